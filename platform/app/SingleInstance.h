@@ -1,0 +1,32 @@
+// One running copy per user: an advisory lock on a file in the user's runtime folder
+// ($XDG_RUNTIME_DIR, else /tmp), keyed by a name such as the application title. The lock belongs
+// to the open file, so it goes away when the holder releases it or its process ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class SingleInstance {
+public:
+    explicit SingleInstance(std::string_view name);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // True when this object holds the lock afterwards; false when another holder (another live
+    // process, or another object) has it, or the lock file cannot be opened.
+    bool Acquire();
+    void Release();
+    bool IsHeld() const { return mFd >= 0; }
+
+    // The lock file for the name.
+    const std::string& LockPath() const { return mPath; }
+
+private:
+    std::string mPath;
+    int mFd = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,404 @@
+#include "platform/fs/Paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace {
+
+char FoldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+int DriveIndex(char letter)
+{
+    const char folded = FoldAscii(letter);
+    if (folded < 'a' || folded > 'z') {
+        return -1;
+    }
+    return folded - 'a';
+}
+
+bool HasDrivePrefix(std::string_view path)
+{
+    return path.size() >= 2 && path[1] == ':' && DriveIndex(path[0]) >= 0;
+}
+
+std::string WithoutFinalSeparators(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+// The drive table, read from the environment on first use.
+struct DriveTable {
+    std::mutex mutex;
+    bool loaded = false;
+    std::array<std::string, 26> folders;
+};
+
+DriveTable& Drives()
+{
+    static DriveTable* table = new DriveTable;
+    return *table;
+}
+
+void ParseMappings(std::string_view spec, std::array<std::string, 26>& folders)
+{
+    for (auto& folder : folders) {
+        folder.clear();
+    }
+    while (!spec.empty()) {
+        const size_t end = spec.find(';');
+        const std::string_view item = spec.substr(0, end);
+        spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+        if (item.size() < 3 || item[1] != '=' || DriveIndex(item[0]) < 0) {
+            continue;
+        }
+        folders[DriveIndex(item[0])] = WithoutFinalSeparators(std::string(item.substr(2)));
+    }
+}
+
+void LoadFromEnvironmentLocked(DriveTable& table)
+{
+    const char* spec = std::getenv("MERIDIAN_DRIVES");
+    ParseMappings(spec ? spec : "", table.folders);
+    table.loaded = true;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entry of `folder` that `name` names without regard to case: the first match in byte order.
+std::optional<std::string> FindNoCase(const std::string& folder, std::string_view name)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view candidate(entry->d_name);
+        if (candidate.size() != name.size() || CompareNamesNoCase(candidate, name) != 0) {
+            continue;
+        }
+        if (!best || candidate < *best) {
+            best = std::string(candidate);
+        }
+    }
+    ::closedir(dir);
+    return best;
+}
+
+std::string& ProgramFolderOverride()
+{
+    static std::string* folder = new std::string;
+    return *folder;
+}
+
+std::mutex& ProgramFolderMutex()
+{
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+// Lexical clean-up of an absolute path: no ".", "..", empty components or final "/".
+std::string Normalize(const std::string& absolute)
+{
+    std::vector<std::string_view> parts;
+    std::string_view rest(absolute);
+    while (!rest.empty()) {
+        const size_t end = rest.find('/');
+        const std::string_view part = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string result;
+    for (const auto& part : parts) {
+        result += '/';
+        result += part;
+    }
+    return result.empty() ? "/" : result;
+}
+
+// Absolute, resolved for case, symbolic links of existing parts and "..".
+std::optional<std::string> CanonicalForm(std::string_view path)
+{
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty()) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(resolved, error);
+    if (error) {
+        return std::nullopt;
+    }
+    full = std::filesystem::weakly_canonical(full, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return Normalize(full.string());
+}
+
+}  // namespace
+
+int CompareNamesNoCase(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(FoldAscii(a[i]));
+        const unsigned char cb = static_cast<unsigned char>(FoldAscii(b[i]));
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    if (a.size() == b.size()) {
+        return 0;
+    }
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::string ResolvePath(std::string_view path)
+{
+    std::string result;
+    if (HasDrivePrefix(path)) {
+        std::string folder = DriveFolder(path[0]);
+        if (folder.empty()) {
+            return std::string();
+        }
+        result = folder;
+        path.remove_prefix(2);
+    } else if (!path.empty() && IsSeparator(path[0])) {
+        result = "/";
+    }
+
+    const bool trailingSeparator = !path.empty() && IsSeparator(path.back());
+    bool searching = true;   // false once a component does not exist
+    while (!path.empty()) {
+        size_t end = 0;
+        while (end < path.size() && !IsSeparator(path[end])) {
+            ++end;
+        }
+        const std::string_view component = path.substr(0, end);
+        path.remove_prefix(end < path.size() ? end + 1 : end);
+        if (component.empty() || (component == "." && !result.empty())) {
+            continue;
+        }
+        std::string joined = result;
+        if (!joined.empty() && joined.back() != '/') {
+            joined += '/';
+        }
+        const size_t componentStart = joined.size();
+        joined += component;
+        if (searching && component != "." && component != ".." && !Exists(joined)) {
+            if (std::optional<std::string> found = FindNoCase(result, component)) {
+                joined.replace(componentStart, std::string::npos, *found);
+            } else {
+                searching = false;
+            }
+        }
+        result = std::move(joined);
+    }
+    if (trailingSeparator && !result.empty() && result.back() != '/') {
+        result += '/';
+    }
+    return result;
+}
+
+std::string ProgramFolder()
+{
+    {
+        std::lock_guard lock(ProgramFolderMutex());
+        if (!ProgramFolderOverride().empty()) {
+            return ProgramFolderOverride();
+        }
+    }
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return "./";
+    }
+    std::string folder = exe.parent_path().string();
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+void SetProgramFolder(std::string_view folder)
+{
+    std::lock_guard lock(ProgramFolderMutex());
+    std::string value(folder);
+    if (!value.empty() && value.back() != '/') {
+        value += '/';
+    }
+    ProgramFolderOverride() = std::move(value);
+}
+
+void SetDriveFolder(char letter, std::string_view folder)
+{
+    const int index = DriveIndex(letter);
+    if (index < 0) {
+        return;
+    }
+    DriveTable& table = Drives();
+    std::lock_guard lock(table.mutex);
+    if (!table.loaded) {
+        LoadFromEnvironmentLocked(table);
+    }
+    table.folders[index] = WithoutFinalSeparators(std::string(folder));
+}
+
+std::string DriveFolder(char letter)
+{
+    const int index = DriveIndex(letter);
+    if (index < 0) {
+        return std::string();
+    }
+    DriveTable& table = Drives();
+    std::lock_guard lock(table.mutex);
+    if (!table.loaded) {
+        LoadFromEnvironmentLocked(table);
+    }
+    return table.folders[index];
+}
+
+void SetDriveMappings(std::string_view spec)
+{
+    DriveTable& table = Drives();
+    std::lock_guard lock(table.mutex);
+    ParseMappings(spec, table.folders);
+    table.loaded = true;
+}
+
+void ReloadDriveMappingsFromEnvironment()
+{
+    DriveTable& table = Drives();
+    std::lock_guard lock(table.mutex);
+    LoadFromEnvironmentLocked(table);
+}
+
+bool DriveExists(char letter)
+{
+    const std::string folder = DriveFolder(letter);
+    return !folder.empty() && IsFolder(folder);
+}
+
+int _getdrive()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) {
+        return 0;
+    }
+    const std::string here = Normalize(current.string());
+    int best = 0;
+    size_t bestLength = 0;
+    for (int drive = 1; drive <= 26; ++drive) {
+        const std::string folder = DriveFolder(static_cast<char>('A' + drive - 1));
+        if (folder.empty()) {
+            continue;
+        }
+        std::optional<std::string> root = CanonicalForm(folder);
+        if (!root) {
+            continue;
+        }
+        const bool inside = here == *root || *root == "/" ||
+                            (here.size() > root->size() && here.compare(0, root->size(), *root) == 0 &&
+                             here[root->size()] == '/');
+        if (inside && root->size() > bestLength) {
+            best = drive;
+            bestLength = root->size();
+        }
+    }
+    return best;
+}
+
+int _chdrive(int drive)
+{
+    if (drive < 1 || drive > 26) {
+        return -1;
+    }
+    const std::string folder = DriveFolder(static_cast<char>('A' + drive - 1));
+    if (folder.empty() || ::chdir(folder.c_str()) != 0) {
+        return -1;
+    }
+    return 0;
+}
+
+bool IsSafeComponent(std::string_view component)
+{
+    if (component.empty() || component == "." || component.find("..") != std::string_view::npos) {
+        return false;
+    }
+    for (const char c : component) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/' || c == ':' || byte < 0x20 || byte == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SafeJoin(std::string_view folder, std::string_view component, std::string& out)
+{
+    if (!IsSafeComponent(component)) {
+        return false;
+    }
+    std::string joined(folder);
+    if (!joined.empty() && !IsSeparator(joined.back())) {
+        const bool windowsStyle = joined.find('\\') != std::string::npos && joined.find('/') == std::string::npos;
+        joined += windowsStyle ? '\\' : '/';
+    }
+    joined += component;
+    out = std::move(joined);
+    return true;
+}
+
+bool IsPathInside(std::string_view folder, std::string_view path)
+{
+    const std::optional<std::string> root = CanonicalForm(folder);
+    const std::optional<std::string> target = CanonicalForm(path);
+    if (!root || !target) {
+        return false;
+    }
+    if (*root == "/") {
+        return *target != "/";
+    }
+    return target->size() > root->size() + 1 && target->compare(0, root->size(), *root) == 0 &&
+           (*target)[root->size()] == '/';
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// The private-profile INI functions, with the Windows behaviour the program relies on. Texts are raw
+// 8-bit bytes (no code-page conversion). The file name goes through platform::ResolvePath.
+//
+// Reading: section and key names compare without regard to case; values lose their leading and
+// trailing blanks and then one pair of surrounding quotes ('…' or "…"); a missing file, section or
+// key gives the default; results are cut to the buffer size less one. Lines that are neither a
+// section header, a "key=value" pair, a comment (";") nor blank are skipped.
+//
+// Writing: creates the file and the section when missing and keeps every other byte of the file as
+// it was (comments included); new keys go after the section's last entry in the order written, new
+// sections at the end; new lines end in CR LF. The new content goes to a temporary file that is
+// renamed over the old one. A read-only file is not changed (ERROR_ACCESS_DENIED). CR or LF in a
+// name or value, "=" in a key, "]" in a section name, or a key starting with "[" or ";" cannot be
+// stored faithfully and is refused (FALSE, ERROR_INVALID_PARAMETER).
+//
+// Every call sets the last error to 0 first.
+#pragma once
+
+#include "platform/windef.h"
+
+// Reads one value into `buffer`: at most size-1 bytes plus a NUL; returns the bytes copied.
+// A null section lists the section names, a null key the keys of the section: each name ends in a
+// NUL and the list in a second NUL; when the list does not fit, the last name is cut, two NULs
+// end the buffer and the result is size-2. A null default is "", and its trailing blanks are
+// dropped.
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                              DWORD size, LPCSTR fileName);
+
+// The value read as a decimal integer (blanks and a sign accepted, conversion stops at the first
+// non-digit, no digit gives 0); the default when the key is missing or its value empty.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+
+// Writes "key=value". A null value deletes the key; a null key deletes the whole section.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// Reads the section's entries as "key=value" (trimmed, quotes kept), each ending in a NUL, the
+// list ending in a second NUL; cut like the lists above (result size-2 when cut).
+DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName);
+
+// Replaces the whole section with the given entries ("key=value\0key=value\0\0"; entries split at
+// their first "="). A null list deletes the section; an empty one leaves the header alone.
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR entries, LPCSTR fileName);
+
+// The section names, as GetPrivateProfileString with a null section gives them.
+DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName);
