@@ -1,0 +1,25 @@
+// Saving a recording as a RIFF WAVE file and loading one back. An object is made for one read
+// or write and keeps the text of its last failure.
+#pragma once
+
+#include "sound/CWave.h"
+
+#include <memory>
+#include <string>
+
+class WaveFile {
+public:
+    WaveFile() = default;
+
+    // The wave of a WAVE file, or null with the failure text kept.
+    std::unique_ptr<CWave> ReadWave(const std::string& path);
+    // Writes a PCM wave as a 44-byte-header WAVE file; 8-bit samples are left unsigned.
+    bool WriteWave(CWave& wave, const std::string& path);
+
+    void Reset() { m_error[0] = '\0'; }
+    void SetError(const char* text);
+    const char* GetError() const { return m_error; }
+
+private:
+    char m_error[64] = {};
+};

@@ -1,0 +1,297 @@
+#include "sound/CWave.h"
+#include "sound/WaveFile.h"
+
+#include "SoundTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+using soundtest::TempDir;
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+void Put32(std::vector<uint8_t>& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void Put16(std::vector<uint8_t>& b, uint16_t v)
+{
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutId(std::vector<uint8_t>& b, const char* id)
+{
+    b.insert(b.end(), id, id + 4);
+}
+
+std::vector<uint8_t> FmtChunk(uint16_t bits, uint32_t size = 16)
+{
+    std::vector<uint8_t> b;
+    PutId(b, "fmt ");
+    Put32(b, size);
+    Put16(b, 1);
+    Put16(b, 1);
+    Put32(b, 22050);
+    Put32(b, 22050 * (bits / 8));
+    Put16(b, static_cast<uint16_t>(bits / 8));
+    Put16(b, bits);
+    for (uint32_t i = 16; i < size; ++i)
+        b.push_back(0);
+    return b;
+}
+
+std::vector<uint8_t> DataChunk(const std::vector<uint8_t>& samples, uint32_t claimed = 0)
+{
+    std::vector<uint8_t> b;
+    PutId(b, "data");
+    Put32(b, claimed ? claimed : static_cast<uint32_t>(samples.size()));
+    b.insert(b.end(), samples.begin(), samples.end());
+    if (samples.size() & 1)
+        b.push_back(0);
+    return b;
+}
+
+// A RIFF WAVE file of the given chunks; the RIFF size is computed unless given.
+std::vector<uint8_t> Riff(const std::vector<std::vector<uint8_t>>& chunks, int64_t riffSize = -1)
+{
+    std::vector<uint8_t> body;
+    PutId(body, "WAVE");
+    for (const auto& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
+    std::vector<uint8_t> file;
+    PutId(file, "RIFF");
+    Put32(file, riffSize < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(riffSize));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+}  // namespace
+
+TEST(CWave, SignConversionsFlipOnlyWhenTheStateSaysSo)
+{
+    const BYTE bytes[] = {0x00, 0x7F, 0x80, 0xFF};
+    CWave w(MakePcmFormat(22050, 8), 4, bytes);
+    ASSERT_EQ(w.GetSampleCount(), 4);
+    EXPECT_EQ(w.GetEndMark(), 3);
+    EXPECT_EQ(w.GetSignState(), CWave::kSignUnknown);
+    w.ToUnsigned();
+    EXPECT_EQ(w.GetSignState(), CWave::kUnsigned);
+    EXPECT_EQ(w.GetData()[0], 0x80);
+    EXPECT_EQ(w.GetData()[3], 0x7F);
+    w.ToUnsigned();
+    EXPECT_EQ(w.GetData()[0], 0x80);
+    w.ToSigned();
+    EXPECT_EQ(w.GetSignState(), CWave::kSigned);
+    EXPECT_EQ(std::memcmp(w.GetData(), bytes, 4), 0);
+}
+
+TEST(CWave, SixteenBitWavesAreNeverConverted)
+{
+    const BYTE bytes[] = {0x01, 0x80, 0xFF, 0x7F};
+    CWave w(MakePcmFormat(22050, 16), 4, bytes);
+    EXPECT_EQ(w.GetSampleCount(), 2);
+    w.ToUnsigned();
+    w.ToSigned();
+    EXPECT_EQ(std::memcmp(w.GetData(), bytes, 4), 0);
+    EXPECT_EQ(w.GetSignState(), CWave::kSignUnknown);
+}
+
+TEST(CWave, FreeKeepsABorrowedBufferAndClearsAnOwnedOne)
+{
+    BYTE buffer[8] = {};
+    CWave borrowed;
+    borrowed.BorrowBuffer(buffer, 8);
+    EXPECT_TRUE(borrowed.WaveFree());
+    EXPECT_EQ(borrowed.GetData(), buffer);
+
+    CWave owned;
+    owned.AttachBuffer(std::make_unique<BYTE[]>(16));
+    owned.SetSize(16);
+    owned.SetFilled(16);
+    EXPECT_EQ(owned.GetMemoryKind(), CWave::kMemoryHeap);
+    EXPECT_TRUE(owned.WaveFree());
+    EXPECT_EQ(owned.GetData(), nullptr);
+    EXPECT_EQ(owned.GetSampleCount(), 0);
+    EXPECT_EQ(owned.GetSize(), 0);
+}
+
+TEST(CWave, AllocClearsCountsAndZeroFills)
+{
+    CWave w;
+    w.SetFormat(MakePcmFormat(22050, 16));
+    ASSERT_TRUE(w.WaveAlloc(10));
+    w.SetFilled(5);
+    ASSERT_TRUE(w.WaveAlloc(6));
+    EXPECT_EQ(w.GetSampleCount(), 0);
+    EXPECT_EQ(w.GetEndMark(), 0);
+    EXPECT_EQ(w.GetSize(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w.GetData()[i], 0);
+    // A null source leaves the buffer unfilled and uncounted.
+    CWave unfilled(MakePcmFormat(22050, 16), 100, nullptr);
+    EXPECT_EQ(unfilled.GetSize(), 100);
+    EXPECT_EQ(unfilled.GetSampleCount(), 0);
+}
+
+TEST(CWave, ShrinkOnlyBelowTheSampleCount)
+{
+    const std::vector<BYTE> bytes(20, 1);
+    CWave w(MakePcmFormat(22050, 16), 20, bytes.data());
+    EXPECT_FALSE(w.WaveShrink(10));
+    EXPECT_TRUE(w.WaveShrink(4));
+    EXPECT_EQ(w.GetSize(), 10);
+}
+
+TEST(WaveFile, WritesA44ByteHeaderAndReadsItBack)
+{
+    TempDir dir;
+    const auto samples = soundtest::Sine(440, 12000, 22050, 301);
+    auto w = soundtest::Wave16(samples, 22050);
+    WaveFile file;
+    ASSERT_TRUE(file.WriteWave(*w, dir.File("a.wav"))) << file.GetError();
+    const auto bytes = ReadBytes(dir.File("a.wav"));
+    ASSERT_EQ(bytes.size(), 44u + 602u);
+    EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
+    EXPECT_EQ(bytes[4] | (bytes[5] << 8), 4 + 24 + 8 + 602);
+    EXPECT_EQ(std::memcmp(bytes.data() + 36, "data", 4), 0);
+
+    auto back = file.ReadWave(dir.File("a.wav"));
+    ASSERT_NE(back, nullptr) << file.GetError();
+    EXPECT_EQ(back->GetSampleCount(), 301);
+    EXPECT_EQ(back->GetStartMark(), 0);
+    EXPECT_EQ(back->GetEndMark(), 300);
+    EXPECT_EQ(back->GetSignState(), CWave::kSigned);
+    EXPECT_TRUE(SameWaveFormat(back->GetFormat(), w->GetFormat()));
+    EXPECT_EQ(soundtest::Samples16(*back), samples);
+}
+
+TEST(WaveFile, EightBitRecordingIsWrittenUnsignedAndPadded)
+{
+    TempDir dir;
+    const BYTE signedBytes[] = {0x00, 0x7F, 0x80};
+    CWave w(MakePcmFormat(11025, 8), 3, signedBytes);
+    w.SetSignState(CWave::kSigned);
+    WaveFile file;
+    ASSERT_TRUE(file.WriteWave(w, dir.File("b.wav")));
+    EXPECT_EQ(w.GetSignState(), CWave::kUnsigned);
+    const auto bytes = ReadBytes(dir.File("b.wav"));
+    ASSERT_EQ(bytes.size(), 44u + 4u);  // three samples and a pad byte
+    EXPECT_EQ(bytes[4], 4 + 24 + 8 + 4);
+    EXPECT_EQ(bytes[40], 3);
+
+    auto back = file.ReadWave(dir.File("b.wav"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSampleCount(), 3);
+    EXPECT_EQ(back->GetSignState(), CWave::kUnsigned);
+    EXPECT_EQ(std::memcmp(back->GetData(), w.GetData(), 3), 0);
+    EXPECT_EQ(back->GetData()[0], 0x80);
+}
+
+TEST(WaveFile, SkipsUnknownChunksAndTakesTheFirst18FormatBytes)
+{
+    TempDir dir;
+    std::vector<uint8_t> list;
+    PutId(list, "LIST");
+    Put32(list, 3);
+    list.insert(list.end(), {'a', 'b', 'c', 0});
+    const std::vector<uint8_t> data = {1, 0, 2, 0};
+    WriteBytes(dir.File("c.wav"), Riff({list, FmtChunk(16, 20), DataChunk(data)}));
+    WaveFile file;
+    auto w = file.ReadWave(dir.File("c.wav"));
+    ASSERT_NE(w, nullptr) << file.GetError();
+    EXPECT_EQ(w->GetSampleCount(), 2);
+    EXPECT_EQ(w->GetFormat().cbSize, 0);
+}
+
+TEST(WaveFile, RefusesBrokenFilesWithAText)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data = {1, 2, 3, 4};
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    };
+    std::vector<uint8_t> notWave = Riff({FmtChunk(8), DataChunk(data)});
+    std::memcpy(notWave.data() + 8, "AVI ", 4);
+    std::vector<uint8_t> longChunk = Riff({FmtChunk(8), DataChunk(data, 400)});
+    const Case cases[] = {
+        {"not RIFF WAVE", notWave, "Not a valid wave file"},
+        {"too short", {'R', 'I', 'F'}, "Not a valid wave file"},
+        {"chunk past the RIFF chunk", longChunk, "Invalid file chunk size"},
+        {"RIFF past the end of the file", Riff({FmtChunk(8), DataChunk(data)}, 4000), "Invalid file chunk size"},
+        {"4 bits per sample", Riff({FmtChunk(4), DataChunk(data)}), "Unsupported sample size"},
+        {"data before format", Riff({DataChunk(data), FmtChunk(8)}), "No format information before data"},
+        {"no data chunk", Riff({FmtChunk(8)}), "No data chunk"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.File("bad.wav"), c.bytes);
+        WaveFile file;
+        EXPECT_EQ(file.ReadWave(dir.File("bad.wav")), nullptr) << c.name;
+        EXPECT_STREQ(file.GetError(), c.error) << c.name;
+    }
+    WaveFile file;
+    EXPECT_EQ(file.ReadWave(dir.File("missing.wav")), nullptr);
+    EXPECT_STREQ(file.GetError(), "Cannot open file");
+    file.Reset();
+    EXPECT_STREQ(file.GetError(), "");
+}
+
+TEST(WaveFile, WriteRefusesASampleCountBeyondTheBuffer)
+{
+    TempDir dir;
+    CWave w(MakePcmFormat(22050, 16), 4, "\1\2\3\4");
+    w.SetSampleCount(100);
+    WaveFile file;
+    EXPECT_FALSE(file.WriteWave(w, dir.File("d.wav")));
+    EXPECT_STREQ(file.GetError(), "Cannot write data chunk");
+    EXPECT_FALSE(file.WriteWave(w, dir.File("no/such/folder/d.wav")));
+    EXPECT_STREQ(file.GetError(), "Cannot open file");
+}
+
+TEST(WaveFile, SoxReadsOurFilesAndWeReadSox)
+{
+    if (!soundtest::HaveTool("sox"))
+        GTEST_SKIP() << "sox is not installed";
+    TempDir dir;
+    const auto samples = soundtest::Sine(300, 9000, 22050, 2205);
+    auto w = soundtest::Wave16(samples, 22050);
+    WaveFile file;
+    ASSERT_TRUE(file.WriteWave(*w, dir.File("ours.wav")));
+    // sox turns our file into raw samples: they must be ours.
+    ASSERT_TRUE(soundtest::Run("sox " + dir.File("ours.wav") + " -t raw -e signed -b 16 -L " + dir.File("ours.raw")));
+    const auto raw = ReadBytes(dir.File("ours.raw"));
+    ASSERT_EQ(raw.size(), samples.size() * 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(static_cast<int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)), samples[i]) << i;
+
+    // sox writes an 8-bit file from the raw samples; we read the same values back.
+    ASSERT_TRUE(soundtest::Run("sox -t raw -r 22050 -e signed -b 16 -L -c 1 " + dir.File("ours.raw") +
+                               " -b 8 -e unsigned " + dir.File("sox8.wav")));
+    ASSERT_TRUE(soundtest::Run("sox " + dir.File("sox8.wav") + " -t raw " + dir.File("sox8.raw")));
+    auto w8 = file.ReadWave(dir.File("sox8.wav"));
+    ASSERT_NE(w8, nullptr) << file.GetError();
+    EXPECT_EQ(w8->GetFormat().wBitsPerSample, 8);
+    EXPECT_EQ(w8->GetFormat().nSamplesPerSec, 22050u);
+    const auto raw8 = ReadBytes(dir.File("sox8.raw"));
+    ASSERT_EQ(static_cast<size_t>(w8->GetSampleCount()), raw8.size());
+    EXPECT_EQ(std::memcmp(w8->GetData(), raw8.data(), raw8.size()), 0);
+}

@@ -1,0 +1,22 @@
+// Encoders of the program's own ADPCM sound versions: the inverse of the decoders in
+// sound/SoundDecoding.h, step for step, so that decoding an encoded body gives back the
+// encoder's own reconstruction of the samples.
+#pragma once
+
+#include "sound/CWave.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace soundenc {
+
+// Version 401: unsigned 8-bit samples (offset by 128), two per byte, high nibble first.
+std::vector<uint8_t> EncodeVersion401(const uint8_t* unsignedSamples, size_t count);
+// Version 501: signed 16-bit samples, two per byte, high nibble first.
+std::vector<uint8_t> EncodeVersion501(const int16_t* samples, size_t count);
+
+// The body of a sound version made from a one-channel PCM wave at 22050 Hz: 8-bit for 301 and
+// 401, 16-bit for 501. Empty when the wave does not fit the version.
+std::vector<uint8_t> EncodeWave(const CWave& wave, int version);
+
+}  // namespace soundenc
