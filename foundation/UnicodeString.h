@@ -1,0 +1,83 @@
+// The program's own string of UTF-16 code units. Capacity is counted in units without the terminator,
+// rounded up to a multiple of 16 (at least 16) and never reduced; an empty string that never needed
+// room uses one shared buffer holding a single zero unit. Every other buffer belongs to one string.
+// Nothing here knows about surrogate pairs.
+#pragma once
+
+#include <cstdint>
+
+class UnicodeString {
+public:
+    UnicodeString();
+    UnicodeString(const UnicodeString& other);
+    UnicodeString(const char16_t* text);
+    UnicodeString(const char16_t* units, int count);
+    UnicodeString(char16_t unit, int count);
+    virtual ~UnicodeString();
+
+    // Change hook: every operation that changes the text calls it with 1.
+    virtual void OnChanged(int change);
+    // Gives the string a new buffer for at least count units (rounded up to 16, at least 16),
+    // copying the current units when keep is true. The length is left to the caller.
+    virtual void AllocBuffer(uint32_t count, bool keep);
+
+    void AssignCopy(const char16_t* units, uint32_t count);
+    void Fill(char16_t unit, uint32_t count);
+    UnicodeString& operator=(const UnicodeString& other);
+    void Copy(const UnicodeString& other);
+
+    void AppendChar(char16_t unit);
+    void ConcatInPlace(const char16_t* units, uint32_t count);
+    void Append(const UnicodeString& other);
+    UnicodeString& operator+=(const UnicodeString& other);
+    // Removes and returns the last unit; 0 on an empty string.
+    char16_t RemoveLastChar();
+    void Empty();
+    void TrimLeft();
+    void TrimRight();
+    void MakeUpper();
+    void MakeLower();
+    // Removes every mark (general category M).
+    void RemoveMarks();
+    // Removes Hebrew points, Arabic vowel marks and the stress accent after a Cyrillic letter; each
+    // unit is judged against the unit before it in the text as it was before the call.
+    void RemoveVowelMarks();
+
+    // No bounds checks: indexes stay below the length (index length reads the terminator).
+    char16_t GetAt(uint32_t index) const { return mBuffer[index]; }
+    void SetAt(uint32_t index, char16_t unit);
+    char16_t* ElementAt(uint32_t index);
+    // Makes room for n units when the length is below n (length becomes n); returns the buffer.
+    char16_t* GetBuffer(uint32_t n);
+    // After direct writes: n = -1 measures up to the first zero unit.
+    void ReleaseBuffer(int n = -1);
+
+    // The substring is written into result, which is returned.
+    UnicodeString& Left(int n, UnicodeString& result) const;
+    UnicodeString& Right(int n, UnicodeString& result) const;
+    UnicodeString& Mid(int start, int count, UnicodeString& result) const;
+    int Find(char16_t unit) const;
+    int FindOneOf(const char16_t* set) const;
+    bool operator==(const UnicodeString& other) const;
+    bool operator!=(const UnicodeString& other) const { return !(*this == other); }
+
+    uint32_t GetLength() const { return mLength; }
+    uint32_t GetCapacity() const { return mCapacity; }
+    const char16_t* GetData() const { return mBuffer; }
+    bool IsEmpty() const { return mLength == 0; }
+
+    // Read directly by callers; change them only through the operations above.
+    uint32_t mLength = 0;
+    uint32_t mCapacity = 0;
+    char16_t* mBuffer;
+
+private:
+    void SetLengthAndTerminate(uint32_t length);
+    void EnsureRoom(uint64_t count);
+    // Units actually allocated behind mCapacity (without the terminator); the buffer grows
+    // geometrically behind the reported capacity so that appending stays linear.
+    uint32_t mAllocated = 0;
+};
+
+// Number of units before the first zero unit; 0 for a null pointer.
+uint32_t UnicodeStrLen(const char16_t* text);
