@@ -1,0 +1,84 @@
+#include "platform/framework/WinApp.h"
+
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+CWinApp* gApp = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "")
+{
+    gApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (gApp == this)
+        gApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run()
+{
+    m_exitCode = platform::RunMessageLoop();
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return m_exitCode; }
+
+CWinApp* AfxGetApp() { return gApp; }
+
+CWnd* AfxGetMainWnd() { return gApp ? gApp->m_pMainWnd : nullptr; }
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+END_MESSAGE_MAP()
+
+CView* CFrameWnd::GetActiveView() const { return static_cast<CView*>(CWnd::FromHandle(m_activeView)); }
+
+void CFrameWnd::SetActiveView(CView* view) { m_activeView = view ? view->m_hWnd : HWND(); }
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code)
+{
+    if (CView* view = GetActiveView())
+        if (view->OnCmdMsg(id, code))
+            return TRUE;
+    if (CWnd::OnCmdMsg(id, code))
+        return TRUE;
+    if (CWinApp* app = AfxGetApp())
+        return app->OnCmdMsg(id, code);
+    return FALSE;
+}
+
+namespace platform {
+
+int RunApplication(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    SetApplicationTitle(app->m_pszAppName);
+    if (!app->InitInstance()) {
+        // A failed start still ends through ExitInstance, with the code it was given.
+        PumpMessages();
+        int code = 0;
+        QuitPosted(&code);
+        const int exitCode = app->ExitInstance();
+        return exitCode != 0 ? exitCode : code;
+    }
+    return app->Run();
+}
+
+}  // namespace platform

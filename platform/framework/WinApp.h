@@ -1,0 +1,50 @@
+// The application object, frames and views of the document/view framework, with command routing:
+// a command goes to the active view, then the frame, then the application.
+#pragma once
+
+#include "platform/window/CmdTarget.h"
+#include "platform/window/Wnd.h"
+
+#include <string>
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    // Runs the message loop until WM_QUIT; returns ExitInstance's answer.
+    virtual int Run();
+    virtual int ExitInstance();
+
+    CWnd* m_pMainWnd = nullptr;
+    std::string m_pszAppName;
+    int m_exitCode = 0;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+class CView : public CWnd {
+    DECLARE_MESSAGE_MAP()
+};
+
+class CFrameWnd : public CWnd {
+public:
+    CView* GetActiveView() const;
+    void SetActiveView(CView* view);
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+private:
+    HWND m_activeView;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+namespace platform {
+// Starts the framework: the Qt application (offscreen when QT_QPA_PLATFORM says so), then the
+// application object's InitInstance and Run. Returns the process exit code.
+int RunApplication(int argc, char** argv);
+}  // namespace platform

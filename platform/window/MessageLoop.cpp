@@ -1,0 +1,220 @@
+#include "platform/window/MessageLoop.h"
+
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/WindowAccess.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/WindowTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+EventLoopBackend* gBackend = nullptr;
+MSG gLastMessage;
+
+void RunDueWork()
+{
+    Scheduler::RunDue(Clock::NowMs());
+}
+
+bool IsQuit(const MSG& m) { return !m.hwnd && m.message == WM_QUIT; }
+
+// Sends WM_PAINT to one window that needs it and has no widget to do it; true if one was sent.
+bool SendOnePendingPaint()
+{
+    HWND target = WindowTable::FindNeedingPaint();
+    if (!target)
+        return false;
+    ::SendMessage(target, WM_PAINT, 0, 0);
+    // A handler that does not validate must not make the loop paint for ever.
+    if (CWnd* w = CWnd::FromHandle(target); w && w->NeedsPaint())
+        WindowAccess::PaintDone(w);
+    return true;
+}
+
+// Waits for something to do: a post, a due timer or a native event.
+void WaitForWork()
+{
+    const uint64_t next = Scheduler::NextDue();
+    if (Clock::IsVirtual()) {
+        if (gBackend)
+            gBackend->ProcessEvents(false, 0);
+        if (!MessageQueue::Empty())
+            return;
+        if (next == UINT64_MAX) {
+            std::fprintf(stderr, "message loop idle on the virtual clock with nothing scheduled\n");
+            std::abort();
+        }
+        const uint64_t now = Clock::NowMs();
+        if (next > now)
+            Clock::AdvanceVirtual(next - now);
+        return;
+    }
+    const uint64_t now = Clock::NowMs();
+    const uint64_t timeout = next == UINT64_MAX ? 1000 : (next > now ? next - now : 0);
+    if (gBackend)
+        gBackend->ProcessEvents(true, timeout);
+    else
+        MessageQueue::WaitForPost(timeout);
+}
+
+}  // namespace
+
+void SetEventLoopBackend(EventLoopBackend* backend) { gBackend = backend; }
+
+int PumpMessages()
+{
+    int dispatched = 0;
+    for (;;) {
+        RunDueWork();
+        if (gBackend)
+            gBackend->ProcessEvents(false, 0);
+        auto m = MessageQueue::Take(HWND(), 0, 0, false);
+        if (m && IsQuit(*m))
+            break;
+        if (m) {
+            m = MessageQueue::Take(HWND(), 0, 0, true);
+            DispatchMessage(&*m);
+            ++dispatched;
+            continue;
+        }
+        if (!SendOnePendingPaint())
+            break;
+    }
+    return dispatched;
+}
+
+void AdvanceTime(uint64_t ms)
+{
+    const uint64_t target = Clock::NowMs() + ms;
+    PumpMessages();
+    for (;;) {
+        const uint64_t next = Scheduler::NextDue();
+        if (next > target)
+            break;
+        const uint64_t now = Clock::NowMs();
+        if (next > now)
+            Clock::AdvanceVirtual(next - now);
+        PumpMessages();
+    }
+    const uint64_t now = Clock::NowMs();
+    if (target > now)
+        Clock::AdvanceVirtual(target - now);
+    PumpMessages();
+}
+
+bool QuitPosted(int* exitCode)
+{
+    auto m = MessageQueue::Take(HWND(), WM_QUIT, WM_QUIT, false);
+    if (!m || m->hwnd)
+        return false;
+    if (exitCode)
+        *exitCode = static_cast<int>(m->wParam);
+    return true;
+}
+
+int RunMessageLoop()
+{
+    MSG msg;
+    while (GetMessage(&msg, HWND(), 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+bool RunModalLoop(const std::function<bool()>& done)
+{
+    while (!done()) {
+        if (QuitPosted())
+            return false;
+        if (PumpMessages() > 0)
+            continue;
+        if (done() || QuitPosted())
+            break;
+        WaitForWork();
+    }
+    return !QuitPosted();
+}
+
+bool WaitForMessage(HWND hwnd, UINT message)
+{
+    for (;;) {
+        RunDueWork();
+        if (gBackend)
+            gBackend->ProcessEvents(false, 0);
+        if (auto m = MessageQueue::Take(hwnd, message, message, true)) {
+            DispatchMessage(&*m);
+            return true;
+        }
+        if (Clock::IsVirtual()) {
+            const uint64_t next = Scheduler::NextDue();
+            if (next == UINT64_MAX)
+                return false;
+            const uint64_t now = Clock::NowMs();
+            if (next > now)
+                Clock::AdvanceVirtual(next - now);
+            continue;
+        }
+        WaitForWork();
+    }
+}
+
+}  // namespace platform
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT removeFlags)
+{
+    platform::RunDueWork();
+    auto m = platform::MessageQueue::Take(hwnd, first, last, (removeFlags & PM_REMOVE) != 0);
+    if (!m)
+        return FALSE;
+    *msg = *m;
+    platform::gLastMessage = *m;
+    return TRUE;
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
+{
+    for (;;) {
+        if (PeekMessage(msg, hwnd, first, last, PM_REMOVE))
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        if (platform::SendOnePendingPaint())
+            continue;
+        platform::WaitForWork();
+    }
+}
+
+LRESULT DispatchMessage(const MSG* msg)
+{
+    if (!msg->hwnd)
+        return 0;
+    platform::gLastMessage = *msg;
+    MSG copy = *msg;
+    if (copy.message >= WM_KEYFIRST && copy.message <= WM_KEYLAST) {
+        // The window and its parents may take keys before dispatch.
+        for (CWnd* w = CWnd::FromHandle(copy.hwnd); w; w = w->GetParent())
+            if (w->PreTranslateMessage(&copy))
+                return 0;
+    }
+    return ::SendMessage(copy.hwnd, copy.message, copy.wParam, copy.lParam);
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }
+
+void PostQuitMessage(int exitCode)
+{
+    MSG m;
+    m.message = WM_QUIT;
+    m.wParam = static_cast<WPARAM>(exitCode);
+    m.time = GetTickCount();
+    platform::MessageQueue::Post(m);
+}
+
+DWORD GetMessageTime() { return platform::gLastMessage.time; }
+
+POINT GetMessagePos() { return platform::gLastMessage.pt; }

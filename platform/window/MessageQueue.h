@@ -1,0 +1,35 @@
+// The program's one message queue. Posting is safe from any thread (audio and video backends post
+// their notifications); everything else runs on the UI thread.
+#pragma once
+
+#include "platform/window/Message.h"
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+class MessageQueue {
+public:
+    // Appends a message; wakes a waiting pump.
+    static void Post(const MSG& msg);
+
+    // Removes and returns the first message for `hwnd` (null: any) in [first, last]
+    // (both 0: any message). With `remove` false the message stays queued.
+    static std::optional<MSG> Take(HWND hwnd, UINT first, UINT last, bool remove);
+
+    // Removes every queued message for which `match` is true; returns how many went.
+    static int RemoveIf(const std::function<bool(const MSG&)>& match);
+
+    static bool Contains(const std::function<bool(const MSG&)>& match);
+    static bool Empty();
+    static void Clear();
+
+    // Blocks until a message is posted or `timeoutMs` passes (used when no Qt loop runs).
+    static void WaitForPost(uint64_t timeoutMs);
+
+    // Called after each post from any thread, so an event loop can wake up.
+    static void SetWakeUp(std::function<void()> wake);
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// The layer's table from window handles to window objects. Handles are never reused in a run,
+// so a stale handle never finds a newer window.
+#pragma once
+
+#include "platform/windef.h"
+
+class CWnd;
+
+namespace platform {
+
+class WindowTable {
+public:
+    static HWND Add(CWnd* wnd);
+    static void Remove(HWND hwnd);
+    static CWnd* Find(HWND hwnd);
+    static int Count();
+    // A live window without a widget whose update area is not empty.
+    static HWND FindNeedingPaint();
+};
+
+}  // namespace platform
