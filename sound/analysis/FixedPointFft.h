@@ -1,0 +1,38 @@
+// Power spectrum of one analysis frame in fixed point: a Q14 Hamming window, zero padding to
+// 128, 256, 512 or 1024 points and a 16-bit split-radix real FFT scaled by 1/N.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class FixedPointFft {
+public:
+    FixedPointFft();
+    ~FixedPointFft();
+    FixedPointFft(const FixedPointFft&) = delete;
+    FixedPointFft& operator=(const FixedPointFft&) = delete;
+
+    // Chooses the transform size for frames of `frameLength` samples and fills the window;
+    // returns the number of power values that Run hands out (0 above 1024 samples).
+    int Setup(int frameLength);
+    // Windows and transforms the first frame-length samples; writes the bin count of powers.
+    int Run(const int16_t* samples, int32_t* out);
+
+    int GetFrameLength() const { return m_frameLength; }
+    int GetTransformSize() const { return m_size; }
+    int GetBinCount() const { return m_binCount; }
+    const int16_t* GetWindow() const { return m_window.get(); }
+    // The work buffer after the last Run: scaled real and imaginary parts in bit-reversed places.
+    const int16_t* GetWork() const { return m_work.get(); }
+    // All N/2 + 1 powers of the last Run.
+    const int32_t* GetPower() const { return m_power.get(); }
+
+private:
+    std::unique_ptr<int16_t[]> m_work;
+    std::unique_ptr<int16_t[]> m_window;
+    std::unique_ptr<int32_t[]> m_power;
+    int m_frameLength = 0;
+    int m_size = 0;
+    int m_binCount = 0;
+    void (*m_transform)(int16_t* work, int32_t* power) = nullptr;
+};
