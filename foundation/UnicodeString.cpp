@@ -71,6 +71,7 @@ UnicodeString::~UnicodeString()
     mBuffer = gSharedEmpty;
     mLength = 0;
     mCapacity = 0;
+    mAllocated = 0;
 }
 
 void UnicodeString::OnChanged(int) {}
@@ -103,14 +104,6 @@ void UnicodeString::SetLengthAndTerminate(uint32_t length)
     mLength = length;
     if (mBuffer != gSharedEmpty)
         mBuffer[length] = 0;
-}
-
-void UnicodeString::EnsureRoom(uint64_t count)
-{
-    if (count > kMaxCapacity)
-        FatalTooBig(count);
-    if (mCapacity < count)
-        AllocBuffer(static_cast<uint32_t>(count), true);
 }
 
 void UnicodeString::AssignCopy(const char16_t* units, uint32_t count)
@@ -152,30 +145,27 @@ void UnicodeString::Copy(const UnicodeString& other)
         AssignCopy(other.mBuffer, other.mLength);
 }
 
-void UnicodeString::AppendChar(char16_t unit)
+void UnicodeString::AppendCharGrowing(char16_t unit)
 {
-    if (mLength == mCapacity)
-        AllocBuffer(mCapacity + 16u, true);
+    AllocBuffer(mCapacity + 16u, true);
     mBuffer[mLength] = unit;
     SetLengthAndTerminate(mLength + 1);
     OnChanged(1);
 }
 
-void UnicodeString::ConcatInPlace(const char16_t* units, uint32_t count)
+void UnicodeString::ConcatGrowing(const char16_t* units, uint32_t count)
 {
-    if (count == 0)
-        return;
     const uint64_t needed = uint64_t{mLength} + count;
     if (needed > kMaxCapacity)
         FatalTooBig(needed);
-    if (needed > mCapacity && units >= mBuffer && units < mBuffer + mLength) {
+    if (units >= mBuffer && units < mBuffer + mLength) {
         // The units live in this string's own buffer, which is about to be replaced.
         std::vector<char16_t> copy(units, units + count);
-        ConcatInPlace(copy.data(), count);
+        ConcatGrowing(copy.data(), count);
         return;
     }
-    EnsureRoom(needed);
-    std::memmove(mBuffer + mLength, units, count * sizeof(char16_t));
+    AllocBuffer(static_cast<uint32_t>(needed), true);
+    std::memcpy(mBuffer + mLength, units, count * sizeof(char16_t));
     SetLengthAndTerminate(static_cast<uint32_t>(needed));
     OnChanged(1);
 }

@@ -26,8 +26,31 @@ public:
     UnicodeString& operator=(const UnicodeString& other);
     void Copy(const UnicodeString& other);
 
-    void AppendChar(char16_t unit);
-    void ConcatInPlace(const char16_t* units, uint32_t count);
+    void AppendChar(char16_t unit)
+    {
+        if (mLength == mCapacity && !GrowWithinAllocation(uint64_t{mCapacity} + 16)) {
+            AppendCharGrowing(unit);
+            return;
+        }
+        mBuffer[mLength] = unit;
+        mBuffer[++mLength] = 0;
+        OnChanged(1);
+    }
+    void ConcatInPlace(const char16_t* units, uint32_t count)
+    {
+        if (count == 0)
+            return;
+        const uint64_t needed = uint64_t{mLength} + count;
+        if (needed > mCapacity && !GrowWithinAllocation(needed)) {
+            ConcatGrowing(units, count);
+            return;
+        }
+        // The buffer stays where it is, so a piece of this string's own text copies safely.
+        __builtin_memmove(mBuffer + mLength, units, count * sizeof(char16_t));
+        mLength = static_cast<uint32_t>(needed);
+        mBuffer[mLength] = 0;
+        OnChanged(1);
+    }
     void Append(const UnicodeString& other);
     UnicodeString& operator+=(const UnicodeString& other);
     // Removes and returns the last unit; 0 on an empty string.
@@ -72,8 +95,18 @@ public:
     char16_t* mBuffer;
 
 private:
+    // Raises the capacity to count rounded up to 16 when the allocation behind it already holds
+    // that many units (never for the shared empty buffer, whose allocation counts 0).
+    bool GrowWithinAllocation(uint64_t count)
+    {
+        if (count > mAllocated)
+            return false;
+        mCapacity = static_cast<uint32_t>((count + 15) & ~uint64_t{15});
+        return true;
+    }
     void SetLengthAndTerminate(uint32_t length);
-    void EnsureRoom(uint64_t count);
+    void AppendCharGrowing(char16_t unit);
+    void ConcatGrowing(const char16_t* units, uint32_t count);
     // Units actually allocated behind mCapacity (without the terminator); the buffer grows
     // geometrically behind the reported capacity so that appending stays linear.
     uint32_t mAllocated = 0;

@@ -91,6 +91,21 @@ TEST(UnicodeString, AssignRoundsUpAndNeverShrinks)
     EXPECT_EQ(buffer[3], 0);
 }
 
+TEST(UnicodeString, ConcatenatingGrowsToTheNeededLengthRoundedUp)
+{
+    UnicodeString s;
+    for (uint32_t i = 1; i <= 40; ++i) {
+        s.ConcatInPlace(u"abcde", 5);
+        ASSERT_EQ(s.mCapacity, (5 * i + 15) / 16 * 16) << i;
+        ASSERT_EQ(s.mBuffer[s.mLength], 0);
+    }
+    UnicodeString t(u"xy");
+    t.Append(s);
+    EXPECT_EQ(t.mLength, 202u);
+    EXPECT_EQ(t.mCapacity, 208u);
+    EXPECT_EQ(t.GetAt(201), u'e');
+}
+
 TEST(UnicodeString, ConstructionAndCopies)
 {
     UnicodeString a(u"abcdef");
