@@ -1,0 +1,479 @@
+#include "platform/ini/PrivateProfile.h"
+
+#include "platform/LastError.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/Paths.h"
+#include "platform/ini/ProfileDocument.h"
+#include "platform/winconst.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::ProfileDocument;
+
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const struct stat& info)
+{
+    FileStamp stamp;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.modified = info.st_mtim;
+    stamp.changed = info.st_ctim;
+    return stamp;
+}
+
+// Parsed files by real path; an entry is used only while the file on disk is unchanged.
+struct Cache {
+    std::mutex mutex;
+    std::map<std::string, std::pair<FileStamp, ProfileDocument>> files;
+};
+
+Cache& TheCache()
+{
+    static Cache* cache = new Cache;
+    return *cache;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, struct stat& info)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bytes.clear();
+    char chunk[65536];
+    while (ok) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+// The parsed file at `path` (resolved), from the cache while unchanged; nullopt when it cannot be read.
+std::optional<ProfileDocument> Load(Cache& cache, const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        cache.files.erase(path);
+        return std::nullopt;
+    }
+    const auto it = cache.files.find(path);
+    if (it != cache.files.end() && it->second.first == StampOf(info)) {
+        return it->second.second;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, info)) {
+        cache.files.erase(path);
+        return std::nullopt;
+    }
+    ProfileDocument document = ProfileDocument::Parse(bytes);
+    cache.files[path] = {StampOf(info), document};
+    return document;
+}
+
+// The real path of an INI file name; empty (last error set) when the name cannot be resolved.
+std::string ResolveIni(LPCSTR fileName)
+{
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::string();
+    }
+    std::string real = platform::ResolvePath(fileName);
+    if (real.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return std::string();
+    }
+    // Write through a symbolic link to the file it names, never over the link itself.
+    if (char* target = ::realpath(real.c_str(), nullptr)) {
+        real = target;
+        std::free(target);
+    }
+    return real;
+}
+
+mode_t CreationMode()
+{
+    // The process's umask, read without changing it.
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// Writes the new content to a temporary file beside `path` and renames it over `path`.
+bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "." + name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+// Loads the file for a change, applies `change` and writes the result when it differs.
+template <typename Change>
+BOOL Modify(LPCSTR fileName, Change change)
+{
+    const std::string path = ResolveIni(fileName);
+    if (path.empty()) {
+        return FALSE;
+    }
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    struct stat info;
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        SetLastError(platform::ErrnoToWin32(errno));
+        return FALSE;
+    }
+    if (exists && (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    ProfileDocument document;
+    if (exists) {
+        std::optional<ProfileDocument> loaded = Load(cache, path);
+        if (!loaded) {
+            SetLastError(platform::ErrnoToWin32(errno));
+            return FALSE;
+        }
+        document = std::move(*loaded);
+    }
+    const std::string before = document.Serialize();
+    if (!change(document)) {
+        return TRUE;   // nothing to change, and no file made for it
+    }
+    const std::string after = document.Serialize();
+    if (exists && after == before) {
+        return TRUE;
+    }
+    if (!ReplaceFile(path, after, exists ? (info.st_mode & 07777) : CreationMode())) {
+        const int error = errno;
+        SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(error));
+        cache.files.erase(path);
+        return FALSE;
+    }
+    struct stat written;
+    if (::stat(path.c_str(), &written) == 0) {
+        cache.files[path] = {StampOf(written), ProfileDocument::Parse(after)};
+    } else {
+        cache.files.erase(path);
+    }
+    return TRUE;
+}
+
+// The document of a file for reading; nullopt (last error ERROR_FILE_NOT_FOUND) when missing.
+std::optional<ProfileDocument> LoadForRead(LPCSTR fileName)
+{
+    const std::string path = ResolveIni(fileName);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    std::optional<ProfileDocument> document = Load(cache, path);
+    if (!document) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    }
+    return document;
+}
+
+DWORD CopyValue(const std::string& value, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0) {
+        return 0;
+    }
+    const size_t count = std::min<size_t>(value.size(), size - 1);
+    std::memcpy(buffer, value.data(), count);
+    buffer[count] = '\0';
+    return static_cast<DWORD>(count);
+}
+
+// Copies NUL-separated names with a final NUL; a list that does not fit is cut and ends in two NULs.
+DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0) {
+        return 0;
+    }
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t needed = 1;
+    for (const auto& item : items) {
+        needed += item.size() + 1;
+    }
+    if (items.empty()) {
+        buffer[0] = '\0';
+        buffer[1] = '\0';
+        return 0;
+    }
+    if (needed <= size) {
+        size_t at = 0;
+        for (const auto& item : items) {
+            std::memcpy(buffer + at, item.data(), item.size());
+            at += item.size();
+            buffer[at++] = '\0';
+        }
+        buffer[at] = '\0';
+        return static_cast<DWORD>(at);
+    }
+    const size_t room = size - 2;
+    size_t at = 0;
+    for (const auto& item : items) {
+        if (at >= room) {
+            break;
+        }
+        const size_t count = std::min(item.size(), room - at);
+        std::memcpy(buffer + at, item.data(), count);
+        at += count;
+        if (at < room) {
+            buffer[at++] = '\0';
+        }
+    }
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+std::string TrimmedDefault(LPCSTR defaultValue)
+{
+    std::string value = defaultValue ? defaultValue : "";
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
+        value.pop_back();
+    }
+    return value;
+}
+
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Names and values that would not read back as written.
+bool ValidSection(std::string_view section)
+{
+    return !HasLineBreak(section) && section.find(']') == std::string_view::npos;
+}
+
+bool ValidKey(std::string_view key)
+{
+    const std::string_view trimmed = platform::TrimBlanks(key);
+    return !trimmed.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
+           trimmed.front() != '[' && trimmed.front() != ';';
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName)
+{
+    SetLastError(ERROR_SUCCESS);
+    std::optional<ProfileDocument> document = LoadForRead(fileName);
+    if (!section) {
+        return CopyList(document ? document->SectionNames() : std::vector<std::string>(), buffer, size);
+    }
+    if (!key) {
+        return CopyList(document ? document->KeyNames(section) : std::vector<std::string>(), buffer, size);
+    }
+    std::optional<std::string> value;
+    if (document) {
+        value = document->Value(section, key);
+        if (!value) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+        }
+    }
+    if (!value) {
+        return CopyValue(TrimmedDefault(defaultValue), buffer, size);
+    }
+    return CopyValue(platform::StripQuotes(*value), buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
+{
+    SetLastError(ERROR_SUCCESS);
+    if (!section || !key) {
+        return static_cast<UINT>(defaultValue);
+    }
+    std::optional<ProfileDocument> document = LoadForRead(fileName);
+    if (!document) {
+        return static_cast<UINT>(defaultValue);
+    }
+    const std::optional<std::string> value = document->Value(section, key);
+    if (!value) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return static_cast<UINT>(defaultValue);
+    }
+    const std::string text = platform::StripQuotes(*value);
+    if (text.empty()) {
+        return static_cast<UINT>(defaultValue);
+    }
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    uint32_t number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10u + static_cast<uint32_t>(text[at] - '0');
+    }
+    return negative ? 0u - number : number;
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    SetLastError(ERROR_SUCCESS);
+    if (!section) {
+        if (!key && !value) {
+            return TRUE;   // the "flush" form: every write is already on disk
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!ValidSection(section) || (key && !ValidKey(key)) || (key && value && HasLineBreak(value))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!key) {
+        return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteSection(section); });
+    }
+    if (!value) {
+        return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteKey(section, key); });
+    }
+    return Modify(fileName, [&](ProfileDocument& document) {
+        document.SetValue(section, key, value);
+        return true;
+    });
+}
+
+DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName)
+{
+    SetLastError(ERROR_SUCCESS);
+    if (!section) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return CopyList({}, buffer, size);
+    }
+    std::optional<ProfileDocument> document = LoadForRead(fileName);
+    return CopyList(document ? document->SectionEntries(section) : std::vector<std::string>(), buffer, size);
+}
+
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR entries, LPCSTR fileName)
+{
+    SetLastError(ERROR_SUCCESS);
+    if (!section || !ValidSection(section)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!entries) {
+        return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteSection(section); });
+    }
+    std::vector<std::string> lines;
+    for (const char* entry = entries; *entry; entry += std::strlen(entry) + 1) {
+        const std::string_view text(entry);
+        const std::string_view trimmed = platform::TrimBlanks(text);
+        if (HasLineBreak(text) || (!trimmed.empty() && trimmed.front() == '[')) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        lines.emplace_back(text);
+    }
+    return Modify(fileName, [&](ProfileDocument& document) {
+        document.ReplaceSection(section, lines);
+        return true;
+    });
+}
+
+DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName)
+{
+    return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, size, fileName);
+}

@@ -1,0 +1,58 @@
+// One INI file held as its lines, so that a change rewrites only the lines it touches and every
+// other byte (comments, spacing, line ends) stays as it was.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Blanks (spaces and tabs) taken off both ends.
+std::string_view TrimBlanks(std::string_view text);
+// One pair of matching surrounding quotes ('…' or "…") taken off.
+std::string StripQuotes(std::string_view value);
+
+class ProfileDocument {
+public:
+    // Splits the bytes into lines (ended by CR LF, LF or CR) and classifies each one.
+    static ProfileDocument Parse(std::string_view bytes);
+    std::string Serialize() const;
+
+    // Reads; names compare without regard to ASCII case, the first section and key of a name count.
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;   // trimmed, quotes kept
+    std::vector<std::string> SectionNames() const;                        // each name once, in file order
+    std::vector<std::string> KeyNames(std::string_view section) const;    // each key once, in file order
+    std::vector<std::string> SectionEntries(std::string_view section) const;   // "key=value" lines
+
+    // Changes. SetValue rewrites the key's line or adds "key=value" after the section's last entry,
+    // or adds the section at the end. The deletions return false when there was nothing to delete.
+    void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view section, std::string_view key);
+    bool DeleteSection(std::string_view section);
+    // The section's lines replaced by `lines` (the blank lines before the next section kept).
+    void ReplaceSection(std::string_view section, const std::vector<std::string>& lines);
+
+private:
+    enum class Kind { Blank, Comment, Section, Entry, Malformed };
+    struct Line {
+        std::string text;     // without its line end
+        std::string ending;   // "\r\n", "\n", "\r" or "" on an unterminated last line
+        Kind kind = Kind::Blank;
+        std::string name;     // section name or key, trimmed
+        std::string value;    // entry value, trimmed
+    };
+
+    static Line Classify(std::string text, std::string ending);
+    static Line NewLine(std::string text);
+    // Index of the first header of the section, or npos; `end` gets the index after its last line.
+    size_t FindSection(std::string_view section, size_t* end = nullptr) const;
+    void EndLastLine();
+    void Insert(size_t index, std::string text);
+
+    std::string mPrefix;   // a UTF-8 byte-order mark, kept but not parsed
+    std::vector<Line> mLines;
+};
+
+}  // namespace platform

@@ -1,0 +1,345 @@
+#include "platform/LastError.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ini/ProfileDocument.h"
+#include "platform/winconst.h"
+
+#include "TempFolder.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Ini : public ::testing::Test {
+protected:
+    platform_test::TempFolder folder;
+
+    std::string Make(const std::string& bytes) { return folder.Write("test.ini", bytes); }
+    std::string Read() const { return folder.Read("test.ini"); }
+    std::string FilePath() const { return folder / "test.ini"; }
+
+    std::string Get(const char* section, const char* key, const char* def = "DEF", DWORD size = 256)
+    {
+        std::vector<char> buffer(size + 1, 'X');
+        const DWORD length = GetPrivateProfileString(section, key, def, buffer.data(), size, FilePath().c_str());
+        return std::string(buffer.data(), length);
+    }
+
+    // A NUL-separated list as its items.
+    static std::vector<std::string> Split(const char* buffer, DWORD length)
+    {
+        std::vector<std::string> items;
+        std::string current;
+        for (DWORD i = 0; i < length; ++i) {
+            if (buffer[i] == '\0') {
+                items.push_back(current);
+                current.clear();
+            } else {
+                current += buffer[i];
+            }
+        }
+        if (!current.empty()) {
+            items.push_back(current);
+        }
+        return items;
+    }
+};
+
+TEST_F(Ini, ReadsTrimmedValuesWithoutRegardToCase)
+{
+    Make("[@Misc]\r\n  Volume =   75  \r\nName=\"  quoted  \"\r\nSingle='x'\r\nMixed=\"x'\r\nInner=a \"b\" c\r\n");
+    EXPECT_EQ(Get("@misc", "VOLUME"), "75");
+    EXPECT_EQ(Get("@MISC", "name"), "  quoted  ");
+    EXPECT_EQ(Get("@Misc", "Single"), "x");
+    EXPECT_EQ(Get("@Misc", "Mixed"), "\"x'");
+    EXPECT_EQ(Get("@Misc", "Inner"), "a \"b\" c");
+}
+
+TEST_F(Ini, MissingFileSectionOrKeyGivesDefault)
+{
+    EXPECT_EQ(Get("@Misc", "Volume", "NotFound"), "NotFound");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    Make("[@Misc]\nVolume=1\n");
+    EXPECT_EQ(Get("@Other", "Volume", "NotFound"), "NotFound");
+    EXPECT_EQ(Get("@Misc", "Missing", "NotFound"), "NotFound");
+    EXPECT_EQ(Get("@Misc", "Missing", nullptr), "");
+    EXPECT_EQ(Get("@Misc", "Missing", "dflt   "), "dflt");   // trailing blanks of a default go
+    EXPECT_EQ(Get("@Misc", "Volume", "NotFound"), "1");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+}
+
+TEST_F(Ini, ResultIsCutToTheBufferLessOne)
+{
+    Make("[P]\nCap=1100\nEmpty=\n");
+    struct Case {
+        DWORD size;
+        std::string expected;
+    };
+    for (const Case& c : {Case{5, "1100"}, Case{4, "110"}, Case{3, "11"}, Case{1, ""}}) {
+        EXPECT_EQ(Get("P", "Cap", "NotFound", c.size), c.expected) << c.size;
+    }
+    char untouched = 'X';
+    EXPECT_EQ(GetPrivateProfileString("P", "Cap", "", &untouched, 0, FilePath().c_str()), 0u);
+    EXPECT_EQ(untouched, 'X');
+    EXPECT_EQ(Get("P", "Empty", "NotFound"), "");
+}
+
+TEST_F(Ini, MalformedLinesAndCommentsAreSkipped)
+{
+    Make("orphan=1\n[A]\nno equals sign\n=novalue\n[broken\n; Key=comment\n  // +Text+ = kept\nKey=ok\n");
+    EXPECT_EQ(Get("A", "Key"), "ok");
+    EXPECT_EQ(Get("A", "// +Text+"), "kept");
+    EXPECT_EQ(Get("A", "; Key"), "DEF");
+    EXPECT_EQ(Get("A", "no equals sign"), "DEF");
+    EXPECT_EQ(Get("A", "orphan"), "DEF");
+    char buffer[256];
+    const DWORD length = GetPrivateProfileString("A", nullptr, "", buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(Split(buffer, length), (std::vector<std::string>{"// +Text+", "Key"}));
+}
+
+TEST_F(Ini, FirstOccurrenceWins)
+{
+    Make("[S]\nk=first\nK=second\n[s]\nk=third\nother=x\n");
+    EXPECT_EQ(Get("S", "k"), "first");
+    EXPECT_EQ(Get("S", "other"), "DEF");
+}
+
+TEST_F(Ini, LineEndsOfEveryKindAndByteOrderMark)
+{
+    Make("\xEF\xBB\xBF[A]\rx=1\ry=2\n[B]\r\nz=3");
+    EXPECT_EQ(Get("A", "x"), "1");
+    EXPECT_EQ(Get("A", "y"), "2");
+    EXPECT_EQ(Get("B", "z"), "3");
+}
+
+TEST_F(Ini, RawEightBitBytesAreKept)
+{
+    ASSERT_TRUE(WritePrivateProfileString("L\xB6st", "K\xB6y", "caf\xC3\xA9 \xB6", FilePath().c_str()));
+    EXPECT_EQ(Get("l\xB6ST", "k\xB6Y"), "caf\xC3\xA9 \xB6");
+    EXPECT_EQ(Read(), "[L\xB6st]\r\nK\xB6y=caf\xC3\xA9 \xB6\r\n");
+}
+
+TEST_F(Ini, ReadsIntegersLikeAtoi)
+{
+    Make("[N]\na=12abc\nb=abc\nc=  -5\nd=\ne=\"42\"\nf=+7\n");
+    struct Case {
+        const char* key;
+        UINT expected;
+    };
+    for (const Case& c : {Case{"a", 12}, Case{"b", 0}, Case{"c", static_cast<UINT>(-5)}, Case{"d", 99},
+                          Case{"e", 42}, Case{"f", 7}, Case{"missing", 99}}) {
+        EXPECT_EQ(GetPrivateProfileInt("N", c.key, 99, FilePath().c_str()), c.expected) << c.key;
+    }
+    EXPECT_EQ(GetPrivateProfileInt("N", "a", 99, (folder / "none.ini").c_str()), 99u);
+}
+
+TEST_F(Ini, WriteCreatesFileAndSectionWithCrLf)
+{
+    ASSERT_TRUE(WritePrivateProfileString("@Misc", "Volume", "75", FilePath().c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("@Misc", "Speed", "", FilePath().c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Learners", "Ann", "1", FilePath().c_str()));
+    EXPECT_EQ(Read(), "[@Misc]\r\nVolume=75\r\nSpeed=\r\n[Learners]\r\nAnn=1\r\n");
+    EXPECT_EQ(Get("@misc", "speed", "NotFound"), "");
+}
+
+TEST_F(Ini, WriteKeepsTheRestOfTheFileByteForByte)
+{
+    const std::string original =
+        "; settings\n[A]  ; trailing\n  one = 1\n\n; about B\n[B]\ntwo=2\n; last words\n\n[C]\nthree = 3";
+    Make(original);
+    ASSERT_TRUE(WritePrivateProfileString("b", "TWO", "22", FilePath().c_str()));   // replace
+    ASSERT_TRUE(WritePrivateProfileString("B", "new1", "x", FilePath().c_str()));   // append after last entry
+    ASSERT_TRUE(WritePrivateProfileString("B", "new2", "y", FilePath().c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("C", "four", "4", FilePath().c_str()));   // unterminated last line
+    EXPECT_EQ(Read(),
+              "; settings\n[A]  ; trailing\n  one = 1\n\n; about B\n[B]\ntwo=22\nnew1=x\r\nnew2=y\r\n; last words\n\n"
+              "[C]\nthree = 3\r\nfour=4\r\n");
+    EXPECT_EQ(Get("A", "one"), "1");
+}
+
+TEST_F(Ini, ReplacedLineTakesTheProgramsOwnForm)
+{
+    const std::string original = "[A]\n  one = 1  \n";
+    Make(original);
+    ASSERT_TRUE(WritePrivateProfileString("A", "one", "1", FilePath().c_str()));
+    EXPECT_EQ(Read(), "[A]\none=1\n");
+}
+
+TEST_F(Ini, DeletesKeysAndSections)
+{
+    Make("[A]\nk=1\nj=2\n[B]\nx=1\n[a]\nk=3\n");
+    ASSERT_TRUE(WritePrivateProfileString("A", "K", nullptr, FilePath().c_str()));
+    EXPECT_EQ(Read(), "[A]\nj=2\n[B]\nx=1\n[a]\nk=3\n");
+    ASSERT_TRUE(WritePrivateProfileString("a", nullptr, nullptr, FilePath().c_str()));
+    EXPECT_EQ(Read(), "[B]\nx=1\n");
+    EXPECT_EQ(Get("A", "j"), "DEF");
+    // Deleting what is not there succeeds and makes no file.
+    const std::string other = folder / "other.ini";
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", nullptr, other.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, other.c_str()));
+    struct stat info;
+    EXPECT_NE(::stat(other.c_str(), &info), 0);
+}
+
+TEST_F(Ini, RefusesTextsThatWouldNotReadBack)
+{
+    Make("[A]\nk=1\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    for (const Case& c : {Case{"A", "k", "1\r\n[Evil]"}, Case{"A", "k", "a\nb"}, Case{"A", "k\r", "1"},
+                          Case{"A\n", "k", "1"}, Case{"A]x", "k", "1"}, Case{"A", "k=2", "1"}, Case{"A", "[B]", "1"},
+                          Case{"A", " ;c", "1"}, Case{"A", "", "1"}, Case{nullptr, "k", "1"}}) {
+        SetLastError(0);
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, FilePath().c_str()))
+            << (c.section ? c.section : "null") << "/" << c.key << "/" << c.value;
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    }
+    EXPECT_EQ(Read(), "[A]\nk=1\n");
+}
+
+TEST_F(Ini, ReadOnlyFileIsNotChanged)
+{
+    Make("[A]\nk=1\n");
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0444), 0);
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "2", FilePath().c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Read(), "[A]\nk=1\n");
+    EXPECT_EQ(Get("A", "k"), "1");
+}
+
+TEST_F(Ini, WriteReplacesTheFileAndKeepsItsMode)
+{
+    Make("[A]\nk=1\n");
+    ASSERT_EQ(::chmod(FilePath().c_str(), 0640), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(FilePath().c_str(), &before), 0);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", FilePath().c_str()));
+    struct stat after;
+    ASSERT_EQ(::stat(FilePath().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);   // a new file renamed over the old one
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    // No temporary file is left behind.
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+TEST_F(Ini, WriteIntoMissingFolderFails)
+{
+    const std::string path = folder / "no/such/folder.ini";
+    EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", path.c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(Ini, FileNameIsFoundWithoutRegardToCase)
+{
+    folder.Write("CfgData/Default/Prefs.ini", "[P]\nk=v\n");
+    std::string upper = folder.Path() + "/CFGDATA\\DEFAULT\\PREFS.INI";
+    EXPECT_EQ(GetPrivateProfileInt("P", "missing", 3, upper.c_str()), 3u);
+    char buffer[16];
+    EXPECT_EQ(GetPrivateProfileString("p", "K", "", buffer, sizeof buffer, upper.c_str()), 1u);
+    EXPECT_STREQ(buffer, "v");
+    ASSERT_TRUE(WritePrivateProfileString("P", "k", "w", upper.c_str()));
+    EXPECT_EQ(folder.Read("CfgData/Default/Prefs.ini"), "[P]\nk=w\n");
+}
+
+TEST_F(Ini, ChangesMadeByOthersAreSeen)
+{
+    Make("[A]\nk=1\n");
+    EXPECT_EQ(Get("A", "k"), "1");
+    Make("[A]\nk=2\n");   // same size, rewritten in place
+    EXPECT_EQ(Get("A", "k"), "2");
+    Make("[A]\nk=333\n");
+    EXPECT_EQ(Get("A", "k"), "333");
+    std::filesystem::remove(FilePath());
+    EXPECT_EQ(Get("A", "k"), "DEF");
+}
+
+TEST_F(Ini, ListsSectionsAndKeysAsWindowsDoes)
+{
+    Make("[One]\na=1\nB=2\nA=3\n[Two]\n[one]\nc=1\n");
+    char buffer[64];
+    DWORD length = GetPrivateProfileSectionNames(buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(length, 8u);   // "One\0Two\0" and the final NUL not counted
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("One\0Two\0\0", 9));
+    length = GetPrivateProfileString(nullptr, "ignored", "d", buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(length, 8u);
+    length = GetPrivateProfileString("ONE", nullptr, "d", buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("a\0B\0\0", 5));
+    length = GetPrivateProfileString("Two", nullptr, "d", buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], '\0');
+    // Cut lists: the last name is cut and two NULs end the buffer; the result is size-2.
+    char small[7];
+    length = GetPrivateProfileSectionNames(small, sizeof small, FilePath().c_str());
+    EXPECT_EQ(length, 5u);
+    EXPECT_EQ(std::string(small, 7), std::string("One\0T\0\0", 7));
+}
+
+TEST_F(Ini, ReadsAndReplacesWholeSections)
+{
+    Make("[Learners]\n; who\n Ann = \"1\" \nBob=2\n\n[Next]\nx=1\n");
+    char buffer[64];
+    DWORD length = GetPrivateProfileSection("LEARNERS", buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(Split(buffer, length), (std::vector<std::string>{"Ann=\"1\"", "Bob=2"}));
+    EXPECT_EQ(GetPrivateProfileSection("None", buffer, sizeof buffer, FilePath().c_str()), 0u);
+    char small[8];
+    EXPECT_EQ(GetPrivateProfileSection("Learners", small, sizeof small, FilePath().c_str()), 6u);
+
+    ASSERT_TRUE(WritePrivateProfileSection("learners", "Cy=3\0Dee=a=b\0", FilePath().c_str()));
+    EXPECT_EQ(Read(), "[Learners]\nCy=3\r\nDee=a=b\r\n\n[Next]\nx=1\n");
+    EXPECT_EQ(Get("Learners", "Dee"), "a=b");   // entries split at the first "="
+    EXPECT_EQ(Get("Learners", "Ann"), "DEF");
+
+    ASSERT_TRUE(WritePrivateProfileSection("New", "k=v\0", FilePath().c_str()));
+    EXPECT_EQ(Get("New", "k"), "v");
+    ASSERT_TRUE(WritePrivateProfileSection("New", "\0", FilePath().c_str()));
+    EXPECT_EQ(Read(), "[Learners]\nCy=3\r\nDee=a=b\r\n\n[Next]\nx=1\n[New]\r\n");
+    EXPECT_FALSE(WritePrivateProfileSection("New", "a=1\nb\0", FilePath().c_str()));
+    EXPECT_FALSE(WritePrivateProfileSection("New", "[Evil]\0", FilePath().c_str()));
+    ASSERT_TRUE(WritePrivateProfileSection("Next", nullptr, FilePath().c_str()));
+    EXPECT_EQ(Read(), "[Learners]\nCy=3\r\nDee=a=b\r\n\n[New]\r\n");
+}
+
+TEST_F(Ini, LastErrorIsClearedByEveryCall)
+{
+    Make("[A]\nk=1\n");
+    SetLastError(1234);
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, FilePath().c_str()), 1u);
+    EXPECT_EQ(GetLastError(), 0u);
+    SetLastError(1234);
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", FilePath().c_str()));
+    EXPECT_EQ(GetLastError(), 0u);
+}
+
+// Any bytes parse, and an unchanged document writes back exactly the bytes it was read from.
+TEST(ProfileDocument, ParseAndSerializeRoundTripAnyBytes)
+{
+    std::mt19937 random(7);
+    const std::string alphabet("[]=; \t\r\n\"'ab\xB6\0", 14);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int length = static_cast<int>(random() % 80);
+        for (int i = 0; i < length; ++i) {
+            bytes += alphabet[random() % alphabet.size()];
+        }
+        platform::ProfileDocument document = platform::ProfileDocument::Parse(bytes);
+        ASSERT_EQ(document.Serialize(), bytes);
+        document.SetValue("a", "b", "c");
+        ASSERT_EQ(platform::ProfileDocument::Parse(document.Serialize()).Value("A", "B"), std::optional<std::string>("c"));
+    }
+}
+
+}  // namespace
