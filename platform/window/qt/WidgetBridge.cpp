@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -292,8 +293,14 @@ void WidgetBridge::Update(CWnd* wnd, const RECT* rect)
 
 void WidgetBridge::RepaintNow(CWnd* wnd)
 {
-    if (QWidget* w = WidgetOf(wnd))
-        w->repaint();
+    QWidget* w = WidgetOf(wnd);
+    if (!w || !w->isVisible())
+        return;
+    // A window shown a moment ago is exposed only once the platform has had its events.
+    QWindow* native = w->window()->windowHandle();
+    if (!native || !native->isExposed())
+        QCoreApplication::processEvents();
+    w->repaint();
 }
 
 void WidgetBridge::Focus(CWnd* wnd)
