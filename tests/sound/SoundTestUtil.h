@@ -15,12 +15,12 @@
 
 namespace soundtest {
 
+// Samples are truncated toward zero, as a plain conversion to 16 bits does.
 inline std::vector<int16_t> Sine(double hz, double amplitude, int rate, int count, double phase = 0.0)
 {
     std::vector<int16_t> s(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        s[static_cast<size_t>(i)] =
-            static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / rate + phase)));
+        s[static_cast<size_t>(i)] = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * hz * i / rate + phase));
     return s;
 }
 
