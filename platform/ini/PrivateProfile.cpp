@@ -92,26 +92,27 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, struct stat& inf
     return ok;
 }
 
-// The parsed file at `path` (resolved), from the cache while unchanged; nullopt when it cannot be read.
-std::optional<ProfileDocument> Load(Cache& cache, const std::string& path)
+// The parsed file at `path` (resolved), from the cache while unchanged; null when it cannot be
+// read. The pointer stays valid while the cache's lock is held.
+const ProfileDocument* Load(Cache& cache, const std::string& path)
 {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         cache.files.erase(path);
-        return std::nullopt;
+        return nullptr;
     }
     const auto it = cache.files.find(path);
     if (it != cache.files.end() && it->second.first == StampOf(info)) {
-        return it->second.second;
+        return &it->second.second;
     }
     std::string bytes;
     if (!ReadWholeFile(path, bytes, info)) {
         cache.files.erase(path);
-        return std::nullopt;
+        return nullptr;
     }
-    ProfileDocument document = ProfileDocument::Parse(bytes);
-    cache.files[path] = {StampOf(info), document};
-    return document;
+    auto& entry = cache.files[path];
+    entry = {StampOf(info), ProfileDocument::Parse(bytes)};
+    return &entry.second;
 }
 
 // The real path of an INI file name; empty (last error set) when the name cannot be resolved.
@@ -218,12 +219,12 @@ BOOL Modify(LPCSTR fileName, Change change)
     }
     ProfileDocument document;
     if (exists) {
-        std::optional<ProfileDocument> loaded = Load(cache, path);
+        const ProfileDocument* loaded = Load(cache, path);
         if (!loaded) {
             SetLastError(platform::ErrnoToWin32(errno));
             return FALSE;
         }
-        document = std::move(*loaded);
+        document = *loaded;
     }
     const std::string before = document.Serialize();
     if (!change(document)) {
@@ -248,20 +249,22 @@ BOOL Modify(LPCSTR fileName, Change change)
     return TRUE;
 }
 
-// The document of a file for reading; nullopt (last error ERROR_FILE_NOT_FOUND) when missing.
-std::optional<ProfileDocument> LoadForRead(LPCSTR fileName)
+// Calls `read` with the file's document, or with null (last error ERROR_FILE_NOT_FOUND) when
+// the file is missing, under the cache's lock.
+template <typename Read>
+auto WithDocument(LPCSTR fileName, Read read)
 {
     const std::string path = ResolveIni(fileName);
     if (path.empty()) {
-        return std::nullopt;
+        return read(static_cast<const ProfileDocument*>(nullptr));
     }
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    std::optional<ProfileDocument> document = Load(cache, path);
+    const ProfileDocument* document = Load(cache, path);
     if (!document) {
         SetLastError(ERROR_FILE_NOT_FOUND);
     }
-    return document;
+    return read(document);
 }
 
 DWORD CopyValue(const std::string& value, LPSTR buffer, DWORD size)
@@ -355,20 +358,23 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
                               LPCSTR fileName)
 {
     SetLastError(ERROR_SUCCESS);
-    std::optional<ProfileDocument> document = LoadForRead(fileName);
     if (!section) {
-        return CopyList(document ? document->SectionNames() : std::vector<std::string>(), buffer, size);
+        return WithDocument(fileName, [&](const ProfileDocument* document) {
+            return CopyList(document ? document->SectionNames() : std::vector<std::string>(), buffer, size);
+        });
     }
     if (!key) {
-        return CopyList(document ? document->KeyNames(section) : std::vector<std::string>(), buffer, size);
+        return WithDocument(fileName, [&](const ProfileDocument* document) {
+            return CopyList(document ? document->KeyNames(section) : std::vector<std::string>(), buffer, size);
+        });
     }
-    std::optional<std::string> value;
-    if (document) {
-        value = document->Value(section, key);
-        if (!value) {
+    const std::optional<std::string> value = WithDocument(fileName, [&](const ProfileDocument* document) {
+        std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
+        if (document && !found) {
             SetLastError(ERROR_FILE_NOT_FOUND);
         }
-    }
+        return found;
+    });
     if (!value) {
         return CopyValue(TrimmedDefault(defaultValue), buffer, size);
     }
@@ -381,13 +387,14 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
     if (!section || !key) {
         return static_cast<UINT>(defaultValue);
     }
-    std::optional<ProfileDocument> document = LoadForRead(fileName);
-    if (!document) {
-        return static_cast<UINT>(defaultValue);
-    }
-    const std::optional<std::string> value = document->Value(section, key);
+    const std::optional<std::string> value = WithDocument(fileName, [&](const ProfileDocument* document) {
+        std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
+        if (document && !found) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+        }
+        return found;
+    });
     if (!value) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
         return static_cast<UINT>(defaultValue);
     }
     const std::string text = platform::StripQuotes(*value);
@@ -443,8 +450,9 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR 
         SetLastError(ERROR_INVALID_PARAMETER);
         return CopyList({}, buffer, size);
     }
-    std::optional<ProfileDocument> document = LoadForRead(fileName);
-    return CopyList(document ? document->SectionEntries(section) : std::vector<std::string>(), buffer, size);
+    return WithDocument(fileName, [&](const ProfileDocument* document) {
+        return CopyList(document ? document->SectionEntries(section) : std::vector<std::string>(), buffer, size);
+    });
 }
 
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR entries, LPCSTR fileName)
