@@ -1,0 +1,297 @@
+#include "sound/analysis/PeakTrackSet.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+std::vector<SpectralPeak> PeakTrackSet::GetPeaksAtFrame(int32_t frame) const
+{
+    std::vector<SpectralPeak> out;
+    for (const PeakTrack& t : tracks) {
+        if (t.empty() || frame < t.front().frameIndex || frame > t.back().frameIndex)
+            continue;
+        const SpectralPeak& p = t[static_cast<size_t>(frame - t.front().frameIndex)];
+        if (p.bin > 0)
+            out.push_back(p);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const SpectralPeak& a, const SpectralPeak& b) { return a.bin < b.bin; });
+    return out;
+}
+
+float PeakTrackSet::GetMeanAmplitude() const
+{
+    double sum = 0.0;
+    size_t n = 0;
+    for (const PeakTrack& t : tracks) {
+        for (const SpectralPeak& p : t)
+            sum += p.amplitude;
+        n += t.size();
+    }
+    return n ? static_cast<float>(sum / static_cast<double>(n)) : 0.0f;
+}
+
+void PeakTrackSet::NormaliseAmplitudes(float target)
+{
+    const float mean = GetMeanAmplitude();
+    if (mean == 0.0f)
+        return;
+    const float factor = target / mean;
+    for (PeakTrack& t : tracks)
+        for (SpectralPeak& p : t)
+            p.amplitude *= factor;
+}
+
+void PeakTrackSet::UpdateSpan()
+{
+    int32_t first = INT32_MAX;
+    int32_t last = -1;
+    for (const PeakTrack& t : tracks) {
+        if (t.empty())
+            continue;
+        first = std::min(first, t.front().frameIndex);
+        last = std::max(last, t.back().frameIndex);
+    }
+    if (last < 0) {
+        m_start = m_end = -1;
+        return;
+    }
+    m_start = 10 * first;
+    m_end = 10 * last + 10;
+}
+
+void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks& out)
+{
+    out.peaks.clear();
+    if (s.empty())
+        return;
+    const int n = static_cast<int>(s.size());
+    std::vector<float> w = s;
+    auto W = [&](int i) -> float& { return w[static_cast<size_t>(i)]; };
+    auto S = [&](int i) { return s[static_cast<size_t>(i)]; };
+    int previous = -1;
+    for (int pass = 0; pass < 5; ++pass) {
+        if (pass > 0) {
+            // Clear the previous peak and its slopes down to the valleys on either side.
+            const int from = std::max(previous - 1, 0);
+            const int to = std::min(previous + 2, n);
+            for (int i = from; i < to; ++i)
+                W(i) = 0.0f;
+            for (int k = from - 1; k >= 0; --k) {
+                const bool valley = (k >= 2 && W(k - 2) > W(k) && W(k - 1) > W(k)) || (k == 1 && W(0) > W(1));
+                if (valley)
+                    break;
+                W(k) = 0.0f;
+            }
+            for (int j = to; j < n; ++j) {
+                const bool valley = (j < n - 2 && W(j + 2) > W(j) && W(j + 1) > W(j)) || (j == n - 2 && W(j + 1) > W(j));
+                if (valley)
+                    break;
+                W(j) = 0.0f;
+            }
+        }
+        int b = 0;
+        for (int i = 1; i < n; ++i)
+            if (W(i) > W(b))
+                b = i;
+        const float c = W(b);
+        if (c == 0.0f || !(c > 5.0f))
+            break;
+        float amplitude = c + S(b);
+        if (b > 0)
+            amplitude += S(b - 1);
+        else if (n > 1)
+            amplitude += S(1);
+        if (b < n - 1)
+            amplitude += S(b + 1);
+        out.peaks.push_back({frameIndex, b, amplitude});
+        previous = b;
+    }
+}
+
+void MarkFricativeFrames(std::vector<FramePeaks>& frames)
+{
+    for (FramePeaks& f : frames) {
+        double low = 0.0;
+        double high = 0.0;
+        for (const SpectralPeak& p : f.peaks) {
+            if (p.bin >= 1 && p.bin <= 16)
+                low += p.amplitude;
+            else if (p.bin > 45)
+                high += p.amplitude;
+        }
+        f.fricative = high > static_cast<double>(2.6f) * low ? 1 : 0;
+    }
+    const size_t n = frames.size();
+    for (size_t i = 0; i < n; ++i) {
+        const bool startsRun = frames[i].fricative && (i == 0 || !frames[i - 1].fricative);
+        if (startsRun && (i + 1 == n || !frames[i + 1].fricative))
+            frames[i].fricative = 0;
+    }
+}
+
+void PruneUnsupportedPeaks(std::vector<FramePeaks>& frames)
+{
+    const std::vector<FramePeaks> before = frames;
+    const int n = static_cast<int>(frames.size());
+    for (int j = 0; j < n; ++j) {
+        FramePeaks& f = frames[static_cast<size_t>(j)];
+        if (f.fricative)
+            continue;
+        std::vector<SpectralPeak> kept;
+        for (const SpectralPeak& p : f.peaks) {
+            bool supported = false;
+            for (int l = std::max(j - 2, 0); l <= std::min(j + 2, n - 1) && !supported; ++l) {
+                const FramePeaks& o = before[static_cast<size_t>(l)];
+                if (l == j || o.fricative)
+                    continue;
+                for (const SpectralPeak& q : o.peaks)
+                    supported = supported || std::abs(q.bin - p.bin) <= 3;
+            }
+            if (supported)
+                kept.push_back(p);
+        }
+        f.peaks = std::move(kept);
+    }
+}
+
+namespace {
+
+// Index of the peak of the frame nearest in bin to `bin`, within 3 bins; -1 when none.
+int FindNearestPeak(const FramePeaks& frame, int bin)
+{
+    int best = -1;
+    int bestDistance = 4;
+    for (size_t i = 0; i < frame.peaks.size(); ++i) {
+        const int d = std::abs(frame.peaks[i].bin - bin);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+struct PeakRef {
+    int frame = -1;
+    int index = -1;
+};
+
+void RemovePeak(std::vector<FramePeaks>& frames, const PeakRef& r)
+{
+    auto& peaks = frames[static_cast<size_t>(r.frame)].peaks;
+    peaks.erase(peaks.begin() + r.index);
+}
+
+}  // namespace
+
+void LinkPeakTracks(std::vector<FramePeaks>& frames, PeakTrackSet& set)
+{
+    const int count = static_cast<int>(frames.size());
+    int search = 0;
+    for (;;) {
+        // Start a track at the lowest peak of the first frame that still has peaks.
+        int start = -1;
+        for (int f = search; f < count; ++f) {
+            const FramePeaks& fp = frames[static_cast<size_t>(f)];
+            if (!fp.fricative && !fp.peaks.empty()) {
+                start = f;
+                break;
+            }
+        }
+        if (start < 0)
+            break;
+        search = start;
+        auto& startPeaks = frames[static_cast<size_t>(start)].peaks;
+        size_t lowest = 0;
+        for (size_t i = 1; i < startPeaks.size(); ++i)
+            if (startPeaks[i].bin < startPeaks[lowest].bin)
+                lowest = i;
+        PeakTrack track{startPeaks[lowest]};
+        startPeaks.erase(startPeaks.begin() + static_cast<ptrdiff_t>(lowest));
+
+        // Extend it frame by frame.
+        for (;;) {
+            const SpectralPeak r = track.back();
+            if (r.frameIndex + 1 >= count)
+                break;
+            int best = INT_MAX;
+            PeakRef accepted;
+            struct Doubtful {
+                PeakRef ref;
+                double ratio;
+                int weight;
+            };
+            std::vector<Doubtful> doubtful;
+            for (int f = r.frameIndex + 1; f <= std::min(r.frameIndex + 2, count - 1); ++f) {
+                const FramePeaks& fp = frames[static_cast<size_t>(f)];
+                if (fp.fricative)
+                    continue;
+                const int vi = FindNearestPeak(fp, r.bin);
+                if (vi < 0)
+                    continue;
+                const SpectralPeak& v = fp.peaks[static_cast<size_t>(vi)];
+                const int w = 3 * std::abs(v.bin - r.bin) + 2 * (f - r.frameIndex);
+                if (w == 2) {
+                    accepted = {f, vi};
+                    best = w;
+                    break;
+                }
+                if (w >= best)
+                    continue;
+                if (w > 5 || w == 4) {
+                    const double hi = std::max(v.amplitude, r.amplitude);
+                    const double lo = std::min(v.amplitude, r.amplitude);
+                    const double ratio = lo > 0.0 ? hi / lo : HUGE_VAL;
+                    if (ratio >= 1.6)
+                        continue;
+                    if (ratio >= 1.22) {
+                        doubtful.push_back({{f, vi}, ratio, w});
+                        continue;
+                    }
+                }
+                // A better peak two frames ahead skips over the one accepted in the next frame,
+                // which then leaves its frame.
+                if (accepted.frame >= 0) {
+                    RemovePeak(frames, accepted);
+                    for (Doubtful& d : doubtful)
+                        if (d.ref.frame == accepted.frame && d.ref.index > accepted.index)
+                            --d.ref.index;
+                }
+                best = w;
+                accepted = {f, vi};
+            }
+            if (accepted.frame < 0) {
+                const Doubtful* pick = nullptr;
+                for (const Doubtful& d : doubtful)
+                    if (!pick || d.weight * d.ratio < pick->weight * pick->ratio)
+                        pick = &d;
+                if (!pick)
+                    break;
+                accepted = pick->ref;
+            }
+            const SpectralPeak o = frames[static_cast<size_t>(accepted.frame)].peaks[static_cast<size_t>(accepted.index)];
+            if (o.frameIndex == r.frameIndex + 2)
+                track.push_back({r.frameIndex + 1, r.bin + (o.bin - r.bin) / 2, (r.amplitude + o.amplitude) / 2});
+            track.push_back(o);
+            RemovePeak(frames, accepted);
+        }
+        if (track.size() >= 5)
+            set.tracks.push_back(std::move(track));
+    }
+}
+
+std::unique_ptr<PeakTrackSet> BuildPeakTrackSet(const std::vector<FrameRecord>& records)
+{
+    if (records.empty())
+        return nullptr;
+    std::vector<FramePeaks> frames(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        FindFramePeaks(static_cast<int32_t>(i), records[i].spectrum, frames[i]);
+    MarkFricativeFrames(frames);
+    PruneUnsupportedPeaks(frames);
+    auto set = std::make_unique<PeakTrackSet>();
+    LinkPeakTracks(frames, *set);
+    set->UpdateSpan();
+    return set;
+}

@@ -1,0 +1,357 @@
+#include "sound/analysis/PeakTrackSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+double PeakPenalty(const SpectralPeak& peak)
+{
+    const double a = peak.amplitude;
+    if (peak.bin == 0 || a <= 20.0)
+        return 0.0;
+    if (a <= 35.0)
+        return (a - 20.0) * 0.028571429;
+    const double knee = static_cast<double>(0.42857143f);
+    return std::min(((a - 35.0) / (5.0 / (1.0 - knee)) + knee) * 0.9, 1.0);
+}
+
+namespace {
+
+double BinWeight(int bin)
+{
+    return bin < 24 ? (24 - bin) / 12.0 + 1.0 : 1.0;
+}
+
+struct Candidate {
+    int b;
+    double cost;
+};
+
+}  // namespace
+
+double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<SpectralPeak>& b)
+{
+    if (a.empty())
+        return b.empty() ? 1.0 : 0.0;
+    if (b.empty())
+        return 0.0;
+    const size_t na = a.size();
+    const size_t nb = b.size();
+
+    // Candidate pairs of close bins, kept per peak of A in the order of B.
+    std::vector<std::vector<Candidate>> cand(na);
+    for (size_t i = 0; i < na; ++i) {
+        for (size_t j = 0; j < nb; ++j) {
+            const int d = std::abs(a[i].bin - b[j].bin);
+            if (d > 12)
+                continue;
+            const double dd = d * (BinWeight(a[i].bin) + BinWeight(b[j].bin)) / 2;
+            if (dd > 12)
+                continue;
+            const double amp = std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude);
+            cand[i].push_back({static_cast<int>(j), dd * dd * 0.0069444445 + std::trunc(std::fabs(amp) / 10000)});
+        }
+    }
+    auto costOf = [&](size_t i, int j, double& cost) {
+        for (const Candidate& c : cand[i])
+            if (c.b == j) {
+                cost = c.cost;
+                return true;
+            }
+        return false;
+    };
+    auto bestFor = [&](int j) {
+        int best = -1;
+        double bestCost = 0.0;
+        for (size_t i = 0; i < na; ++i) {
+            double c;
+            if (costOf(i, j, c) && (best < 0 || c < bestCost)) {
+                best = static_cast<int>(i);
+                bestCost = c;
+            }
+        }
+        return best;
+    };
+
+    std::vector<int> match(nb);
+    for (size_t j = 0; j < nb; ++j)
+        match[j] = bestFor(static_cast<int>(j));
+    // Two peaks of B on one peak of A: the dearer one looks elsewhere.
+    bool again = true;
+    while (again) {
+        again = false;
+        for (size_t j1 = 0; j1 < nb && !again; ++j1) {
+            for (size_t j2 = j1 + 1; j2 < nb && !again; ++j2) {
+                if (match[j1] < 0 || match[j1] != match[j2])
+                    continue;
+                const size_t i = static_cast<size_t>(match[j1]);
+                double c1 = 0.0, c2 = 0.0;
+                costOf(i, static_cast<int>(j1), c1);
+                costOf(i, static_cast<int>(j2), c2);
+                const size_t loser = c1 >= c2 ? j1 : j2;
+                auto& list = cand[i];
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [&](const Candidate& c) { return c.b == static_cast<int>(loser); }),
+                           list.end());
+                match[loser] = bestFor(static_cast<int>(loser));
+                again = match[loser] >= 0;
+            }
+        }
+    }
+
+    double sum = 0.0;
+    int terms = 0;
+    std::vector<bool> taken(na, false);
+    for (size_t j = 0; j < nb; ++j) {
+        ++terms;
+        if (match[j] < 0) {
+            sum += PeakPenalty(b[j]);
+            continue;
+        }
+        const size_t i = static_cast<size_t>(match[j]);
+        taken[i] = true;
+        double cost = 0.0;
+        costOf(i, static_cast<int>(j), cost);
+        const double amp = std::fabs(std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude));
+        const double v = std::max(amp * 0.18181819 - 1.0, 0.0);
+        sum += std::min(v * 0.33 + cost * 1.2, 1.0);
+    }
+    for (size_t i = 0; i < na; ++i) {
+        if (taken[i])
+            continue;
+        ++terms;
+        sum += PeakPenalty(a[i]);
+    }
+    return 1.0 - sum / terms;
+}
+
+std::vector<SpectralPeak> FilterPeaks(std::vector<SpectralPeak> peaks)
+{
+    peaks.erase(std::remove_if(peaks.begin(), peaks.end(), [](const SpectralPeak& p) { return p.bin >= 46; }),
+                peaks.end());
+    for (SpectralPeak& p : peaks)
+        if (p.bin >= 30)
+            p.amplitude = static_cast<float>(p.amplitude * (1.0 - (p.bin - 29) * 0.05882353));
+    return peaks;
+}
+
+double SpanOverlap(const FrameSpan& x, const FrameSpan& y)
+{
+    const int x1 = x.GetFirstFrame(), x2 = x.GetLastFrame();
+    const int y1 = y.GetFirstFrame(), y2 = y.GetLastFrame();
+    if (x2 < y1 || y2 < x1)
+        return 0.0;
+    return static_cast<double>(std::min(x2, y2) - std::max(x1, y1) + 1) / (x2 + y2 - x1 - y1 + 2);
+}
+
+void SmoothFrameOwners(std::vector<int>& owner)
+{
+    const int n = static_cast<int>(owner.size());
+    enum class State { Counting, AfterShort };
+    State state = State::Counting;
+    int cur = -1;
+    int run = 0;
+    int shortStart = 0;
+    int j = 0;
+    auto resolve = [&](int s, int z) {
+        const int len = z - s + 1;
+        int value = -1;
+        if (len < 5) {
+            if (s > 0 && z + 1 < n && owner[static_cast<size_t>(s - 1)] == owner[static_cast<size_t>(z + 1)])
+                value = owner[static_cast<size_t>(s - 1)];
+        } else {
+            std::map<int, int> counts;  // ordered: ties go to the lowest value
+            for (int i = s; i <= z; ++i)
+                ++counts[owner[static_cast<size_t>(i)]];
+            int most = 0;
+            for (const auto& [v, c] : counts)
+                if (c > most) {
+                    most = c;
+                    value = v;
+                }
+        }
+        for (int i = s; i <= z; ++i)
+            owner[static_cast<size_t>(i)] = value;
+    };
+    while (j < n) {
+        if (state == State::Counting) {
+            const int v = owner[static_cast<size_t>(j)];
+            if (v == cur) {
+                ++run;
+                ++j;
+            } else if (cur != -1 && run < 5) {
+                shortStart = j - run;
+                cur = v;
+                run = 0;
+                state = State::AfterShort;
+            } else if (n - j < 5) {
+                for (int i = j; i < n; ++i)
+                    owner[static_cast<size_t>(i)] = -1;
+                return;
+            } else {
+                cur = v;
+                run = 1;
+                ++j;
+            }
+            continue;
+        }
+        if (j + 1 == n) {
+            resolve(shortStart, j);
+            ++j;
+            state = State::Counting;
+            continue;
+        }
+        const int v = owner[static_cast<size_t>(j)];
+        if (v == cur) {
+            ++run;
+            if (run >= 5) {
+                resolve(shortStart, j - run);
+                ++j;
+                state = State::Counting;
+                continue;
+            }
+            ++j;
+        } else {
+            cur = v;
+            run = 1;
+            ++j;
+        }
+    }
+}
+
+std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<FrameRecord>& frames)
+{
+    auto out = std::make_unique<std::vector<VowelSegment>>();
+    if (frames.empty())
+        return out;
+    std::unique_ptr<PeakTrackSet> set = BuildPeakTrackSet(frames);
+    if (!set || set->tracks.empty())
+        return out;
+    set->NormaliseAmplitudes(33.0f);
+    const int t = set->GetFirstFrame();
+    const int e = set->GetLastFrame();
+    std::vector<float> sim(static_cast<size_t>(e - t + 1), 0.0f);
+    auto S = [&](int frame) -> float& { return sim[static_cast<size_t>(frame - t)]; };
+
+    // Stretches of frames alike to the frame at their centre.
+    std::vector<VowelSegment> cands;
+    for (int c = t; c <= e; c += 2) {
+        const std::vector<SpectralPeak> p = FilterPeaks(set->GetPeaksAtFrame(c));
+        if (p.empty())
+            continue;
+        S(c) = 1.0f;
+        int first = t;
+        int misses = 0;
+        for (int j = c - 1; j >= t; --j) {
+            S(j) = static_cast<float>(PeakListSimilarity(p, FilterPeaks(set->GetPeaksAtFrame(j))));
+            misses = S(j) < 0.75f ? misses + 1 : 0;
+            if (misses == 3) {
+                first = j + 3;
+                break;
+            }
+        }
+        int last = e;
+        misses = 0;
+        for (int j = c + 1; j <= e; ++j) {
+            S(j) = static_cast<float>(PeakListSimilarity(p, FilterPeaks(set->GetPeaksAtFrame(j))));
+            misses = S(j) < 0.75f ? misses + 1 : 0;
+            if (misses == 3) {
+                last = j - 3;
+                break;
+            }
+        }
+        if (last - first + 1 < 5)
+            continue;
+        VowelSegment v;
+        v.SetStart(10 * first);
+        v.SetEnd(10 * last + 10);
+        v.peakTemplate = p;
+        v.similarityProfile.assign(sim.begin() + (first - t), sim.begin() + (last - t + 1));
+        double total = 0.0;
+        for (float x : v.similarityProfile)
+            total += x;
+        v.meanSimilarity = static_cast<float>(total / v.similarityProfile.size());
+        cands.push_back(std::move(v));
+    }
+
+    // Overlapping, alike candidates form a group; its most self-similar member is kept.
+    std::vector<VowelSegment> kept;
+    std::vector<bool> removed(cands.size(), false);
+    for (size_t base = 0; base < cands.size(); ++base) {
+        if (removed[base])
+            continue;
+        const VowelSegment& b = cands[base];
+        std::vector<size_t> group{base};
+        for (size_t m = base + 1; m < cands.size(); ++m) {
+            if (removed[m] || SpanOverlap(b, cands[m]) < 0.4)
+                continue;
+            const int centre = cands[m].peakTemplate.front().frameIndex;
+            double similarity;
+            if (centre >= b.GetFirstFrame() && centre <= b.GetLastFrame())
+                similarity = b.similarityProfile[static_cast<size_t>(centre - b.GetFirstFrame())];
+            else
+                similarity = PeakListSimilarity(b.peakTemplate, cands[m].peakTemplate);
+            if (similarity > 0.88)
+                group.push_back(m);
+        }
+        size_t chosen = base;
+        for (size_t g : group)
+            if (cands[g].meanSimilarity > cands[chosen].meanSimilarity)
+                chosen = g;
+        kept.push_back(cands[chosen]);
+        for (size_t g : group)
+            if (g != chosen)
+                removed[g] = true;
+    }
+
+    // Each frame belongs to the most self-similar kept segment that covers it.
+    const int n = e - t + 1;
+    std::vector<int> owner(static_cast<size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        float best = 0.0f;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            if (t + i < kept[k].GetFirstFrame() || t + i > kept[k].GetLastFrame())
+                continue;
+            if (kept[k].meanSimilarity > best) {
+                best = kept[k].meanSimilarity;
+                owner[static_cast<size_t>(i)] = static_cast<int>(k);
+            }
+        }
+    }
+    SmoothFrameOwners(owner);
+
+    // Runs of one owner, or of owners with alike templates, become the vowel segments.
+    for (int k = 0; k < n;) {
+        int d = owner[static_cast<size_t>(k)];
+        if (d < 0) {
+            ++k;
+            continue;
+        }
+        VowelSegment seg;
+        seg.SetStart(10 * (t + k));
+        seg.peakTemplate = kept[static_cast<size_t>(d)].peakTemplate;
+        seg.meanSimilarity = kept[static_cast<size_t>(d)].meanSimilarity;
+        int next = k + 1;
+        while (next < n) {
+            const int o = owner[static_cast<size_t>(next)];
+            if (o == d) {
+                ++next;
+                continue;
+            }
+            if (o >= 0 && PeakListSimilarity(kept[static_cast<size_t>(o)].peakTemplate,
+                                             kept[static_cast<size_t>(d)].peakTemplate) >= 0.9) {
+                d = o;
+                ++next;
+                continue;
+            }
+            break;
+        }
+        seg.SetEnd(10 * (t + next));
+        out->push_back(std::move(seg));
+        k = next;
+    }
+    std::stable_sort(out->begin(), out->end(),
+                     [](const VowelSegment& a, const VowelSegment& b) { return a.GetStart() < b.GetStart(); });
+    return out;
+}
