@@ -1,0 +1,33 @@
+// The readable description from which the title writer builds a title. One statement per line;
+// blank lines and lines starting with "//" are skipped. Texts are quoted ("..." with the escapes
+// \" \\ \n \t \xNN \uNNNN \UNNNNNNNN, where \xNN is code point NN, one byte in 8-bit titles), the
+// word none (reference -1) or ref:N (reference N written as given, e.g. an immediate string).
+//
+//   version 1|2|3                 kind N
+//   header N TEXT                 short TEXT ([0])   name TEXT ([1])   name2 TEXT ([2])
+//   language TEXT ([6])           target TEXT ([7])  intro TEXT ([8])
+//   segment [TEXT]                starts a segment at the next item, TEXT its translation
+//   word TEXT [meaning TEXT] [form TEXT] [sound N] [group N] [seg N] [flag N] [grammar-id N]
+//        [gram TEXT code...]...   one gram per grammar entry, with its category codes
+//   punct TEXT    other TEXT    space    para    value N    raw TYPE [hex byte...]
+//   text "plain words, spaces and punctuation"
+//   group N TEXT [members N...]   a word group's note (members default to the words naming it)
+//   extra FIRST COUNT TEXT        a record of the sixth table
+#pragma once
+
+#include "tools/titlewriter/TitleWriter.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace titlewriter {
+
+class DescriptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws DescriptionError naming the line of the first statement it cannot read.
+Title ParseDescription(const std::string& text);
+
+}  // namespace titlewriter
