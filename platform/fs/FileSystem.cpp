@@ -321,6 +321,8 @@ DWORD ErrnoToWin32(int error)
         return ERROR_NOT_ENOUGH_MEMORY;
     case EBADF:
         return ERROR_INVALID_HANDLE;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
     case EINVAL:
         return ERROR_INVALID_PARAMETER;
     default:

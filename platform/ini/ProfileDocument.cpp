@@ -120,6 +120,7 @@ std::string ProfileDocument::Serialize() const
 
 size_t ProfileDocument::FindSection(std::string_view section, size_t* end) const
 {
+    section = TrimBlanks(section);
     for (size_t i = 0; i < mLines.size(); ++i) {
         if (mLines[i].kind != Kind::Section || !SameName(mLines[i].name, section)) {
             continue;

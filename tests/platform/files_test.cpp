@@ -106,6 +106,9 @@ TEST_F(Files, CopyFileKeepsBytesAndPermissions)
     ASSERT_TRUE(CopyFile(source.c_str(), (folder / "OTHER.bin").c_str(), FALSE));   // reuses the entry
     EXPECT_EQ(folder.Read("other.bin"), std::string("a\0b\xFF", 4));
     EXPECT_FALSE(std::filesystem::exists(folder / "OTHER.bin"));
+    // Copying a file onto itself (another spelling of its name) must not truncate it.
+    EXPECT_FALSE(CopyFile(source.c_str(), (folder / "Src.Bin").c_str(), FALSE));
+    EXPECT_EQ(folder.Read("src.bin"), std::string("a\0b\xFF", 4));
     EXPECT_FALSE(CopyFile((folder / "missing").c_str(), (folder / "x").c_str(), FALSE));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }

@@ -104,8 +104,9 @@ TEST_F(Ini, MalformedLinesAndCommentsAreSkipped)
 
 TEST_F(Ini, FirstOccurrenceWins)
 {
-    Make("[S]\nk=first\nK=second\n[s]\nk=third\nother=x\n");
+    Make("[S]\nk=first\nK=second\n[s]\nk=third\nother=x\n[ Spaced ]\nk=y\n");
     EXPECT_EQ(Get("S", "k"), "first");
+    EXPECT_EQ(Get(" spaced", "k"), "y");
     EXPECT_EQ(Get("S", "other"), "DEF");
 }
 
