@@ -1,0 +1,135 @@
+#include "foundation/RawFile.h"
+
+#include "platform/fs/CrtIo.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr int32_t kPiece = 32767;
+
+int16_t ErrorStatus() { return static_cast<int16_t>(errno ? errno : EIO); }
+
+}  // namespace
+
+int16_t RawFileSeek(int descriptor, int origin, int32_t offset)
+{
+    errno = 0;
+    if (platform::_lseek(descriptor, offset, origin) == -1)
+        return ErrorStatus();
+    return kFileStatusOk;
+}
+
+int16_t RawFileTell(int descriptor, int32_t& position)
+{
+    errno = 0;
+    const LONG at = platform::_lseek(descriptor, 0, 1);
+    if (at == -1)
+        return ErrorStatus();
+    position = at;
+    return kFileStatusOk;
+}
+
+int16_t RawFileGetSize(int descriptor, int32_t& size)
+{
+    int32_t position = 0;
+    if (int16_t status = RawFileTell(descriptor, position))
+        return status;
+    errno = 0;
+    const LONG end = platform::_lseek(descriptor, 0, 2);
+    if (end == -1)
+        return ErrorStatus();
+    size = end;
+    return RawFileSeek(descriptor, 0, position);
+}
+
+int16_t RawFileRead(int descriptor, int32_t& count, void* buffer)
+{
+    const int32_t wanted = count;
+    count = 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (count < wanted) {
+        const int32_t piece = wanted - count < kPiece ? wanted - count : kPiece;
+        errno = 0;
+        const int got = platform::_read(descriptor, out + count, static_cast<unsigned>(piece));
+        if (got < 0)
+            return ErrorStatus();
+        if (got == 0)
+            return kFileStatusEnd;
+        count += got;
+        if (got < piece)
+            break;
+    }
+    return kFileStatusOk;
+}
+
+int16_t RawFileWrite(int descriptor, int32_t& count, const void* buffer)
+{
+    const int32_t wanted = count;
+    count = 0;
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    while (count < wanted) {
+        const int32_t piece = wanted - count < kPiece ? wanted - count : kPiece;
+        errno = 0;
+        const int put = platform::_write(descriptor, in + count, static_cast<unsigned>(piece));
+        if (put < 0)
+            return ErrorStatus();
+        count += put;
+        if (put < piece)
+            return static_cast<int16_t>(errno ? errno : ENOSPC);
+    }
+    return kFileStatusOk;
+}
+
+int16_t RawFile::Open(const char* path, int openFlags)
+{
+    if (mOpen)
+        return kFileStatusWrongState;
+    errno = 0;
+    const int fd = platform::_open(path, openFlags | platform::_O_BINARY);
+    if (fd < 0)
+        return ErrorStatus();
+    mDescriptor = static_cast<int16_t>(fd);
+    mOpen = 1;
+    mMode = static_cast<int16_t>(openFlags & 3);
+    return kFileStatusOk;
+}
+
+int16_t RawFile::Create(const char* path)
+{
+    if (mOpen)
+        return kFileStatusWrongState;
+    errno = 0;
+    const int fd = platform::_open(path, platform::_O_RDWR | platform::_O_CREAT | platform::_O_TRUNC | platform::_O_BINARY,
+                                   platform::_S_IREAD | platform::_S_IWRITE);
+    if (fd < 0)
+        return ErrorStatus();
+    mDescriptor = static_cast<int16_t>(fd);
+    mOpen = 1;
+    mMode = kReadWrite;
+    return kFileStatusOk;
+}
+
+int16_t RawFile::Close()
+{
+    if (!mOpen)
+        return kFileStatusWrongState;
+    mOpen = 0;
+    errno = 0;
+    const int result = platform::_close(mDescriptor);
+    mDescriptor = -1;
+    return result == 0 ? kFileStatusOk : ErrorStatus();
+}
+
+int16_t RawFile::ReadInt32BE(int32_t& value)
+{
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    int32_t count = 4;
+    const int16_t status = RawFileRead(mDescriptor, count, bytes);
+    if (status == kFileStatusOk && count < 4)
+        return kFileStatusEnd;
+    if (status != kFileStatusOk)
+        return status;
+    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3]);
+    return kFileStatusOk;
+}

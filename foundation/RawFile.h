@@ -1,0 +1,42 @@
+// The raw file layer beneath BufferedFile: thin wrappers over the run-time library's descriptor
+// calls that move data in pieces of at most 32,767 bytes and answer 16-bit status codes: 0 success,
+// -1 end of file, a run-time error number, or 2500 for an open or close in the wrong open state.
+#pragma once
+
+#include <cstdint>
+
+constexpr int16_t kFileStatusOk = 0;
+constexpr int16_t kFileStatusEnd = -1;
+constexpr int16_t kFileStatusWrongState = 2500;
+constexpr int16_t kFileStatusNoBuffer = 3000;
+constexpr int16_t kFileStatusRefused = 3001;
+constexpr int16_t kFileStatusErrorFlag = 3002;
+
+// origin: 0 start, 1 current position, 2 end.
+int16_t RawFileSeek(int descriptor, int origin, int32_t offset);
+int16_t RawFileTell(int descriptor, int32_t& position);
+// Seeks to the end for the size, then back to where it was.
+int16_t RawFileGetSize(int descriptor, int32_t& size);
+// Reads until count bytes are read or a piece comes back short; count becomes the bytes read.
+// 0, -1 when the last piece read nothing, or the error number.
+int16_t RawFileRead(int descriptor, int32_t& count, void* buffer);
+// count becomes the bytes written; 0 when every piece was written whole, else the error number.
+int16_t RawFileWrite(int descriptor, int32_t& count, const void* buffer);
+
+class RawFile {
+public:
+    enum Mode : int16_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
+
+    // Opens with the run-time open flags (binary mode is added); 2500 when a file is open.
+    int16_t Open(const char* path, int openFlags);
+    // Creates or truncates, read and write, owner read and write permission; 2500 when a file is open.
+    int16_t Create(const char* path);
+    // 2500 when no file is open.
+    int16_t Close();
+    // 4 bytes at the current position, most significant first.
+    int16_t ReadInt32BE(int32_t& value);
+
+    int16_t mDescriptor = -1;
+    int16_t mOpen = 0;
+    int16_t mMode = kReadOnly;
+};
