@@ -130,7 +130,8 @@ struct MtRcTable {
 //   60  u32 number of string values, then for each: u16 n + n bytes block name ("040904E4"),
 //       u16 n + n bytes key, u16 n + n bytes value in code page 1252; each of the three texts
 //       counts and ends with its NUL
-//   ... u32 number of translations, then that many u32 (language | code page << 16)
+//   ... zero bytes up to a multiple of 4, then u32 number of translations and that many u32
+//       (language | code page << 16)
 namespace mtrc {
 inline constexpr char kVersionMagic[4] = {'M', 'T', 'V', 'I'};
 inline constexpr uint32_t kVersionFixedOffset = 8;

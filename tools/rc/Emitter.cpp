@@ -124,6 +124,8 @@ std::vector<uint8_t> BuildVersionBlock(const VersionInfo& info)
         PutText(b, s.key);
         PutText(b, ToCp1252(s.value));
     }
+    while (b.size() % 4 != 0)  // the translation numbers are read in place as DWORDs
+        b.push_back(0);
     Put32(b, static_cast<uint32_t>(info.translations.size()));
     for (uint32_t t : info.translations)
         Put32(b, t);
