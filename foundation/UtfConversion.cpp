@@ -22,11 +22,10 @@ int TrailingBytes(unsigned char lead)
 constexpr uint32_t kMarkerSum[6] = {0x00000000u, 0x00003080u, 0x000E2080u, 0x03C82080u, 0xFA082080u, 0x82082080u};
 constexpr uint32_t kSmallestValue[4] = {0x0, 0x80, 0x800, 0x10000};
 
+bool IsLegalLead(unsigned char lead) { return lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4); }
+
 bool IsLegal(const unsigned char* s, int extra)
 {
-    const unsigned char lead = s[0];
-    if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || extra > 3)
-        return false;
     for (int i = 1; i <= extra; ++i) {
         if ((s[i] & 0xC0) != 0x80)
             return false;
@@ -44,6 +43,10 @@ int ConvertUtf8ToUtf16(const unsigned char* sourceStart, const unsigned char* so
     int result = kUtfConversionOk;
     while (s < sourceEnd) {
         const int extra = TrailingBytes(*s);
+        if (reading == Utf8Reading::Strict && !IsLegalLead(*s)) {
+            result = kUtfSourceIllegal;
+            break;
+        }
         if (extra >= sourceEnd - s) {
             result = kUtfSourceExhausted;
             break;

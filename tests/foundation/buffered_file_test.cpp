@@ -1,0 +1,295 @@
+#include "foundation/BufferedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+MemoryPoolMembership gPoolMembership;
+
+class BufferedFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/mt_buffered_file_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        mFolder = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(mFolder); }
+
+    std::string PathOf(const std::string& name) const { return mFolder + "/" + name; }
+
+    std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const
+    {
+        const std::string path = PathOf(name);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    static std::vector<unsigned char> Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::vector<unsigned char> Utf16(const std::u16string& text)
+    {
+        std::vector<unsigned char> bytes;
+        for (char16_t u : text) {
+            bytes.push_back(static_cast<unsigned char>(u & 0xFF));
+            bytes.push_back(static_cast<unsigned char>(u >> 8));
+        }
+        return bytes;
+    }
+
+    std::string mFolder;
+};
+
+}  // namespace
+
+TEST_F(BufferedFileTest, ReadsAcrossARefillToTheEnd)
+{
+    std::vector<unsigned char> bytes(8193);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 13);
+    BufferedFile file;
+    ASSERT_EQ(file.Open(Write("a.bin", bytes).c_str(), 0), 0);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(file.GetChar(), bytes[i]) << i;
+    EXPECT_EQ(file.GetChar(), -1);
+    EXPECT_EQ(file.GetStatusFlags(), BufferedFile::kEndFlag);
+    EXPECT_EQ(file.GetChar(), -1);
+    EXPECT_EQ(file.Close(), 0);
+}
+
+TEST_F(BufferedFileTest, OutputStaysInTheBufferUntilItIsFull)
+{
+    const std::string path = PathOf("out.bin");
+    BufferedFile file;
+    ASSERT_EQ(file.Create(path.c_str()), 0);
+    for (int i = 0; i < 8192; ++i)
+        ASSERT_EQ(file.PutChar(i & 0xFF), i & 0xFF);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(file.PutChar(0x41), 0x41);
+    EXPECT_EQ(std::filesystem::file_size(path), 8192u);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), 8193u);
+}
+
+TEST_F(BufferedFileTest, PutLineEndsWithCarriageReturnOnly)
+{
+    const std::string path = PathOf("line.txt");
+    BufferedFile file;
+    ASSERT_EQ(file.Create(path.c_str()), 0);
+    const char* text = "ab";
+    EXPECT_EQ(file.PutLine(text), text);
+    ASSERT_EQ(file.Close(), 0);
+    EXPECT_EQ(Read(path), (std::vector<unsigned char>{0x61, 0x62, 0x0D}));
+}
+
+TEST_F(BufferedFileTest, BigEndianNumbers)
+{
+    const std::string path = PathOf("numbers.bin");
+    BufferedFile out;
+    ASSERT_EQ(out.Create(path.c_str()), 0);
+    EXPECT_EQ(out.WriteInt32BE(258), 0);
+    EXPECT_EQ(out.WriteInt32BE(-2), 0);
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(Read(path), (std::vector<unsigned char>{0, 0, 1, 2, 0xFF, 0xFF, 0xFF, 0xFE}));
+    BufferedFile in;
+    ASSERT_EQ(in.Open(path.c_str(), 0), 0);
+    int32_t value = 0;
+    EXPECT_EQ(in.ReadInt32BE(value), 0);
+    EXPECT_EQ(value, 258);
+    int16_t high = 0, low = 0;
+    EXPECT_EQ(in.ReadInt16BE(high), 0);
+    EXPECT_EQ(in.ReadInt16BE(low), 0);
+    EXPECT_EQ(high, -1);
+    EXPECT_EQ(low, -2);
+}
+
+// Numbers and units cut off by the end of the file report the end, not success.
+TEST_F(BufferedFileTest, MultiByteReadsAtTheEndReportTheEnd)
+{
+    struct Case { std::vector<unsigned char> bytes; int kind; };
+    const Case cases[] = {{{1, 2, 3}, 32}, {{1}, 16}, {{0x41}, 1}, {{}, 1}};
+    for (const Case& c : cases) {
+        BufferedFile file;
+        ASSERT_EQ(file.Open(Write("short.bin", c.bytes).c_str(), 0), 0);
+        if (c.kind == 32) {
+            int32_t v = 77;
+            EXPECT_EQ(file.ReadInt32BE(v), -1);
+            EXPECT_EQ(v, 0);
+        } else if (c.kind == 16) {
+            int16_t v = 77;
+            EXPECT_EQ(file.ReadInt16BE(v), -1);
+        } else {
+            char16_t u = 0;
+            EXPECT_EQ(file.ReadUnicodeChar(u), -1);
+        }
+    }
+    BufferedFile file;
+    ASSERT_EQ(file.Open(Write("units.bin", {0x41, 0x00, 0x42}).c_str(), 0), 0);
+    EXPECT_EQ(file.GetUnicodeChar(), u'A');
+    EXPECT_EQ(file.GetUnicodeChar(), 0xFFFF);
+}
+
+TEST_F(BufferedFileTest, UnicodeLines)
+{
+    BufferedFile file;
+    ASSERT_EQ(file.Open(Write("lines.uni", Utf16(u"AB\u2029C\r\nD\u2028")).c_str(), 0), 0);
+    char16_t line[16];
+    ASSERT_NE(file.GetUnicodeLine(line, 16), nullptr);
+    EXPECT_EQ(std::u16string(line), u"AB");
+    ASSERT_NE(file.GetUnicodeLine(line, 16), nullptr);
+    EXPECT_EQ(std::u16string(line), u"C\r\nD");
+    EXPECT_EQ(file.GetUnicodeLine(line, 16), nullptr);
+}
+
+// A line that exactly fills the buffer takes its separator along: no empty line follows.
+TEST_F(BufferedFileTest, LineThatFillsTheBufferConsumesItsSeparator)
+{
+    BufferedFile file;
+    ASSERT_EQ(file.Open(Write("full.uni", Utf16(u"ABC\u2029D\u2029EFGH")).c_str(), 0), 0);
+    char16_t line[4];
+    ASSERT_NE(file.GetUnicodeLine(line, 4), nullptr);
+    EXPECT_EQ(std::u16string(line), u"ABC");
+    ASSERT_NE(file.GetUnicodeLine(line, 4), nullptr);
+    EXPECT_EQ(std::u16string(line), u"D");
+    // A longer line is cut and continues on the next call.
+    ASSERT_NE(file.GetUnicodeLine(line, 4), nullptr);
+    EXPECT_EQ(std::u16string(line), u"EFG");
+    ASSERT_NE(file.GetUnicodeLine(line, 4), nullptr);
+    EXPECT_EQ(std::u16string(line), u"H");
+    EXPECT_EQ(file.GetUnicodeLine(line, 4), nullptr);
+}
+
+TEST_F(BufferedFileTest, LineSplitAcrossARefill)
+{
+    std::u16string text(4095, u'x');
+    text += u"AB\u2029C";
+    BufferedFile file;
+    ASSERT_EQ(file.Open(Write("refill.uni", Utf16(text)).c_str(), 0), 0);
+    std::vector<char16_t> line(4098);
+    ASSERT_NE(file.GetUnicodeLine(line.data(), 4097), nullptr);
+    EXPECT_EQ(std::u16string(line.data()), std::u16string(4095, u'x') + u"A");
+    ASSERT_NE(file.GetUnicodeLine(line.data(), 4097), nullptr);
+    EXPECT_EQ(std::u16string(line.data()), u"B");
+    ASSERT_NE(file.GetUnicodeLine(line.data(), 4097), nullptr);
+    EXPECT_EQ(std::u16string(line.data()), u"C");
+}
+
+TEST_F(BufferedFileTest, SeekOnAReadOnlyFile)
+{
+    BufferedFile file;
+    ASSERT_EQ(file.Open(Write("seek.bin", {10, 11, 12, 13, 14}).c_str(), 0), 0);
+    while (file.GetChar() != -1) {
+    }
+    EXPECT_EQ(file.GetStatusFlags(), BufferedFile::kEndFlag);
+    EXPECT_EQ(file.Seek(0, 2), 0);
+    EXPECT_EQ(file.GetStatusFlags(), 0);
+    EXPECT_EQ(file.GetChar(), 12);
+    EXPECT_EQ(file.Seek(1, -2), 0);
+    EXPECT_EQ(file.GetChar(), 11);
+    EXPECT_EQ(file.Seek(2, -1), 0);
+    EXPECT_EQ(file.GetChar(), 14);
+}
+
+// Reading a file opened for reading and writing leaves its bytes alone; output goes where the
+// reading stopped.
+TEST_F(BufferedFileTest, ReadingAWritableFileDoesNotWriteItBack)
+{
+    const std::vector<unsigned char> original = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    const std::string path = Write("rw.bin", original);
+    {
+        BufferedFile file;
+        ASSERT_EQ(file.Open(path.c_str(), 2), 0);
+        EXPECT_EQ(file.GetChar(), '0');
+        EXPECT_EQ(file.GetChar(), '1');
+        EXPECT_EQ(file.GetChar(), '2');
+        EXPECT_EQ(file.Close(), 0);
+    }
+    EXPECT_EQ(Read(path), original);
+    {
+        BufferedFile file;
+        ASSERT_EQ(file.Open(path.c_str(), 2), 0);
+        EXPECT_EQ(file.GetChar(), '0');
+        EXPECT_EQ(file.GetChar(), '1');
+        EXPECT_EQ(file.PutChar('X'), 'X');
+        EXPECT_EQ(file.GetChar(), '3');
+        EXPECT_EQ(file.Close(), 0);
+    }
+    EXPECT_EQ(Read(path), (std::vector<unsigned char>{'0', '1', 'X', '3', '4', '5', '6', '7', '8', '9'}));
+}
+
+TEST_F(BufferedFileTest, OpenAndCloseStates)
+{
+    const std::string first = Write("first.bin", {1});
+    const std::string second = Write("second.bin", {2});
+    BufferedFile file;
+    EXPECT_EQ(file.GetChar(), -1);
+    EXPECT_EQ(file.PutChar(1), -1);
+    ASSERT_EQ(file.Open(first.c_str(), 0), 0);
+    EXPECT_EQ(file.Open(second.c_str(), 0), kFileStatusWrongState);
+    EXPECT_EQ(file.GetChar(), 1);
+    EXPECT_EQ(file.Close(), 0);
+    EXPECT_EQ(file.Open(PathOf("missing.bin").c_str(), 0), ENOENT);
+
+    BufferedFile never;
+    EXPECT_EQ(never.Close(), kFileStatusRefused);
+    EXPECT_NE(never.GetStatusFlags() & BufferedFile::kErrorFlag, 0);
+    EXPECT_EQ(never.Seek(0, 0), kFileStatusRefused);
+}
+
+TEST_F(BufferedFileTest, ByteBlocks)
+{
+    const std::string path = PathOf("block.bin");
+    BufferedFile out;
+    ASSERT_EQ(out.Create(path.c_str()), 0);
+    const unsigned char data[5] = {5, 4, 3, 2, 1};
+    int32_t count = 5;
+    EXPECT_EQ(out.WriteBytes(data, count), 0);
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(out.PutUnicodeChar(u'\u0416'), 0);
+    ASSERT_EQ(out.Close(), 0);
+    BufferedFile in;
+    ASSERT_EQ(in.Open(path.c_str(), 0), 0);
+    unsigned char back[16] = {};
+    count = 16;
+    EXPECT_EQ(in.ReadBytes(back, count), 0);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(back[5], 0x16);
+    EXPECT_EQ(back[6], 0x04);
+}
+
+TEST_F(BufferedFileTest, GivesItsBufferBackInPassThree)
+{
+    const std::string path = PathOf("release.bin");
+    BufferedFile out;
+    ASSERT_EQ(out.Create(path.c_str()), 0);
+    out.PutChar('a');
+    out.PutChar('b');
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(out.Release(100000, nullptr, pass), 0);
+    EXPECT_EQ(out.Release(100000, nullptr, 3), BufferedFile::kBufferSize);
+    EXPECT_EQ(std::filesystem::file_size(path), 2u);
+    EXPECT_EQ(out.Release(100000, nullptr, 3), 0);
+    out.PutChar('c');
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(Read(path), (std::vector<unsigned char>{'a', 'b', 'c'}));
+
+    BufferedFile in;
+    ASSERT_EQ(in.Open(path.c_str(), 0), 0);
+    EXPECT_EQ(in.GetChar(), 'a');
+    EXPECT_EQ(in.Release(100000, nullptr, 3), BufferedFile::kBufferSize);
+    EXPECT_EQ(in.GetChar(), 'b');
+    EXPECT_EQ(in.GetChar(), 'c');
+}
