@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
+#include "platform/resource/Resources.h"
 
 #include <array>
 #include <cctype>
@@ -540,6 +541,13 @@ int LanguageTable::FindIdByName(std::string_view name) const
     return -1;
 }
 
+std::string LanguageTable::LoadDisplayName(int id) const
+{
+    if (!IsValidId(id))
+        return std::string();
+    return platform::FindString(AfxGetResourceHandle(), static_cast<UINT>(DisplayNameStringId(id))).value_or("");
+}
+
 std::string LanguageTable::GetDisplayLanguageName(int id, std::string_view titleCode) const
 {
     if (id == kPortuguese) {
@@ -642,6 +650,21 @@ void LanguageTable::GetAlphabetProgramPath(std::string& path, int id, std::strin
         return;
     }
     path += ":\\Alphabet\\" + program;
+}
+
+std::string LanguageTable::GetStdSizeKey(int id) const
+{
+    return LoadDisplayName(id) + "StdSize";
+}
+
+std::string LanguageTable::GetMinSizeKey(int id) const
+{
+    return LoadDisplayName(id) + "MinSize";
+}
+
+std::string LanguageTable::GetMaxSizeKey(int id) const
+{
+    return LoadDisplayName(id) + "MaxSize";
 }
 
 int LanguageTable::GetPairTargetLanguage(std::string_view code) const

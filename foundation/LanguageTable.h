@@ -25,6 +25,9 @@ public:
     // without regard to case; -1 when none.
     int FindIdByName(std::string_view name) const;
 
+    // The language's name in the interface language: its display-name string from the framework's
+    // resource module; empty when that has none.
+    std::string LoadDisplayName(int id) const;
     // The name shown for a title's language: Portuguese titles whose code begins "PEE" and the
     // BPORTUGUESE row show "Brazilian", EPORTUGUESE shows Portuguese; others their English name.
     std::string GetDisplayLanguageName(int id, std::string_view titleCode) const;
@@ -60,6 +63,12 @@ public:
     // otherwise `path` holds a drive letter on entry and becomes "<drive>:\Alphabet\<program>".
     // An unknown id empties `path`.
     void GetAlphabetProgramPath(std::string& path, int id, std::string_view programFolder) const;
+
+    // Keys of the [FontRanges] section of the main INI file: the display name followed by
+    // "StdSize", "MinSize" or "MaxSize".
+    std::string GetStdSizeKey(int id) const;
+    std::string GetMinSizeKey(int id) const;
+    std::string GetMaxSizeKey(int id) const;
 
     // Target and native ids of the pair whose code equals `code` without regard to case; -1 when none.
     int GetPairTargetLanguage(std::string_view code) const;
