@@ -1,0 +1,72 @@
+// The analysis of one wave: its marked range cut into 10 ms frames, each measured, classified
+// and analysed, with the comparison features and listening aids built on request.
+#pragma once
+
+#include "sound/CWave.h"
+#include "sound/analysis/FrameAnalyzer.h"
+#include "sound/analysis/FrameRecord.h"
+#include "sound/analysis/FrameStats.h"
+#include "sound/analysis/FricativeSegment.h"
+#include "sound/analysis/PeakTrackSet.h"
+#include "sound/analysis/PitchSegment.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class SpeechAnalysis {
+public:
+    // Analyses the wave at once; a null wave raises the integer 0. 8-bit waves are made signed
+    // for the analysis and given back in the form they came in.
+    explicit SpeechAnalysis(CWave* wave, int16_t hint = 0);
+    ~SpeechAnalysis();
+    SpeechAnalysis(const SpeechAnalysis&) = delete;
+    SpeechAnalysis& operator=(const SpeechAnalysis&) = delete;
+
+    const std::vector<FrameRecord>& GetFrames() const { return m_records; }
+    const std::vector<FrameStats>& GetFrameStats() const { return m_stats; }
+
+    // Features, built on the first call; later calls give the same object.
+    const std::vector<PitchSegment>& GetPitchSegments();
+    const std::vector<FricativeSegment>& GetFricativeSegments();
+    const std::vector<VowelSegment>& GetVowelSegments();
+    // Null when the analysis has no frames.
+    const PeakTrackSet* GetSpectralPeaks();
+
+    // Pitch in Hz of every 10 ms frame of the sample range (0 outside the analysed frames).
+    std::vector<int16_t> GetPitchContour(int32_t firstSample, int32_t lastSample) const;
+
+    // Listening aids: the pitch as a hum, the fricatives alone, the peak tracks as a chord.
+    std::unique_ptr<CWave> MakeHum() const;
+    std::unique_ptr<CWave> MakeFricativeCopy(const CWave& wave) const;
+    std::unique_ptr<CWave> MakeTrackSound();
+
+    int32_t GetFirstSample() const { return m_firstSample; }
+    int32_t GetLastSample() const { return m_lastSample; }
+    int32_t GetSampleCount() const { return m_sampleCount; }
+    const WAVEFORMATEX& GetFormat() const { return m_format; }
+    int32_t GetFrameLength() const { return m_frameLength; }
+    const NoiseThreshold& GetNoiseThreshold() const { return m_threshold; }
+    const FrameAnalyzer* GetAnalyzer() const { return m_analyzer; }
+
+private:
+    void ComputeFrameStats(const CWave& wave);
+    void InitThresholds(const CWave& wave);
+    void AnalyzeFrames(const CWave& wave);
+    void MeasureAt(const CWave& wave, int32_t sample, int32_t index, FrameStats& stats) const;
+
+    NoiseThreshold m_threshold;
+    std::unique_ptr<std::vector<PitchSegment>> m_pitchSegments;
+    std::unique_ptr<std::vector<FricativeSegment>> m_fricativeSegments;
+    std::unique_ptr<std::vector<VowelSegment>> m_vowelSegments;
+    std::unique_ptr<PeakTrackSet> m_spectralPeaks;
+    bool m_spectralPeaksBuilt = false;
+    std::vector<FrameStats> m_stats;
+    std::vector<FrameRecord> m_records;
+    int32_t m_firstSample = 0;
+    int32_t m_lastSample = -1;
+    int32_t m_sampleCount = 0;
+    WAVEFORMATEX m_format;
+    int32_t m_frameLength = 0;
+    FrameAnalyzer* m_analyzer = nullptr;
+};
