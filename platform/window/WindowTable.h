@@ -4,6 +4,8 @@
 
 #include "platform/windef.h"
 
+#include <functional>
+
 class CWnd;
 
 namespace platform {
@@ -16,6 +18,8 @@ public:
     static int Count();
     // A live window without a widget whose update area is not empty.
     static HWND FindNeedingPaint();
+    // The first window, in creation order, for which `match` is true.
+    static HWND FindTopLevel(const std::function<bool(const CWnd*)>& match);
 };
 
 }  // namespace platform

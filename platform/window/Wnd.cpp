@@ -63,6 +63,14 @@ CWnd* WindowTable::Find(HWND hwnd)
 
 int WindowTable::Count() { return static_cast<int>(Table().windows.size()); }
 
+HWND WindowTable::FindTopLevel(const std::function<bool(const CWnd*)>& match)
+{
+    for (const auto& [id, wnd] : Table().ordered)
+        if (match(wnd))
+            return HWND(id);
+    return HWND();
+}
+
 HWND WindowTable::FindNeedingPaint()
 {
     for (const auto& [id, wnd] : Table().ordered)
@@ -629,6 +637,17 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     m.time = GetTickCount();
     platform::MessageQueue::Post(m);
     return TRUE;
+}
+
+HWND FindWindow(const char* className, const char* caption)
+{
+    return platform::WindowTable::FindTopLevel([&](const CWnd* w) {
+        if (w->GetParent() || w->IsMessageOnly())
+            return false;
+        if (className && w->GetClassName() != className)
+            return false;
+        return !caption || w->GetWindowTextString() == caption;
+    });
 }
 
 BOOL IsWindow(HWND hwnd) { return WindowTable::Find(hwnd) ? TRUE : FALSE; }

@@ -106,6 +106,7 @@ public:
     static CWnd* GetCapture();
 
     QWidget* Widget() const { return m_widget; }
+    bool IsMessageOnly() const { return m_messageOnly; }
 
 protected:
     // Called after the window is destroyed and its handle is stale; the last thing that happens to it.
@@ -150,6 +151,9 @@ HWND GetParent(HWND hwnd);
 HWND GetDlgItem(HWND hwnd, int id);
 BOOL ShowWindow(HWND hwnd, int cmd);
 BOOL ReleaseCapture();
+// The first top-level window (not message-only) with this class name and caption; either may be null.
+// Windows of other programs are not seen.
+HWND FindWindow(const char* className, const char* caption);
 
 // Sends `message` to every descendant of `root`, depth first, hidden windows included.
 void SendMessageToDescendants(HWND root, UINT message, WPARAM wParam, LPARAM lParam);

@@ -355,6 +355,21 @@ TEST_F(Messages, GeometryConvertsBetweenClientAndScreen)
     EXPECT_EQ(cr, (RECT{0, 0, 20, 30}));
 }
 
+TEST_F(Messages, FindWindowLooksAtTopLevelCaptions)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Frame", "Meridian Tongues", 0, RECT{}, HWND(), 0));
+    CWnd child;
+    ASSERT_TRUE(child.Create("Child", "Inner", 0, RECT{}, &top, 1));
+    CWnd service;
+    ASSERT_TRUE(service.CreateEx(0, "Svc", "Hidden service", 0, RECT{}, HWND_MESSAGE, 0));
+    EXPECT_EQ(FindWindow(nullptr, "Meridian Tongues"), top.m_hWnd);
+    EXPECT_EQ(FindWindow("Frame", nullptr), top.m_hWnd);
+    EXPECT_FALSE(FindWindow(nullptr, "Inner"));
+    EXPECT_FALSE(FindWindow(nullptr, "Hidden service"));
+    EXPECT_FALSE(FindWindow(nullptr, "Lexiwing"));
+}
+
 TEST_F(Messages, VisibilityFollowsTheParents)
 {
     CWnd top;
