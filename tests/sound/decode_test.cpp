@@ -1,0 +1,207 @@
+#include "sound/RiffFile.h"
+#include "sound/SoundDecoding.h"
+#include "sound/WaveFile.h"
+#include "tools/soundenc/SoundEncoder.h"
+
+#include "SoundTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+std::unique_ptr<CWave> VersionWave(int version, const std::vector<uint8_t>& body)
+{
+    auto w = std::make_unique<CWave>();
+    SetSoundVersionFormat(version, *w);
+    auto block = std::make_unique<BYTE[]>(body.size() + 1);
+    if (!body.empty())
+        std::memcpy(block.get(), body.data(), body.size());
+    w->AttachBuffer(std::move(block));
+    w->SetSize(static_cast<LONG>(body.size()));
+    return w;
+}
+
+// The data chunk of a RIFF file: the body of an encoded sound without its header.
+std::vector<uint8_t> DataChunkOf(const std::string& path)
+{
+    RiffReader r;
+    RiffChunk riff, chunk;
+    if (!r.Open(path) || !r.ReadRiffHeader(riff, MakeFourCC('W', 'A', 'V', 'E')))
+        return {};
+    for (uint64_t at = 12; r.ReadChunkHeader(riff, at, chunk); at = RiffReader::NextOffset(chunk)) {
+        if (chunk.id != MakeFourCC('d', 'a', 't', 'a'))
+            continue;
+        std::vector<uint8_t> data(chunk.size);
+        r.Seek(chunk.dataOffset);
+        data.resize(r.Read(data.data(), data.size()));
+        return data;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(SoundVersions, FormatsOfTheVersionTable)
+{
+    struct Case {
+        int version;
+        WORD tag;
+        DWORD rate, average;
+        WORD align, bits, extra;
+        int32_t sign;
+    } cases[] = {
+        {301, 1, 22050, 22050, 1, 8, 0, CWave::kSigned},      {401, 0x5156, 22050, 11000, 1, 8, 0, CWave::kUnsigned},
+        {501, 0x5156, 22050, 11000, 2, 16, 0, CWave::kSigned}, {601, 17, 22050, 11000, 512, 4, 2, CWave::kSigned},
+        {602, 17, 11025, 5500, 512, 4, 2, CWave::kSigned},
+    };
+    for (const Case& c : cases) {
+        CWave w;
+        SetSoundVersionFormat(c.version, w);
+        const WAVEFORMATEX& f = w.GetFormat();
+        EXPECT_EQ(f.wFormatTag, c.tag) << c.version;
+        EXPECT_EQ(f.nChannels, 1);
+        EXPECT_EQ(f.nSamplesPerSec, c.rate);
+        EXPECT_EQ(f.nAvgBytesPerSec, c.average);
+        EXPECT_EQ(f.nBlockAlign, c.align);
+        EXPECT_EQ(f.wBitsPerSample, c.bits);
+        EXPECT_EQ(f.cbSize, c.extra);
+        EXPECT_EQ(w.GetSignState(), c.sign);
+    }
+    CWave other;
+    SetSoundVersionFormat(700, other);
+    EXPECT_EQ(other.GetFormat(), WAVEFORMATEX{});
+    EXPECT_EQ(DecodeToPcm(other, WAVE_FORMAT_PCM), nullptr);
+}
+
+TEST(SoundVersions, Version401ByteDecodesFromTheMiddle)
+{
+    auto w = VersionWave(401, {0x80});
+    auto pcm = DecodeToPcm(*w, WAVE_FORMAT_PCM);
+    ASSERT_NE(pcm, nullptr);
+    ASSERT_EQ(pcm->GetSampleCount(), 2);
+    EXPECT_EQ(pcm->GetData()[0], 128);
+    EXPECT_EQ(pcm->GetData()[1], 128);
+    EXPECT_EQ(pcm->GetFormat().wBitsPerSample, 8);
+    EXPECT_EQ(pcm->GetFormat().nAvgBytesPerSec, 22050u);
+    EXPECT_EQ(pcm->GetSignState(), CWave::kUnsigned);
+    EXPECT_EQ(pcm->GetEndMark(), 1);
+}
+
+TEST(SoundVersions, Version501StartsFromZero)
+{
+    // Code 7 from predictor 0, step 7: d = 0 + 7 + 3 + 1 = 11.
+    auto w = VersionWave(501, {0x70});
+    auto pcm = DecodeToPcm(*w, WAVE_FORMAT_PCM);
+    ASSERT_NE(pcm, nullptr);
+    const auto s = soundtest::Samples16(*pcm);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0], 11);
+    EXPECT_EQ(pcm->GetFormat().nAvgBytesPerSec, 44100u);
+    EXPECT_EQ(DecodeToPcm(*pcm, WAVE_FORMAT_PCM), nullptr);  // already PCM
+}
+
+TEST(SoundVersions, OwnAdpcmEncodersRoundTrip)
+{
+    const auto tone = soundtest::Sine(220, 9000, 22050, 4001);
+    const auto body = soundenc::EncodeVersion501(tone.data(), tone.size());
+    ASSERT_EQ(body.size(), 2001u);
+    auto pcm = DecodeToPcm(*VersionWave(501, body), WAVE_FORMAT_PCM);
+    ASSERT_NE(pcm, nullptr);
+    const auto back = soundtest::Samples16(*pcm);
+    ASSERT_EQ(back.size(), 4002u);
+    double err = 0, sig = 0;
+    for (size_t i = 0; i < tone.size(); ++i) {
+        err += (back[i] - tone[i]) * double(back[i] - tone[i]);
+        sig += tone[i] * double(tone[i]);
+    }
+    EXPECT_GT(10 * std::log10(sig / err), 20.0);
+
+    std::vector<uint8_t> bytes(tone.size());
+    for (size_t i = 0; i < tone.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(128 + tone[i] / 256);
+    auto pcm8 = DecodeToPcm(*VersionWave(401, soundenc::EncodeVersion401(bytes.data(), bytes.size())), WAVE_FORMAT_PCM);
+    ASSERT_NE(pcm8, nullptr);
+    int worst = 0;
+    for (size_t i = 50; i < bytes.size(); ++i)
+        worst = std::max(worst, std::abs(int(pcm8->GetData()[i]) - int(bytes[i])));
+    EXPECT_LE(worst, 12);
+}
+
+TEST(SoundVersions, ImaBlocksAndTheirSizes)
+{
+    std::vector<uint8_t> body(1000, 0x17);
+    auto pcm = DecodeToPcm(*VersionWave(601, body), WAVE_FORMAT_PCM);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->GetSampleCount(), 1017);
+    EXPECT_EQ(pcm->GetSize(), 2034);
+    EXPECT_EQ(pcm->GetFormat().wBitsPerSample, 16);
+    EXPECT_EQ(pcm->GetFormat().nBlockAlign, 2);
+    EXPECT_EQ(pcm->GetFormat().nAvgBytesPerSec, 44100u);
+
+    auto none = DecodeToPcm(*VersionWave(601, std::vector<uint8_t>(400, 0x17)), WAVE_FORMAT_PCM);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetSampleCount(), 0);
+
+    auto rate602 = DecodeToPcm(*VersionWave(602, body), WAVE_FORMAT_PCM);
+    ASSERT_NE(rate602, nullptr);
+    EXPECT_EQ(rate602->GetFormat().nSamplesPerSec, 11025u);
+}
+
+TEST(SoundVersions, ImaStepIndexAboveTheTableIsClamped)
+{
+    std::vector<uint8_t> high(512, 0x35), top(512, 0x35);
+    high[0] = top[0] = 0x10;
+    high[2] = 200;
+    top[2] = 88;
+    auto a = DecodeToPcm(*VersionWave(601, high), WAVE_FORMAT_PCM);
+    auto b = DecodeToPcm(*VersionWave(601, top), WAVE_FORMAT_PCM);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(soundtest::Samples16(*a), soundtest::Samples16(*b));
+}
+
+TEST(SoundVersions, DecodersCheckTheirSpace)
+{
+    const BYTE in[4] = {1, 2, 3, 4};
+    int16_t out[8];
+    AdpcmState st;
+    EXPECT_EQ(DecodeImaNibbles(in, 4, out, 7, st), 0);
+    EXPECT_EQ(DecodeImaNibbles(in, -1, out, 8, st), 0);
+    EXPECT_EQ(DecodeImaNibbles(in, 4, out, 8, st), 8);
+    BYTE out8[8];
+    EXPECT_EQ(DecodeOwnAdpcm8(in, 4, out8, 8, st), 8);
+}
+
+TEST(SoundVersions, ImaDecodingMatchesLibsndfile)
+{
+    if (!soundtest::HaveTool("sox") || !soundtest::HaveTool("sndfile-convert"))
+        GTEST_SKIP() << "sox or sndfile-convert is not installed";
+    soundtest::TempDir dir;
+    // A tone with noise, 16-bit at 22050 Hz: libsndfile writes IMA ADPCM in 512-byte blocks.
+    auto samples = soundtest::Sine(330, 9000, 22050, 22050);
+    const auto noise = soundtest::Noise(3000, 22050);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(samples[i] + noise[i]);
+    WaveFile file;
+    ASSERT_TRUE(file.WriteWave(*soundtest::Wave16(samples, 22050), dir.File("in.wav")));
+    ASSERT_TRUE(soundtest::Run("sndfile-convert -ima-adpcm " + dir.File("in.wav") + " " + dir.File("ima.wav")));
+    ASSERT_TRUE(soundtest::Run("sndfile-convert -pcm16 " + dir.File("ima.wav") + " " + dir.File("ref.wav")));
+    const auto body = DataChunkOf(dir.File("ima.wav"));
+    ASSERT_GE(body.size(), 512u * 20);
+    auto ref = file.ReadWave(dir.File("ref.wav"));
+    ASSERT_NE(ref, nullptr);
+    const auto expected = soundtest::Samples16(*ref);
+
+    for (int version : {601, 602}) {
+        auto pcm = DecodeToPcm(*VersionWave(version, body), WAVE_FORMAT_PCM);
+        ASSERT_NE(pcm, nullptr);
+        const auto got = soundtest::Samples16(*pcm);
+        EXPECT_EQ(got.size(), body.size() / 512 * 1017);
+        const size_t n = std::min(got.size(), expected.size());
+        ASSERT_GT(n, 20000u);
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(got[i], expected[i]) << version << " sample " << i;
+    }
+}
