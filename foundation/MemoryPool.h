@@ -155,6 +155,7 @@ void ReleaseMemoryPool();
 
 // Membership of one source file: each file whose code allocates pool memory declares one at
 // namespace scope, so that it joins in its static initialiser and leaves in its static destructor.
+// Declare it before the file's own static objects that hold pool memory, so that it outlives them.
 class MemoryPoolMembership {
 public:
     MemoryPoolMembership() { AcquireMemoryPool(); }
