@@ -31,6 +31,8 @@ void SetSample(CWave& w, int64_t i, int32_t v)
 
 std::unique_ptr<CWave> SpeechAnalysis::MakeHum() const
 {
+    if (m_records.empty())
+        return nullptr;
     return MakeTone(GetPitchContour(0, m_sampleCount - 1), 0.85);
 }
 
