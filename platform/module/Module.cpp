@@ -110,6 +110,8 @@ std::string WithDefaultExtension(std::string_view fileName)
     std::string name(fileName);
     size_t base = name.find_last_of("/\\");
     base = base == std::string::npos ? 0 : base + 1;
+    if (base >= name.size())
+        return name;  // a folder
     if (!name.empty() && name.back() == '.' && name.size() > base + 1 && name[name.size() - 2] != '.')
         name.pop_back();
     else if (name.find('.', base) == std::string::npos)
@@ -127,11 +129,11 @@ std::string BaseName(std::string_view path)
 
 std::string LastModuleErrorDetail() { return gLastDetail; }
 
-std::string FindModuleFile(std::string_view fileName)
+std::string FindModuleFile(std::string_view fileName, bool defaultExtension)
 {
     if (fileName.empty())
         return {};
-    std::string name = WithDefaultExtension(fileName);
+    std::string name = defaultExtension ? WithDefaultExtension(fileName) : std::string(fileName);
     std::vector<std::string> candidates;
     if (HasFolder(name)) {
         candidates.push_back(ResolvePath(name));
@@ -146,9 +148,9 @@ std::string FindModuleFile(std::string_view fileName)
     return {};
 }
 
-HMODULE FindLoadedModule(std::string_view path)
+HMODULE FindLoadedModule(std::string_view path, bool defaultExtension)
 {
-    std::string file = FindModuleFile(path);
+    std::string file = FindModuleFile(path, defaultExtension);
     if (file.empty())
         return nullptr;
     std::string canonical = Canonical(file);

@@ -52,11 +52,12 @@ std::string LastModuleErrorDetail();
 // The full path of a loaded module (the executable for the null handle); empty when not loaded.
 std::string ModuleFileName(HMODULE module);
 
-// Where LoadLibrary would find this file: a real path, or empty when there is none.
-std::string FindModuleFile(std::string_view fileName);
+// Where LoadLibrary would find this file: a real path, or empty when there is none. Without
+// `defaultExtension` the name is taken as it is (no ".DLL" added), as the version calls do.
+std::string FindModuleFile(std::string_view fileName, bool defaultExtension = true);
 
 // The loaded module whose file is `path` (any spelling that resolves to it); null when none.
-HMODULE FindLoadedModule(std::string_view path);
+HMODULE FindLoadedModule(std::string_view path, bool defaultExtension = true);
 
 // The compiled resources linked into a loaded module (null handle: the executable); null when the
 // module has none or is not loaded.
@@ -66,7 +67,8 @@ const MtRcTable* ModuleResources(HMODULE module);
 template <typename Function>
 Function GetProcAddressAs(HMODULE module, LPCSTR procName)
 {
-    return reinterpret_cast<Function>(GetProcAddress(module, procName));
+    // Through void (*)(), the type that stands for any function.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, procName)));
 }
 
 }  // namespace platform

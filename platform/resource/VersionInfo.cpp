@@ -65,11 +65,11 @@ std::vector<std::string_view> SplitPath(std::string_view path)
 // The version block of a loaded module's file; null with the last error set when there is none.
 const MtRcTable* VersionTableOf(LPCSTR fileName)
 {
-    if (fileName == nullptr || platform::FindModuleFile(fileName).empty()) {
+    if (fileName == nullptr || platform::FindModuleFile(fileName, false).empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    HMODULE module = platform::FindLoadedModule(fileName);
+    HMODULE module = platform::FindLoadedModule(fileName, false);
     if (!module) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;

@@ -1,0 +1,251 @@
+// The English language modules as the program loads them from its folder, and the test module of
+// a second interface language.
+#include "modules/LanguageModule.h"
+#include "platform/LastError.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Cursor.h"
+#include "platform/resource/MenuTemplate.h"
+#include "platform/resource/Resources.h"
+#include "platform/resource/VersionInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kProgramDir = MT_PROGRAM_DIR;
+const std::string kTestModules = MT_TEST_MODULE_DIR;
+
+std::string Load(HMODULE m, UINT id)
+{
+    char buffer[512];
+    int n = LoadString(m, id, buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, n) : std::string("<missing>");
+}
+
+// The display-name string id of a language, by the language table's rule.
+UINT DisplayNameId(int language)
+{
+    if (language == 83)
+        return 57540;
+    if (language == 119)
+        return 57536;
+    if (language == 135)
+        return 57544;
+    if ((language >= 84 && language <= 86) || (language >= 120 && language <= 134))
+        return 57000 + 4 * (language - 1);
+    return 57000 + 4 * language;
+}
+
+class EnglishModules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        res_ = LoadLibrary((kProgramDir + "/EngRes.DLL").c_str());
+        gres_ = LoadLibrary((kProgramDir + "/EngGRES.DLL").c_str());
+        ASSERT_TRUE(res_) << platform::LastModuleErrorDetail();
+        ASSERT_TRUE(gres_) << platform::LastModuleErrorDetail();
+    }
+    void TearDown() override
+    {
+        FreeLibrary(gres_);
+        FreeLibrary(res_);
+    }
+    HMODULE res_;
+    HMODULE gres_;
+};
+
+TEST_F(EnglishModules, LanguageIdIsEnglish)
+{
+    auto languageId = platform::GetProcAddressAs<LanguageModuleLanguageIdProc>(res_, MAKEINTRESOURCE(kLanguageIdOrdinal));
+    ASSERT_NE(languageId, nullptr);
+    EXPECT_EQ(languageId(), 3);
+}
+
+TEST_F(EnglishModules, LayoutExportFillsItsFieldsAndLeavesTheMarksElsewhere)
+{
+    auto fill = platform::GetProcAddressAs<LanguageModuleLayoutInfoProc>(res_, MAKEINTRESOURCE(kLayoutInfoOrdinal));
+    ASSERT_NE(fill, nullptr);
+    ResourceLayoutInfo preset;
+    preset.PresetUnset();
+    ResourceLayoutInfo info = preset;
+    fill(&info);
+
+    const std::set<size_t> filled = {53, 92, 96, 100, 104, 108, 112, 116, 368, 372, 376, 380, 388};
+    for (size_t o = 0; o < ResourceLayoutInfo::kSize; ++o) {
+        if (ResourceLayoutInfo::IsByteField(o)) {
+            EXPECT_EQ(info.Byte(o), 1) << o;
+        } else if (ResourceLayoutInfo::IsIntField(o)) {
+            if (filled.count(o))
+                EXPECT_NE(info.Int(o), preset.Int(o)) << o;
+            else
+                EXPECT_EQ(info.Int(o), (o == 384 || o == 388) ? 7777 : 77777) << o;
+        }
+    }
+    EXPECT_EQ(info.Int(ResourceLayoutInfo::kCounterWidth), 64);
+    EXPECT_EQ(info.Int(ResourceLayoutInfo::kPaletteLabelPositions + 12), -10);
+}
+
+TEST_F(EnglishModules, MenuHookTitleCheckAndTargetExports)
+{
+    auto menuSet = platform::GetProcAddressAs<LanguageModuleMenuSetProc>(res_, MAKEINTRESOURCE(kMenuSetOrdinal));
+    auto check = platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(res_, MAKEINTRESOURCE(kTitleFileCheckOrdinal));
+    auto target = platform::GetProcAddressAs<LanguageModuleTargetTextProc>(res_, MAKEINTRESOURCE(kTargetTextOrdinal));
+    ASSERT_NE(menuSet, nullptr);
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(target, nullptr);
+    menuSet();
+    target("Russian");
+    EXPECT_NE(check("STORY.QV4"), 0);
+    EXPECT_NE(check("XTITLE.QV6"), 0);
+}
+
+TEST_F(EnglishModules, StringsOfTheFoundation)
+{
+    EXPECT_EQ(Load(res_, 35294), "The files of the interface language could not be loaded.");
+    const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
+                            "August", "September", "October", "November", "December"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(Load(res_, 35362 + i), months[i]);
+    EXPECT_EQ(Load(res_, 35374), "<missing>");
+}
+
+TEST_F(EnglishModules, EveryLanguageHasItsDisplayNameAndCaptions)
+{
+    std::set<UINT> ids;
+    for (int language = 0; language <= 135; ++language) {
+        UINT id = DisplayNameId(language);
+        for (UINT k = 0; k < 4; ++k) {
+            EXPECT_TRUE(ids.insert(id + k).second) << language;
+            EXPECT_NE(Load(res_, id + k), "<missing>") << language << " +" << k;
+        }
+    }
+    struct Case {
+        int language;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, "Latin"}, Case{3, "English"}, Case{4, "French"}, Case{83, "Ecuadorian Quechua"},
+                          Case{84, "Faroese"}, Case{119, "Sicilian"}, Case{120, "Sioux"}, Case{135, "Farsi"},
+                          Case{54, "French Canadian"}, Case{34, "Brazilian Portuguese"}}) {
+        EXPECT_EQ(Load(res_, DisplayNameId(c.language)), c.name) << c.language;
+    }
+    EXPECT_EQ(Load(res_, DisplayNameId(1) + 1), "Russian Alphabet");
+}
+
+TEST_F(EnglishModules, WordCategoryNamesAreInTheStringModule)
+{
+    struct Case {
+        int code;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "Noun"}, Case{12, "Auxiliary verb"}, Case{49, "Idiom"}, Case{92, "Phrasal verb"},
+                          Case{223, "Separable verb"}, Case{375, "Separable verb, parts apart"}}) {
+        std::string name = Load(gres_, 12000 + c.code);
+        EXPECT_EQ(name, c.name) << c.code;
+        EXPECT_LE(name.size(), 128u);
+    }
+    EXPECT_EQ(Load(res_, 12001), "<missing>");  // not in the main module
+}
+
+TEST_F(EnglishModules, MenusAndCursors)
+{
+    auto bar = platform::LoadMenuTemplate(res_, 645);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->items.size(), 7u);
+    for (const auto& popup : bar->items)
+        EXPECT_TRUE(popup.IsPopup());
+    auto popup = platform::LoadMenuTemplate(res_, 644);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->items.at(0).IsPopup());
+    for (UINT id : {101u, 1129u, 1142u, 1143u})
+        EXPECT_TRUE(LoadCursor(res_, MAKEINTRESOURCE(id))) << id;
+}
+
+TEST_F(EnglishModules, VersionKeys)
+{
+    std::string path = platform::ModuleFileName(res_);
+    DWORD size = GetFileVersionInfoSize(path.c_str(), nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<uint8_t> block(size);
+    ASSERT_TRUE(GetFileVersionInfo(path.c_str(), 0, size, block.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValue(block.data(), "\\StringFileInfo\\040904E4\\ProductName", &value, &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "Meridian Tongues");
+    ASSERT_TRUE(VerQueryValue(block.data(), "\\StringFileInfo\\040904E4\\ProductVersion", &value, &length));
+    EXPECT_STREQ(static_cast<const char*>(value), "4.000");
+    // The program finds the version by the module's file name in any case.
+    EXPECT_EQ(GetFileVersionInfoSize((kProgramDir + "/ENGRES.DLL").c_str(), nullptr), size);
+}
+
+TEST(LanguageSwitch, NewModuleLoadsBeforeTheOldIsFreed)
+{
+    HMODULE english = LoadLibrary((kProgramDir + "/EngRes.DLL").c_str());
+    ASSERT_TRUE(english);
+    AfxSetResourceHandle(english);
+    char buffer[64];
+    ASSERT_GT(AfxLoadString(35362, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "January");
+
+    HMODULE german = LoadLibrary((kTestModules + "/GerRes.DLL").c_str());
+    HMODULE germanStrings = LoadLibrary((kTestModules + "/GerGRES.DLL").c_str());
+    ASSERT_TRUE(german);
+    ASSERT_TRUE(germanStrings);
+    AfxSetResourceHandle(german);
+    FreeLibrary(english);
+
+    ASSERT_GT(AfxLoadString(35362, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "Januar");
+    EXPECT_EQ(Load(germanStrings, 12001), "Substantiv");
+    EXPECT_EQ(platform::GetProcAddressAs<LanguageModuleLanguageIdProc>(german, MAKEINTRESOURCE(22))(), 5);
+
+    ResourceLayoutInfo info;
+    info.PresetUnset();
+    platform::GetProcAddressAs<LanguageModuleLayoutInfoProc>(german, MAKEINTRESOURCE(24))(&info);
+    EXPECT_EQ(info.Int(ResourceLayoutInfo::kCounterWidth), 90);
+    EXPECT_EQ(info.Int(ResourceLayoutInfo::kCounterFontHeight), 77777);
+    auto check = platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(german, MAKEINTRESOURCE(21));
+    EXPECT_EQ(check("XTITLE.QV4"), 0);
+    EXPECT_NE(check("STORY.QV4"), 0);
+
+    AfxSetResourceHandle(GetModuleHandle(nullptr));
+    FreeLibrary(germanStrings);
+    FreeLibrary(german);
+}
+
+TEST(LanguageSwitch, ModuleWithoutLayoutExport)
+{
+    HMODULE m = LoadLibrary((kTestModules + "/NoLayRes.DLL").c_str());
+    ASSERT_TRUE(m);
+    EXPECT_NE(GetProcAddress(m, MAKEINTRESOURCE(kLanguageIdOrdinal)), nullptr);
+    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCE(kLayoutInfoOrdinal)), nullptr);
+    FreeLibrary(m);
+}
+
+TEST(ResourceLayoutInfo, PresetMarksEveryField)
+{
+    ResourceLayoutInfo info;
+    std::memset(info.bytes, 0xAB, sizeof info.bytes);
+    info.PresetUnset();
+    EXPECT_EQ(info.Byte(0), 1);
+    EXPECT_EQ(info.Int(1), 77777);
+    EXPECT_EQ(info.Int(81), 77777);
+    EXPECT_EQ(info.Byte(85), 1);
+    EXPECT_EQ(info.Byte(87), 1);
+    EXPECT_EQ(info.Int(88), 77777);
+    EXPECT_EQ(info.Int(380), 77777);
+    EXPECT_EQ(info.Int(384), 7777);
+    EXPECT_EQ(info.Int(388), 7777);
+    EXPECT_EQ(info.Int(396), 77777);
+    // Little-endian in the block.
+    EXPECT_EQ(info.bytes[388], 7777 & 0xFF);
+    EXPECT_EQ(info.bytes[389], 7777 >> 8);
+    info.SetInt(53, -2);
+    EXPECT_EQ(info.Int(53), -2);
+}
+
+}  // namespace
