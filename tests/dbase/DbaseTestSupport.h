@@ -103,6 +103,43 @@ inline std::string field(DATA4* d, const char* name)
     return f4str(d4field(d, name));
 }
 
+// The program's four schemas: Chkword and Bookmark, NOTES, GAMESC.
+inline const FIELD4INFO kWordFields[] = {
+    {"TITLE", r4str, 8, 0}, {"LISTNAME", r4str, 20, 0}, {"ITEMNO", r4num, 10, 0}, {nullptr, 0, 0, 0}};
+inline const TAG4INFO kWordTags[] = {
+    {"WITEM", "TITLE+LISTNAME+STR(ITEMNO,10)", ".NOT.deleted()", r4unique, 0},
+    {"WLIST", "TITLE+LISTNAME", ".NOT.deleted()", r4uniqueContinue, 0},
+    {nullptr, nullptr, nullptr, 0, 0}};
+inline const FIELD4INFO kNoteFields[] = {{"TITLE", r4str, 8, 0},
+                                         {"LISTNAME", r4str, 20, 0},
+                                         {"ITEMNO", r4num, 10, 0},
+                                         {"NOTES", r4memo, 10, 0},
+                                         {nullptr, 0, 0, 0}};
+inline const TAG4INFO kNoteTags[] = {
+    {"NITEM", "TITLE+LISTNAME+STR(ITEMNO,10)", ".NOT.deleted()", r4unique, 0},
+    {"NLIST", "TITLE+LISTNAME", ".NOT.deleted()", r4uniqueContinue, 0},
+    {nullptr, nullptr, nullptr, 0, 0}};
+inline const FIELD4INFO kGameFields[] = {
+    {"GAME", r4str, 20, 0},      {"TITLE", r4str, 8, 0},      {"USERNAME", r4str, 31, 0},
+    {"LEVEL", r4num, 5, 0},      {"DATE", r4date, 8, 0},      {"TIME", r4str, 12, 0},
+    {"SCORE", r4num, 6, 0},      {"CORRECTNO", r4num, 4, 0},  {"PLAYON", r4num, 4, 0},
+    {"FROMSEG", r4num, 4, 0},    {"TOSEG", r4num, 4, 0},      {"LISTNAME", r4str, 36, 0},
+    {"OTHERLABEL", r4str, 36, 0}, {"LEFTOPTION", r4str, 36, 0}, {nullptr, 0, 0, 0}};
+inline const TAG4INFO kGameTags[] = {
+    {"GLEVEL", "GAME+TITLE+USERNAME+STR(LEVEL,5)", ".NOT.deleted()", r4uniqueContinue, r4descending},
+    {nullptr, nullptr, nullptr, 0, 0}};
+
+// Appends a word-list record (title, list, item) through the field calls.
+inline int appendWord(DATA4* d, const std::string& title, const std::string& list, long item)
+{
+    d4appendStart(d, 0);
+    d4blank(d);
+    f4assign(d4field(d, "TITLE"), title.c_str());
+    f4assign(d4field(d, "LISTNAME"), list.c_str());
+    f4assignLong(d4field(d, "ITEMNO"), item);
+    return d4append(d);
+}
+
 // A context that is initialised and undone with the test.
 class Engine {
 public:
