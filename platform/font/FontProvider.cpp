@@ -1,0 +1,23 @@
+#include "platform/font/FontProvider.h"
+
+#include "platform/font/qt/QtFontProvider.h"
+
+namespace {
+
+FontProvider* gOverride = nullptr;
+
+}  // namespace
+
+namespace platform {
+
+FontProvider& GetFontProvider()
+{
+    if (gOverride)
+        return *gOverride;
+    static QtFontProvider* qt = new QtFontProvider;  // lives as long as the fonts it made may
+    return *qt;
+}
+
+void SetFontProvider(FontProvider* provider) { gOverride = provider; }
+
+}  // namespace platform

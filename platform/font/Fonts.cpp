@@ -1,0 +1,283 @@
+#include "platform/font/Fonts.h"
+
+#include "platform/crt/Crt.h"
+#include "platform/font/FaceSubstitution.h"
+#include "platform/font/FontProvider.h"
+#include "platform/font/GdiObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+bool LOGFONT::operator==(const LOGFONT& other) const
+{
+    return lfHeight == other.lfHeight && lfWidth == other.lfWidth && lfEscapement == other.lfEscapement &&
+           lfOrientation == other.lfOrientation && lfWeight == other.lfWeight && lfItalic == other.lfItalic &&
+           lfUnderline == other.lfUnderline && lfStrikeOut == other.lfStrikeOut && lfCharSet == other.lfCharSet &&
+           lfOutPrecision == other.lfOutPrecision && lfClipPrecision == other.lfClipPrecision &&
+           lfQuality == other.lfQuality && lfPitchAndFamily == other.lfPitchAndFamily &&
+           LogFontFace(*this) == LogFontFace(other);
+}
+
+void SetLogFontFace(LOGFONT& font, std::string_view face)
+{
+    const size_t n = std::min<size_t>(face.size(), LF_FACESIZE - 1);
+    std::memcpy(font.lfFaceName, face.data(), n);
+    std::memset(font.lfFaceName + n, 0, LF_FACESIZE - n);
+}
+
+std::string_view LogFontFace(const LOGFONT& font)
+{
+    return std::string_view(font.lfFaceName, strnlen(font.lfFaceName, LF_FACESIZE));
+}
+
+namespace {
+
+int gScreenPixelsPerInch = 96;
+
+// A font object: the LOGFONT, the realised font and the code map, with the advances of the codes
+// measured so far (pages of 256 codes, made on first use).
+class FontObject : public GdiObject {
+public:
+    FontObject(const LOGFONT& logFont, std::unique_ptr<ProvidedFont> provided,
+               std::shared_ptr<const FontCodeMap> codeMap)
+        : mLogFont(logFont), mProvided(std::move(provided)), mCodeMap(std::move(codeMap))
+    {
+        if (mCodeMap && mCodeMap->IsEmpty())
+            mCodeMap.reset();
+    }
+
+    const LOGFONT& LogFont() const { return mLogFont; }
+    const ProvidedFont& Provided() const { return *mProvided; }
+    const std::shared_ptr<const FontCodeMap>& CodeMap() const { return mCodeMap; }
+
+    std::u16string CharactersOf(uint16_t code, int* raise) const
+    {
+        if (raise)
+            *raise = 0;
+        if (mCodeMap) {
+            if (const FontCodeGlyphs* entry = mCodeMap->Find(code)) {
+                if (raise)
+                    *raise = entry->raise;
+                return entry->chars;
+            }
+        }
+        if (mLogFont.lfCharSet == SYMBOL_CHARSET && code < 0x100 && mProvided->HasCharacter(0xF000 + code))
+            return std::u16string(1, static_cast<char16_t>(0xF000 + code));
+        return std::u16string(1, platform::CharsetCharacterOfCode(mLogFont.lfCharSet, code));
+    }
+
+    int Advance(uint16_t code)
+    {
+        auto& page = mAdvancePages[code >> 8];
+        if (!page) {
+            page = std::make_unique<std::array<int, 256>>();
+            page->fill(-1);
+        }
+        int& slot = (*page)[code & 0xFF];
+        if (slot < 0) {
+            int sum = 0;
+            for (char16_t ch : CharactersOf(code, nullptr))
+                sum += mProvided->Advance(ch);
+            slot = sum;
+        }
+        return slot;
+    }
+
+private:
+    LOGFONT mLogFont;
+    std::unique_ptr<ProvidedFont> mProvided;
+    std::shared_ptr<const FontCodeMap> mCodeMap;
+    std::array<std::unique_ptr<std::array<int, 256>>, 256> mAdvancePages;
+};
+
+FontObject* FindFont(HFONT font) { return platform::FindGdiObjectOf<FontObject>(font); }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+}  // namespace
+
+HFONT CreateFontIndirect(const LOGFONT* font)
+{
+    if (!font)
+        return HFONT();
+    return platform::CreateFontWithCodeMap(*font, nullptr);
+}
+
+namespace platform {
+
+HFONT CreateFontWithCodeMap(const LOGFONT& font, std::shared_ptr<const FontCodeMap> codeMap)
+{
+    FontProvider& provider = GetFontProvider();
+    std::string_view face = LogFontFace(font);
+    FontRequest request;
+    request.face = provider.SubstituteFace(face.empty() ? DefaultFaceForPitchAndFamily(font.lfPitchAndFamily) : face);
+    request.height = font.lfHeight;
+    request.width = font.lfWidth;
+    request.weight = font.lfWeight == 0 ? FW_NORMAL : font.lfWeight;
+    request.italic = font.lfItalic != 0;
+    request.charset = font.lfCharSet;
+    request.pitchAndFamily = font.lfPitchAndFamily;
+    request.quality = font.lfQuality;
+    std::unique_ptr<ProvidedFont> provided = provider.Realize(request);
+    if (!provided)
+        return HFONT();
+    return AddGdiObject(std::make_unique<FontObject>(font, std::move(provided), std::move(codeMap)));
+}
+
+bool IsFont(HGDIOBJ handle) { return FindFont(handle) != nullptr; }
+
+bool GetFontLogFont(HFONT font, LOGFONT* out)
+{
+    const FontObject* object = FindFont(font);
+    if (!object || !out)
+        return false;
+    *out = object->LogFont();
+    return true;
+}
+
+bool GetFontTextMetrics(HFONT font, TEXTMETRIC* out)
+{
+    const FontObject* object = FindFont(font);
+    if (!object || !out)
+        return false;
+    const FontMetrics m = object->Provided().Metrics();
+    const LOGFONT& lf = object->LogFont();
+    *out = TEXTMETRIC{};
+    out->tmHeight = m.height;
+    out->tmAscent = m.ascent;
+    out->tmDescent = m.descent;
+    out->tmInternalLeading = m.internalLeading;
+    out->tmExternalLeading = m.externalLeading;
+    out->tmAveCharWidth = m.aveCharWidth;
+    out->tmMaxCharWidth = m.maxCharWidth;
+    out->tmWeight = lf.lfWeight == 0 ? FW_NORMAL : lf.lfWeight;
+    out->tmItalic = lf.lfItalic ? 1 : 0;
+    out->tmUnderlined = lf.lfUnderline ? 1 : 0;
+    out->tmStruckOut = lf.lfStrikeOut ? 1 : 0;
+    out->tmPitchAndFamily = lf.lfPitchAndFamily;
+    out->tmCharSet = lf.lfCharSet;
+    return true;
+}
+
+int GetFontTextFace(HFONT font, int count, char* face)
+{
+    const FontObject* object = FindFont(font);
+    if (!object || count <= 0 || !face)
+        return 0;
+    const std::string name = object->Provided().FaceName();
+    const int n = std::min<int>(static_cast<int>(name.size()), count - 1);
+    std::memcpy(face, name.data(), n);
+    face[n] = 0;
+    return n;
+}
+
+std::string GetFontTextFace(HFONT font)
+{
+    const FontObject* object = FindFont(font);
+    return object ? object->Provided().FaceName() : std::string();
+}
+
+std::shared_ptr<const FontCodeMap> GetFontCodeMap(HFONT font)
+{
+    const FontObject* object = FindFont(font);
+    return object ? object->CodeMap() : nullptr;
+}
+
+const ProvidedFont* GetProvidedFont(HFONT font)
+{
+    const FontObject* object = FindFont(font);
+    return object ? &object->Provided() : nullptr;
+}
+
+int GetFontCodeAdvance(HFONT font, uint16_t code)
+{
+    FontObject* object = FindFont(font);
+    return object ? object->Advance(code) : 0;
+}
+
+SIZE GetFontCodesExtent(HFONT font, const uint16_t* codes, int count)
+{
+    FontObject* object = FindFont(font);
+    if (!object)
+        return SIZE{};
+    SIZE size;
+    size.cy = object->Provided().Metrics().height;
+    for (int i = 0; i < count; ++i)
+        size.cx += object->Advance(codes[i]);
+    return size;
+}
+
+std::vector<PlacedGlyph> GetFontCodeGlyphs(HFONT font, const uint16_t* codes, int count)
+{
+    std::vector<PlacedGlyph> glyphs;
+    const FontObject* object = FindFont(font);
+    if (!object)
+        return glyphs;
+    const ProvidedFont& provided = object->Provided();
+    const double ppem = provided.PixelsPerEm();
+    int pen = 0;
+    for (int i = 0; i < count; ++i) {
+        int raise = 0;
+        const std::u16string chars = object->CharactersOf(codes[i], &raise);
+        const int shift = static_cast<int>(std::lround(raise * ppem / 1000.0));
+        for (size_t k = 0; k < chars.size(); ++k) {
+            const bool moved = k > 0 || chars.size() == 1;
+            glyphs.push_back(PlacedGlyph{provided.GlyphIndex(chars[k]), pen, moved ? -shift : 0});
+            pen += provided.Advance(chars[k]);
+        }
+    }
+    return glyphs;
+}
+
+std::u16string FontCharactersOfCode(HFONT font, uint16_t code, int* raise)
+{
+    const FontObject* object = FindFont(font);
+    if (!object) {
+        if (raise)
+            *raise = 0;
+        return std::u16string();
+    }
+    return object->CharactersOf(code, raise);
+}
+
+std::vector<FontFamilyEntry> EnumFontFamilies(BYTE charset, std::string_view facePrefix)
+{
+    std::vector<FontFamilyEntry> result;
+    for (const FontFaceInfo& info : GetFontProvider().Faces()) {
+        if (!StartsWithNoCase(info.face, facePrefix))
+            continue;
+        for (BYTE covered : info.charsets) {
+            if (charset == DEFAULT_CHARSET || covered == charset)
+                result.push_back(FontFamilyEntry{info.face, covered});
+        }
+    }
+    return result;
+}
+
+std::string SubstituteFontFace(std::string_view face) { return GetFontProvider().SubstituteFace(face); }
+
+LONG FontHeightFromPoints(int points, int pixelsPerInch) { return -MulDiv(points, pixelsPerInch, 72); }
+
+int GetScreenPixelsPerInch() { return gScreenPixelsPerInch; }
+
+void SetScreenPixelsPerInch(int pixelsPerInch) { gScreenPixelsPerInch = pixelsPerInch > 0 ? pixelsPerInch : 96; }
+
+void GetSystemFontLogFont(LOGFONT* out)
+{
+    if (!out)
+        return;
+    *out = LOGFONT{};
+    out->lfHeight = 16;
+    out->lfWeight = FW_BOLD;
+    out->lfCharSet = ANSI_CHARSET;
+    out->lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    SetLogFontFace(*out, "System");
+}
+
+}  // namespace platform
