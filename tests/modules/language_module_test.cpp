@@ -165,6 +165,61 @@ TEST_F(EnglishModules, MenusAndCursors)
         EXPECT_TRUE(LoadCursor(res_, MAKEINTRESOURCE(id))) << id;
 }
 
+TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
+{
+    auto bar = platform::LoadMenuTemplate(res_, 645);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(bar->items.size(), 7u);
+    struct Place {
+        size_t menu;
+        size_t position;
+        UINT command;  // 0: a submenu
+    };
+    const Place places[] = {
+        {0, 0, 35036}, {0, 3, 57606}, {0, 6, 35046}, {0, 7, 1383}, {0, 9, 57665},
+        {2, 7, 0}, {2, 8, 0},
+        {3, 0, 32860}, {3, 2, 35037}, {3, 12, 0},
+        {4, 0, 0}, {4, 1, 1402}, {4, 2, 1403}, {4, 3, 1506}, {4, 4, 35060}, {4, 6, 0}, {4, 7, 1353},
+        {4, 8, 35077}, {4, 10, 35078}, {4, 11, 1496}, {4, 12, 35076},
+        {6, 0, 57666}, {6, 1, 35074}, {6, 2, 1509}, {6, 4, 35068}, {6, 6, 35040}, {6, 7, 35041}, {6, 8, 57664},
+    };
+    for (const Place& p : places) {
+        const auto& menu = bar->items[p.menu].items;
+        ASSERT_GT(menu.size(), p.position) << p.menu << "/" << p.position;
+        const auto& item = menu[p.position];
+        if (p.command == 0)
+            EXPECT_TRUE(item.IsPopup()) << p.menu << "/" << p.position;
+        else
+            EXPECT_EQ(item.id, p.command) << p.menu << "/" << p.position;
+    }
+    EXPECT_GE(bar->items[2].items[7].items.size(), 3u);
+    EXPECT_GE(bar->items[2].items[8].items.size(), 3u);
+    EXPECT_EQ(bar->items[3].items[12].items.size(), 5u);
+    // Items found by command anywhere in their menu.
+    auto holds = [](const platform::MenuTemplateItem& menu, UINT command) {
+        for (const auto& item : menu.items) {
+            if (item.id == command && !item.IsPopup())
+                return true;
+            for (const auto& sub : item.items) {
+                if (sub.id == command)
+                    return true;
+            }
+        }
+        return false;
+    };
+    struct Held {
+        size_t menu;
+        UINT command;
+    };
+    for (const Held& h : {Held{0, 1500}, Held{0, 1515}, Held{1, 35047}, Held{1, 35048}, Held{1, 57634}, Held{1, 1360},
+                          Held{1, 35049}, Held{1, 35053}, Held{2, 35055}, Held{2, 35069}, Held{3, 644}, Held{3, 1133},
+                          Held{3, 1350}, Held{3, 35042}, Held{3, 35056}, Held{3, 35057}, Held{3, 35073}, Held{3, 1397},
+                          Held{5, 1406}, Held{5, 1480}, Held{5, 1415}, Held{5, 1461}, Held{5, 35030}, Held{5, 35031},
+                          Held{5, 35075}}) {
+        EXPECT_TRUE(holds(bar->items[h.menu], h.command)) << h.menu << ": " << h.command;
+    }
+}
+
 TEST_F(EnglishModules, VersionKeys)
 {
     std::string path = platform::ModuleFileName(res_);
