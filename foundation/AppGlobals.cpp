@@ -27,6 +27,7 @@ struct Globals {
     int edition = kLocalEdition;
     std::string appTitle = "0";
     std::string titleCode = "0";
+    std::string logonUserName = "DEFAULT";
     int targetLanguage = -1;
     int nativeLanguage = -1;
     bool titleOpen = false;
@@ -212,6 +213,16 @@ void SetCurrentTitleCode(std::string_view code)
     for (char& ch : upper)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     State().titleCode = std::move(upper);
+}
+
+void SetLogonUserName(std::string_view name)
+{
+    State().logonUserName = std::string(name);
+}
+
+const std::string& GetLogonUserName()
+{
+    return State().logonUserName;
 }
 
 void SetTitleLanguages(int target, int native)

@@ -62,6 +62,10 @@ const std::string& GetAppTitle();
 const std::string& GetCurrentTitleCode();
 void SetCurrentTitleCode(std::string_view code);
 
+// The user name given at logon in the web editions; "DEFAULT" until one is given.
+void SetLogonUserName(std::string_view name);
+const std::string& GetLogonUserName();
+
 // The open title's target and native language ids (-1 when not known) and whether a title is open
 // (set and cleared by the main frame).
 void SetTitleLanguages(int target, int native);

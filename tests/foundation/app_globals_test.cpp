@@ -249,6 +249,14 @@ TEST_F(AppGlobalsTest, TitleCodeIsUpperCased)
     EXPECT_EQ(GetCurrentTitleCode(), "FE01DEMO");
 }
 
+TEST_F(AppGlobalsTest, LogonUserName)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(GetLogonUserName(), "DEFAULT");
+    SetLogonUserName("maria");
+    EXPECT_EQ(GetLogonUserName(), "maria");
+}
+
 TEST(AppGlobalsLanguages, CoreEuropeanLanguagesAreTwoToSix)
 {
     for (int id = -1; id < 140; ++id)
