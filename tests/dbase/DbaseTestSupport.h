@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 // A fresh folder under the build tree, removed when the test ends.
 class ScratchDir {
 public:
-    ScratchDir()
+    explicit ScratchDir(const std::string& suffix = "")
     {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name() + suffix;
         for (char& c : name) {
             if (c == '/')
                 c = '_';
