@@ -28,6 +28,7 @@ function(mt_add_resources target script)
   target_sources(${target} PRIVATE ${out})
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
-    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=mt_resource_table")
+    target_link_options(${target} PRIVATE "LINKER:--export-dynamic-symbol=mt_resource_table"
+                        "LINKER:--export-dynamic-symbol=mt_version_info")
   endif()
 endfunction()

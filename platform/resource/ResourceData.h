@@ -119,8 +119,9 @@ struct MtRcTable {
 
 }  // extern "C"
 
-// The symbol that holds a module's table.
+// The symbol that holds a module's table, and the one that holds its version block by itself.
 #define MT_RC_TABLE_SYMBOL "mt_resource_table"
+#define MT_RC_VERSION_SYMBOL "mt_version_info"
 
 // The version block, a self-contained byte block because callers copy it into their own buffer
 // (GetFileVersionInfo) and query it there (VerQueryValue). All numbers little-endian:

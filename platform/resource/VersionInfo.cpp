@@ -2,6 +2,7 @@
 
 #include "platform/LastError.h"
 #include "platform/fs/Paths.h"
+#include "platform/module/ElfSymbol.h"
 #include "platform/module/Module.h"
 #include "platform/resource/ResourceData.h"
 #include "platform/winconst.h"
@@ -62,24 +63,32 @@ std::vector<std::string_view> SplitPath(std::string_view path)
     return parts;
 }
 
-// The version block of a loaded module's file; null with the last error set when there is none.
-const MtRcTable* VersionTableOf(LPCSTR fileName)
+constexpr size_t kMaxVersionBlock = 1u << 20;
+
+// The version block of a module file: from the module when it is loaded, else read from the file
+// without loading it. Empty with the last error set when there is none.
+std::vector<uint8_t> VersionBlockOf(LPCSTR fileName)
 {
-    if (fileName == nullptr || platform::FindModuleFile(fileName, false).empty()) {
+    std::string file = fileName ? platform::FindModuleFile(fileName, false) : std::string();
+    if (file.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
+        return {};
     }
-    HMODULE module = platform::FindLoadedModule(fileName, false);
-    if (!module) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return nullptr;
+    std::vector<uint8_t> block;
+    if (HMODULE module = platform::FindLoadedModule(file, false)) {
+        const MtRcTable* table = platform::ModuleResources(module);
+        if (table && table->versionInfo)
+            block.assign(table->versionInfo, table->versionInfo + table->versionInfoSize);
+    } else if (platform::ReadElfSymbolBytes(file, MT_RC_VERSION_SYMBOL, kMaxVersionBlock, block) ==
+               platform::ElfSymbolResult::NotElf) {
+        SetLastError(ERROR_BAD_FORMAT);
+        return {};
     }
-    const MtRcTable* table = platform::ModuleResources(module);
-    if (table == nullptr || table->versionInfoSize < mtrc::kVersionStringsOffset || table->versionInfo == nullptr) {
+    if (block.size() < mtrc::kVersionStringsOffset || std::memcmp(block.data(), mtrc::kVersionMagic, 4) != 0) {
         SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-        return nullptr;
+        return {};
     }
-    return table;
+    return block;
 }
 
 }  // namespace
@@ -88,23 +97,22 @@ DWORD GetFileVersionInfoSize(LPCSTR fileName, DWORD* handle)
 {
     if (handle)
         *handle = 0;
-    const MtRcTable* table = VersionTableOf(fileName);
-    return table ? table->versionInfoSize : 0;
+    return static_cast<DWORD>(VersionBlockOf(fileName).size());
 }
 
 BOOL GetFileVersionInfo(LPCSTR fileName, DWORD handle, DWORD length, LPVOID data)
 {
-    const MtRcTable* table = VersionTableOf(fileName);
-    if (table == nullptr)
+    std::vector<uint8_t> block = VersionBlockOf(fileName);
+    if (block.empty())
         return FALSE;
     if (data == nullptr || length < 8) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    uint32_t size = table->versionInfoSize;
+    uint32_t size = static_cast<uint32_t>(block.size());
     uint32_t copied = length < size ? length : size;
     auto* out = static_cast<uint8_t*>(data);
-    std::memcpy(out, table->versionInfo, copied);
+    std::memcpy(out, block.data(), copied);
     for (int i = 0; i < 4; ++i)  // the block's size is what the caller holds
         out[4 + i] = static_cast<uint8_t>(copied >> (8 * i));
     return TRUE;

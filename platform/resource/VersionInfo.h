@@ -22,10 +22,11 @@ struct VS_FIXEDFILEINFO {
 };
 static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
 
-// The size of the version block of a loaded module's file (the program's own file, a resource or
-// activity module); `handle` is set to 0. 0 with ERROR_RESOURCE_TYPE_NOT_FOUND when the module has
-// no version resource, ERROR_FILE_NOT_FOUND when there is no such file, and
-// ERROR_RESOURCE_DATA_NOT_FOUND when the file is not a loaded module.
+// The size of the version block of a module file (the program's own file, a resource or activity
+// module), read from the module when it is loaded and from its file otherwise (without loading
+// it); `handle` is set to 0. 0 with ERROR_FILE_NOT_FOUND when there is no such file,
+// ERROR_BAD_FORMAT when it is not a module file and ERROR_RESOURCE_TYPE_NOT_FOUND when it has no
+// version resource.
 DWORD GetFileVersionInfoSize(LPCSTR fileName, DWORD* handle);
 // Copies the block (at most `length` bytes) into `data`. A shorter copy is marked as such, so that
 // VerQueryValue never reads past it. FALSE as for GetFileVersionInfoSize, or with

@@ -1,11 +1,15 @@
 #include "platform/LastError.h"
 #include "platform/fs/Paths.h"
+#include "platform/module/ElfSymbol.h"
 #include "platform/module/Module.h"
 #include "platform/winconst.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 namespace {
@@ -154,6 +158,31 @@ TEST_F(ModuleTest, GetModuleFileNameOfTheExecutableAndItsBufferRule)
 
     EXPECT_EQ(GetModuleFileName(HMODULE(987654u), buffer, sizeof buffer), 0u);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+TEST_F(ModuleTest, ElfSymbolBytesAreReadWithoutLoading)
+{
+    std::string path = kProgramDir + "/EngRes.DLL";
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(platform::ReadElfSymbolBytes(path, "mt_version_info", 1 << 16, bytes), platform::ElfSymbolResult::Found);
+    ASSERT_GT(bytes.size(), 60u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "MTVI");
+    EXPECT_EQ(platform::ReadElfSymbolBytes(path, "mt_version_info", 16, bytes), platform::ElfSymbolResult::NoSymbol);
+    EXPECT_EQ(platform::ReadElfSymbolBytes(path, "mt_version_inf", 1 << 16, bytes), platform::ElfSymbolResult::NoSymbol);
+    EXPECT_FALSE(GetModuleHandle("EngRes.DLL"));
+
+    // The first kilobyte of the module: its section table is missing.
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> head(1024);
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    platform::FileBytesReader read = [&](uint64_t offset, size_t count, uint8_t* out) {
+        if (offset > head.size() || count > head.size() - offset)
+            return false;
+        std::copy_n(head.begin() + offset, count, out);
+        return true;
+    };
+    EXPECT_EQ(platform::ReadElfSymbolBytes(read, "mt_version_info", 1 << 16, bytes), platform::ElfSymbolResult::NotElf);
+    EXPECT_EQ(platform::ReadElfSymbolBytes(kProgramDir + "/missing.DLL", "x", 16, bytes), platform::ElfSymbolResult::NotElf);
 }
 
 TEST_F(ModuleTest, IntegerResourceNames)

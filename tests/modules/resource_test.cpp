@@ -299,17 +299,47 @@ TEST(VersionInfo, ShortBufferNeverReadsPastWhatWasCopied)
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
+TEST(VersionInfo, ReadFromTheFileOfAModuleThatIsNotLoaded)
+{
+    std::string path = kTestModules + "/GerRes.DLL";  // stored as "gerres.dll"
+    ASSERT_FALSE(GetModuleHandle("GerRes.DLL"));
+    std::vector<uint8_t> block = ReadVersionBlock(path);
+    ASSERT_FALSE(block.empty());
+    EXPECT_EQ(Query(block, "\\StringFileInfo\\040904E4\\ProductName"), "Meridian Tongues (Deutsch)");
+    EXPECT_FALSE(GetModuleHandle("GerRes.DLL"));  // reading did not load it
+
+    HMODULE m = LoadLibrary(path.c_str());
+    ASSERT_TRUE(m);
+    EXPECT_EQ(ReadVersionBlock(path), block);  // the same block from the loaded module
+    FreeLibrary(m);
+}
+
 TEST(VersionInfo, FalseWhenAbsent)
 {
-    EXPECT_EQ(GetFileVersionInfoSize((kTestModules + "/NoLayRes.DLL").c_str(), nullptr), 0u);
-    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_DATA_NOT_FOUND);  // not loaded
+    struct Case {
+        std::string file;
+        DWORD error;
+    };
+    std::string notModule = ::testing::TempDir() + "NotAModule.txt";
+    FILE* f = std::fopen(notModule.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("plain text, not a module", f);
+    std::fclose(f);
+    for (const Case& c : {Case{kTestModules + "/NoLayRes.DLL", ERROR_RESOURCE_TYPE_NOT_FOUND},
+                          Case{kTestModules + "/Missing.DLL", ERROR_FILE_NOT_FOUND},
+                          Case{notModule, ERROR_BAD_FORMAT}}) {
+        SetLastError(0);
+        EXPECT_EQ(GetFileVersionInfoSize(c.file.c_str(), nullptr), 0u) << c.file;
+        EXPECT_EQ(GetLastError(), c.error) << c.file;
+        uint8_t buffer[128];
+        EXPECT_FALSE(GetFileVersionInfo(c.file.c_str(), 0, sizeof buffer, buffer)) << c.file;
+    }
+    std::remove(notModule.c_str());
     HMODULE m = LoadLibrary((kTestModules + "/NoLayRes.DLL").c_str());
     ASSERT_TRUE(m);
     EXPECT_EQ(GetFileVersionInfoSize((kTestModules + "/NoLayRes.DLL").c_str(), nullptr), 0u);
     EXPECT_EQ(GetLastError(), ERROR_RESOURCE_TYPE_NOT_FOUND);
     FreeLibrary(m);
-    EXPECT_EQ(GetFileVersionInfoSize((kTestModules + "/Missing.DLL").c_str(), nullptr), 0u);
-    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     uint8_t junk[64] = {};
     void* value = &junk;
     EXPECT_FALSE(VerQueryValue(junk, "\\", &value, nullptr));

@@ -227,14 +227,23 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
     std::vector<uint8_t> version;
     if (set.version) {
         version = BuildVersionBlock(*set.version);
-        out << "const uint8_t kVersionInfo[] = {";
-        for (size_t i = 0; i < version.size(); ++i)
-            out << (i % 16 == 0 ? "\n    " : " ") << Hex(version[i]) << ",";
-        out << "\n};\n\n";
     }
 
     auto ref = [](bool any, const char* name) { return any ? std::string(name) : std::string("nullptr"); };
-    out << "}  // namespace\n\n"
+    std::string versionBytes;
+    for (size_t i = 0; i < version.size(); ++i)
+        versionBytes += (i % 16 == 0 ? "\n    " : " ") + Hex(version[i]) + ",";
+    if (!version.empty())
+        out << "const uint8_t kVersionInfo[] = {" << versionBytes << "\n};\n\n";
+    out << "}  // namespace\n\n";
+    if (!version.empty()) {
+        // A copy under its own exported name, which the version calls read from the file of a
+        // module that is not loaded. The table keeps the module's private copy: an exported name
+        // would bind to the executable's block of the same name.
+        out << "extern \"C\" __attribute__((visibility(\"default\"), used)) const uint8_t " << MT_RC_VERSION_SYMBOL
+            << "[] = {" << versionBytes << "\n};\n\n";
+    }
+    out
         << "extern \"C\" __attribute__((visibility(\"default\"), used)) const MtRcTable mt_resource_table = {\n"
         << "    MT_RC_MAGIC,\n    MT_RC_LAYOUT_VERSION,\n"
         << "    " << set.strings.size() << "u, " << ref(!set.strings.empty(), "kStrings") << ",\n"
