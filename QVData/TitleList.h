@@ -1,0 +1,33 @@
+// The catalog of installed titles: an ordered list of CTitleListItem that owns its entries. Its
+// order is the one in which titles are shown: by the title language's place in the language
+// table's display order, then by the target language's display name, then by the title's name
+// with a final number compared by its length first ("Lesson 9" before "Lesson 10"). Titles whose
+// group key is 200 or more (the folder scan adds 1000 to titles whose file name has a "9" as its
+// third character) come after all others.
+#pragma once
+
+#include "QVData/CTitleListItem.h"
+#include "foundation/LINKLIST.h"
+
+#include <cstdint>
+
+class UnicodeString;
+
+class TitleList : public OrderedList<CTitleListItem> {
+public:
+    // Keys of this size or more mark a late title; the late offset comes off before names are
+    // looked up.
+    static constexpr int32_t kLateKey = 200;
+    static constexpr int32_t kLateOffset = 1000;
+
+    TitleList() = default;
+    ~TitleList() override;
+
+    void DeleteItem(CTitleListItem* entry) override;
+    // -1 when a is shown before b, 1 otherwise; never 0.
+    int32_t Compare(const CTitleListItem* a, const CTitleListItem* b) override;
+
+    // Whether name a sorts after name b: a final number of a different length decides by length,
+    // else the first differing unit (unsigned), else the shorter name comes first.
+    static bool NameSortsAfter(const UnicodeString& a, const UnicodeString& b);
+};
