@@ -7,6 +7,12 @@ include_guard(GLOBAL)
 
 function(mt_add_resources target script)
   cmake_parse_arguments(R "" "" "INCLUDES;DEFINES" ${ARGN})
+  if(NOT TARGET ${target})
+    if(FUZZ)
+      return()  # a test target, which the fuzzing build does not make
+    endif()
+    message(FATAL_ERROR "mt_add_resources: no target ${target}")
+  endif()
   get_filename_component(script_path ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   get_filename_component(stem ${script} NAME_WE)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_rc.cpp)
