@@ -1,0 +1,268 @@
+// Truncated, garbled and mismatched files: a data file is refused with a clear error, a memo is
+// refused where it is damaged, and an index is refused by i4open and rebuilt by i4create.
+#include "DbaseTestSupport.h"
+
+#include <cstring>
+
+using namespace dbtest;
+
+namespace {
+
+// A NOTES table of `n` records with memos, closed; returns its path without extension.
+std::string makeNotes(const ScratchDir& dir, int n)
+{
+    Engine engine;
+    std::string base = dir / "NOTES";
+    DATA4* d = d4create(&engine.c4, base.c_str(), kNoteFields, kNoteTags);
+    EXPECT_NE(d, nullptr);
+    for (int i = 1; i <= n; ++i) {
+        d4appendStart(d, 0);
+        d4blank(d);
+        f4assign(d4field(d, "TITLE"), "T");
+        f4assign(d4field(d, "LISTNAME"), ("L" + std::to_string(i % 3)).c_str());
+        f4assignLong(d4field(d, "ITEMNO"), i);
+        std::string memo(static_cast<size_t>(i * 10), 'm');
+        f4memoAssignN(d4field(d, "NOTES"), memo.data(), static_cast<unsigned>(memo.size()));
+        EXPECT_EQ(d4append(d), r4success);
+    }
+    EXPECT_EQ(d4close(d), r4success);
+    return base;
+}
+
+std::string errorText(const Engine& e)
+{
+    return code4errorText(&e.c4);
+}
+
+// Opens the table and its index as the program does: a refused index is rebuilt. Returns the
+// table with the item tag selected, and whether the index was refused.
+DATA4* openAsTheProgram(Engine& e, const std::string& base, bool& refused)
+{
+    DATA4* d = d4open(&e.c4, base.c_str());
+    if (!d)
+        return nullptr;
+    refused = i4open(d, nullptr) == nullptr;
+    if (refused) {
+        EXPECT_EQ(e.c4.errorCode, e4index) << errorText(e);
+        EXPECT_NE(i4create(d, nullptr, kNoteTags), nullptr) << errorText(e);
+    }
+    EXPECT_EQ(e.c4.errorCode, 0);
+    d4tagSelect(d, d4tag(d, "NITEM"));
+    return d;
+}
+
+}  // namespace
+
+TEST(Damage, DataFileRefusedWithAClearError)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 5);
+    const std::vector<uint8_t> good = readFile(base + ".DBF");
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    auto with = [&](size_t at, uint8_t v) {
+        std::vector<uint8_t> b = good;
+        b[at] = v;
+        return b;
+    };
+    const size_t headerLen = 32 + 4 * 32 + 1;
+    const Case cases[] = {
+        {"empty", {}, "ends inside its header"},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 100), "ends inside its header"},
+        {"cut in the records", std::vector<uint8_t>(good.begin(), good.begin() + headerLen + 2 * 49 + 5),
+         "counts 5 records"},
+        {"unknown version", with(0, 0x8B), "unknown version byte"},
+        {"record length", with(10, 40), "record length"},
+        {"field type", with(32 + 11, 'X'), "field TITLE"},
+        {"field width", with(32 + 32 + 16, 0), "field LISTNAME"},
+        {"no terminator", with(headerLen - 1, ' '), "runs past the header"},
+        {"memo without memo version", with(0, 0x03), "memo"},
+    };
+    for (const Case& c : cases) {
+        writeFile(base + ".DBF", c.bytes);
+        Engine e;
+        EXPECT_EQ(d4open(&e.c4, base.c_str()), nullptr) << c.what;
+        EXPECT_LT(e.c4.errorCode, 0) << c.what;
+        EXPECT_NE(errorText(e).find(c.says), std::string::npos) << c.what << ": " << errorText(e);
+        EXPECT_NE(errorText(e).find("NOTES.DBF"), std::string::npos) << c.what << ": " << errorText(e);
+    }
+}
+
+TEST(Damage, LeftoverOfAnInterruptedAppendIsIgnored)
+{
+    // Bytes past the counted records (a record written but never counted) do not count, and the
+    // next append writes over them.
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 3);
+    std::vector<uint8_t> b = readFile(base + ".DBF");
+    b.pop_back();
+    b.insert(b.end(), 30, 'Q');
+    writeFile(base + ".DBF", b);
+    Engine e;
+    bool refused = false;
+    DATA4* d = openAsTheProgram(e, base, refused);
+    ASSERT_NE(d, nullptr) << errorText(e);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(d4recCount(d), 3);
+    d4appendStart(d, 0);
+    f4assignLong(d4field(d, "ITEMNO"), 99);
+    ASSERT_EQ(d4append(d), r4success);
+    ASSERT_EQ(d4close(d), r4success);
+    EXPECT_EQ(fs::file_size(base + ".DBF"), 32u + 4 * 32 + 1 + 4 * 49 + 1);
+}
+
+TEST(Damage, MissingOrDamagedMemoFile)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 3);
+    const std::vector<uint8_t> good = readFile(base + ".FPT");
+    {
+        fs::remove(base + ".FPT");
+        Engine e;
+        EXPECT_EQ(d4open(&e.c4, base.c_str()), nullptr);
+        EXPECT_EQ(e.c4.errorCode, e4open);
+        EXPECT_NE(errorText(e).find("memo file"), std::string::npos) << errorText(e);
+    }
+    // Memo of record 2 starts on block 9 (8 + one block for record 1's 18 bytes).
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int error;
+        const char* says;
+    };
+    auto with = [&](size_t at, uint8_t v) {
+        std::vector<uint8_t> b = good;
+        b[at] = v;
+        return b;
+    };
+    const Case cases[] = {
+        {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 100), e4memo, "shorter than its header"},
+        {"block size 0", with(7, 0), e4memo, "block size is 0"},
+        {"memo cut", std::vector<uint8_t>(good.begin(), good.begin() + 9 * 64 + 12), e4memo, "runs past the end"},
+        {"length garbled", with(9 * 64 + 4, 0x7F), e4memo, "runs past the end"},
+        {"type garbled", with(9 * 64 + 1, 0x40), e4memo, "not the start of a memo"},
+    };
+    for (const Case& c : cases) {
+        writeFile(base + ".FPT", c.bytes);
+        Engine e;
+        DATA4* d = d4open(&e.c4, base.c_str());
+        if (!d) {
+            EXPECT_EQ(e.c4.errorCode, c.error) << c.what;
+            EXPECT_NE(errorText(e).find(c.says), std::string::npos) << c.what << ": " << errorText(e);
+            continue;
+        }
+        ASSERT_EQ(d4go(d, 2), r4success) << c.what;
+        FIELD4* notes = d4field(d, "NOTES");
+        EXPECT_EQ(f4memoLen(notes), 0u) << c.what;
+        EXPECT_EQ(e.c4.errorCode, c.error) << c.what;
+        EXPECT_NE(errorText(e).find(c.says), std::string::npos) << c.what << ": " << errorText(e);
+        // Record 1's memo, before the damage, still reads.
+        ASSERT_EQ(d4go(d, 1), r4success);
+        EXPECT_EQ(f4memoLen(notes), 10u) << c.what;
+    }
+    // A damaged pointer in the record itself.
+    writeFile(base + ".FPT", good);
+    std::vector<uint8_t> dbf = readFile(base + ".DBF");
+    std::memcpy(&dbf[32 + 4 * 32 + 1 + 39], "      12x4", 10);
+    writeFile(base + ".DBF", dbf);
+    Engine e;
+    DATA4* d = d4open(&e.c4, base.c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d4go(d, 1), r4success);
+    EXPECT_STREQ(f4memoPtr(d4field(d, "NOTES")), "");
+    EXPECT_EQ(e.c4.errorCode, e4memo);
+    EXPECT_NE(errorText(e).find("not a block number"), std::string::npos) << errorText(e);
+}
+
+TEST(Damage, IndexTruncatedOrMissingIsRebuilt)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 40);
+    const std::vector<uint8_t> good = readFile(base + ".CDX");
+    for (size_t cut : {size_t(0), size_t(700), size_t(1500), good.size() - 512}) {
+        writeFile(base + ".CDX", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)));
+        Engine e;
+        bool refused = false;
+        DATA4* d = openAsTheProgram(e, base, refused);
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(refused) << cut;
+        EXPECT_EQ(tagOrder(d).size(), 40u) << cut;
+        ASSERT_EQ(d4close(d), r4success);
+    }
+}
+
+TEST(Damage, EveryGarbledIndexByteIsCaughtOrHarmless)
+{
+    // Each byte of the index's headers and nodes changed in turn: either i4open refuses the file
+    // or the tags still answer exactly as a rebuilt index does.
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 60);
+    std::vector<long> itemOrder;
+    {
+        Engine e;
+        bool refused = false;
+        DATA4* d = openAsTheProgram(e, base, refused);
+        ASSERT_NE(d, nullptr);
+        itemOrder = tagOrder(d);
+        ASSERT_EQ(itemOrder.size(), 60u);
+    }
+    const std::vector<uint8_t> good = readFile(base + ".CDX");
+    int refusedCount = 0;
+    for (size_t at = 0; at < good.size(); at += 13) {
+        std::vector<uint8_t> bad = good;
+        bad[at] ^= 0x5A;
+        writeFile(base + ".CDX", bad);
+        Engine e;
+        bool refused = false;
+        DATA4* d = openAsTheProgram(e, base, refused);
+        ASSERT_NE(d, nullptr);
+        refusedCount += refused ? 1 : 0;
+        ASSERT_EQ(tagOrder(d), itemOrder) << "byte " << at;
+        d4tagSelect(d, d4tag(d, "NLIST"));
+        ASSERT_EQ(tagOrder(d).size(), 3u) << "byte " << at;
+        ASSERT_EQ(d4close(d), r4success);
+    }
+    EXPECT_GT(refusedCount, 30);
+}
+
+TEST(Damage, IndexOfAnEarlierStateIsRefused)
+{
+    // The index as it was before more records came: the table no longer matches it.
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 5);
+    const std::vector<uint8_t> before = readFile(base + ".CDX");
+    {
+        Engine e;
+        bool refused = false;
+        DATA4* d = openAsTheProgram(e, base, refused);
+        ASSERT_NE(d, nullptr);
+        d4appendStart(d, 0);
+        f4assignLong(d4field(d, "ITEMNO"), 77);
+        ASSERT_EQ(d4append(d), r4success);
+        ASSERT_EQ(d4go(d, 2), r4success);
+        d4delete(d);
+        ASSERT_EQ(d4close(d), r4success);
+    }
+    writeFile(base + ".CDX", before);
+    Engine e;
+    DATA4* d = d4open(&e.c4, base.c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(i4open(d, nullptr), nullptr);
+    EXPECT_EQ(e.c4.errorCode, e4index);
+    EXPECT_NE(errorText(e).find("does not match its table"), std::string::npos) << errorText(e);
+    // An index whose tags other engines made with expressions this engine cannot follow.
+    std::vector<uint8_t> foreign = before;
+    const char* upper = "UPPER(TITLE)";
+    std::memcpy(&foreign[0x600 + 512], upper, std::strlen(upper) + 1);
+    writeFile(base + ".CDX", foreign);
+    EXPECT_EQ(i4open(d, nullptr), nullptr);
+    EXPECT_EQ(e.c4.errorCode, e4index);
+    EXPECT_NE(errorText(e).find("UPPER(TITLE)"), std::string::npos) << errorText(e);
+    // Rebuilt, it answers for every record.
+    ASSERT_NE(i4create(d, nullptr, kNoteTags), nullptr);
+    d4tagSelect(d, d4tag(d, "NITEM"));
+    EXPECT_EQ(tagOrder(d).size(), 5u);
+}
