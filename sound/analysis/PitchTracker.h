@@ -33,6 +33,8 @@ public:
     int16_t GetHint() const { return m_hint; }
     int32_t GetAmdfMaximum() const { return m_amdfMax; }
     int32_t GetAmdfMinimum() const { return m_amdfMin; }
+    // The AMDF sums of the last frame that reached them, one per lag.
+    const std::vector<int32_t>& GetAmdf() const { return m_amdf; }
 
     // The frame's candidates and clarity from a given AMDF (one value per lag); also the step of
     // TrackFrame after the sums. Returns false when the frame fails the clarity test.

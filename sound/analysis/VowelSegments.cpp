@@ -23,11 +23,6 @@ double BinWeight(int bin)
     return bin < 24 ? (24 - bin) / 12.0 + 1.0 : 1.0;
 }
 
-struct Candidate {
-    int b;
-    double cost;
-};
-
 }  // namespace
 
 double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<SpectralPeak>& b)
@@ -39,10 +34,19 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
     const size_t na = a.size();
     const size_t nb = b.size();
 
-    // Candidate pairs of close bins, kept per peak of A in the order of B.
-    std::vector<std::vector<Candidate>> cand(na);
+    // Candidate pairs of close bins: cost[i][j] for peak i of A and peak j of B, negative when
+    // the pair is no candidate (or no longer one). Small lists stay on the stack.
+    double local[64];
+    std::vector<double> heap;
+    double* cost = local;
+    if (na * nb > 64) {
+        heap.resize(na * nb);
+        cost = heap.data();
+    }
+    auto C = [&](size_t i, size_t j) -> double& { return cost[i * nb + j]; };
     for (size_t i = 0; i < na; ++i) {
         for (size_t j = 0; j < nb; ++j) {
+            C(i, j) = -1.0;
             const int d = std::abs(a[i].bin - b[j].bin);
             if (d > 12)
                 continue;
@@ -50,33 +54,27 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
             if (dd > 12)
                 continue;
             const double amp = std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude);
-            cand[i].push_back({static_cast<int>(j), dd * dd * 0.0069444445 + std::trunc(std::fabs(amp) / 10000)});
+            C(i, j) = dd * dd * 0.0069444445 + std::trunc(std::fabs(amp) / 10000);
         }
     }
-    auto costOf = [&](size_t i, int j, double& cost) {
-        for (const Candidate& c : cand[i])
-            if (c.b == j) {
-                cost = c.cost;
-                return true;
-            }
-        return false;
-    };
-    auto bestFor = [&](int j) {
+    // The peak of A whose entry for peak j of B costs least; the first of equal ones.
+    auto bestFor = [&](size_t j) {
         int best = -1;
-        double bestCost = 0.0;
-        for (size_t i = 0; i < na; ++i) {
-            double c;
-            if (costOf(i, j, c) && (best < 0 || c < bestCost)) {
+        for (size_t i = 0; i < na; ++i)
+            if (C(i, j) >= 0.0 && (best < 0 || C(i, j) < C(static_cast<size_t>(best), j)))
                 best = static_cast<int>(i);
-                bestCost = c;
-            }
-        }
         return best;
     };
 
-    std::vector<int> match(nb);
+    int localMatch[16];
+    std::vector<int> heapMatch;
+    int* match = localMatch;
+    if (nb > 16) {
+        heapMatch.resize(nb);
+        match = heapMatch.data();
+    }
     for (size_t j = 0; j < nb; ++j)
-        match[j] = bestFor(static_cast<int>(j));
+        match[j] = bestFor(j);
     // Two peaks of B on one peak of A: the dearer one looks elsewhere.
     bool again = true;
     while (again) {
@@ -86,23 +84,18 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
                 if (match[j1] < 0 || match[j1] != match[j2])
                     continue;
                 const size_t i = static_cast<size_t>(match[j1]);
-                double c1 = 0.0, c2 = 0.0;
-                costOf(i, static_cast<int>(j1), c1);
-                costOf(i, static_cast<int>(j2), c2);
-                const size_t loser = c1 >= c2 ? j1 : j2;
-                auto& list = cand[i];
-                list.erase(std::remove_if(list.begin(), list.end(),
-                                          [&](const Candidate& c) { return c.b == static_cast<int>(loser); }),
-                           list.end());
-                match[loser] = bestFor(static_cast<int>(loser));
+                const size_t loser = C(i, j1) >= C(i, j2) ? j1 : j2;
+                C(i, loser) = -1.0;
+                match[loser] = bestFor(loser);
                 again = match[loser] >= 0;
             }
         }
     }
 
     double sum = 0.0;
-    int terms = 0;
-    std::vector<bool> taken(na, false);
+    size_t terms = 0;
+    uint32_t taken = 0;
+    std::vector<bool> takenMany(na > 32 ? na : 0, false);
     for (size_t j = 0; j < nb; ++j) {
         ++terms;
         if (match[j] < 0) {
@@ -110,20 +103,21 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
             continue;
         }
         const size_t i = static_cast<size_t>(match[j]);
-        taken[i] = true;
-        double cost = 0.0;
-        costOf(i, static_cast<int>(j), cost);
+        if (na > 32)
+            takenMany[i] = true;
+        else
+            taken |= 1u << i;
         const double amp = std::fabs(std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude));
         const double v = std::max(amp * 0.18181819 - 1.0, 0.0);
-        sum += std::min(v * 0.33 + cost * 1.2, 1.0);
+        sum += std::min(v * 0.33 + C(i, j) * 1.2, 1.0);
     }
     for (size_t i = 0; i < na; ++i) {
-        if (taken[i])
+        if (na > 32 ? takenMany[i] : (taken >> i) & 1u)
             continue;
         ++terms;
         sum += PeakPenalty(a[i]);
     }
-    return 1.0 - sum / terms;
+    return 1.0 - sum / static_cast<double>(terms);
 }
 
 std::vector<SpectralPeak> FilterPeaks(std::vector<SpectralPeak> peaks)
@@ -233,18 +227,23 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
     const int e = set->GetLastFrame();
     std::vector<float> sim(static_cast<size_t>(e - t + 1), 0.0f);
     auto S = [&](int frame) -> float& { return sim[static_cast<size_t>(frame - t)]; };
+    // The filtered peaks of every frame of the range, gathered once.
+    std::vector<std::vector<SpectralPeak>> filtered(sim.size());
+    for (int j = t; j <= e; ++j)
+        filtered[static_cast<size_t>(j - t)] = FilterPeaks(set->GetPeaksAtFrame(j));
+    auto peaksAt = [&](int frame) -> const std::vector<SpectralPeak>& { return filtered[static_cast<size_t>(frame - t)]; };
 
     // Stretches of frames alike to the frame at their centre.
     std::vector<VowelSegment> cands;
     for (int c = t; c <= e; c += 2) {
-        const std::vector<SpectralPeak> p = FilterPeaks(set->GetPeaksAtFrame(c));
+        const std::vector<SpectralPeak>& p = peaksAt(c);
         if (p.empty())
             continue;
         S(c) = 1.0f;
         int first = t;
         int misses = 0;
         for (int j = c - 1; j >= t; --j) {
-            S(j) = static_cast<float>(PeakListSimilarity(p, FilterPeaks(set->GetPeaksAtFrame(j))));
+            S(j) = static_cast<float>(PeakListSimilarity(p, peaksAt(j)));
             misses = S(j) < 0.75f ? misses + 1 : 0;
             if (misses == 3) {
                 first = j + 3;
@@ -254,7 +253,7 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
         int last = e;
         misses = 0;
         for (int j = c + 1; j <= e; ++j) {
-            S(j) = static_cast<float>(PeakListSimilarity(p, FilterPeaks(set->GetPeaksAtFrame(j))));
+            S(j) = static_cast<float>(PeakListSimilarity(p, peaksAt(j)));
             misses = S(j) < 0.75f ? misses + 1 : 0;
             if (misses == 3) {
                 last = j - 3;

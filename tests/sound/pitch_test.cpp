@@ -178,3 +178,24 @@ TEST(PitchTracker, SmoothingReplacesAnOctaveJumpByABetterCandidate)
     EXPECT_EQ(f[6].pitch, 22050 / 201);
     EXPECT_EQ(f[6].pitchCandidates[0].lag, 201);
 }
+
+TEST(PitchTracker, AmdfSumsAreExactForLoudFrames)
+{
+    // Full-scale noise: differences of up to 65535 must be summed exactly.
+    PitchTracker t;
+    t.Configure(MakePcmFormat(22050, 16), 0);
+    auto x = soundtest::Noise(32767, 477, 5);
+    x[3] = -32768;
+    x[60] = 32767;
+    FrameStats s = Loud(x, 220);
+    s.zeroCrossings = 10;
+    s.energy = 1e9f;
+    t.TrackFrame(x.data(), s);
+    const auto& a = t.GetAmdf();
+    for (int i = 0; i < t.GetLagCount(); ++i) {
+        int32_t sum = 0;
+        for (int j = 0; j < t.GetWindow(); ++j)
+            sum += std::abs(x[static_cast<size_t>(j)] - x[static_cast<size_t>(j + t.GetMinimumLag() + i)]);
+        ASSERT_EQ(a[static_cast<size_t>(i)], sum) << i;
+    }
+}
