@@ -61,7 +61,9 @@ std::vector<SpectralPeak> FilterPeaks(std::vector<SpectralPeak> peaks);
 // Overlap of two segments' frame ranges: 0 when disjoint, 0.5 when equal.
 double SpanOverlap(const FrameSpan& x, const FrameSpan& y);
 
-// Vowel segments of a wave's frame records, sorted by start.
-std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<FrameRecord>& frames);
+// Vowel segments of a wave's frame records, sorted by start. The peak tracks are built from the
+// records, or copied from `tracks` when the caller has them already.
+std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<FrameRecord>& frames,
+                                                              const PeakTrackSet* tracks = nullptr);
 // Smooths the owner of each frame (index of a segment, -1 for none) in place.
 void SmoothFrameOwners(std::vector<int>& owner);

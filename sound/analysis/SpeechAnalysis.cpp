@@ -115,7 +115,7 @@ const std::vector<FricativeSegment>& SpeechAnalysis::GetFricativeSegments()
 const std::vector<VowelSegment>& SpeechAnalysis::GetVowelSegments()
 {
     if (!m_vowelSegments)
-        m_vowelSegments = BuildVowelSegments(m_records);
+        m_vowelSegments = BuildVowelSegments(m_records, GetSpectralPeaks());
     return *m_vowelSegments;
 }
 

@@ -214,12 +214,14 @@ void SmoothFrameOwners(std::vector<int>& owner)
     }
 }
 
-std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<FrameRecord>& frames)
+std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<FrameRecord>& frames,
+                                                              const PeakTrackSet* tracks)
 {
     auto out = std::make_unique<std::vector<VowelSegment>>();
     if (frames.empty())
         return out;
-    std::unique_ptr<PeakTrackSet> set = BuildPeakTrackSet(frames);
+    // A private set: its amplitudes are normalised below.
+    std::unique_ptr<PeakTrackSet> set = tracks ? std::make_unique<PeakTrackSet>(*tracks) : BuildPeakTrackSet(frames);
     if (!set || set->tracks.empty())
         return out;
     set->NormaliseAmplitudes(33.0f);

@@ -26,6 +26,8 @@ public:
     int GetMaxValue() override { return GetMaxRecord().height; }
     int GetValue(int column, int row) const override { return GetColor(column, row).height; }
 
+    using GraphSeries::ResampleColumns;
+
     virtual ColorRecord GetColor(int column, int row) const = 0;
     // The colours resampled to `width` pixels, heights scaled to the scale record's height.
     bool ComputeColumns(std::vector<ColorRecord>& target, int width, const ColorRecord& scale);
