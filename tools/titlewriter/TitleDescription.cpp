@@ -221,6 +221,73 @@ Item ParseWord(Statement& s)
     return w;
 }
 
+SegmentStyleLine ParseSegmentStyle(Statement& s)
+{
+    SegmentStyleLine line;
+    line.segment = static_cast<int32_t>(s.Number());
+    while (!s.AtEnd()) {
+        const std::string key = s.Keyword();
+        if (key == "nosound")
+            line.noSound = 1;
+        else if (key == "nogames")
+            line.noGames = 1;
+        else if (key == "section")
+            line.sectionStart = 1;
+        else if (key == "heading")
+            line.kind = 1;
+        else if (key == "subheading")
+            line.kind = 2;
+        else if (key == "narrative")
+            line.kind = 3;
+        else if (key == "comment")
+            line.kind = 4;
+        else if (key == "kind")
+            line.kind = static_cast<int32_t>(s.Number());
+        else
+            throw DescriptionError("an unknown segment style " + key);
+    }
+    return line;
+}
+
+WordStyleLine ParseWordStyle(Statement& s)
+{
+    WordStyleLine line;
+    line.first = static_cast<int32_t>(s.Number());
+    line.last = static_cast<int32_t>(s.Number());
+    while (!s.AtEnd()) {
+        const std::string key = s.Keyword();
+        if (key == "nosound") {
+            line.noSound = 1;
+        } else if (key == "nogames") {
+            line.noGames = 1;
+        } else if (key == "bold") {
+            line.bold = 1;
+        } else if (key == "italics") {
+            line.italics = 1;
+        } else if (key == "underlined") {
+            line.underlined = 1;
+        } else if (key == "red" || key == "green" || key == "blue") {
+            line.color = key == "red" ? 1 : key == "green" ? 2 : 3;
+        } else if (key == "color") {
+            line.color = static_cast<int32_t>(s.Number());
+        } else if (key == "drop") {
+            line.fontDrop = static_cast<int32_t>(s.Number());
+        } else if (key == "actor") {
+            line.kind = 1;
+        } else if (key == "actor-plain") {
+            line.kind = 6;
+        } else if (key == "kind") {
+            line.kind = static_cast<int32_t>(s.Number());
+        } else if (key == "title" || key == "exe" || key == "kes" || key == "url") {
+            line.kind = key == "title" ? 2 : key == "exe" ? 3 : key == "kes" ? 4 : 5;
+            line.linkText = s.QuotedText();
+        } else {
+            throw DescriptionError("an unknown word style " + key);
+        }
+    }
+    return line;
+}
+
 void ParseStatement(Statement& s, Title& title)
 {
     const std::string key = s.Keyword();
@@ -297,6 +364,19 @@ void ParseStatement(Statement& s, Title& title)
         e.count = static_cast<int16_t>(s.Number());
         e.translation = s.AtEnd() ? TextValue::None() : s.Text();
         title.extra.push_back(std::move(e));
+    } else if (key == "stylefile") {
+        title.styles.present = true;
+        title.styles.version = static_cast<int32_t>(s.Number());
+        if (!s.AtEnd()) {
+            title.styles.header1 = static_cast<int32_t>(s.Number());
+            title.styles.header2 = static_cast<int32_t>(s.Number());
+        }
+    } else if (key == "segstyle") {
+        title.styles.present = true;
+        title.styles.segments.push_back(ParseSegmentStyle(s));
+    } else if (key == "wordstyle") {
+        title.styles.present = true;
+        title.styles.words.push_back(ParseWordStyle(s));
     } else {
         throw DescriptionError("an unknown statement " + key);
     }

@@ -13,6 +13,13 @@
 //   text "plain words, spaces and punctuation"
 //   group N TEXT [members N...]   a word group's note (members default to the words naming it)
 //   extra FIRST COUNT TEXT        a record of the sixth table
+//
+// Statements of the style file written beside the title (".sty"); any of them makes one:
+//   stylefile VERSION [H1 H2]     format version (default 1) and the two header values
+//   segstyle SEG [nosound] [nogames] [section] [heading|subheading|narrative|comment|kind N]
+//   wordstyle FIRST LAST [nosound] [nogames] [bold] [italics] [underlined] [red|green|blue|color N]
+//        [drop N] [actor|actor-plain|kind N] [title|exe|kes|url TEXT]
+//                                 FIRST and LAST count the items of types 0 to 4 only
 #pragma once
 
 #include "tools/titlewriter/TitleWriter.h"

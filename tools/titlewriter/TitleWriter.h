@@ -4,6 +4,8 @@
 // order of first use, empty tables left absent (offset -1), kind 0.
 #pragma once
 
+#include "tools/titlewriter/StyleFileWriter.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -70,6 +72,7 @@ struct Title {
     std::vector<Segment> segments;
     std::vector<Group> groups;       // record number = group id
     std::vector<Segment> extra;      // table 5
+    StyleFileDescription styles;     // the ".sty" file written beside the title, when present
 
     // Starts a new segment at the next item (segments are [first, first + count)).
     void BeginSegment(TextValue translation);

@@ -1,4 +1,5 @@
-// mt_titlewriter DESCRIPTION OUTPUT: writes the title file that a description describes.
+// mt_titlewriter DESCRIPTION OUTPUT: writes the title file that a description describes, and its
+// style file (".sty") beside it when the description has style statements.
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
 
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
         const titlewriter::Title title = titlewriter::ParseDescription(text);
         if (!titlewriter::WriteTitleFile(title, argv[2])) {
             std::fprintf(stderr, "mt_titlewriter: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        if (title.styles.present && !titlewriter::WriteStyleFileBeside(title.styles, argv[2])) {
+            std::fprintf(stderr, "mt_titlewriter: cannot write the style file beside %s\n", argv[2]);
             return 1;
         }
     } catch (const std::exception& e) {
