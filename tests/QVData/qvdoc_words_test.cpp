@@ -1,0 +1,236 @@
+#include "QVData/QVDoc.h"
+
+#include "QVDataTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using qvdata_test::TempFolder;
+
+std::u16string Units(const UnicodeString& s)
+{
+    return std::u16string(s.GetData(), s.GetLength());
+}
+
+const char* const kWords = R"DESC(
+version 3
+language "French"
+target "English"
+group 0 "a group note"
+group 1 "phrase"
+segment "one"
+word "chat" meaning "cat" form "[chat]" gram "A" 49 12 gram "B" 49
+space
+word "noir" meaning "black" form "[noir]" flag 1 gram "adjective" gram "note only"
+space
+word "mange" meaning "eats" group 0 gram "verb" 92
+space
+word "vite" meaning "(quickly)" group 0 gram "adverb" 92
+punct "."
+segment "two"
+word "pomme-de" meaning "apple"
+space
+word "9lives" meaning "nine"
+space
+word "Bon" meaning "bon"
+space
+word "dix" meaning ""
+space
+word "x\u00E9" meaning "ok"
+)DESC";
+
+class WordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { mDoc.Open(mFolder.WriteTitle("W.QV6", kWords)); }
+
+    TempFolder mFolder;
+    QVDoc mDoc;
+};
+
+// Items: 0 chat, 1 sp, 2 noir, 3 sp, 4 mange, 5 sp, 6 vite, 7 ., 8 pomme-de, 9 sp, 10 9lives, 11 sp,
+// 12 Bon, 13 sp, 14 dix, 15 sp, 16 xé
+
+TEST_F(WordsTest, TextsMeaningsAndForms)
+{
+    UnicodeString s;
+    mDoc.GetWordText(0, s);
+    EXPECT_EQ(Units(s), u"chat");
+    mDoc.GetWordMeaning(0, s);
+    EXPECT_EQ(Units(s), u"cat");
+    mDoc.GetWordForm(2, s);
+    EXPECT_EQ(Units(s), u"[noir]");
+    mDoc.GetWordForm(4, s);
+    EXPECT_TRUE(s.IsEmpty());
+    mDoc.GetPunctuationText(7, s);
+    EXPECT_EQ(Units(s), u".");
+    EXPECT_TRUE(mDoc.GetWordFlag(2));
+    EXPECT_FALSE(mDoc.GetWordFlag(0));
+    mDoc.GetPoolString(-1, s);
+    EXPECT_TRUE(s.IsEmpty());
+    EXPECT_THROW(mDoc.GetWordText(17, s), qvdoc_current_word_error);
+    EXPECT_THROW(mDoc.GetWordText(-1, s), qvdoc_current_word_error);
+}
+
+TEST_F(WordsTest, GrammarEntriesAndCodes)
+{
+    UnicodeString text;
+    CategoryList codes;
+    mDoc.GetWordGrammar(0, text, codes);
+    EXPECT_EQ(Units(text), u"A\u2029B");
+    EXPECT_EQ(codes, (CategoryList{12, 49}));
+
+    ItemRecord noir;
+    mDoc.ExtractItem(2, noir);
+    UnicodeString notes;
+    mDoc.GetWordGrammarAndNotes(noir, text, notes, codes);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(Units(notes), u"adjective\u2029note only");
+    EXPECT_TRUE(codes.empty());
+    mDoc.GetWordGrammarInfo(noir, text, codes);
+    EXPECT_EQ(Units(text), u"adjective\u2029note only");
+
+    mDoc.GetWordGrammar(8, text, codes);  // no grammar list
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_TRUE(codes.empty());
+
+    std::array<int32_t, 5> special{};
+    EXPECT_EQ(mDoc.GetGroupCategoryCodes(0, special), 1);
+    EXPECT_EQ(special[0], 49);
+    EXPECT_EQ(special[1], -1);
+}
+
+TEST_F(WordsTest, GroupsAndAdjacency)
+{
+    ItemRecord mange;
+    mDoc.ExtractItem(4, mange);
+    UnicodeString note;
+    mDoc.GetWordGroupNote(mange, note);
+    EXPECT_EQ(Units(note), u"a group note");
+    ItemRecord chat;
+    mDoc.ExtractItem(0, chat);
+    mDoc.GetWordGroupNote(chat, note);
+    EXPECT_TRUE(note.IsEmpty());
+
+    EXPECT_FALSE(mDoc.IsInCurrentWordGroup(4));  // the current word (0) has no group
+    mDoc.SetCurrentItem(4);
+    EXPECT_TRUE(mDoc.IsInCurrentWordGroup(6));
+    EXPECT_FALSE(mDoc.IsInCurrentWordGroup(2));
+
+    EXPECT_TRUE(mDoc.AreAdjacentWords(4, 6));
+    EXPECT_TRUE(mDoc.AreAdjacentWords(6, 4));
+    EXPECT_FALSE(mDoc.AreAdjacentWords(0, 4));
+}
+
+TEST_F(WordsTest, ListEntryTexts)
+{
+    UnicodeString entry;
+    mDoc.GetWordListEntryText(2, entry);
+    EXPECT_EQ(Units(entry), u"[1-2]\tnoir\tblack\u2029");
+    mDoc.GetWordListEntryText(16, entry);
+    EXPECT_EQ(Units(entry), u"[2-5]\tx\u00E9\tok\u2029");
+    // A group whose words carry code 92: the words joined, the parenthesised meaning left out.
+    mDoc.GetWordListEntryText(4, entry);
+    EXPECT_EQ(Units(entry), u"[1-3]\tmange vite\teats\u2029");
+}
+
+TEST_F(WordsTest, UnfitForGames)
+{
+    struct Case {
+        int32_t item;
+        int32_t minimum;
+        int32_t maximum;
+        bool unfit;
+    };
+    const Case cases[] = {
+        {0, 2, 10, false},   // chat: cat
+        {0, 5, 10, true},    // too short
+        {0, 1, 3, true},     // too long
+        {8, 1, 20, true},    // a hyphen inside
+        {10, 1, 20, true},   // begins with a digit
+        {12, 1, 20, true},   // meaning equals the word apart from case
+        {14, 1, 20, true},   // no meaning
+        {16, 1, 20, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mDoc.IsWordUnfitForGame(c.item, c.minimum, c.maximum), c.unfit) << c.item;
+}
+
+TEST(WordsSameLanguage, MeaningsAreNotLookedAtWhenBothLanguagesAreTheSame)
+{
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("S.QV6", "language \"English\"\ntarget \"English\"\nword \"Bon\" meaning \"bon\"\nspace\nword \"x\"\n"));
+    EXPECT_FALSE(doc.IsWordUnfitForGame(0, 1, 10));
+    EXPECT_FALSE(doc.IsWordUnfitForGame(2, 1, 10));
+}
+
+TEST(WordsEightBit, GrammarEntriesOfEightBitTitles)
+{
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("E.QV4", R"(
+version 2
+language "English"
+target "English"
+word "one" gram "A" 49 12 gram "" 7 gram "B" 49 gram "note"
+)"));
+    ItemRecord record;
+    doc.ExtractItem(0, record);
+    UnicodeString text;
+    UnicodeString notes;
+    CategoryList codes;
+    doc.GetWordGrammarAndNotes(record, text, notes, codes);
+    // Empty entries are skipped (their codes still count); LF separates the entries.
+    EXPECT_EQ(Units(text), u"A\nB");
+    EXPECT_EQ(Units(notes), u"note");
+    EXPECT_EQ(codes, (CategoryList{7, 12, 49}));
+}
+
+TEST(WordsLimits, AGrammarListLongerThanTheReadersRoomIsRefused)
+{
+    std::string description = "language \"English\"\ntarget \"English\"\nword \"w\"";
+    for (int i = 0; i < 101; ++i)
+        description += " gram \"g" + std::to_string(i) + "\" 5";
+    description += "\nspace\nword \"v\" gram \"ok\" 3\n";
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("G.QV6", description));
+    UnicodeString text;
+    CategoryList codes;
+    EXPECT_THROW(doc.GetWordGrammar(0, text, codes), qvdoc_error);
+    doc.GetWordGrammar(2, text, codes);
+    EXPECT_EQ(Units(text), u"ok");
+    EXPECT_EQ(codes, (CategoryList{3}));
+}
+
+TEST(WordsPool, OddUtf16LengthsAndTheNameBuffer)
+{
+    TempFolder folder;
+    QVDoc doc;
+    // A pool string of 7 bytes in a UTF-16 title: 3 units.
+    titlewriter::Title title = titlewriter::ParseDescription("language \"English\"\ntarget \"English\"\nword \"w\"\n");
+    titlewriter::GrammarEntry raw;
+    raw.rawBytes = true;
+    raw.bytes = {'a', 0, 'b', 0, 'c', 0, 'd'};
+    title.items[0].grammar.push_back(raw);
+    doc.Open(folder.WriteBytes("O.QV6", titlewriter::WriteTitle(title)));
+    ItemRecord record;
+    doc.ExtractItem(0, record);
+    int32_t list[4];
+    int32_t length = 0;
+    ASSERT_EQ(doc.mGrammarListTable.ReadRecord(record.GetGrammarListId(), list, sizeof(list), length), 0);
+    UnicodeString s;
+    doc.GetPoolString(list[0], s);
+    EXPECT_EQ(Units(s), u"abc");
+
+    char16_t buffer[3];
+    EXPECT_THROW(doc.ReadPoolStringChecked(list[0], sizeof(buffer), buffer), qvdoc_error);
+    char16_t room[8];
+    EXPECT_EQ(doc.ReadPoolStringChecked(list[0], sizeof(room), room), 3);
+    EXPECT_EQ(std::u16string(room), u"abc");
+}
+
+}  // namespace
