@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,23 +16,27 @@ namespace {
 
 constexpr int32_t kWords = 200000;
 
+bool WriteBenchTitle(const std::string& file);
+long PeakKilobytes();
+
+// The process's peak memory before the first title is read.
+long gBaselineKilobytes = 0;
+
 // A title of kWords words in segments of ten, with distinct texts and meanings.
 const std::string& TitlePath()
 {
     static const std::string path = [] {
-        titlewriter::Title title;
-        title.header[6] = titlewriter::TextValue::Utf8("English");
-        title.header[7] = titlewriter::TextValue::Utf8("French");
-        for (int32_t i = 0; i < kWords; ++i) {
-            if (i % 10 == 0)
-                title.BeginSegment(titlewriter::TextValue::Utf8("Translation of segment " + std::to_string(i / 10)));
-            title.AddWord("word" + std::to_string(i), "meaning of word " + std::to_string(i), i);
-            title.AddPunctuation(i % 10 == 9 ? "." : ",");
-            title.AddSpace();
-        }
         const std::string file =
             (std::filesystem::temp_directory_path() / ("mt_title_bench_" + std::to_string(::getpid()) + ".QV6")).string();
-        titlewriter::WriteTitleFile(title, file);
+        // The title is built in a child process, so that the peak memory measured here is the
+        // reading's alone.
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(WriteBenchTitle(file) ? 0 : 1);
+        int status = 1;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::string();
+        gBaselineKilobytes = PeakKilobytes();
         static const struct Remover {
             std::string file;
             ~Remover() { std::filesystem::remove(file); }
@@ -39,6 +44,21 @@ const std::string& TitlePath()
         return file;
     }();
     return path;
+}
+
+bool WriteBenchTitle(const std::string& file)
+{
+    titlewriter::Title title;
+    title.header[6] = titlewriter::TextValue::Utf8("English");
+    title.header[7] = titlewriter::TextValue::Utf8("French");
+    for (int32_t i = 0; i < kWords; ++i) {
+        if (i % 10 == 0)
+            title.BeginSegment(titlewriter::TextValue::Utf8("Translation of segment " + std::to_string(i / 10)));
+        title.AddWord("word" + std::to_string(i), "meaning of word " + std::to_string(i), i);
+        title.AddPunctuation(i % 10 == 9 ? "." : ",");
+        title.AddSpace();
+    }
+    return titlewriter::WriteTitleFile(title, file);
 }
 
 long PeakKilobytes()
@@ -51,7 +71,10 @@ long PeakKilobytes()
 void BM_ReadEveryWord(benchmark::State& state)
 {
     const std::string& path = TitlePath();
-    const long before = PeakKilobytes();
+    if (path.empty()) {
+        state.SkipWithError("the title could not be written");
+        return;
+    }
     int64_t words = 0;
     for (auto _ : state) {
         QVDoc doc;
@@ -73,7 +96,7 @@ void BM_ReadEveryWord(benchmark::State& state)
         benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["words"] = static_cast<double>(kWords);
     state.counters["peak_rss_kb"] = static_cast<double>(PeakKilobytes());
-    state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakKilobytes() - before);
+    state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakKilobytes() - gBaselineKilobytes);
     state.counters["title_file_kb"] = static_cast<double>(std::filesystem::file_size(path) / 1024);
 }
 BENCHMARK(BM_ReadEveryWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);

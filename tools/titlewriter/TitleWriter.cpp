@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 namespace titlewriter {
 
@@ -58,12 +59,13 @@ public:
 
     int32_t Intern(const std::vector<uint8_t>& bytes)
     {
-        auto found = mIndex.find(bytes);
+        std::string key(bytes.begin(), bytes.end());
+        auto found = mIndex.find(key);
         if (found != mIndex.end())
             return found->second;
         const int32_t ref = static_cast<int32_t>(mRecords.size());
         mRecords.push_back(bytes);
-        mIndex.emplace(bytes, ref);
+        mIndex.emplace(std::move(key), ref);
         return ref;
     }
 
@@ -107,7 +109,7 @@ private:
 
     bool mWide;
     std::vector<std::vector<uint8_t>> mRecords;
-    std::map<std::vector<uint8_t>, int32_t> mIndex;
+    std::map<std::string, int32_t> mIndex;
 };
 
 // A keyed table: an index stream of record starts, then the data stream.
