@@ -148,6 +148,53 @@ TEST_F(SegmentsTest, WordStylesExcludeWordsAndEndSegmentTexts)
     EXPECT_EQ(Units(s), u".Hello world again!");
 }
 
+TEST_F(SegmentsTest, WordsMarkedOutOfGamesAndUnderlinedAreExcludedUnlessBlack)
+{
+    std::vector<StyleRun> runs(2, StyleRun(0, 0));
+    runs[0].mStart = 1;
+    runs[0].mEnd = 2;
+    runs[0].mPrimitives = {u"no_word_games", u"underlined"};
+    runs[1].mStart = 3;
+    runs[1].mEnd = 5;
+    runs[1].mPrimitives = {u"black", u"no_word_games", u"underlined"};
+    mDoc.mpStyleRuns->Assign(runs);
+    EXPECT_TRUE(mDoc.IsWordExcluded(1, {u"red"}));
+    EXPECT_FALSE(mDoc.IsWordExcluded(3, {u"red"}));
+    EXPECT_FALSE(mDoc.IsWordExcluded(1, {}));
+    // The segment's first word is excluded, so its text is empty up to the punctuation.
+    UnicodeString s;
+    mDoc.GetSegmentText(0, s);
+    EXPECT_EQ(Units(s), u".");
+}
+
+TEST(SegmentTexts, AFirstWordLinkedToATitleGivesAnEmptyText)
+{
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("L.QV6", "language \"English\"\ntarget \"English\"\nword \"See\"\nspace\nword \"more\"\n"));
+    std::vector<StyleRun> runs(1, StyleRun(0, 1));
+    runs[0].mPrimitives = {u"link", u"title_link"};
+    doc.mpStyleRuns->Assign(runs);
+    UnicodeString s;
+    doc.GetSegmentText(0, s);
+    EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(SegmentTexts, MaskingAWordWithVowelMarks)
+{
+    TempFolder folder;
+    QVDoc doc;
+    // Four Hebrew letters with two points: six units.
+    doc.Open(folder.WriteTitle("H.QV6", "language \"Hebrew\"\ntarget \"English\"\n"
+                                        "word \"\\u05E9\\u05B8\\u05DC\\u05B9\\u05D5\\u05DD\" meaning \"peace\"\n"
+                                        "punct \".\"\n"));
+    UnicodeString s;
+    doc.GetSegmentTextMarkingWord(0, true, s);
+    EXPECT_EQ(Units(s), u"****.");
+    doc.GetSegmentTextMarkingWord(0, false, s);
+    EXPECT_EQ(Units(s), u"******.");
+}
+
 TEST_F(SegmentsTest, SectionBounds)
 {
     struct Case {

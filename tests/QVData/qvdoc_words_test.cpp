@@ -136,6 +136,40 @@ TEST_F(WordsTest, ListEntryTexts)
     EXPECT_EQ(Units(entry), u"[1-3]\tmange vite\teats\u2029");
 }
 
+TEST(WordsGroups, AListEntryJoinsTheGroupsWordsOfTheSegment)
+{
+    TempFolder folder;
+    QVDoc doc;
+    // Items: 0 He, 1 sp, 2 gave, 3 sp, 4 it, 5 sp, 6 up, 7 . | 8 gave, 9 up
+    doc.Open(folder.WriteTitle("G.QV6", R"DESC(
+language "German"
+target "English"
+group 0 "to give up"
+segment "one"
+word "He" meaning "er"
+space
+word "gave" meaning "gab" group 0 gram "verb" 223
+space
+word "it" meaning "es"
+space
+word "up" meaning "auf" group 0 gram "particle" 375
+punct "."
+segment "two"
+word "gave" meaning " - " group 0 gram "verb" 223
+word "up" meaning "(auf)" group 0
+)DESC"));
+    UnicodeString entry;
+    doc.GetWordListEntryText(2, entry);
+    EXPECT_EQ(Units(entry), u"[1-2]\tgave...up\tgab...auf\u2029");
+    // In the second segment: only the members of that segment; blank-and-hyphen and parenthesised
+    // meanings are left out, and "up" carries no group code.
+    doc.GetWordListEntryText(8, entry);
+    EXPECT_EQ(Units(entry), u"[2-1]\tgave\t\u2029");
+    // A group member without a group code makes an entry of its own text.
+    doc.GetWordListEntryText(9, entry);
+    EXPECT_EQ(Units(entry), u"[2-2]\tup\t(auf)\u2029");
+}
+
 TEST_F(WordsTest, UnfitForGames)
 {
     struct Case {
