@@ -144,4 +144,35 @@ TEST_F(Timers, DestroyingAWindowKillsItsTimers)
     EXPECT_EQ(SetTimer(h, 5, 10), 0u);  // no timers on a stale window
 }
 
+TEST_F(Timers, FiringNowIsASynchronousSendThatQueuesNothing)
+{
+    w.SetTimer(3, 500);
+    EXPECT_EQ(w.SendMessage(WM_TIMER, 3, 0), 0);
+    ASSERT_EQ(Ids(w), std::vector<UINT_PTR>{3});  // ran before SendMessage returned
+    EXPECT_EQ(w.ticks[0].first, 0u);
+    EXPECT_TRUE(platform::MessageQueue::Empty());
+    platform::AdvanceTime(500);  // the timer's own period is untouched
+    EXPECT_EQ(Ids(w), (std::vector<UINT_PTR>{3, 3}));
+    EXPECT_EQ(w.ticks[1].first, 500u);
+}
+
+TEST_F(Timers, PurgingOneTimersTicksByPeekingKeepsTheOthersInOrder)
+{
+    // A timer's stop takes every WM_TIMER of its window from the queue and posts back the ticks of
+    // the other ids, in the order taken; another window's ticks are not touched.
+    for (UINT_PTR id : {2, 3, 2, 7})
+        w.PostMessage(WM_TIMER, id, 0);
+    other.PostMessage(WM_TIMER, 2, 0);
+    std::vector<MSG> kept;
+    MSG m;
+    while (PeekMessage(&m, w.m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE))
+        if (m.wParam != 2)
+            kept.push_back(m);
+    for (const MSG& k : kept)
+        w.PostMessage(WM_TIMER, k.wParam, k.lParam);
+    platform::PumpMessages();
+    EXPECT_EQ(Ids(w), (std::vector<UINT_PTR>{3, 7}));
+    EXPECT_EQ(Ids(other), std::vector<UINT_PTR>{2});
+}
+
 }  // namespace
