@@ -1,6 +1,7 @@
 #include "QVData/PageCache.h"
 
 #include "QVDataTestUtil.h"
+#include "foundation/BufferedFile.h"
 #include "foundation/RawFile.h"
 #include "platform/fs/CrtIo.h"
 #include "platform/time/Clock.h"
@@ -258,6 +259,31 @@ TEST_F(PageCacheTest, ChangedPagesGoToTheScratchFileAndComeBackFromIt)
     EXPECT_TRUE(std::equal(out, out + 5, expected));
     // The title file itself is unchanged.
     EXPECT_EQ(qvdata_test::ReadBytes(mFolder / "stream.bin"), bytes);
+}
+
+TEST_F(PageCacheTest, WritesTheStreamOutAsItsLengthAndBytes)
+{
+    const std::vector<uint8_t> bytes = Pattern(10000);
+    OpenFile(bytes);
+    PageCache cache;
+    ASSERT_EQ(cache.Open(&mFile, nullptr, 13, 100, 9000), 0);
+    const unsigned char change = 0xEE;
+    ASSERT_EQ(cache.Write(8500, &change, 1), 0);
+    BufferedFile out;
+    const std::string path = mFolder / "out.bin";
+    ASSERT_EQ(out.Create(path.c_str()), 0);
+    ASSERT_EQ(out.PutChar('H'), 'H');
+    int32_t written = 0;
+    ASSERT_EQ(cache.WriteStreamToFile(out, written), 0);
+    ASSERT_EQ(out.Close(), 0);
+    EXPECT_EQ(written, 9004);
+    const std::vector<uint8_t> file = qvdata_test::ReadBytes(path);
+    ASSERT_EQ(file.size(), 9005u);
+    EXPECT_EQ(file[0], 'H');
+    EXPECT_EQ(qvdata_test::GetInt32BE(file, 1), 9000);
+    EXPECT_TRUE(std::equal(file.begin() + 5, file.begin() + 5 + 8500, bytes.begin() + 100));
+    EXPECT_EQ(file[5 + 8500], 0xEE);
+    EXPECT_EQ(file.back(), bytes[100 + 8999]);
 }
 
 TEST_F(PageCacheTest, AStreamLargerThanThePoolIsReadThroughReleasedPages)
