@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <thread>
 #include <unistd.h>
@@ -73,8 +74,9 @@ long parseLong(const char* p, size_t n)
         negative = p[i++] == '-';
     long long v = 0;
     for (; i < n && std::isdigit(static_cast<unsigned char>(p[i])); ++i) {
-        if (v < 1000000000000000000LL)
-            v = v * 10 + (p[i] - '0');
+        if (v > (LLONG_MAX - 9) / 10)
+            break;  // more digits than a long holds: keep the leading ones
+        v = v * 10 + (p[i] - '0');
     }
     return static_cast<long>(negative ? -v : v);
 }

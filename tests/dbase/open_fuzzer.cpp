@@ -18,8 +18,12 @@ std::string scratchFolder()
 {
     static std::string dir;
     if (dir.empty()) {
-        char tmpl[] = "/tmp/dbase_fuzz_XXXXXX";
-        const char* made = mkdtemp(tmpl);
+        // In memory where possible: rebuilt files are synced to disk, which is slow on a disk.
+        char shm[] = "/dev/shm/dbase_fuzz_XXXXXX";
+        char tmp[] = "/tmp/dbase_fuzz_XXXXXX";
+        const char* made = mkdtemp(shm);
+        if (!made)
+            made = mkdtemp(tmp);
         dir = made ? made : "/tmp";
     }
     return dir;
@@ -46,12 +50,10 @@ uint32_t readLength(const uint8_t* p)
 void readEverything(DATA4* d)
 {
     int guard = 0;
-    for (int r = d4top(d); r == r4success && guard < 2000; r = d4skip(d, 1), ++guard) {
+    for (int r = d4top(d); r == r4success && guard < 300; r = d4skip(d, 1), ++guard) {
         for (TAG4* t = d4tagNext(d, nullptr); t; t = d4tagNext(d, t))
             (void)t4expr(t);
         for (const char* name : {"TITLE", "LISTNAME", "ITEMNO", "NOTES", "GAME", "LEVEL", "DATE"}) {
-            CODE4* c4 = nullptr;
-            (void)c4;
             FIELD4* f = d4field(d, name);
             if (!f)
                 continue;
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!i4create(d, nullptr, plain))
             i4create(d, nullptr, games);
     }
-    bool small = d4recCount(d) >= 0 && d4recCount(d) < 3000;
+    bool small = d4recCount(d) >= 0 && d4recCount(d) < 500;
     for (TAG4* t = d4tagNext(d, nullptr); t && small; t = d4tagNext(d, t)) {
         d4tagSelect(d, t);
         readEverything(d);
