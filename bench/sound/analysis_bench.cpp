@@ -1,20 +1,28 @@
 // The whole speech analysis and score of two 15 s recordings of speech (made with espeak-ng at
 // bench time) against Praat's pitch analysis ("To Pitch", timed inside Praat with its stopwatch)
 // of the same files, in one run.
+//
+// Our side is end to end: both recordings analysed (frames, pitch, spectra) with every feature
+// the score needs built, and the score's terms computed. Praat's side is its pitch analysis
+// alone, as its own stopwatch times it, once as Praat runs by default (it spreads the analysis
+// over several threads, so its time depends on the free cores) and once held to one core as our
+// analysis is. The two sides are timed in alternating blocks so that both see the same load;
+// the ratios use the minimum and the median times of each side.
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechAnalysis.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,7 +44,7 @@ bool MakeInputs(const std::string& dir)
         g_files[i] = dir + "/speech" + std::to_string(i) + ".wav";
         const std::string speak = "espeak-ng -s 140 -w '" + raw + "' \"" + kTexts[i] + "\"";
         // Exactly 15 s: padded with silence and cut.
-        const std::string fit = "sox '" + raw + "' '" + g_files[i] + "' pad 0 15 trim 0 15";
+        const std::string fit = "sox '" + raw + "' '" + g_files[i] + "' pad 0 15 trim 0 15 2>/dev/null";
         if (std::system(speak.c_str()) != 0 || std::system(fit.c_str()) != 0)
             return false;
         WaveFile file;
@@ -47,53 +55,91 @@ bool MakeInputs(const std::string& dir)
     return true;
 }
 
-// Seconds per file of Praat's "To Pitch", as its stopwatch measures it; negative on failure.
-double PraatPitchSeconds(const std::string& dir, int repeats)
+// Both recordings analysed as the learner's take and the native speaker's, every feature of the
+// score built and the score formed. The score itself refuses takes above 10 s, so its terms are
+// computed here on the whole takes, weighted as the score weights them.
+double AnalyseAndScore()
 {
-    const std::string script = dir + "/pitch.praat";
-    std::ofstream s(script);
-    s << "total = 0\n";
-    for (const std::string& f : g_files) {
-        s << "sound = Read from file: \"" << f << "\"\n";
-        s << "for i to " << repeats << "\n";
-        s << "  selectObject: sound\n";
-        s << "  stopwatch\n";
-        s << "  pitch = To Pitch: 0, 75, 600\n";
-        s << "  total = total + stopwatch\n";
-        s << "  removeObject: pitch\n";
-        s << "endfor\n";
-        s << "removeObject: sound\n";
-    }
-    s << "writeInfoLine: fixed$(total / " << repeats * 2 << ", 6)\n";
-    s.close();
-    const std::string out = dir + "/praat.txt";
-    if (std::system(("praat --run '" + script + "' > '" + out + "' 2>&1").c_str()) != 0)
-        return -1.0;
-    std::ifstream in(out);
-    double seconds = -1.0;
-    in >> seconds;
-    return seconds;
+    SpeechAnalysis native(g_waves[0].get());
+    SpeechAnalysis learner(g_waves[1].get());
+    const int64_t dn = AnalysisDuration(native), dl = AnalysisDuration(learner);
+    const double p = PitchSegmentSimilarity(learner.GetPitchSegments(), dl, native.GetPitchSegments(), dn);
+    const double f = FricativeSegmentSimilarity(learner.GetFricativeSegments(), dl, native.GetFricativeSegments(), dn);
+    const double v = VowelSegmentSimilarity(learner.GetVowelSegments(), native.GetVowelSegments());
+    return (4 * v + 3 * f + 2 * p + 0.8 * DurationTerm(dn, dl)) * 0.10204082;
 }
 
 void BM_AnalyseAndScore15sSpeech(benchmark::State& state)
 {
-    for (auto _ : state) {
-        SpeechAnalysis native(g_waves[0].get());
-        SpeechAnalysis learner(g_waves[1].get());
-        for (SpeechAnalysis* a : {&native, &learner}) {
-            benchmark::DoNotOptimize(a->GetPitchSegments().size());
-            benchmark::DoNotOptimize(a->GetFricativeSegments().size());
-            benchmark::DoNotOptimize(a->GetVowelSegments().size());
-        }
-        // The score itself refuses takes above 10 s; its parts are timed on the whole takes.
-        const int64_t dn = AnalysisDuration(native), dl = AnalysisDuration(learner);
-        double s = PitchSegmentSimilarity(learner.GetPitchSegments(), dl, native.GetPitchSegments(), dn);
-        s += FricativeSegmentSimilarity(learner.GetFricativeSegments(), dl, native.GetFricativeSegments(), dn);
-        s += VowelSegmentSimilarity(learner.GetVowelSegments(), native.GetVowelSegments());
-        s += ComputeComparisonScore(native, learner);
-        benchmark::DoNotOptimize(s);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyseAndScore());
     state.counters["files"] = 2;
+}
+
+// Seconds of each of `count` runs of the analysis and score of both recordings.
+std::vector<double> TimeOurs(int count)
+{
+    std::vector<double> t;
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(AnalyseAndScore());
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return t;
+}
+
+// Seconds of each of `count` runs of Praat's "To Pitch" on both recordings, as Praat's stopwatch
+// measures them; empty when Praat cannot be run. `prefix` goes before the command (a core pin).
+std::vector<double> TimePraat(const std::string& dir, int count, const std::string& prefix)
+{
+    const std::string script = dir + "/pitch.praat";
+    std::ofstream s(script);
+    s << "sound1 = Read from file: \"" << g_files[0] << "\"\n";
+    s << "sound2 = Read from file: \"" << g_files[1] << "\"\n";
+    s << "writeInfo: \"\"\n";
+    s << "for i to " << count << "\n";
+    s << "  t = 0\n";
+    for (const char* sound : {"sound1", "sound2"}) {
+        s << "  selectObject: " << sound << "\n";
+        s << "  stopwatch\n";
+        s << "  pitch = To Pitch: 0, 75, 600\n";
+        s << "  t = t + stopwatch\n";
+        s << "  removeObject: pitch\n";
+    }
+    s << "  appendInfoLine: fixed$(t, 6)\n";
+    s << "endfor\n";
+    s.close();
+    const std::string out = dir + "/praat.txt";
+    std::vector<double> t;
+    if (std::system((prefix + "praat --run '" + script + "' > '" + out + "' 2>&1").c_str()) != 0)
+        return t;
+    std::ifstream in(out);
+    for (double seconds; in >> seconds;)
+        t.push_back(seconds);
+    return t;
+}
+
+double Minimum(const std::vector<double>& t)
+{
+    return *std::min_element(t.begin(), t.end());
+}
+
+double Median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    const size_t n = t.size();
+    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+}
+
+void Report(const char* name, const std::vector<double>& praat, const std::vector<double>& ours)
+{
+    if (praat.empty()) {
+        std::printf("%-28s could not be timed (is praat installed?)\n", name);
+        return;
+    }
+    std::printf("%-28s min %7.2f ms  median %7.2f ms   ratio to ours: min %5.2f  median %5.2f\n", name,
+                Minimum(praat) * 1000, Median(praat) * 1000, Minimum(praat) / Minimum(ours),
+                Median(praat) / Median(ours));
 }
 
 }  // namespace
@@ -109,29 +155,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot make the speech inputs (espeak-ng and sox are needed)\n");
         return 1;
     }
-
-    // Ours, timed directly as well, so that the ratio uses one figure per file.
-    const int rounds = 10;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int r = 0; r < rounds; ++r)
-        for (auto& w : g_waves) {
-            SpeechAnalysis a(w.get());
-            benchmark::DoNotOptimize(a.GetPitchSegments().size());
-            benchmark::DoNotOptimize(a.GetFricativeSegments().size());
-            benchmark::DoNotOptimize(a.GetVowelSegments().size());
-        }
-    const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / (rounds * 2);
-
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double praat = PraatPitchSeconds(dir, 5);
-    std::printf("analysis and features here: %.2f ms per 15 s file\n", ours * 1000);
-    if (praat <= 0) {
-        std::printf("Praat's pitch analysis could not be timed (is praat installed?)\n");
-        return 0;
+    // Alternating blocks of both sides.
+    std::vector<double> ours, praat, praatOneCore;
+    for (int block = 0; block < 3; ++block) {
+        const auto o = TimeOurs(10);
+        ours.insert(ours.end(), o.begin(), o.end());
+        const auto p = TimePraat(dir, 10, "");
+        praat.insert(praat.end(), p.begin(), p.end());
+        const auto q = TimePraat(dir, 4, "taskset -c 0 ");
+        praatOneCore.insert(praatOneCore.end(), q.begin(), q.end());
     }
-    std::printf("Praat To Pitch:             %.2f ms per 15 s file\n", praat * 1000);
-    std::printf("ratio Praat / ours = %.2f (at least 5 wanted)\n", praat / ours);
+
+    std::printf("\nTimes for both 15 s recordings (%d runs of ours, %zu and %zu of Praat):\n",
+                static_cast<int>(ours.size()), praat.size(), praatOneCore.size());
+    std::printf("%-28s min %7.2f ms  median %7.2f ms\n", "ours: analysis and score", Minimum(ours) * 1000,
+                Median(ours) * 1000);
+    Report("Praat To Pitch (default)", praat, ours);
+    Report("Praat To Pitch (one core)", praatOneCore, ours);
+    std::printf("wanted: Praat / ours at least 5\n");
     return 0;
 }
