@@ -177,7 +177,15 @@ DATA4::Access::Access(DATA4& data, bool write) : data_(data), write_(write)
         if (!takeLock(data.dbf, write, data.c4->lockAttempts))
             throw DbError(r4locked, "\"" + data.dbfPath() + "\" is locked by another handle");
         locked_ = true;
-        if (data.refresh())
+        bool current = false;
+        try {
+            current = data.refresh();
+        } catch (...) {
+            data.dbf.unlock();
+            locked_ = false;
+            throw;
+        }
+        if (current)
             return;
         // The file was replaced by a packed one: open that and lock it instead.
         data.dbf.unlock();
@@ -598,6 +606,13 @@ int DATA4::flush()
     }
 }
 
+TAG4* DATA4::order()
+{
+    if (selected && selected->gone)
+        throw DbError(e4tagName, "tag " + selected->name + " no longer exists in the index of \"" + dbfPath() + "\"");
+    return selected;
+}
+
 int DATA4::flushAll()
 {
     int r = flush();
@@ -610,11 +625,9 @@ int DATA4::seek(const char* key, size_t len)
 {
     if (int r = flush())
         return r;
-    if (!selected)
-        throw DbError(e4tagName, "no tag is selected for seeking in \"" + dbfPath() + "\"");
-    if (selected->gone)
-        throw DbError(e4tagName, "tag " + selected->name + " no longer exists");
     Access a(*this, false);
+    if (!order())
+        throw DbError(e4tagName, "no tag is selected for seeking in \"" + dbfPath() + "\"");
     TAG4& t = *selected;
     len = std::min<size_t>(len, t.keyLen());
     const auto* k = reinterpret_cast<const uint8_t*>(key);
@@ -641,9 +654,9 @@ int DATA4::skip(long n)
         return r4success;
     }
     long count = static_cast<long>(header.recCount);
-    if (!selected) {
+    if (!order()) {
         long from = eof ? count + 1 : recNo;
-        long target = from + n;
+        long target = from + std::clamp(n, -count - 2, count + 2);
         if (target > count) {
             goEof();
             return r4eof;
@@ -660,8 +673,6 @@ int DATA4::skip(long n)
         loadRecord(static_cast<uint32_t>(target));
         return r4success;
     }
-    if (selected->gone)
-        throw DbError(e4tagName, "tag " + selected->name + " no longer exists");
     TAG4& t = *selected;
     bool forward = n > 0;
     // Tag order is storage order, or storage order backwards for a descending tag.
@@ -690,7 +701,8 @@ int DATA4::skip(long n)
         else
             c = t.prev(at);
     }
-    for (long i = 1; i < (forward ? n : -n) && !c.atEnd(); ++i)
+    unsigned long steps = forward ? static_cast<unsigned long>(n) : 0UL - static_cast<unsigned long>(n);
+    for (unsigned long i = 1; i < steps && !c.atEnd(); ++i)
         c = step(c);
     if (c.atEnd()) {
         if (forward) {
@@ -726,7 +738,7 @@ int DATA4::top()
     if (int r = flush())
         return r;
     Access a(*this, false);
-    if (!selected) {
+    if (!order()) {
         if (header.recCount == 0) {
             goEof();
             return r4eof;
@@ -748,7 +760,7 @@ int DATA4::bottom()
     if (int r = flush())
         return r;
     Access a(*this, false);
-    if (!selected) {
+    if (!order()) {
         if (header.recCount == 0) {
             goEof();
             return r4eof;

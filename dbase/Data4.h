@@ -118,6 +118,8 @@ struct DATA4 {
     };
 
 private:
+    // The selected tag, or null for record order; throws when it vanished from its file.
+    TAG4* order();
     bool refresh();
     void reopen();
     void loadRecord(uint32_t recno);

@@ -663,6 +663,7 @@ void INDEX4::readDirectory(const std::vector<dbase::DbfField>& fields)
     counter = dir.counter;
     std::set<uint32_t> seen {0, static_cast<uint32_t>(CdxNode::kSize)};
     TagEntries names = dbase::TreeWalker(*this, dir.keyLen, seen, "the tag directory").run(dir.root);
+    directoryPages_ = seen;
 
     std::vector<std::unique_ptr<TAG4>> fresh;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -717,7 +718,8 @@ void INDEX4::verify(const dbase::RecordScan& scan)
     for (auto& t : tags)
         rules.push_back({&t->key, &t->filter, t->unique()});
     std::vector<TagEntries> expected = dbase::entriesFor(rules, scan);
-    std::set<uint32_t> seen {0, static_cast<uint32_t>(CdxNode::kSize)};
+    // Tag trees may share no page with the directory's header and nodes or a tag header.
+    std::set<uint32_t> seen = directoryPages_;
     for (auto& t : tags) {
         seen.insert(t->headerOffset);
         seen.insert(t->headerOffset + static_cast<uint32_t>(CdxNode::kSize));

@@ -144,6 +144,8 @@ private:
     std::set<uint32_t> dirty_;
     std::vector<uint32_t> freePages_;
     uint64_t fileEnd_ = 0;
+    // The pages of the index header, the directory's nodes and the tag headers.
+    std::set<uint32_t> directoryPages_;
     // Tags that vanished on a reload; kept so that the caller's TAG4 pointers stay valid.
     std::vector<std::unique_ptr<TAG4>> goneTags_;
 };

@@ -221,9 +221,9 @@ void formatStr(const uint8_t* text, unsigned textLen, unsigned width, unsigned d
     intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
     std::string result = intPart;
     if (dec > 0)
-        result += "." + all.substr(all.size() - dec);
+        result.append(1, '.').append(all, all.size() - dec, dec);
     if (negative && all.find_first_not_of('0') != std::string::npos)
-        result.insert(result.begin(), '-');
+        result.insert(0, 1, '-');
     if (result.size() > width) {
         std::memset(out, '*', width);
         return;

@@ -63,6 +63,14 @@ Result guarded(CODE4* c4, Result onError, Body body)
     return onError;
 }
 
+// "<table>" has no field NAME, and the like.
+std::string missing(DATA4* d4, const char* what, const char* name)
+{
+    std::string text = "\"";
+    text.append(d4->dbfPath()).append("\" ").append(what).append(name ? name : "(null)");
+    return text;
+}
+
 CODE4* contextOf(DATA4* d4)
 {
     return d4 ? d4->c4 : nullptr;
@@ -183,7 +191,7 @@ TAG4* d4tag(DATA4* d4, const char* name)
         return nullptr;
     TAG4* t = name ? d4->tag(name) : nullptr;
     if (!t)
-        setError(c4, e4tagName, std::string("\"") + d4->dbfPath() + "\" has no open tag " + (name ? name : "(null)"));
+        setError(c4, e4tagName, missing(d4, "has no open tag ", name));
     return t;
 }
 
@@ -390,7 +398,7 @@ FIELD4* d4field(DATA4* d4, const char* name)
         return nullptr;
     FIELD4* f = name ? d4->field(name) : nullptr;
     if (!f)
-        setError(c4, e4fieldName, std::string("\"") + d4->dbfPath() + "\" has no field " + (name ? name : "(null)"));
+        setError(c4, e4fieldName, missing(d4, "has no field ", name));
     return f;
 }
 
@@ -500,12 +508,12 @@ void c4ltoa45(long value, char* buffer, int digits)
     bool negative = value < 0;
     unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     std::string text = std::to_string(magnitude);
-    std::string out;
+    std::string out(negative ? "-" : "");
     if (zeros) {
         size_t room = width - (negative ? 1 : 0);
-        out = (negative ? "-" : "") + std::string(room > text.size() ? room - text.size() : 0, '0') + text;
+        out.append(room > text.size() ? room - text.size() : 0, '0').append(text);
     } else {
-        out = (negative ? "-" : "") + text;
+        out.append(text);
         if (out.size() < width)
             out.insert(0, width - out.size(), ' ');
     }
