@@ -1,13 +1,10 @@
 #include "sound/analysis/PitchTracker.h"
 
+#include "sound/analysis/AmdfSums.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#define MT_X86_SIMD 1
-#endif
 
 namespace {
 
@@ -16,54 +13,6 @@ const float kSmoothingTolerance = 10.0f * 0.01f;
 
 // A valley must reach this share of the deepest one to become a candidate.
 const double kCandidateScore = 0.88;
-
-// The AMDF sums: for each of `lags` lags, the sum of |x[j] - x[j + first + i]| over n samples.
-// The difference of two 16-bit samples is taken as max - min, which is exact as an unsigned
-// 16-bit value, and summed in 32 bits; the result is the same whichever routine runs.
-[[maybe_unused]] void AmdfScalar(const int16_t* x, int first, int lags, int n, int32_t* out)
-{
-    for (int i = 0; i < lags; ++i) {
-        const int16_t* y = x + first + i;
-        int32_t sum = 0;
-        for (int j = 0; j < n; ++j)
-            sum += std::abs(static_cast<int32_t>(x[j]) - y[j]);
-        out[i] = sum;
-    }
-}
-
-#ifdef MT_X86_SIMD
-void AmdfSse2(const int16_t* x, int first, int lags, int n, int32_t* out)
-{
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < lags; ++i) {
-        const int16_t* y = x + first + i;
-        __m128i acc = _mm_setzero_si128();
-        int j = 0;
-        for (; j + 8 <= n; j += 8) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + j));
-            const __m128i d = _mm_sub_epi16(_mm_max_epi16(a, b), _mm_min_epi16(a, b));
-            acc = _mm_add_epi32(acc, _mm_add_epi32(_mm_unpacklo_epi16(d, zero), _mm_unpackhi_epi16(d, zero)));
-        }
-        alignas(16) int32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
-        int32_t sum = lanes[0] + lanes[1] + lanes[2] + lanes[3];
-        for (; j < n; ++j)
-            sum += std::abs(static_cast<int32_t>(x[j]) - y[j]);
-        out[i] = sum;
-    }
-}
-
-#endif
-
-void Amdf(const int16_t* x, int first, int lags, int n, int32_t* out)
-{
-#ifdef MT_X86_SIMD
-    AmdfSse2(x, first, lags, n, out);
-#else
-    AmdfScalar(x, first, lags, n, out);
-#endif
-}
 
 }  // namespace
 
@@ -85,7 +34,11 @@ void PitchTracker::Configure(const WAVEFORMATEX& format, int16_t hint)
     m_lagCount = static_cast<int16_t>(m_maxLag - m_minLag);
     m_requiredLength = static_cast<int16_t>(m_maxLag + m_window);
     m_format = format;
-    m_amdf.assign(static_cast<size_t>(std::max(0, static_cast<int>(m_lagCount)) + 1), 0);
+    // One sum per lag and room for the sums routine to write past the last one.
+    const size_t lags = static_cast<size_t>(std::max(0, static_cast<int>(m_lagCount)));
+    m_amdf.assign(lags + kAmdfSlack, 0);
+    // The frame is copied into a buffer with room for the routine to read past its end.
+    m_frame.assign(static_cast<size_t>(std::max(0, static_cast<int>(m_requiredLength))) + kAmdfSlack, 0);
     m_candidates.clear();
 }
 
@@ -203,8 +156,8 @@ int PitchTracker::TrackFrame(const int16_t* x, const FrameStats& stats)
 {
     bool voiced = stats.energy >= 400000.0f && stats.zeroCrossings < 50 && m_lagCount > 0 && m_minLag > 0;
     if (voiced) {
-        std::vector<int32_t>& a = m_amdf;
-        Amdf(x, m_minLag, m_lagCount, m_window, a.data());
+        std::copy(x, x + m_requiredLength, m_frame.begin());
+        AmdfSums(m_frame.data(), m_minLag, m_lagCount, m_window, m_amdf.data());
         voiced = Choose();
     }
     if (voiced && m_currentLag - m_minLag < m_lagCount / 3 && IsRisingOnset(x))

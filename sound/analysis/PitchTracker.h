@@ -33,7 +33,7 @@ public:
     int16_t GetHint() const { return m_hint; }
     int32_t GetAmdfMaximum() const { return m_amdfMax; }
     int32_t GetAmdfMinimum() const { return m_amdfMin; }
-    // The AMDF sums of the last frame that reached them, one per lag.
+    // The AMDF sums of the last frame that reached them, one per lag (then scratch space).
     const std::vector<int32_t>& GetAmdf() const { return m_amdf; }
 
     // The frame's candidates and clarity from a given AMDF (one value per lag); also the step of
@@ -61,4 +61,5 @@ private:
     int16_t m_hint = 0;
     WAVEFORMATEX m_format;
     std::vector<int32_t> m_work;
+    std::vector<int16_t> m_frame;
 };

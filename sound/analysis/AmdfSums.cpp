@@ -1,0 +1,218 @@
+#include "sound/analysis/AmdfSums.h"
+
+#include <cstdlib>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MT_AMDF_X86 1
+#endif
+
+namespace {
+
+void AmdfPlain(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    for (int i = 0; i < lags; ++i) {
+        const int16_t* y = x + first + i;
+        int32_t sum = 0;
+        for (int j = 0; j < n; ++j)
+            sum += std::abs(static_cast<int32_t>(x[j]) - y[j]);
+        out[i] = sum;
+    }
+}
+
+#ifdef MT_AMDF_X86
+
+// The vector routines work on four lags at a time, one accumulator each, and on the window in
+// blocks of 8 or 16 samples. The differences are summed in pairs into 32-bit lanes by a
+// multiply-add with weights of 1 (0 for the samples of the last block beyond the window).
+//
+// A multiply-add takes its 16-bit operands as signed, so two ways of forming |a - b| are used:
+// - narrow: when no two samples of the frame lie 32768 or more apart, a - b never wraps and its
+//   absolute value is a positive 16-bit number;
+// - wide: otherwise |a - b| = max - min, exact as an unsigned 16-bit number, is offset by -32768
+//   (the sign bit flipped) into the signed range, and 32768 per sample is added back at the end.
+// Either way every sum is the exact integer sum.
+
+// Whether every two of the samples differ by less than 32768.
+bool NarrowDifferences(const int16_t* x, int count)
+{
+    __m128i hi = _mm_set1_epi16(-32768);
+    __m128i lo = _mm_set1_epi16(32767);
+    int j = 0;
+    for (; j + 8 <= count; j += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + j));
+        hi = _mm_max_epi16(hi, v);
+        lo = _mm_min_epi16(lo, v);
+    }
+    alignas(16) int16_t h[8], l[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), hi);
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), lo);
+    int32_t top = -32768, bottom = 32767;
+    for (int k = 0; k < 8; ++k) {
+        top = top > h[k] ? top : h[k];
+        bottom = bottom < l[k] ? bottom : l[k];
+    }
+    for (; j < count; ++j) {
+        top = top > x[j] ? top : x[j];
+        bottom = bottom < x[j] ? bottom : x[j];
+    }
+    return top - bottom < 32768;
+}
+
+// The four 32-bit lanes of each of four accumulators summed: (sum a0, sum a1, sum a2, sum a3).
+inline __m128i SumLanes(__m128i a0, __m128i a1, __m128i a2, __m128i a3)
+{
+    const __m128i s01 = _mm_add_epi32(_mm_unpacklo_epi32(a0, a1), _mm_unpackhi_epi32(a0, a1));
+    const __m128i s23 = _mm_add_epi32(_mm_unpacklo_epi32(a2, a3), _mm_unpackhi_epi32(a2, a3));
+    return _mm_add_epi32(_mm_unpacklo_epi64(s01, s23), _mm_unpackhi_epi64(s01, s23));
+}
+
+// Weights of a block of `width` samples starting at sample `start`: 1 below n, 0 from n on.
+inline void BlockWeights(int16_t* w, int width, int start, int n)
+{
+    for (int k = 0; k < width; ++k)
+        w[k] = start + k < n ? 1 : 0;
+}
+
+template <bool Wide>
+inline __m128i Diff8(__m128i a, __m128i b)
+{
+    if (Wide)
+        return _mm_xor_si128(_mm_sub_epi16(_mm_max_epi16(a, b), _mm_min_epi16(a, b)), _mm_set1_epi16(-32768));
+    const __m128i t = _mm_sub_epi16(a, b);
+    return _mm_max_epi16(t, _mm_sub_epi16(_mm_setzero_si128(), t));
+}
+
+template <bool Wide>
+void AmdfSse2Lags(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    const int blocks = (n + 7) / 8;
+    alignas(16) int16_t tailWeights[8];
+    BlockWeights(tailWeights, 8, (blocks - 1) * 8, n);
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i tail = _mm_load_si128(reinterpret_cast<const __m128i*>(tailWeights));
+    const __m128i offset = _mm_set1_epi32(Wide ? 32768 * n : 0);
+    for (int i = 0; i < lags; i += 4) {
+        const int16_t* y = x + first + i;
+        __m128i acc0 = _mm_setzero_si128(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
+        for (int b = 0; b < blocks; ++b) {
+            const __m128i w = b + 1 < blocks ? ones : tail;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 8 * b));
+            const int16_t* yb = y + 8 * b;
+            auto load = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(yb + k)); };
+            acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(Diff8<Wide>(a, load(0)), w));
+            acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(Diff8<Wide>(a, load(1)), w));
+            acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(Diff8<Wide>(a, load(2)), w));
+            acc3 = _mm_add_epi32(acc3, _mm_madd_epi16(Diff8<Wide>(a, load(3)), w));
+        }
+        const __m128i sums = _mm_add_epi32(SumLanes(acc0, acc1, acc2, acc3), offset);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sums);
+    }
+}
+
+void AmdfSse2(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    if (NarrowDifferences(x, first + lags + n - 1))
+        AmdfSse2Lags<false>(x, first, lags, n, out);
+    else
+        AmdfSse2Lags<true>(x, first, lags, n, out);
+}
+
+__attribute__((target("avx2"))) inline __m256i Load16(const int16_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+template <bool Wide>
+__attribute__((target("avx2"))) inline __m256i Diff16(__m256i a, __m256i b)
+{
+    if (Wide)
+        return _mm256_xor_si256(_mm256_sub_epi16(_mm256_max_epi16(a, b), _mm256_min_epi16(a, b)),
+                                _mm256_set1_epi16(-32768));
+    return _mm256_abs_epi16(_mm256_sub_epi16(a, b));
+}
+
+__attribute__((target("avx2"))) inline __m128i Fold(__m256i a)
+{
+    return _mm_add_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1));
+}
+
+template <bool Wide>
+__attribute__((target("avx2"))) void AmdfAvx2Lags(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    const int blocks = (n + 15) / 16;
+    alignas(32) int16_t tailWeights[16];
+    BlockWeights(tailWeights, 16, (blocks - 1) * 16, n);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i tail = _mm256_load_si256(reinterpret_cast<const __m256i*>(tailWeights));
+    const __m128i offset = _mm_set1_epi32(Wide ? 32768 * n : 0);
+    for (int i = 0; i < lags; i += 4) {
+        const int16_t* y = x + first + i;
+        __m256i acc0 = _mm256_setzero_si256(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
+        for (int b = 0; b < blocks; ++b) {
+            const __m256i w = b + 1 < blocks ? ones : tail;
+            const __m256i a = Load16(x + 16 * b);
+            const int16_t* yb = y + 16 * b;
+            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(Diff16<Wide>(a, Load16(yb)), w));
+            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(Diff16<Wide>(a, Load16(yb + 1)), w));
+            acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(Diff16<Wide>(a, Load16(yb + 2)), w));
+            acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(Diff16<Wide>(a, Load16(yb + 3)), w));
+        }
+        const __m128i sums = _mm_add_epi32(SumLanes(Fold(acc0), Fold(acc1), Fold(acc2), Fold(acc3)), offset);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), sums);
+    }
+}
+
+__attribute__((target("avx2"))) void AmdfAvx2(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    if (NarrowDifferences(x, first + lags + n - 1))
+        AmdfAvx2Lags<false>(x, first, lags, n, out);
+    else
+        AmdfAvx2Lags<true>(x, first, lags, n, out);
+}
+
+#endif
+
+}  // namespace
+
+bool AmdfRoutineAvailable(AmdfRoutine routine)
+{
+    switch (routine) {
+    case AmdfRoutine::Plain:
+        return true;
+#ifdef MT_AMDF_X86
+    case AmdfRoutine::Sse2:
+        return true;
+    case AmdfRoutine::Avx2:
+        return __builtin_cpu_supports("avx2");
+#endif
+    default:
+        return false;
+    }
+}
+
+AmdfRoutine BestAmdfRoutine()
+{
+    static const AmdfRoutine best = AmdfRoutineAvailable(AmdfRoutine::Avx2)   ? AmdfRoutine::Avx2
+                                    : AmdfRoutineAvailable(AmdfRoutine::Sse2) ? AmdfRoutine::Sse2
+                                                                              : AmdfRoutine::Plain;
+    return best;
+}
+
+void AmdfSums(AmdfRoutine routine, const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    if (lags <= 0 || n <= 0)
+        return;
+#ifdef MT_AMDF_X86
+    if (routine == AmdfRoutine::Avx2 && AmdfRoutineAvailable(routine))
+        return AmdfAvx2(x, first, lags, n, out);
+    if (routine == AmdfRoutine::Sse2)
+        return AmdfSse2(x, first, lags, n, out);
+#endif
+    AmdfPlain(x, first, lags, n, out);
+}
+
+void AmdfSums(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    AmdfSums(BestAmdfRoutine(), x, first, lags, n, out);
+}
