@@ -69,27 +69,74 @@ CdxNode::CdxNode(uint32_t offset, unsigned keyLen, bool leaf)
 {
 }
 
+unsigned CdxNode::storedAt(size_t i) const
+{
+    unsigned trail = trailingBlanks(key(i), keyLen_);
+    unsigned dup = i == 0 ? 0 : sharedPrefix(key(i), key(i - 1), keyLen_);
+    return keyLen_ - std::min(dup, keyLen_ - trail) - trail;
+}
+
+void CdxNode::recount()
+{
+    keyBytes_ = 0;
+    maxRecno_ = 0;
+    if (!isLeaf())
+        return;
+    for (size_t i = 0; i < count(); ++i) {
+        keyBytes_ += storedAt(i);
+        maxRecno_ = std::max(maxRecno_, recnos_[i]);
+    }
+}
+
 void CdxNode::insert(size_t i, const uint8_t* key, uint32_t recno, uint32_t child)
 {
+    // A leaf keeps its encoded size up to date: only the new entry and the one after it change.
+    bool leaf = isLeaf();
+    if (leaf && i < count())
+        keyBytes_ -= storedAt(i);
     keys_.insert(keys_.begin() + static_cast<ptrdiff_t>(i * keyLen_), key, key + keyLen_);
     recnos_.insert(recnos_.begin() + static_cast<ptrdiff_t>(i), recno);
-    if (!isLeaf())
+    if (!leaf) {
         children_.insert(children_.begin() + static_cast<ptrdiff_t>(i), child);
+        return;
+    }
+    keyBytes_ += storedAt(i);
+    if (i + 1 < count())
+        keyBytes_ += storedAt(i + 1);
+    maxRecno_ = std::max(maxRecno_, recno);
 }
 
 void CdxNode::erase(size_t i)
 {
+    bool leaf = isLeaf();
+    uint32_t gone = recnos_[i];
+    if (leaf) {
+        keyBytes_ -= storedAt(i);
+        if (i + 1 < count())
+            keyBytes_ -= storedAt(i + 1);
+    }
     auto k = keys_.begin() + static_cast<ptrdiff_t>(i * keyLen_);
     keys_.erase(k, k + keyLen_);
     recnos_.erase(recnos_.begin() + static_cast<ptrdiff_t>(i));
-    if (!isLeaf())
+    if (!leaf) {
         children_.erase(children_.begin() + static_cast<ptrdiff_t>(i));
+        return;
+    }
+    if (i < count())
+        keyBytes_ += storedAt(i);
+    if (gone == maxRecno_)
+        maxRecno_ = recnos_.empty() ? 0 : *std::max_element(recnos_.begin(), recnos_.end());
 }
 
 void CdxNode::set(size_t i, const uint8_t* key, uint32_t recno)
 {
-    std::memcpy(keys_.data() + i * keyLen_, key, keyLen_);
-    recnos_[i] = recno;
+    if (!isLeaf()) {
+        std::memcpy(keys_.data() + i * keyLen_, key, keyLen_);
+        recnos_[i] = recno;
+        return;
+    }
+    erase(i);
+    insert(i, key, recno);
 }
 
 void CdxNode::moveFront(size_t n, CdxNode& to)
@@ -100,6 +147,7 @@ void CdxNode::moveFront(size_t n, CdxNode& to)
     recnos_.erase(recnos_.begin(), recnos_.begin() + static_cast<ptrdiff_t>(n));
     if (!isLeaf())
         children_.erase(children_.begin(), children_.begin() + static_cast<ptrdiff_t>(n));
+    recount();
 }
 
 size_t CdxNode::leafBytes(size_t from, size_t to) const
@@ -120,7 +168,7 @@ bool CdxNode::fits() const
 {
     if (!isLeaf())
         return count() <= interiorCapacity(keyLen_);
-    return leafBytes(0, count()) <= kLeafSpace;
+    return count() * leafLayout(keyLen_, maxRecno_).bytes + keyBytes_ <= kLeafSpace;
 }
 
 bool CdxNode::leafRangeFits(size_t from, size_t to) const
@@ -258,6 +306,7 @@ CdxNode CdxNode::decode(const uint8_t* page, uint32_t offset, unsigned keyLen, c
         node.keys_.insert(node.keys_.end(), previous.begin(), previous.end());
         node.recnos_.push_back(recno);
     }
+    node.recount();
     return node;
 }
 

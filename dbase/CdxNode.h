@@ -63,6 +63,10 @@ public:
 
 private:
     size_t leafBytes(size_t from, size_t to) const;
+    // A leaf entry's key bytes as encoded: the key less the bytes shared with the previous key
+    // and the trailing blanks.
+    unsigned storedAt(size_t i) const;
+    void recount();
 
     uint32_t offset_;
     unsigned keyLen_;
@@ -70,6 +74,9 @@ private:
     std::vector<uint8_t> keys_;
     std::vector<uint32_t> recnos_;
     std::vector<uint32_t> children_;
+    // For a leaf: the encoded key bytes and the largest record number, kept as entries change.
+    size_t keyBytes_ = 0;
+    uint32_t maxRecno_ = 0;
 };
 
 }  // namespace dbase
