@@ -5,7 +5,8 @@
 // Appends: the engine as the program uses it (each append written through at once, index
 // included) and inside d4lockAll (index writes held until d4unlock); SQLite in one transaction,
 // and one transaction per row with synchronous=OFF (nothing forced to disk, as the engine).
-// At the end the ratios of mean times are printed: engine / SQLite.
+// At the end the ratios of mean times are printed: engine / SQLite. Also timed: opening the
+// table with the index check that i4open makes.
 #include "dbase/d4all.h"
 
 #include <benchmark/benchmark.h>
@@ -279,6 +280,22 @@ void BM_SeekEachKey_Sqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SeekEachKey_Sqlite)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Opening the 100,000-row table and its index, which i4open checks against every record.
+void BM_OpenAndCheckIndex_Dbase(benchmark::State& state)
+{
+    SeekTables& t = seekTables();
+    std::string path = t.folder / "GAMESC";
+    for (auto _ : state) {
+        CODE4 c4;
+        code4initLow(&c4, nullptr, 6001);
+        DATA4* d = d4open(&c4, path.c_str());
+        if (!d || !i4open(d, nullptr))
+            std::abort();
+        code4initUndo(&c4);
+    }
+}
+BENCHMARK(BM_OpenAndCheckIndex_Dbase)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's mean time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
