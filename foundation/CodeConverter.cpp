@@ -1,0 +1,683 @@
+#include "foundation/CodeConverter.h"
+
+#include "foundation/CharMapData.h"
+#include "foundation/UnicodeCharDatabase.h"
+#include "foundation/UnicodeString.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+
+namespace {
+
+constexpr uint8_t kControlClass = 1;
+constexpr uint8_t kMarkClass = 2;
+constexpr uint8_t kWhitespaceClass = 4;
+
+constexpr const char* kUnicodeTooBig = "Unicode string will be too big!";
+constexpr const char* kGlyphsTooBig = "Glyph string will be too big!";
+
+uint8_t ClassOf(const CharMapEntry& entry)
+{
+    const uint32_t n = entry.unicode.GetLength();
+    const char16_t* u = entry.unicode.GetData();
+    uint8_t result = 0;
+    if (n == 1 && UnicodeCharDatabase::IsControl(u[0]) && !UnicodeCharDatabase::IsLineBreak(u[0]))
+        result |= kControlClass;
+    if (n == 1 && UnicodeCharDatabase::IsWhitespace(u[0]))
+        result |= kWhitespaceClass;
+    bool allMarks = n > 0;
+    for (uint32_t i = 0; i < n && allMarks; ++i)
+        allMarks = UnicodeCharDatabase::IsNonSpacingMark(u[i]);
+    if (allMarks)
+        result |= kMarkClass;
+    return result;
+}
+
+bool IsSingle(const CharMapEntry* entry, char16_t unit)
+{
+    return entry->unicode.GetLength() == 1 && entry->unicode.GetData()[0] == unit;
+}
+
+}  // namespace
+
+CodeConverter::CodeConverter(int encoding) : mEncoding(encoding)
+{
+    const CompiledCharMap* data = FindCompiledCharMap(encoding);
+    mTable = std::make_unique<CompiledCharMapTable>(data ? data->size : 3);
+    if (data) {
+        mTable->Load(data->words, data->size);
+        mGlyphList = data->glyphs;
+        mGlyphListSize = data->glyphSize;
+    }
+    mPairCode = mTable->GetPairCodeBase();
+
+    const char16_t zws = u'\u200B';
+    const CharMapEntry* placeholder = mTable->FindLongestUnicode(&zws, 1);
+    mPlaceholder.codes = placeholder->codes;
+    mPlaceholder.unicode = placeholder->unicode;
+    mPlaceholder.flags = placeholder->flags;
+
+    ClassifyEntries();
+    for (uint32_t i = 0; i < mTable->GetCodeIndexSize(); ++i)
+        mMaxDecodeUnits = std::max(mMaxDecodeUnits, mTable->GetEntry(i)->unicode.GetLength());
+    mMaxDecodeUnits = std::max(mMaxDecodeUnits, mTable->GetDefaultEntry().unicode.GetLength());
+
+    const uint32_t flags = mTable->GetFlags();
+    if (flags & charmap::kContextualForms)
+        BuildContextualForms();
+    if (flags & charmap::kMarkVariants)
+        BuildMarkVariants();
+}
+
+CodeConverter::~CodeConverter() = default;
+
+bool CreateCodeConverter(int encoding, CodeConverter*& converter)
+{
+    converter = nullptr;
+    if (!FindCompiledCharMap(encoding))
+        return false;
+    converter = new CodeConverter(encoding);
+    return true;
+}
+
+void CodeConverter::ClassifyEntries()
+{
+    mEntryClass.resize(mTable->GetEntryCount());
+    for (uint32_t i = 0; i < mTable->GetEntryCount(); ++i)
+        mEntryClass[i] = ClassOf(mTable->GetEntryAt(i));
+}
+
+bool CodeConverter::IsControlGlyph(const CharMapEntry* entry) const
+{
+    const int i = mTable->IndexOfEntry(entry);
+    return (i >= 0 ? mEntryClass[i] : ClassOf(*entry)) & kControlClass;
+}
+
+bool CodeConverter::IsMarkGlyph(const CharMapEntry* entry) const
+{
+    const int i = mTable->IndexOfEntry(entry);
+    return (i >= 0 ? mEntryClass[i] : ClassOf(*entry)) & kMarkClass;
+}
+
+bool CodeConverter::IsWhitespaceGlyph(const CharMapEntry* entry) const
+{
+    const int i = mTable->IndexOfEntry(entry);
+    return (i >= 0 ? mEntryClass[i] : ClassOf(*entry)) & kWhitespaceClass;
+}
+
+void CodeConverter::BuildContextualForms()
+{
+    // For each Unicode sequence, the first entry of each contextual form.
+    std::map<UnicodeSequence, std::array<const CharMapEntry*, 4>> forms;
+    for (uint32_t i = 0; i < mTable->GetEntryCount(); ++i) {
+        const CharMapEntry& entry = mTable->GetEntryAt(i);
+        int slot = 0;
+        switch (entry.Form()) {
+        case charmap::kInitial: slot = 1; break;
+        case charmap::kFinal: slot = 2; break;
+        case charmap::kMedial: slot = 3; break;
+        default: continue;
+        }
+        auto& row = forms[entry.unicode];
+        if (!row[slot])
+            row[slot] = &entry;
+    }
+    auto rows = std::make_unique<std::vector<ContextualRow>>(mTable->GetCodeIndexSize());
+    bool anyForm = false;
+    for (uint32_t i = 0; i < mTable->GetCodeIndexSize(); ++i) {
+        const CharMapEntry* entry = mTable->GetEntry(i);
+        ContextualRow& row = (*rows)[i];
+        row.forms = {entry, entry, entry, entry};
+        auto it = forms.find(entry->unicode);
+        if (it == forms.end())
+            continue;
+        for (int slot = 1; slot < 4; ++slot) {
+            if (it->second[slot]) {
+                row.forms[slot] = it->second[slot];
+                anyForm = anyForm || it->second[slot] != entry;
+            }
+        }
+    }
+    if (anyForm)
+        mContextual = std::move(rows);
+}
+
+void CodeConverter::BuildMarkVariants()
+{
+    std::map<UnicodeSequence, const CharMapEntry*> alternatives;
+    for (uint32_t i = 0; i < mTable->GetEntryCount(); ++i) {
+        const CharMapEntry& entry = mTable->GetEntryAt(i);
+        if (entry.flags & charmap::kMarkVariantMask)
+            alternatives.emplace(entry.unicode, &entry);
+    }
+    auto table = std::make_unique<std::vector<const CharMapEntry*>>(mTable->GetCodeIndexSize(), nullptr);
+    bool any = false;
+    for (uint32_t i = 0; i < mTable->GetCodeIndexSize(); ++i) {
+        const CharMapEntry* entry = mTable->GetEntry(i);
+        if (entry->flags & charmap::kMarkVariantMask)
+            continue;
+        auto it = alternatives.find(entry->unicode);
+        if (it == alternatives.end())
+            continue;
+        (*table)[i] = it->second;
+        any = true;
+    }
+    if ((mTable->GetFlags() & charmap::kPairLigature) == charmap::kPairLigature) {
+        // The one pair: lamed followed by holam writes the holam shaped for the lamed.
+        const CharMapEntry* ligature = mTable->FindByCode(191);
+        if (ligature != &mTable->GetDefaultEntry())
+            mPairLigature = ligature;
+    }
+    if (any || mPairLigature)
+        mMarkVariants = std::move(table);
+}
+
+bool CodeConverter::HasPairLigature() const { return mPairLigature != nullptr; }
+
+const CodeConverter::ContextualRow* CodeConverter::RowOf(const CharMapEntry* entry) const
+{
+    const int position = mTable->FindCodePosition(entry->Code());
+    return position < 0 ? nullptr : &(*mContextual)[position];
+}
+
+const CharMapEntry* CodeConverter::MarkAlternativeOf(const CharMapEntry* entry) const
+{
+    const int position = mTable->FindCodePosition(entry->Code());
+    return position < 0 ? nullptr : (*mMarkVariants)[position];
+}
+
+// ------------------------------------------------------------------------------------------
+// Decoding.
+
+uint32_t CodeConverter::ReadDoubleByteCode(const uint8_t* bytes, uint32_t count, uint32_t at, uint32_t& code) const
+{
+    const uint8_t b = bytes[at];
+    // Bytes up to 0x80 are codes of their own; so are the single-byte characters above the pair
+    // codes that the code page has (the half-width katakana of code page 932), which would
+    // otherwise swallow the next byte.
+    if (b <= 0x80 || (static_cast<int>(b) > mPairCode + 2 && mTable->FindCodePosition(b) >= 0)) {
+        code = b;
+        return 1;
+    }
+    if (at + 1 >= count) {
+        code = 0;  // a lead byte without its trail byte
+        return 1;
+    }
+    code = (static_cast<uint32_t>(b) << 8) | bytes[at + 1];
+    return 2;
+}
+
+uint32_t CodeConverter::DecodeSingleByte(const uint8_t* bytes, uint32_t count, char16_t* out) const
+{
+    char16_t* start = out;
+    const CharMapTable& table = *mTable;
+    const bool pairs = (table.GetFlags() & charmap::kLinePairs) && mPairCode >= 0;
+    for (uint32_t i = 0; i < count;) {
+        const uint32_t code = bytes[i];
+        const uint32_t next = i + 1 < count ? bytes[i + 1] : 0;
+        int consumed = 1;
+        const CharMapEntry* entry;
+        if (table.IsIdentity() && !(pairs && (code == 10 || code == 13)))
+            entry = code < table.GetCodeIndexSize() ? table.GetEntry(code) : &table.GetDefaultEntry();
+        else
+            entry = table.LookupByCode(code, next, consumed);
+        const uint32_t n = entry->unicode.GetLength();
+        const char16_t* u = entry->unicode.GetData();
+        for (uint32_t k = 0; k < n; ++k)
+            *out++ = u[k];
+        i += consumed;
+    }
+    return static_cast<uint32_t>(out - start);
+}
+
+uint32_t CodeConverter::DecodeDoubleByte(const uint8_t* bytes, uint32_t count, char16_t* out) const
+{
+    char16_t* start = out;
+    uint32_t at = 0;
+    uint32_t code = 0;
+    uint32_t width = count ? ReadDoubleByteCode(bytes, count, 0, code) : 0;
+    while (at < count) {
+        uint32_t next = 0;
+        uint32_t nextWidth = 0;
+        if (at + width < count)
+            nextWidth = ReadDoubleByteCode(bytes, count, at + width, next);
+        int consumed = 1;
+        const CharMapEntry* entry = mTable->LookupByCode(code, next, consumed);
+        const uint32_t n = entry->unicode.GetLength();
+        const char16_t* u = entry->unicode.GetData();
+        for (uint32_t k = 0; k < n; ++k)
+            *out++ = u[k];
+        if (consumed == 2) {
+            at += width + nextWidth;
+            if (at < count)
+                width = ReadDoubleByteCode(bytes, count, at, code);
+        } else {
+            at += width;
+            code = next;
+            width = nextWidth;
+        }
+    }
+    return static_cast<uint32_t>(out - start);
+}
+
+uint32_t CodeConverter::CountUnicodeFromBytes(const uint8_t* bytes, uint32_t count) const
+{
+    uint64_t total = 0;
+    if (mTable->IsDoubleByte()) {
+        uint32_t at = 0;
+        uint32_t code = 0;
+        uint32_t width = count ? ReadDoubleByteCode(bytes, count, 0, code) : 0;
+        while (at < count) {
+            uint32_t next = 0;
+            uint32_t nextWidth = 0;
+            if (at + width < count)
+                nextWidth = ReadDoubleByteCode(bytes, count, at + width, next);
+            int consumed = 1;
+            total += mTable->LookupByCode(code, next, consumed)->unicode.GetLength();
+            if (consumed == 2) {
+                at += width + nextWidth;
+                if (at < count)
+                    width = ReadDoubleByteCode(bytes, count, at, code);
+            } else {
+                at += width;
+                code = next;
+                width = nextWidth;
+            }
+        }
+    } else {
+        for (uint32_t i = 0; i < count;) {
+            int consumed = 1;
+            const uint32_t next = i + 1 < count ? bytes[i + 1] : 0;
+            total += mTable->LookupByCode(bytes[i], next, consumed)->unicode.GetLength();
+            i += consumed;
+        }
+    }
+    if (total > std::numeric_limits<uint32_t>::max())
+        throw kUnicodeTooBig;
+    return static_cast<uint32_t>(total);
+}
+
+uint32_t CodeConverter::CountUnicodeFromCodes(const uint16_t* codes, uint32_t count) const
+{
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count;) {
+        int consumed = 1;
+        const uint32_t next = i + 1 < count ? codes[i + 1] : 0;
+        total += mTable->LookupByCode(codes[i], next, consumed)->unicode.GetLength();
+        i += consumed;
+    }
+    if (total > std::numeric_limits<uint32_t>::max())
+        throw kUnicodeTooBig;
+    return static_cast<uint32_t>(total);
+}
+
+uint32_t CodeConverter::BytesToUnicode(const uint8_t* bytes, uint32_t count, UnicodeString& out)
+{
+    out.Empty();
+    if (count == 0 || !bytes)
+        return 0;
+    uint64_t room = uint64_t{count} * MaxUnitsPerCode();
+    if (room > std::numeric_limits<uint32_t>::max() - 16u)
+        room = CountUnicodeFromBytes(bytes, count);  // throws when it cannot fit
+    char16_t* buffer = out.GetBuffer(static_cast<uint32_t>(room));
+    const uint32_t n = mTable->IsDoubleByte() ? DecodeDoubleByte(bytes, count, buffer)
+                                              : DecodeSingleByte(bytes, count, buffer);
+    out.ReleaseBuffer(static_cast<int>(n));
+    return n;
+}
+
+uint32_t CodeConverter::CodesToUnicode(const uint16_t* codes, uint32_t count, UnicodeString& out)
+{
+    out.Empty();
+    if (count == 0 || !codes)
+        return 0;
+    uint64_t room = uint64_t{count} * MaxUnitsPerCode();
+    if (room > std::numeric_limits<uint32_t>::max() - 16u)
+        room = CountUnicodeFromCodes(codes, count);
+    char16_t* buffer = out.GetBuffer(static_cast<uint32_t>(room));
+    char16_t* write = buffer;
+    for (uint32_t i = 0; i < count;) {
+        int consumed = 1;
+        const uint32_t next = i + 1 < count ? codes[i + 1] : 0;
+        const CharMapEntry* entry = mTable->LookupByCode(codes[i], next, consumed);
+        const char16_t* u = entry->unicode.GetData();
+        for (uint32_t k = 0; k < entry->unicode.GetLength(); ++k)
+            *write++ = u[k];
+        i += consumed;
+    }
+    const uint32_t n = static_cast<uint32_t>(write - buffer);
+    out.ReleaseBuffer(static_cast<int>(n));
+    return n;
+}
+
+// ------------------------------------------------------------------------------------------
+// Encoding.
+
+namespace {
+
+// The number of bytes or codes one glyph writes before the placeholder and room rules.
+inline uint32_t OutputSize(const CharMapEntry* entry, int pairCode, bool bytes, bool doubleByte)
+{
+    const uint16_t code = entry->Code();
+    if (pairCode >= 0 && (code == pairCode || code == pairCode + 1))
+        return 2;
+    if (entry->Direction() == charmap::kNeverWritten)
+        return 0;
+    if (bytes && doubleByte && code > 255)
+        return 2;
+    return 1;
+}
+
+}  // namespace
+
+uint32_t CodeConverter::CountCodesFromUnicode(const char16_t* units, uint32_t count) const
+{
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count;) {
+        const CharMapEntry* entry = mTable->FindLongestUnicode(units + i, count - i);
+        total += OutputSize(entry, mPairCode, false, false);
+        i += entry == &mTable->GetDefaultEntry() ? 1 : entry->unicode.GetLength();
+    }
+    if (total > std::numeric_limits<uint32_t>::max())
+        throw kGlyphsTooBig;
+    return static_cast<uint32_t>(total);
+}
+
+uint64_t CodeConverter::MatchGlyphs(const char16_t* units, uint32_t count, bool bytes)
+{
+    mGlyphs.clear();
+    uint64_t size = 0;
+    const bool doubleByte = mTable->IsDoubleByte();
+    for (uint32_t i = 0; i < count;) {
+        const CharMapEntry* entry = mTable->FindLongestUnicode(units + i, count - i);
+        mGlyphs.push_back(entry);
+        size += OutputSize(entry, mPairCode, bytes, doubleByte);
+        i += entry == &mTable->GetDefaultEntry() ? 1 : entry->unicode.GetLength();
+    }
+    return size;
+}
+
+void CodeConverter::ApplyContextualForms()
+{
+    const size_t n = mGlyphs.size();
+    std::vector<const CharMapEntry*> shaped(mGlyphs);
+    auto isJoiner = [](const CharMapEntry* e) { return IsSingle(e, u'\u200C') || IsSingle(e, u'\u200D'); };
+    for (size_t k = 0; k < n; ++k) {
+        const CharMapEntry* glyph = mGlyphs[k];
+        if (IsMarkGlyph(glyph) || isJoiner(glyph))
+            continue;
+        const ContextualRow* row = RowOf(glyph);
+        if (!row)
+            continue;
+
+        // The neighbours, past marks.
+        ptrdiff_t prev = static_cast<ptrdiff_t>(k) - 1;
+        while (prev >= 0 && IsMarkGlyph(mGlyphs[prev]))
+            --prev;
+        size_t next = k + 1;
+        while (next < n && IsMarkGlyph(mGlyphs[next]))
+            ++next;
+
+        const bool start = k == 0 || prev < 0 || IsWhitespaceGlyph(mGlyphs[prev]);
+        const bool end = next >= n || IsWhitespaceGlyph(mGlyphs[next]);
+
+        bool joinsNext = false;
+        if (next < n) {
+            const CharMapEntry* other = mGlyphs[next];
+            if (IsSingle(other, u'\u200D')) {
+                joinsNext = true;
+            } else if (!IsSingle(other, u'\u200C')) {
+                const ContextualRow* otherRow = RowOf(other);
+                joinsNext = otherRow && otherRow->forms[2] != otherRow->forms[0];
+            }
+        }
+        bool joinsPrevious = false;
+        if (prev >= 0) {
+            const CharMapEntry* other = mGlyphs[prev];
+            if (IsSingle(other, u'\u200D')) {
+                joinsPrevious = true;
+            } else if (!IsSingle(other, u'\u200C')) {
+                const ContextualRow* otherRow = RowOf(other);
+                joinsPrevious = otherRow && otherRow->forms[1] != otherRow->forms[0];
+            }
+        }
+
+        int form = 0;
+        if (start)
+            form = joinsNext ? 1 : 0;
+        else if (end)
+            form = joinsPrevious ? 2 : 0;
+        else if (joinsNext && joinsPrevious)
+            form = 3;
+        else if (joinsNext)
+            form = 1;
+        else if (joinsPrevious)
+            form = 2;
+        shaped[k] = row->forms[form];
+    }
+    mGlyphs.swap(shaped);
+}
+
+void CodeConverter::ApplyMarkVariants()
+{
+    const CharMapEntry* base = mGlyphs.empty() ? nullptr : mGlyphs[0];
+    for (size_t k = 1; k < mGlyphs.size(); ++k) {
+        const CharMapEntry* glyph = mGlyphs[k];
+        if (!IsMarkGlyph(glyph)) {
+            base = glyph;
+            continue;
+        }
+        if (mPairLigature && IsSingle(base, u'\u05DC') && IsSingle(glyph, u'\u05B9')) {
+            mGlyphs[k] = mPairLigature;
+            continue;
+        }
+        if (!(base->flags & (charmap::kDescender | charmap::kAscender)))
+            continue;
+        if (const CharMapEntry* alternative = MarkAlternativeOf(glyph))
+            mGlyphs[k] = alternative;
+    }
+}
+
+void CodeConverter::ApplyControlPlaceholders()
+{
+    if (mDropControls) {
+        std::erase_if(mGlyphs, [this](const CharMapEntry* e) { return IsControlGlyph(e); });
+        return;
+    }
+    for (const CharMapEntry*& glyph : mGlyphs) {
+        if (IsControlGlyph(glyph))
+            glyph = &mPlaceholder;
+    }
+}
+
+namespace {
+
+// Writes one glyph; returns false when the room ran out.
+template <typename Unit>
+inline bool WriteGlyph(const CharMapEntry* entry, int pairCode, bool bytes, bool doubleByte, Unit*& out,
+                       uint32_t& room)
+{
+    if (room == 0)
+        return false;
+    if (entry->Direction() == charmap::kNeverWritten)
+        return true;
+    const uint16_t code = entry->Code();
+    if (pairCode >= 0 && (code == pairCode || code == pairCode + 1)) {
+        if (room < 2) {
+            *out++ = 0;
+            --room;
+            return false;
+        }
+        *out++ = 13;
+        *out++ = 10;
+        room -= 2;
+        return true;
+    }
+    if (bytes && pairCode >= 0 && code == pairCode + 2)
+        return true;  // the placeholder takes no byte
+    if (bytes && doubleByte && code > 255) {
+        if (room < 2) {
+            *out++ = 0;
+            --room;
+            return false;
+        }
+        *out++ = static_cast<Unit>(code >> 8);
+        *out++ = static_cast<Unit>(code & 0xFF);
+        room -= 2;
+        return true;
+    }
+    *out++ = static_cast<Unit>(bytes ? (code & 0xFF) : code);
+    --room;
+    return true;
+}
+
+}  // namespace
+
+template <typename Unit>
+uint32_t CodeConverter::WriteGlyphs(Unit* buffer, uint32_t room, bool bytes) const
+{
+    Unit* out = buffer;
+    const bool doubleByte = mTable->IsDoubleByte();
+    for (const CharMapEntry* glyph : mGlyphs) {
+        if (!WriteGlyph(glyph, mPairCode, bytes, doubleByte, out, room))
+            break;
+    }
+    const uint32_t written = static_cast<uint32_t>(out - buffer);
+    if (room > 0)
+        *out = 0;
+    return written;
+}
+
+template <typename Unit>
+uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, Unit* buffer, uint32_t room, bool bytes)
+{
+    Unit* out = buffer;
+    const bool doubleByte = mTable->IsDoubleByte();
+    const CharMapEntry* defaultEntry = &mTable->GetDefaultEntry();
+    for (uint32_t i = 0; i < count;) {
+        const CharMapEntry* entry = mTable->FindLongestUnicode(units + i, count - i);
+        i += entry == defaultEntry ? 1 : entry->unicode.GetLength();
+        if (IsControlGlyph(entry)) {
+            if (mDropControls)
+                continue;
+            entry = &mPlaceholder;
+        }
+        if (!WriteGlyph(entry, mPairCode, bytes, doubleByte, out, room))
+            break;
+    }
+    const uint32_t written = static_cast<uint32_t>(out - buffer);
+    if (room > 0)
+        *out = 0;
+    return written;
+}
+
+uint32_t CodeConverter::UnicodeToCodes(const char16_t* units, uint32_t count, uint16_t* buffer, uint32_t room)
+{
+    mTable->mWritingBytes = false;
+    uint32_t written;
+    if (!mContextual && !mMarkVariants) {
+        written = EncodeStreaming(units, count, buffer, room, false);
+    } else {
+        MatchGlyphs(units, count, false);
+        if (mContextual && !mSkipContextualForms)
+            ApplyContextualForms();
+        if (mMarkVariants)
+            ApplyMarkVariants();
+        ApplyControlPlaceholders();
+        written = WriteGlyphs(buffer, room, false);
+    }
+    mSkipContextualForms = 0;
+    mDropControls = 0;
+    return written;
+}
+
+uint32_t CodeConverter::UnicodeToBytes(const char16_t* units, uint32_t count, uint8_t* buffer, uint32_t room)
+{
+    mTable->mWritingBytes = true;
+    uint32_t written;
+    if (!mContextual && !mMarkVariants) {
+        written = EncodeStreaming(units, count, buffer, room, true);
+    } else {
+        MatchGlyphs(units, count, true);
+        if (mContextual && !mSkipContextualForms)
+            ApplyContextualForms();
+        if (mMarkVariants)
+            ApplyMarkVariants();
+        ApplyControlPlaceholders();
+        written = WriteGlyphs(buffer, room, true);
+    }
+    mSkipContextualForms = 0;
+    mDropControls = 0;
+    return written;
+}
+
+char* CodeConverter::UnicodeToNewBytes(const char16_t* units, uint32_t count, uint32_t& length)
+{
+    // No unit gives more than two bytes.
+    const uint64_t room = uint64_t{count} * 2 + 1;
+    if (room > std::numeric_limits<uint32_t>::max())
+        throw kGlyphsTooBig;
+    char* result = new char[room];
+    length = UnicodeToBytes(units, count, reinterpret_cast<uint8_t*>(result), static_cast<uint32_t>(room));
+    return result;
+}
+
+bool CodeConverter::CanEncode(const char16_t* units, uint32_t count) const
+{
+    if (count == 0)
+        return false;
+    const CharMapEntry* entry = mTable->FindLongestUnicode(units, count);
+    return entry != &mTable->GetDefaultEntry() && entry->unicode.GetLength() == count;
+}
+
+bool CodeConverter::IsDescenderCode(uint16_t code) const
+{
+    return (mTable->FindByCode(code)->flags & charmap::kDescender) != 0;
+}
+
+// ------------------------------------------------------------------------------------------
+// Drawing.
+
+std::shared_ptr<const FontCodeMap> CodeConverter::GetFontCodeMap(uint8_t charset)
+{
+    auto cached = mFontCodeMaps.find(charset);
+    if (cached != mFontCodeMaps.end())
+        return cached->second;
+
+    std::vector<FontCodeGlyphs> entries;
+    const CharMapTable& table = *mTable;
+    for (uint32_t i = 0; i < table.GetCodeIndexSize(); ++i) {
+        const CharMapEntry* entry = table.GetEntry(i);
+        const uint16_t code = entry->Code();
+        if (mPairCode >= 0 && (code == mPairCode || code == mPairCode + 1))
+            continue;  // written as CR LF, never drawn
+        const uint32_t n = entry->unicode.GetLength();
+        const char16_t* u = entry->unicode.GetData();
+        if (n == 1 && (u[0] == 0x200B || u[0] == 0x200C || u[0] == 0x200D)) {
+            entries.push_back(FontCodeGlyphs{code, u"", 0});
+            continue;
+        }
+        if (code >= 0x100 || n != 1 || u[0] == 0xFFFF || u[0] < 0x20 || (u[0] >= 0x7F && u[0] < 0xA0))
+            continue;
+        if (u[0] != platform::CharsetCharacterOfCode(charset, code))
+            entries.push_back(FontCodeGlyphs{code, std::u16string(1, u[0]), 0});
+    }
+    // The joiners the table adds encode to codes of their own, which draw nothing.
+    for (char16_t joiner : {u'\u200C', u'\u200D'})
+        entries.push_back(FontCodeGlyphs{joiner, u"", 0});
+    // The font encoding's own glyph list comes last and wins.
+    for (uint32_t at = 0; at + 3 <= mGlyphListSize;) {
+        const uint16_t code = mGlyphList[at];
+        const int16_t raise = static_cast<int16_t>(mGlyphList[at + 1]);
+        const uint16_t n = mGlyphList[at + 2];
+        if (at + 3 + n > mGlyphListSize)
+            break;
+        std::u16string chars(mGlyphList + at + 3, mGlyphList + at + 3 + n);
+        entries.push_back(FontCodeGlyphs{code, std::move(chars), raise});
+        at += 3 + n;
+    }
+    auto map = std::make_shared<const FontCodeMap>(std::move(entries));
+    mFontCodeMaps.emplace(charset, map);
+    return map;
+}
