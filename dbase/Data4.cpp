@@ -124,7 +124,7 @@ void FIELD4::assignLong(long value)
         return;
     }
     if (def.type == 'N' && def.dec > 0)
-        text += "." + std::string(def.dec, '0');
+        text.append(1, '.').append(def.dec, '0');
     rightAlign(bytes(), def.len, text);
     data->changed = true;
 }
