@@ -1,6 +1,7 @@
 #include "platform/framework/WinApp.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/window/CursorState.h"
 #include "platform/window/MessageLoop.h"
 
 #include <QApplication>
@@ -10,6 +11,10 @@
 namespace {
 CWinApp* gApp = nullptr;
 }
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+IMPLEMENT_DYNAMIC(CView, CWnd)
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
@@ -34,6 +39,32 @@ int CWinApp::Run()
 }
 
 int CWinApp::ExitInstance() { return m_exitCode; }
+
+void CWinApp::DoWaitCursor(int code) { platform::WaitCursor(code); }
+
+CWaitCursor::CWaitCursor()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->BeginWaitCursor();
+    else
+        platform::WaitCursor(1);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->EndWaitCursor();
+    else
+        platform::WaitCursor(-1);
+}
+
+void CWaitCursor::Restore()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->RestoreWaitCursor();
+    else
+        platform::WaitCursor(0);
+}
 
 CWinApp* AfxGetApp() { return gApp; }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+
 public:
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
@@ -16,6 +18,8 @@ public:
     // Runs the message loop until WM_QUIT; returns ExitInstance's answer.
     virtual int Run();
     virtual int ExitInstance();
+    // The nesting wait cursor: 1 begins a wait, -1 ends one, 0 shows the hourglass again.
+    virtual void DoWaitCursor(int code);
 
     CWnd* m_pMainWnd = nullptr;
     std::string m_pszAppName;
@@ -27,11 +31,24 @@ public:
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 
+// Shows the wait cursor for its lifetime.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+    void Restore();
+};
+
 class CView : public CWnd {
+    DECLARE_DYNAMIC(CView)
     DECLARE_MESSAGE_MAP()
 };
 
 class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+
 public:
     CView* GetActiveView() const;
     void SetActiveView(CView* view);

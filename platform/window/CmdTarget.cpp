@@ -1,5 +1,7 @@
 #include "platform/window/CmdTarget.h"
 
+#include "platform/framework/WinApp.h"
+#include "platform/window/CursorState.h"
 #include "platform/winconst.h"
 
 namespace {
@@ -7,7 +9,23 @@ const MessageMapEntry kRootEntries[] = {{0, 0, 0, 0, MessageSig::End, {.command 
 const MessageMap kRootMap = {nullptr, &kRootEntries[0]};
 }  // namespace
 
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
+
 const MessageMap* CCmdTarget::GetThisMessageMap() { return &kRootMap; }
+
+namespace {
+void DoWaitCursor(int code)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->DoWaitCursor(code);
+    else
+        platform::WaitCursor(code);
+}
+}  // namespace
+
+void CCmdTarget::BeginWaitCursor() { DoWaitCursor(1); }
+void CCmdTarget::EndWaitCursor() { DoWaitCursor(-1); }
+void CCmdTarget::RestoreWaitCursor() { DoWaitCursor(0); }
 
 const MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 

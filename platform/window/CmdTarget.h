@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/window/Message.h"
+#include "platform/window/Object.h"
 #include "platform/windef.h"
 
 class CCmdTarget;
@@ -41,9 +42,17 @@ struct MessageMap {
     const MessageMapEntry* entries;
 };
 
-class CCmdTarget {
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+
 public:
-    virtual ~CCmdTarget() = default;
+    ~CCmdTarget() override = default;
+
+    // The application's nesting wait cursor (the hourglass while any wait runs).
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    // Shows the hourglass again while a wait runs (after a box or dialog changed the cursor).
+    void RestoreWaitCursor();
 
     // Runs the handler of command `id` with notification `code` from this object's map;
     // TRUE when one ran. Frames override it to route to the active view and the application.

@@ -10,6 +10,7 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt;
+    DWORD lPrivate = 0;  // the layer's own marks (input from the mouse or keyboard)
 };
 
 struct CREATESTRUCT {

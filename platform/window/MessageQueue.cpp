@@ -1,5 +1,7 @@
 #include "platform/window/MessageQueue.h"
 
+#include "platform/window/WindowState.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -47,17 +49,23 @@ void MessageQueue::Post(const MSG& msg)
 
 std::optional<MSG> MessageQueue::Take(HWND hwnd, UINT first, UINT last, bool remove)
 {
-    std::lock_guard lock(Q().mutex);
-    auto& messages = Q().messages;
-    for (auto it = messages.begin(); it != messages.end(); ++it) {
-        if (!Matches(*it, hwnd, first, last))
-            continue;
-        MSG m = *it;
-        if (remove)
-            messages.erase(it);
-        return m;
+    std::optional<MSG> found;
+    {
+        std::lock_guard lock(Q().mutex);
+        auto& messages = Q().messages;
+        for (auto it = messages.begin(); it != messages.end(); ++it) {
+            if (!Matches(*it, hwnd, first, last))
+                continue;
+            found = *it;
+            if (remove)
+                messages.erase(it);
+            break;
+        }
     }
-    return std::nullopt;
+    // The key state follows the input messages the program takes.
+    if (found && remove)
+        NoteInputRetrieved(*found);
+    return found;
 }
 
 int MessageQueue::RemoveIf(const std::function<bool(const MSG&)>& match)

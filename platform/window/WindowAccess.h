@@ -1,10 +1,28 @@
-// Layer-internal access to a window's private state, for the widget bridge.
+// Layer-internal access to a window's private state, for the widget bridge and the layer's files.
 #pragma once
 
-class CWnd;
+#include "platform/window/Wnd.h"
+#include "platform/windef.h"
+
 class QWidget;
 
 struct WindowAccess {
     static void SetWidget(CWnd* w, QWidget* widget);
     static void PaintDone(CWnd* w);
+    // The client area's offsets inside the window rectangle (left, top, right, bottom).
+    static RECT NonClientInsets(const CWnd* w);
+    // The window rectangle in the parent's client coordinates (screen for top-level windows).
+    static RECT WindowRect(const CWnd* w);
+    // The parent in the window tree (null for top-level and owned windows).
+    static CWnd* TreeParent(const CWnd* w);
+    static HMENU& MenuBar(CWnd* w);
+    static void FrameChanged(CWnd* w);
+    static CWnd::ScrollState* Bar(CWnd* w, int bar);
+    static void ApplyScrollVisibility(CWnd* w, int bar, bool needed, bool disableInstead);
+    // The system moved or sized a top-level window (the user dragged its frame).
+    static void PlaceFromSystem(CWnd* w, const RECT& rect);
+    static void SetFocusTo(HWND target);
+    static void Activate(CWnd* target, WORD state);
+    // The system activated or deactivated a top-level window.
+    static void ActivateFromSystem(CWnd* w, bool active);
 };

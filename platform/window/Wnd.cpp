@@ -1,11 +1,19 @@
 #include "platform/window/Wnd.h"
 
 #include "platform/LastError.h"
+#include "platform/font/CFont.h"
 #include "platform/time/Clock.h"
+#include "platform/resource/Cursor.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/CursorState.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Timers.h"
 #include "platform/window/WindowAccess.h"
+#include "platform/window/WindowState.h"
 #include "platform/window/WindowTable.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/window/WndClass.h"
 #include "platform/window/qt/WidgetBridge.h"
 
 #include <algorithm>
@@ -28,16 +36,13 @@ TableState& Table()
     return t;
 }
 
-std::map<std::string, UINT>& Classes()
-{
-    static std::map<std::string, UINT> classes;
-    return classes;
-}
-
-HWND gFocus;
-HWND gCapture;
-
 }  // namespace
+
+WindowGlobals& Globals()
+{
+    static WindowGlobals g;
+    return g;
+}
 
 HWND WindowTable::Add(CWnd* wnd)
 {
@@ -79,27 +84,85 @@ HWND WindowTable::FindNeedingPaint()
     return HWND();
 }
 
-void RegisterWindowClass(const std::string& name, UINT classStyle) { Classes()[name] = classStyle; }
-
-UINT WindowClassStyle(const std::string& name)
-{
-    auto it = Classes().find(name);
-    return it == Classes().end() ? 0 : it->second;
-}
-
 int LiveWindowCount() { return WindowTable::Count(); }
+
+std::vector<HWND> TopLevelWindows() { return Globals().topLevels; }
 
 }  // namespace platform
 
+using platform::Globals;
 using platform::WindowTable;
+
+namespace {
+
+// The insert-after markers of SetWindowPos as window objects; they never own a window.
+class MarkerWnd : public CWnd {
+public:
+    explicit MarkerWnd(HWND marker) { m_hWnd = marker; }
+    ~MarkerWnd() override { m_hWnd = HWND(); }
+};
+
+const MarkerWnd kWndTop{HWND_TOP};
+const MarkerWnd kWndBottom{HWND_BOTTOM};
+const MarkerWnd kWndTopMost{HWND_TOPMOST};
+const MarkerWnd kWndNoTopMost{HWND_NOTOPMOST};
+
+constexpr DWORD ERROR_TLW_WITH_WSCHILD = 1406;
+
+}  // namespace
+
+const CWnd& CWnd::wndTop = kWndTop;
+const CWnd& CWnd::wndBottom = kWndBottom;
+const CWnd& CWnd::wndTopMost = kWndTopMost;
+const CWnd& CWnd::wndNoTopMost = kWndNoTopMost;
 
 void WindowAccess::SetWidget(CWnd* w, QWidget* widget) { w->m_widget = widget; }
 
 void WindowAccess::PaintDone(CWnd* w)
 {
     w->m_needsPaint = false;
+    w->m_eraseOnPaint = false;
     w->m_updateRect = RECT{};
 }
+
+RECT WindowAccess::NonClientInsets(const CWnd* w) { return w->NonClientInsets(); }
+
+HMENU& WindowAccess::MenuBar(CWnd* w) { return w->m_menuBar; }
+
+void WindowAccess::FrameChanged(CWnd* w) { w->FrameChanged(); }
+
+CWnd::ScrollState* WindowAccess::Bar(CWnd* w, int bar) { return w->BarState(bar); }
+
+void WindowAccess::ApplyScrollVisibility(CWnd* w, int bar, bool needed, bool disableInstead)
+{
+    w->ApplyScrollVisibility(bar, needed, disableInstead);
+}
+
+RECT WindowAccess::WindowRect(const CWnd* w) { return w->m_rect; }
+
+CWnd* WindowAccess::TreeParent(const CWnd* w) { return w->TreeParent(); }
+
+void WindowAccess::PlaceFromSystem(CWnd* w, const RECT& rect)
+{
+    w->SetWindowPos(nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                    SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowAccess::SetFocusTo(HWND target) { CWnd::SetFocusInternal(target); }
+
+void WindowAccess::Activate(CWnd* target, WORD state) { CWnd::ActivateInternal(target, state); }
+
+void WindowAccess::ActivateFromSystem(CWnd* w, bool active)
+{
+    if (active) {
+        CWnd::ActivateInternal(w->RootWindow(), WA_ACTIVE);
+        return;
+    }
+    if (CWnd::GetActiveWindow() == w)
+        CWnd::ActivateInternal(nullptr, WA_INACTIVE);
+}
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
@@ -112,7 +175,11 @@ CWnd::~CWnd()
         m_bAutoDelete = false;  // already being deleted
         DestroyWindow();
     }
+    if (m_fontObject)
+        m_fontObject->Detach();
 }
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     const RECT& rect, HWND parent, UINT id, LPVOID createParam)
@@ -121,32 +188,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const bool messageOnly = parent == HWND_MESSAGE;
-    CWnd* parentWnd = messageOnly ? nullptr : WindowTable::Find(parent);
-    if (parent && !messageOnly && !parentWnd) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    m_hWnd = WindowTable::Add(this);
-    m_exStyle = exStyle;
-    m_style = style;
-    m_className = className ? className : "";
-    m_text = windowName ? windowName : "";
-    m_id = static_cast<int>(id);
-    m_rect = rect;
-    m_messageOnly = messageOnly;
-    m_visible = !messageOnly && (style & WS_VISIBLE) != 0;
-    m_enabled = (style & WS_DISABLED) == 0;
-    if (parentWnd) {
-        m_parent = parent;
-        parentWnd->m_children.push_back(m_hWnd);
-    }
-    if (!messageOnly)
-        platform::WidgetBridge::Create(this, parentWnd);
-
     CREATESTRUCT cs;
     cs.lpCreateParams = createParam;
     cs.hwndParent = parent;
+    cs.hMenu = HMENU(id);
     cs.x = rect.left;
     cs.y = rect.top;
     cs.cx = rect.right - rect.left;
@@ -155,7 +200,68 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     cs.dwExStyle = exStyle;
     cs.lpszName = windowName;
     cs.lpszClass = className;
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    style = static_cast<DWORD>(cs.style);
+    parent = cs.hwndParent;
+    const bool messageOnly = parent == HWND_MESSAGE;
+    CWnd* parentWnd = messageOnly ? nullptr : WindowTable::Find(parent);
+    if (parent && !messageOnly && !parentWnd) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    const bool child = (style & WS_CHILD) != 0 && !messageOnly;
+    if (child && !parentWnd) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return FALSE;
+    }
+    m_hWnd = WindowTable::Add(this);
     const HWND self = m_hWnd;
+    m_exStyle = cs.dwExStyle;
+    m_style = style & ~WS_VISIBLE;
+    m_className = cs.lpszClass ? cs.lpszClass : "";
+    m_text = cs.lpszName ? cs.lpszName : "";
+    m_id = child ? static_cast<int>(cs.hMenu.id) : static_cast<int>(id);
+    m_rect = RECT{cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+    m_restoreRect = m_rect;
+    m_messageOnly = messageOnly;
+    m_visible = false;
+    m_enabled = (style & WS_DISABLED) == 0;
+    if (child) {
+        m_parent = parent;
+        parentWnd->m_children.push_back(m_hWnd);  // new children go below their siblings
+    } else if (!messageOnly) {
+        if (parentWnd)
+            m_owner = parentWnd->RootWindow()->m_hWnd;
+        PlaceInZOrder(HWND_TOP);
+    }
+    if (!messageOnly)
+        platform::WidgetBridge::Create(this, child ? parentWnd : nullptr);
+
+    if (IsTopLevel()) {
+        // A top-level window learns its size limits before anything else.
+        const MINMAXINFO info = QueryMinMaxInfo();
+        if (WindowTable::Find(self) != this)
+            return FALSE;
+        if (HasTrackLimits()) {
+            const LONG w = std::clamp<LONG>(m_rect.right - m_rect.left, info.ptMinTrackSize.x, info.ptMaxTrackSize.x);
+            const LONG h = std::clamp<LONG>(m_rect.bottom - m_rect.top, info.ptMinTrackSize.y, info.ptMaxTrackSize.y);
+            if (cs.cx > 0 || cs.cy > 0) {
+                m_rect.right = m_rect.left + w;
+                m_rect.bottom = m_rect.top + h;
+            }
+        }
+        m_restoreRect = m_rect;
+        if (m_style & WS_MAXIMIZE) {
+            const LONG w = std::min(info.ptMaxSize.x, info.ptMaxTrackSize.x);
+            const LONG h = std::min(info.ptMaxSize.y, info.ptMaxTrackSize.y);
+            m_rect = RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + w, info.ptMaxPosition.y + h};
+        }
+        platform::WidgetBridge::SetGeometry(this);
+    }
+
     if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (WindowTable::Find(self) == this)
             DestroyWindow();
@@ -163,11 +269,18 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     }
     if (WindowTable::Find(self) != this)
         return FALSE;
-    SendMessage(WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(cs.cx), static_cast<WORD>(cs.cy)));
-    SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(cs.x), static_cast<WORD>(cs.y)));
-    if (m_visible)
-        platform::WidgetBridge::SetVisible(this, true);
-    return TRUE;
+    RECT client;
+    GetClientRect(&client);
+    const POINT origin = ClientOrigin();
+    m_lastClient = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    if (WindowTable::Find(self) != this)
+        return FALSE;
+    if ((style & WS_VISIBLE) && !messageOnly)
+        ShowWindow(IsZoomed() ? SW_SHOWMAXIMIZED : SW_SHOW);
+    return WindowTable::Find(self) == this ? TRUE : FALSE;
 }
 
 BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
@@ -187,7 +300,31 @@ BOOL CWnd::DestroyWindow()
     if (!m_hWnd)
         return FALSE;
     const HWND self = m_hWnd;
-    platform::WidgetBridge::SetVisible(this, false);
+    auto& g = Globals();
+    // Owned windows go first.
+    std::vector<HWND> owned;
+    for (HWND h : g.topLevels)
+        if (CWnd* w = WindowTable::Find(h); w && w->m_owner == self)
+            owned.push_back(h);
+    for (HWND h : owned)
+        if (CWnd* w = WindowTable::Find(h))
+            w->DestroyWindow();
+    if (!IsWindow(self))
+        return TRUE;
+    // Hidden first: the focus leaves a child for its parent, activation passes to another window.
+    if (m_visible) {
+        CWnd* focus = GetFocus();
+        if (m_parent && focus && (focus == this || IsChild(focus)))
+            TreeParent()->SetFocus();
+        m_visible = false;
+        platform::WidgetBridge::SetVisible(this, false);
+        if (CWnd* p = TreeParent())
+            p->InvalidateRect(&m_rect, TRUE);
+    }
+    if (g.active == self)
+        ChooseNewActiveWindow();
+    if (!IsWindow(self))
+        return TRUE;
     SendMessage(WM_DESTROY);
     const std::vector<HWND> children = m_children;
     for (HWND child : children)
@@ -195,12 +332,19 @@ BOOL CWnd::DestroyWindow()
             c->DestroyWindow();
     platform::KillWindowTimers(self);
     platform::MessageQueue::RemoveIf([self](const MSG& m) { return m.hwnd == self; });
-    if (platform::gFocus == self)
-        platform::gFocus = HWND();
-    if (platform::gCapture == self)
-        platform::gCapture = HWND();
+    if (g.focus == self)
+        g.focus = HWND();
+    if (g.capture == self) {
+        g.capture = HWND();
+        platform::WidgetBridge::CaptureChanged(nullptr);
+    }
+    if (g.active == self)
+        g.active = HWND();
+    platform::ForgetWindowCaret(self);
+    platform::ForgetWindowInput(self);
     SendMessage(WM_NCDESTROY);
     DetachFromParent();
+    std::erase(g.topLevels, self);
     platform::WidgetBridge::Destroy(this);
     WindowTable::Remove(self);
     m_hWnd = HWND();
@@ -270,6 +414,18 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
+LRESULT CWnd::Default() { return DefWindowProc(m_lastMessage, m_lastWParam, m_lastLParam); }
+
+namespace {
+
+bool IsButtonDown(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDOWN + 3 || message == WM_NCLBUTTONDOWN + 6;
+}
+
+}  // namespace
+
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -292,10 +448,124 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(m_text.size());
-    case WM_NCHITTEST:
-        return HTCLIENT;
+    case WM_NCHITTEST: {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT wr;
+        GetWindowRect(&wr);
+        if (p.x < wr.left || p.x >= wr.right || p.y < wr.top || p.y >= wr.bottom)
+            return HTNOWHERE;
+        ScreenToClient(&p);
+        RECT client;
+        GetClientRect(&client);
+        if (p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom)
+            return HTCLIENT;
+        const RECT in = NonClientInsets();
+        const int barW = (m_style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        const int barH = (m_style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        if (barW && p.x >= client.right && p.x < client.right + barW && p.y >= 0 && p.y < client.bottom)
+            return HTVSCROLL;
+        if (barH && p.y >= client.bottom && p.y < client.bottom + barH && p.x >= 0 && p.x < client.right)
+            return HTHSCROLL;
+        const int wx = p.x + in.left;  // window-relative
+        const int wy = p.y + in.top;
+        const int width = wr.right - wr.left;
+        const int height = wr.bottom - wr.top;
+        const int frame = (m_style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
+        if (frame) {
+            const bool left = wx < frame, right = wx >= width - frame;
+            const bool top = wy < frame, bottom = wy >= height - frame;
+            if (top && left) return HTTOPLEFT;
+            if (top && right) return HTTOPRIGHT;
+            if (bottom && left) return HTBOTTOMLEFT;
+            if (bottom && right) return HTBOTTOMRIGHT;
+            if (left) return HTLEFT;
+            if (right) return HTRIGHT;
+            if (top) return HTTOP;
+            if (bottom) return HTBOTTOM;
+        }
+        const int menuH = m_menuBar && !(m_style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
+        if (menuH && p.y < 0 && p.y >= -menuH)
+            return HTMENU;
+        if ((m_style & WS_CAPTION) == WS_CAPTION) {
+            const int captionH = GetSystemMetrics((m_exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+            const int captionTop = in.top - menuH - captionH;
+            if (wy >= captionTop && wy < captionTop + captionH)
+                return HTCAPTION;
+        }
+        return HTBORDER;
+    }
     case WM_MOUSEACTIVATE:
+        // A child asks its parent first; the first nonzero answer counts.
+        if (CWnd* p = (m_style & WS_CHILD) ? TreeParent() : nullptr)
+            if (LRESULT answer = p->SendMessage(WM_MOUSEACTIVATE, wParam, lParam))
+                return answer;
         return MA_ACTIVATE;
+    case WM_SETCURSOR: {
+        if (CWnd* p = (m_style & WS_CHILD) ? TreeParent() : nullptr)
+            if (p->SendMessage(WM_SETCURSOR, wParam, lParam))
+                return TRUE;
+        if (!(m_style & WS_CHILD) && platform::WaitCursorCount() > 0) {
+            ::SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+            return TRUE;
+        }
+        const int hit = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+        if (hit == HTCLIENT) {
+            const HCURSOR cursor(GetClassLong(m_hWnd, GCL_HCURSOR));
+            if (!cursor)
+                return FALSE;
+            ::SetCursor(cursor);
+            return TRUE;
+        }
+        if (hit == HTERROR) {
+            if (IsButtonDown(HIWORD(static_cast<uintptr_t>(lParam))))
+                MessageBeep(0);
+            return FALSE;
+        }
+        ::SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+        return hit != HTNOWHERE;
+    }
+    case WM_ACTIVATE:
+        // An activated window that is not minimized takes the focus unless it holds it already.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+            CWnd* focus = GetFocus();
+            if (!focus || (focus != this && !IsChild(focus)))
+                SetFocus();
+        }
+        return 0;
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (wp && HasTrackLimits() && !(wp->flags & SWP_NOSIZE) && !IsZoomed() && !IsIconic()) {
+            const MINMAXINFO info = QueryMinMaxInfo();
+            wp->cx = std::clamp<int>(wp->cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+            wp->cy = std::clamp<int>(wp->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+        }
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!wp)
+            return 0;
+        if (!(wp->flags & SWP_NOCLIENTMOVE)) {
+            const POINT origin = ClientOrigin();
+            SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+        }
+        if (!(wp->flags & SWP_NOCLIENTSIZE)) {
+            RECT client;
+            GetClientRect(&client);
+            const WPARAM kind = IsIconic() ? SIZE_MINIMIZED : IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+            SendMessage(WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+        }
+        return 0;
+    }
+    case WM_SETFONT:
+        m_font = HFONT(static_cast<uint32_t>(wParam));
+        if (LOWORD(static_cast<uintptr_t>(lParam)))
+            Invalidate();
+        return 0;
+    case WM_GETFONT:
+        return static_cast<LRESULT>(m_font.id);
     case WM_PAINT:
         WindowAccess::PaintDone(this);
         return 0;
@@ -317,17 +587,50 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) { return ::SetTimer(m_hWnd, 
 
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
-CWnd* CWnd::GetParent() const { return WindowTable::Find(m_parent); }
+CWnd* CWnd::TreeParent() const { return WindowTable::Find(m_parent); }
+
+CWnd* CWnd::RootWindow() const
+{
+    const CWnd* w = this;
+    while (CWnd* p = w->TreeParent())
+        w = p;
+    return const_cast<CWnd*>(w);
+}
+
+CWnd* CWnd::GetParent() const
+{
+    if (m_parent)
+        return TreeParent();
+    if (m_style & WS_POPUP)
+        return WindowTable::Find(m_owner);
+    return nullptr;
+}
+
+CWnd* CWnd::GetOwner() const
+{
+    if (CWnd* owner = WindowTable::Find(m_owner))
+        return owner;
+    return GetParent();
+}
+
+void CWnd::SetOwner(CWnd* owner) { m_owner = owner ? owner->m_hWnd : HWND(); }
 
 CWnd* CWnd::SetParent(CWnd* newParent)
 {
-    CWnd* old = GetParent();
-    if (!m_hWnd || newParent == this)
+    CWnd* old = TreeParent();
+    if (!m_hWnd || newParent == this || m_messageOnly)
         return old;
+    if (newParent && (newParent == this || IsChild(newParent)))
+        return nullptr;  // a window cannot go below itself
+    auto& g = Globals();
     DetachFromParent();
+    std::erase(g.topLevels, m_hWnd);
     if (newParent && newParent->m_hWnd) {
         m_parent = newParent->m_hWnd;
-        newParent->m_children.push_back(m_hWnd);
+        // A moved window comes to the top of its new siblings.
+        newParent->m_children.insert(newParent->m_children.begin(), m_hWnd);
+    } else {
+        g.topLevels.insert(g.topLevels.begin(), m_hWnd);
     }
     platform::WidgetBridge::Reparent(this, newParent);
     return old;
@@ -345,7 +648,7 @@ CWnd* CWnd::GetDlgItem(int id) const
 
 BOOL CWnd::IsChild(const CWnd* wnd) const
 {
-    for (CWnd* p = wnd ? wnd->GetParent() : nullptr; p; p = p->GetParent())
+    for (CWnd* p = wnd ? wnd->TreeParent() : nullptr; p; p = p->TreeParent())
         if (p == this)
             return TRUE;
     return FALSE;
@@ -354,16 +657,28 @@ BOOL CWnd::IsChild(const CWnd* wnd) const
 CWnd* CWnd::GetTopLevelParent() const
 {
     const CWnd* w = this;
-    while (CWnd* p = w->GetParent())
-        w = p;
-    return const_cast<CWnd*>(w);
+    for (;;) {
+        if (CWnd* p = w->TreeParent()) {
+            w = p;
+            continue;
+        }
+        if (CWnd* owner = WindowTable::Find(w->m_owner)) {
+            w = owner;
+            continue;
+        }
+        return const_cast<CWnd*>(w);
+    }
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add)
 {
     const DWORD before = m_style;
     m_style = (m_style & ~remove) | add;
-    return before != m_style;
+    if (m_style == before)
+        return FALSE;
+    if ((before ^ m_style) & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL))
+        FrameChanged();
+    return TRUE;
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add)
@@ -371,23 +686,77 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add)
     const DWORD before = m_exStyle;
     m_exStyle = (m_exStyle & ~remove) | add;
     platform::WidgetBridge::ApplyExStyle(this);
-    return before != m_exStyle;
+    if (m_exStyle == before)
+        return FALSE;
+    if ((before ^ m_exStyle) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW))
+        FrameChanged();
+    return TRUE;
 }
 
 BOOL CWnd::ShowWindow(int cmd)
 {
-    const bool wasVisible = m_visible;
     if (!m_hWnd || m_messageOnly)
         return FALSE;
+    const HWND self = m_hWnd;
+    const bool wasVisible = m_visible;
     const bool show = cmd != SW_HIDE;
+    const bool noActivate = cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || cmd == SW_SHOWMINNOACTIVE ||
+                            cmd == SW_MINIMIZE || !IsTopLevel();
     if (show != wasVisible) {
         SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        if (!m_hWnd)
+        if (!IsWindow(self))
             return wasVisible;
+        if (!show) {
+            CWnd* focus = GetFocus();
+            if (m_parent && focus && (focus == this || IsChild(focus)))
+                TreeParent()->SetFocus();
+        }
         m_visible = show;
         m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
-        platform::WidgetBridge::SetVisible(this, show, cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA);
+        platform::WidgetBridge::SetVisible(this, show, noActivate);
+        if (CWnd* p = TreeParent()) {
+            if (show)
+                Invalidate();
+            else
+                p->InvalidateRect(&m_rect, TRUE);
+        } else if (show) {
+            Invalidate();
+        }
     }
+    switch (cmd) {
+    case SW_SHOWMAXIMIZED:
+        if (IsTopLevel())
+            ApplyMaximize(true);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+        if (IsTopLevel() && !IsIconic()) {
+            m_style |= WS_MINIMIZE;
+            platform::WidgetBridge::SetWindowState(this);
+            FrameChanged();
+        }
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+        if (IsIconic()) {
+            m_style &= ~WS_MINIMIZE;
+            platform::WidgetBridge::SetWindowState(this);
+            FrameChanged();
+        } else if (IsZoomed()) {
+            ApplyMaximize(false);
+        }
+        break;
+    default:
+        break;
+    }
+    if (!IsWindow(self))
+        return wasVisible;
+    if (!show && Globals().active == self)
+        ChooseNewActiveWindow();
+    const bool activateAgain = cmd == SW_SHOWNORMAL || cmd == SW_SHOWMAXIMIZED || cmd == SW_RESTORE;
+    if (show && !noActivate && (!wasVisible || activateAgain))
+        ActivateInternal(this, WA_ACTIVE);
     return wasVisible ? TRUE : FALSE;
 }
 
@@ -395,7 +764,7 @@ BOOL CWnd::IsWindowVisible() const
 {
     if (!m_hWnd)
         return FALSE;
-    for (const CWnd* w = this; w; w = w->GetParent())
+    for (const CWnd* w = this; w; w = w->TreeParent())
         if (!w->m_visible)
             return FALSE;
     return TRUE;
@@ -407,6 +776,14 @@ BOOL CWnd::EnableWindow(BOOL enable)
     if (m_enabled != (enable != FALSE)) {
         m_enabled = enable != FALSE;
         m_style = m_enabled ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
+        if (!m_enabled) {
+            // A disabled window loses the focus and the capture.
+            CWnd* focus = GetFocus();
+            if (focus && (focus == this || IsChild(focus)))
+                SetFocusInternal(HWND());
+            if (Globals().capture == m_hWnd)
+                ReleaseCapture();
+        }
         SendMessage(WM_ENABLE, enable ? TRUE : FALSE, 0);
         platform::WidgetBridge::SetEnabled(this, m_enabled);
     }
@@ -421,118 +798,6 @@ int CWnd::GetWindowText(char* buffer, int size) const
                                           reinterpret_cast<LPARAM>(buffer)));
 }
 
-void CWnd::Reposition(const RECT& rect, bool move, bool size)
-{
-    const RECT old = m_rect;
-    m_rect = rect;
-    platform::WidgetBridge::SetGeometry(this);
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
-    if (move && (old.left != rect.left || old.top != rect.top))
-        SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(rect.left), static_cast<WORD>(rect.top)));
-    if (size && (old.right - old.left != w || old.bottom - old.top != h))
-        SendMessage(WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(w), static_cast<WORD>(h)));
-}
-
-void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
-{
-    Reposition(RECT{x, y, x + width, y + height}, true, true);
-    if (repaint)
-        Invalidate();
-}
-
-void CWnd::MoveWindow(const RECT& rect, BOOL repaint)
-{
-    MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, repaint);
-}
-
-BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags)
-{
-    if (!m_hWnd)
-        return FALSE;
-    RECT r = m_rect;
-    if (!(flags & SWP_NOMOVE)) {
-        r.right = x + (r.right - r.left);
-        r.bottom = y + (r.bottom - r.top);
-        r.left = x;
-        r.top = y;
-    }
-    if (!(flags & SWP_NOSIZE)) {
-        r.right = r.left + cx;
-        r.bottom = r.top + cy;
-    }
-    if (!(flags & SWP_NOZORDER))
-        platform::WidgetBridge::Restack(this, insertAfter);
-    Reposition(r, !(flags & SWP_NOMOVE), !(flags & SWP_NOSIZE));
-    if (flags & SWP_SHOWWINDOW)
-        ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
-    if (flags & SWP_HIDEWINDOW)
-        ShowWindow(SW_HIDE);
-    return TRUE;
-}
-
-void CWnd::GetWindowRect(RECT* rect) const
-{
-    *rect = m_rect;
-    if (CWnd* p = GetParent())
-        p->ClientToScreen(rect);
-}
-
-void CWnd::GetClientRect(RECT* rect) const
-{
-    *rect = RECT{0, 0, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top};
-}
-
-void CWnd::ClientToScreen(POINT* point) const
-{
-    for (const CWnd* w = this; w; w = w->GetParent()) {
-        point->x += w->m_rect.left;
-        point->y += w->m_rect.top;
-    }
-}
-
-void CWnd::ClientToScreen(RECT* rect) const
-{
-    POINT a{rect->left, rect->top};
-    POINT b{rect->right, rect->bottom};
-    ClientToScreen(&a);
-    ClientToScreen(&b);
-    *rect = RECT{a.x, a.y, b.x, b.y};
-}
-
-void CWnd::ScreenToClient(POINT* point) const
-{
-    for (const CWnd* w = this; w; w = w->GetParent()) {
-        point->x -= w->m_rect.left;
-        point->y -= w->m_rect.top;
-    }
-}
-
-void CWnd::ScreenToClient(RECT* rect) const
-{
-    POINT a{rect->left, rect->top};
-    POINT b{rect->right, rect->bottom};
-    ScreenToClient(&a);
-    ScreenToClient(&b);
-    *rect = RECT{a.x, a.y, b.x, b.y};
-}
-
-void CWnd::CenterWindow(CWnd* alternateOwner)
-{
-    RECT area;
-    CWnd* owner = alternateOwner ? alternateOwner : GetParent();
-    if (owner) {
-        owner->GetClientRect(&area);
-    } else {
-        area = platform::WidgetBridge::ScreenRect();
-    }
-    const int w = m_rect.right - m_rect.left;
-    const int h = m_rect.bottom - m_rect.top;
-    const int x = area.left + ((area.right - area.left) - w) / 2;
-    const int y = area.top + ((area.bottom - area.top) - h) / 2;
-    MoveWindow(x, y, w, h, FALSE);
-}
-
 void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
@@ -542,6 +807,8 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
     RECT client;
     GetClientRect(&client);
     RECT r = rect ? *rect : client;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
     if (m_needsPaint) {
         r.left = std::min(r.left, m_updateRect.left);
         r.top = std::min(r.top, m_updateRect.top);
@@ -554,9 +821,32 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
     platform::WidgetBridge::Update(this, rect);
 }
 
-void CWnd::ValidateRect(const RECT*)
+void CWnd::ValidateRect(const RECT* rect)
 {
+    if (!m_needsPaint)
+        return;
+    if (rect) {
+        // Only a rectangle that covers the update area, or a whole side of it, shrinks it.
+        RECT u = m_updateRect;
+        const bool coversX = rect->left <= u.left && rect->right >= u.right;
+        const bool coversY = rect->top <= u.top && rect->bottom >= u.bottom;
+        if (!(coversX && coversY)) {
+            if (coversX && rect->top <= u.top && rect->bottom > u.top)
+                u.top = rect->bottom;
+            else if (coversX && rect->bottom >= u.bottom && rect->top < u.bottom)
+                u.bottom = rect->top;
+            else if (coversY && rect->left <= u.left && rect->right > u.left)
+                u.left = rect->right;
+            else if (coversY && rect->right >= u.right && rect->left < u.right)
+                u.right = rect->left;
+            if (u.right > u.left && u.bottom > u.top) {
+                m_updateRect = u;
+                return;
+            }
+        }
+    }
     m_needsPaint = false;
+    m_eraseOnPaint = false;
     m_updateRect = RECT{};
 }
 
@@ -580,35 +870,76 @@ void CWnd::UpdateWindow()
 
 CWnd* CWnd::SetFocus()
 {
-    CWnd* old = WindowTable::Find(platform::gFocus);
-    if (old == this)
+    CWnd* old = WindowTable::Find(Globals().focus);
+    if (!m_hWnd || old == this)
         return old;
-    const HWND oldHwnd = platform::gFocus;
-    platform::gFocus = m_hWnd;
-    if (old)
-        ::SendMessage(oldHwnd, WM_KILLFOCUS, static_cast<WPARAM>(m_hWnd.id), 0);
-    SendMessage(WM_SETFOCUS, static_cast<WPARAM>(oldHwnd.id), 0);
-    platform::WidgetBridge::Focus(this);
+    // The focus window's top-level window becomes the active one.
+    CWnd* root = RootWindow();
+    if (!m_messageOnly && Globals().active != root->m_hWnd)
+        ActivateInternal(root, WA_ACTIVE);
+    if (!m_hWnd)
+        return old;
+    if (Globals().focus != m_hWnd)
+        SetFocusInternal(m_hWnd);
     return old;
 }
 
-CWnd* CWnd::GetFocus() { return WindowTable::Find(platform::gFocus); }
-
-CWnd* CWnd::SetCapture()
+void CWnd::SetFocusInternal(HWND target)
 {
-    CWnd* old = WindowTable::Find(platform::gCapture);
-    platform::gCapture = m_hWnd;
-    if (old && old != this)
-        ::SendMessage(old->m_hWnd, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(m_hWnd.id));
-    return old;
+    auto& g = Globals();
+    const HWND oldHwnd = g.focus;
+    if (oldHwnd == target)
+        return;
+    g.focus = target;
+    if (IsWindow(oldHwnd))
+        ::SendMessage(oldHwnd, WM_KILLFOCUS, static_cast<WPARAM>(target.id), 0);
+    if (g.focus != target)
+        return;  // the kill-focus handler took the focus elsewhere
+    if (CWnd* t = WindowTable::Find(target)) {
+        t->SendMessage(WM_SETFOCUS, static_cast<WPARAM>(oldHwnd.id), 0);
+        if (g.focus == target)
+            platform::WidgetBridge::Focus(t);
+    }
 }
 
-CWnd* CWnd::GetCapture() { return WindowTable::Find(platform::gCapture); }
+CWnd* CWnd::GetFocus() { return WindowTable::Find(Globals().focus); }
 
-BOOL ReleaseCapture()
+CWnd* CWnd::SetCapture() { return WindowTable::Find(::SetCapture(m_hWnd)); }
+
+CWnd* CWnd::GetCapture() { return WindowTable::Find(Globals().capture); }
+
+void CWnd::SetFont(CFont* font, BOOL redraw)
 {
-    platform::gCapture = HWND();
-    return TRUE;
+    SendMessage(WM_SETFONT, font ? static_cast<WPARAM>(font->GetSafeHandle().id) : 0, redraw ? TRUE : FALSE);
+}
+
+CFont* CWnd::GetFont() const
+{
+    const HFONT font(static_cast<uint32_t>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
+    if (!font)
+        return nullptr;
+    if (!m_fontObject)
+        m_fontObject = std::make_unique<CFont>();
+    m_fontObject->Detach();
+    m_fontObject->Attach(font);
+    return m_fontObject.get();
+}
+
+void platform::SetMenuBar(HWND hwnd, HMENU menu)
+{
+    CWnd* w = CWnd::FromHandle(hwnd);
+    if (!w)
+        return;
+    const bool changed = bool(WindowAccess::MenuBar(w)) != bool(menu);
+    WindowAccess::MenuBar(w) = menu;
+    if (changed)
+        WindowAccess::FrameChanged(w);
+}
+
+HMENU platform::MenuBarOf(HWND hwnd)
+{
+    CWnd* w = CWnd::FromHandle(hwnd);
+    return w ? WindowAccess::MenuBar(w) : HMENU();
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -617,7 +948,16 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     ++w->m_dispatchDepth;
+    const UINT savedMessage = w->m_lastMessage;
+    const WPARAM savedWParam = w->m_lastWParam;
+    const LPARAM savedLParam = w->m_lastLParam;
+    w->m_lastMessage = message;
+    w->m_lastWParam = wParam;
+    w->m_lastLParam = lParam;
     const LRESULT result = w->WindowProc(message, wParam, lParam);
+    w->m_lastMessage = savedMessage;
+    w->m_lastWParam = savedWParam;
+    w->m_lastLParam = savedLParam;
     if (--w->m_dispatchDepth == 0 && w->m_deletePending)
         delete w;
     return result;
@@ -635,19 +975,23 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     m.wParam = wParam;
     m.lParam = lParam;
     m.time = GetTickCount();
+    m.pt = platform::LastCursorPos();
     platform::MessageQueue::Post(m);
     return TRUE;
 }
 
 HWND FindWindow(const char* className, const char* caption)
 {
-    return platform::WindowTable::FindTopLevel([&](const CWnd* w) {
-        if (w->GetParent() || w->IsMessageOnly())
-            return false;
+    for (HWND h : Globals().topLevels) {
+        const CWnd* w = WindowTable::Find(h);
+        if (!w)
+            continue;
         if (className && w->GetClassName() != className)
-            return false;
-        return !caption || w->GetWindowTextString() == caption;
-    });
+            continue;
+        if (!caption || w->GetWindowTextString() == caption)
+            return h;
+    }
+    return HWND();
 }
 
 BOOL IsWindow(HWND hwnd) { return WindowTable::Find(hwnd) ? TRUE : FALSE; }
@@ -664,11 +1008,38 @@ BOOL IsWindowVisible(HWND hwnd)
     return w ? w->IsWindowVisible() : FALSE;
 }
 
+BOOL IsWindowEnabled(HWND hwnd)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    return w ? w->IsWindowEnabled() : FALSE;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    return w ? w->EnableWindow(enable) : FALSE;
+}
+
 HWND GetParent(HWND hwnd)
 {
     CWnd* w = WindowTable::Find(hwnd);
     CWnd* p = w ? w->GetParent() : nullptr;
     return p ? p->m_hWnd : HWND();
+}
+
+HWND SetParent(HWND hwnd, HWND newParent)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    if (!w)
+        return HWND();
+    CWnd* old = w->SetParent(WindowTable::Find(newParent));
+    return old ? old->m_hWnd : HWND();
+}
+
+BOOL IsChild(HWND parent, HWND hwnd)
+{
+    CWnd* p = WindowTable::Find(parent);
+    return p ? p->IsChild(WindowTable::Find(hwnd)) : FALSE;
 }
 
 HWND GetDlgItem(HWND hwnd, int id)
@@ -678,10 +1049,99 @@ HWND GetDlgItem(HWND hwnd, int id)
     return c ? c->m_hWnd : HWND();
 }
 
+int GetDlgCtrlID(HWND hwnd)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    return w ? w->GetDlgCtrlID() : 0;
+}
+
 BOOL ShowWindow(HWND hwnd, int cmd)
 {
     CWnd* w = WindowTable::Find(hwnd);
     return w ? w->ShowWindow(cmd) : FALSE;
+}
+
+LONG GetWindowLong(HWND hwnd, int index)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    if (!w)
+        return 0;
+    switch (index) {
+    case GWL_STYLE: return static_cast<LONG>(w->GetStyle());
+    case GWL_EXSTYLE: return static_cast<LONG>(w->GetExStyle());
+    case GWL_ID: return w->GetDlgCtrlID();
+    default: return 0;
+    }
+}
+
+LONG SetWindowLong(HWND hwnd, int index, LONG value)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    if (!w)
+        return 0;
+    const LONG previous = GetWindowLong(hwnd, index);
+    const auto v = static_cast<DWORD>(value);
+    switch (index) {
+    case GWL_STYLE: w->ModifyStyle(~v & ~WS_VISIBLE & ~WS_DISABLED, v & ~WS_VISIBLE & ~WS_DISABLED); break;
+    case GWL_EXSTYLE: w->ModifyStyleEx(~v, v); break;
+    case GWL_ID: w->SetDlgCtrlID(value); break;
+    default: return 0;
+    }
+    return previous;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    if (!w)
+        return FALSE;
+    w->InvalidateRect(rect, erase);
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd)
+{
+    CWnd* w = WindowTable::Find(hwnd);
+    if (!w)
+        return FALSE;
+    w->UpdateWindow();
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND hwnd, LPCSTR text)
+{
+    return ::SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND hwnd, LPSTR buffer, int size)
+{
+    return static_cast<int>(::SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+namespace {
+// A window made by CreateWindowEx without a factory of its own.
+class PlainWnd : public CWnd {
+public:
+    PlainWnd() { m_bAutoDelete = true; }
+};
+}  // namespace
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE, LPVOID param)
+{
+    // Failures found here leave no object behind; later ones delete it through its destruction.
+    if ((parent && parent != HWND_MESSAGE && !IsWindow(parent)) || ((style & WS_CHILD) && !parent)) {
+        SetLastError(parent ? ERROR_INVALID_WINDOW_HANDLE : ERROR_TLW_WITH_WSCHILD);
+        return HWND();
+    }
+    platform::WindowFactory factory = className ? platform::FindWindowFactory(className) : platform::WindowFactory();
+    CWnd* w = factory ? factory() : new PlainWnd;
+    if (!w)
+        return HWND();
+    const RECT rect{x, y, x + width, y + height};
+    if (!w->CreateEx(exStyle, className, windowName, style, rect, parent, menuOrId.id, param))
+        return HWND();
+    return w->m_hWnd;
 }
 
 void SendMessageToDescendants(HWND root, UINT message, WPARAM wParam, LPARAM lParam)

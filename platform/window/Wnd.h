@@ -1,19 +1,27 @@
 // Windows: a tree of objects with 32-bit handles, ids, styles, geometry and visibility that take
-// messages through their message maps. A window with a screen presence is mirrored by a QWidget
-// when a Qt application exists; service windows (message-only) never show.
+// messages through their message maps. Child windows live in their parent's client area; other
+// windows are top-level, optionally owned by another top-level window. Siblings, and top-level
+// windows among themselves, are kept in z-order. A window with a screen presence is mirrored by a
+// QWidget when a Qt application exists; service windows (message-only) never show.
 #pragma once
 
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Message.h"
+#include "platform/window/ScrollBar.h"
+#include "platform/window/WindowPos.h"
 #include "platform/windef.h"
 #include "platform/winconst.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFont;
 class QWidget;
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
+
 public:
     CWnd();
     ~CWnd() override;
@@ -22,11 +30,21 @@ public:
 
     HWND m_hWnd;
 
+    // The insert-after windows of SetWindowPos.
+    static const CWnd& wndTop;
+    static const CWnd& wndBottom;
+    static const CWnd& wndTopMost;
+    static const CWnd& wndNoTopMost;
+
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
-    // Creates the window: sends WM_CREATE (lParam points at the CREATESTRUCT) and fails, leaving
-    // no window, when the handler answers -1. `parent` HWND_MESSAGE makes a message-only window.
+    // Creation. PreCreateWindow may change the CREATESTRUCT (class, style, place) first; FALSE
+    // cancels. A registered class gives the window its class style and cursor. WM_CREATE's lParam
+    // points at the CREATESTRUCT and -1 aborts the creation, leaving no window. `parent`
+    // HWND_MESSAGE makes a message-only window; a parent without WS_CHILD in the style makes an
+    // owned top-level window (owned by the parent's top-level window).
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                           const RECT& rect, HWND parent, UINT id, LPVOID createParam = nullptr);
     BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
@@ -41,6 +59,8 @@ public:
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default handling of the message being handled now (for handlers that add to it).
+    LRESULT Default();
     // WM_COMMAND: runs the command through OnCmdMsg; TRUE when something handled it.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // Keys and mouse messages pass here before dispatch; TRUE means consumed.
@@ -50,26 +70,38 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
     BOOL KillTimer(UINT_PTR id);
 
-    // Tree.
+    // Tree. GetParent answers the parent of a child window and the owner of a popup, as the
+    // system call does; GetOwner the owner (or, without one, the parent).
     CWnd* GetParent() const;
     CWnd* SetParent(CWnd* newParent);
+    CWnd* GetOwner() const;
+    void SetOwner(CWnd* owner);
     CWnd* GetDlgItem(int id) const;
     int GetDlgCtrlID() const { return m_id; }
     void SetDlgCtrlID(int id) { m_id = id; }
+    // The children in z-order, topmost first.
     const std::vector<HWND>& Children() const { return m_children; }
     BOOL IsChild(const CWnd* wnd) const;
+    // The top-level window above this one, following parents and then owners.
     CWnd* GetTopLevelParent() const;
+    CWnd* GetWindow(UINT relation) const;
+    CWnd* GetTopWindow() const;
+    CWnd* GetNextWindow(UINT relation = GW_HWNDNEXT) const;
 
     // Styles.
     DWORD GetStyle() const { return m_style; }
     DWORD GetExStyle() const { return m_exStyle; }
+    // Changing scroll-bar or frame bits recomputes the client area.
     BOOL ModifyStyle(DWORD remove, DWORD add);
     BOOL ModifyStyleEx(DWORD remove, DWORD add);
     const std::string& GetClassName() const { return m_className; }
 
-    // Visibility and state.
+    // Visibility and state. Showing a top-level window activates it unless the command is
+    // SW_SHOWNOACTIVATE, SW_SHOWNA or SW_SHOWMINNOACTIVE.
     BOOL ShowWindow(int cmd);
     BOOL IsWindowVisible() const;
+    BOOL IsIconic() const { return (m_style & WS_MINIMIZE) != 0; }
+    BOOL IsZoomed() const { return (m_style & WS_MAXIMIZE) != 0; }
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const { return m_enabled; }
     void SetWindowText(const char* text);
@@ -78,9 +110,13 @@ public:
     int GetWindowTextLength() const { return static_cast<int>(m_text.size()); }
 
     // Geometry: the window rectangle is kept in the parent's client coordinates (screen
-    // coordinates for top-level windows); the client area starts at 0,0.
+    // coordinates for top-level windows); the client area is what the frame, caption, edges and
+    // visible scroll bars leave of it, and starts at 0,0.
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    // Sends WM_WINDOWPOSCHANGING (whose handler may change the record; its default handling
+    // keeps a top-level window within WM_GETMINMAXINFO's track sizes), places the window, then
+    // WM_WINDOWPOSCHANGED, whose default handling sends WM_MOVE and WM_SIZE for a changed client area.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     void GetWindowRect(RECT* rect) const;
     void GetClientRect(RECT* rect) const;
@@ -88,7 +124,20 @@ public:
     void ClientToScreen(RECT* rect) const;
     void ScreenToClient(POINT* point) const;
     void ScreenToClient(RECT* rect) const;
+    // Centres on the owner's (or parent's) client area, a top-level window without one on the work area.
     void CenterWindow(CWnd* alternateOwner = nullptr);
+    // Grows a client rectangle to the window rectangle for this window's styles; adjustBorder
+    // leaves out the client edge.
+    virtual void CalcWindowRect(RECT* clientRect, UINT adjustType = adjustBorder);
+    void BringWindowToTop();
+
+    // Activation of top-level windows.
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    static CWnd* GetForegroundWindow();
+    BOOL SetForegroundWindow();
+    // Whether this window's top-level parent is the active window.
+    BOOL IsTopParentActive() const;
 
     // Painting: invalid areas collect into an update rectangle; WM_PAINT is sent when the
     // queue is empty (or at once by UpdateWindow).
@@ -98,12 +147,40 @@ public:
     BOOL GetUpdateRect(RECT* rect) const;
     void UpdateWindow();
     bool NeedsPaint() const { return m_needsPaint; }
+    // Whether the WM_PAINT being sent should erase the background first.
+    bool EraseOnPaint() const { return m_eraseOnPaint; }
+    void ScrollWindow(int dx, int dy, const RECT* rect = nullptr, const RECT* clip = nullptr);
+
+    // The window's own scroll bars (see ScrollBar.h).
+    int SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL) const;
+    void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+    void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+    int GetScrollPos(int bar) const;
+    // The largest position: max - page + 1 with a page, else max.
+    int GetScrollLimit(int bar) const;
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+    BOOL EnableScrollBar(int bar, UINT arrows = ESB_DISABLE_BOTH);
 
     // Focus and capture.
     CWnd* SetFocus();
     static CWnd* GetFocus();
     CWnd* SetCapture();
     static CWnd* GetCapture();
+
+    // The caret (one for the program, owned by one window).
+    void CreateSolidCaret(int width, int height);
+    void CreateGrayCaret(int width, int height);
+    void ShowCaret();
+    void HideCaret();
+    static void SetCaretPos(POINT point);
+    static POINT GetCaretPos();
+
+    // WM_SETFONT / WM_GETFONT; the font is not owned. GetFont answers an object valid until the
+    // next call, or null when the window has no font.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
 
     QWidget* Widget() const { return m_widget; }
     bool IsMessageOnly() const { return m_messageOnly; }
@@ -119,15 +196,51 @@ protected:
 private:
     friend struct WindowAccess;
     friend LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    struct ScrollState {
+        int min = 0;
+        int max = 100;
+        UINT page = 0;
+        int pos = 0;
+        int trackPos = 0;
+        bool tracking = false;  // the thumb is being dragged
+        UINT disabled = ESB_ENABLE_BOTH;
+    };
+
     void DetachFromParent();
-    void Reposition(const RECT& rect, bool move, bool size);
+    CWnd* TreeParent() const;
+    CWnd* RootWindow() const;
+    bool IsTopLevel() const { return !m_messageOnly && !m_parent; }
+    // A sizing frame, or a caption on a window that is not a popup: WM_GETMINMAXINFO's track
+    // sizes bound its size.
+    bool HasTrackLimits() const
+    {
+        return IsTopLevel() &&
+               ((m_style & WS_THICKFRAME) || ((m_style & WS_CAPTION) == WS_CAPTION && !(m_style & WS_POPUP)));
+    }
+    // The client area's offsets inside the window rectangle.
+    RECT NonClientInsets() const;
+    POINT ClientOrigin() const;  // in the parent's client coordinates (screen for top-level)
+    void FrameChanged();
+    void PlaceInZOrder(HWND insertAfter);
+    void ApplyMaximize(bool maximize);
+    MINMAXINFO QueryMinMaxInfo();
+    void ApplyScrollVisibility(int bar, bool needed, bool disableInstead);
+    ScrollState* BarState(int bar);
+    const ScrollState* BarState(int bar) const;
+    static void SetFocusInternal(HWND target);
+    static void ActivateInternal(CWnd* target, WORD state);
+    void ChooseNewActiveWindow();
 
     int m_id = 0;
     DWORD m_style = 0;
     DWORD m_exStyle = 0;
     HWND m_parent;
-    std::vector<HWND> m_children;
+    HWND m_owner;
+    std::vector<HWND> m_children;  // z-order, topmost first
     RECT m_rect;
+    RECT m_restoreRect;  // the normal place while maximized
+    RECT m_lastClient;   // the client area last reported, in the parent's client coordinates
     bool m_visible = false;
     bool m_enabled = true;
     bool m_messageOnly = false;
@@ -139,6 +252,15 @@ private:
     QWidget* m_widget = nullptr;
     int m_dispatchDepth = 0;
     bool m_deletePending = false;
+    ScrollState m_scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
+    HFONT m_font;
+    HMENU m_menuBar;
+    mutable std::unique_ptr<CFont> m_fontObject;
+    // The message being handled, for Default().
+    UINT m_lastMessage = 0;
+    WPARAM m_lastWParam = 0;
+    LPARAM m_lastLParam = 0;
+
 };
 
 // The Windows calls on handles; null or stale handles are harmless (0, FALSE).
@@ -147,10 +269,25 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL IsWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
+BOOL IsWindowEnabled(HWND hwnd);
+BOOL EnableWindow(HWND hwnd, BOOL enable);
 HWND GetParent(HWND hwnd);
+HWND SetParent(HWND hwnd, HWND newParent);
+BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDlgItem(HWND hwnd, int id);
+int GetDlgCtrlID(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int cmd);
-BOOL ReleaseCapture();
+LONG GetWindowLong(HWND hwnd, int index);
+LONG SetWindowLong(HWND hwnd, int index, LONG value);
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+BOOL UpdateWindow(HWND hwnd);
+BOOL SetWindowText(HWND hwnd, LPCSTR text);
+int GetWindowText(HWND hwnd, LPSTR buffer, int size);
+// Creates a window of a class by name: the object comes from the class's window factory
+// (platform::RegisterWindowFactory) or is a plain CWnd; either deletes itself when destroyed.
+// `menuOrId` is the child id of a child window.
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param);
 // The first top-level window (not message-only) with this class name and caption; either may be null.
 // Windows of other programs are not seen.
 HWND FindWindow(const char* className, const char* caption);
@@ -158,10 +295,20 @@ HWND FindWindow(const char* className, const char* caption);
 // Sends `message` to every descendant of `root`, depth first, hidden windows included.
 void SendMessageToDescendants(HWND root, UINT message, WPARAM wParam, LPARAM lParam);
 
+// GetWindowLong indexes.
+constexpr int GWL_STYLE = -16;
+constexpr int GWL_EXSTYLE = -20;
+constexpr int GWL_ID = -12;
+
 namespace platform {
-// Window classes by name: the class style (CS_DBLCLKS decides double clicks) and cursor.
-void RegisterWindowClass(const std::string& name, UINT classStyle);
-UINT WindowClassStyle(const std::string& name);
 // How many windows exist (tests check that destroying a tree leaves none behind).
 int LiveWindowCount();
+// The top-level windows in z-order, topmost first (message-only windows are not among them).
+std::vector<HWND> TopLevelWindows();
+// The menu bar of a top-level window takes SM_CYMENU of its height; the menu layer reports it here.
+void SetMenuBar(HWND hwnd, HMENU menu);
+HMENU MenuBarOf(HWND hwnd);
+// The window class cursor and style live in WndClass.h; these stay for existing callers.
+void RegisterWindowClass(const std::string& name, UINT classStyle);
+UINT WindowClassStyle(const std::string& name);
 }  // namespace platform

@@ -1,18 +1,30 @@
 #include "platform/window/qt/WidgetBridge.h"
 
+#include "platform/resource/Cursor.h"
+#include "platform/window/Activation.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/ScrollBar.h"
+#include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowAccess.h"
+#include "platform/window/WindowState.h"
+#include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/KeyMap.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -38,13 +50,79 @@ WPARAM MouseKeyState(const QMouseEvent* e)
     return state;
 }
 
-LPARAM PointParam(const QMouseEvent* e)
+bool Decorated(const CWnd* wnd) { return !(wnd->GetStyle() & WS_POPUP); }
+
+// The part of the window's frame that the window manager draws (top-level decorated windows).
+RECT NativeInsets(const CWnd* wnd)
 {
-    const QPoint p = e->position().toPoint();
-    return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y()));
+    if (WindowAccess::TreeParent(wnd) || !Decorated(wnd))
+        return RECT{};
+    RECT in = WindowAccess::NonClientInsets(wnd);
+    if (wnd->GetStyle() & WS_VSCROLL)
+        in.right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (wnd->GetStyle() & WS_HSCROLL)
+        in.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    return in;
 }
 
-// The widget of one window: paints through WM_PAINT and turns input into messages.
+// Where the client area starts inside the widget.
+QPoint ClientOffset(const CWnd* wnd)
+{
+    const RECT all = WindowAccess::NonClientInsets(wnd);
+    const RECT native = NativeInsets(wnd);
+    return QPoint(all.left - native.left, all.top - native.top);
+}
+
+Qt::CursorShape ShapeOf(UINT systemId)
+{
+    switch (systemId) {
+    case 32513: return Qt::IBeamCursor;
+    case 32514: return Qt::WaitCursor;
+    case 32515: return Qt::CrossCursor;
+    case 32516: return Qt::UpArrowCursor;
+    case 32642: return Qt::SizeFDiagCursor;
+    case 32643: return Qt::SizeBDiagCursor;
+    case 32644: return Qt::SizeHorCursor;
+    case 32645: return Qt::SizeVerCursor;
+    case 32646: return Qt::SizeAllCursor;
+    case 32648: return Qt::ForbiddenCursor;
+    case 32649: return Qt::PointingHandCursor;
+    case 32650: return Qt::BusyCursor;
+    case 32651: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+QCursor QtCursorOf(HCURSOR cursor)
+{
+    const CursorData* data = GetCursorData(cursor);
+    if (!data)
+        return QCursor(Qt::ArrowCursor);
+    if (data->systemId || data->pixels.empty())
+        return QCursor(ShapeOf(data->systemId));
+    QImage image(data->width, data->height, QImage::Format_ARGB32);
+    for (int y = 0; y < data->height; ++y)
+        for (int x = 0; x < data->width; ++x)
+            image.setPixel(x, y, data->pixels[static_cast<size_t>(y * data->width + x)]);
+    return QCursor(QPixmap::fromImage(image), data->hotX, data->hotY);
+}
+
+class WndWidget;
+
+// The one caret, drawn as a small widget over its owner's client area.
+struct CaretView {
+    QPointer<QWidget> widget;
+    QTimer blink;
+    bool on = true;
+};
+
+CaretView& Caret()
+{
+    static CaretView* view = new CaretView;  // lives for the whole run, like the application
+    return *view;
+}
+
+// The widget of one window: paints through WM_PAINT and hands input to the layer.
 class WndWidget : public QWidget {
 public:
     WndWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd)
@@ -55,93 +133,287 @@ public:
     }
 
     HWND Hwnd() const { return m_hwnd; }
+    CWnd* Wnd() const { return CWnd::FromHandle(m_hwnd); }
+
+    // Places the scroll bars and mirrors their state.
+    void SyncScrollBars()
+    {
+        CWnd* w = Wnd();
+        if (!w)
+            return;
+        RECT client;
+        w->GetClientRect(&client);
+        const QPoint offset = ClientOffset(w);
+        SyncBar(m_vbar, SB_VERT, (w->GetStyle() & WS_VSCROLL) != 0,
+                QRect(offset.x() + client.right, offset.y(), GetSystemMetrics(SM_CXVSCROLL), client.bottom));
+        SyncBar(m_hbar, SB_HORZ, (w->GetStyle() & WS_HSCROLL) != 0,
+                QRect(offset.x(), offset.y() + client.bottom, client.right, GetSystemMetrics(SM_CYHSCROLL)));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        CWnd* w = Wnd();
+        if (!w)
+            return;
         QPainter painter(this);
+        PaintFrame(painter, w);
+        RECT client;
+        w->GetClientRect(&client);
+        painter.translate(ClientOffset(w));
+        painter.setClipRect(QRect(0, 0, client.right, client.bottom));
         QPainter* outer = gPainter;
         gPainter = &painter;
         ::SendMessage(m_hwnd, WM_PAINT, 0, 0);
         gPainter = outer;
-        if (CWnd* w = CWnd::FromHandle(m_hwnd); w && w->NeedsPaint())
-            WindowAccess::PaintDone(w);
+        if (CWnd* still = Wnd(); still && still->NeedsPaint())
+            WindowAccess::PaintDone(still);
     }
 
-    void mousePressEvent(QMouseEvent* e) override { Mouse(e, false, false); }
-    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, true, false); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, false, true); }
-    void mouseMoveEvent(QMouseEvent* e) override { Send(WM_MOUSEMOVE, MouseKeyState(e), PointParam(e)); }
+    void mousePressEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), false)); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), false)); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), true)); }
+    void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
 
     void keyPressEvent(QKeyEvent* e) override
     {
         const UINT vk = VirtualKeyFromQt(e->key(), e->text());
+        const UINT scan = e->nativeScanCode() & 0xFF;
         if (vk)
-            Send(WM_KEYDOWN, vk, KeyParam(e, false));
-        const QString text = e->text();
-        for (QChar c : text) {
+            DeliverKey(vk, true, 1, scan, false, KeyTarget());
+        const LPARAM lp = MakeKeyLParam(1, scan, false, (e->modifiers() & Qt::AltModifier) != 0, e->isAutoRepeat(), false);
+        for (QChar c : e->text()) {
             const char16_t unit = c.unicode();
             if (unit >= 0x20 || unit == 8 || unit == 9 || unit == 13 || unit == 27 || unit == 3 || unit == 22)
-                Send(WM_CHAR, unit, KeyParam(e, false));
+                DeliverChar(unit, lp, KeyTarget());
         }
+        PumpMessages();
     }
 
     void keyReleaseEvent(QKeyEvent* e) override
     {
-        const UINT vk = VirtualKeyFromQt(e->key(), e->text());
-        if (vk)
-            Send(WM_KEYUP, vk, KeyParam(e, true));
+        if (e->isAutoRepeat())
+            return;  // a held key repeats its press only
+        if (const UINT vk = VirtualKeyFromQt(e->key(), e->text()))
+            DeliverKey(vk, false, 1, e->nativeScanCode() & 0xFF, false, KeyTarget());
+        PumpMessages();
     }
 
     void focusInEvent(QFocusEvent*) override
     {
-        if (CWnd* w = CWnd::FromHandle(m_hwnd))
+        if (CWnd* w = Wnd())
             if (CWnd::GetFocus() != w)
                 w->SetFocus();
     }
 
-private:
-    static LPARAM KeyParam(const QKeyEvent* e, bool up)
+    void changeEvent(QEvent* e) override
     {
-        LPARAM lp = 1 | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
-        if (e->isAutoRepeat())
-            lp |= LPARAM{1} << 30;
-        if (up)
-            lp |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-        return lp;
+        QWidget::changeEvent(e);
+        CWnd* w = Wnd();
+        if (!w || !isWindow())
+            return;
+        if (e->type() == QEvent::ActivationChange) {
+            if (isActiveWindow()) {
+                if (CWnd::GetActiveWindow() != w)
+                    WindowAccess::ActivateFromSystem(w, true);
+            } else if (!QApplication::activeWindow() && CWnd::GetActiveWindow() == w) {
+                WindowAccess::ActivateFromSystem(w, false);
+            }
+            PumpMessages();
+        } else if (e->type() == QEvent::WindowStateChange) {
+            if (isMinimized() && !w->IsIconic())
+                w->ShowWindow(SW_SHOWMINNOACTIVE);
+            else if (!isMinimized() && w->IsIconic())
+                w->ShowWindow(SW_RESTORE);
+        }
     }
 
-    void Mouse(QMouseEvent* e, bool up, bool dbl)
+    void moveEvent(QMoveEvent*) override { FromSystem(); }
+    void resizeEvent(QResizeEvent*) override
     {
-        UINT msg = 0;
-        const bool allowDbl = dbl && (WindowClassStyle(ClassOf()) & CS_DBLCLKS);
-        switch (e->button()) {
-        case Qt::LeftButton: msg = up ? WM_LBUTTONUP : (allowDbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN); break;
-        case Qt::RightButton: msg = up ? WM_RBUTTONUP : (allowDbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN); break;
-        case Qt::MiddleButton: msg = up ? WM_MBUTTONUP : (allowDbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN); break;
+        FromSystem();
+        SyncScrollBars();
+    }
+
+    void closeEvent(QCloseEvent* e) override
+    {
+        // The program decides: WM_CLOSE destroys the window unless its handler keeps it.
+        e->ignore();
+        if (IsWindow(m_hwnd))
+            ::SendMessage(m_hwnd, WM_CLOSE, 0, 0);
+    }
+
+private:
+    static UINT ButtonMessage(Qt::MouseButton button, bool up)
+    {
+        switch (button) {
+        case Qt::LeftButton: return up ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+        case Qt::RightButton: return up ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+        case Qt::MiddleButton: return up ? WM_MBUTTONUP : WM_MBUTTONDOWN;
+        default: return 0;
+        }
+    }
+
+    void Mouse(QMouseEvent* e, UINT message)
+    {
+        CWnd* w = Wnd();
+        if (!w || !message)
+            return;
+        const QPoint local = e->position().toPoint() - ClientOffset(w);
+        POINT pt{local.x(), local.y()};
+        w->ClientToScreen(&pt);
+        DeliverMouse(message, pt, MouseKeyState(e));
+        PumpMessages();
+    }
+
+    // Keys go to the focus window of the layer; without one, to this window's top-level window.
+    HWND KeyTarget() const
+    {
+        if (CWnd::GetFocus())
+            return HWND();
+        CWnd* w = Wnd();
+        return w ? w->GetTopLevelParent()->m_hWnd : HWND();
+    }
+
+    // A top-level window moved or sized by the window manager or the user.
+    void FromSystem()
+    {
+        CWnd* w = Wnd();
+        if (!w || !isWindow() || w->IsIconic())
+            return;
+        const RECT native = NativeInsets(w);
+        const QRect g = geometry();
+        const RECT rect{g.left() - native.left, g.top() - native.top, g.left() + g.width() + native.right,
+                        g.top() + g.height() + native.bottom};
+        if (rect == WindowAccess::WindowRect(w))
+            return;
+        WindowAccess::PlaceFromSystem(w, rect);
+        PumpMessages();
+    }
+
+    void PaintFrame(QPainter& painter, CWnd* w)
+    {
+        const RECT native = NativeInsets(w);
+        const RECT all = WindowAccess::NonClientInsets(w);
+        if (all.left == native.left && all.top == native.top && all.right == native.right && all.bottom == native.bottom)
+            return;
+        painter.fillRect(rect(), QColor(192, 192, 192));
+        if (w->GetStyle() & WS_BORDER)
+            painter.setPen(Qt::black);
+        else
+            painter.setPen(QColor(128, 128, 128));
+        if ((w->GetStyle() & WS_BORDER) || (w->GetExStyle() & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)))
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+    void SyncBar(QPointer<QScrollBar>& bar, int which, bool shown, const QRect& place)
+    {
+        if (!shown) {
+            if (bar)
+                bar->hide();
+            return;
+        }
+        if (!bar) {
+            bar = new QScrollBar(which == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
+            bar->setFocusPolicy(Qt::NoFocus);
+            connect(bar, &QAbstractSlider::actionTriggered, this, [this, which](int action) { OnBarAction(which, action); });
+            connect(bar, &QAbstractSlider::sliderReleased, this, [this, which] { OnBarReleased(which); });
+        }
+        SCROLLINFO info;
+        info.fMask = SIF_ALL;
+        ::GetScrollInfo(m_hwnd, which, &info);
+        const int limit = info.nPage ? std::max(info.nMin, static_cast<int>(info.nMax - static_cast<int>(info.nPage) + 1)) : info.nMax;
+        const QSignalBlocker block(bar);
+        bar->setGeometry(place);
+        bar->setRange(info.nMin, limit);
+        bar->setPageStep(std::max(1, static_cast<int>(info.nPage)));
+        if (!bar->isSliderDown())
+            bar->setValue(info.nPos);
+        CWnd* w = Wnd();
+        bar->setEnabled(w && w->IsWindowEnabled() && !BarDisabled(which));
+        bar->show();
+    }
+
+    bool BarDisabled(int which) const
+    {
+        CWnd* w = Wnd();
+        const auto* s = w ? WindowAccess::Bar(w, which) : nullptr;
+        return s && s->disabled == ESB_DISABLE_BOTH;
+    }
+
+    void SendScroll(int which, int code, int pos)
+    {
+        ::SendMessage(m_hwnd, which == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                      MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
+    }
+
+    void OnBarAction(int which, int action)
+    {
+        QScrollBar* bar = which == SB_VERT ? m_vbar.data() : m_hbar.data();
+        if (!bar)
+            return;
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
         default: return;
         }
-        WPARAM state = MouseKeyState(e);
-        Send(msg, state, PointParam(e));
+        const HWND self = m_hwnd;
+        if (code == SB_THUMBTRACK) {
+            const int pos = bar->sliderPosition();
+            SetScrollTrackPos(self, which, pos);
+            SendScroll(which, code, pos);
+        } else {
+            SendScroll(which, code, 0);
+            if (IsWindow(self))
+                SendScroll(which, SB_ENDSCROLL, 0);
+        }
+        // The program decides where the thumb stands.
+        if (IsWindow(self) && !bar->isSliderDown())
+            bar->setSliderPosition(::GetScrollPos(self, which));
+        PumpMessages();
     }
 
-    std::string ClassOf() const
+    void OnBarReleased(int which)
     {
-        CWnd* w = CWnd::FromHandle(m_hwnd);
-        return w ? w->GetClassName() : std::string();
-    }
-
-    void Send(UINT msg, WPARAM wp, LPARAM lp)
-    {
-        // Input goes through the queue, as the system delivers it.
-        ::PostMessage(m_hwnd, msg, wp, lp);
+        QScrollBar* bar = which == SB_VERT ? m_vbar.data() : m_hbar.data();
+        if (!bar)
+            return;
+        const HWND self = m_hwnd;
+        const int pos = bar->sliderPosition();
+        SetScrollTrackPos(self, which, pos);
+        SendScroll(which, SB_THUMBPOSITION, pos);
+        EndScrollTrack(self, which);
+        if (IsWindow(self))
+            SendScroll(which, SB_ENDSCROLL, 0);
+        if (IsWindow(self))
+            SyncScrollBars();
         PumpMessages();
     }
 
     HWND m_hwnd;
+    QPointer<QScrollBar> m_vbar;
+    QPointer<QScrollBar> m_hbar;
 };
 
-QWidget* WidgetOf(const CWnd* wnd) { return wnd ? wnd->Widget() : nullptr; }
+WndWidget* WidgetOf(const CWnd* wnd) { return wnd ? static_cast<WndWidget*>(wnd->Widget()) : nullptr; }
+
+Qt::WindowFlags TopLevelFlags(const CWnd* wnd)
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (wnd->GetStyle() & WS_POPUP)
+        flags = Qt::Tool | Qt::FramelessWindowHint;
+    else if (wnd->GetExStyle() & WS_EX_TOOLWINDOW)
+        flags = Qt::Tool;
+    if (wnd->GetExStyle() & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
 
 // Lets the program's loops process Qt's events and wake on posts from other threads.
 class QtBackend : public EventLoopBackend {
@@ -183,7 +455,6 @@ bool WidgetBridge::Active()
 
 QPainter* CurrentPaintPainter() { return gPainter; }
 
-
 void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
 {
     if (!Active())
@@ -191,17 +462,17 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
     QWidget* parentWidget = WidgetOf(parent);
     if (parent && !parentWidget)
         return;  // a child of a window without presence has none either
-    auto* w = new WndWidget(wnd->m_hWnd, parentWidget);
-    if (!parentWidget) {
-        Qt::WindowFlags flags = Qt::Window;
-        if (wnd->GetStyle() & WS_POPUP)
-            flags = Qt::Tool | Qt::FramelessWindowHint;
-        w->setWindowFlags(flags);
+    if (!parent) {
+        // An owned window stays with its owner (above it, and gone with it).
+        CWnd* owner = wnd->GetOwner();
+        parentWidget = owner && owner != wnd ? WidgetOf(owner) : nullptr;
     }
+    auto* w = new WndWidget(wnd->m_hWnd, parentWidget);
+    if (!parent)
+        w->setWindowFlags(TopLevelFlags(wnd));
     WindowAccess::SetWidget(wnd, w);
     SetGeometry(wnd);
     SetTitle(wnd, wnd->GetWindowTextString());
-    ApplyExStyle(wnd);
 }
 
 void WidgetBridge::Destroy(CWnd* wnd)
@@ -210,6 +481,8 @@ void WidgetBridge::Destroy(CWnd* wnd)
     if (!w)
         return;
     WindowAccess::SetWidget(wnd, nullptr);
+    if (Caret().widget && Caret().widget->parent() == w)
+        delete Caret().widget.data();
     w->hide();
     w->deleteLater();
 }
@@ -219,29 +492,31 @@ void WidgetBridge::Reparent(CWnd* wnd, CWnd* newParent)
     QWidget* w = WidgetOf(wnd);
     if (!w)
         return;
-    const bool visible = wnd->IsWindowVisible() || (wnd->GetStyle() & WS_VISIBLE);
-    w->setParent(WidgetOf(newParent));
+    const bool visible = (wnd->GetStyle() & WS_VISIBLE) != 0;
+    if (newParent) {
+        w->setParent(WidgetOf(newParent));
+    } else {
+        CWnd* owner = wnd->GetOwner();
+        w->setParent(owner ? WidgetOf(owner) : nullptr, TopLevelFlags(wnd));
+    }
     SetGeometry(wnd);
     w->setVisible(visible);
 }
 
 void WidgetBridge::SetGeometry(CWnd* wnd)
 {
-    QWidget* w = WidgetOf(wnd);
+    WndWidget* w = WidgetOf(wnd);
     if (!w)
         return;
-    RECT r;
-    wnd->GetClientRect(&r);
-    RECT outer = r;
-    // The widget sits at the window's place in its parent's client area.
-    POINT origin{0, 0};
-    if (CWnd* p = wnd->GetParent()) {
-        wnd->ClientToScreen(&origin);
-        p->ScreenToClient(&origin);
-    } else {
-        wnd->ClientToScreen(&origin);
-    }
-    w->setGeometry(origin.x, origin.y, outer.right, outer.bottom);
+    const RECT r = WindowAccess::WindowRect(wnd);
+    const RECT native = NativeInsets(wnd);
+    QRect g(r.left + native.left, r.top + native.top, r.right - r.left - native.left - native.right,
+            r.bottom - r.top - native.top - native.bottom);
+    if (CWnd* p = WindowAccess::TreeParent(wnd))
+        g.translate(ClientOffset(p));  // in the parent widget, whose client area may start inside it
+    if (w->geometry() != g)
+        w->setGeometry(g);
+    w->SyncScrollBars();
 }
 
 void WidgetBridge::SetVisible(CWnd* wnd, bool visible, bool noActivate)
@@ -271,13 +546,54 @@ void WidgetBridge::ApplyExStyle(CWnd* wnd)
     QWidget* w = WidgetOf(wnd);
     if (!w || !w->isWindow())
         return;
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, (wnd->GetExStyle() & WS_EX_TOPMOST) != 0);
+    const bool topmost = (wnd->GetExStyle() & WS_EX_TOPMOST) != 0;
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    // Changing window flags hides a window; it comes back as it was.
+    const bool visible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible)
+        w->show();
 }
 
-void WidgetBridge::Restack(CWnd* wnd, const CWnd*)
+void WidgetBridge::Restack(CWnd* wnd)
 {
-    if (QWidget* w = WidgetOf(wnd))
+    QWidget* w = WidgetOf(wnd);
+    if (!w)
+        return;
+    if (CWnd* p = WindowAccess::TreeParent(wnd)) {
+        // Raise the siblings from the bottom up, so the widgets stack as the windows do.
+        const std::vector<HWND> order = p->Children();
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            if (QWidget* sibling = WidgetOf(CWnd::FromHandle(*it)))
+                sibling->raise();
+        return;
+    }
+    const std::vector<HWND>& tops = Globals().topLevels;
+    if (!tops.empty() && tops.front() == wnd->m_hWnd)
         w->raise();
+    else if (!tops.empty() && tops.back() == wnd->m_hWnd)
+        w->lower();
+}
+
+void WidgetBridge::SetWindowState(CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (!w || !w->isWindow() || !w->isVisible())
+        return;
+    if (wnd->IsIconic() && !w->isMinimized())
+        w->showMinimized();
+    else if (!wnd->IsIconic() && w->isMinimized())
+        w->showNormal();
+}
+
+void WidgetBridge::Activate(CWnd* wnd)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (!w || !w->isWindow() || !w->isVisible() || w->isActiveWindow())
+        return;
+    w->raise();
+    w->activateWindow();
 }
 
 void WidgetBridge::Update(CWnd* wnd, const RECT* rect)
@@ -285,8 +601,9 @@ void WidgetBridge::Update(CWnd* wnd, const RECT* rect)
     QWidget* w = WidgetOf(wnd);
     if (!w)
         return;
+    const QPoint offset = ClientOffset(wnd);
     if (rect)
-        w->update(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        w->update(rect->left + offset.x(), rect->top + offset.y(), rect->right - rect->left, rect->bottom - rect->top);
     else
         w->update();
 }
@@ -308,6 +625,104 @@ void WidgetBridge::Focus(CWnd* wnd)
     if (QWidget* w = WidgetOf(wnd))
         if (!w->hasFocus())
             w->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetBridge::CaptureChanged(CWnd* wnd)
+{
+    if (!Active())
+        return;
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QWidget* w = WidgetOf(wnd);
+    if (w && w->isVisible())
+        w->grabMouse();
+}
+
+void WidgetBridge::ScrollBarChanged(CWnd* wnd)
+{
+    if (WndWidget* w = WidgetOf(wnd))
+        w->SyncScrollBars();
+}
+
+void WidgetBridge::Scroll(CWnd* wnd, int dx, int dy, const RECT& area)
+{
+    QWidget* w = WidgetOf(wnd);
+    if (!w)
+        return;
+    const QPoint offset = ClientOffset(wnd);
+    w->scroll(dx, dy, QRect(area.left + offset.x(), area.top + offset.y(), area.right - area.left, area.bottom - area.top));
+}
+
+void WidgetBridge::CaretChanged(const CaretInfo& caret)
+{
+    if (!Active())
+        return;
+    CaretView& view = Caret();
+    CWnd* owner = CWnd::FromHandle(caret.owner);
+    QWidget* ownerWidget = WidgetOf(owner);
+    if (!ownerWidget) {
+        if (view.widget)
+            view.widget->hide();
+        view.blink.stop();
+        return;
+    }
+    if (!view.widget || view.widget->parentWidget() != ownerWidget) {
+        delete view.widget.data();
+        view.widget = new QWidget(ownerWidget);
+        view.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view.widget->setAutoFillBackground(true);
+        if (!view.blink.isActive()) {
+            QObject::connect(&view.blink, &QTimer::timeout, [] {
+                CaretView& v = Caret();
+                const CaretInfo now = CurrentCaret();
+                v.on = !v.on;
+                if (v.widget)
+                    v.widget->setVisible(now.visible && v.on);
+            });
+        }
+    }
+    QPalette palette = view.widget->palette();
+    palette.setColor(QPalette::Window, caret.gray ? QColor(128, 128, 128) : QColor(0, 0, 0));
+    view.widget->setPalette(palette);
+    const QPoint offset = ClientOffset(owner);
+    view.widget->setGeometry(caret.rect.left + offset.x(), caret.rect.top + offset.y(), caret.rect.right - caret.rect.left,
+                             caret.rect.bottom - caret.rect.top);
+    view.on = true;
+    view.widget->setVisible(caret.visible);
+    view.widget->raise();
+    if (caret.visible)
+        view.blink.start(static_cast<int>(GetCaretBlinkTime()));
+    else
+        view.blink.stop();
+}
+
+void WidgetBridge::ShowPointer(HCURSOR cursor, bool shown)
+{
+    if (!Active())
+        return;
+    const QCursor shape = shown ? QtCursorOf(cursor) : QCursor(Qt::BlankCursor);
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(shape);
+    else
+        QGuiApplication::setOverrideCursor(shape);
+}
+
+POINT WidgetBridge::PointerPos()
+{
+    const QPoint p = QCursor::pos();
+    return POINT{p.x(), p.y()};
+}
+
+void WidgetBridge::MovePointer(POINT point) { QCursor::setPos(point.x, point.y); }
+
+RECT WidgetBridge::ScreenGeometry()
+{
+    if (Active())
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect g = s->geometry();
+            return RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+        }
+    return RECT{0, 0, 1024, 768};
 }
 
 RECT WidgetBridge::ScreenRect()
