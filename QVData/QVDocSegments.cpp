@@ -7,6 +7,7 @@
 #include "QVData/StyleSheet.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -32,7 +33,11 @@ const StyleRun* FindRunHolding(const std::vector<StyleRun>& runs, int32_t positi
 
 bool QVDoc::ReadSegmentRecordChecked(int32_t segment, SegmentRecord& record)
 {
-    return ReadSegmentRecord(mSegmentTable, segment, record) == 0;
+    if (ReadSegmentRecord(mSegmentTable, segment, record) != 0)
+        return false;
+    // A record whose item range does not fit item numbers is damaged.
+    const int64_t end = int64_t{record.firstItem} + record.itemCount;
+    return end >= INT32_MIN && end <= INT32_MAX;
 }
 
 void QVDoc::GetSegmentStartEnd(int32_t segment, int32_t& firstItem, int32_t& endItem)

@@ -105,6 +105,28 @@ TEST_F(SegmentsTest, SegmentTexts)
     EXPECT_TRUE(s.IsEmpty());
 }
 
+TEST(SegmentRecords, ARecordWhoseItemsRunPastTheItemNumbersIsDamaged)
+{
+    TempFolder folder;
+    const char* const description = "language \"English\"\ntarget \"English\"\nsegment\nword \"a\"\nsegment\nword \"b\"\n";
+    std::vector<uint8_t> bytes = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
+    const int32_t segmentTable = qvdata_test::GetInt32BE(bytes, 4 + 4 * 4);
+    // Segment 1 starts at 2147483647 - 5 and holds 100 items; nothing may add them up.
+    qvdata_test::SetInt32BE(bytes, static_cast<size_t>(segmentTable) + 4 + 10, INT32_MAX - 5);
+    bytes[static_cast<size_t>(segmentTable) + 4 + 14] = 0;
+    bytes[static_cast<size_t>(segmentTable) + 4 + 15] = 100;
+    QVDoc doc;
+    doc.Open(folder.WriteBytes("D.QV6", bytes));
+    int32_t first = 0;
+    int32_t end = 0;
+    EXPECT_THROW(doc.GetSegmentStartEnd(1, first, end), qvdoc_segment_error);
+    UnicodeString text;
+    EXPECT_THROW(doc.GetSegmentText(1, text), qvdoc_segment_error);
+    EXPECT_THROW(doc.GetWordFromSegmentAndOffset(1, 0), qvdoc_segment_error);
+    doc.GetSegmentText(0, text);
+    EXPECT_EQ(Units(text), u"a");
+}
+
 TEST_F(SegmentsTest, SegmentRange)
 {
     // The last segment is that of the last word, segment 1.
