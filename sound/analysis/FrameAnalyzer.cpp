@@ -63,10 +63,10 @@ void FrameAnalyzer::PreEmphasis(int16_t* x, int n)
 {
     if (n < 2)
         return;
-    for (int i = n - 1; i >= 1; --i) {
-        const int64_t v = (static_cast<int64_t>(x[i]) * 65536 - 61440 * static_cast<int64_t>(x[i - 1])) >> 16;
-        x[i] = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v)));
-    }
+    // ((x[i] << 16) - 61440 x[i-1]) >> 16 = x[i] + floor(-15 x[i-1] / 16) = x[i] - x[i-1] + (x[i-1] >> 4),
+    // kept to 16 bits. Each value uses the sample before it as it was, hence the downward order.
+    for (int i = n - 1; i >= 1; --i)
+        x[i] = static_cast<int16_t>(static_cast<uint16_t>(x[i] - x[i - 1] + (x[i - 1] >> 4)));
     x[0] = x[1];
 }
 
@@ -98,7 +98,8 @@ void FrameAnalyzer::Analyze(FrameRecord& record, const FrameStats& stats, bool h
         // Pitch from the raw samples, the spectrum from the pre-emphasised ones.
         m_pitch = m_tracker.TrackFrame(m_samples.data(), stats);
         m_pitchClarity = m_tracker.GetClarity();
-        PreEmphasis(m_samples.data(), m_bufferLength);
+        // The spectrum takes the first frame length of samples, which depend on one more.
+        PreEmphasis(m_samples.data(), std::min(m_bufferLength, m_fft.GetFrameLength() + 1));
         m_fft.Run(m_samples.data(), m_power.data());
         const int n = GetSpectrumLength();
         record.spectrum.resize(static_cast<size_t>(n));

@@ -1,5 +1,7 @@
 #include "sound/analysis/FrameStats.h"
 
+#include <cstddef>
+
 namespace {
 
 template <typename Sample>
@@ -11,43 +13,71 @@ int32_t Mean(const Sample* x, int n)
     return static_cast<int32_t>(sum / n);
 }
 
-// Sign changes of the samples around their mean; a value equal to the mean counts as non-negative.
+// Sign changes of the samples around their mean; a value equal to the mean counts as
+// non-negative. Each change of side between neighbours is one crossing.
 template <typename Sample>
 int16_t ZeroCrossings(const Sample* x, int n, int32_t mean)
 {
     int count = 0;
-    bool negative = x[0] - mean < 0;
-    for (int i = 1; i < n; ++i) {
-        const int32_t d = x[i] - mean;
-        if (d < 0 && !negative) {
-            ++count;
-            negative = true;
-        } else if (d >= 0 && negative) {
-            ++count;
-            negative = false;
-        }
-    }
+    for (int i = 1; i < n; ++i)
+        count += (x[i] < mean) != (x[i - 1] < mean);
     return static_cast<int16_t>(count);
+}
+
+// The energy of 16-bit frames is a single-precision sum taken in sample order, so its rounding
+// depends on that order. Several frames are summed side by side, each in its own order, so that
+// their additions overlap; the squares are formed a block of samples at a time.
+constexpr int kFramesAtOnce = 8;
+constexpr int kSamplesAtOnce = 256;
+
+void SquaredDeviations16(const int16_t* x, int n, int32_t mean, float* out)
+{
+    for (int i = 0; i < n; ++i) {
+        // The deviation is taken as a 16-bit value.
+        const int32_t d = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(x[i] - mean)));
+        out[i] = static_cast<float>(d * d);
+    }
 }
 
 }  // namespace
 
 void FrameStats::Measure16(const int16_t* x, int n, int32_t index)
 {
-    frameIndex = index;
-    if (n <= 0) {
-        energy = 0.0f;
-        zeroCrossings = 0;
-        return;
+    Measure16Frames(x, n, 1, index, this);
+}
+
+void FrameStats::Measure16Frames(const int16_t* x, int n, int count, int32_t firstIndex, FrameStats* out)
+{
+    for (int g = 0; g < count; g += kFramesAtOnce) {
+        const int frames = count - g < kFramesAtOnce ? count - g : kFramesAtOnce;
+        int32_t means[kFramesAtOnce] = {};
+        for (int f = 0; f < frames; ++f) {
+            FrameStats& s = out[g + f];
+            s.frameIndex = firstIndex + g + f;
+            if (n <= 0) {
+                s.energy = 0.0f;
+                s.zeroCrossings = 0;
+                continue;
+            }
+            const int16_t* frame = x + static_cast<ptrdiff_t>(g + f) * n;
+            means[f] = Mean(frame, n);
+            s.zeroCrossings = ZeroCrossings(frame, n, means[f]);
+        }
+        if (n <= 0)
+            continue;
+        float sums[kFramesAtOnce] = {};
+        float squares[kFramesAtOnce][kSamplesAtOnce] = {};
+        for (int start = 0; start < n; start += kSamplesAtOnce) {
+            const int length = n - start < kSamplesAtOnce ? n - start : kSamplesAtOnce;
+            for (int f = 0; f < frames; ++f)
+                SquaredDeviations16(x + static_cast<ptrdiff_t>(g + f) * n + start, length, means[f], squares[f]);
+            for (int i = 0; i < length; ++i)
+                for (int f = 0; f < kFramesAtOnce; ++f)
+                    sums[f] += squares[f][i];
+        }
+        for (int f = 0; f < frames; ++f)
+            out[g + f].energy = sums[f] / static_cast<float>(n);
     }
-    const int32_t mean = Mean(x, n);
-    zeroCrossings = ZeroCrossings(x, n, mean);
-    float sum = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        const int32_t d = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(x[i] - mean)));
-        sum += static_cast<float>(d * d);
-    }
-    energy = sum / static_cast<float>(n);
 }
 
 void FrameStats::Measure8(const int8_t* x, int n, int32_t index)

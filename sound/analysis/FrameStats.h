@@ -13,6 +13,9 @@ struct FrameStats {
     void Clear() { *this = FrameStats{}; }
     // Fill energy, zero crossings and index from n samples; the class is left as it was.
     void Measure16(const int16_t* samples, int n, int32_t index);
+    // Measure16 of `count` consecutive frames of n samples (frame k from samples + k x n, with
+    // index firstIndex + k) into out[0 .. count - 1], several frames at a time.
+    static void Measure16Frames(const int16_t* samples, int n, int count, int32_t firstIndex, FrameStats* out);
     // 8-bit samples in signed form; the energy is scaled to 16-bit units.
     void Measure8(const int8_t* samples, int n, int32_t index);
 };

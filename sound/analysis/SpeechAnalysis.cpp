@@ -65,13 +65,20 @@ void SpeechAnalysis::ComputeFrameStats(const CWave& wave)
         return;
     m_stats.assign(static_cast<size_t>(marked / m_frameLength), FrameStats{});
     InitThresholds(wave);
-    for (size_t i = 0; i < m_stats.size(); ++i) {
-        const int32_t p = m_firstSample + static_cast<int32_t>(i) * m_frameLength;
-        if (p > m_lastSample - m_frameLength)
-            break;
-        MeasureAt(wave, p, static_cast<int32_t>(i), m_stats[i]);
-        m_threshold.Classify(m_stats[i]);
+    // The frames that start at or before the last sample less a frame length.
+    size_t measured = 0;
+    while (measured < m_stats.size() &&
+           m_firstSample + static_cast<int32_t>(measured) * m_frameLength <= m_lastSample - m_frameLength)
+        ++measured;
+    if (m_format.wBitsPerSample == 16) {
+        FrameStats::Measure16Frames(reinterpret_cast<const int16_t*>(wave.GetData()) + m_firstSample, m_frameLength,
+                                    static_cast<int>(measured), 0, m_stats.data());
+    } else {
+        for (size_t i = 0; i < measured; ++i)
+            MeasureAt(wave, m_firstSample + static_cast<int32_t>(i) * m_frameLength, static_cast<int32_t>(i), m_stats[i]);
     }
+    for (size_t i = 0; i < measured; ++i)
+        m_threshold.Classify(m_stats[i]);
 }
 
 void SpeechAnalysis::AnalyzeFrames(const CWave& wave)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 TEST(FrameStats, ConstantFrameHasNoEnergyNorCrossings)
 {
     std::vector<int16_t> x(220, -345);
@@ -36,6 +38,76 @@ TEST(FrameStats, SixteenBitEnergyIsMeanSquaredDeviation)
     // mean 100: deviations 0, -200, 0, -200, 200, 200
     EXPECT_FLOAT_EQ(s.energy, 4 * 40000.0f / 6);
     EXPECT_EQ(s.zeroCrossings, 4);
+}
+
+namespace {
+
+// The frame statistics as first defined: the crossing count by its sign state, the energy as a
+// single-precision sum in sample order.
+FrameStats Reference16(const int16_t* x, int n, int32_t index)
+{
+    int64_t total = 0;
+    for (int i = 0; i < n; ++i)
+        total += x[i];
+    const int32_t mean = static_cast<int32_t>(total / n);
+    int crossings = 0;
+    bool negative = x[0] - mean < 0;
+    for (int i = 1; i < n; ++i) {
+        const int32_t d = x[i] - mean;
+        if (d < 0 && !negative) {
+            ++crossings;
+            negative = true;
+        } else if (d >= 0 && negative) {
+            ++crossings;
+            negative = false;
+        }
+    }
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const int32_t d = static_cast<int16_t>(static_cast<uint16_t>(x[i] - mean));
+        sum += static_cast<float>(d * d);
+    }
+    FrameStats s;
+    s.frameIndex = index;
+    s.zeroCrossings = static_cast<int16_t>(crossings);
+    s.energy = sum / static_cast<float>(n);
+    return s;
+}
+
+}  // namespace
+
+TEST(FrameStats, FramesMeasuredTogetherMatchTheSequentialDefinition)
+{
+    // Frame lengths of the system's rates and ones past the blocks the sums are formed in; frame
+    // counts that leave partial groups; loud frames whose squares round in single precision.
+    std::mt19937 gen(4);
+    for (int n : {1, 2, 55, 110, 220, 255, 256, 257, 441, 600}) {
+        for (int count : {1, 7, 8, 9, 21}) {
+            for (int amplitude : {40, 9000, 32767}) {
+                std::uniform_int_distribution<int> d(-amplitude - 1, amplitude);
+                std::vector<int16_t> x(static_cast<size_t>(n * count));
+                for (auto& v : x)
+                    v = static_cast<int16_t>(d(gen) + amplitude / 3);
+                std::vector<FrameStats> got(static_cast<size_t>(count + 1));
+                got.back().frameClass = 2;
+                FrameStats::Measure16Frames(x.data(), n, count, 5, got.data());
+                for (int k = 0; k < count; ++k) {
+                    const FrameStats want = Reference16(x.data() + k * n, n, 5 + k);
+                    const FrameStats& s = got[static_cast<size_t>(k)];
+                    ASSERT_EQ(s.energy, want.energy) << n << " " << count << " " << k;
+                    ASSERT_EQ(s.zeroCrossings, want.zeroCrossings) << n << " " << count << " " << k;
+                    ASSERT_EQ(s.frameIndex, want.frameIndex);
+                    FrameStats one;
+                    one.Measure16(x.data() + k * n, n, 5 + k);
+                    ASSERT_EQ(one.energy, want.energy);
+                    ASSERT_EQ(one.zeroCrossings, want.zeroCrossings);
+                }
+                // Nothing past the frames asked for is touched.
+                EXPECT_EQ(got.back().frameClass, 2);
+                EXPECT_EQ(got.back().energy, 0.0f);
+            }
+        }
+    }
 }
 
 TEST(NoiseThreshold, BaseAndClassification)
@@ -116,6 +188,25 @@ TEST(FrameAnalyzer, PreEmphasisOfAConstant)
         for (int16_t v : x)
             EXPECT_EQ(v, c.expected) << c.c;
     }
+}
+
+TEST(FrameAnalyzer, PreEmphasisOfRandomSamplesFollowsTheShiftedProduct)
+{
+    std::mt19937 gen(9);
+    std::uniform_int_distribution<int> d(-32768, 32767);
+    std::vector<int16_t> x(477);
+    for (auto& v : x)
+        v = static_cast<int16_t>(d(gen));
+    x[10] = -32768;
+    x[11] = 32767;
+    x[20] = 32767;
+    x[21] = -32768;
+    std::vector<int16_t> want = x;
+    for (size_t i = want.size() - 1; i >= 1; --i)
+        want[i] = static_cast<int16_t>((static_cast<int64_t>(x[i]) * 65536 - 61440 * static_cast<int64_t>(x[i - 1])) >> 16);
+    want[0] = want[1];
+    FrameAnalyzer::PreEmphasis(x.data(), static_cast<int>(x.size()));
+    EXPECT_EQ(x, want);
 }
 
 TEST(FrameAnalyzer, FrameRecordOfSilenceAndOfATone)
