@@ -4,7 +4,6 @@
 // by unit; the file is lower-cased as it is read.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
