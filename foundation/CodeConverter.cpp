@@ -68,6 +68,45 @@ CodeConverter::CodeConverter(int encoding) : mEncoding(encoding)
         BuildContextualForms();
     if (flags & charmap::kMarkVariants)
         BuildMarkVariants();
+    BuildFastPaths();
+}
+
+void CodeConverter::BuildFastPaths()
+{
+    const CharMapTable& table = *mTable;
+    mDirectBytes = !table.IsDoubleByte() && table.IsIdentity() && table.GetCodeIndexSize() >= 256;
+    for (uint32_t code = 0; code < 256 && mDirectBytes; ++code) {
+        const CharMapEntry* entry = table.GetEntry(code);
+        if (entry->unicode.GetLength() != 1) {
+            mDirectBytes = false;
+            break;
+        }
+        mByteUnits[code] = entry->unicode.GetData()[0];
+    }
+
+    for (const CharMapEntry* entry : table.GetUnicodeIndex()) {
+        const char16_t first = entry->unicode.GetData()[0];
+        auto& page = mFastEncode[first >> 8];
+        if (!page)
+            page = std::make_unique<std::array<FastSlot, 256>>();
+        FastSlot& slot = (*page)[first & 0xFF];
+        if (entry->unicode.GetLength() > 1) {
+            slot.kind = kFastSearch;
+            continue;
+        }
+        if (slot.kind != kFastDefault)
+            continue;  // the first of equal sequences is the one written
+        const uint16_t code = entry->Code();
+        slot.code = code;
+        if (mPairCode >= 0 && (code == mPairCode || code == mPairCode + 1))
+            slot.kind = kFastPair;
+        else if (IsControlGlyph(entry))
+            slot.kind = kFastControl;
+        else if (entry->Direction() == charmap::kNeverWritten)
+            slot.kind = kFastNever;
+        else
+            slot.kind = kFastPlain;
+    }
 }
 
 CodeConverter::~CodeConverter() = default;
@@ -213,6 +252,25 @@ uint32_t CodeConverter::DecodeSingleByte(const uint8_t* bytes, uint32_t count, c
     char16_t* start = out;
     const CharMapTable& table = *mTable;
     const bool pairs = (table.GetFlags() & charmap::kLinePairs) && mPairCode >= 0;
+    if (mDirectBytes) {
+        const char16_t pairUnit = pairs ? table.FindByCode(static_cast<uint32_t>(mPairCode))->unicode.GetData()[0] : 0;
+        const char16_t reversedUnit =
+            pairs ? table.FindByCode(static_cast<uint32_t>(mPairCode + 1))->unicode.GetData()[0] : 0;
+        const bool pairsAreSingle = !pairs || (table.FindByCode(static_cast<uint32_t>(mPairCode))->unicode.GetLength() == 1 &&
+                                               table.FindByCode(static_cast<uint32_t>(mPairCode + 1))->unicode.GetLength() == 1);
+        if (pairsAreSingle) {
+            for (uint32_t i = 0; i < count; ++i) {
+                const uint8_t b = bytes[i];
+                if (pairs && (b == 13 || b == 10) && i + 1 < count && bytes[i + 1] == (b == 13 ? 10 : 13)) {
+                    *out++ = b == 13 ? pairUnit : reversedUnit;
+                    ++i;
+                    continue;
+                }
+                *out++ = mByteUnits[b];
+            }
+            return static_cast<uint32_t>(out - start);
+        }
+    }
     for (uint32_t i = 0; i < count;) {
         const uint32_t code = bytes[i];
         const uint32_t next = i + 1 < count ? bytes[i + 1] : 0;
@@ -555,7 +613,62 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
     Unit* out = buffer;
     const bool doubleByte = mTable->IsDoubleByte();
     const CharMapEntry* defaultEntry = &mTable->GetDefaultEntry();
+    const uint16_t defaultCode = defaultEntry->Code();
+    const int placeholder = bytes && mPairCode >= 0 ? mPairCode + 2 : -1;
     for (uint32_t i = 0; i < count;) {
+        // Most units need no search: what they write is in the fast table.
+        const char16_t unit = units[i];
+        const std::array<FastSlot, 256>* page = mFastEncode[unit >> 8].get();
+        const FastSlot slot = page ? (*page)[unit & 0xFF] : FastSlot{};
+        if (slot.kind != kFastSearch) {
+            ++i;
+            uint16_t code = slot.code;
+            switch (slot.kind) {
+            case kFastDefault:
+                code = defaultCode;
+                break;
+            case kFastPair:
+                if (room < 2) {
+                    if (room > 0) {
+                        *out++ = 0;
+                        --room;
+                    }
+                    room = 0;
+                    break;
+                }
+                *out++ = 13;
+                *out++ = 10;
+                room -= 2;
+                continue;
+            case kFastControl:
+                if (mDropControls)
+                    continue;
+                code = mPlaceholder.Code();
+                break;
+            case kFastNever:
+                continue;
+            default:
+                break;
+            }
+            if (room == 0)
+                break;
+            if (code == placeholder)
+                continue;  // the placeholder takes no byte
+            if (bytes && doubleByte && code > 255) {
+                if (room < 2) {
+                    *out++ = 0;
+                    room = 0;
+                    break;
+                }
+                *out++ = static_cast<Unit>(code >> 8);
+                *out++ = static_cast<Unit>(code & 0xFF);
+                room -= 2;
+                continue;
+            }
+            *out++ = static_cast<Unit>(bytes ? (code & 0xFF) : code);
+            --room;
+            continue;
+        }
         const CharMapEntry* entry = mTable->FindLongestUnicode(units + i, count - i);
         i += entry == defaultEntry ? 1 : entry->unicode.GetLength();
         if (IsControlGlyph(entry)) {

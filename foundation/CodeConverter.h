@@ -114,6 +114,21 @@ private:
     uint8_t mSkipContextualForms = 0;
     uint8_t mDropControls = 0;
 
+    // Single-byte decoding without lookups: the unit of each byte, when every byte decodes to one
+    // unit and the code index holds every byte.
+    bool mDirectBytes = false;
+    std::array<char16_t, 256> mByteUnits{};
+
+    // Single-unit encoding without searches: per 256-unit page, what the longest match of a unit
+    // gives when no longer sequence begins with it.
+    enum FastKind : uint8_t { kFastDefault = 0, kFastPlain, kFastPair, kFastControl, kFastNever, kFastSearch };
+    struct FastSlot {
+        uint16_t code = 0;
+        uint8_t kind = kFastDefault;
+    };
+    std::array<std::unique_ptr<std::array<FastSlot, 256>>, 256> mFastEncode;
+    void BuildFastPaths();
+
     // Per entry (by its index in the table): bit 1 control character that is not a line break,
     // bit 2 made only of non-spacing marks, bit 4 a single white-space character.
     std::vector<uint8_t> mEntryClass;
