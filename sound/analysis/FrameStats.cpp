@@ -1,5 +1,6 @@
 #include "sound/analysis/FrameStats.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -66,11 +67,13 @@ void FrameStats::Measure16Frames(const int16_t* x, int n, int count, int32_t fir
         if (n <= 0)
             continue;
         float sums[kFramesAtOnce] = {};
-        float squares[kFramesAtOnce][kSamplesAtOnce] = {};
+        float squares[kFramesAtOnce][kSamplesAtOnce];
         for (int start = 0; start < n; start += kSamplesAtOnce) {
             const int length = n - start < kSamplesAtOnce ? n - start : kSamplesAtOnce;
             for (int f = 0; f < frames; ++f)
                 SquaredDeviations16(x + static_cast<ptrdiff_t>(g + f) * n + start, length, means[f], squares[f]);
+            for (int f = frames; f < kFramesAtOnce; ++f)
+                std::fill(squares[f], squares[f] + length, 0.0f);
             for (int i = 0; i < length; ++i)
                 for (int f = 0; f < kFramesAtOnce; ++f)
                     sums[f] += squares[f][i];

@@ -19,6 +19,29 @@ std::vector<SpectralPeak> PeakTrackSet::GetPeaksAtFrame(int32_t frame) const
     return out;
 }
 
+std::vector<std::vector<SpectralPeak>> PeakTrackSet::GetPeaksByFrame(int32_t first, int32_t last) const
+{
+    std::vector<std::vector<SpectralPeak>> out(last >= first ? static_cast<size_t>(last - first + 1) : 0);
+    if (out.empty())
+        return out;
+    for (const PeakTrack& t : tracks) {
+        if (t.empty())
+            continue;
+        const int32_t front = t.front().frameIndex;
+        const int32_t from = std::max(front, first);
+        const int32_t to = std::min({t.back().frameIndex, last, front + static_cast<int32_t>(t.size()) - 1});
+        for (int32_t frame = from; frame <= to; ++frame) {
+            const SpectralPeak& p = t[static_cast<size_t>(frame - front)];
+            if (p.bin > 0)
+                out[static_cast<size_t>(frame - first)].push_back(p);
+        }
+    }
+    for (auto& peaks : out)
+        std::stable_sort(peaks.begin(), peaks.end(),
+                         [](const SpectralPeak& a, const SpectralPeak& b) { return a.bin < b.bin; });
+    return out;
+}
+
 float PeakTrackSet::GetMeanAmplitude() const
 {
     double sum = 0.0;

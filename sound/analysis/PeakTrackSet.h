@@ -38,6 +38,8 @@ public:
 
     // Peaks of every track that covers the frame and has a bin above 0 there, sorted by bin.
     std::vector<SpectralPeak> GetPeaksAtFrame(int32_t frame) const;
+    // GetPeaksAtFrame of every frame from first to last, gathered in one pass over the tracks.
+    std::vector<std::vector<SpectralPeak>> GetPeaksByFrame(int32_t first, int32_t last) const;
     float GetMeanAmplitude() const;
     void NormaliseAmplitudes(float target);
     void UpdateSpan();

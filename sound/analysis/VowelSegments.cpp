@@ -1,6 +1,7 @@
 #include "sound/analysis/PeakTrackSet.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -18,9 +19,26 @@ double PeakPenalty(const SpectralPeak& peak)
 
 namespace {
 
-double BinWeight(int bin)
+constexpr double BinWeightOf(int bin)
 {
     return bin < 24 ? (24 - bin) / 12.0 + 1.0 : 1.0;
+}
+
+// The weights of bins 0 .. 23, worked out once (the same divisions, rounded the same way).
+struct BinWeightTable {
+    double w[24] = {};
+    constexpr BinWeightTable()
+    {
+        for (int b = 0; b < 24; ++b)
+            w[b] = BinWeightOf(b);
+    }
+};
+constexpr BinWeightTable kBinWeights;
+
+// Weight of a bin in the distance of two peaks: 3.0 at bin 0 falling to 1.0 at bin 24.
+inline double BinWeight(int bin)
+{
+    return bin >= 0 && bin < 24 ? kBinWeights.w[bin] : BinWeightOf(bin);
 }
 
 }  // namespace
@@ -45,16 +63,19 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
     }
     auto C = [&](size_t i, size_t j) -> double& { return cost[i * nb + j]; };
     for (size_t i = 0; i < na; ++i) {
+        const double wa = BinWeight(a[i].bin);
         for (size_t j = 0; j < nb; ++j) {
             C(i, j) = -1.0;
             const int d = std::abs(a[i].bin - b[j].bin);
             if (d > 12)
                 continue;
-            const double dd = d * (BinWeight(a[i].bin) + BinWeight(b[j].bin)) / 2;
+            const double dd = d * (wa + BinWeight(b[j].bin)) / 2;
             if (dd > 12)
                 continue;
-            const double amp = std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude);
-            C(i, j) = dd * dd * 0.0069444445 + std::trunc(std::fabs(amp) / 10000);
+            // The amplitude term is 0 unless the amplitudes lie 10000 or more apart.
+            const double amp = std::fabs(std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude));
+            const double far = amp >= 10000 ? std::trunc(amp / 10000) : 0.0;
+            C(i, j) = dd * dd * 0.0069444445 + far;
         }
     }
     // The peak of A whose entry for peak j of B costs least; the first of equal ones.
@@ -220,19 +241,28 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
     auto out = std::make_unique<std::vector<VowelSegment>>();
     if (frames.empty())
         return out;
-    // A private set: its amplitudes are normalised below.
-    std::unique_ptr<PeakTrackSet> set = tracks ? std::make_unique<PeakTrackSet>(*tracks) : BuildPeakTrackSet(frames);
-    if (!set || set->tracks.empty())
+    std::unique_ptr<PeakTrackSet> built;
+    if (!tracks) {
+        built = BuildPeakTrackSet(frames);
+        tracks = built.get();
+    }
+    if (!tracks || tracks->tracks.empty())
         return out;
-    set->NormaliseAmplitudes(33.0f);
-    const int t = set->GetFirstFrame();
-    const int e = set->GetLastFrame();
+    const int t = tracks->GetFirstFrame();
+    const int e = tracks->GetLastFrame();
     std::vector<float> sim(static_cast<size_t>(e - t + 1), 0.0f);
     auto S = [&](int frame) -> float& { return sim[static_cast<size_t>(frame - t)]; };
-    // The filtered peaks of every frame of the range, gathered once.
-    std::vector<std::vector<SpectralPeak>> filtered(sim.size());
-    for (int j = t; j <= e; ++j)
-        filtered[static_cast<size_t>(j - t)] = FilterPeaks(set->GetPeaksAtFrame(j));
+    // The filtered peaks of every frame of the range, gathered once, with the amplitudes
+    // normalised to a mean of 33 as a private copy of the tracks would be.
+    std::vector<std::vector<SpectralPeak>> filtered = tracks->GetPeaksByFrame(t, e);
+    const float mean = tracks->GetMeanAmplitude();
+    const float factor = mean != 0.0f ? 33.0f / mean : 0.0f;
+    for (auto& peaks : filtered) {
+        if (mean != 0.0f)
+            for (SpectralPeak& p : peaks)
+                p.amplitude *= factor;
+        peaks = FilterPeaks(std::move(peaks));
+    }
     auto peaksAt = [&](int frame) -> const std::vector<SpectralPeak>& { return filtered[static_cast<size_t>(frame - t)]; };
 
     // Stretches of frames alike to the frame at their centre.
@@ -276,21 +306,33 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
         cands.push_back(std::move(v));
     }
 
-    // Overlapping, alike candidates form a group; its most self-similar member is kept.
+    // Overlapping, alike candidates form a group; its most self-similar member is kept. Only
+    // candidates whose frames meet the base's can overlap it enough: the scan of later candidates
+    // stops where none of the rest starts before the base ends.
+    const size_t count = cands.size();
+    std::vector<int> firstFrame(count), lastFrame(count), earliestFrom(count + 1, INT_MAX);
+    for (size_t m = 0; m < count; ++m) {
+        firstFrame[m] = cands[m].GetFirstFrame();
+        lastFrame[m] = cands[m].GetLastFrame();
+    }
+    for (size_t m = count; m-- > 0;)
+        earliestFrom[m] = std::min(firstFrame[m], earliestFrom[m + 1]);
     std::vector<VowelSegment> kept;
-    std::vector<bool> removed(cands.size(), false);
-    for (size_t base = 0; base < cands.size(); ++base) {
+    std::vector<bool> removed(count, false);
+    std::vector<size_t> group;
+    for (size_t base = 0; base < count; ++base) {
         if (removed[base])
             continue;
         const VowelSegment& b = cands[base];
-        std::vector<size_t> group{base};
-        for (size_t m = base + 1; m < cands.size(); ++m) {
-            if (removed[m] || SpanOverlap(b, cands[m]) < 0.4)
+        group.assign(1, base);
+        for (size_t m = base + 1; m < count && earliestFrom[m] <= lastFrame[base]; ++m) {
+            if (removed[m] || firstFrame[m] > lastFrame[base] || lastFrame[m] < firstFrame[base] ||
+                SpanOverlap(b, cands[m]) < 0.4)
                 continue;
             const int centre = cands[m].peakTemplate.front().frameIndex;
             double similarity;
-            if (centre >= b.GetFirstFrame() && centre <= b.GetLastFrame())
-                similarity = b.similarityProfile[static_cast<size_t>(centre - b.GetFirstFrame())];
+            if (centre >= firstFrame[base] && centre <= lastFrame[base])
+                similarity = b.similarityProfile[static_cast<size_t>(centre - firstFrame[base])];
             else
                 similarity = PeakListSimilarity(b.peakTemplate, cands[m].peakTemplate);
             if (similarity > 0.88)
@@ -300,23 +342,29 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
         for (size_t g : group)
             if (cands[g].meanSimilarity > cands[chosen].meanSimilarity)
                 chosen = g;
-        kept.push_back(cands[chosen]);
         for (size_t g : group)
             if (g != chosen)
                 removed[g] = true;
+        // The base is never looked at again; a chosen later member may still become a base.
+        if (chosen == base)
+            kept.push_back(std::move(cands[base]));
+        else
+            kept.push_back(cands[chosen]);
     }
 
-    // Each frame belongs to the most self-similar kept segment that covers it.
+    // Each frame belongs to the most self-similar kept segment that covers it (the first of
+    // equal ones): the segments are tried in order over the frames they cover.
     const int n = e - t + 1;
     std::vector<int> owner(static_cast<size_t>(n), -1);
-    for (int i = 0; i < n; ++i) {
-        float best = 0.0f;
-        for (size_t k = 0; k < kept.size(); ++k) {
-            if (t + i < kept[k].GetFirstFrame() || t + i > kept[k].GetLastFrame())
-                continue;
-            if (kept[k].meanSimilarity > best) {
-                best = kept[k].meanSimilarity;
-                owner[static_cast<size_t>(i)] = static_cast<int>(k);
+    std::vector<float> ownerSimilarity(static_cast<size_t>(n), 0.0f);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        const int from = std::max(kept[k].GetFirstFrame(), t);
+        const int to = std::min(kept[k].GetLastFrame(), e);
+        for (int frame = from; frame <= to; ++frame) {
+            const size_t i = static_cast<size_t>(frame - t);
+            if (kept[k].meanSimilarity > ownerSimilarity[i]) {
+                ownerSimilarity[i] = kept[k].meanSimilarity;
+                owner[i] = static_cast<int>(k);
             }
         }
     }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -56,6 +59,119 @@ TEST(PeakListSimilarity, TwoPeaksOnOneResolveByCost)
     // Matched pairs (10, 11) and (16, 13): no unmatched penalties, so the similarity is high.
     EXPECT_GT(s, 0.5);
     EXPECT_LT(s, 1.0);
+}
+
+namespace {
+
+// The similarity step by step as first defined: candidate lists per peak of A in the order of B,
+// each peak of B on its cheapest candidate, conflicts resolved by taking the dearer entry away.
+double ReferenceSimilarity(const std::vector<SpectralPeak>& a, const std::vector<SpectralPeak>& b)
+{
+    if (a.empty())
+        return b.empty() ? 1.0 : 0.0;
+    if (b.empty())
+        return 0.0;
+    auto weight = [](int bin) { return bin < 24 ? (24 - bin) / 12.0 + 1.0 : 1.0; };
+    struct Entry {
+        size_t j;
+        double cost;
+    };
+    std::vector<std::vector<Entry>> candidates(a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (size_t j = 0; j < b.size(); ++j) {
+            const int d = std::abs(a[i].bin - b[j].bin);
+            if (d > 12)
+                continue;
+            const double dd = d * (weight(a[i].bin) + weight(b[j].bin)) / 2;
+            if (dd > 12)
+                continue;
+            const double amp = std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude);
+            candidates[i].push_back({j, dd * dd * 0.0069444445 + std::trunc(std::fabs(amp) / 10000)});
+        }
+    }
+    auto entry = [&](size_t i, size_t j) -> const Entry* {
+        for (const Entry& e : candidates[i])
+            if (e.j == j)
+                return &e;
+        return nullptr;
+    };
+    auto cheapest = [&](size_t j) {
+        int best = -1;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (const Entry* e = entry(i, j); e && (best < 0 || e->cost < entry(static_cast<size_t>(best), j)->cost))
+                best = static_cast<int>(i);
+        return best;
+    };
+    std::vector<int> match(b.size());
+    for (size_t j = 0; j < b.size(); ++j)
+        match[j] = cheapest(j);
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        for (size_t j1 = 0; j1 < b.size() && !restart; ++j1) {
+            for (size_t j2 = j1 + 1; j2 < b.size() && !restart; ++j2) {
+                if (match[j1] < 0 || match[j1] != match[j2])
+                    continue;
+                const size_t i = static_cast<size_t>(match[j1]);
+                const size_t loser = entry(i, j1)->cost >= entry(i, j2)->cost ? j1 : j2;
+                auto& list = candidates[i];
+                list.erase(std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.j == loser; }));
+                match[loser] = cheapest(loser);
+                restart = match[loser] >= 0;
+            }
+        }
+    }
+    double sum = 0.0;
+    int terms = 0;
+    std::vector<bool> taken(a.size(), false);
+    for (size_t j = 0; j < b.size(); ++j) {
+        ++terms;
+        if (match[j] < 0) {
+            sum += PeakPenalty(b[j]);
+            continue;
+        }
+        const size_t i = static_cast<size_t>(match[j]);
+        taken[i] = true;
+        const double amp = std::fabs(std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude));
+        const double v = std::max(amp * 0.18181819 - 1.0, 0.0);
+        sum += std::min(v * 0.33 + entry(i, j)->cost * 1.2, 1.0);
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (taken[i])
+            continue;
+        ++terms;
+        sum += PeakPenalty(a[i]);
+    }
+    return 1.0 - sum / terms;
+}
+
+std::vector<SpectralPeak> RandomPeaks(std::mt19937& gen, int maxCount)
+{
+    std::uniform_int_distribution<int> count(0, maxCount), bin(0, 50), pick(0, 19);
+    std::uniform_real_distribution<float> amp(0.0f, 60.0f), huge(-30000.0f, 30000.0f);
+    std::vector<SpectralPeak> peaks(static_cast<size_t>(count(gen)));
+    for (SpectralPeak& p : peaks) {
+        p.bin = bin(gen);
+        p.amplitude = pick(gen) == 0 ? huge(gen) : amp(gen);
+    }
+    // Sorted by bin as the frames hand them out, most of the time.
+    if (pick(gen) < 15)
+        std::sort(peaks.begin(), peaks.end(), [](const SpectralPeak& x, const SpectralPeak& y) { return x.bin < y.bin; });
+    return peaks;
+}
+
+}  // namespace
+
+TEST(PeakListSimilarity, MatchesTheStepwiseDefinitionOnRandomLists)
+{
+    std::mt19937 gen(21);
+    for (int round = 0; round < 10000; ++round) {
+        // Short lists as the frames have them, now and then long ones (over 32 peaks).
+        const int most = round % 50 ? 6 : 40;
+        const auto a = RandomPeaks(gen, most);
+        const auto b = RandomPeaks(gen, most);
+        ASSERT_EQ(PeakListSimilarity(a, b), ReferenceSimilarity(a, b)) << round;
+    }
 }
 
 TEST(PeakPenalty, PiecesDoNotJoin)
@@ -200,6 +316,33 @@ TEST(PeakTrackSet, PeaksAtFrameAndNormalising)
     EXPECT_FLOAT_EQ(set.GetMeanAmplitude(), 30.0f);
     set.NormaliseAmplitudes(33.0f);
     EXPECT_FLOAT_EQ(set.GetMeanAmplitude(), 33.0f);
+}
+
+TEST(PeakTrackSet, PeaksByFrameAreThePeaksAtEachFrame)
+{
+    std::mt19937 gen(8);
+    std::uniform_int_distribution<int> start(0, 40), length(1, 12), bin(0, 50);
+    PeakTrackSet set;
+    for (int k = 0; k < 25; ++k) {
+        PeakTrack track;
+        const int first = start(gen);
+        for (int f = first, n = length(gen); f < first + n; ++f)
+            track.push_back(P(bin(gen), static_cast<float>(k), f));
+        set.tracks.push_back(track);
+    }
+    const auto byFrame = set.GetPeaksByFrame(-2, 60);
+    ASSERT_EQ(byFrame.size(), 63u);
+    for (int f = -2; f <= 60; ++f) {
+        const auto want = set.GetPeaksAtFrame(f);
+        const auto& got = byFrame[static_cast<size_t>(f + 2)];
+        ASSERT_EQ(got.size(), want.size()) << f;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].bin, want[i].bin);
+            EXPECT_EQ(got[i].amplitude, want[i].amplitude);  // equal bins keep the order of the tracks
+            EXPECT_EQ(got[i].frameIndex, want[i].frameIndex);
+        }
+    }
+    EXPECT_TRUE(set.GetPeaksByFrame(5, 4).empty());
 }
 
 TEST(SmoothFrameOwners, ShortStretchesTakeTheirNeighbours)
