@@ -1,32 +1,31 @@
 #include "sound/analysis/FixedPointFft.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#define MT_FFT_SSE2 1
+#endif
+
+// The transform is the split-radix decomposition for real input. The frame is first placed in
+// bit-reversed order; the transform then works on blocks of consecutive values: a block of n
+// values is transformed as its first half and its last two quarters, then combined by one set of
+// butterflies. Every butterfly shifts its inputs right before combining, so that the result is
+// the DFT divided by N and every value stays within 16 bits. Afterwards bin k's real part lies at
+// k and its imaginary part at N - k.
+//
+// The butterflies of one combination touch disjoint values, and a block's parts are finished
+// before it is combined, so working block by block gives exactly the values of working level by
+// level. Sums and differences are kept to 16 bits (two's complement), shifts are arithmetic and a
+// rotation by a Q14 constant keeps the high 16 bits of the 32-bit product.
+
 namespace {
 
-// The split-radix decomposition of one transform size, worked out once: the butterflies of each
-// level with their positions in the work buffer and their twiddle constants. The input stays in
-// natural order, so every index of the textbook in-place algorithm is taken bit-reversed.
-struct GeneralButterfly {
-    std::array<uint16_t, 8> at;
-    int32_t c1, c2, c3, c4, c5, c6;
-    bool halve;
-};
-
-struct Level {
-    std::vector<std::array<uint16_t, 3>> three;
-    std::vector<std::array<uint16_t, 4>> quarter;
-    std::vector<GeneralButterfly> general;
-};
-
-struct Plan {
-    int size = 0;
-    std::vector<uint16_t> rev;
-    std::vector<std::array<uint16_t, 2>> two;
-    std::vector<Level> levels;
-};
+inline int16_t S16(int32_t v)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+}
 
 int Log2(int n)
 {
@@ -36,147 +35,275 @@ int Log2(int n)
     return m;
 }
 
-// Q14 rotation constants of angle t: (S - C, -(S + C), C), each of C and S truncated.
-void Twiddles(double t, int32_t& c1, int32_t& c2, int32_t& c3)
+// The rotation constants of the general butterflies of blocks of n values, for j = 1 .. n/8 - 1:
+// (S - C, -(S + C), C) of the angles j 2 pi / n and 3 j 2 pi / n, C and S in Q14 truncated. The
+// lists run a vector's width past the last j, with lane masks of the j that exist and of the one
+// whose inputs are halved once more (j = n/16: the real part of its quarter bin is at twice the
+// scale).
+struct Level {
+    int n8 = 0;
+    std::vector<int16_t> c1, c2, c3, c4, c5, c6, used, halve;
+};
+
+struct Tables {
+    std::vector<uint16_t> rev;
+    Level levels[11];  // by log2 of the block size
+};
+
+void Twiddles(double t, int16_t& c1, int16_t& c2, int16_t& c3)
 {
     const int32_t c = static_cast<int32_t>(16384.0 * std::cos(t));
     const int32_t s = static_cast<int32_t>(16384.0 * std::sin(t));
-    c1 = s - c;
-    c2 = -(s + c);
-    c3 = c;
+    c1 = static_cast<int16_t>(s - c);
+    c2 = static_cast<int16_t>(-(s + c));
+    c3 = static_cast<int16_t>(c);
 }
 
-Plan MakePlan(int n)
+Tables MakeTables(int n)
 {
-    Plan plan;
-    plan.size = n;
+    Tables t;
     const int m = Log2(n);
-    plan.rev.resize(static_cast<size_t>(n));
+    t.rev.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         int r = 0;
         for (int b = 0; b < m; ++b)
             if (i & (1 << b))
                 r |= 1 << (m - 1 - b);
-        plan.rev[static_cast<size_t>(i)] = static_cast<uint16_t>(r);
+        t.rev[static_cast<size_t>(i)] = static_cast<uint16_t>(r);
     }
-    auto at = [&](int i) { return plan.rev[static_cast<size_t>(i)]; };
-
-    // Length-two butterflies: the first level, pairing x[i] with x[i + N/2].
-    for (int is = 0, id = 4; is < n; is = 2 * id - 2, id *= 4)
-        for (int i0 = is; i0 < n; i0 += id)
-            plan.two.push_back({at(i0), at(i0 + 1)});
-
-    int n2 = 2;
-    for (int k = 2; k <= m; ++k) {
-        n2 *= 2;
-        const int n4 = n2 / 4;
-        const int n8 = n2 / 8;
-        Level level;
-        for (int is = 0, id = 2 * n2; is < n; is = 2 * id - n2, id *= 4) {
-            for (int i = is; i < n; i += id) {
-                const int i1 = i, i2 = i1 + n4, i3 = i2 + n4, i4 = i3 + n4;
-                level.three.push_back({at(i1), at(i3), at(i4)});
-                if (n4 == 1)
-                    continue;
-                level.quarter.push_back({at(i1 + n8), at(i2 + n8), at(i3 + n8), at(i4 + n8)});
-            }
-        }
+    for (int k = 4; k <= m; ++k) {
+        const int n2 = 1 << k;
+        Level& level = t.levels[k];
+        level.n8 = n2 / 8;
+        const size_t size = static_cast<size_t>(level.n8 + 8);
+        for (auto* v : {&level.c1, &level.c2, &level.c3, &level.c4, &level.c5, &level.c6, &level.used, &level.halve})
+            v->assign(size, 0);
         const double e = 6.283185307179586 / n2;
-        for (int j = 1; j < n8; ++j) {
-            GeneralButterfly g{};
-            Twiddles(j * e, g.c1, g.c2, g.c3);
-            Twiddles(3 * j * e, g.c4, g.c5, g.c6);
-            // The real part of the quarter bin of each quarter-length part is at twice the scale.
-            g.halve = 2 * j == n8;
-            for (int is = 0, id = 2 * n2; is < n; is = 2 * id - n2, id *= 4) {
-                for (int i = is; i < n; i += id) {
-                    const int i1 = i + j, i2 = i1 + n4, i3 = i2 + n4, i4 = i3 + n4;
-                    const int i5 = i + n4 - j, i6 = i5 + n4, i7 = i6 + n4, i8 = i7 + n4;
-                    g.at = {at(i1), at(i2), at(i3), at(i4), at(i5), at(i6), at(i7), at(i8)};
-                    level.general.push_back(g);
-                }
-            }
+        for (int j = 1; j < level.n8; ++j) {
+            const size_t i = static_cast<size_t>(j);
+            Twiddles(j * e, level.c1[i], level.c2[i], level.c3[i]);
+            Twiddles(3 * j * e, level.c4[i], level.c5[i], level.c6[i]);
+            level.used[i] = -1;
+            level.halve[i] = 2 * j == level.n8 ? -1 : 0;
         }
-        plan.levels.push_back(std::move(level));
     }
-    return plan;
+    return t;
 }
 
-inline int16_t S16(int32_t v)
+inline void TwoPoint(int16_t* p)
 {
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
+    const int32_t a = p[0] >> 1, b = p[1] >> 1;
+    p[0] = S16(a + b);
+    p[1] = S16(a - b);
 }
 
-void RunPlan(const Plan& plan, int16_t* p, int32_t* power)
+inline void ThreePoint(int16_t* p, int i1, int i3, int i4)
 {
-    for (const auto& b : plan.two) {
-        const int32_t a = p[b[0]] >> 1, c = p[b[1]] >> 1;
-        p[b[0]] = S16(a + c);
-        p[b[1]] = S16(a - c);
+    const int32_t a = p[i1] >> 1, b = p[i3] >> 1, c = p[i4] >> 1;
+    p[i4] = S16((c - b) >> 1);
+    const int32_t e = (c + b) >> 1;
+    p[i3] = S16(a - e);
+    p[i1] = S16(a + e);
+}
+
+inline void QuarterTurn(int16_t* p, int i1, int i2, int i3, int i4)
+{
+    const int32_t a = p[i1] >> 2, b = p[i2] >> 1;
+    const int32_t s = (p[i3] * 11585) >> 16, t = (p[i4] * 11585) >> 16;
+    p[i1] = S16(a + s - t);
+    p[i2] = S16(a - s + t);
+    p[i3] = S16(-(b + s + t));
+    p[i4] = S16(b - s - t);
+}
+
+// The general butterfly of j in a block whose quarters are n4 long.
+inline void General(int16_t* p, int j, int n4, const Level& level)
+{
+    const size_t k = static_cast<size_t>(j);
+    const int a1 = j, a2 = a1 + n4, a3 = a2 + n4, a4 = a3 + n4;
+    const int a5 = n4 - j, a6 = a5 + n4, a7 = a6 + n4, a8 = a7 + n4;
+    int32_t x3 = p[a3], x4 = p[a4];
+    if (level.halve[k]) {
+        x3 >>= 1;
+        x4 >>= 1;
     }
-    for (const Level& level : plan.levels) {
-        for (const auto& b : level.three) {
-            const int32_t a = p[b[0]] >> 1, x = p[b[1]] >> 1, c = p[b[2]] >> 1;
-            p[b[2]] = S16((c - x) >> 1);
-            const int32_t e = (c + x) >> 1;
-            p[b[1]] = S16(a - e);
-            p[b[0]] = S16(a + e);
-        }
-        for (const auto& b : level.quarter) {
-            const int32_t a = p[b[0]] >> 2, x = p[b[1]] >> 1;
-            const int32_t s = (p[b[2]] * 11585) >> 16, t = (p[b[3]] * 11585) >> 16;
-            p[b[0]] = S16(a + s - t);
-            p[b[1]] = S16(a - s + t);
-            p[b[2]] = S16(-(x + s + t));
-            p[b[3]] = S16(x - s - t);
-        }
-        for (const GeneralButterfly& g : level.general) {
-            const auto& a = g.at;
-            int32_t x3 = p[a[2]], x4 = p[a[3]];
-            if (g.halve) {
-                x3 >>= 1;
-                x4 >>= 1;
-            }
-            const int32_t x7 = p[a[6]], x8 = p[a[7]];
-            const int32_t u = (S16(x3 + x7) * g.c3) >> 16;
-            const int32_t pr = ((x7 * g.c1) >> 16) + u;
-            const int32_t pi = ((x3 * g.c2) >> 16) + u;
-            const int32_t v = (S16(x4 + x8) * g.c6) >> 16;
-            const int32_t qr = ((x8 * g.c4) >> 16) + v;
-            const int32_t qi = ((x4 * g.c5) >> 16) + v;
-            const int32_t h1 = p[a[0]] >> 1, h2 = p[a[1]] >> 1, h5 = p[a[4]] >> 1, h6 = p[a[5]] >> 1;
-            p[a[0]] = S16(h1 + pr + qr);
-            p[a[5]] = S16(h1 - pr - qr);
-            p[a[6]] = S16(qr - pr - h2);
-            p[a[3]] = S16(h2 + qr - pr);
-            p[a[2]] = S16(pi + qi - h6);
-            p[a[7]] = S16(h6 + pi + qi);
-            p[a[4]] = S16(h5 - pi + qi);
-            p[a[1]] = S16(h5 + pi - qi);
-        }
+    const int32_t x7 = p[a7], x8 = p[a8];
+    const int32_t u = (S16(x3 + x7) * level.c3[k]) >> 16;
+    const int32_t pr = ((x7 * level.c1[k]) >> 16) + u;
+    const int32_t pi = ((x3 * level.c2[k]) >> 16) + u;
+    const int32_t v = (S16(x4 + x8) * level.c6[k]) >> 16;
+    const int32_t qr = ((x8 * level.c4[k]) >> 16) + v;
+    const int32_t qi = ((x4 * level.c5[k]) >> 16) + v;
+    const int32_t h1 = p[a1] >> 1, h2 = p[a2] >> 1, h5 = p[a5] >> 1, h6 = p[a6] >> 1;
+    p[a1] = S16(h1 + pr + qr);
+    p[a6] = S16(h1 - pr - qr);
+    p[a7] = S16(qr - pr - h2);
+    p[a4] = S16(h2 + qr - pr);
+    p[a3] = S16(pi + qi - h6);
+    p[a8] = S16(h6 + pi + qi);
+    p[a5] = S16(h5 - pi + qi);
+    p[a2] = S16(h5 + pi - qi);
+}
+
+#ifdef MT_FFT_SSE2
+
+inline __m128i Load(const int16_t* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void Store(int16_t* p, __m128i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+inline __m128i Reverse(__m128i v)
+{
+    return _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B), 0x4E);
+}
+
+// Lanes of `b` where the mask is set, of `a` elsewhere.
+inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_xor_si128(a, _mm_and_si128(mask, _mm_xor_si128(a, b)));
+}
+
+// The general butterflies of j = j0 .. j0 + 7 side by side: the values at j + q n4 lie in order,
+// those at (q + 1) n4 - j in reverse order. Lanes past the level's last j keep their values.
+void GeneralEight(int16_t* p, int j0, int n4, const Level& level)
+{
+    const size_t k = static_cast<size_t>(j0);
+    int16_t* f1 = p + j0;
+    int16_t* f2 = f1 + n4;
+    int16_t* f3 = f2 + n4;
+    int16_t* f4 = f3 + n4;
+    int16_t* r5 = p + n4 - j0 - 7;
+    int16_t* r6 = r5 + n4;
+    int16_t* r7 = r6 + n4;
+    int16_t* r8 = r7 + n4;
+    const __m128i a1 = Load(f1), a2 = Load(f2), a3 = Load(f3), a4 = Load(f4);
+    const __m128i a5 = Reverse(Load(r5)), a6 = Reverse(Load(r6)), a7 = Reverse(Load(r7)), a8 = Reverse(Load(r8));
+    const __m128i halve = Load(&level.halve[k]);
+    const __m128i x3 = Select(halve, a3, _mm_srai_epi16(a3, 1));
+    const __m128i x4 = Select(halve, a4, _mm_srai_epi16(a4, 1));
+    const __m128i u = _mm_mulhi_epi16(_mm_add_epi16(x3, a7), Load(&level.c3[k]));
+    const __m128i pr = _mm_add_epi16(_mm_mulhi_epi16(a7, Load(&level.c1[k])), u);
+    const __m128i pi = _mm_add_epi16(_mm_mulhi_epi16(x3, Load(&level.c2[k])), u);
+    const __m128i v = _mm_mulhi_epi16(_mm_add_epi16(x4, a8), Load(&level.c6[k]));
+    const __m128i qr = _mm_add_epi16(_mm_mulhi_epi16(a8, Load(&level.c4[k])), v);
+    const __m128i qi = _mm_add_epi16(_mm_mulhi_epi16(x4, Load(&level.c5[k])), v);
+    const __m128i h1 = _mm_srai_epi16(a1, 1), h2 = _mm_srai_epi16(a2, 1);
+    const __m128i h5 = _mm_srai_epi16(a5, 1), h6 = _mm_srai_epi16(a6, 1);
+    const __m128i prqr = _mm_add_epi16(pr, qr), qrpr = _mm_sub_epi16(qr, pr);
+    const __m128i piqi = _mm_add_epi16(pi, qi), qipi = _mm_sub_epi16(qi, pi);
+    __m128i o1 = _mm_add_epi16(h1, prqr);
+    __m128i o6 = _mm_sub_epi16(h1, prqr);
+    __m128i o7 = _mm_sub_epi16(qrpr, h2);
+    __m128i o4 = _mm_add_epi16(h2, qrpr);
+    __m128i o3 = _mm_sub_epi16(piqi, h6);
+    __m128i o8 = _mm_add_epi16(h6, piqi);
+    __m128i o5 = _mm_add_epi16(h5, qipi);
+    __m128i o2 = _mm_sub_epi16(h5, qipi);
+    if (j0 + 7 >= level.n8) {
+        const __m128i used = Load(&level.used[k]);
+        o1 = Select(used, a1, o1);
+        o2 = Select(used, a2, o2);
+        o3 = Select(used, a3, o3);
+        o4 = Select(used, a4, o4);
+        o5 = Select(used, a5, o5);
+        o6 = Select(used, a6, o6);
+        o7 = Select(used, a7, o7);
+        o8 = Select(used, a8, o8);
     }
-    // The real part of bin N/4 comes out at twice the common scale.
-    p[2] = static_cast<int16_t>(p[2] >> 1);
-    const int n = plan.size;
-    auto sq = [](int16_t v) { return static_cast<uint32_t>(static_cast<int32_t>(v) * v); };
-    power[0] = static_cast<int32_t>(sq(p[0]));
-    power[n / 2] = static_cast<int32_t>(sq(p[1]));
-    for (int k = 1; k < n / 2; ++k)
-        power[k] = static_cast<int32_t>(sq(p[plan.rev[static_cast<size_t>(k)]]) +
-                                        sq(p[plan.rev[static_cast<size_t>(n - k)]]));
+    Store(f1, o1);
+    Store(f2, o2);
+    Store(f3, o3);
+    Store(f4, o4);
+    Store(r5, Reverse(o5));
+    Store(r6, Reverse(o6));
+    Store(r7, Reverse(o7));
+    Store(r8, Reverse(o8));
+}
+
+#endif
+
+// The butterflies that combine a block of N2 values from its transformed half and quarters.
+template <int N2>
+inline void Combine(int16_t* p, const Tables& tables)
+{
+    constexpr int n4 = N2 / 4;
+    constexpr int n8 = N2 / 8;
+    ThreePoint(p, 0, 2 * n4, 3 * n4);
+    if constexpr (n4 > 1)
+        QuarterTurn(p, n8, n4 + n8, 2 * n4 + n8, 3 * n4 + n8);
+    if constexpr (n8 > 1) {
+        const Level& level = tables.levels[Log2(N2)];
+#ifdef MT_FFT_SSE2
+        if constexpr (n8 >= 8) {
+            for (int j0 = 1; j0 < n8; j0 += 8)
+                GeneralEight(p, j0, n4, level);
+            return;
+        }
+#endif
+        for (int j = 1; j < n8; ++j)
+            General(p, j, n4, level);
+    }
 }
 
 template <int N>
-void Transform(int16_t* work, int32_t* power)
+void Split(int16_t* p, const Tables& tables)
 {
-    static const Plan plan = MakePlan(N);
-    RunPlan(plan, work, power);
+    if constexpr (N == 2) {
+        TwoPoint(p);
+    } else if constexpr (N >= 4) {
+        Split<N / 2>(p, tables);
+        Split<N / 4>(p + N / 2, tables);
+        Split<N / 4>(p + 3 * N / 4, tables);
+        Combine<N>(p, tables);
+    }
+}
+
+// Powers of bins 0 .. N/2 from the transformed values.
+template <int N>
+void Powers(const int16_t* q, int32_t* power)
+{
+    auto sq = [](int16_t v) { return static_cast<uint32_t>(static_cast<int32_t>(v) * v); };
+    int k = 1;
+#ifdef MT_FFT_SSE2
+    // Bins k .. k + 7 at once: the real parts in order, the imaginary parts reversed, squared and
+    // added in pairs. The last group reaches bin N/2, which is set on its own below.
+    for (; k < N / 2; k += 8) {
+        const __m128i re = Load(q + k);
+        const __m128i im = Reverse(Load(q + N - k - 7));
+        const __m128i lo = _mm_unpacklo_epi16(re, im), hi = _mm_unpackhi_epi16(re, im);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(power + k), _mm_madd_epi16(lo, lo));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(power + k + 4), _mm_madd_epi16(hi, hi));
+    }
+#endif
+    for (; k < N / 2; ++k)
+        power[k] = static_cast<int32_t>(sq(q[k]) + sq(q[N - k]));
+    power[0] = static_cast<int32_t>(sq(q[0]));
+    power[N / 2] = static_cast<int32_t>(sq(q[N / 2]));
+}
+
+template <int N>
+void Transform(const int16_t* windowed, int16_t* work, int32_t* power)
+{
+    static const Tables tables = MakeTables(N);
+    const uint16_t* rev = tables.rev.data();
+    for (int t = 0; t < N; ++t)
+        work[t] = windowed[rev[t]];
+    Split<N>(work, tables);
+    // The real part of bin N/4 comes out at twice the common scale.
+    work[N / 4] = static_cast<int16_t>(work[N / 4] >> 1);
+    Powers<N>(work, power);
 }
 
 }  // namespace
 
 FixedPointFft::FixedPointFft()
-    : m_work(new int16_t[1026]()), m_window(new int16_t[1026]()), m_power(new int32_t[514]())
+    : m_work(new int16_t[1026]()), m_window(new int16_t[1026]()), m_power(new int32_t[514]()),
+      m_windowed(new int16_t[1024]())
 {
 }
 
@@ -210,6 +337,9 @@ int FixedPointFft::Setup(int frameLength)
         const double w = (0.54 - 0.46 * std::cos(i * 6.28318530718 / span)) * 16384 + 0.5;
         m_window[static_cast<size_t>(i)] = static_cast<int16_t>(static_cast<int32_t>(w));
     }
+    // The padding of the frame: Run writes only the first frame length of windowed samples.
+    for (int i = frameLength; i < m_size; ++i)
+        m_windowed[static_cast<size_t>(i)] = 0;
     return m_binCount;
 }
 
@@ -217,12 +347,20 @@ int FixedPointFft::Run(const int16_t* samples, int32_t* out)
 {
     if (!m_transform)
         return 0;
-    int16_t* work = m_work.get();
-    for (int j = 0; j < m_frameLength; ++j)
-        work[j] = S16((static_cast<int32_t>(samples[j]) * m_window[static_cast<size_t>(j)]) >> 14);
-    for (int j = m_frameLength; j < m_size; ++j)
-        work[j] = 0;
-    m_transform(work, m_power.get());
+    int16_t* windowed = m_windowed.get();
+    const int16_t* window = m_window.get();
+    int j = 0;
+#ifdef MT_FFT_SSE2
+    // (s x w) >> 14 kept to 16 bits: bits 14 .. 29 of the 32-bit product.
+    for (; j + 8 <= m_frameLength; j += 8) {
+        const __m128i s = Load(samples + j), w = Load(window + j);
+        const __m128i hi = _mm_mulhi_epi16(s, w), lo = _mm_mullo_epi16(s, w);
+        Store(windowed + j, _mm_or_si128(_mm_slli_epi16(hi, 2), _mm_srli_epi16(lo, 14)));
+    }
+#endif
+    for (; j < m_frameLength; ++j)
+        windowed[j] = S16((static_cast<int32_t>(samples[j]) * window[j]) >> 14);
+    m_transform(windowed, m_work.get(), m_power.get());
     for (int k = 0; k < m_binCount; ++k)
         out[k] = m_power[static_cast<size_t>(k)];
     return m_binCount;

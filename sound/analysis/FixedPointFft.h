@@ -22,7 +22,8 @@ public:
     int GetTransformSize() const { return m_size; }
     int GetBinCount() const { return m_binCount; }
     const int16_t* GetWindow() const { return m_window.get(); }
-    // The work buffer after the last Run: scaled real and imaginary parts in bit-reversed places.
+    // The work buffer after the last Run: bin k's scaled real part at k (0 <= k <= N/2), its
+    // imaginary part (up to sign) at N - k.
     const int16_t* GetWork() const { return m_work.get(); }
     // All N/2 + 1 powers of the last Run.
     const int32_t* GetPower() const { return m_power.get(); }
@@ -31,8 +32,9 @@ private:
     std::unique_ptr<int16_t[]> m_work;
     std::unique_ptr<int16_t[]> m_window;
     std::unique_ptr<int32_t[]> m_power;
+    std::unique_ptr<int16_t[]> m_windowed;  // the windowed frame, zero-padded to N
     int m_frameLength = 0;
     int m_size = 0;
     int m_binCount = 0;
-    void (*m_transform)(int16_t* work, int32_t* power) = nullptr;
+    void (*m_transform)(const int16_t* windowed, int16_t* work, int32_t* power) = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "sound/analysis/FixedPointFft.h"
 
+#include "SplitRadixReference.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -154,6 +156,32 @@ TEST(FixedPointFft, MatchesDoublePrecisionDftOnRandomFullScaleFrames)
             for (int k = 0; k <= n / 2; ++k) {
                 const double mag = std::sqrt(static_cast<double>(fft.GetPower()[k]));
                 EXPECT_NEAR(mag, std::sqrt(ref[static_cast<size_t>(k)]), 16.0) << length << " bin " << k;
+            }
+        }
+    }
+}
+
+TEST(FixedPointFft, EveryPowerIsTheSplitRadixScheduleExactly)
+{
+    // Frame lengths of every size, full-scale and quiet frames, the extremes of the 16-bit range.
+    std::mt19937 gen(17);
+    for (int length : {1, 2, 100, 110, 128, 129, 220, 256, 300, 441, 512, 513, 1000, 1024}) {
+        FixedPointFft fft;
+        fft.Setup(length);
+        const int n = fft.GetTransformSize();
+        for (int amplitude : {32767, 3000, 40}) {
+            std::uniform_int_distribution<int> d(-amplitude - 1, amplitude);
+            for (int round = 0; round < 4; ++round) {
+                std::vector<int16_t> s(static_cast<size_t>(length));
+                for (auto& v : s)
+                    v = static_cast<int16_t>(round == 3 ? (d(gen) < 0 ? -amplitude - 1 : amplitude) : d(gen));
+                std::vector<int32_t> out(static_cast<size_t>(fft.GetBinCount()));
+                ASSERT_EQ(fft.Run(s.data(), out.data()), n / 2 - 1);
+                const auto want = soundtest::SplitRadixPower(Windowed(fft, s));
+                for (int k = 0; k <= n / 2; ++k)
+                    ASSERT_EQ(fft.GetPower()[k], want[static_cast<size_t>(k)]) << length << " bin " << k;
+                for (int k = 0; k < n / 2 - 1; ++k)
+                    ASSERT_EQ(out[static_cast<size_t>(k)], want[static_cast<size_t>(k)]);
             }
         }
     }
