@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 double PeakPenalty(const SpectralPeak& peak)
@@ -41,18 +42,58 @@ inline double BinWeight(int bin)
     return bin >= 0 && bin < 24 ? kBinWeights.w[bin] : BinWeightOf(bin);
 }
 
-}  // namespace
+// What the similarity needs of a peak, worked out once per list.
+struct PreparedPeak {
+    int bin;
+    double weight;     // of its bin
+    double amplitude;  // exact in double
+    double penalty;    // of leaving it unmatched
+};
 
-double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<SpectralPeak>& b)
+PreparedPeak Prepare(const SpectralPeak& p)
 {
-    if (a.empty())
-        return b.empty() ? 1.0 : 0.0;
-    if (b.empty())
-        return 0.0;
-    const size_t na = a.size();
-    const size_t nb = b.size();
+    return {p.bin, BinWeight(p.bin), static_cast<double>(p.amplitude), PeakPenalty(p)};
+}
 
-    // Candidate pairs of close bins: cost[i][j] for peak i of A and peak j of B, negative when
+// A prepared list kept on the stack when short.
+class PreparedList {
+public:
+    explicit PreparedList(const std::vector<SpectralPeak>& peaks) : m_count(peaks.size())
+    {
+        if (m_count > kInline) {
+            m_heap.resize(m_count);
+            m_data = m_heap.data();
+        }
+        for (size_t i = 0; i < m_count; ++i)
+            m_data[i] = Prepare(peaks[i]);
+    }
+    const PreparedPeak* data() const { return m_data; }
+    size_t size() const { return m_count; }
+
+private:
+    static constexpr size_t kInline = 16;
+    size_t m_count;
+    PreparedPeak m_inline[kInline];
+    std::vector<PreparedPeak> m_heap;
+    PreparedPeak* m_data = m_inline;
+};
+
+// |trunc(x)|, through a 64-bit integer where that is exact.
+inline double AbsTrunc(double x)
+{
+    const double m = std::fabs(x);
+    return m < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(m)) : std::trunc(m);
+}
+
+double Similarity(const PreparedPeak* a, size_t na, const PreparedPeak* b, size_t nb)
+{
+    constexpr double kNoCandidate = std::numeric_limits<double>::infinity();
+    if (na == 0)
+        return nb == 0 ? 1.0 : 0.0;
+    if (nb == 0)
+        return 0.0;
+
+    // Candidate pairs of close bins: cost[i][j] for peak i of A and peak j of B, infinite when
     // the pair is no candidate (or no longer one). Small lists stay on the stack.
     double local[64];
     std::vector<double> heap;
@@ -63,27 +104,27 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
     }
     auto C = [&](size_t i, size_t j) -> double& { return cost[i * nb + j]; };
     for (size_t i = 0; i < na; ++i) {
-        const double wa = BinWeight(a[i].bin);
         for (size_t j = 0; j < nb; ++j) {
-            C(i, j) = -1.0;
             const int d = std::abs(a[i].bin - b[j].bin);
-            if (d > 12)
-                continue;
-            const double dd = d * (wa + BinWeight(b[j].bin)) / 2;
-            if (dd > 12)
-                continue;
-            // The amplitude term is 0 unless the amplitudes lie 10000 or more apart.
-            const double amp = std::fabs(std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude));
-            const double far = amp >= 10000 ? std::trunc(amp / 10000) : 0.0;
-            C(i, j) = dd * dd * 0.0069444445 + far;
+            const double dd = d * (a[i].weight + b[j].weight) / 2;
+            C(i, j) = d <= 12 && dd <= 12 ? dd * dd * 0.0069444445 : kNoCandidate;
+            // The amplitude term, trunc(|trunc(difference)| / 10000), is 0 unless the amplitudes
+            // lie 10000 or more apart.
+            const double difference = a[i].amplitude - b[j].amplitude;
+            if (std::fabs(difference) >= 10000 && C(i, j) != kNoCandidate)
+                C(i, j) += std::trunc(std::fabs(std::trunc(difference)) / 10000);
         }
     }
     // The peak of A whose entry for peak j of B costs least; the first of equal ones.
     auto bestFor = [&](size_t j) {
         int best = -1;
-        for (size_t i = 0; i < na; ++i)
-            if (C(i, j) >= 0.0 && (best < 0 || C(i, j) < C(static_cast<size_t>(best), j)))
-                best = static_cast<int>(i);
+        double least = kNoCandidate;
+        for (size_t i = 0; i < na; ++i) {
+            const double c = C(i, j);
+            const bool cheaper = c < least;
+            best = cheaper ? static_cast<int>(i) : best;
+            least = cheaper ? c : least;
+        }
         return best;
     };
 
@@ -106,7 +147,7 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
                     continue;
                 const size_t i = static_cast<size_t>(match[j1]);
                 const size_t loser = C(i, j1) >= C(i, j2) ? j1 : j2;
-                C(i, loser) = -1.0;
+                C(i, loser) = kNoCandidate;
                 match[loser] = bestFor(loser);
                 again = match[loser] >= 0;
             }
@@ -120,7 +161,7 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
     for (size_t j = 0; j < nb; ++j) {
         ++terms;
         if (match[j] < 0) {
-            sum += PeakPenalty(b[j]);
+            sum += b[j].penalty;
             continue;
         }
         const size_t i = static_cast<size_t>(match[j]);
@@ -128,7 +169,7 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
             takenMany[i] = true;
         else
             taken |= 1u << i;
-        const double amp = std::fabs(std::trunc(static_cast<double>(a[i].amplitude) - b[j].amplitude));
+        const double amp = AbsTrunc(a[i].amplitude - b[j].amplitude);
         const double v = std::max(amp * 0.18181819 - 1.0, 0.0);
         sum += std::min(v * 0.33 + C(i, j) * 1.2, 1.0);
     }
@@ -136,9 +177,17 @@ double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<
         if (na > 32 ? takenMany[i] : (taken >> i) & 1u)
             continue;
         ++terms;
-        sum += PeakPenalty(a[i]);
+        sum += a[i].penalty;
     }
     return 1.0 - sum / static_cast<double>(terms);
+}
+
+}  // namespace
+
+double PeakListSimilarity(const std::vector<SpectralPeak>& a, const std::vector<SpectralPeak>& b)
+{
+    const PreparedList pa(a), pb(b);
+    return Similarity(pa.data(), pa.size(), pb.data(), pb.size());
 }
 
 std::vector<SpectralPeak> FilterPeaks(std::vector<SpectralPeak> peaks)
@@ -264,6 +313,20 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
         peaks = FilterPeaks(std::move(peaks));
     }
     auto peaksAt = [&](int frame) -> const std::vector<SpectralPeak>& { return filtered[static_cast<size_t>(frame - t)]; };
+    // The same lists prepared for the similarity, once each.
+    std::vector<size_t> preparedAt(filtered.size() + 1, 0);
+    for (size_t i = 0; i < filtered.size(); ++i)
+        preparedAt[i + 1] = preparedAt[i] + filtered[i].size();
+    std::vector<PreparedPeak> prepared;
+    prepared.reserve(preparedAt.back());
+    for (const auto& peaks : filtered)
+        for (const SpectralPeak& p : peaks)
+            prepared.push_back(Prepare(p));
+    auto similarity = [&](int x, int y) {
+        const size_t i = static_cast<size_t>(x - t), k = static_cast<size_t>(y - t);
+        return Similarity(prepared.data() + preparedAt[i], preparedAt[i + 1] - preparedAt[i],
+                          prepared.data() + preparedAt[k], preparedAt[k + 1] - preparedAt[k]);
+    };
 
     // Stretches of frames alike to the frame at their centre.
     std::vector<VowelSegment> cands;
@@ -275,7 +338,7 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
         int first = t;
         int misses = 0;
         for (int j = c - 1; j >= t; --j) {
-            S(j) = static_cast<float>(PeakListSimilarity(p, peaksAt(j)));
+            S(j) = static_cast<float>(similarity(c, j));
             misses = S(j) < 0.75f ? misses + 1 : 0;
             if (misses == 3) {
                 first = j + 3;
@@ -285,7 +348,7 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
         int last = e;
         misses = 0;
         for (int j = c + 1; j <= e; ++j) {
-            S(j) = static_cast<float>(PeakListSimilarity(p, peaksAt(j)));
+            S(j) = static_cast<float>(similarity(c, j));
             misses = S(j) < 0.75f ? misses + 1 : 0;
             if (misses == 3) {
                 last = j - 3;
