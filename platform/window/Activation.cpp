@@ -38,6 +38,7 @@ void CWnd::ActivateInternal(CWnd* target, WORD state)
             SetFocusInternal(HWND());
         return;
     }
+    target->PlaceInZOrder(HWND_TOP);
     if (!g.appActive) {
         g.appActive = true;
         const std::vector<HWND> tops = g.topLevels;
@@ -46,7 +47,6 @@ void CWnd::ActivateInternal(CWnd* target, WORD state)
         if (g.active != newHwnd || !IsWindow(newHwnd))
             return;
     }
-    target->PlaceInZOrder(HWND_TOP);
     target->SendMessage(WM_NCACTIVATE, TRUE, 0);
     if (IsWindow(newHwnd))
         target->SendMessage(WM_ACTIVATE, MAKEWPARAM(state, target->IsIconic() ? 1 : 0), static_cast<LPARAM>(oldHwnd.id));
