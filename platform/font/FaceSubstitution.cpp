@@ -7,12 +7,13 @@
 namespace {
 
 constexpr BYTE kSymbol[] = {SYMBOL_CHARSET};
+constexpr BYTE kAnsi[] = {ANSI_CHARSET};
 
 // The script faces keep their purpose: Arabic Naskh faces go to Noto Naskh Arabic, the Hebrew face
 // to Liberation Serif (pointed Hebrew and its presentation forms), the Greek and Vietnamese serif
 // faces to Liberation Serif, the Armenian and the wide Latin faces to DejaVu Sans, which covers
-// the most letters with marks. The Arabic face of the symbol character set counts as symbol too,
-// as the font it stands for was one.
+// the most letters with marks. A script face keeps the character set of the font it stands for:
+// the Arabic faces were ANSI fonts, and the one of the symbol character set a symbol font.
 constexpr FaceSubstitute kSubstitutes[] = {
     {"Arial", "Liberation Sans", true, nullptr, 0},
     {"Times New Roman", "Liberation Serif", true, nullptr, 0},
@@ -21,9 +22,9 @@ constexpr FaceSubstitute kSubstitutes[] = {
     {"System", "DejaVu Sans", true, nullptr, 0},
     {"New Times Roman", "Liberation Serif", false, nullptr, 0},
     {"QVCyrillic2", "Liberation Sans", true, nullptr, 0},
-    {"QV Naskh2", "Noto Naskh Arabic", true, nullptr, 0},
+    {"QV Naskh2", "Noto Naskh Arabic", true, kAnsi, 1},
     {"WL ArabicNaskhV", "Noto Naskh Arabic", true, kSymbol, 1},
-    {"QVFarsi", "Noto Naskh Arabic", true, nullptr, 0},
+    {"QVFarsi", "Noto Naskh Arabic", true, kAnsi, 1},
     {"RamahMod", "Liberation Serif", true, nullptr, 0},
     {"QVCentralEurope", "Liberation Sans", true, nullptr, 0},
     {"QVTurkish", "Liberation Sans", true, nullptr, 0},

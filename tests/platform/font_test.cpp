@@ -290,6 +290,8 @@ TEST(QtFonts, EnumerationShowsProgramFacesButNotMapperOnlyOnes)
     EXPECT_TRUE(has(ANSI_CHARSET, "Liberation Sans"));
     EXPECT_TRUE(has(SYMBOL_CHARSET, "WL ArabicNaskhV"));
     EXPECT_TRUE(has(ANSI_CHARSET, "QVCyrillic2"));
+    EXPECT_TRUE(has(ANSI_CHARSET, "QV Naskh2"));  // an ANSI font of Arabic glyphs, as the one it stands for
+    EXPECT_TRUE(has(ARABIC_CHARSET, "QV Naskh2"));
     EXPECT_FALSE(has(ANSI_CHARSET, "New Times Roman"));
     EXPECT_FALSE(has(SYMBOL_CHARSET, "Arial"));
     EXPECT_TRUE(platform::EnumFontFamilies(ANSI_CHARSET, "QVFarsiX").empty());

@@ -1,0 +1,128 @@
+#include "foundation/ScriptCharMap.h"
+
+#include "foundation/DefaultConversionList.h"
+#include "foundation/UnicodeString.h"
+
+#include <algorithm>
+
+ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
+{
+    const size_t entries = list.GetEntryCount();
+    // One bit for each entry there is: bit i for the entry with index i.
+    mAllEntries = entries >= 32 ? 0xFFFFFFFFu : static_cast<uint32_t>((uint64_t{1} << entries) - 1);
+
+    for (size_t i = 0; i < entries && i < 32; ++i) {
+        const CodeConverter* converter = list.GetEntry(i)->GetConverterSet().GetConverter();
+        if (!converter)
+            continue;
+        const uint32_t bit = uint32_t{1} << i;
+        for (const CharMapEntry* entry : converter->GetTable().GetUnicodeIndex())
+            mSequences.emplace_back(entry->unicode, bit);
+    }
+    const char16_t sentinel[] = {0xFFFF, 0xFFFF};
+    mSequences.emplace_back(UnicodeSequence(sentinel, 1), mAllEntries);
+    mSequences.emplace_back(UnicodeSequence(sentinel, 2), mAllEntries);
+
+    std::sort(mSequences.begin(), mSequences.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<UnicodeSequence, uint32_t>> merged;
+    merged.reserve(mSequences.size());
+    for (auto& element : mSequences) {
+        if (!merged.empty() && merged.back().first == element.first) {
+            merged.back().second |= element.second;
+            continue;
+        }
+        mLongest = std::max(mLongest, element.first.GetLength());
+        merged.push_back(std::move(element));
+    }
+    mSequences = std::move(merged);
+}
+
+int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
+{
+    if (count == 0)
+        return -1;
+    const char16_t first = units[0];
+    const UnicodeSequence start(first);
+    auto it = std::lower_bound(mSequences.begin(), mSequences.end(), start,
+                               [](const auto& element, const UnicodeSequence& s) { return element.first < s; });
+    int best = -1;
+    uint32_t bestLength = 0;
+    for (; it != mSequences.end(); ++it) {
+        const char16_t* data = it->first.GetData();
+        const uint32_t length = it->first.GetLength();
+        if (length == 0 || data[0] != first)
+            break;
+        if (length > count)
+            continue;  // longer than the rest of the text
+        uint32_t same = 0;
+        while (same < length && data[same] == units[same])
+            ++same;
+        if (same == length) {
+            if (length > bestLength) {
+                best = static_cast<int>(it - mSequences.begin());
+                bestLength = length;
+            }
+            continue;
+        }
+        if (data[same] > units[same])
+            break;
+    }
+    return best;
+}
+
+bool ScriptCharMap::MapString(const UnicodeString& text, std::vector<uint32_t>& sets) const
+{
+    const uint32_t count = text.GetLength();
+    const char16_t* units = text.GetData();
+    sets.assign(count, 0);
+    bool allMapped = true;
+    for (uint32_t i = 0; i < count;) {
+        const int element = Longest(units + i, count - i);
+        if (element < 0) {
+            sets[i++] = mAllEntries | kUnmapped;
+            allMapped = false;
+            continue;
+        }
+        const uint32_t length = mSequences[element].first.GetLength();
+        for (uint32_t k = 0; k < length; ++k)
+            sets[i + k] = mSequences[element].second;
+        i += length;
+    }
+    return allMapped;
+}
+
+uint32_t ScriptCharMap::MapFirst(const UnicodeString& text) const
+{
+    const int element = Longest(text.GetData(), text.GetLength());
+    return element < 0 ? kUnmapped : mSequences[element].second;
+}
+
+int ScriptCharMap::FindCommonScripts(const UnicodeString& text, std::vector<uint32_t>& sets, uint32_t selectedSet) const
+{
+    if (mAllEntries == 0)
+        return 2;
+    MapString(text, sets);
+    uint32_t common = mAllEntries;
+    for (uint32_t set : sets) {
+        if ((set & kUnmapped) || (set & selectedSet) == 0)
+            return 0;
+        common &= set;
+    }
+    if (common == 0)
+        return 2;
+    if (sets.empty())
+        sets.push_back(0);
+    sets[0] = common;
+    return 1;
+}
+
+uint32_t ScriptCharMap::ExtendCommonScriptRun(const std::vector<uint32_t>& sets, size_t& index)
+{
+    if (index >= sets.size())
+        return 0;
+    uint32_t common = sets[index++];
+    while (index < sets.size() && (common & sets[index]) != 0)
+        common &= sets[index++];
+    return common;
+}
