@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 std::vector<SpectralPeak> PeakTrackSet::GetPeaksAtFrame(int32_t frame) const
 {
     std::vector<SpectralPeak> out;
@@ -83,14 +87,65 @@ void PeakTrackSet::UpdateSpan()
     m_end = 10 * last + 10;
 }
 
+namespace {
+
+// Index of the first of the largest of n values, as a scan that moves on only to a strictly
+// larger value finds it.
+int FirstLargest(const float* w, int n)
+{
+#ifdef __SSE2__
+    // With no NaN among the values, that is the first value equal to their maximum.
+    if (n >= 8) {
+        __m128 m0 = _mm_loadu_ps(w), m1 = _mm_loadu_ps(w + 4);
+        __m128 nan = _mm_or_ps(_mm_cmpunord_ps(m0, m0), _mm_cmpunord_ps(m1, m1));
+        int i = 8;
+        for (; i + 8 <= n; i += 8) {
+            const __m128 a = _mm_loadu_ps(w + i), b = _mm_loadu_ps(w + i + 4);
+            nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)));
+            m0 = _mm_max_ps(m0, a);
+            m1 = _mm_max_ps(m1, b);
+        }
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, _mm_max_ps(m0, m1));
+        float m = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+        bool tailNan = false;
+        for (; i < n; ++i) {
+            tailNan = tailNan || w[i] != w[i];
+            m = std::max(m, w[i]);
+        }
+        if (_mm_movemask_ps(nan) == 0 && !tailNan) {
+            int k = 0;
+            while (w[k] != m)
+                ++k;
+            return k;
+        }
+    }
+#endif
+    int b = 0;
+    for (int i = 1; i < n; ++i)
+        if (w[i] > w[b])
+            b = i;
+    return b;
+}
+
+}  // namespace
+
 void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks& out)
 {
     out.peaks.clear();
     if (s.empty())
         return;
     const int n = static_cast<int>(s.size());
-    std::vector<float> w = s;
-    auto W = [&](int i) -> float& { return w[static_cast<size_t>(i)]; };
+    // The working copy stays on the stack for the spectra the analysis makes (60 values).
+    float local[64];
+    std::vector<float> heap;
+    float* w = local;
+    if (n > 64) {
+        heap.resize(s.size());
+        w = heap.data();
+    }
+    std::copy(s.begin(), s.end(), w);
+    auto W = [&](int i) -> float& { return w[i]; };
     auto S = [&](int i) { return s[static_cast<size_t>(i)]; };
     int previous = -1;
     for (int pass = 0; pass < 5; ++pass) {
@@ -113,10 +168,7 @@ void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks&
                 W(j) = 0.0f;
             }
         }
-        int b = 0;
-        for (int i = 1; i < n; ++i)
-            if (W(i) > W(b))
-                b = i;
+        const int b = FirstLargest(w, n);
         const float c = W(b);
         if (c == 0.0f || !(c > 5.0f))
             break;

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Tolerance of the contour smoothing, per frame of distance from the anchor.
@@ -13,6 +17,88 @@ const float kSmoothingTolerance = 10.0f * 0.01f;
 
 // A valley must reach this share of the deepest one to become a candidate.
 const double kCandidateScore = 0.88;
+
+#ifdef __SSE2__
+// The larger / smaller 32-bit lanes of a and b (SSE2 has no such instruction).
+inline __m128i Larger(__m128i a, __m128i b)
+{
+    const __m128i gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, a), _mm_andnot_si128(gt, b));
+}
+
+inline __m128i Smaller(__m128i a, __m128i b)
+{
+    const __m128i gt = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(gt, b), _mm_andnot_si128(gt, a));
+}
+
+inline int32_t Reduce(__m128i v, __m128i (*pick)(__m128i, __m128i))
+{
+    v = pick(v, _mm_shuffle_epi32(v, 0x4E));
+    v = pick(v, _mm_shuffle_epi32(v, 0xB1));
+    return _mm_cvtsi128_si32(v);
+}
+#endif
+
+// Largest and smallest of n values (n >= 1).
+int32_t LargestOf(const int32_t* b, int n)
+{
+    int i = 0;
+    int32_t m = b[0];
+#ifdef __SSE2__
+    if (n >= 8) {
+        __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        __m128i m1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4));
+        for (i = 8; i + 8 <= n; i += 8) {
+            m0 = Larger(m0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+            m1 = Larger(m1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4)));
+        }
+        m = Reduce(Larger(m0, m1), Larger);
+    }
+#endif
+    for (; i < n; ++i)
+        m = std::max(m, b[i]);
+    return m;
+}
+
+int32_t SmallestOf(const int32_t* b, int n)
+{
+    int i = 0;
+    int32_t m = b[0];
+#ifdef __SSE2__
+    if (n >= 8) {
+        __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        __m128i m1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4));
+        for (i = 8; i + 8 <= n; i += 8) {
+            m0 = Smaller(m0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+            m1 = Smaller(m1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4)));
+        }
+        m = Reduce(Smaller(m0, m1), Smaller);
+    }
+#endif
+    for (; i < n; ++i)
+        m = std::min(m, b[i]);
+    return m;
+}
+
+// Index of the first of the n values that equals v (v is among them).
+int FirstIndexOf(const int32_t* b, int n, int32_t v)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i value = _mm_set1_epi32(v);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i e0 = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), value);
+        const __m128i e1 = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4)), value);
+        const int hits = _mm_movemask_ps(_mm_castsi128_ps(e0)) | (_mm_movemask_ps(_mm_castsi128_ps(e1)) << 4);
+        if (hits)
+            return i + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    while (i < n - 1 && b[i] != v)
+        ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -50,17 +136,10 @@ void PitchTracker::FindCandidates()
     m_candidates.clear();
     m_currentLag = 0;
 
-    int32_t maximum = b[0];
-    int32_t minimum = b[0];
-    int minIndex = 0;
-    for (int i = 1; i < count; ++i) {
-        if (b[static_cast<size_t>(i)] < minimum) {
-            minimum = b[static_cast<size_t>(i)];
-            minIndex = i;
-        } else if (b[static_cast<size_t>(i)] > maximum) {
-            maximum = b[static_cast<size_t>(i)];
-        }
-    }
+    // The deepest valley is the first of the smallest sums.
+    const int32_t maximum = LargestOf(b.data(), count);
+    int32_t minimum = SmallestOf(b.data(), count);
+    const int minIndex = FirstIndexOf(b.data(), count, minimum);
     if (minimum == 0)
         minimum = 1;
     m_amdfMax = maximum;
@@ -92,11 +171,8 @@ void PitchTracker::FindCandidates()
                 break;
             b[static_cast<size_t>(j)] = maximum;
         }
-        int valley = 0;
-        for (int i = 1; i < count; ++i)
-            if (b[static_cast<size_t>(i)] < b[static_cast<size_t>(valley)])
-                valley = i;
-        const int32_t c = b[static_cast<size_t>(valley)];
+        const int32_t c = SmallestOf(b.data(), count);
+        const int valley = FirstIndexOf(b.data(), count, c);
         if (c == maximum || maximum - minimum <= 0)
             break;
         const float score = static_cast<float>(static_cast<double>(maximum - c) / (maximum - minimum));

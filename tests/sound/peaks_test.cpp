@@ -229,6 +229,85 @@ TEST(FindFramePeaks, PicksUpToFiveSeparatePeaksWithTheirSums)
     EXPECT_TRUE(f.peaks.empty());
 }
 
+namespace {
+
+// Peak picking step by step as first defined, with the largest value found by a plain scan.
+std::vector<SpectralPeak> ReferencePeaks(int32_t frame, const std::vector<float>& s)
+{
+    std::vector<SpectralPeak> peaks;
+    const int n = static_cast<int>(s.size());
+    std::vector<float> w = s;
+    int previous = -1;
+    for (int pass = 0; pass < 5 && n > 0; ++pass) {
+        if (pass > 0) {
+            const int from = std::max(previous - 1, 0), to = std::min(previous + 2, n);
+            for (int i = from; i < to; ++i)
+                w[static_cast<size_t>(i)] = 0.0f;
+            auto W = [&](int i) { return w[static_cast<size_t>(i)]; };
+            for (int k = from - 1; k >= 0; --k) {
+                if ((k >= 2 && W(k - 2) > W(k) && W(k - 1) > W(k)) || (k == 1 && W(0) > W(1)))
+                    break;
+                w[static_cast<size_t>(k)] = 0.0f;
+            }
+            for (int j = to; j < n; ++j) {
+                if ((j < n - 2 && W(j + 2) > W(j) && W(j + 1) > W(j)) || (j == n - 2 && W(j + 1) > W(j)))
+                    break;
+                w[static_cast<size_t>(j)] = 0.0f;
+            }
+        }
+        int b = 0;
+        for (int i = 1; i < n; ++i)
+            if (w[static_cast<size_t>(i)] > w[static_cast<size_t>(b)])
+                b = i;
+        const float c = w[static_cast<size_t>(b)];
+        if (c == 0.0f || !(c > 5.0f))
+            break;
+        auto S = [&](int i) { return s[static_cast<size_t>(i)]; };
+        float amplitude = c + S(b);
+        if (b > 0)
+            amplitude += S(b - 1);
+        else if (n > 1)
+            amplitude += S(1);
+        if (b < n - 1)
+            amplitude += S(b + 1);
+        peaks.push_back({frame, b, amplitude});
+        previous = b;
+    }
+    return peaks;
+}
+
+}  // namespace
+
+TEST(FindFramePeaks, MatchesTheStepwiseDefinitionOnRandomSpectra)
+{
+    // Log spectra as the analysis makes them (60 values, many equal ones), other lengths, and
+    // values the analysis never makes: negative zeros, NaNs, infinities.
+    std::mt19937 gen(31);
+    std::uniform_int_distribution<int> level(0, 24), pick(0, 99);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = round % 5 ? 60 : 1 + round % 97;
+        std::vector<float> s(static_cast<size_t>(n));
+        for (float& v : s) {
+            v = static_cast<float>(level(gen)) * (round % 2 ? 1.0f : 0.75f);
+            if (round % 7 == 0) {
+                const int p = pick(gen);
+                v = p == 0 ? -0.0f : p == 1 ? std::nanf("") : p == 2 ? INFINITY : v;
+            }
+        }
+        FramePeaks got;
+        FindFramePeaks(round, s, got);
+        const auto want = ReferencePeaks(round, s);
+        ASSERT_EQ(got.peaks.size(), want.size()) << round;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got.peaks[i].bin, want[i].bin) << round;
+            EXPECT_EQ(got.peaks[i].frameIndex, want[i].frameIndex);
+            if (!std::isnan(want[i].amplitude)) {
+                EXPECT_EQ(got.peaks[i].amplitude, want[i].amplitude) << round;
+            }
+        }
+    }
+}
+
 TEST(MarkFricativeFrames, SinglePrecisionFactorAndIsolatedMarks)
 {
     std::vector<FramePeaks> frames = {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 FrameStats Loud(const std::vector<int16_t>& x, int n)
@@ -107,6 +110,114 @@ TEST(PitchTracker, ClarityThresholdIsTheSinglePrecision32)
     amdf[60] = 5;
     EXPECT_FALSE(t.ChooseFromAmdf(amdf));
     EXPECT_FLOAT_EQ(t.GetClarity(), 3.2f);
+}
+
+namespace {
+
+// Candidate search, clarity test and octave correction step by step as first defined.
+struct Choice {
+    bool voiced = false;
+    float clarity = 0.0f;
+    std::vector<int32_t> lags;
+    std::vector<float> scores;
+};
+
+Choice ReferenceChoice(std::vector<int32_t> b, int minLag)
+{
+    const int count = static_cast<int>(b.size());
+    Choice r;
+    int32_t maximum = b[0], minimum = b[0];
+    int minIndex = 0;
+    for (int i = 1; i < count; ++i) {
+        if (b[static_cast<size_t>(i)] < minimum) {
+            minimum = b[static_cast<size_t>(i)];
+            minIndex = i;
+        } else if (b[static_cast<size_t>(i)] > maximum) {
+            maximum = b[static_cast<size_t>(i)];
+        }
+    }
+    if (minimum == 0)
+        minimum = 1;
+    std::vector<PitchCandidate> c = {{minLag + minIndex, 1.0f}};
+    const int m = minLag / 4;
+    int k = minIndex;
+    auto B = [&](int i) -> int32_t& { return b[static_cast<size_t>(i)]; };
+    for (int round = 0; round < 4; ++round) {
+        const int from = std::max(k - m, 0), to = std::min(k + m, count);
+        for (int i = from; i < to; ++i)
+            B(i) = maximum;
+        for (int j = from - 1; j >= 0; --j) {
+            if ((j >= 2 && B(j - 2) < B(j) && B(j - 1) < B(j)) || (j == 1 && B(0) < B(1)))
+                break;
+            B(j) = maximum;
+        }
+        for (int j = to; j < count; ++j) {
+            if ((j < count - 2 && B(j + 2) < B(j) && B(j + 1) < B(j)) || (j == count - 2 && B(j + 1) < B(j)))
+                break;
+            B(j) = maximum;
+        }
+        int valley = 0;
+        for (int i = 1; i < count; ++i)
+            if (B(i) < B(valley))
+                valley = i;
+        if (B(valley) == maximum || maximum - minimum <= 0)
+            break;
+        const float score = static_cast<float>(static_cast<double>(maximum - B(valley)) / (maximum - minimum));
+        if (score < 0.88)
+            break;
+        c.push_back({minLag + valley, score});
+        k = valley;
+    }
+    const double ratio = static_cast<double>(maximum) / minimum;
+    r.clarity = static_cast<float>(ratio);
+    r.voiced = ratio >= static_cast<double>(3.2f);
+    int current = c.front().lag;
+    if (r.voiced && current >= 2 * minLag) {
+        PitchCandidate best = c.front();
+        for (size_t i = 1; i < c.size() && c[i].score >= 0.88; ++i)
+            if (c[i].lag < best.lag)
+                best = c[i];
+        if (best.lag != current) {
+            const int rest = current % best.lag;
+            if (rest < best.lag / 12 || best.lag - rest < best.lag / 12)
+                c.insert(c.begin(), best);
+        }
+    }
+    for (const PitchCandidate& p : c) {
+        r.lags.push_back(p.lag);
+        r.scores.push_back(p.score);
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(PitchTracker, CandidatesFromRandomAmdfsFollowTheStepwiseDefinition)
+{
+    // Periodic valleys with noise (many candidates), and small values full of ties.
+    std::mt19937 gen(14);
+    for (DWORD rate : {8000u, 11025u, 22050u, 44100u}) {
+        PitchTracker t;
+        t.Configure(MakePcmFormat(rate, 16), 0);
+        const int lags = t.GetLagCount();
+        for (int round = 0; round < 200; ++round) {
+            std::uniform_int_distribution<int> noise(0, round % 2 ? 3 : 4000), period(10, 200);
+            const double p = period(gen);
+            std::vector<int32_t> amdf(static_cast<size_t>(lags));
+            for (int i = 0; i < lags; ++i) {
+                const double shape = round % 2 ? 5 : 100000 * std::fabs(std::sin(M_PI * (i + t.GetMinimumLag()) / p));
+                amdf[static_cast<size_t>(i)] = static_cast<int32_t>(shape) + noise(gen);
+            }
+            const Choice want = ReferenceChoice(amdf, t.GetMinimumLag());
+            ASSERT_EQ(t.ChooseFromAmdf(amdf), want.voiced) << rate << " " << round;
+            EXPECT_EQ(t.GetClarity(), want.clarity);
+            EXPECT_EQ(Lags(t), want.lags) << rate << " " << round;
+            std::vector<float> scores;
+            for (const auto& c : t.GetCandidates())
+                scores.push_back(c.score);
+            EXPECT_EQ(scores, want.scores);
+        }
+    }
 }
 
 TEST(PitchTracker, RisingOnsetIsUnvoiced)
