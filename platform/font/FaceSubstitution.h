@@ -8,11 +8,12 @@
 #include <string_view>
 
 struct FaceSubstitute {
-    const char* face;         // as the program names it
-    const char* installed;    // the installed family that draws it
-    bool listed;              // shown by enumeration (false: only the font mapper knows it)
-    const BYTE* charsets;     // character sets the face counts as covering besides the installed
-    int charsetCount;         // family's own
+    const char* face;       // as the program names it
+    const char* installed;  // the installed family that draws it
+    bool listed;            // shown by enumeration (false: only the font mapper knows it)
+    // Character sets the face covers besides those of the installed family.
+    const BYTE* charsets;
+    int charsetCount;
 };
 
 namespace platform {
