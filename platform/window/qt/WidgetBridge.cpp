@@ -171,7 +171,9 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), false)); }
-    void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), false)); }
+    // Qt follows the second press of a double click with this event; the layer has already
+    // made its own decision on that press.
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), true)); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
 
@@ -403,6 +405,13 @@ private:
 
 WndWidget* WidgetOf(const CWnd* wnd) { return wnd ? static_cast<WndWidget*>(wnd->Widget()) : nullptr; }
 
+// Whether the platform stacks, raises and grabs for real windows (the offscreen one does not).
+bool RealWindowSystem()
+{
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
 Qt::WindowFlags TopLevelFlags(const CWnd* wnd)
 {
     Qt::WindowFlags flags = Qt::Window;
@@ -570,6 +579,8 @@ void WidgetBridge::Restack(CWnd* wnd)
         return;
     }
     const std::vector<HWND>& tops = Globals().topLevels;
+    if (!RealWindowSystem() || !w->isVisible())
+        return;
     if (!tops.empty() && tops.front() == wnd->m_hWnd)
         w->raise();
     else if (!tops.empty() && tops.back() == wnd->m_hWnd)
@@ -592,7 +603,8 @@ void WidgetBridge::Activate(CWnd* wnd)
     QWidget* w = WidgetOf(wnd);
     if (!w || !w->isWindow() || !w->isVisible() || w->isActiveWindow())
         return;
-    w->raise();
+    if (RealWindowSystem())
+        w->raise();
     w->activateWindow();
 }
 
@@ -631,10 +643,10 @@ void WidgetBridge::CaptureChanged(CWnd* wnd)
 {
     if (!Active())
         return;
-    if (QWidget* grabber = QWidget::mouseGrabber())
+    if (QWidget* grabber = QWidget::mouseGrabber(); grabber && RealWindowSystem())
         grabber->releaseMouse();
     QWidget* w = WidgetOf(wnd);
-    if (w && w->isVisible())
+    if (w && w->isVisible() && RealWindowSystem())
         w->grabMouse();
 }
 

@@ -1,0 +1,282 @@
+// The widget bridge on Qt's offscreen platform: frames and scroll bars drawn around the client
+// area, input through the layer's routing, activation, the caret, the pointer and the window
+// manager's moves, sizes and closes.
+#include "platform/framework/WinApp.h"
+#include "platform/resource/Cursor.h"
+#include "platform/time/Clock.h"
+#include "platform/window/Activation.h"
+#include "platform/window/Caret.h"
+#include "platform/window/CursorState.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/window/WndClass.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/qt/WidgetBridge.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class BridgeWnd : public CWnd {
+public:
+    std::vector<Seen> seen;
+    std::vector<UINT> watched;
+    bool fillRed = false;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (std::find(watched.begin(), watched.end(), message) != watched.end())
+            seen.push_back(Seen{message, wParam, lParam});
+        if (message == WM_PAINT && fillRed) {
+            if (QPainter* p = platform::CurrentPaintPainter())
+                p->fillRect(0, 0, 4, 4, Qt::red);
+        }
+        if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBTRACK) {
+            SCROLLINFO si;
+            GetScrollInfo(SB_VERT, &si, SIF_TRACKPOS);
+            SetScrollPos(SB_VERT, si.nTrackPos);
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> Messages() const
+    {
+        std::vector<UINT> out;
+        for (const Seen& s : seen)
+            out.push_back(s.message);
+        return out;
+    }
+};
+
+class QtBridge : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "qt_window_bridge_test";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        platform::Clock::UseVirtual(false);
+    }
+    void SetUp() override
+    {
+        platform::ResetSystemSettings();
+        platform::ResetInput();
+        platform::ResetCursorState();
+    }
+    static QApplication* app;
+};
+QApplication* QtBridge::app = nullptr;
+
+QScrollBar* VerticalBarOf(QWidget* w)
+{
+    for (QScrollBar* bar : w->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == Qt::Vertical)
+            return bar;
+    return nullptr;
+}
+
+TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    BridgeWnd view;
+    view.fillRed = true;
+    ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, RECT{10, 20, 110, 120},
+                              top.m_hWnd, 1));
+    ASSERT_NE(view.Widget(), nullptr);
+    EXPECT_EQ(view.Widget()->geometry(), QRect(10, 20, 100, 100));
+    QScrollBar* bar = VerticalBarOf(view.Widget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(1 + 82, 1, 16, 98));
+    view.Invalidate();
+    view.UpdateWindow();
+    const QImage image = view.Widget()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));   // the client origin is inside the border
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));  // the border
+    EXPECT_NE(image.pixelColor(5, 5), QColor(Qt::red));   // clipped painting stays 4 by 4
+
+    // Hiding the bar gives its place back to the client area.
+    view.ShowScrollBar(SB_VERT, FALSE);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(QtBridge, ScrollBarActionsArriveAsScrollMessages)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    BridgeWnd view;
+    view.watched = {WM_VSCROLL};
+    ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, top.m_hWnd, 1));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMax = 99999;
+    si.nPage = 100;
+    view.SetScrollInfo(SB_VERT, &si);
+    QScrollBar* bar = VerticalBarOf(view.Widget());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 99900);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(view.seen.size(), 2u);
+    EXPECT_EQ(LOWORD(view.seen[0].wParam), SB_LINEDOWN);
+    EXPECT_EQ(LOWORD(view.seen[1].wParam), SB_ENDSCROLL);
+    EXPECT_EQ(view.seen[0].lParam, 0);  // the window's own bar
+    EXPECT_EQ(bar->value(), 0);         // the program did not move: neither does the thumb
+
+    // Dragging the thumb: the 32-bit track position, then the final position and the end.
+    view.seen.clear();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(70000);
+    bar->setSliderDown(false);
+    std::vector<WORD> codes;
+    for (const Seen& s : view.seen)
+        codes.push_back(LOWORD(s.wParam));
+    EXPECT_EQ(codes, (std::vector<WORD>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+    EXPECT_EQ(view.GetScrollPos(SB_VERT), 70000);  // the window followed the track position
+    EXPECT_EQ(bar->value(), 70000);
+}
+
+TEST_F(QtBridge, MouseInputIsRoutedThroughTheLayer)
+{
+    platform::RegisterWindowClass("DblClass", CS_DBLCLKS);
+    BridgeWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    BridgeWnd view;
+    view.watched = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_LBUTTONUP};
+    ASSERT_TRUE(view.CreateEx(0, "DblClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 110, 110}, top.m_hWnd, 1));
+    QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(11, 21));
+    ASSERT_FALSE(view.seen.empty());
+    EXPECT_EQ(view.seen[0].message, WM_LBUTTONDOWN);
+    EXPECT_EQ(GET_X_LPARAM(view.seen[0].lParam), 10);  // client coordinates inside the border
+    EXPECT_EQ(GET_Y_LPARAM(view.seen[0].lParam), 20);
+    view.seen.clear();
+    // Qt reports a double click as a second press (and a double-click event the layer leaves
+    // alone); the layer decides by its own double-click time.
+    QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    const auto messages = view.Messages();
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), WM_LBUTTONDBLCLK), 1);
+
+    // With the capture, moves over another window come to the capturing one.
+    view.seen.clear();
+    view.SetCapture();
+    QTest::mouseMove(top.Widget(), QPoint(250, 150));
+    ASSERT_FALSE(view.seen.empty());
+    EXPECT_EQ(view.seen.back().message, WM_MOUSEMOVE);
+    EXPECT_EQ(GET_X_LPARAM(view.seen.back().lParam), 250 - 11);
+    EXPECT_EQ(GET_Y_LPARAM(view.seen.back().lParam), 150 - 11);
+    ReleaseCapture();
+}
+
+TEST_F(QtBridge, KeysKeepTheKeyState)
+{
+    BridgeWnd w;
+    w.watched = {WM_KEYDOWN, WM_KEYUP, WM_CHAR};
+    ASSERT_TRUE(w.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 100, 100}, HWND(), 0));
+    ASSERT_EQ(CWnd::GetFocus(), &w);
+    QTest::keyPress(w.Widget(), Qt::Key_Shift);
+    EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
+    QTest::keyClick(w.Widget(), Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyRelease(w.Widget(), Qt::Key_Shift);
+    EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
+    // The click of A with Shift presses Shift again: a repeat of the held key.
+    const auto messages = w.Messages();
+    EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP, WM_KEYUP}));
+    EXPECT_NE(w.seen[1].lParam & (1 << 30), 0);
+    EXPECT_EQ(w.seen[2].wParam, static_cast<WPARAM>('A'));
+    QTest::keyClick(w.Widget(), Qt::Key_CapsLock);
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+}
+
+TEST_F(QtBridge, ActivationFollowsBothWays)
+{
+    CWnd a;
+    CWnd b;
+    ASSERT_TRUE(a.CreateEx(0, "Top", "a", WS_VISIBLE | WS_OVERLAPPED, RECT{0, 0, 100, 100}, HWND(), 0));
+    ASSERT_TRUE(b.CreateEx(0, "Top", "b", WS_VISIBLE | WS_OVERLAPPED, RECT{200, 0, 300, 100}, HWND(), 0));
+    EXPECT_EQ(CWnd::GetActiveWindow(), &b);
+    a.SetActiveWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == a.Widget(); }, 2000));
+    EXPECT_EQ(CWnd::GetActiveWindow(), &a);
+    QApplication::setActiveWindow(b.Widget());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CWnd::GetActiveWindow() == &b; }, 2000));
+}
+
+TEST_F(QtBridge, TheCaretIsDrawnOverItsOwner)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    CWnd edit;
+    ASSERT_TRUE(edit.CreateEx(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 110, 50}, top.m_hWnd, 1));
+    edit.CreateSolidCaret(2, 14);
+    CWnd::SetCaretPos(POINT{5, 3});
+    auto caretWidget = [&]() -> QWidget* {
+        for (QWidget* c : edit.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->testAttribute(Qt::WA_TransparentForMouseEvents))
+                return c;
+        return nullptr;
+    };
+    ASSERT_NE(caretWidget(), nullptr);
+    EXPECT_FALSE(caretWidget()->isVisible());  // made hidden
+    edit.ShowCaret();
+    EXPECT_TRUE(caretWidget()->isVisible());
+    EXPECT_EQ(caretWidget()->geometry(), QRect(6, 4, 2, 14));
+    edit.HideCaret();
+    EXPECT_FALSE(caretWidget()->isVisible());
+    DestroyCaret();
+}
+
+TEST_F(QtBridge, ThePointerShowsTheCursorShapeAndTheDisplayCount)
+{
+    SetCursor(LoadCursor(HINSTANCE(), IDC_IBEAM));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    ShowCursor(FALSE);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    ShowCursor(TRUE);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+    {
+        CWaitCursor wait;
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
+}
+
+TEST_F(QtBridge, TheWindowManagersMovesSizesAndClosesReachTheProgram)
+{
+    auto* frame = new BridgeWnd;
+    frame->watched = {WM_SIZE, WM_CLOSE};
+    ASSERT_TRUE(frame->CreateEx(0, "Frame", "f", WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{50, 50, 450, 350}, HWND(), 0));
+    const RECT in{4, 4 + 19, 4, 4};
+    EXPECT_EQ(frame->Widget()->geometry(), QRect(50 + in.left, 50 + in.top, 400 - 8, 300 - 8 - 19));
+    frame->seen.clear();
+    frame->Widget()->setGeometry(60, 70, 500, 400);
+    QCoreApplication::processEvents();
+    RECT r;
+    frame->GetWindowRect(&r);
+    EXPECT_EQ(r, (RECT{60 - 4, 70 - 23, 60 + 500 + 4, 70 + 400 + 4}));
+    ASSERT_FALSE(frame->seen.empty());
+    EXPECT_EQ(frame->seen.back().message, WM_SIZE);
+    EXPECT_EQ(frame->seen.back().lParam, MAKELPARAM(500, 400));
+    const HWND h = frame->m_hWnd;
+    frame->Widget()->close();
+    EXPECT_FALSE(IsWindow(h));  // WM_CLOSE's default handling destroyed it
+    delete frame;
+}
+
+}  // namespace
