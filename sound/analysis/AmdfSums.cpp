@@ -171,6 +171,102 @@ __attribute__((target("avx2"))) void AmdfAvx2(const int16_t* x, int first, int l
         AmdfAvx2Lags<true>(x, first, lags, n, out);
 }
 
+#define MT_AMDF_AVX512 __attribute__((target("avx512f,avx512bw,avx512vnni")))
+
+// GCC 12's AVX-512 intrinsics start from an undefined vector, which its flow analysis reports.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+MT_AMDF_AVX512 inline __m512i Load32(const int16_t* p)
+{
+    return _mm512_loadu_si512(p);
+}
+
+template <bool Wide>
+MT_AMDF_AVX512 inline __m512i Diff32(__m512i a, __m512i b)
+{
+    if (Wide)
+        return _mm512_xor_si512(_mm512_sub_epi16(_mm512_max_epi16(a, b), _mm512_min_epi16(a, b)),
+                                _mm512_set1_epi16(-32768));
+    return _mm512_abs_epi16(_mm512_sub_epi16(a, b));
+}
+
+// One block of one lag: the differences summed in pairs (weighted) into the accumulator.
+template <bool Wide>
+MT_AMDF_AVX512 inline void Accumulate(__m512i& acc, __m512i a, const int16_t* y, __m512i w)
+{
+    acc = _mm512_dpwssd_epi32(acc, Diff32<Wide>(a, Load32(y)), w);
+}
+
+// Two vectors' 64-bit lanes picked by index (0 .. 7 from a, 8 .. 15 from b) and added in pairs
+// of picks: (a, b) folded by `first` and `second`.
+MT_AMDF_AVX512 inline __m512i FoldPair(__m512i a, __m512i b, __m512i first, __m512i second)
+{
+    return _mm512_add_epi32(_mm512_permutex2var_epi64(a, first, b), _mm512_permutex2var_epi64(a, second, b));
+}
+
+// Each accumulator's sixteen lanes summed: (sum a0, ..., sum a7).
+MT_AMDF_AVX512 inline __m256i SumEight(__m512i a0, __m512i a1, __m512i a2, __m512i a3, __m512i a4, __m512i a5,
+                                       __m512i a6, __m512i a7)
+{
+    // Halves: [a folded to 256 bits, b folded to 256 bits].
+    const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+    // Quarters of two such pairs: one accumulator folded to 128 bits per 128-bit chunk.
+    const __m512i evenQuarters = _mm512_setr_epi64(0, 1, 4, 5, 8, 9, 12, 13);
+    const __m512i oddQuarters = _mm512_setr_epi64(2, 3, 6, 7, 10, 11, 14, 15);
+    const __m512i u = FoldPair(FoldPair(a0, a1, lowHalves, highHalves), FoldPair(a2, a3, lowHalves, highHalves),
+                               evenQuarters, oddQuarters);
+    const __m512i v = FoldPair(FoldPair(a4, a5, lowHalves, highHalves), FoldPair(a6, a7, lowHalves, highHalves),
+                               evenQuarters, oddQuarters);
+    // Per chunk c: (sum of a_c, sum of a_c+4, the same again).
+    __m512i s = _mm512_add_epi32(_mm512_unpacklo_epi32(u, v), _mm512_unpackhi_epi32(u, v));
+    s = _mm512_add_epi32(s, _mm512_shuffle_epi32(s, _MM_PERM_BADC));
+    const __m512i order = _mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 0, 0, 0, 0, 0, 0, 0, 0);
+    return _mm512_castsi512_si256(_mm512_permutexvar_epi32(order, s));
+}
+
+template <bool Wide>
+MT_AMDF_AVX512 void AmdfAvx512Lags(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    const int blocks = (n + 31) / 32;
+    alignas(64) int16_t tailWeights[32];
+    BlockWeights(tailWeights, 32, (blocks - 1) * 32, n);
+    const __m512i ones = _mm512_set1_epi16(1);
+    const __m512i tail = _mm512_load_si512(tailWeights);
+    const __m256i offset = _mm256_set1_epi32(Wide ? 32768 * n : 0);
+    for (int i = 0; i < lags; i += 8) {
+        const int16_t* y = x + first + i;
+        __m512i acc0 = _mm512_setzero_si512(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
+        __m512i acc4 = acc0, acc5 = acc0, acc6 = acc0, acc7 = acc0;
+        for (int b = 0; b < blocks; ++b) {
+            const __m512i w = b + 1 < blocks ? ones : tail;
+            const __m512i a = Load32(x + 32 * b);
+            const int16_t* yb = y + 32 * b;
+            Accumulate<Wide>(acc0, a, yb, w);
+            Accumulate<Wide>(acc1, a, yb + 1, w);
+            Accumulate<Wide>(acc2, a, yb + 2, w);
+            Accumulate<Wide>(acc3, a, yb + 3, w);
+            Accumulate<Wide>(acc4, a, yb + 4, w);
+            Accumulate<Wide>(acc5, a, yb + 5, w);
+            Accumulate<Wide>(acc6, a, yb + 6, w);
+            Accumulate<Wide>(acc7, a, yb + 7, w);
+        }
+        const __m256i sums = _mm256_add_epi32(SumEight(acc0, acc1, acc2, acc3, acc4, acc5, acc6, acc7), offset);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sums);
+    }
+}
+
+MT_AMDF_AVX512 void AmdfAvx512(const int16_t* x, int first, int lags, int n, int32_t* out)
+{
+    if (NarrowDifferences(x, first + lags + n - 1))
+        AmdfAvx512Lags<false>(x, first, lags, n, out);
+    else
+        AmdfAvx512Lags<true>(x, first, lags, n, out);
+}
+
+#pragma GCC diagnostic pop
+
 #endif
 
 }  // namespace
@@ -185,6 +281,9 @@ bool AmdfRoutineAvailable(AmdfRoutine routine)
         return true;
     case AmdfRoutine::Avx2:
         return __builtin_cpu_supports("avx2");
+    case AmdfRoutine::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vnni");
 #endif
     default:
         return false;
@@ -193,7 +292,8 @@ bool AmdfRoutineAvailable(AmdfRoutine routine)
 
 AmdfRoutine BestAmdfRoutine()
 {
-    static const AmdfRoutine best = AmdfRoutineAvailable(AmdfRoutine::Avx2)   ? AmdfRoutine::Avx2
+    static const AmdfRoutine best = AmdfRoutineAvailable(AmdfRoutine::Avx512) ? AmdfRoutine::Avx512
+                                    : AmdfRoutineAvailable(AmdfRoutine::Avx2) ? AmdfRoutine::Avx2
                                     : AmdfRoutineAvailable(AmdfRoutine::Sse2) ? AmdfRoutine::Sse2
                                                                               : AmdfRoutine::Plain;
     return best;
@@ -204,6 +304,8 @@ void AmdfSums(AmdfRoutine routine, const int16_t* x, int first, int lags, int n,
     if (lags <= 0 || n <= 0)
         return;
 #ifdef MT_AMDF_X86
+    if (routine == AmdfRoutine::Avx512 && AmdfRoutineAvailable(routine))
+        return AmdfAvx512(x, first, lags, n, out);
     if (routine == AmdfRoutine::Avx2 && AmdfRoutineAvailable(routine))
         return AmdfAvx2(x, first, lags, n, out);
     if (routine == AmdfRoutine::Sse2)

@@ -6,12 +6,12 @@
 #include <cstdint>
 
 // Routines of the sums. The plain one runs everywhere, SSE2 on every x86-64 processor, AVX2
-// where the processor has it.
-enum class AmdfRoutine { Plain, Sse2, Avx2 };
+// and AVX-512 (with its word and dot-product extensions) where the processor has them.
+enum class AmdfRoutine { Plain, Sse2, Avx2, Avx512 };
 
 // Samples past the last one used that the routines may read (the values do not matter), and
 // sums past the last lag that they may write.
-constexpr int kAmdfSlack = 32;
+constexpr int kAmdfSlack = 64;
 
 // True when the routine can run on this processor.
 bool AmdfRoutineAvailable(AmdfRoutine routine);

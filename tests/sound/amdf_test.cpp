@@ -8,7 +8,7 @@
 
 namespace {
 
-const AmdfRoutine kRoutines[] = {AmdfRoutine::Plain, AmdfRoutine::Sse2, AmdfRoutine::Avx2};
+const AmdfRoutine kRoutines[] = {AmdfRoutine::Plain, AmdfRoutine::Sse2, AmdfRoutine::Avx2, AmdfRoutine::Avx512};
 
 std::vector<int32_t> Expected(const std::vector<int16_t>& x, int first, int lags, int n)
 {
