@@ -354,6 +354,19 @@ TEST_F(ConversionList, CharMapFindsTheEntriesThatCanDrawAText)
     EXPECT_EQ(second, russian);
     EXPECT_EQ(ScriptCharMap::ExtendCommonScriptRun(sets, index), 0u);
 
+    // The longest sequence is found even past longer ones that do not fit: "a" with a tilde sorts
+    // after "a" with circumflex and grave, yet it is one sequence, which only the Latin font
+    // encodings have (code page 1252 has no spelling with a combining mark).
+    const uint32_t vietnamese = 1u << FindConversionByScript(0x4000)->GetNumber();
+    ASSERT_TRUE(map.MapString(Text(u"a\u0303"), sets));
+    EXPECT_EQ(sets[0], sets[1]);
+    EXPECT_TRUE(sets[0] & vietnamese);
+    EXPECT_FALSE(sets[0] & roman);
+    EXPECT_EQ(map.MapFirst(Text(u"a\u0303")), sets[0]);
+    // A sequence that does not match the text is never the answer.
+    ASSERT_TRUE(map.MapString(Text(u"a\u0302"), sets));
+    EXPECT_TRUE(sets[0] & vietnamese);
+
     EXPECT_EQ(map.MapFirst(Text(u"\u4E00")), ScriptCharMap::kUnmapped);
     EXPECT_EQ(map.MapFirst(Text(u"\u0416a")), russian);
     EXPECT_EQ(map.MapFirst(Text(u"\uFFFF")), map.GetAllEntriesSet());
