@@ -1,5 +1,7 @@
 #include "foundation/DateHelpers.h"
 
+#include "platform/time/WallClock.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -8,11 +10,12 @@ namespace {
 
 std::function<std::time_t()> gNow;
 
+// Now on the program's one clock, which tests can fix (platform::SetFixedLocalTime).
 std::tm LocalNow()
 {
-    const std::time_t now = gNow ? gNow() : std::time(nullptr);
+    const int64_t now = gNow ? static_cast<int64_t>(gNow()) : platform::CurrentTime();
     std::tm local {};
-    localtime_r(&now, &local);
+    platform::LocalTime(now, &local);
     return local;
 }
 

@@ -5,6 +5,8 @@
 #include "foundation/WideStringHelpers.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/time/Clock.h"
+#include "platform/time/WallClock.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,23 @@ TEST(DateHelpers, TodayInTheStoredForms)
     char monthYear[32];
     FormatMonthYear(monthYear, sizeof monthYear, [](UINT id) { return id == 35364 ? std::string("March") : std::string("?"); });
     EXPECT_STREQ(monthYear, "March 2002");
+}
+
+TEST(DateHelpers, TodayFollowsTheProgramsFixedClock)
+{
+    platform::Clock::UseVirtual(true, 0);
+    platform::SetFixedLocalTime(2006, 11, 5, 23, 59, 59);
+    char compact[16];
+    char iso[16];
+    GetTodayCompact(compact, sizeof compact);
+    FormatTodayIso(iso, sizeof iso);
+    EXPECT_STREQ(compact, "20061105");
+    EXPECT_STREQ(iso, "2006-11-05");
+    platform::Clock::AdvanceVirtual(1000);  // one second later it is the next day
+    GetTodayCompact(compact, sizeof compact);
+    EXPECT_STREQ(compact, "20061106");
+    platform::ClearFixedLocalTime();
+    platform::Clock::UseVirtual(false);
 }
 
 TEST(DateHelpers, SplitTimeText)
