@@ -115,6 +115,21 @@ TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
     EXPECT_FALSE(bar->isVisible());
 }
 
+TEST_F(QtBridge, WidgetsStackAsTheWindowsDo)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    CWnd first;
+    CWnd second;
+    ASSERT_TRUE(first.CreateEx(0, "C", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, top.m_hWnd, 1));
+    ASSERT_TRUE(second.CreateEx(0, "C", "", WS_CHILD | WS_VISIBLE, RECT{50, 50, 150, 150}, top.m_hWnd, 2));
+    EXPECT_EQ(top.Widget()->childAt(75, 75), first.Widget());  // the first child is on top
+    second.BringWindowToTop();
+    EXPECT_EQ(top.Widget()->childAt(75, 75), second.Widget());
+    second.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(top.Widget()->childAt(75, 75), first.Widget());
+}
+
 TEST_F(QtBridge, ScrollBarActionsArriveAsScrollMessages)
 {
     CWnd top;

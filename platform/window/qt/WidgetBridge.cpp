@@ -114,6 +114,15 @@ struct CaretView {
     QPointer<QWidget> widget;
     QTimer blink;
     bool on = true;
+
+    CaretView()
+    {
+        QObject::connect(&blink, &QTimer::timeout, [this] {
+            on = !on;
+            if (widget)
+                widget->setVisible(CurrentCaret().visible && on);
+        });
+    }
 };
 
 CaretView& Caret()
@@ -479,6 +488,8 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
     auto* w = new WndWidget(wnd->m_hWnd, parentWidget);
     if (!parent)
         w->setWindowFlags(TopLevelFlags(wnd));
+    else
+        w->lower();  // a new child window goes below its siblings
     WindowAccess::SetWidget(wnd, w);
     SetGeometry(wnd);
     SetTitle(wnd, wnd->GetWindowTextString());
@@ -683,15 +694,6 @@ void WidgetBridge::CaretChanged(const CaretInfo& caret)
         view.widget = new QWidget(ownerWidget);
         view.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         view.widget->setAutoFillBackground(true);
-        if (!view.blink.isActive()) {
-            QObject::connect(&view.blink, &QTimer::timeout, [] {
-                CaretView& v = Caret();
-                const CaretInfo now = CurrentCaret();
-                v.on = !v.on;
-                if (v.widget)
-                    v.widget->setVisible(now.visible && v.on);
-            });
-        }
     }
     QPalette palette = view.widget->palette();
     palette.setColor(QPalette::Window, caret.gray ? QColor(128, 128, 128) : QColor(0, 0, 0));
