@@ -1,5 +1,6 @@
 #include "sound/analysis/FixedPointFft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,10 +46,76 @@ struct Level {
     std::vector<int16_t> c1, c2, c3, c4, c5, c6, used, halve;
 };
 
+// The first blocks transformed: every block of 32 values, and the blocks of 16 that are quarters
+// of blocks of 64. Their values are gathered from the windowed frame eight blocks at a time, one
+// block per vector lane: the block at (bit-reversed) position P takes its k-th value from
+// windowed[rev(P) + rev(k) x N / S], so that lane c of a group holds the block with rev(P) = c
+// and each of the S vectors is one load. Lanes whose block is not of the group's kind are
+// computed and dropped.
+struct LeafGroup {
+    int column = 0;           // rev(P) of lane 0
+    int position[8] = {};     // P of each lane's block, or -1 when it is not transformed here
+};
+
+struct LeafSet {
+    int size = 0;                  // S
+    std::vector<int> rowOffset;    // rev(k) x N / S for k < S
+    std::vector<LeafGroup> groups;
+};
+
 struct Tables {
     std::vector<uint16_t> rev;
     Level levels[11];  // by log2 of the block size
+    LeafSet leaves32, leaves16;
 };
+
+int Reverse(int value, int bits)
+{
+    int r = 0;
+    for (int b = 0; b < bits; ++b)
+        if (value & (1 << b))
+            r |= 1 << (bits - 1 - b);
+    return r;
+}
+
+// Positions of the blocks of 32 and of the blocks of 16 that are quarters of blocks of 64.
+void CollectLeaves(int position, int size, std::vector<int>& of32, std::vector<int>& of16)
+{
+    if (size == 32) {
+        of32.push_back(position);
+        return;
+    }
+    if (size == 16) {
+        of16.push_back(position);
+        return;
+    }
+    CollectLeaves(position, size / 2, of32, of16);
+    CollectLeaves(position + size / 2, size / 4, of32, of16);
+    CollectLeaves(position + 3 * size / 4, size / 4, of32, of16);
+}
+
+LeafSet MakeLeafSet(int n, int size, const std::vector<int>& positions)
+{
+    LeafSet set;
+    set.size = size;
+    const int m = Log2(n), bits = Log2(size), columns = n / size;
+    for (int k = 0; k < size; ++k)
+        set.rowOffset.push_back(Reverse(k, bits) * columns);
+    for (int column = 0; column < columns; column += 8) {
+        LeafGroup group;
+        group.column = column;
+        bool any = false;
+        for (int lane = 0; lane < 8; ++lane) {
+            const int p = column + lane < columns ? Reverse(column + lane, m) : -1;
+            const bool leaf = p >= 0 && std::find(positions.begin(), positions.end(), p) != positions.end();
+            group.position[lane] = leaf ? p : -1;
+            any = any || leaf;
+        }
+        if (any)
+            set.groups.push_back(group);
+    }
+    return set;
+}
 
 void Twiddles(double t, int16_t& c1, int16_t& c2, int16_t& c3)
 {
@@ -86,6 +153,12 @@ Tables MakeTables(int n)
             level.used[i] = -1;
             level.halve[i] = 2 * j == level.n8 ? -1 : 0;
         }
+    }
+    if (n >= 64) {
+        std::vector<int> of32, of16;
+        CollectLeaves(0, n, of32, of16);
+        t.leaves32 = MakeLeafSet(n, 32, of32);
+        t.leaves16 = MakeLeafSet(n, 16, of16);
     }
     return t;
 }
@@ -225,6 +298,139 @@ void GeneralEight(int16_t* p, int j0, int n4, const Level& level)
     Store(r8, Reverse(o8));
 }
 
+// The butterflies again with one block per lane: v[i] holds value i of eight blocks.
+inline void TwoPoint8(__m128i& p0, __m128i& p1)
+{
+    const __m128i a = _mm_srai_epi16(p0, 1), b = _mm_srai_epi16(p1, 1);
+    p0 = _mm_add_epi16(a, b);
+    p1 = _mm_sub_epi16(a, b);
+}
+
+inline void ThreePoint8(__m128i& p1, __m128i& p3, __m128i& p4)
+{
+    const __m128i a = _mm_srai_epi16(p1, 1), b = _mm_srai_epi16(p3, 1), c = _mm_srai_epi16(p4, 1);
+    // c - b and c + b stay within 16 bits: both are halved 16-bit values.
+    p4 = _mm_srai_epi16(_mm_sub_epi16(c, b), 1);
+    const __m128i e = _mm_srai_epi16(_mm_add_epi16(c, b), 1);
+    p3 = _mm_sub_epi16(a, e);
+    p1 = _mm_add_epi16(a, e);
+}
+
+inline void QuarterTurn8(__m128i& p1, __m128i& p2, __m128i& p3, __m128i& p4)
+{
+    const __m128i k = _mm_set1_epi16(11585);
+    const __m128i a = _mm_srai_epi16(p1, 2), b = _mm_srai_epi16(p2, 1);
+    const __m128i s = _mm_mulhi_epi16(p3, k), t = _mm_mulhi_epi16(p4, k);
+    p1 = _mm_sub_epi16(_mm_add_epi16(a, s), t);
+    p2 = _mm_add_epi16(_mm_sub_epi16(a, s), t);
+    p3 = _mm_sub_epi16(_mm_setzero_si128(), _mm_add_epi16(_mm_add_epi16(b, s), t));
+    p4 = _mm_sub_epi16(_mm_sub_epi16(b, s), t);
+}
+
+inline void General8(__m128i* v, int j, int n4, const Level& level)
+{
+    const size_t k = static_cast<size_t>(j);
+    __m128i& p1 = v[j];
+    __m128i& p2 = v[j + n4];
+    __m128i& p3 = v[j + 2 * n4];
+    __m128i& p4 = v[j + 3 * n4];
+    __m128i& p5 = v[n4 - j];
+    __m128i& p6 = v[2 * n4 - j];
+    __m128i& p7 = v[3 * n4 - j];
+    __m128i& p8 = v[4 * n4 - j];
+    __m128i x3 = p3, x4 = p4;
+    if (level.halve[k]) {
+        x3 = _mm_srai_epi16(x3, 1);
+        x4 = _mm_srai_epi16(x4, 1);
+    }
+    const __m128i u = _mm_mulhi_epi16(_mm_add_epi16(x3, p7), _mm_set1_epi16(level.c3[k]));
+    const __m128i pr = _mm_add_epi16(_mm_mulhi_epi16(p7, _mm_set1_epi16(level.c1[k])), u);
+    const __m128i pi = _mm_add_epi16(_mm_mulhi_epi16(x3, _mm_set1_epi16(level.c2[k])), u);
+    const __m128i w = _mm_mulhi_epi16(_mm_add_epi16(x4, p8), _mm_set1_epi16(level.c6[k]));
+    const __m128i qr = _mm_add_epi16(_mm_mulhi_epi16(p8, _mm_set1_epi16(level.c4[k])), w);
+    const __m128i qi = _mm_add_epi16(_mm_mulhi_epi16(x4, _mm_set1_epi16(level.c5[k])), w);
+    const __m128i h1 = _mm_srai_epi16(p1, 1), h2 = _mm_srai_epi16(p2, 1);
+    const __m128i h5 = _mm_srai_epi16(p5, 1), h6 = _mm_srai_epi16(p6, 1);
+    const __m128i prqr = _mm_add_epi16(pr, qr), qrpr = _mm_sub_epi16(qr, pr);
+    const __m128i piqi = _mm_add_epi16(pi, qi), qipi = _mm_sub_epi16(qi, pi);
+    p1 = _mm_add_epi16(h1, prqr);
+    p6 = _mm_sub_epi16(h1, prqr);
+    p7 = _mm_sub_epi16(qrpr, h2);
+    p4 = _mm_add_epi16(h2, qrpr);
+    p3 = _mm_sub_epi16(piqi, h6);
+    p8 = _mm_add_epi16(h6, piqi);
+    p5 = _mm_add_epi16(h5, qipi);
+    p2 = _mm_sub_epi16(h5, qipi);
+}
+
+template <int N2>
+inline void Combine8(__m128i* v, const Tables& tables)
+{
+    constexpr int n4 = N2 / 4;
+    constexpr int n8 = N2 / 8;
+    ThreePoint8(v[0], v[2 * n4], v[3 * n4]);
+    if constexpr (n4 > 1)
+        QuarterTurn8(v[n8], v[n4 + n8], v[2 * n4 + n8], v[3 * n4 + n8]);
+    if constexpr (n8 > 1) {
+        const Level& level = tables.levels[Log2(N2)];
+        for (int j = 1; j < n8; ++j)
+            General8(v, j, n4, level);
+    }
+}
+
+template <int N>
+inline void Split8(__m128i* v, const Tables& tables)
+{
+    if constexpr (N == 2) {
+        TwoPoint8(v[0], v[1]);
+    } else if constexpr (N >= 4) {
+        Split8<N / 2>(v, tables);
+        Split8<N / 4>(v + N / 2, tables);
+        Split8<N / 4>(v + 3 * N / 4, tables);
+        Combine8<N>(v, tables);
+    }
+}
+
+// Rows of an 8 x 8 block of 16-bit values to columns, in place.
+inline void Transpose8(__m128i* r)
+{
+    const __m128i t0 = _mm_unpacklo_epi16(r[0], r[1]), t1 = _mm_unpackhi_epi16(r[0], r[1]);
+    const __m128i t2 = _mm_unpacklo_epi16(r[2], r[3]), t3 = _mm_unpackhi_epi16(r[2], r[3]);
+    const __m128i t4 = _mm_unpacklo_epi16(r[4], r[5]), t5 = _mm_unpackhi_epi16(r[4], r[5]);
+    const __m128i t6 = _mm_unpacklo_epi16(r[6], r[7]), t7 = _mm_unpackhi_epi16(r[6], r[7]);
+    const __m128i u0 = _mm_unpacklo_epi32(t0, t2), u1 = _mm_unpackhi_epi32(t0, t2);
+    const __m128i u2 = _mm_unpacklo_epi32(t1, t3), u3 = _mm_unpackhi_epi32(t1, t3);
+    const __m128i u4 = _mm_unpacklo_epi32(t4, t6), u5 = _mm_unpackhi_epi32(t4, t6);
+    const __m128i u6 = _mm_unpacklo_epi32(t5, t7), u7 = _mm_unpackhi_epi32(t5, t7);
+    r[0] = _mm_unpacklo_epi64(u0, u4);
+    r[1] = _mm_unpackhi_epi64(u0, u4);
+    r[2] = _mm_unpacklo_epi64(u1, u5);
+    r[3] = _mm_unpackhi_epi64(u1, u5);
+    r[4] = _mm_unpacklo_epi64(u2, u6);
+    r[5] = _mm_unpackhi_epi64(u2, u6);
+    r[6] = _mm_unpacklo_epi64(u3, u7);
+    r[7] = _mm_unpackhi_epi64(u3, u7);
+}
+
+// The blocks of one leaf set, transformed eight at a time from the windowed frame into the work
+// buffer.
+template <int S>
+void TransformLeaves(const LeafSet& set, const int16_t* windowed, int16_t* work, const Tables& tables)
+{
+    for (const LeafGroup& group : set.groups) {
+        __m128i v[S];
+        for (int k = 0; k < S; ++k)
+            v[k] = Load(windowed + set.rowOffset[static_cast<size_t>(k)] + group.column);
+        Split8<S>(v, tables);
+        for (int t = 0; t < S; t += 8) {
+            Transpose8(v + t);
+            for (int lane = 0; lane < 8; ++lane)
+                if (group.position[lane] >= 0)
+                    Store(work + group.position[lane] + t, v[t + lane]);
+        }
+    }
+}
+
 #endif
 
 // The butterflies that combine a block of N2 values from its transformed half and quarters.
@@ -286,14 +492,37 @@ void Powers(const int16_t* q, int32_t* power)
     power[N / 2] = static_cast<int32_t>(sq(q[N / 2]));
 }
 
+#ifdef MT_FFT_SSE2
+// The rest of the decomposition once the blocks of 32 and the quarter blocks of 16 are done.
+template <int N>
+void SplitAbove32(int16_t* p, const Tables& tables)
+{
+    if constexpr (N > 32) {
+        SplitAbove32<N / 2>(p, tables);
+        SplitAbove32<N / 4>(p + N / 2, tables);
+        SplitAbove32<N / 4>(p + 3 * N / 4, tables);
+        Combine<N>(p, tables);
+    }
+}
+#endif
+
 template <int N>
 void Transform(const int16_t* windowed, int16_t* work, int32_t* power)
 {
     static const Tables tables = MakeTables(N);
-    const uint16_t* rev = tables.rev.data();
-    for (int t = 0; t < N; ++t)
-        work[t] = windowed[rev[t]];
-    Split<N>(work, tables);
+#ifdef MT_FFT_SSE2
+    if constexpr (N >= 64) {
+        TransformLeaves<32>(tables.leaves32, windowed, work, tables);
+        TransformLeaves<16>(tables.leaves16, windowed, work, tables);
+        SplitAbove32<N>(work, tables);
+    } else
+#endif
+    {
+        const uint16_t* rev = tables.rev.data();
+        for (int t = 0; t < N; ++t)
+            work[t] = windowed[rev[t]];
+        Split<N>(work, tables);
+    }
     // The real part of bin N/4 comes out at twice the common scale.
     work[N / 4] = static_cast<int16_t>(work[N / 4] >> 1);
     Powers<N>(work, power);
@@ -303,7 +532,7 @@ void Transform(const int16_t* windowed, int16_t* work, int32_t* power)
 
 FixedPointFft::FixedPointFft()
     : m_work(new int16_t[1026]()), m_window(new int16_t[1026]()), m_power(new int32_t[514]()),
-      m_windowed(new int16_t[1024]())
+      m_windowed(new int16_t[1024 + 8]())
 {
 }
 
@@ -337,8 +566,9 @@ int FixedPointFft::Setup(int frameLength)
         const double w = (0.54 - 0.46 * std::cos(i * 6.28318530718 / span)) * 16384 + 0.5;
         m_window[static_cast<size_t>(i)] = static_cast<int16_t>(static_cast<int32_t>(w));
     }
-    // The padding of the frame: Run writes only the first frame length of windowed samples.
-    for (int i = frameLength; i < m_size; ++i)
+    // The padding of the frame (and a vector's width past it, read but not used): Run writes only
+    // the first frame length of windowed samples.
+    for (int i = frameLength; i < m_size + 8; ++i)
         m_windowed[static_cast<size_t>(i)] = 0;
     return m_binCount;
 }
