@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -94,30 +95,38 @@ namespace {
 int FirstLargest(const float* w, int n)
 {
 #ifdef __SSE2__
-    // With no NaN among the values, that is the first value equal to their maximum.
+    // Four such scans side by side, lane k over values k, k + 4, ...; then the first index among
+    // the lanes that reached the overall largest value. With a NaN among the values the plain
+    // scan is taken.
     if (n >= 8) {
-        __m128 m0 = _mm_loadu_ps(w), m1 = _mm_loadu_ps(w + 4);
-        __m128 nan = _mm_or_ps(_mm_cmpunord_ps(m0, m0), _mm_cmpunord_ps(m1, m1));
-        int i = 8;
-        for (; i + 8 <= n; i += 8) {
-            const __m128 a = _mm_loadu_ps(w + i), b = _mm_loadu_ps(w + i + 4);
-            nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)));
-            m0 = _mm_max_ps(m0, a);
-            m1 = _mm_max_ps(m1, b);
+        __m128 best = _mm_loadu_ps(w);
+        __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+        __m128 nan = _mm_cmpunord_ps(best, best);
+        __m128i at = index;
+        const __m128i four = _mm_set1_epi32(4);
+        int i = 4;
+        for (; i + 4 <= n; i += 4) {
+            at = _mm_add_epi32(at, four);
+            const __m128 v = _mm_loadu_ps(w + i);
+            nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+            const __m128 larger = _mm_cmpgt_ps(v, best);
+            best = _mm_or_ps(_mm_and_ps(larger, v), _mm_andnot_ps(larger, best));
+            const __m128i take = _mm_castps_si128(larger);
+            index = _mm_or_si128(_mm_and_si128(take, at), _mm_andnot_si128(take, index));
         }
-        alignas(16) float lanes[4];
-        _mm_store_ps(lanes, _mm_max_ps(m0, m1));
-        float m = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-        bool tailNan = false;
-        for (; i < n; ++i) {
-            tailNan = tailNan || w[i] != w[i];
-            m = std::max(m, w[i]);
-        }
-        if (_mm_movemask_ps(nan) == 0 && !tailNan) {
-            int k = 0;
-            while (w[k] != m)
-                ++k;
-            return k;
+        if (_mm_movemask_ps(nan) == 0) {
+            alignas(16) float values[4];
+            alignas(16) int32_t indices[4];
+            _mm_store_ps(values, best);
+            _mm_store_si128(reinterpret_cast<__m128i*>(indices), index);
+            int b = indices[0];
+            for (int k = 1; k < 4; ++k)
+                if (values[k] > w[b] || (values[k] == w[b] && indices[k] < b))
+                    b = indices[k];
+            for (; i < n; ++i)
+                if (w[i] > w[b])
+                    b = i;
+            return b;
         }
     }
 #endif
@@ -155,18 +164,23 @@ void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks&
             const int to = std::min(previous + 2, n);
             for (int i = from; i < to; ++i)
                 W(i) = 0.0f;
-            for (int k = from - 1; k >= 0; --k) {
-                const bool valley = (k >= 2 && W(k - 2) > W(k) && W(k - 1) > W(k)) || (k == 1 && W(0) > W(1));
-                if (valley)
-                    break;
-                W(k) = 0.0f;
-            }
-            for (int j = to; j < n; ++j) {
-                const bool valley = (j < n - 2 && W(j + 2) > W(j) && W(j + 1) > W(j)) || (j == n - 2 && W(j + 1) > W(j));
-                if (valley)
-                    break;
+            // A valley seen from the left: both values before it are larger (one at index 1);
+            // index 0 is always cleared when reached.
+            int k = from - 1;
+            while (k >= 2 && !((W(k - 2) > W(k)) & (W(k - 1) > W(k))))
+                W(k--) = 0.0f;
+            if (k == 1 && !(W(0) > W(1)))
+                W(k--) = 0.0f;
+            if (k == 0)
+                W(0) = 0.0f;
+            // Likewise from the right.
+            int j = to;
+            while (j < n - 2 && !((W(j + 2) > W(j)) & (W(j + 1) > W(j))))
+                W(j++) = 0.0f;
+            if (j == n - 2 && !(W(j + 1) > W(j)))
+                W(j++) = 0.0f;
+            if (j == n - 1)
                 W(j) = 0.0f;
-            }
         }
         const int b = FirstLargest(w, n);
         const float c = W(b);
@@ -207,26 +221,35 @@ void MarkFricativeFrames(std::vector<FramePeaks>& frames)
 
 void PruneUnsupportedPeaks(std::vector<FramePeaks>& frames)
 {
-    const std::vector<FramePeaks> before = frames;
+    // Every peak is judged against the frames as they were, so the verdicts are all taken first
+    // and the peaks removed afterwards.
     const int n = static_cast<int>(frames.size());
+    std::vector<uint8_t> keep;
     for (int j = 0; j < n; ++j) {
-        FramePeaks& f = frames[static_cast<size_t>(j)];
+        const FramePeaks& f = frames[static_cast<size_t>(j)];
         if (f.fricative)
             continue;
-        std::vector<SpectralPeak> kept;
         for (const SpectralPeak& p : f.peaks) {
             bool supported = false;
             for (int l = std::max(j - 2, 0); l <= std::min(j + 2, n - 1) && !supported; ++l) {
-                const FramePeaks& o = before[static_cast<size_t>(l)];
+                const FramePeaks& o = frames[static_cast<size_t>(l)];
                 if (l == j || o.fricative)
                     continue;
                 for (const SpectralPeak& q : o.peaks)
                     supported = supported || std::abs(q.bin - p.bin) <= 3;
             }
-            if (supported)
-                kept.push_back(p);
+            keep.push_back(supported ? 1 : 0);
         }
-        f.peaks = std::move(kept);
+    }
+    size_t verdict = 0;
+    for (FramePeaks& f : frames) {
+        if (f.fricative)
+            continue;
+        size_t kept = 0;
+        for (size_t i = 0; i < f.peaks.size(); ++i)
+            if (keep[verdict++])
+                f.peaks[kept++] = f.peaks[i];
+        f.peaks.resize(kept);
     }
 }
 
@@ -297,7 +320,10 @@ void LinkPeakTracks(std::vector<FramePeaks>& frames, PeakTrackSet& set)
                 double ratio;
                 int weight;
             };
-            std::vector<Doubtful> doubtful;
+            // At most one doubtful peak per frame looked at (two frames).
+            Doubtful doubtfulPeaks[2];
+            size_t doubtfulCount = 0;
+            auto doubtful = [&]() { return std::span<Doubtful>(doubtfulPeaks, doubtfulCount); };
             for (int f = r.frameIndex + 1; f <= std::min(r.frameIndex + 2, count - 1); ++f) {
                 const FramePeaks& fp = frames[static_cast<size_t>(f)];
                 if (fp.fricative)
@@ -321,7 +347,7 @@ void LinkPeakTracks(std::vector<FramePeaks>& frames, PeakTrackSet& set)
                     if (ratio >= 1.6)
                         continue;
                     if (ratio >= 1.22) {
-                        doubtful.push_back({{f, vi}, ratio, w});
+                        doubtfulPeaks[doubtfulCount++] = {{f, vi}, ratio, w};
                         continue;
                     }
                 }
@@ -329,7 +355,7 @@ void LinkPeakTracks(std::vector<FramePeaks>& frames, PeakTrackSet& set)
                 // which then leaves its frame.
                 if (accepted.frame >= 0) {
                     RemovePeak(frames, accepted);
-                    for (Doubtful& d : doubtful)
+                    for (Doubtful& d : doubtful())
                         if (d.ref.frame == accepted.frame && d.ref.index > accepted.index)
                             --d.ref.index;
                 }
@@ -338,7 +364,7 @@ void LinkPeakTracks(std::vector<FramePeaks>& frames, PeakTrackSet& set)
             }
             if (accepted.frame < 0) {
                 const Doubtful* pick = nullptr;
-                for (const Doubtful& d : doubtful)
+                for (const Doubtful& d : doubtful())
                     if (!pick || d.weight * d.ratio < pick->weight * pick->ratio)
                         pick = &d;
                 if (!pick)
