@@ -85,9 +85,44 @@ inline double AbsTrunc(double x)
     return m < 4503599627370496.0 ? static_cast<double>(static_cast<int64_t>(m)) : std::trunc(m);
 }
 
+constexpr double kNoCandidate = std::numeric_limits<double>::infinity();
+
+// The bin part of a candidate's cost, D^2 x 0.0069444445 with D the weighted bin distance, or
+// no candidate when the bins lie more than 12 apart or D exceeds 12.
+double BinCostOf(int binA, double weightA, int binB, double weightB)
+{
+    const int d = std::abs(binA - binB);
+    const double dd = d * (weightA + weightB) / 2;
+    return d <= 12 && dd <= 12 ? dd * dd * 0.0069444445 : kNoCandidate;
+}
+
+// The bin costs of every pair of the bins that spectra have, worked out once.
+struct BinCostTable {
+    static constexpr int kBins = 64;
+    double cost[kBins][kBins];
+    BinCostTable()
+    {
+        for (int x = 0; x < kBins; ++x)
+            for (int y = 0; y < kBins; ++y)
+                cost[x][y] = BinCostOf(x, BinWeight(x), y, BinWeight(y));
+    }
+};
+
+const BinCostTable& BinCosts()
+{
+    static const BinCostTable table;
+    return table;
+}
+
+inline double BinCost(const BinCostTable& table, const PreparedPeak& a, const PreparedPeak& b)
+{
+    if (static_cast<unsigned>(a.bin) < BinCostTable::kBins && static_cast<unsigned>(b.bin) < BinCostTable::kBins)
+        return table.cost[a.bin][b.bin];
+    return BinCostOf(a.bin, a.weight, b.bin, b.weight);
+}
+
 double Similarity(const PreparedPeak* a, size_t na, const PreparedPeak* b, size_t nb)
 {
-    constexpr double kNoCandidate = std::numeric_limits<double>::infinity();
     if (na == 0)
         return nb == 0 ? 1.0 : 0.0;
     if (nb == 0)
@@ -103,11 +138,10 @@ double Similarity(const PreparedPeak* a, size_t na, const PreparedPeak* b, size_
         cost = heap.data();
     }
     auto C = [&](size_t i, size_t j) -> double& { return cost[i * nb + j]; };
+    const BinCostTable& table = BinCosts();
     for (size_t i = 0; i < na; ++i) {
         for (size_t j = 0; j < nb; ++j) {
-            const int d = std::abs(a[i].bin - b[j].bin);
-            const double dd = d * (a[i].weight + b[j].weight) / 2;
-            C(i, j) = d <= 12 && dd <= 12 ? dd * dd * 0.0069444445 : kNoCandidate;
+            C(i, j) = BinCost(table, a[i], b[j]);
             // The amplitude term, trunc(|trunc(difference)| / 10000), is 0 unless the amplitudes
             // lie 10000 or more apart.
             const double difference = a[i].amplitude - b[j].amplitude;
