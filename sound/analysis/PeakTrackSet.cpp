@@ -95,32 +95,39 @@ namespace {
 int FirstLargest(const float* w, int n)
 {
 #ifdef __SSE2__
-    // Four such scans side by side, lane k over values k, k + 4, ...; then the first index among
+    // Eight such scans side by side, lane k over values k, k + 8, ...; then the first index among
     // the lanes that reached the overall largest value. With a NaN among the values the plain
     // scan is taken.
     if (n >= 8) {
-        __m128 best = _mm_loadu_ps(w);
-        __m128i index = _mm_setr_epi32(0, 1, 2, 3);
-        __m128 nan = _mm_cmpunord_ps(best, best);
-        __m128i at = index;
-        const __m128i four = _mm_set1_epi32(4);
-        int i = 4;
-        for (; i + 4 <= n; i += 4) {
-            at = _mm_add_epi32(at, four);
-            const __m128 v = _mm_loadu_ps(w + i);
-            nan = _mm_or_ps(nan, _mm_cmpunord_ps(v, v));
+        __m128 best0 = _mm_loadu_ps(w), best1 = _mm_loadu_ps(w + 4);
+        __m128i index0 = _mm_setr_epi32(0, 1, 2, 3), index1 = _mm_setr_epi32(4, 5, 6, 7);
+        __m128 nan = _mm_or_ps(_mm_cmpunord_ps(best0, best0), _mm_cmpunord_ps(best1, best1));
+        __m128i at0 = index0, at1 = index1;
+        const __m128i eight = _mm_set1_epi32(8);
+        auto step = [](__m128& best, __m128i& index, __m128 v, __m128i at) {
             const __m128 larger = _mm_cmpgt_ps(v, best);
             best = _mm_or_ps(_mm_and_ps(larger, v), _mm_andnot_ps(larger, best));
             const __m128i take = _mm_castps_si128(larger);
             index = _mm_or_si128(_mm_and_si128(take, at), _mm_andnot_si128(take, index));
+        };
+        int i = 8;
+        for (; i + 8 <= n; i += 8) {
+            at0 = _mm_add_epi32(at0, eight);
+            at1 = _mm_add_epi32(at1, eight);
+            const __m128 v0 = _mm_loadu_ps(w + i), v1 = _mm_loadu_ps(w + i + 4);
+            nan = _mm_or_ps(nan, _mm_or_ps(_mm_cmpunord_ps(v0, v0), _mm_cmpunord_ps(v1, v1)));
+            step(best0, index0, v0, at0);
+            step(best1, index1, v1, at1);
         }
         if (_mm_movemask_ps(nan) == 0) {
-            alignas(16) float values[4];
-            alignas(16) int32_t indices[4];
-            _mm_store_ps(values, best);
-            _mm_store_si128(reinterpret_cast<__m128i*>(indices), index);
+            alignas(16) float values[8];
+            alignas(16) int32_t indices[8];
+            _mm_store_ps(values, best0);
+            _mm_store_ps(values + 4, best1);
+            _mm_store_si128(reinterpret_cast<__m128i*>(indices), index0);
+            _mm_store_si128(reinterpret_cast<__m128i*>(indices + 4), index1);
             int b = indices[0];
-            for (int k = 1; k < 4; ++k)
+            for (int k = 1; k < 8; ++k)
                 if (values[k] > w[b] || (values[k] == w[b] && indices[k] < b))
                     b = indices[k];
             for (; i < n; ++i)
