@@ -1,69 +1,66 @@
-// The title document's side of the script conversion list. The list and its code converters are
-// not part of the foundation yet; until they are, every language id of the language table has a
-// conversion (none a fallback), 8-bit title text is read as ISO 8859-1, and the conversion can
-// show every unit below U+0100.
 #include "QVData/TitleTextConversion.h"
 
-#include "foundation/LanguageTable.h"
+#include "foundation/CodeConverter.h"
+#include "foundation/DefaultConversionList.h"
+#include "foundation/ScriptConversion.h"
 
-namespace {
-
-// Stands for the conversion entry of every known language until the list exists.
-unsigned char gLatinConversion = 0;
-
-ScriptConversion* LatinConversion()
-{
-    return reinterpret_cast<ScriptConversion*>(&gLatinConversion);
-}
-
-}  // namespace
+#include <memory>
 
 namespace title_text {
 
 CodeConverter* DefaultConverter()
 {
-    return nullptr;
+    ScriptConversion* roman = FindConversionByScript(1);
+    return roman ? roman->GetConverterSet().GetConverter() : nullptr;
 }
 
 ScriptConversion* FindForLanguage(int32_t language)
 {
-    return LanguageTable::IsValidId(language) ? LatinConversion() : nullptr;
+    return FindConversionByLanguage(language);
 }
 
 ScriptConversion* FindForLanguagePair(int32_t titleLanguage, int32_t otherLanguage)
 {
-    return LanguageTable::IsValidId(titleLanguage) && LanguageTable::IsValidId(otherLanguage) ? LatinConversion()
-                                                                                              : nullptr;
+    return FindConversionByLanguagePair(titleLanguage, otherLanguage);
 }
 
-bool IsFallback(const ScriptConversion&)
+bool IsFallback(const ScriptConversion& conversion)
 {
-    return false;
+    return conversion.IsFallback();
 }
 
-void BytesToUnicode(ScriptConversion&, const unsigned char* bytes, int32_t count, UnicodeString& out)
+void BytesToUnicode(ScriptConversion& conversion, const unsigned char* bytes, int32_t count, UnicodeString& out)
 {
-    std::u16string units(bytes, bytes + count);
-    out.AssignCopy(units.data(), static_cast<uint32_t>(units.size()));
+    conversion.BytesToUnicode(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(count), out);
 }
 
-void BytesToUnicode(CodeConverter*, const unsigned char* bytes, int32_t count, UnicodeString& out)
+void BytesToUnicode(CodeConverter* converter, const unsigned char* bytes, int32_t count, UnicodeString& out)
 {
-    std::u16string units(bytes, bytes + count);
-    out.AssignCopy(units.data(), static_cast<uint32_t>(units.size()));
+    if (converter) {
+        converter->BytesToUnicode(bytes, static_cast<uint32_t>(count), out);
+        return;
+    }
+    out.Empty();
+    for (int32_t i = 0; i < count && bytes[i] < 0x80; ++i)
+        out.AppendChar(bytes[i]);
 }
 
-std::string UnicodeToBytes(CodeConverter*, const char16_t* units, int32_t count)
+std::string UnicodeToBytes(CodeConverter* converter, const char16_t* units, int32_t count)
 {
+    if (converter) {
+        uint32_t length = 0;
+        const std::unique_ptr<char[]> bytes(converter->UnicodeToNewBytes(units, static_cast<uint32_t>(count), length));
+        return std::string(bytes.get(), length);
+    }
     std::string bytes;
     for (int32_t i = 0; i < count; ++i)
         bytes.push_back(units[i] < 0x80 ? static_cast<char>(units[i]) : '?');
     return bytes;
 }
 
-bool CanShowCharacter(ScriptConversion&, char16_t unit)
+bool CanShowCharacter(ScriptConversion& conversion, char16_t unit)
 {
-    return unit < 0x100;
+    return conversion.CanShowCharacter(unit);
 }
 
 }  // namespace title_text

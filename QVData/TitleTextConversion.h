@@ -23,7 +23,8 @@ ScriptConversion* FindForLanguagePair(int32_t titleLanguage, int32_t otherLangua
 bool IsFallback(const ScriptConversion& conversion);
 // Decodes 8-bit text with the conversion's first converter.
 void BytesToUnicode(ScriptConversion& conversion, const unsigned char* bytes, int32_t count, UnicodeString& out);
-// Decodes 8-bit text with a converter; without one, bytes below 0x80 are taken as they are.
+// Decodes 8-bit text with a converter; without one, the bytes up to the first above 0x7F are
+// taken as they are.
 void BytesToUnicode(CodeConverter* converter, const unsigned char* bytes, int32_t count, UnicodeString& out);
 // Encodes Unicode as 8-bit text with a converter; without one, units below 0x80 are kept and
 // others become '?'.

@@ -2,6 +2,7 @@
 // title document: the time per word, and the peak memory of the process (which must stay small,
 // since pages come and go through the memory pool).
 #include "QVData/QVDoc.h"
+#include "tests/QVData/ConversionListSetup.h"
 #include "tools/titlewriter/TitleWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,9 @@ long PeakKilobytes()
 
 void BM_ReadEveryWord(benchmark::State& state)
 {
+    static FakeFontProvider fonts;
+    static const bool listBuilt = (qvdata_test::BuildConversionList(fonts), true);
+    (void)listBuilt;
     const std::string& path = TitlePath();
     if (path.empty()) {
         state.SkipWithError("the title could not be written");

@@ -3,6 +3,7 @@
 // and the word-sound file. Failures must come as the qvdoc_error family, never as a crash.
 #include "QVData/CTitleListItem.h"
 #include "QVData/QVDoc.h"
+#include "tests/QVData/ConversionListSetup.h"
 
 #include <unistd.h>
 
@@ -87,6 +88,9 @@ void Search(QVDoc& doc)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static FakeFontProvider fonts;
+    static const bool listBuilt = (qvdata_test::BuildConversionList(fonts), true);
+    (void)listBuilt;
     const std::string path = TempPath(".QV6");
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

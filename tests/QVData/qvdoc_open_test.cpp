@@ -1,6 +1,7 @@
 #include "QVData/QVDoc.h"
 
 #include "QVData/CTitleListItem.h"
+#include "ConversionListEnvironment.h"
 #include "QVDataTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -361,6 +362,65 @@ TEST(QVDocTitleInfo, ABadTitleNeverStopsTheNext)
         EXPECT_TRUE(doc.ReadTitleInfo(next)) << b.name;
         EXPECT_EQ(Text(next.mName), "Punctuated") << b.name;
     }
+}
+
+// Titles whose language is drawn with the system font in place of its own: the catalog shows the
+// name that the other language's font can draw.
+TEST(QVDocTitleInfo, ANameThatAFallbackFontCannotShowIsReplaced)
+{
+    TempFolder folder;
+    const std::string hebrew = folder.WriteTitle("H.QV6", "language \"Hebrew\"\ntarget \"English\"\n"
+                                                          "name \"\\u05E9\\u05DC\\u05D5\\u05DD\"\nname2 \"Peace\"\nword \"a\"\n");
+    const std::string english = folder.WriteTitle("E.QV6", "language \"English\"\ntarget \"Hebrew\"\n"
+                                                           "name \"Peace\"\nname2 \"\\u05E9\\u05DC\\u05D5\\u05DD\"\nword \"a\"\n");
+    DestroyDefaultConversionList();
+    {
+        FakeFontProvider fonts;  // without the Hebrew script's face
+        fonts.AddFace("Arial", {ANSI_CHARSET, EASTEUROPE_CHARSET});
+        fonts.AddFace("System", {ANSI_CHARSET});
+        fonts.SetDefaultFace("System");
+        platform::SetFontProvider(&fonts);
+        DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
+        ASSERT_TRUE(FindConversionByLanguage(13)->IsFallback());
+        {
+            QVDoc doc;
+            CTitleListItem entry;
+            entry.mPath = hebrew;
+            ASSERT_TRUE(doc.ReadTitleInfo(entry));
+            EXPECT_EQ(Text(entry.mName), "Peace");
+            EXPECT_EQ(Text(entry.mSecondName), "Peace");
+            entry.mPath = english;
+            ASSERT_TRUE(doc.ReadTitleInfo(entry));
+            EXPECT_EQ(Text(entry.mName), "Peace");
+            EXPECT_EQ(Text(entry.mSecondName), "Peace");
+        }
+        DestroyDefaultConversionList();
+    }
+    static FakeFontProvider allFaces;
+    qvdata_test::BuildConversionList(allFaces);
+    QVDoc doc;
+    CTitleListItem entry;
+    entry.mPath = hebrew;
+    ASSERT_TRUE(doc.ReadTitleInfo(entry));
+    EXPECT_EQ(entry.mName.GetLength(), 4u);
+    EXPECT_EQ(Text(entry.mSecondName), "Peace");
+}
+
+TEST(QVDocTitleInfo, AnEightBitTitleWithoutAConversionForItsLanguagePair)
+{
+    TempFolder folder;
+    // No conversion serves Hebrew titles stored as 8-bit text for English speakers.
+    const std::string path = folder.WriteTitle("H.QV4", "version 1\nlanguage \"Hebrew\"\ntarget \"English\"\n"
+                                                        "name \"n\"\nword \"a\"\n");
+    QVDoc doc;
+    CTitleListItem entry;
+    entry.mPath = path;
+    EXPECT_FALSE(doc.ReadTitleInfo(entry));
+    EXPECT_THROW(doc.Open(path), qvdoc_error);
+    EXPECT_FALSE(doc.IsTitleOpen());
+    // The same languages in a UTF-16 title open.
+    doc.Open(folder.WriteTitle("H.QV6", "language \"Hebrew\"\ntarget \"English\"\nword \"a\"\n"));
+    EXPECT_EQ(doc.mTitleLanguage, 13);
 }
 
 TEST(QVDocTitleInfo, AnOpenTitleIsLeftAlone)

@@ -1,6 +1,7 @@
 #include "QVData/QVDoc.h"
 
 #include "QVData/StyleRunList.h"
+#include "ConversionListEnvironment.h"
 #include "QVDataTestUtil.h"
 
 #include <gtest/gtest.h>

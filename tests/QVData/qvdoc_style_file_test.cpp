@@ -1,5 +1,6 @@
 #include "QVData/QVDoc.h"
 #include "QVData/StyleRunList.h"
+#include "tests/QVData/ConversionListEnvironment.h"
 #include "tests/QVData/QVDataTestUtil.h"
 #include "tests/QVData/StyleTestUtil.h"
 #include "tools/titlewriter/StyleFileWriter.h"

@@ -1,5 +1,6 @@
 #include "QVData/QVDoc.h"
 
+#include "ConversionListEnvironment.h"
 #include "QVDataTestUtil.h"
 
 #include <gtest/gtest.h>

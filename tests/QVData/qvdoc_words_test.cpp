@@ -1,5 +1,6 @@
 #include "QVData/QVDoc.h"
 
+#include "ConversionListEnvironment.h"
 #include "QVDataTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,17 @@ TEST_F(WordsTest, UnfitForGames)
         EXPECT_EQ(mDoc.IsWordUnfitForGame(c.item, c.minimum, c.maximum), c.unfit) << c.item;
 }
 
+TEST(WordsUnfit, AWordThatTheTitlesConversionCannotShowIsUnfit)
+{
+    TempFolder folder;
+    QVDoc doc;
+    // An English title: the Roman conversion has no Cyrillic letters.
+    doc.Open(folder.WriteTitle("C.QV6", "language \"English\"\ntarget \"French\"\n"
+                                        "word \"\\u0414om\" meaning \"house\"\nspace\nword \"Dom\" meaning \"house\"\n"));
+    EXPECT_TRUE(doc.IsWordUnfitForGame(0, 1, 10));
+    EXPECT_FALSE(doc.IsWordUnfitForGame(2, 1, 10));
+}
+
 TEST(WordsSameLanguage, MeaningsAreNotLookedAtWhenBothLanguagesAreTheSame)
 {
     TempFolder folder;
@@ -217,8 +229,9 @@ word "one" gram "A" 49 12 gram "" 7 gram "B" 49 gram "note"
     UnicodeString notes;
     CategoryList codes;
     doc.GetWordGrammarAndNotes(record, text, notes, codes);
-    // Empty entries are skipped (their codes still count); LF separates the entries.
-    EXPECT_EQ(Units(text), u"A\nB");
+    // Empty entries are skipped (their codes still count); the line feed between the entries
+    // reads as a paragraph separator, as in UTF-16 titles.
+    EXPECT_EQ(Units(text), u"A\u2029B");
     EXPECT_EQ(Units(notes), u"note");
     EXPECT_EQ(codes, (CategoryList{7, 12, 49}));
 }
