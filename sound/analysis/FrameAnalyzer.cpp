@@ -3,10 +3,90 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 const size_t kBufferSamples = 2048;
 const size_t kPowerValues = 1024;
+
+// ln(p) = k ln 2 + ln(c) + ln(m / c) for p = m 2^k, 1 <= m < 2, with c the middle of m's 1/128
+// of an octave. The table holds 1/c rounded and ln of its reciprocal, so that m x (1/c) takes one
+// rounding and ln(m / c) a short series; the sum lies within 1e-14 of ln(p).
+struct LogTable {
+    double inverse[128];
+    double logCentre[128];
+    LogTable()
+    {
+        for (int i = 0; i < 128; ++i) {
+            inverse[i] = 1.0 / (1.0 + (i + 0.5) / 128);
+            logCentre[i] = -std::log(inverse[i]);
+        }
+    }
+};
+
+const LogTable& Logs()
+{
+    static const LogTable table;
+    return table;
+}
+
+// The float of the library's logarithm, or 0 for a power of 0 (or below).
+inline float LibraryLog(int32_t p)
+{
+    return p > 0 ? static_cast<float>(std::log(static_cast<double>(p))) : 0.0f;
+}
+
 }  // namespace
+
+void FrameAnalyzer::LogPowers(const int32_t* powers, int n, float* out)
+{
+    int i = 0;
+#ifdef __SSE2__
+    // Two powers at a time. The float nearest the approximation is the float nearest the
+    // library's ln(p) (within a unit of the double of ln(p)) unless a rounding boundary lies within
+    // 1e-12 of it; such powers are left to the library.
+    const LogTable& table = Logs();
+    const __m128i mantissaBits = _mm_set1_epi64x(0x000FFFFFFFFFFFFF);
+    const __m128i unitExponent = _mm_set1_epi64x(0x3FF0000000000000);
+    const __m128d ln2 = _mm_set1_pd(0.6931471805599453), margin = _mm_set1_pd(1e-12);
+    const __m128d unit = _mm_set1_pd(1.0);
+    for (; i + 2 <= n; i += 2) {
+        const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(powers + i));
+        const __m128d d = _mm_cvtepi32_pd(p);
+        const __m128i bits = _mm_castpd_si128(d);
+        // The high words of the two doubles: exponent and the top mantissa bits.
+        const __m128i high = _mm_shuffle_epi32(bits, 0xDD);
+        const __m128d k = _mm_cvtepi32_pd(_mm_sub_epi32(_mm_srli_epi32(high, 20), _mm_set1_epi32(1023)));
+        const __m128i index = _mm_and_si128(_mm_srli_epi32(high, 13), _mm_set1_epi32(127));
+        const uint64_t indices = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
+        const size_t i0 = static_cast<uint32_t>(indices), i1 = static_cast<size_t>(indices >> 32);
+        const __m128d inverse = _mm_setr_pd(table.inverse[i0], table.inverse[i1]);
+        const __m128d logCentre = _mm_setr_pd(table.logCentre[i0], table.logCentre[i1]);
+        const __m128d m = _mm_castsi128_pd(_mm_or_si128(_mm_and_si128(bits, mantissaBits), unitExponent));
+        const __m128d r = _mm_sub_pd(_mm_mul_pd(m, inverse), unit);
+        const __m128d r2 = _mm_mul_pd(r, r);
+        // r - r^2/2 + r^3/3 - r^4/4 + r^5/5, within 6e-16 of ln(1 + r) for |r| <= 2^-8.
+        const __m128d low = _mm_add_pd(_mm_set1_pd(-0.5), _mm_mul_pd(r, _mm_set1_pd(1.0 / 3)));
+        const __m128d upper = _mm_add_pd(_mm_set1_pd(-0.25), _mm_mul_pd(r, _mm_set1_pd(0.2)));
+        const __m128d series = _mm_add_pd(_mm_add_pd(r, _mm_mul_pd(r2, low)), _mm_mul_pd(_mm_mul_pd(r2, r2), upper));
+        const __m128d y = _mm_add_pd(_mm_add_pd(_mm_mul_pd(k, ln2), logCentre), series);
+        const __m128 f = _mm_cvtpd_ps(y);
+        const __m128 below = _mm_cvtpd_ps(_mm_sub_pd(y, margin)), above = _mm_cvtpd_ps(_mm_add_pd(y, margin));
+        const __m128 sure = _mm_and_ps(_mm_cmpeq_ps(below, f), _mm_cmpeq_ps(above, f));
+        // Powers of 1 and below give 0 (ln 1 = 0).
+        const __m128 small = _mm_castsi128_ps(_mm_cmplt_epi32(p, _mm_set1_epi32(2)));
+        _mm_storel_pi(reinterpret_cast<__m64*>(out + i), _mm_andnot_ps(small, f));
+        if ((_mm_movemask_ps(_mm_or_ps(sure, small)) & 3) != 3) {
+            out[i] = LibraryLog(powers[i]);
+            out[i + 1] = LibraryLog(powers[i + 1]);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = LibraryLog(powers[i]);
+}
 
 FrameAnalyzer::FrameAnalyzer() : m_power(kPowerValues, 0), m_samples(kBufferSamples, 0) {}
 
@@ -103,10 +183,7 @@ void FrameAnalyzer::Analyze(FrameRecord& record, const FrameStats& stats, bool h
         m_fft.Run(m_samples.data(), m_power.data());
         const int n = GetSpectrumLength();
         record.spectrum.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const int32_t p = m_power[static_cast<size_t>(i)];
-            record.spectrum[static_cast<size_t>(i)] = p > 0 ? static_cast<float>(std::log(static_cast<double>(p))) : 0.0f;
-        }
+        LogPowers(m_power.data(), n, record.spectrum.data());
     }
     record.level = m_level;
     record.levelDrop = m_previousLevel - m_level;

@@ -41,6 +41,9 @@ public:
 
     // Pre-emphasis in place, from the last sample down: x[i] += floor(-15 x[i-1] / 16).
     static void PreEmphasis(int16_t* x, int n);
+    // The spectrum's values: float(ln(p)) of each power p as the float of the C library's double
+    // logarithm, 0 for a power of 0.
+    static void LogPowers(const int32_t* powers, int n, float* out);
 
 private:
     void Analyze(FrameRecord& record, const FrameStats& stats, bool haveSamples);

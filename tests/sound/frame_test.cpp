@@ -209,6 +209,28 @@ TEST(FrameAnalyzer, PreEmphasisOfRandomSamplesFollowsTheShiftedProduct)
     EXPECT_EQ(x, want);
 }
 
+TEST(FrameAnalyzer, LogPowersAreTheFloatsOfTheLibraryLogarithm)
+{
+    // Every 32-bit power was checked once; here the edges, both vector lanes, odd lengths and a
+    // random sample. A power of 0 or below gives 0.
+    std::vector<int32_t> powers = {0, 1, 2, 3, 4, 5, 7, 8, 9, -1, 255, 256, 257, 65535, 65536, 65537, 2147483647};
+    for (int b = 1; b < 31; ++b)
+        for (int d : {-1, 0, 1})
+            powers.push_back((1 << b) + d);
+    std::mt19937 gen(2);
+    std::uniform_int_distribution<int32_t> any(1, 2147483647), small(1, 100000);
+    for (int i = 0; i < 200001; ++i)
+        powers.push_back(i % 2 ? any(gen) : small(gen));
+    for (size_t start : {size_t{0}, size_t{1}}) {
+        std::vector<float> out(powers.size() - start);
+        FrameAnalyzer::LogPowers(powers.data() + start, static_cast<int>(out.size()), out.data());
+        for (size_t i = 0; i < out.size(); ++i) {
+            const int32_t p = powers[start + i];
+            ASSERT_EQ(out[i], p > 0 ? static_cast<float>(std::log(static_cast<double>(p))) : 0.0f) << p;
+        }
+    }
+}
+
 TEST(FrameAnalyzer, FrameRecordOfSilenceAndOfATone)
 {
     FrameAnalyzer a;
