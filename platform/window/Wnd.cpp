@@ -317,6 +317,7 @@ BOOL CWnd::DestroyWindow()
         if (m_parent && focus && (focus == this || IsChild(focus)))
             TreeParent()->SetFocus();
         m_visible = false;
+        m_style &= ~WS_VISIBLE;
         platform::WidgetBridge::SetVisible(this, false);
         if (CWnd* p = TreeParent())
             p->InvalidateRect(&m_rect, TRUE);
