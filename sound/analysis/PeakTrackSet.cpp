@@ -29,21 +29,36 @@ std::vector<std::vector<SpectralPeak>> PeakTrackSet::GetPeaksByFrame(int32_t fir
     std::vector<std::vector<SpectralPeak>> out(last >= first ? static_cast<size_t>(last - first + 1) : 0);
     if (out.empty())
         return out;
-    for (const PeakTrack& t : tracks) {
-        if (t.empty())
-            continue;
-        const int32_t front = t.front().frameIndex;
-        const int32_t from = std::max(front, first);
-        const int32_t to = std::min({t.back().frameIndex, last, front + static_cast<int32_t>(t.size()) - 1});
-        for (int32_t frame = from; frame <= to; ++frame) {
-            const SpectralPeak& p = t[static_cast<size_t>(frame - front)];
-            if (p.bin > 0)
-                out[static_cast<size_t>(frame - first)].push_back(p);
+    // Two passes over the tracks: the count of each frame's peaks, then the peaks.
+    auto eachPeak = [&](auto&& visit) {
+        for (const PeakTrack& t : tracks) {
+            if (t.empty())
+                continue;
+            const int32_t front = t.front().frameIndex;
+            const int32_t from = std::max(front, first);
+            const int32_t to = std::min({t.back().frameIndex, last, front + static_cast<int32_t>(t.size()) - 1});
+            for (int32_t frame = from; frame <= to; ++frame) {
+                const SpectralPeak& p = t[static_cast<size_t>(frame - front)];
+                if (p.bin > 0)
+                    visit(static_cast<size_t>(frame - first), p);
+            }
+        }
+    };
+    std::vector<uint32_t> counts(out.size(), 0);
+    eachPeak([&](size_t i, const SpectralPeak&) { ++counts[i]; });
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i].reserve(counts[i]);
+    eachPeak([&](size_t i, const SpectralPeak& p) { out[i].push_back(p); });
+    // By bin, equal bins in the order of the tracks: a few peaks each, sorted by insertion.
+    for (auto& peaks : out) {
+        for (size_t i = 1; i < peaks.size(); ++i) {
+            const SpectralPeak p = peaks[i];
+            size_t k = i;
+            for (; k > 0 && p.bin < peaks[k - 1].bin; --k)
+                peaks[k] = peaks[k - 1];
+            peaks[k] = p;
         }
     }
-    for (auto& peaks : out)
-        std::stable_sort(peaks.begin(), peaks.end(),
-                         [](const SpectralPeak& a, const SpectralPeak& b) { return a.bin < b.bin; });
     return out;
 }
 
@@ -161,6 +176,7 @@ void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks&
         w = heap.data();
     }
     std::copy(s.begin(), s.end(), w);
+    out.peaks.reserve(5);
     auto W = [&](int i) -> float& { return w[i]; };
     auto S = [&](int i) { return s[static_cast<size_t>(i)]; };
     int previous = -1;
