@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 template <typename Sample>
@@ -21,6 +25,50 @@ int16_t ZeroCrossings(const Sample* x, int n, int32_t mean)
 {
     int count = 0;
     for (int i = 1; i < n; ++i)
+        count += (x[i] < mean) != (x[i - 1] < mean);
+    return static_cast<int16_t>(count);
+}
+
+// The same two for 16-bit samples, eight at a time: the sums in 32-bit lanes by multiply-add
+// (exact: a lane gathers at most 2 n / 8 samples), the changes of side counted in 16-bit lanes.
+int32_t Mean16(const int16_t* x, int n)
+{
+    int i = 0;
+    int64_t sum = 0;
+#ifdef __SSE2__
+    if (n <= 65535) {
+        __m128i lanes = _mm_setzero_si128();
+        const __m128i ones = _mm_set1_epi16(1);
+        for (; i + 8 <= n; i += 8)
+            lanes = _mm_add_epi32(lanes, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), ones));
+        alignas(16) int32_t part[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(part), lanes);
+        sum = static_cast<int64_t>(part[0]) + part[1] + part[2] + part[3];
+    }
+#endif
+    for (; i < n; ++i)
+        sum += x[i];
+    return static_cast<int32_t>(sum / n);
+}
+
+int16_t ZeroCrossings16(const int16_t* x, int n, int32_t mean)
+{
+    int i = 1;
+    int count = 0;
+#ifdef __SSE2__
+    // The mean of 16-bit samples is itself a 16-bit value.
+    const __m128i m = _mm_set1_epi16(static_cast<int16_t>(mean));
+    __m128i changes = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i here = _mm_cmplt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), m);
+        const __m128i before = _mm_cmplt_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i - 1)), m);
+        changes = _mm_sub_epi16(changes, _mm_xor_si128(here, before));
+    }
+    alignas(16) int32_t part[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(part), _mm_madd_epi16(changes, _mm_set1_epi16(1)));
+    count = part[0] + part[1] + part[2] + part[3];
+#endif
+    for (; i < n; ++i)
         count += (x[i] < mean) != (x[i - 1] < mean);
     return static_cast<int16_t>(count);
 }
@@ -61,8 +109,8 @@ void FrameStats::Measure16Frames(const int16_t* x, int n, int count, int32_t fir
                 continue;
             }
             const int16_t* frame = x + static_cast<ptrdiff_t>(g + f) * n;
-            means[f] = Mean(frame, n);
-            s.zeroCrossings = ZeroCrossings(frame, n, means[f]);
+            means[f] = Mean16(frame, n);
+            s.zeroCrossings = ZeroCrossings16(frame, n, means[f]);
         }
         if (n <= 0)
             continue;
