@@ -141,10 +141,12 @@ int FirstLargest(const float* w, int n)
             _mm_store_ps(values + 4, best1);
             _mm_store_si128(reinterpret_cast<__m128i*>(indices), index0);
             _mm_store_si128(reinterpret_cast<__m128i*>(indices + 4), index1);
-            int b = indices[0];
+            float top = values[0];
             for (int k = 1; k < 8; ++k)
-                if (values[k] > w[b] || (values[k] == w[b] && indices[k] < b))
-                    b = indices[k];
+                top = std::max(top, values[k]);
+            int b = n;
+            for (int k = 0; k < 8; ++k)
+                b = values[k] == top ? std::min(b, indices[k]) : b;
             for (; i < n; ++i)
                 if (w[i] > w[b])
                     b = i;
