@@ -22,6 +22,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +120,15 @@ std::vector<double> TimePraat(const std::string& dir, int count, const std::stri
     return t;
 }
 
+// The one-minute load average: Praat's default run is faster the more cores are free.
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string load;
+    in >> load;
+    return load.empty() ? "unknown" : load;
+}
+
 double Minimum(const std::vector<double>& t)
 {
     return *std::min_element(t.begin(), t.end());
@@ -169,8 +179,9 @@ int main(int argc, char** argv)
         praatOneCore.insert(praatOneCore.end(), q.begin(), q.end());
     }
 
-    std::printf("\nTimes for both 15 s recordings (%d runs of ours, %zu and %zu of Praat):\n",
-                static_cast<int>(ours.size()), praat.size(), praatOneCore.size());
+    std::printf("\nTimes for both 15 s recordings (%d runs of ours, %zu and %zu of Praat), %u cores, load %s:\n",
+                static_cast<int>(ours.size()), praat.size(), praatOneCore.size(), std::thread::hardware_concurrency(),
+                LoadAverage().c_str());
     std::printf("%-28s min %7.2f ms  median %7.2f ms\n", "ours: analysis and score", Minimum(ours) * 1000,
                 Median(ours) * 1000);
     Report("Praat To Pitch (default)", praat, ours);
