@@ -437,6 +437,27 @@ TEST(QVDocTitleInfo, AnOpenTitleIsLeftAlone)
     EXPECT_EQ(Text(text), "c0");
 }
 
+TEST(DemoTitle, TheProgramFoldersDemoTitleOpens)
+{
+    const std::string path = std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6";
+    QVDoc doc;
+    CTitleListItem entry;
+    entry.mPath = path;
+    ASSERT_TRUE(doc.ReadTitleInfo(entry)) << path;
+    EXPECT_EQ(entry.TitleLanguage, 4);
+    EXPECT_EQ(entry.TargetLanguage, 3);
+    EXPECT_EQ(entry.mName.GetLength(), 9u);  // "Au marché"
+    doc.Open(path);
+    int words = 1;
+    for (int32_t item = doc.mFirstValidItem; doc.FindNextWord(item);)
+        ++words;
+    EXPECT_EQ(words, 16);
+    EXPECT_EQ(doc.mLastSegment, 2);
+    UnicodeString text;
+    doc.GetWordListEntryText(0, text);
+    EXPECT_EQ(std::u16string(text.GetData(), text.GetLength()), u"[1-1]\tAu march\u00E9\tto the...market\u2029");
+}
+
 TEST(QVDocExceptions, TextsAndFamily)
 {
     const qvdoc_current_word_error state = CurrentWordError();
