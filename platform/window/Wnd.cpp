@@ -79,7 +79,7 @@ HWND WindowTable::FindTopLevel(const std::function<bool(const CWnd*)>& match)
 HWND WindowTable::FindNeedingPaint()
 {
     for (const auto& [id, wnd] : Table().ordered)
-        if (wnd->NeedsPaint() && !wnd->Widget())
+        if (wnd->NeedsPaint() && !wnd->Widget() && wnd->IsWindowVisible())
             return HWND(id);
     return HWND();
 }
@@ -860,7 +860,8 @@ BOOL CWnd::GetUpdateRect(RECT* rect) const
 
 void CWnd::UpdateWindow()
 {
-    if (!m_needsPaint)
+    // A hidden window keeps its update area until it shows.
+    if (!m_needsPaint || !IsWindowVisible())
         return;
     if (m_widget) {
         platform::WidgetBridge::RepaintNow(this);

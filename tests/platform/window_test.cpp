@@ -318,7 +318,7 @@ END_MESSAGE_MAP()
 TEST_F(Messages, InvalidationPaintsOnceWhenTheQueueIsEmpty)
 {
     Painter p;
-    ASSERT_TRUE(p.CreateEx(0, "P", "p", 0, RECT{0, 0, 10, 10}, HWND(), 0));
+    ASSERT_TRUE(p.CreateEx(0, "P", "p", WS_VISIBLE, RECT{0, 0, 10, 10}, HWND(), 0));
     p.InvalidateRect(nullptr);
     p.InvalidateRect(nullptr);
     RECT r;
@@ -331,6 +331,16 @@ TEST_F(Messages, InvalidationPaintsOnceWhenTheQueueIsEmpty)
     EXPECT_EQ(p.paints, 2);
     platform::PumpMessages();
     EXPECT_EQ(p.paints, 2);
+
+    // A hidden window is not painted until it shows again.
+    p.ShowWindow(SW_HIDE);
+    p.Invalidate();
+    p.UpdateWindow();
+    platform::PumpMessages();
+    EXPECT_EQ(p.paints, 2);
+    p.ShowWindow(SW_SHOW);
+    platform::PumpMessages();
+    EXPECT_EQ(p.paints, 3);
 }
 
 TEST_F(Messages, GeometryConvertsBetweenClientAndScreen)
