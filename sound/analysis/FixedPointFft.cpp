@@ -49,9 +49,9 @@ struct Level {
 // The first blocks transformed: every block of 32 values, and the blocks of 16 that are quarters
 // of blocks of 64. Their values are gathered from the windowed frame eight blocks at a time, one
 // block per vector lane: the block at (bit-reversed) position P takes its k-th value from
-// windowed[rev(P) + rev(k) x N / S], so that lane c of a group holds the block with rev(P) = c
-// and each of the S vectors is one load. Lanes whose block is not of the group's kind are
-// computed and dropped.
+// windowed[rev(P) + rev(k) x N / S] (rev over all bits of N for P, over those of S for k), so
+// that lane l of the group at column c holds the block with rev(P) = c + l and each of the S
+// vectors is one load. Lanes whose block is not of the set's kind are computed and dropped.
 struct LeafGroup {
     int column = 0;           // rev(P) of lane 0
     int position[8] = {};     // P of each lane's block, or -1 when it is not transformed here
@@ -131,13 +131,8 @@ Tables MakeTables(int n)
     Tables t;
     const int m = Log2(n);
     t.rev.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        int r = 0;
-        for (int b = 0; b < m; ++b)
-            if (i & (1 << b))
-                r |= 1 << (m - 1 - b);
-        t.rev[static_cast<size_t>(i)] = static_cast<uint16_t>(r);
-    }
+    for (int i = 0; i < n; ++i)
+        t.rev[static_cast<size_t>(i)] = static_cast<uint16_t>(Reverse(i, m));
     for (int k = 4; k <= m; ++k) {
         const int n2 = 1 << k;
         Level& level = t.levels[k];
