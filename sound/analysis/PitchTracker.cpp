@@ -40,25 +40,34 @@ inline int32_t Reduce(__m128i v, __m128i (*pick)(__m128i, __m128i))
 }
 #endif
 
-// Largest and smallest of n values (n >= 1).
-int32_t LargestOf(const int32_t* b, int n)
+// Largest and smallest of n values (n >= 1), in one pass.
+void Extremes(const int32_t* b, int n, int32_t& largest, int32_t& smallest)
 {
     int i = 0;
-    int32_t m = b[0];
+    int32_t hi = b[0], lo = b[0];
 #ifdef __SSE2__
     if (n >= 8) {
-        __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        __m128i m1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4));
+        __m128i hi0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        __m128i hi1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4));
+        __m128i lo0 = hi0, lo1 = hi1;
         for (i = 8; i + 8 <= n; i += 8) {
-            m0 = Larger(m0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
-            m1 = Larger(m1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4)));
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4));
+            hi0 = Larger(hi0, v0);
+            hi1 = Larger(hi1, v1);
+            lo0 = Smaller(lo0, v0);
+            lo1 = Smaller(lo1, v1);
         }
-        m = Reduce(Larger(m0, m1), Larger);
+        hi = Reduce(Larger(hi0, hi1), Larger);
+        lo = Reduce(Smaller(lo0, lo1), Smaller);
     }
 #endif
-    for (; i < n; ++i)
-        m = std::max(m, b[i]);
-    return m;
+    for (; i < n; ++i) {
+        hi = std::max(hi, b[i]);
+        lo = std::min(lo, b[i]);
+    }
+    largest = hi;
+    smallest = lo;
 }
 
 int32_t SmallestOf(const int32_t* b, int n)
@@ -137,8 +146,8 @@ void PitchTracker::FindCandidates()
     m_currentLag = 0;
 
     // The deepest valley is the first of the smallest sums.
-    const int32_t maximum = LargestOf(b.data(), count);
-    int32_t minimum = SmallestOf(b.data(), count);
+    int32_t maximum, minimum;
+    Extremes(b.data(), count, maximum, minimum);
     const int minIndex = FirstIndexOf(b.data(), count, minimum);
     if (minimum == 0)
         minimum = 1;
