@@ -11,6 +11,7 @@ namespace {
 const size_t kBufferSamples = 2048;
 const size_t kPowerValues = 1024;
 
+#ifdef __SSE2__
 // ln(p) = k ln 2 + ln(c) + ln(m / c) for p = m 2^k, 1 <= m < 2, with c the middle of m's 1/128
 // of an octave. The table holds 1/c rounded and ln of its reciprocal, so that m x (1/c) takes one
 // rounding and ln(m / c) a short series; the sum lies within 1e-14 of ln(p).
@@ -31,6 +32,7 @@ const LogTable& Logs()
     static const LogTable table;
     return table;
 }
+#endif
 
 // The float of the library's logarithm, or 0 for a power of 0 (or below).
 inline float LibraryLog(int32_t p)
