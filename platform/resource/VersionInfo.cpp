@@ -145,6 +145,8 @@ BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length)
         return answer(data + mtrc::kVersionFixedOffset, mtrc::kVersionFixedSize);
 
     uint32_t o = mtrc::kVersionStringsOffset;
+    if (!r.Has(o, 4))
+        return FALSE;
     uint32_t count = r.U32(o);
     o += 4;
     bool wantString = parts.size() == 3 && EqualNoCase(parts[0], "StringFileInfo");

@@ -299,6 +299,18 @@ TEST(VersionInfo, ShortBufferNeverReadsPastWhatWasCopied)
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
+TEST(VersionInfo, ABlockEndingRightAfterItsFixedPartHoldsNoStrings)
+{
+    // Magic, size and the fixed part only: the string count itself lies past the block.
+    std::vector<uint8_t> block(64, 0);
+    const uint8_t head[] = {'M', 'T', 'V', 'I', 60, 0, 0, 0};
+    std::copy(std::begin(head), std::end(head), block.begin());
+    block.resize(60);
+    block.shrink_to_fit();
+    EXPECT_EQ(Query(block, "\\StringFileInfo\\040904E4\\ProductName"), "<absent>");
+    EXPECT_EQ(Query(block, "\\VarFileInfo\\Translation"), "<absent>");
+}
+
 TEST(VersionInfo, ReadFromTheFileOfAModuleThatIsNotLoaded)
 {
     std::string path = kTestModules + "/GerRes.DLL";  // stored as "gerres.dll"
