@@ -57,15 +57,15 @@ DriveTable& Drives()
     return *table;
 }
 
-void ParseMappings(std::string_view spec, std::array<std::string, 26>& folders)
+void ParseMappings(std::string_view mappings, std::array<std::string, 26>& folders)
 {
     for (auto& folder : folders) {
         folder.clear();
     }
-    while (!spec.empty()) {
-        const size_t end = spec.find(';');
-        const std::string_view item = spec.substr(0, end);
-        spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+    while (!mappings.empty()) {
+        const size_t end = mappings.find(';');
+        const std::string_view item = mappings.substr(0, end);
+        mappings = end == std::string_view::npos ? std::string_view() : mappings.substr(end + 1);
         if (item.size() < 3 || item[1] != '=' || DriveIndex(item[0]) < 0) {
             continue;
         }
@@ -75,8 +75,8 @@ void ParseMappings(std::string_view spec, std::array<std::string, 26>& folders)
 
 void LoadFromEnvironmentLocked(DriveTable& table)
 {
-    const char* spec = std::getenv("MERIDIAN_DRIVES");
-    ParseMappings(spec ? spec : "", table.folders);
+    const char* mappings = std::getenv("MERIDIAN_DRIVES");
+    ParseMappings(mappings ? mappings : "", table.folders);
     table.loaded = true;
 }
 
@@ -295,11 +295,11 @@ std::string DriveFolder(char letter)
     return table.folders[index];
 }
 
-void SetDriveMappings(std::string_view spec)
+void SetDriveMappings(std::string_view mappings)
 {
     DriveTable& table = Drives();
     std::lock_guard lock(table.mutex);
-    ParseMappings(spec, table.folders);
+    ParseMappings(mappings, table.folders);
     table.loaded = true;
 }
 
