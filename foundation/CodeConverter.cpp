@@ -685,44 +685,35 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
     return written;
 }
 
-uint32_t CodeConverter::UnicodeToCodes(const char16_t* units, uint32_t count, uint16_t* buffer, uint32_t room)
+template <typename Unit>
+uint32_t CodeConverter::Encode(const char16_t* units, uint32_t count, Unit* buffer, uint32_t room, bool bytes)
 {
-    mTable->mWritingBytes = false;
+    mTable->mWritingBytes = bytes;
     uint32_t written;
     if (!mContextual && !mMarkVariants) {
-        written = EncodeStreaming(units, count, buffer, room, false);
+        written = EncodeStreaming(units, count, buffer, room, bytes);
     } else {
-        MatchGlyphs(units, count, false);
+        MatchGlyphs(units, count, bytes);
         if (mContextual && !mSkipContextualForms)
             ApplyContextualForms();
         if (mMarkVariants)
             ApplyMarkVariants();
         ApplyControlPlaceholders();
-        written = WriteGlyphs(buffer, room, false);
+        written = WriteGlyphs(buffer, room, bytes);
     }
     mSkipContextualForms = 0;
     mDropControls = 0;
     return written;
 }
 
+uint32_t CodeConverter::UnicodeToCodes(const char16_t* units, uint32_t count, uint16_t* buffer, uint32_t room)
+{
+    return Encode(units, count, buffer, room, false);
+}
+
 uint32_t CodeConverter::UnicodeToBytes(const char16_t* units, uint32_t count, uint8_t* buffer, uint32_t room)
 {
-    mTable->mWritingBytes = true;
-    uint32_t written;
-    if (!mContextual && !mMarkVariants) {
-        written = EncodeStreaming(units, count, buffer, room, true);
-    } else {
-        MatchGlyphs(units, count, true);
-        if (mContextual && !mSkipContextualForms)
-            ApplyContextualForms();
-        if (mMarkVariants)
-            ApplyMarkVariants();
-        ApplyControlPlaceholders();
-        written = WriteGlyphs(buffer, room, true);
-    }
-    mSkipContextualForms = 0;
-    mDropControls = 0;
-    return written;
+    return Encode(units, count, buffer, room, true);
 }
 
 char* CodeConverter::UnicodeToNewBytes(const char16_t* units, uint32_t count, uint32_t& length)

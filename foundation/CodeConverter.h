@@ -97,6 +97,9 @@ private:
     // Encoding without the glyph vector, for tables without contextual forms or mark variants.
     template <typename Unit>
     uint32_t EncodeStreaming(const char16_t* units, uint32_t count, Unit* buffer, uint32_t room, bool bytes);
+    // Both encodings: 16-bit codes, or bytes (codes from 256 up keep their low byte).
+    template <typename Unit>
+    uint32_t Encode(const char16_t* units, uint32_t count, Unit* buffer, uint32_t room, bool bytes);
 
     bool IsControlGlyph(const CharMapEntry* entry) const;
     bool IsMarkGlyph(const CharMapEntry* entry) const;
