@@ -22,8 +22,8 @@ constexpr std::size_t kPathBuffer = 4096;
 // One sound file family: the data file (built from the code, or a fixed name) and the three
 // index files.
 struct SoundSet {
-    const char* dataExtension;   // appended to the code
-    const char* fixedDataName;   // used instead when set
+    const char* dataExtension;  // appended to the code
+    const char* fixedDataName;  // used instead when set
     const char* wordIndex;
     const char* segment;
     const char* segmentIndex;
@@ -31,12 +31,9 @@ struct SoundSet {
 
 // In order of preference; the first set whose four files all exist wins.
 constexpr SoundSet kSoundSets[] = {
-    {".SN4", nullptr, ".in4", ".sg4", ".si4"},
-    {".SN3", nullptr, ".in3", ".sg3", ".si3"},
-    {".sn2", nullptr, ".in2", ".sg2", ".si2"},
-    {".SND", nullptr, ".in1", ".sg1", ".si1"},
-    {nullptr, "cd2.SND", ".in2", ".sg2", ".si2"},
-    {nullptr, "CD.SND", ".in1", ".sg1", ".si1"},
+    {".SN4", nullptr, ".in4", ".sg4", ".si4"},    {".SN3", nullptr, ".in3", ".sg3", ".si3"},
+    {".sn2", nullptr, ".in2", ".sg2", ".si2"},    {".SND", nullptr, ".in1", ".sg1", ".si1"},
+    {nullptr, "cd2.SND", ".in2", ".sg2", ".si2"}, {nullptr, "CD.SND", ".in1", ".sg1", ".si1"},
 };
 
 constexpr const char* kVideoIndexExtensions[] = {".SU8", ".SM7", ".SU7", ".SMM", ".SMU"};
@@ -100,7 +97,7 @@ std::string CdFolder()
 }  // namespace
 
 BEGIN_MESSAGE_MAP(MediaLocator, CWnd)
-    ON_MESSAGE(WM_LOCATE_MEDIA, OnLocateMedia)
+ON_MESSAGE(WM_LOCATE_MEDIA, OnLocateMedia)
 END_MESSAGE_MAP()
 
 MediaLocator::MediaLocator(CWnd* webClient) : mpWebClient(webClient) {}

@@ -22,10 +22,7 @@ constexpr size_t kEntryChanged = kEntryLastUse + sizeof(int32_t);
 constexpr size_t kEntryBytesRead = kEntryChanged + sizeof(int16_t);
 constexpr size_t kEntrySize = kEntryBytesRead + sizeof(int16_t);
 
-int32_t Now()
-{
-    return platform::clock();
-}
+int32_t Now() { return platform::clock(); }
 
 // Keeps a pool handle locked for a scope and restores its earlier lock state.
 class HandleLock {
@@ -51,14 +48,9 @@ private:
 
 }  // namespace
 
-PageCache::PageCache() : MemoryPoolClient(1)
-{
-}
+PageCache::PageCache() : MemoryPoolClient(1) {}
 
-PageCache::~PageCache()
-{
-    Close();
-}
+PageCache::~PageCache() { Close(); }
 
 PageCache::PageEntry PageCache::GetEntry(int32_t page) const
 {
@@ -89,10 +81,7 @@ int16_t PageCache::Fail(int16_t status)
     return mStatus;
 }
 
-int32_t PageCache::PageLength(int32_t page) const
-{
-    return page == mPageCount - 1 ? mLastPageLength : mPageSize;
-}
+int32_t PageCache::PageLength(int32_t page) const { return page == mPageCount - 1 ? mLastPageLength : mPageSize; }
 
 void PageCache::ClearWindow()
 {
@@ -273,8 +262,8 @@ int16_t PageCache::LoadPage(int32_t page)
     PageEntry e = GetEntry(page);
     const int32_t length = PageLength(page);
     RawFile* source = e.scratchPosition >= 0 ? mScratchFile : mMainFile;
-    const int64_t from = e.scratchPosition >= 0 ? int64_t{e.scratchPosition}
-                                                : int64_t{mBase} + (int64_t{page} << mExponent);
+    const int64_t from =
+        e.scratchPosition >= 0 ? int64_t{e.scratchPosition} : int64_t{mBase} + (int64_t{page} << mExponent);
     PoolHandle block = PoolNewHandle(length);
     if (!block)
         return Fail(kCacheNoMemory);
@@ -287,9 +276,9 @@ int16_t PageCache::LoadPage(int32_t page)
     {
         HandleLock tableLock(mPageTable);
         HandleLock blockLock(block);
-        if (source && source->mOpen && from <= INT32_MAX
-            && RawFileSeek(source->mDescriptor, 0, static_cast<int32_t>(from)) == 0
-            && RawFileRead(source->mDescriptor, count, PoolHandleAddress(block)) == 0)
+        if (source && source->mOpen && from <= INT32_MAX &&
+            RawFileSeek(source->mDescriptor, 0, static_cast<int32_t>(from)) == 0 &&
+            RawFileRead(source->mDescriptor, count, PoolHandleAddress(block)) == 0)
             status = 0;
     }
     if (status != 0) {
@@ -319,8 +308,8 @@ int16_t PageCache::WritePageBack(int32_t page)
     HandleLock blockLock(e.block);
     int32_t back = 0;
     int32_t count = PageLength(page);
-    if (RawFileTell(descriptor, back) != 0 || RawFileSeek(descriptor, 0, at) != 0
-        || RawFileWrite(descriptor, count, PoolHandleAddress(e.block)) != 0 || RawFileSeek(descriptor, 0, back) != 0)
+    if (RawFileTell(descriptor, back) != 0 || RawFileSeek(descriptor, 0, at) != 0 ||
+        RawFileWrite(descriptor, count, PoolHandleAddress(e.block)) != 0 || RawFileSeek(descriptor, 0, back) != 0)
         return Fail(kCacheFileError);
     e.changed = 0;
     e.scratchPosition = at;
@@ -337,8 +326,8 @@ int32_t PageCache::Release(int32_t, PoolHandle protectedHandle, int pass)
     int32_t oldest = 0;
     for (int32_t page = 0; page < mPageCount; ++page) {
         const PageEntry e = GetEntry(page);
-        if ((page == mWindowPage && pass != 3) || !e.block || e.block == protectedHandle
-            || (PoolGetHandleState(e.block) & kPoolLocked))
+        if ((page == mWindowPage && pass != 3) || !e.block || e.block == protectedHandle ||
+            (PoolGetHandleState(e.block) & kPoolLocked))
             continue;
         const int32_t age = now - e.lastUse;
         if (age > oldest) {

@@ -255,10 +255,7 @@ void QVDoc::CheckItem(int32_t item)
         throw CurrentWordError();
 }
 
-int32_t QVDoc::GetItemCount()
-{
-    return mItemTable.GetCount();
-}
+int32_t QVDoc::GetItemCount() { return mItemTable.GetCount(); }
 
 void QVDoc::ExtractItem(int32_t item, ItemRecord& record)
 {
@@ -285,10 +282,7 @@ int16_t QVDoc::GetItemTypeChecked(int32_t item)
     return GetTheItemType(item);
 }
 
-void QVDoc::SetCurrentItem(int32_t item)
-{
-    ExtractItem(item, mCurrentItem);
-}
+void QVDoc::SetCurrentItem(int32_t item) { ExtractItem(item, mCurrentItem); }
 
 bool QVDoc::FindNextWord(int32_t& item)
 {

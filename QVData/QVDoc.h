@@ -118,7 +118,8 @@ public:
     bool GetWordFlag(int32_t item);
 
     void GetWordGrammarInfo(const ItemRecord& record, UnicodeString& text, CategoryList& codes);
-    void GetWordGrammarAndNotes(const ItemRecord& record, UnicodeString& text, UnicodeString& notes, CategoryList& codes);
+    void GetWordGrammarAndNotes(const ItemRecord& record, UnicodeString& text, UnicodeString& notes,
+                                CategoryList& codes);
     void GetWordGrammar(int32_t item, UnicodeString& text, CategoryList& codes);
     // The item's codes among 49, 92, 223 and 375, ascending, followed by -1; returns how many.
     int GetGroupCategoryCodes(int32_t item, std::array<int32_t, 5>& codes);
@@ -180,7 +181,7 @@ public:
     StringPool mStringPool{mCaches[6], mCaches[7]};
     SegmentTable mSegmentTable{mCaches[8]};
     ExtraFixedTable mExtraFixedTable{mCaches[9]};
-    TitleFileDirectory mDirectory{0, mItemTable, mWordGroupTable, mGrammarListTable,
+    TitleFileDirectory mDirectory{0,           mItemTable,    mWordGroupTable, mGrammarListTable,
                                   mStringPool, mSegmentTable, mExtraFixedTable};
     BufferedFile mTitleFile;
     const int16_t& mVersion = mDirectory.mVersion;

@@ -23,5 +23,6 @@ std::string ErrorTextWithLocation(const std::string& message, const char* file, 
 
 qvdoc_current_word_error CurrentWordError()
 {
-    return qvdoc_current_word_error(ErrorTextWithLocation(kCurrentWordNotValidText, kDocumentHeaderPath, kStateCheckLine));
+    return qvdoc_current_word_error(
+        ErrorTextWithLocation(kCurrentWordNotValidText, kDocumentHeaderPath, kStateCheckLine));
 }

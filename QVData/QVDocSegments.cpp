@@ -219,17 +219,14 @@ void QVDoc::BuildSegmentText(int32_t segment, int32_t maskItem, int paragraphMod
             GetType2Text(item, text);
             out.Append(text);
             break;
-        case kItemSpace:
-            out.AppendChar(u' ');
-            break;
+        case kItemSpace: out.AppendChar(u' '); break;
         case kItemParagraph:
             if (paragraphMode == 1)
                 out.AppendChar(0x2029);
             else if (paragraphMode == 2)
                 out.AppendChar(u' ');
             break;
-        default:
-            break;
+        default: break;
         }
         previousType = type;
     }

@@ -30,8 +30,8 @@ std::string StyleFilePath(const std::string& titlePath, bool readStyleFile)
 void Grow(int32_t& position, int32_t by)
 {
     const int64_t grown = int64_t{position} + by;
-    position = grown > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                           : static_cast<int32_t>(grown);
+    position =
+        grown > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(grown);
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ int GroupCodeKind(int32_t code)
 }
 
 // Separators that make a word unfit for a game.
-constexpr char16_t kGameSeparators[] = {u'-', u'_', u'/', u'.', u',', u':', u' ', 0x060C, 0x061B, 0x061F, 0x066A, 0x066B, 0x066C};
+constexpr char16_t kGameSeparators[] = {u'-',   u'_',   u'/',   u'.',   u',',   u':',  u' ',
+                                        0x060C, 0x061B, 0x061F, 0x066A, 0x066B, 0x066C};
 
 void InsertCode(CategoryList& codes, int32_t code)
 {
@@ -151,20 +152,14 @@ int32_t QVDoc::ReadPoolStringChecked(int32_t reference, int32_t bufferBytes, cha
     return static_cast<int32_t>(units);
 }
 
-void QVDoc::GetRecordText(const ItemRecord& record, UnicodeString& out)
-{
-    GetPoolString(record.GetTextRef(), out);
-}
+void QVDoc::GetRecordText(const ItemRecord& record, UnicodeString& out) { GetPoolString(record.GetTextRef(), out); }
 
 void QVDoc::GetRecordMeaning(const ItemRecord& record, UnicodeString& out)
 {
     GetPoolString(record.GetMeaningRef(), out);
 }
 
-void QVDoc::GetRecordForm(const ItemRecord& record, UnicodeString& out)
-{
-    GetPoolString(record.GetFormRef(), out);
-}
+void QVDoc::GetRecordForm(const ItemRecord& record, UnicodeString& out) { GetPoolString(record.GetFormRef(), out); }
 
 // ---- item texts ----
 
@@ -200,10 +195,7 @@ void QVDoc::GetPunctuationText(int32_t item, UnicodeString& out)
     GetPoolString(record.GetTextRef(), out);
 }
 
-void QVDoc::GetType2Text(int32_t item, UnicodeString& out)
-{
-    GetPunctuationText(item, out);
-}
+void QVDoc::GetType2Text(int32_t item, UnicodeString& out) { GetPunctuationText(item, out); }
 
 int16_t QVDoc::GetType10Value(int32_t item)
 {
@@ -483,10 +475,12 @@ bool QVDoc::IsWordUnfitForGame(int32_t item, int32_t minimumLength, int32_t maxi
     if (text.IsEmpty())
         return true;
     const char16_t first = text.GetAt(0);
-    if (!mpConversion || !title_text::CanShowCharacter(*mpConversion, first) || UnicodeCharDatabase::IsDecimalDigit(first))
+    if (!mpConversion || !title_text::CanShowCharacter(*mpConversion, first) ||
+        UnicodeCharDatabase::IsDecimalDigit(first))
         return true;
     for (uint32_t i = 0; i < text.GetLength(); ++i) {
-        if (std::find(std::begin(kGameSeparators), std::end(kGameSeparators), text.GetAt(i)) != std::end(kGameSeparators))
+        if (std::find(std::begin(kGameSeparators), std::end(kGameSeparators), text.GetAt(i)) !=
+            std::end(kGameSeparators))
             return true;
     }
     if (mTitleLanguage == mTargetLanguage)

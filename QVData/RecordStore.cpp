@@ -82,10 +82,7 @@ int16_t KeyedRecordStore::Close()
     return index != 0 ? index : data;
 }
 
-int32_t KeyedRecordStore::GetCount()
-{
-    return mIndex.GetLength() / 4;
-}
+int32_t KeyedRecordStore::GetCount() { return mIndex.GetLength() / 4; }
 
 int16_t KeyedRecordStore::GetRecordPlace(int32_t number, int32_t& length, int32_t& position)
 {
@@ -123,36 +120,22 @@ void KeyedRecordStore::AdjustPriority(int16_t delta)
     AdjustCachePriority(mData, delta);
 }
 
-int32_t KeyedRecordStore::GetDataSize()
-{
-    return mIndex.GetLength() + mData.GetLength();
-}
+int32_t KeyedRecordStore::GetDataSize() { return mIndex.GetLength() + mData.GetLength(); }
 
-int32_t KeyedRecordStore::GetFileSize()
-{
-    return GetDataSize() + 8;
-}
+int32_t KeyedRecordStore::GetFileSize() { return GetDataSize() + 8; }
 
 // ---- fixed stores ----
 
-FixedRecordStore::FixedRecordStore(PageCache& cache, int32_t recordSize) : mCache(cache), mRecordSize(recordSize)
-{
-}
+FixedRecordStore::FixedRecordStore(PageCache& cache, int32_t recordSize) : mCache(cache), mRecordSize(recordSize) {}
 
 int16_t FixedRecordStore::Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset)
 {
     return mCache.OpenAt(file, scratchFile, PageCache::kDefaultExponent, tableOffset);
 }
 
-int16_t FixedRecordStore::Close()
-{
-    return mCache.Close();
-}
+int16_t FixedRecordStore::Close() { return mCache.Close(); }
 
-int32_t FixedRecordStore::GetCount()
-{
-    return mCache.GetLength() / mRecordSize;
-}
+int32_t FixedRecordStore::GetCount() { return mCache.GetLength() / mRecordSize; }
 
 int16_t FixedRecordStore::GetRecordPlace(int32_t number, int32_t& length, int32_t& position)
 {
@@ -163,17 +146,8 @@ int16_t FixedRecordStore::GetRecordPlace(int32_t number, int32_t& length, int32_
     return 0;
 }
 
-void FixedRecordStore::AdjustPriority(int16_t delta)
-{
-    AdjustCachePriority(mCache, delta);
-}
+void FixedRecordStore::AdjustPriority(int16_t delta) { AdjustCachePriority(mCache, delta); }
 
-int32_t FixedRecordStore::GetDataSize()
-{
-    return mCache.GetLength();
-}
+int32_t FixedRecordStore::GetDataSize() { return mCache.GetLength(); }
 
-int32_t FixedRecordStore::GetFileSize()
-{
-    return GetDataSize() + 4;
-}
+int32_t FixedRecordStore::GetFileSize() { return GetDataSize() + 4; }

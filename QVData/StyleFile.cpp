@@ -104,8 +104,7 @@ void StyleFile::ReadSegmentLine(const std::u16string& line)
         RemoveAll(names, {u"no_segment_games"});
         names.push_back(u"comment");
         break;
-    default:
-        break;
+    default: break;
     }
     SortNames(names);
     mSegmentStyles.emplace(segment, std::move(names));
@@ -126,8 +125,7 @@ void StyleFile::ReadWordLine(const std::u16string& line)
     int32_t kind = 0;
     int32_t numbersEnd = -1;
     if (ScanUnicodeString(line.c_str(), "%d %d %d %d %d %d %d %d %d %d %d%n", &unused, &first, &last, &noSound,
-                          &noGames, &bold, &italics, &underlined, &color, &fontDrop, &kind, &numbersEnd)
-        != 11)
+                          &noGames, &bold, &italics, &underlined, &color, &fontDrop, &kind, &numbersEnd) != 11)
         return;
     // The run ends after its last item; a last item that leaves no room for that is no range.
     if (last == std::numeric_limits<int32_t>::max())
@@ -183,8 +181,7 @@ void StyleFile::ReadWordLine(const std::u16string& line)
         ApplyFontDrop(names, fontDrop);
         names.push_back(u"actor_name_no_italics");
         break;
-    default:
-        break;
+    default: break;
     }
     SortNames(names);
     mWordRuns.emplace_back(names, linkText, first, last + 1);

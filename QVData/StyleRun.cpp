@@ -51,15 +51,17 @@ StyleRun::StyleRun(const StyleNameList& names, const StyleName& linkText, int32_
 void StyleRun::GetColor(StyleName& color) const
 {
     const StyleSheet& sheet = Sheet();
-    FirstOf(sheet.GetAggregateMembers(mAggregate), mPrimitives,
-            [&sheet](const StyleName& n) { return sheet.IsColor(n); }, color);
+    FirstOf(
+        sheet.GetAggregateMembers(mAggregate), mPrimitives, [&sheet](const StyleName& n) { return sheet.IsColor(n); },
+        color);
 }
 
 void StyleRun::GetLinkStyle(StyleName& linkStyle) const
 {
     const StyleSheet& sheet = Sheet();
-    FirstOf(sheet.GetAggregateMembers(mAggregate), mPrimitives,
-            [&sheet](const StyleName& n) { return sheet.IsLinkStyle(n); }, linkStyle);
+    FirstOf(
+        sheet.GetAggregateMembers(mAggregate), mPrimitives,
+        [&sheet](const StyleName& n) { return sheet.IsLinkStyle(n); }, linkStyle);
 }
 
 void StyleRun::GetFontStyles(StyleNameList& styles) const
@@ -77,8 +79,8 @@ void StyleRun::GetFontStyles(StyleNameList& styles) const
 bool StyleRun::HasStyle(const StyleName& name) const
 {
     const StyleNameList& members = Sheet().GetAggregateMembers(mAggregate);
-    return std::binary_search(members.begin(), members.end(), name)
-           || std::binary_search(mPrimitives.begin(), mPrimitives.end(), name);
+    return std::binary_search(members.begin(), members.end(), name) ||
+           std::binary_search(mPrimitives.begin(), mPrimitives.end(), name);
 }
 
 void StyleRun::AddPrimitives(const StyleNameList& names, bool& layoutChanged)

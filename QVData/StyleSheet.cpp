@@ -99,8 +99,7 @@ void FindCycles(const std::vector<std::vector<int>>& edges, std::vector<bool>& i
 // aggregates of the map (else of `fallback`, already expanded) give their members, empty and
 // unknown names go. Aggregates with an empty name, aggregates that include themselves and
 // aggregates left without members are removed.
-void ExpandAggregates(StyleAggregateMap& aggregates, const StyleAggregateMap* fallback,
-                      const StyleNameList& primitives)
+void ExpandAggregates(StyleAggregateMap& aggregates, const StyleAggregateMap* fallback, const StyleNameList& primitives)
 {
     aggregates.erase(StyleName());
 
@@ -174,8 +173,8 @@ StyleSheet& StyleSheet::Instance()
 
 StyleSheet::StyleSheet(const std::string& path)
     : mColors{u"red", u"blue", u"green", u"purple", u"black", u"yellow"},
-      mFontStyles{u"bold", u"italics", u"underlined"},
-      mLinkStyles{u"grammar_link", u"title_link", u"exe_link", u"kes_link", u"url_link"}
+      mFontStyles{u"bold", u"italics", u"underlined"}, mLinkStyles{u"grammar_link", u"title_link", u"exe_link",
+                                                                   u"kes_link", u"url_link"}
 {
     std::sort(mColors.begin(), mColors.end());
     std::sort(mFontStyles.begin(), mFontStyles.end());
@@ -258,20 +257,11 @@ void StyleSheet::Read(const std::string& path)
         const StyleName key = TrimWideString(line.substr(0, equals));
         const StyleName value = line.substr(equals + 1);
         switch (section) {
-        case Section::File:
-            mFileMap.emplace(key, TrimWideString(value));
-            break;
-        case Section::Primitives:
-            mPrimitives.push_back(key);
-            break;
-        case Section::WordAggregates:
-            mWordAggregates.emplace(key, SplitStyleList(value));
-            break;
-        case Section::SegmentAggregates:
-            mSegmentAggregates.emplace(key, SplitStyleList(value));
-            break;
-        case Section::None:
-            break;
+        case Section::File: mFileMap.emplace(key, TrimWideString(value)); break;
+        case Section::Primitives: mPrimitives.push_back(key); break;
+        case Section::WordAggregates: mWordAggregates.emplace(key, SplitStyleList(value)); break;
+        case Section::SegmentAggregates: mSegmentAggregates.emplace(key, SplitStyleList(value)); break;
+        case Section::None: break;
         }
     }
     std::sort(mPrimitives.begin(), mPrimitives.end());

@@ -6,14 +6,8 @@
 TitleFileDirectory::TitleFileDirectory(int16_t expectedKind, ItemTable& items, WordGroupTable& groups,
                                        GrammarListTable& grammar, StringPool& strings, SegmentTable& segments,
                                        ExtraFixedTable& extra)
-    : mKind(expectedKind),
-      mItems(items),
-      mGroups(groups),
-      mGrammar(grammar),
-      mStrings(strings),
-      mSegments(segments),
-      mExtra(extra),
-      mExpectedKind(expectedKind)
+    : mKind(expectedKind), mItems(items), mGroups(groups), mGrammar(grammar), mStrings(strings), mSegments(segments),
+      mExtra(extra), mExpectedKind(expectedKind)
 {
     mTableOffsets.fill(-1);
     mHeaderStrings.fill(-1);

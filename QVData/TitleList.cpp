@@ -15,8 +15,8 @@ bool TitleList::NameSortsAfter(const UnicodeString& a, const UnicodeString& b)
     const uint32_t lengthA = a.GetLength();
     const uint32_t lengthB = b.GetLength();
     const uint32_t shorter = lengthA < lengthB ? lengthA : lengthB;
-    if (shorter > 0 && lengthA != lengthB && UnicodeCharDatabase::IsDecimalDigit(a.GetAt(shorter - 1))
-        && UnicodeCharDatabase::IsDecimalDigit(b.GetAt(shorter - 1)))
+    if (shorter > 0 && lengthA != lengthB && UnicodeCharDatabase::IsDecimalDigit(a.GetAt(shorter - 1)) &&
+        UnicodeCharDatabase::IsDecimalDigit(b.GetAt(shorter - 1)))
         return lengthA > lengthB;
     for (uint32_t i = 0; i < shorter; ++i) {
         if (a.GetAt(i) != b.GetAt(i))

@@ -19,8 +19,8 @@ void Convert32(unsigned char* buffer, int32_t length, int32_t offset)
 {
     if (offset + 4 > length)
         return;
-    const uint32_t u = (uint32_t{buffer[offset]} << 24) | (uint32_t{buffer[offset + 1]} << 16)
-                       | (uint32_t{buffer[offset + 2]} << 8) | buffer[offset + 3];
+    const uint32_t u = (uint32_t{buffer[offset]} << 24) | (uint32_t{buffer[offset + 1]} << 16) |
+                       (uint32_t{buffer[offset + 2]} << 8) | buffer[offset + 3];
     const int32_t v = static_cast<int32_t>(u);
     std::memcpy(buffer + offset, &v, sizeof(v));
 }
@@ -72,9 +72,7 @@ void ItemTable::Convert(unsigned char* buffer, int32_t length)
         break;
     case kItemPunctuation:
     case kItemOtherText:
-    case 7:
-        Convert32(buffer, length, 2);
-        break;
+    case 7: Convert32(buffer, length, 2); break;
     case 5:
         Convert32(buffer, length, 2);
         Convert16(buffer, length, 6);
@@ -97,23 +95,14 @@ void ItemTable::Convert(unsigned char* buffer, int32_t length)
         Convert32(buffer, length, 2);
         ConvertAll32(buffer, length, 6);
         break;
-    case kItemValue:
-        Convert16(buffer, length, 2);
-        break;
-    default:
-        break;
+    case kItemValue: Convert16(buffer, length, 2); break;
+    default: break;
     }
 }
 
-void WordGroupTable::Convert(unsigned char* buffer, int32_t length)
-{
-    ConvertAll32(buffer, length, 0);
-}
+void WordGroupTable::Convert(unsigned char* buffer, int32_t length) { ConvertAll32(buffer, length, 0); }
 
-void GrammarListTable::Convert(unsigned char* buffer, int32_t length)
-{
-    ConvertAll32(buffer, length, 0);
-}
+void GrammarListTable::Convert(unsigned char* buffer, int32_t length) { ConvertAll32(buffer, length, 0); }
 
 void SegmentTable::Convert(unsigned char* buffer, int32_t length)
 {

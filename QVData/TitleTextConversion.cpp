@@ -14,20 +14,14 @@ CodeConverter* DefaultConverter()
     return roman ? roman->GetConverterSet().GetConverter() : nullptr;
 }
 
-ScriptConversion* FindForLanguage(int32_t language)
-{
-    return FindConversionByLanguage(language);
-}
+ScriptConversion* FindForLanguage(int32_t language) { return FindConversionByLanguage(language); }
 
 ScriptConversion* FindForLanguagePair(int32_t titleLanguage, int32_t otherLanguage)
 {
     return FindConversionByLanguagePair(titleLanguage, otherLanguage);
 }
 
-bool IsFallback(const ScriptConversion& conversion)
-{
-    return conversion.IsFallback();
-}
+bool IsFallback(const ScriptConversion& conversion) { return conversion.IsFallback(); }
 
 void BytesToUnicode(ScriptConversion& conversion, const unsigned char* bytes, int32_t count, UnicodeString& out)
 {
@@ -58,9 +52,6 @@ std::string UnicodeToBytes(CodeConverter* converter, const char16_t* units, int3
     return bytes;
 }
 
-bool CanShowCharacter(ScriptConversion& conversion, char16_t unit)
-{
-    return conversion.CanShowCharacter(unit);
-}
+bool CanShowCharacter(ScriptConversion& conversion, char16_t unit) { return conversion.CanShowCharacter(unit); }
 
 }  // namespace title_text

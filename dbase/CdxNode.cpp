@@ -33,7 +33,7 @@ struct LeafLayout {
 
 LeafLayout leafLayout(unsigned keyLen, uint32_t maxRecno)
 {
-    LeafLayout l {};
+    LeafLayout l{};
     l.dupBits = bitsFor(keyLen);
     unsigned need = bitsFor(maxRecno) + 2 * l.dupBits;
     l.bytes = std::max(3u, (need + 7) / 8);
@@ -57,10 +57,7 @@ unsigned sharedPrefix(const uint8_t* a, const uint8_t* b, unsigned keyLen)
     return n;
 }
 
-uint64_t mask(unsigned bits)
-{
-    return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
-}
+uint64_t mask(unsigned bits) { return bits >= 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1; }
 
 }  // namespace
 
@@ -171,10 +168,7 @@ bool CdxNode::fits() const
     return count() * leafLayout(keyLen_, maxRecno_).bytes + keyBytes_ <= kLeafSpace;
 }
 
-bool CdxNode::leafRangeFits(size_t from, size_t to) const
-{
-    return leafBytes(from, to) <= kLeafSpace;
-}
+bool CdxNode::leafRangeFits(size_t from, size_t to) const { return leafBytes(from, to) <= kLeafSpace; }
 
 size_t CdxNode::leafEntriesThatFit(const uint8_t* keys, const uint32_t* recnos, size_t n, unsigned keyLen)
 {

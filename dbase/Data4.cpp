@@ -85,10 +85,7 @@ long parseLong(const char* p, size_t n)
 
 // ---- FIELD4 ----
 
-uint8_t* FIELD4::bytes()
-{
-    return data->record.data() + def.offset;
-}
+uint8_t* FIELD4::bytes() { return data->record.data() + def.offset; }
 
 void FIELD4::assignText(const char* src, size_t len)
 {
@@ -258,7 +255,7 @@ std::unique_ptr<DATA4> DATA4::create(CODE4* c4, const std::string& name, const F
     std::string indexPath = dbase::withExtension(base, ".CDX", likeExt);
     bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const dbase::DbfField& f) { return f.type == 'M'; });
 
-    std::vector<std::string> wanted {dbfPath};
+    std::vector<std::string> wanted{dbfPath};
     if (hasMemo)
         wanted.push_back(memoPath);
     if (!tags.empty())
@@ -305,10 +302,7 @@ std::unique_ptr<DATA4> DATA4::create(CODE4* c4, const std::string& name, const F
     return d;
 }
 
-std::string DATA4::siblingPath(const char* ext) const
-{
-    return dbase::withExtension(base, ext, dbfExt);
-}
+std::string DATA4::siblingPath(const char* ext) const { return dbase::withExtension(base, ext, dbfExt); }
 
 FIELD4* DATA4::field(const std::string& name)
 {
@@ -534,8 +528,8 @@ int DATA4::writeCurrent()
     dbf.readExact(header.recordOffset(rn), old.data(), old.size(), "records");
     std::vector<Change> changes;
     for (TAG4* t : liveTags()) {
-        Change c {t, t->qualifies(old.data()), t->qualifies(record.data()), std::vector<uint8_t>(t->keyLen()),
-                  std::vector<uint8_t>(t->keyLen())};
+        Change c{t, t->qualifies(old.data()), t->qualifies(record.data()), std::vector<uint8_t>(t->keyLen()),
+                 std::vector<uint8_t>(t->keyLen())};
         t->keyOf(old.data(), c.oldKey.data());
         t->keyOf(record.data(), c.newKey.data());
         if (c.oldIn == c.newIn && (!c.oldIn || c.oldKey == c.newKey))
@@ -562,7 +556,7 @@ int DATA4::writeCurrent()
         }
     }
     dbf.writeAll(header.recordOffset(rn), record.data(), record.size());
-    uint8_t today[4] {};
+    uint8_t today[4]{};
     dbase::stampDbfDate(today);
     if (std::memcmp(today + 1, headerPrefix.data() + 1, 3) != 0)
         writeHeaderPrefix();
@@ -687,7 +681,7 @@ int DATA4::skip(long n)
         c = t.descending() ? t.first() : t.last();
     } else if (recNo < 1) {
         // No current record: forwards starts at the first record in tag order.
-        c = forward ? (t.descending() ? t.last() : t.first()) : TagCursor {};
+        c = forward ? (t.descending() ? t.last() : t.first()) : TagCursor{};
     } else {
         // The current record's place by its key, whether or not the tag holds it (a record just
         // deleted, or one whose key did not qualify).
@@ -1022,7 +1016,7 @@ void DATA4::close()
                 d.dbf.unlock();
             d.lockAll = false;
         }
-    } release {*this};
+    } release{*this};
     flush();
     if (lockAll)
         commitIndexes();

@@ -41,8 +41,8 @@ struct FIELD4 {
 
 struct DATA4 {
     CODE4* c4 = nullptr;
-    std::string base;     // the path without extension
-    std::string dbfExt;   // the data file's extension as found (".DBF", ".dbf" ...)
+    std::string base;    // the path without extension
+    std::string dbfExt;  // the data file's extension as found (".DBF", ".dbf" ...)
     dbase::OsFile dbf;
     std::unique_ptr<dbase::MemoFile> memo;
     dbase::DbfHeader header;

@@ -37,12 +37,9 @@ const char* checkWidth(char type, unsigned len, unsigned dec)
         if (dec > 0 && dec + 2 > len)
             return "a numeric field's decimals leave no room for the integer part";
         return nullptr;
-    case 'D':
-        return len == 8 && dec == 0 ? nullptr : "a date field is 8 wide";
-    case 'M':
-        return len == 10 && dec == 0 ? nullptr : "a memo field is 10 wide";
-    default:
-        return "the type is not C, N, D or M";
+    case 'D': return len == 8 && dec == 0 ? nullptr : "a date field is 8 wide";
+    case 'M': return len == 10 && dec == 0 ? nullptr : "a memo field is 10 wide";
+    default: return "the type is not C, N, D or M";
     }
 }
 
@@ -87,7 +84,9 @@ size_t dbfHeaderLength(const uint8_t* data, size_t size)
 
 DbfHeader parseDbfHeader(const uint8_t* data, size_t size, uint64_t fileSize, const std::string& path)
 {
-    auto fail = [&](const std::string& why) { return DbError(e4data, "\"" + path + "\" is not a sound table: " + why); };
+    auto fail = [&](const std::string& why) {
+        return DbError(e4data, "\"" + path + "\" is not a sound table: " + why);
+    };
     if (size < DbfHeader::kPrefixSize)
         throw fail("the file is shorter than a table header");
     DbfHeader h;
@@ -141,8 +140,8 @@ DbfHeader parseDbfHeader(const uint8_t* data, size_t size, uint64_t fileSize, co
         throw fail("the version byte and the memo fields disagree");
     uint64_t needed = h.headerLen + uint64_t(h.recCount) * h.recordLen;
     if (needed > fileSize) {
-        throw fail("the header counts " + std::to_string(h.recCount) + " records, which need " + std::to_string(needed) +
-                   " bytes, but the file has " + std::to_string(fileSize));
+        throw fail("the header counts " + std::to_string(h.recCount) + " records, which need " +
+                   std::to_string(needed) + " bytes, but the file has " + std::to_string(fileSize));
     }
     return h;
 }
@@ -170,7 +169,8 @@ std::vector<DbfField> fieldsFromInfo(const FIELD4INFO* info)
             throw DbError(e4fieldType, "field " + f.name + ": " + why);
         offset += f.len;
         if (offset > DbfHeader::kMaxRecordLen)
-            throw DbError(e4recordLen, "the record is longer than " + std::to_string(DbfHeader::kMaxRecordLen) + " bytes");
+            throw DbError(e4recordLen,
+                          "the record is longer than " + std::to_string(DbfHeader::kMaxRecordLen) + " bytes");
         fields.push_back(f);
     }
     if (fields.size() > 255)
@@ -210,7 +210,7 @@ std::vector<uint8_t> buildDbfHeader(const std::vector<DbfField>& fields, uint32_
 void stampDbfDate(uint8_t* header)
 {
     std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     header[1] = static_cast<uint8_t>(local.tm_year);
     header[2] = static_cast<uint8_t>(local.tm_mon + 1);

@@ -13,8 +13,8 @@ struct FIELD4INFO;
 namespace dbase {
 
 struct DbfField {
-    std::string name;   // upper case, at most 10 characters
-    char type = 'C';    // C, N, D or M
+    std::string name;  // upper case, at most 10 characters
+    char type = 'C';   // C, N, D or M
     unsigned len = 0;
     unsigned dec = 0;
     unsigned offset = 0;  // position in the record, after the delete flag

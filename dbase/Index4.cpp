@@ -92,7 +92,8 @@ bool validTagName(const std::string& name)
 {
     if (name.empty() || name.size() > 10 || !std::isalpha(static_cast<unsigned char>(name[0])))
         return false;
-    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 int uniqueCodeOf(const CdxTagHeader& h)
@@ -513,14 +514,16 @@ void unlinkNode(TAG4& tag, uint32_t offset, std::vector<Step>& path, size_t dept
 TagCursor TAG4::first()
 {
     size_t pos = 0;
-    CdxNode& leaf = descend(*this, [](const uint8_t*, uint32_t) { return false; }, nullptr, pos);
+    CdxNode& leaf = descend(
+        *this, [](const uint8_t*, uint32_t) { return false; }, nullptr, pos);
     return normalize(*this, leaf, 0);
 }
 
 TagCursor TAG4::last()
 {
     size_t pos = 0;
-    CdxNode& leaf = descend(*this, [](const uint8_t*, uint32_t) { return true; }, nullptr, pos);
+    CdxNode& leaf = descend(
+        *this, [](const uint8_t*, uint32_t) { return true; }, nullptr, pos);
     if (leaf.empty())
         return {};
     return {leaf.offset(), leaf.count() - 1};
@@ -572,15 +575,9 @@ TagCursor TAG4::upperBound(const uint8_t* k, size_t len)
     return normalize(*this, leaf, pos);
 }
 
-const uint8_t* TAG4::keyAt(TagCursor c)
-{
-    return index->node(c.leaf, keyLen()).key(c.pos);
-}
+const uint8_t* TAG4::keyAt(TagCursor c) { return index->node(c.leaf, keyLen()).key(c.pos); }
 
-uint32_t TAG4::recnoAt(TagCursor c)
-{
-    return index->node(c.leaf, keyLen()).recno(c.pos);
-}
+uint32_t TAG4::recnoAt(TagCursor c) { return index->node(c.leaf, keyLen()).recno(c.pos); }
 
 uint32_t TAG4::find(const uint8_t* k)
 {
@@ -661,7 +658,7 @@ void INDEX4::readDirectory(const std::vector<dbase::DbfField>& fields)
     file.readExact(0, raw, sizeof raw, "index header");
     CdxTagHeader dir = CdxTagHeader::parse(raw, 0, path());
     counter = dir.counter;
-    std::set<uint32_t> seen {0, static_cast<uint32_t>(CdxNode::kSize)};
+    std::set<uint32_t> seen{0, static_cast<uint32_t>(CdxNode::kSize)};
     TagEntries names = dbase::TreeWalker(*this, dir.keyLen, seen, "the tag directory").run(dir.root);
     directoryPages_ = seen;
 

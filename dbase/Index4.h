@@ -114,11 +114,12 @@ struct INDEX4 {
 
     DATA4* data = nullptr;
     dbase::OsFile file;
-    uint32_t counter = 0;  // the directory's change counter as last seen or written
+    uint32_t counter = 0;                     // the directory's change counter as last seen or written
     std::vector<std::unique_ptr<TAG4>> tags;  // in directory (name) order
 
     // Opens an index file and reads its directory and tag headers; throws e4open or e4index.
-    static std::unique_ptr<INDEX4> open(DATA4* data, const std::string& path, const std::vector<dbase::DbfField>& fields);
+    static std::unique_ptr<INDEX4> open(DATA4* data, const std::string& path,
+                                        const std::vector<dbase::DbfField>& fields);
     // Rereads the directory and tag headers after another handle changed the file, keeping the
     // TAG4 objects of tags that still exist.
     void reload(const std::vector<dbase::DbfField>& fields);

@@ -79,7 +79,8 @@ public:
     DbError error(const char* kind, const std::string& what) const
     {
         return DbError(e4expression, std::string(kind) + " \"" + text_ + "\": " + what + " at position " +
-                                         std::to_string(pos_ + 1) + "; only fields, +, STR(field,width) and "
+                                         std::to_string(pos_ + 1) +
+                                         "; only fields, +, STR(field,width) and "
                                          ".NOT.DELETED() are understood");
     }
 

@@ -19,10 +19,7 @@ namespace {
 // Far past any record of a table, as dBase engines place their locks.
 constexpr off_t kLockByte = 0x7FFFFFFE;
 
-std::string systemError()
-{
-    return std::strerror(errno);
-}
+std::string systemError() { return std::strerror(errno); }
 
 bool equalNoCase(const std::string& a, const char* b)
 {
@@ -50,8 +47,7 @@ void splitPath(const std::string& path, std::string& dir, std::string& name)
 
 }  // namespace
 
-OsFile::OsFile(OsFile&& other) noexcept
-    : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_))
+OsFile::OsFile(OsFile&& other) noexcept : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_))
 {
     other.fd_ = -1;
 }
@@ -68,10 +64,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept
     return *this;
 }
 
-OsFile::~OsFile()
-{
-    close();
-}
+OsFile::~OsFile() { close(); }
 
 OsFile OsFile::openExisting(const std::string& path)
 {

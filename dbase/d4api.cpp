@@ -71,10 +71,7 @@ std::string missing(DATA4* d4, const char* what, const char* name)
     return text;
 }
 
-CODE4* contextOf(DATA4* d4)
-{
-    return d4 ? d4->c4 : nullptr;
-}
+CODE4* contextOf(DATA4* d4) { return d4 ? d4->c4 : nullptr; }
 
 }  // namespace
 
@@ -210,10 +207,7 @@ TAG4* d4tagNext(DATA4* d4, TAG4* tag)
     return nullptr;
 }
 
-TAG4* d4tagSelected(DATA4* d4)
-{
-    return d4 ? d4->selected : nullptr;
-}
+TAG4* d4tagSelected(DATA4* d4) { return d4 ? d4->selected : nullptr; }
 
 void d4tagSelect(DATA4* d4, TAG4* tag)
 {
@@ -221,30 +215,15 @@ void d4tagSelect(DATA4* d4, TAG4* tag)
         d4->selected = tag;
 }
 
-const char* t4alias(TAG4* tag)
-{
-    return tag ? tag->name.c_str() : "";
-}
+const char* t4alias(TAG4* tag) { return tag ? tag->name.c_str() : ""; }
 
-const char* t4expr(TAG4* tag)
-{
-    return tag ? tag->header.keyExpr.c_str() : "";
-}
+const char* t4expr(TAG4* tag) { return tag ? tag->header.keyExpr.c_str() : ""; }
 
-const char* t4filter(TAG4* tag)
-{
-    return tag ? tag->header.forExpr.c_str() : "";
-}
+const char* t4filter(TAG4* tag) { return tag ? tag->header.forExpr.c_str() : ""; }
 
-int t4unique(TAG4* tag)
-{
-    return tag ? tag->uniqueCode : 0;
-}
+int t4unique(TAG4* tag) { return tag ? tag->uniqueCode : 0; }
 
-int t4descending(TAG4* tag)
-{
-    return tag && tag->descending() ? r4descending : 0;
-}
+int t4descending(TAG4* tag) { return tag && tag->descending() ? r4descending : 0; }
 
 int d4seek(DATA4* d4, const char* key)
 {
@@ -288,10 +267,7 @@ int d4bottom(DATA4* d4)
     return guarded<int>(c4, e4read, [&] { return d4->bottom(); });
 }
 
-long d4recNo(DATA4* d4)
-{
-    return d4 ? d4->recNo : -1;
-}
+long d4recNo(DATA4* d4) { return d4 ? d4->recNo : -1; }
 
 long d4recCount(DATA4* d4)
 {
@@ -301,15 +277,9 @@ long d4recCount(DATA4* d4)
     return guarded<long>(c4, -1L, [&] { return d4->recCount(); });
 }
 
-int d4eof(DATA4* d4)
-{
-    return d4 && d4->eof ? 1 : 0;
-}
+int d4eof(DATA4* d4) { return d4 && d4->eof ? 1 : 0; }
 
-int d4bof(DATA4* d4)
-{
-    return d4 && d4->bof ? 1 : 0;
-}
+int d4bof(DATA4* d4) { return d4 && d4->bof ? 1 : 0; }
 
 int d4appendStart(DATA4* d4, int useMemoEntries)
 {
@@ -352,10 +322,7 @@ void d4delete(DATA4* d4)
         d4->markDeleted();
 }
 
-int d4deleted(DATA4* d4)
-{
-    return d4 && d4->record[0] == '*' ? 1 : 0;
-}
+int d4deleted(DATA4* d4) { return d4 && d4->record[0] == '*' ? 1 : 0; }
 
 int d4pack(DATA4* d4)
 {
@@ -370,9 +337,7 @@ int d4flush(DATA4* d4)
     CODE4* c4 = contextOf(d4);
     if (!ready(c4))
         return e4parm;
-    return guarded<int>(c4, e4write, [&] {
-        return d4->flushAll();
-    });
+    return guarded<int>(c4, e4write, [&] { return d4->flushAll(); });
 }
 
 int d4lockAll(DATA4* d4)
@@ -420,10 +385,7 @@ void f4assignLong(FIELD4* field, long value)
         field->assignLong(value);
 }
 
-void f4assignInt(FIELD4* field, int value)
-{
-    f4assignLong(field, value);
-}
+void f4assignInt(FIELD4* field, int value) { f4assignLong(field, value); }
 
 const char* f4str(FIELD4* field)
 {
@@ -449,20 +411,11 @@ int f4int(FIELD4* field)
     return static_cast<int>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
 }
 
-unsigned f4len(FIELD4* field)
-{
-    return field ? field->def.len : 0;
-}
+unsigned f4len(FIELD4* field) { return field ? field->def.len : 0; }
 
-int f4type(FIELD4* field)
-{
-    return field ? field->def.type : 0;
-}
+int f4type(FIELD4* field) { return field ? field->def.type : 0; }
 
-const char* f4name(FIELD4* field)
-{
-    return field ? field->def.name.c_str() : "";
-}
+const char* f4name(FIELD4* field) { return field ? field->def.name.c_str() : ""; }
 
 int f4memoAssignN(FIELD4* field, const char* data, unsigned len)
 {
@@ -494,10 +447,7 @@ unsigned f4memoLen(FIELD4* field)
     return guarded<unsigned>(c4, 0u, [&] { return static_cast<unsigned>(field->memoData().size()); });
 }
 
-void u4delayHundredth(unsigned hundredths)
-{
-    Sleep(static_cast<DWORD>(hundredths) * 10);
-}
+void u4delayHundredth(unsigned hundredths) { Sleep(static_cast<DWORD>(hundredths) * 10); }
 
 void c4ltoa45(long value, char* buffer, int digits)
 {

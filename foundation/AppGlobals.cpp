@@ -105,20 +105,11 @@ void FreeAppGlobals()
     State() = Globals{};
 }
 
-void SetAppExitHook(AppExitHook hook)
-{
-    ExitHook() = std::move(hook);
-}
+void SetAppExitHook(AppExitHook hook) { ExitHook() = std::move(hook); }
 
-const std::string& GetAppDirectory()
-{
-    return State().programFolder;
-}
+const std::string& GetAppDirectory() { return State().programFolder; }
 
-const IniFile& GetMainIniPath()
-{
-    return State().mainIni;
-}
+const IniFile& GetMainIniPath() { return State().mainIni; }
 
 bool ReadMainIniString(const char* section, const char* key, char* buffer, std::size_t size)
 {
@@ -152,20 +143,11 @@ bool ReadShowPopupFlag(const char* name)
     return value != 0;
 }
 
-bool WriteShowPopupFlag(const char* name, bool flag)
-{
-    return WriteMainIniInt("ShowPopup", name, flag ? 1 : 0);
-}
+bool WriteShowPopupFlag(const char* name, bool flag) { return WriteMainIniInt("ShowPopup", name, flag ? 1 : 0); }
 
-int GetEditionCode()
-{
-    return State().edition;
-}
+int GetEditionCode() { return State().edition; }
 
-void SetEditionCode(int edition)
-{
-    State().edition = edition;
-}
+void SetEditionCode(int edition) { State().edition = edition; }
 
 bool IsWebEdition()
 {
@@ -179,10 +161,7 @@ bool IsTargetLanguageEdition()
     return edition == 200 || edition == 800;
 }
 
-bool IsIntroVideoEdition()
-{
-    return !IsWebEdition() && !IsTargetLanguageEdition() && GetEditionCode() != 300;
-}
+bool IsIntroVideoEdition() { return !IsWebEdition() && !IsTargetLanguageEdition() && GetEditionCode() != 300; }
 
 const std::string& GetAppTitle()
 {
@@ -202,10 +181,7 @@ const std::string& GetAppTitle()
     return g.appTitle;
 }
 
-const std::string& GetCurrentTitleCode()
-{
-    return State().titleCode;
-}
+const std::string& GetCurrentTitleCode() { return State().titleCode; }
 
 void SetCurrentTitleCode(std::string_view code)
 {
@@ -215,15 +191,9 @@ void SetCurrentTitleCode(std::string_view code)
     State().titleCode = std::move(upper);
 }
 
-void SetLogonUserName(std::string_view name)
-{
-    State().logonUserName = std::string(name);
-}
+void SetLogonUserName(std::string_view name) { State().logonUserName = std::string(name); }
 
-const std::string& GetLogonUserName()
-{
-    return State().logonUserName;
-}
+const std::string& GetLogonUserName() { return State().logonUserName; }
 
 void SetTitleLanguages(int target, int native)
 {
@@ -231,10 +201,7 @@ void SetTitleLanguages(int target, int native)
     State().nativeLanguage = native;
 }
 
-void SetTitleOpenFlag(bool open)
-{
-    State().titleOpen = open;
-}
+void SetTitleOpenFlag(bool open) { State().titleOpen = open; }
 
 bool IsSameLanguageTitle()
 {
@@ -245,40 +212,19 @@ bool IsSameLanguageTitle()
     return g.sameLanguage;
 }
 
-bool IsCoreEuropeanLanguage(int languageId)
-{
-    return languageId >= 2 && languageId <= 6;
-}
+bool IsCoreEuropeanLanguage(int languageId) { return languageId >= 2 && languageId <= 6; }
 
-int GetPlatformCode()
-{
-    return 0;
-}
+int GetPlatformCode() { return 0; }
 
-bool IsWin32s()
-{
-    return GetPlatformCode() == 1;
-}
+bool IsWin32s() { return GetPlatformCode() == 1; }
 
-const char* GetProductName()
-{
-    return kProductName;
-}
+const char* GetProductName() { return kProductName; }
 
-const char* GetCopyrightText()
-{
-    return "Copyright (C) Meridian Tongues. All rights reserved.";
-}
+const char* GetCopyrightText() { return "Copyright (C) Meridian Tongues. All rights reserved."; }
 
-const char* GetVersionText()
-{
-    return "v4.000";
-}
+const char* GetVersionText() { return "v4.000"; }
 
-int GetVersionSuffixNumber()
-{
-    return 9;
-}
+int GetVersionSuffixNumber() { return 9; }
 
 bool GetReferenceProgramName(std::string& name)
 {

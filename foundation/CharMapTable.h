@@ -18,15 +18,15 @@ constexpr uint16_t kBothWays = 0;
 constexpr uint16_t kDecodeOnly = 1;
 constexpr uint16_t kEncodeOnly = 2;
 constexpr uint16_t kNeverWritten = 3;
-constexpr uint16_t kDescender = 0x04;       // the glyph reaches below the baseline
-constexpr uint16_t kAscender = 0x08;        // the glyph reaches above the usual height
-constexpr uint16_t kMarkVariantMask = 0x30; // the alternative form of a mark (0x10 below, 0x20 above)
-constexpr uint16_t kFormMask = 0xC0;        // contextual form
+constexpr uint16_t kDescender = 0x04;        // the glyph reaches below the baseline
+constexpr uint16_t kAscender = 0x08;         // the glyph reaches above the usual height
+constexpr uint16_t kMarkVariantMask = 0x30;  // the alternative form of a mark (0x10 below, 0x20 above)
+constexpr uint16_t kFormMask = 0xC0;         // contextual form
 constexpr uint16_t kIsolated = 0x00;
 constexpr uint16_t kInitial = 0x80;
 constexpr uint16_t kFinal = 0x40;
 constexpr uint16_t kMedial = 0xC0;
-constexpr uint16_t kDefaultEntry = 0x100;   // only on a table's default entry
+constexpr uint16_t kDefaultEntry = 0x100;  // only on a table's default entry
 
 // Header flags.
 constexpr uint32_t kContextualForms = 0x10;
@@ -39,7 +39,7 @@ constexpr uint32_t kLinePairs = 0x100000;
 }  // namespace charmap
 
 struct CharMapEntry {
-    UnicodeSequence codes;    // the code as one unit
+    UnicodeSequence codes;  // the code as one unit
     UnicodeSequence unicode;
     uint16_t flags = 0;
 

@@ -256,8 +256,9 @@ uint32_t CodeConverter::DecodeSingleByte(const uint8_t* bytes, uint32_t count, c
         const char16_t pairUnit = pairs ? table.FindByCode(static_cast<uint32_t>(mPairCode))->unicode.GetData()[0] : 0;
         const char16_t reversedUnit =
             pairs ? table.FindByCode(static_cast<uint32_t>(mPairCode + 1))->unicode.GetData()[0] : 0;
-        const bool pairsAreSingle = !pairs || (table.FindByCode(static_cast<uint32_t>(mPairCode))->unicode.GetLength() == 1 &&
-                                               table.FindByCode(static_cast<uint32_t>(mPairCode + 1))->unicode.GetLength() == 1);
+        const bool pairsAreSingle =
+            !pairs || (table.FindByCode(static_cast<uint32_t>(mPairCode))->unicode.GetLength() == 1 &&
+                       table.FindByCode(static_cast<uint32_t>(mPairCode + 1))->unicode.GetLength() == 1);
         if (pairsAreSingle) {
             for (uint32_t i = 0; i < count; ++i) {
                 const uint8_t b = bytes[i];
@@ -379,8 +380,8 @@ uint32_t CodeConverter::BytesToUnicode(const uint8_t* bytes, uint32_t count, Uni
     if (room > std::numeric_limits<uint32_t>::max() - 16u)
         room = CountUnicodeFromBytes(bytes, count);  // throws when it cannot fit
     char16_t* buffer = out.GetBuffer(static_cast<uint32_t>(room));
-    const uint32_t n = mTable->IsDoubleByte() ? DecodeDoubleByte(bytes, count, buffer)
-                                              : DecodeSingleByte(bytes, count, buffer);
+    const uint32_t n =
+        mTable->IsDoubleByte() ? DecodeDoubleByte(bytes, count, buffer) : DecodeSingleByte(bytes, count, buffer);
     out.ReleaseBuffer(static_cast<int>(n));
     return n;
 }
@@ -553,8 +554,7 @@ namespace {
 
 // Writes one glyph; returns false when the room ran out.
 template <typename Unit>
-inline bool WriteGlyph(const CharMapEntry* entry, int pairCode, bool bytes, bool doubleByte, Unit*& out,
-                       uint32_t& room)
+inline bool WriteGlyph(const CharMapEntry* entry, int pairCode, bool bytes, bool doubleByte, Unit*& out, uint32_t& room)
 {
     if (room == 0)
         return false;
@@ -624,9 +624,7 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
             ++i;
             uint16_t code = slot.code;
             switch (slot.kind) {
-            case kFastDefault:
-                code = defaultCode;
-                break;
+            case kFastDefault: code = defaultCode; break;
             case kFastPair:
                 if (room < 2) {
                     if (room > 0) {
@@ -645,10 +643,8 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
                     continue;
                 code = mPlaceholder.Code();
                 break;
-            case kFastNever:
-                continue;
-            default:
-                break;
+            case kFastNever: continue;
+            default: break;
             }
             if (room == 0)
                 break;

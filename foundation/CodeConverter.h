@@ -111,8 +111,8 @@ private:
     std::unique_ptr<CompiledCharMapTable> mTable;
     std::unique_ptr<std::vector<ContextualRow>> mContextual;
     std::unique_ptr<std::vector<const CharMapEntry*>> mMarkVariants;  // alternative per code position
-    const CharMapEntry* mPairLigature = nullptr;  // the entry that the pair (U+05DC, U+05B9) writes
-    CharMapEntry mPlaceholder;                    // a copy of the table's entry for U+200B
+    const CharMapEntry* mPairLigature = nullptr;                      // the entry that the pair (U+05DC, U+05B9) writes
+    CharMapEntry mPlaceholder;                                        // a copy of the table's entry for U+200B
     std::vector<const CharMapEntry*> mGlyphs;
     uint8_t mSkipContextualForms = 0;
     uint8_t mDropControls = 0;

@@ -40,7 +40,8 @@ CodeTranscoder::CodeTranscoder(const CodeConverter& source, const CodeConverter&
     const int targetPair = to.GetPairCodeBase();
 
     auto mapOne = [&](const CharMapEntry* entry, uint32_t code, uint16_t* out) {
-        UnicodeString text(entry->unicode.GetData(), static_cast<int>(std::min<uint32_t>(entry->unicode.GetLength(), 5)));
+        UnicodeString text(entry->unicode.GetData(),
+                           static_cast<int>(std::min<uint32_t>(entry->unicode.GetLength(), 5)));
         // Line breaks keep their own byte, so CR LF stays CR LF.
         if (IsLineBreakText(text)) {
             out[0] = static_cast<uint16_t>(code);

@@ -14,7 +14,7 @@ std::function<std::time_t()> gNow;
 std::tm LocalNow()
 {
     const int64_t now = gNow ? static_cast<int64_t>(gNow()) : platform::CurrentTime();
-    std::tm local {};
+    std::tm local{};
     platform::LocalTime(now, &local);
     return local;
 }

@@ -299,8 +299,8 @@ void DefaultConversionList::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWn
         if (LogFontFace(request).empty() || !scriptFont.IsFaceReplaceable())
             SetLogFontFace(request, LogFontFace(own));
 
-        const bool sameFace = SameFace(LogFontFace(request), LogFontFace(own)) &&
-                              request.lfCharSet == own.lfCharSet && request.lfPitchAndFamily == own.lfPitchAndFamily;
+        const bool sameFace = SameFace(LogFontFace(request), LogFontFace(own)) && request.lfCharSet == own.lfCharSet &&
+                              request.lfPitchAndFamily == own.lfPitchAndFamily;
         bool made = (scriptFont.IsFaceReplaceable() || sameFace) && scriptFont.TryLogFont(request, mPointSize);
         if (!made) {
             LOGFONT resized = own;

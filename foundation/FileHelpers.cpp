@@ -41,7 +41,7 @@ int GetFileModifiedYear(const std::string& path)
     const std::string real = platform::ResolvePath(path);
     if (real.empty() || ::stat(real.c_str(), &info) != 0)
         return 0;
-    std::tm local {};
+    std::tm local{};
     const std::time_t when = info.st_mtime;
     if (!localtime_r(&when, &local))
         return 0;

@@ -36,7 +36,10 @@ public:
     bool IsPunctuation(uint32_t code) const { return GetFlags(code) & kPunctuation; }
     bool IsDigit(uint32_t code) const { return GetFlags(code) & kDigit; }
     bool IsWhitespace(uint32_t code) const { return GetFlags(code) & kWhitespace; }
-    bool IsZeroWidthSpace(uint32_t code) const { return mZeroWidthSpaceCode >= 0 && code == uint32_t(mZeroWidthSpaceCode); }
+    bool IsZeroWidthSpace(uint32_t code) const
+    {
+        return mZeroWidthSpaceCode >= 0 && code == uint32_t(mZeroWidthSpaceCode);
+    }
     bool IsCombining(uint32_t code) const { return IsMark(code); }
     // The codes of U+00A0 and U+200B; -1 when the table has none.
     int GetNoBreakSpaceCode() const { return mNoBreakSpaceCode; }

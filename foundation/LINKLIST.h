@@ -73,14 +73,9 @@ T* LINKLIST<T>::Get(char letter)
     const bool restart = mRestart != 0;
     mRestart = 0;
     switch (letter) {
-    case 'C':
-        return mCursor->element;
-    case 'F':
-        mCursor = mHead;
-        return mCursor->element;
-    case 'L':
-        mCursor = mHead->previous;
-        return mCursor->element;
+    case 'C': return mCursor->element;
+    case 'F': mCursor = mHead; return mCursor->element;
+    case 'L': mCursor = mHead->previous; return mCursor->element;
     case 'N':
         if (restart) {
             mCursor = mHead;
@@ -95,10 +90,8 @@ T* LINKLIST<T>::Get(char letter)
             return nullptr;
         mCursor = mCursor->previous;
         return mCursor->element;
-    case 'R':
-        return GetNth(LinkListRandomIndex(mCount, LinkListNextRandom()));
-    default:
-        return nullptr;
+    case 'R': return GetNth(LinkListRandomIndex(mCount, LinkListNextRandom()));
+    default: return nullptr;
     }
 }
 

@@ -20,10 +20,7 @@ int32_t EvenUp(int32_t size) { return (size + 1) & ~1; }
 
 // ---- header words and pool addresses ----
 
-char* MemoryPool::HeaderAt(PoolAddress at) const
-{
-    return mZones[at >> kZoneShift].base + (at & 0xFFFF);
-}
+char* MemoryPool::HeaderAt(PoolAddress at) const { return mZones[at >> kZoneShift].base + (at & 0xFFFF); }
 
 MemoryPool::PoolAddress MemoryPool::AddressOf(const char* header) const
 {
@@ -151,7 +148,8 @@ void MemoryPool::FreeBlock(char* header)
     SetNextFree(previous, at);
     // Merge with the following free block, then the preceding one with this.
     const int32_t size = ReadWord(header, 0);
-    if (next && next == at + static_cast<PoolAddress>(kHeaderSize + size) && (next >> kZoneShift) == (at >> kZoneShift)) {
+    if (next && next == at + static_cast<PoolAddress>(kHeaderSize + size) &&
+        (next >> kZoneShift) == (at >> kZoneShift)) {
         const char* nextHeader = HeaderAt(next);
         WriteWord(header, 0, size + kHeaderSize + ReadWord(nextHeader, 0));
         WriteWord(header, 1, ReadWord(nextHeader, 1));
@@ -444,7 +442,8 @@ std::vector<MemoryPool::FreeBlockInfo> MemoryPool::FreeBlocks() const
 {
     std::vector<FreeBlockInfo> blocks;
     for (PoolAddress at = mFreeHead; at; at = NextFree(at))
-        blocks.push_back({static_cast<int>(at >> kZoneShift), static_cast<int32_t>(at & 0xFFFF), ReadWord(HeaderAt(at), 0)});
+        blocks.push_back(
+            {static_cast<int>(at >> kZoneShift), static_cast<int32_t>(at & 0xFFFF), ReadWord(HeaderAt(at), 0)});
     return blocks;
 }
 
@@ -458,7 +457,8 @@ int MemoryPool::ZoneCount() const
 
 int MemoryPool::HandlesInUse() const
 {
-    return static_cast<int>(std::count_if(mHandles.begin(), mHandles.end(), [](const PoolHandleEntry& e) { return e.flags != 0; }));
+    return static_cast<int>(
+        std::count_if(mHandles.begin(), mHandles.end(), [](const PoolHandleEntry& e) { return e.flags != 0; }));
 }
 
 // ---- the process's pool ----

@@ -100,8 +100,9 @@ int16_t RawFile::Create(const char* path)
     if (mOpen)
         return kFileStatusWrongState;
     errno = 0;
-    const int fd = platform::_open(path, platform::_O_RDWR | platform::_O_CREAT | platform::_O_TRUNC | platform::_O_BINARY,
-                                   platform::_S_IREAD | platform::_S_IWRITE);
+    const int fd =
+        platform::_open(path, platform::_O_RDWR | platform::_O_CREAT | platform::_O_TRUNC | platform::_O_BINARY,
+                        platform::_S_IREAD | platform::_S_IWRITE);
     if (fd < 0)
         return ErrorStatus();
     mDescriptor = static_cast<int16_t>(fd);
@@ -130,6 +131,7 @@ int16_t RawFile::ReadInt32BE(int32_t& value)
         return kFileStatusEnd;
     if (status != kFileStatusOk)
         return status;
-    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3]);
+    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+                                 bytes[3]);
     return kFileStatusOk;
 }

@@ -40,10 +40,7 @@ FontManagerProvider*& Provider()
     return provider;
 }
 
-bool BothLoaded()
-{
-    return State().resource != HMODULE{} && State().strings != HMODULE{};
-}
+bool BothLoaded() { return State().resource != HMODULE{} && State().strings != HMODULE{}; }
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -114,7 +111,8 @@ void FillLayoutInfo(HMODULE module)
 {
     ResourceLayoutInfo& layout = State().layout;
     layout.PresetUnset();
-    const auto fill = platform::GetProcAddressAs<LanguageModuleLayoutInfoProc>(module, MAKEINTRESOURCE(kLayoutInfoOrdinal));
+    const auto fill =
+        platform::GetProcAddressAs<LanguageModuleLayoutInfoProc>(module, MAKEINTRESOURCE(kLayoutInfoOrdinal));
     if (fill)
         fill(&layout);
 }
@@ -186,20 +184,11 @@ void FreeResourceLanguage()
     s = LanguageState{};
 }
 
-void SetFontManagerProvider(FontManagerProvider* provider)
-{
-    Provider() = provider;
-}
+void SetFontManagerProvider(FontManagerProvider* provider) { Provider() = provider; }
 
-HMODULE GetResourceDll()
-{
-    return State().resource;
-}
+HMODULE GetResourceDll() { return State().resource; }
 
-HMODULE GetExtraStringsDll()
-{
-    return State().strings;
-}
+HMODULE GetExtraStringsDll() { return State().strings; }
 
 int GetResourceLanguageId()
 {
@@ -210,25 +199,13 @@ int GetResourceLanguageId()
     return languageId ? languageId() : -1;
 }
 
-const std::string& GetResourceLanguage()
-{
-    return State().language;
-}
+const std::string& GetResourceLanguage() { return State().language; }
 
-const std::string& InterfaceLanguageCode()
-{
-    return State().code;
-}
+const std::string& InterfaceLanguageCode() { return State().code; }
 
-FontManager* GetFontManager()
-{
-    return State().fonts;
-}
+FontManager* GetFontManager() { return State().fonts; }
 
-const ResourceLayoutInfo& GetResourceLayoutInfo()
-{
-    return State().layout;
-}
+const ResourceLayoutInfo& GetResourceLayoutInfo() { return State().layout; }
 
 bool GetHelpFileBasePath(std::string& path)
 {

@@ -159,11 +159,20 @@ int Scanner::Run(const char* format)
             size = *f++;
         const char conversion = *f ? *f++ : 0;
         switch (conversion) {
-        case 'd': case 'i': case 'u': case 'o': case 'x': case 'X': case 'p': {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+        case 'p': {
             SkipWhitespace();
             if (AtEnd())
                 return endResult();
-            const int base = conversion == 'i' ? 0 : conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16 : 10;
+            const int base = conversion == 'i'                                               ? 0
+                             : conversion == 'o'                                             ? 8
+                             : (conversion == 'x' || conversion == 'X' || conversion == 'p') ? 16
+                                                                                             : 10;
             uint32_t value = 0;
             mConverted = true;
             if (!ReadNumber(base, width, value))
@@ -250,8 +259,7 @@ int Scanner::Run(const char* format)
                 return mStored;
             ++mRead;
             break;
-        default:
-            return mStored;
+        default: return mStored;
         }
     }
     return mStored;

@@ -23,8 +23,7 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
     mSequences.emplace_back(UnicodeSequence(sentinel, 1), mAllEntries);
     mSequences.emplace_back(UnicodeSequence(sentinel, 2), mAllEntries);
 
-    std::sort(mSequences.begin(), mSequences.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(mSequences.begin(), mSequences.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<UnicodeSequence, uint32_t>> merged;
     merged.reserve(mSequences.size());
     for (auto& element : mSequences) {

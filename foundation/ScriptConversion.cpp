@@ -35,15 +35,9 @@ void ScriptConverterSet::ShareFrom(const ScriptConverterSet& other)
 }
 
 ScriptConversion::ScriptConversion(const ScriptConversion& other)
-    : mFont(other.mFont),
-      mScriptFlag(other.mScriptFlag),
-      mScriptName(other.mScriptName),
-      mDirection(other.mDirection),
-      mCurrentLanguage(other.mCurrentLanguage),
-      mConversionId(other.mConversionId),
-      mLanguagePairs(other.mLanguagePairs),
-      mLanguages(other.mLanguages),
-      mFallback(other.mFallback)
+    : mFont(other.mFont), mScriptFlag(other.mScriptFlag), mScriptName(other.mScriptName), mDirection(other.mDirection),
+      mCurrentLanguage(other.mCurrentLanguage), mConversionId(other.mConversionId),
+      mLanguagePairs(other.mLanguagePairs), mLanguages(other.mLanguages), mFallback(other.mFallback)
 {
     mConverters.ShareFrom(other.mConverters);
 }

@@ -7,9 +7,9 @@ constexpr int kNone[] = {-1};
 // Row 0, Roman.
 constexpr int kRomanPairs[] = {3, 3, 4, 3, 5, 3, 6, 3, 2, 3, 0, 3, 10, 3, 17, 3, 3, 2, 3, 4, 3, 5, 3, 6, -1};
 constexpr int kRomanLanguages[] = {
-    3,  34, 22, 10, 11, 4,  5,   25,  26,  6,  0,   15,  16,  2,   35,  17,  36,  44,  47,  50,  54,  56,  69,  19, 62,
-    63, 64, 23, 24, 65, 28, 66,  73,  85,  87, 133, 134, 78,  108, 89,  95,  99,  123, 110, 116, 74,  75,  77,  79, 80,
-    81, 82, 84, 86, 92, 93, 98,  101, 105, 106, 107, 109, 112, 111, 114, 113, 115, 118, 120, 127, 131, 90,  83,  119, -1};
+    3,  34, 22, 10, 11, 4,  5,  25,  26,  6,   0,   15,  16,  2,   35,  17,  36,  44,  47,  50,  54,  56, 69, 19,  62,
+    63, 64, 23, 24, 65, 28, 66, 73,  85,  87,  133, 134, 78,  108, 89,  95,  99,  123, 110, 116, 74,  75, 77, 79,  80,
+    81, 82, 84, 86, 92, 93, 98, 101, 105, 106, 107, 109, 112, 111, 114, 113, 115, 118, 120, 127, 131, 90, 83, 119, -1};
 // Row 1, Portuguese.
 constexpr int kPortuguesePairs[] = {16, 3, -1};
 // The other rows.
@@ -32,11 +32,11 @@ constexpr int kVietnameseLanguages[] = {3, 68, -1};
 constexpr int kGreekLanguages[] = {3, 12, -1};
 
 constexpr int kRomanList[] = {
-    3,   34,  33,  22,  10,  11,  4,   5,   25,  26,  6,   0,   15,  16,  2,   35,  17,  36,  44,  47,  50,  54,  56,
-    69,  19,  62,  63,  64,  23,  24,  65,  28,  66,  81,  73,  85,  94,  87,  133, 134, 78,  108, 89,  95,  123, 110,
-    116, 74,  75,  77,  79,  80,  82,  84,  86,  90,  92,  93,  98,  99,  100, 101, 105, 106, 107, 109, 112, 111, 113,
-    114, 115, 118, 120, 127, 131, 83,  119, 32,  18,  21,  27,  38,  39,  40,  41,  51,  52,  53,  55,  57,  58,  59,
-    61,  67,  68,  70,  72,  71,  88,  43,  97,  29,  128, 125, 130, 121, 122, 76,  103, 124, 129, 117, -1};
+    3,   34,  33,  22,  10,  11,  4,  5,   25, 26, 6,   0,   15,  16,  2,   35,  17,  36,  44,  47,  50,  54,  56,
+    69,  19,  62,  63,  64,  23,  24, 65,  28, 66, 81,  73,  85,  94,  87,  133, 134, 78,  108, 89,  95,  123, 110,
+    116, 74,  75,  77,  79,  80,  82, 84,  86, 90, 92,  93,  98,  99,  100, 101, 105, 106, 107, 109, 112, 111, 113,
+    114, 115, 118, 120, 127, 131, 83, 119, 32, 18, 21,  27,  38,  39,  40,  41,  51,  52,  53,  55,  57,  58,  59,
+    61,  67,  68,  70,  72,  71,  88, 43,  97, 29, 128, 125, 130, 121, 122, 76,  103, 124, 129, 117, -1};
 
 // encoding, alternative, face, charset, face replaceable, second byte, third byte, pairs, languages
 constexpr ScriptDescriptor kRoman[] = {{5, 1, "Arial", 0, 1, 1, 0, kRomanPairs, kRomanLanguages}};
@@ -55,7 +55,8 @@ constexpr ScriptDescriptor kEastEurope[] = {{15, -1, "Arial", 238, 1, 1, 0, kNon
                                             {23, -1, "QVEastEurope3", 0, 0, 1, 0, kNone, kEastEuropeLanguages}};
 constexpr ScriptDescriptor kMaya[] = {{23, -1, "QVEastEurope3", 0, 0, 1, 0, kNone, kMayaLanguages}};
 constexpr ScriptDescriptor kBaltic[] = {{25, -1, "QVBaltic", 0, 0, 1, 0, kNone, kBalticLanguages}};
-constexpr ScriptDescriptor kExtendedLatin[] = {{26, -1, "QVExtendedLatin2", 0, 0, 1, 0, kNone, kExtendedLatinLanguages}};
+constexpr ScriptDescriptor kExtendedLatin[] = {
+    {26, -1, "QVExtendedLatin2", 0, 0, 1, 0, kNone, kExtendedLatinLanguages}};
 constexpr ScriptDescriptor kAfricanLatin[] = {{27, -1, "QVAfricanLatin", 0, 0, 1, 0, kNone, kAfricanLatinLanguages}};
 constexpr ScriptDescriptor kArmenian[] = {{28, -1, "Arial LatArm", 0, 0, 1, 0, kNone, kArmenianLanguages}};
 constexpr ScriptDescriptor kVietnamese[] = {{29, -1, "VI Times (QV)", 0, 0, 1, 0, kNone, kVietnameseLanguages}};

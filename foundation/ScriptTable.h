@@ -12,11 +12,11 @@ struct ScriptDescriptor {
     int alternativeEncoding;  // -1: none
     const char* face;
     uint8_t charset;
-    uint8_t faceReplaceable;  // the learner may draw the script in another face
-    uint8_t secondByte;       // 1 in every row; descriptors with 0 are skipped with the list option
-    uint8_t thirdByte;        // 1 only for the Hebrew row
-    const int* languagePairs; // (title language, other language) pairs, ending with -1
-    const int* languages;     // ending with -1
+    uint8_t faceReplaceable;   // the learner may draw the script in another face
+    uint8_t secondByte;        // 1 in every row; descriptors with 0 are skipped with the list option
+    uint8_t thirdByte;         // 1 only for the Hebrew row
+    const int* languagePairs;  // (title language, other language) pairs, ending with -1
+    const int* languages;      // ending with -1
 };
 
 struct ScriptRow {

@@ -49,10 +49,7 @@ UnicodeString::UnicodeString(const UnicodeString& other) : mBuffer(gSharedEmpty)
     AssignCopy(other.mBuffer, other.mLength);
 }
 
-UnicodeString::UnicodeString(const char16_t* text) : mBuffer(gSharedEmpty)
-{
-    AssignCopy(text, UnicodeStrLen(text));
-}
+UnicodeString::UnicodeString(const char16_t* text) : mBuffer(gSharedEmpty) { AssignCopy(text, UnicodeStrLen(text)); }
 
 UnicodeString::UnicodeString(const char16_t* units, int count) : mBuffer(gSharedEmpty)
 {

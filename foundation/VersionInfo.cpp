@@ -45,10 +45,7 @@ void CopyValue(const void* block, const char* key, char (&text)[VersionInfo::kTe
 
 }  // namespace
 
-VersionInfo::VersionInfo()
-{
-    Clear();
-}
+VersionInfo::VersionInfo() { Clear(); }
 
 void VersionInfo::Clear()
 {
@@ -82,25 +79,13 @@ bool ReadVersionInfo(HMODULE module, VersionInfo& record)
     return true;
 }
 
-void SetVersionInfoSlot(int n, const VersionInfo& record)
-{
-    Slot(n) = record;
-}
+void SetVersionInfoSlot(int n, const VersionInfo& record) { Slot(n) = record; }
 
-VersionInfo& GetVersionInfoSlot(int n)
-{
-    return Slot(n);
-}
+VersionInfo& GetVersionInfoSlot(int n) { return Slot(n); }
 
-VersionInfo& GetAppVersionInfo()
-{
-    return Records().program;
-}
+VersionInfo& GetAppVersionInfo() { return Records().program; }
 
-VersionInfo& GetResourceVersionInfo()
-{
-    return Records().resource;
-}
+VersionInfo& GetResourceVersionInfo() { return Records().resource; }
 
 void ResetVersionRecords()
 {

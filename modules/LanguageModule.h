@@ -17,7 +17,7 @@ struct ResourceLayoutInfo {
     static constexpr int32_t kUnset = 77777;
     static constexpr int32_t kUnsetNarrow = 7777;  // the two values at 384 and 388
 
-    static constexpr size_t kHelpLabelTextY = 1;               // help panel label text position
+    static constexpr size_t kHelpLabelTextY = 1;  // help panel label text position
     static constexpr size_t kHelpLabelTextX = 5;
     static constexpr size_t kMediaDialogLabelFontHeight = 53;  // media-location dialog labels
     static constexpr size_t kScoreColumnWidths = 92;           // six widths of the printable score table
@@ -29,7 +29,8 @@ struct ResourceLayoutInfo {
     // Whether a 32-bit value starts at `offset`.
     static constexpr bool IsIntField(size_t offset)
     {
-        return (offset >= 1 && offset <= 81 && (offset - 1) % 4 == 0) || (offset >= 88 && offset <= 396 && offset % 4 == 0);
+        return (offset >= 1 && offset <= 81 && (offset - 1) % 4 == 0) ||
+               (offset >= 88 && offset <= 396 && offset % 4 == 0);
     }
     // Whether a single byte lives at `offset`.
     static constexpr bool IsByteField(size_t offset) { return offset == 0 || (offset >= 85 && offset <= 87); }
@@ -37,7 +38,8 @@ struct ResourceLayoutInfo {
     int32_t Int(size_t offset) const
     {
         uint32_t v = static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-                     (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
+                     (static_cast<uint32_t>(bytes[offset + 2]) << 16) |
+                     (static_cast<uint32_t>(bytes[offset + 3]) << 24);
         return static_cast<int32_t>(v);
     }
     void SetInt(size_t offset, int32_t value)
@@ -67,8 +69,10 @@ struct ResourceLayoutInfo {
 
 static_assert(sizeof(ResourceLayoutInfo) == 400);
 static_assert(std::is_trivially_copyable_v<ResourceLayoutInfo> && std::is_standard_layout_v<ResourceLayoutInfo>);
-static_assert(ResourceLayoutInfo::IsIntField(1) && ResourceLayoutInfo::IsIntField(81) && !ResourceLayoutInfo::IsIntField(85));
-static_assert(ResourceLayoutInfo::IsIntField(88) && ResourceLayoutInfo::IsIntField(396) && !ResourceLayoutInfo::IsIntField(400));
+static_assert(ResourceLayoutInfo::IsIntField(1) && ResourceLayoutInfo::IsIntField(81) &&
+              !ResourceLayoutInfo::IsIntField(85));
+static_assert(ResourceLayoutInfo::IsIntField(88) && ResourceLayoutInfo::IsIntField(396) &&
+              !ResourceLayoutInfo::IsIntField(400));
 static_assert(ResourceLayoutInfo::IsIntField(ResourceLayoutInfo::kHelpLabelTextY));
 static_assert(ResourceLayoutInfo::IsIntField(ResourceLayoutInfo::kHelpLabelTextX));
 static_assert(ResourceLayoutInfo::IsIntField(ResourceLayoutInfo::kMediaDialogLabelFontHeight));
@@ -80,11 +84,11 @@ static_assert(ResourceLayoutInfo::IsIntField(ResourceLayoutInfo::kCounterWidth))
 
 // The exports of a language resource module, by ordinal (the C symbols `ordinal_N`).
 enum LanguageModuleOrdinal : uint16_t {
-    kMenuSetOrdinal = 20,        // a screen's menu bar was just loaded
-    kTitleFileCheckOrdinal = 21, // may this title file be listed
-    kLanguageIdOrdinal = 22,     // the interface language's id
-    kLayoutInfoOrdinal = 24,     // fill a ResourceLayoutInfo
-    kTargetTextOrdinal = 25,     // the "@QvConfig" "Target" value of editions 200 and 800
+    kMenuSetOrdinal = 20,         // a screen's menu bar was just loaded
+    kTitleFileCheckOrdinal = 21,  // may this title file be listed
+    kLanguageIdOrdinal = 22,      // the interface language's id
+    kLayoutInfoOrdinal = 24,      // fill a ResourceLayoutInfo
+    kTargetTextOrdinal = 25,      // the "@QvConfig" "Target" value of editions 200 and 800
 };
 
 extern "C" {

@@ -15,10 +15,7 @@ CWave::CWave(const WAVEFORMATEX& format, LONG bytes, const void* source)
     m_format = format;
 }
 
-CWave::~CWave()
-{
-    CWave::WaveFree();
-}
+CWave::~CWave() { CWave::WaveFree(); }
 
 void CWave::ClearCounts()
 {

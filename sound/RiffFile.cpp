@@ -20,10 +20,7 @@ const uint32_t kRiff = MakeFourCC('R', 'I', 'F', 'F');
 
 }  // namespace
 
-RiffReader::~RiffReader()
-{
-    Close();
-}
+RiffReader::~RiffReader() { Close(); }
 
 bool RiffReader::Open(const std::string& path)
 {
@@ -95,10 +92,7 @@ size_t RiffReader::Read(void* buffer, size_t bytes)
     return std::fread(buffer, 1, bytes, m_file);
 }
 
-RiffWriter::~RiffWriter()
-{
-    Close();
-}
+RiffWriter::~RiffWriter() { Close(); }
 
 bool RiffWriter::Create(const std::string& path)
 {

@@ -10,10 +10,7 @@ const uint32_t kWave = MakeFourCC('W', 'A', 'V', 'E');
 const uint32_t kFmt = MakeFourCC('f', 'm', 't', ' ');
 const uint32_t kData = MakeFourCC('d', 'a', 't', 'a');
 
-uint16_t GetLe16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t GetLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t GetLe32(const uint8_t* p)
 {
@@ -77,7 +74,8 @@ std::unique_ptr<CWave> WaveFile::ReadWave(const std::string& path)
         bool haveData = false;
         RiffChunk chunk;
         // The first sub-chunk follows the form type.
-        for (uint64_t at = riff.dataOffset + 4; file.ReadChunkHeader(riff, at, chunk); at = RiffReader::NextOffset(chunk)) {
+        for (uint64_t at = riff.dataOffset + 4; file.ReadChunkHeader(riff, at, chunk);
+             at = RiffReader::NextOffset(chunk)) {
             if (chunk.End() > riff.End())
                 throw WaveFileError{"Invalid file chunk size"};
             if (chunk.id == kFmt) {

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kNamedSections[FontManager::kNamedFontCount] = {
-    "StandardDisplayFont", "StandardTitleFont",  "StandardHintFont",   "StandardButtonFont",
+    "StandardDisplayFont", "StandardTitleFont",  "StandardHintFont",    "StandardButtonFont",
     "ConPracButtonFont",   "MainBigButtonFont",  "LittleBigButtonFont", "MainTagFont",
     "BoldMainTagFont",     "RotatedLabelFont",   "LySBigFont",          "LySMediumFont",
     "LySLittleFont",       "SoundHelpFont",      "SoundLabelFont",      "GameViewBigFont",
@@ -19,13 +19,20 @@ constexpr const char* kNamedSections[FontManager::kNamedFontCount] = {
 };
 
 constexpr const char* kStyleSections[FontManager::kStyleFontCount] = {
-    "styleType_TitleList",           "styleType_Button",
-    "styleType_LargeDescriptiveLabel", "styleType_SmallDescriptiveLabel",
-    "styleType_NavigationTab",       "styleType_HelperTab",
-    "styleType_DefaultStory",        "styleType_DefaultHelper",
-    "styleType_FlybyHint",           "styleType_ActivityTitle",
-    "styleType_ActivityDescription", "styleType_TextUnderBitmapButton",
-    "styleType_SoundGraphLabel",     "styleType_GameLetters",
+    "styleType_TitleList",
+    "styleType_Button",
+    "styleType_LargeDescriptiveLabel",
+    "styleType_SmallDescriptiveLabel",
+    "styleType_NavigationTab",
+    "styleType_HelperTab",
+    "styleType_DefaultStory",
+    "styleType_DefaultHelper",
+    "styleType_FlybyHint",
+    "styleType_ActivityTitle",
+    "styleType_ActivityDescription",
+    "styleType_TextUnderBitmapButton",
+    "styleType_SoundGraphLabel",
+    "styleType_GameLetters",
     "styleType_SmallRotatedFont",
 };
 
@@ -35,10 +42,7 @@ constexpr int kReferenceWeight = 400;
 
 int gBaseSize = FontManager::kDefaultBaseSize;
 
-bool IsStyleId(int id)
-{
-    return id >= FontManager::kFirstStyleId && id <= FontManager::kLastStyleId;
-}
+bool IsStyleId(int id) { return id >= FontManager::kFirstStyleId && id <= FontManager::kLastStyleId; }
 
 // Reads a face name of at most 31 characters into a 33-byte field.
 void ReadFace(const char* key, char (&face)[LF_FACESIZE + 1], const std::string& iniPath)
@@ -86,9 +90,7 @@ FontManager::~FontManager() = default;
 void FontManager::ReadSection(const char* section, LOGFONT& font) const
 {
     const char* path = mIniPath.c_str();
-    auto readInt = [&](const char* key) {
-        return static_cast<LONG>(GetPrivateProfileInt(section, key, 0, path));
-    };
+    auto readInt = [&](const char* key) { return static_cast<LONG>(GetPrivateProfileInt(section, key, 0, path)); };
     auto readByte = [&](const char* key) { return static_cast<BYTE>(readInt(key) & 0xFF); };
     font.lfHeight = readInt("lfHeight");
     font.lfWidth = readInt("lfWidth");
@@ -205,15 +207,9 @@ void FontManager::DeleteFont(CFont* font)
     font->DeleteObject();
 }
 
-void FontManager::SetBaseSize(int tenths)
-{
-    gBaseSize = tenths;
-}
+void FontManager::SetBaseSize(int tenths) { gBaseSize = tenths; }
 
-int FontManager::GetBaseSize()
-{
-    return gBaseSize;
-}
+int FontManager::GetBaseSize() { return gBaseSize; }
 
 void FontManager::SetReferenceFont(std::string_view face, int size)
 {

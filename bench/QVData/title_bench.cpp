@@ -28,7 +28,8 @@ const std::string& TitlePath()
 {
     static const std::string path = [] {
         const std::string file =
-            (std::filesystem::temp_directory_path() / ("mt_title_bench_" + std::to_string(::getpid()) + ".QV6")).string();
+            (std::filesystem::temp_directory_path() / ("mt_title_bench_" + std::to_string(::getpid()) + ".QV6"))
+                .string();
         // The title is built in a child process, so that the peak memory measured here is the
         // reading's alone.
         const pid_t child = fork();

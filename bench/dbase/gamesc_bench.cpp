@@ -33,12 +33,11 @@ struct Row {
     long score;
 };
 
-const FIELD4INFO kFields[] = {
-    {"GAME", r4str, 20, 0},      {"TITLE", r4str, 8, 0},      {"USERNAME", r4str, 31, 0},
-    {"LEVEL", r4num, 5, 0},      {"DATE", r4date, 8, 0},      {"TIME", r4str, 12, 0},
-    {"SCORE", r4num, 6, 0},      {"CORRECTNO", r4num, 4, 0},  {"PLAYON", r4num, 4, 0},
-    {"FROMSEG", r4num, 4, 0},    {"TOSEG", r4num, 4, 0},      {"LISTNAME", r4str, 36, 0},
-    {"OTHERLABEL", r4str, 36, 0}, {"LEFTOPTION", r4str, 36, 0}, {nullptr, 0, 0, 0}};
+const FIELD4INFO kFields[] = {{"GAME", r4str, 20, 0},       {"TITLE", r4str, 8, 0},       {"USERNAME", r4str, 31, 0},
+                              {"LEVEL", r4num, 5, 0},       {"DATE", r4date, 8, 0},       {"TIME", r4str, 12, 0},
+                              {"SCORE", r4num, 6, 0},       {"CORRECTNO", r4num, 4, 0},   {"PLAYON", r4num, 4, 0},
+                              {"FROMSEG", r4num, 4, 0},     {"TOSEG", r4num, 4, 0},       {"LISTNAME", r4str, 36, 0},
+                              {"OTHERLABEL", r4str, 36, 0}, {"LEFTOPTION", r4str, 36, 0}, {nullptr, 0, 0, 0}};
 const TAG4INFO kTags[] = {
     {"GLEVEL", "GAME+TITLE+USERNAME+STR(LEVEL,5)", ".NOT.deleted()", r4uniqueContinue, r4descending},
     {nullptr, nullptr, nullptr, 0, 0}};
@@ -168,8 +167,7 @@ void createSqlite(sqlite3* db)
 void insertAll(sqlite3* db, bool oneTransaction)
 {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO gamesc (game, title, username, level, date, score) VALUES (?, ?, ?, ?, ?, ?)",
+    sqlite3_prepare_v2(db, "INSERT INTO gamesc (game, title, username, level, date, score) VALUES (?, ?, ?, ?, ?, ?)",
                        -1, &st, nullptr);
     if (oneTransaction)
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -206,7 +204,7 @@ BENCHMARK(BM_Append_Sqlite)->ArgName("transaction")->Arg(1)->Arg(0)->Unit(benchm
 // The tables to seek in, made once.
 struct SeekTables {
     Folder folder;
-    CODE4 c4 {};
+    CODE4 c4{};
     DATA4* d = nullptr;
     sqlite3* db = nullptr;
     sqlite3_stmt* select = nullptr;

@@ -129,10 +129,7 @@ std::string LoadAverage()
     return load.empty() ? "unknown" : load;
 }
 
-double Minimum(const std::vector<double>& t)
-{
-    return *std::min_element(t.begin(), t.end());
-}
+double Minimum(const std::vector<double>& t) { return *std::min_element(t.begin(), t.end()); }
 
 double Median(std::vector<double> t)
 {

@@ -29,8 +29,8 @@ std::string LockFileName(std::string_view name)
 {
     std::string readable;
     for (const char c : name.substr(0, 64)) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.';
+        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.';
         readable += safe ? c : '_';
     }
     uint64_t hash = 14695981039346656037ull;
@@ -46,10 +46,7 @@ std::string LockFileName(std::string_view name)
 
 SingleInstance::SingleInstance(std::string_view name) : mPath(RuntimeFolder() + "/" + LockFileName(name)) {}
 
-SingleInstance::~SingleInstance()
-{
-    Release();
-}
+SingleInstance::~SingleInstance() { Release(); }
 
 bool SingleInstance::Acquire()
 {

@@ -15,15 +15,9 @@ int rand()
     return static_cast<int>((randState >> 16) & 0x7FFFu);
 }
 
-void srand(unsigned int seed)
-{
-    randState = seed;
-}
+void srand(unsigned int seed) { randState = seed; }
 
-int32_t clock()
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(Clock::NowMs()));
-}
+int32_t clock() { return static_cast<int32_t>(static_cast<uint32_t>(Clock::NowMs())); }
 
 int MulDiv(int number, int numerator, int denominator)
 {

@@ -34,6 +34,7 @@ namespace {
 
 // The upper halves (0x80..0xFF) of the Windows code pages that fonts of the character sets use.
 // 0xFFFF marks a byte the page leaves empty.
+// clang-format off
 constexpr char16_t kCp1252[128] = {
     0x20AC, 0xFFFF, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFF, 0x017D, 0xFFFF,
     0xFFFF, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFF, 0x017E, 0x0178,
@@ -94,24 +95,18 @@ constexpr char16_t kCp1257[128] = {
     0x0105, 0x012F, 0x0101, 0x0107, 0x00E4, 0x00E5, 0x0119, 0x0113, 0x010D, 0x00E9, 0x017A, 0x0117, 0x0123, 0x0137, 0x012B, 0x013C,
     0x0161, 0x0144, 0x0146, 0x00F3, 0x014D, 0x00F5, 0x00F6, 0x00F7, 0x0173, 0x0142, 0x015B, 0x016B, 0x00FC, 0x017C, 0x017E, 0x02D9,
 };
+// clang-format on
 
 const char16_t* UpperHalfOf(BYTE charset)
 {
     switch (charset) {
-    case EASTEUROPE_CHARSET:
-        return kCp1250;
-    case RUSSIAN_CHARSET:
-        return kCp1251;
-    case GREEK_CHARSET:
-        return kCp1253;
-    case TURKISH_CHARSET:
-        return kCp1254;
-    case BALTIC_CHARSET:
-        return kCp1257;
-    case SYMBOL_CHARSET:
-        return nullptr;
-    default:
-        return kCp1252;
+    case EASTEUROPE_CHARSET: return kCp1250;
+    case RUSSIAN_CHARSET: return kCp1251;
+    case GREEK_CHARSET: return kCp1253;
+    case TURKISH_CHARSET: return kCp1254;
+    case BALTIC_CHARSET: return kCp1257;
+    case SYMBOL_CHARSET: return nullptr;
+    default: return kCp1252;
     }
 }
 

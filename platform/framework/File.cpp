@@ -162,7 +162,7 @@ int64_t CFile::GetPosition() const
 
 int64_t CFile::GetLength() const
 {
-    struct stat st{};
+    struct stat st {};
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
         Throw(m_fd < 0 ? EBADF : errno);
     return st.st_size;
@@ -174,7 +174,4 @@ void CFile::SetLength(int64_t length)
         Throw(m_fd < 0 ? EBADF : errno);
 }
 
-void CFile::Throw(int err) const
-{
-    throw CFileException(CFileException::ErrnoToCause(err), err, m_path);
-}
+void CFile::Throw(int err) const { throw CFileException(CFileException::ErrnoToCause(err), err, m_path); }

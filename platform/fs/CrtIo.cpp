@@ -43,18 +43,10 @@ int _open(const char* path, int openFlags, int permissionMode)
 {
     int flags = 0;
     switch (openFlags & (_O_WRONLY | _O_RDWR)) {
-    case _O_WRONLY:
-        flags = O_WRONLY;
-        break;
-    case _O_RDWR:
-        flags = O_RDWR;
-        break;
-    case 0:
-        flags = O_RDONLY;
-        break;
-    default:
-        errno = EINVAL;
-        return -1;
+    case _O_WRONLY: flags = O_WRONLY; break;
+    case _O_RDWR: flags = O_RDWR; break;
+    case 0: flags = O_RDONLY; break;
+    default: errno = EINVAL; return -1;
     }
     if (openFlags & _O_APPEND) {
         flags |= O_APPEND;
@@ -109,10 +101,7 @@ LONG _lseek(int fd, LONG offset, int origin)
     return static_cast<LONG>(result);
 }
 
-LONG _tell(int fd)
-{
-    return _lseek(fd, 0, 1);
-}
+LONG _tell(int fd) { return _lseek(fd, 0, 1); }
 
 int _read(int fd, void* buffer, unsigned int count)
 {

@@ -21,10 +21,7 @@ namespace {
 
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
-void SetErrnoError(int error)
-{
-    SetLastError(platform::ErrnoToWin32(error));
-}
+void SetErrnoError(int error) { SetLastError(platform::ErrnoToWin32(error)); }
 
 // A resolved path, or an empty string with the last error set.
 std::string Resolve(LPCSTR path)
@@ -235,10 +232,7 @@ bool CaseInsensitiveLess(const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b)
     return a.cFileName < b.cFileName;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Windows wildcard matching. '*' before '.' stops short of the name's last dot; '?' matches one
 // character other than '.', or nothing at a dot or at the end; '.' before '*', '?' or the pattern's
@@ -294,39 +288,25 @@ namespace platform {
 DWORD ErrnoToWin32(int error)
 {
     switch (error) {
-    case 0:
-        return ERROR_SUCCESS;
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
     case ENOTDIR:
-    case ENAMETOOLONG:
-        return ERROR_PATH_NOT_FOUND;
+    case ENAMETOOLONG: return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case EROFS:
-        return ERROR_WRITE_PROTECT;
-    case EEXIST:
-        return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EROFS: return ERROR_WRITE_PROTECT;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENOSPC:
-    case EDQUOT:
-        return ERROR_DISK_FULL;
+    case EDQUOT: return ERROR_DISK_FULL;
     case EBUSY:
-    case ETXTBSY:
-        return ERROR_SHARING_VIOLATION;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    case EXDEV:
-        return ERROR_NOT_SAME_DEVICE;
-    case EINVAL:
-        return ERROR_INVALID_PARAMETER;
-    default:
-        return ERROR_INVALID_FUNCTION;
+    case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    default: return ERROR_INVALID_FUNCTION;
     }
 }
 
@@ -492,7 +472,7 @@ BOOL CopyFile(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists)
         }
     }
     if (!CopyRegularFile(from, to, failIfExists)) {
-        SetLastError(errno == EEXIST ? ERROR_FILE_EXISTS
+        SetLastError(errno == EEXIST   ? ERROR_FILE_EXISTS
                      : errno == ENOENT ? MissingError(to)
                                        : platform::ErrnoToWin32(errno));
         return FALSE;
@@ -563,8 +543,9 @@ BOOL MoveFile(LPCSTR existingPath, LPCSTR newPath)
         }
         return TRUE;
     }
-    SetLastError(error == ENOENT ? MissingError(to) : error == EEXIST ? ERROR_ALREADY_EXISTS
-                                                                      : platform::ErrnoToWin32(error));
+    SetLastError(error == ENOENT   ? MissingError(to)
+                 : error == EEXIST ? ERROR_ALREADY_EXISTS
+                                   : platform::ErrnoToWin32(error));
     return FALSE;
 }
 

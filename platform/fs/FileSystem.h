@@ -45,12 +45,12 @@ BOOL MoveFile(LPCSTR existingPath, LPCSTR newPath);
 // One entry of a wildcard listing.
 struct WIN32_FIND_DATA {
     DWORD dwFileAttributes = 0;
-    FILETIME ftCreationTime;     // birth time where the file system keeps one, else last write
+    FILETIME ftCreationTime;  // birth time where the file system keeps one, else last write
     FILETIME ftLastAccessTime;
     FILETIME ftLastWriteTime;
     DWORD nFileSizeHigh = 0;
     DWORD nFileSizeLow = 0;
-    std::string cFileName;       // the name as stored on disk
+    std::string cFileName;  // the name as stored on disk
 };
 
 // A listing in progress; the null handle means failure.
@@ -94,9 +94,9 @@ void SetDiskSpaceProvider(DiskSpaceProvider provider);
 std::string CurrentDirectory();
 
 // Quick tests on resolved paths.
-bool FileExists(const std::string& path);        // a file or a folder
+bool FileExists(const std::string& path);  // a file or a folder
 bool IsDirectory(const std::string& path);
-int64_t FileSize(const std::string& path);       // -1 when missing or a folder
+int64_t FileSize(const std::string& path);  // -1 when missing or a folder
 
 // The Windows last-error number for an errno value.
 DWORD ErrnoToWin32(int error);

@@ -19,6 +19,6 @@ namespace platform {
 
 // Conversions between FILETIME and Unix time (seconds since 1970-01-01 UTC).
 FILETIME UnixTimeToFileTime(int64_t seconds, uint32_t nanoseconds = 0);
-int64_t FileTimeToUnixTime(const FILETIME& time);   // whole seconds, rounded down
+int64_t FileTimeToUnixTime(const FILETIME& time);  // whole seconds, rounded down
 
 }  // namespace platform

@@ -15,10 +15,7 @@
 namespace platform {
 namespace {
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -31,10 +28,7 @@ int DriveIndex(char letter)
     return folded - 'a';
 }
 
-bool HasDrivePrefix(std::string_view path)
-{
-    return path.size() >= 2 && path[1] == ':' && DriveIndex(path[0]) >= 0;
-}
+bool HasDrivePrefix(std::string_view path) { return path.size() >= 2 && path[1] == ':' && DriveIndex(path[0]) >= 0; }
 
 std::string WithoutFinalSeparators(std::string folder)
 {
@@ -205,7 +199,7 @@ std::string ResolvePath(std::string_view path)
     }
 
     const bool trailingSeparator = !path.empty() && IsSeparator(path.back());
-    bool searching = true;   // false once a component does not exist
+    bool searching = true;  // false once a component does not exist
     while (!path.empty()) {
         size_t end = 0;
         while (end < path.size() && !IsSeparator(path[end])) {
@@ -335,9 +329,9 @@ int _getdrive()
         if (!root) {
             continue;
         }
-        const bool inside = here == *root || *root == "/" ||
-                            (here.size() > root->size() && here.compare(0, root->size(), *root) == 0 &&
-                             here[root->size()] == '/');
+        const bool inside =
+            here == *root || *root == "/" ||
+            (here.size() > root->size() && here.compare(0, root->size(), *root) == 0 && here[root->size()] == '/');
         if (inside && root->size() > bestLength) {
             best = drive;
             bestLength = root->size();

@@ -27,9 +27,9 @@ void SetProgramFolder(std::string_view folder);
 
 // Drive letters. The table is read once from the environment variable MERIDIAN_DRIVES
 // ("D=/mnt/cd;E=/x") and can then be changed here. An unmapped drive does not exist.
-void SetDriveFolder(char letter, std::string_view folder);   // an empty folder unmaps the letter
-std::string DriveFolder(char letter);                         // "" when unmapped; no final "/"
-void SetDriveMappings(std::string_view mappings);                 // replaces the table: "D=/mnt/cd;E=/x"
+void SetDriveFolder(char letter, std::string_view folder);  // an empty folder unmaps the letter
+std::string DriveFolder(char letter);                       // "" when unmapped; no final "/"
+void SetDriveMappings(std::string_view mappings);           // replaces the table: "D=/mnt/cd;E=/x"
 void ReloadDriveMappingsFromEnvironment();
 // True when the letter is mapped and its folder exists (drive probing A to Z).
 bool DriveExists(char letter);

@@ -24,8 +24,7 @@ PathParts SplitPath(const std::string& path)
     return parts;
 }
 
-std::string MakePath(const std::string& drive, const std::string& dir, const std::string& fname,
-                     const std::string& ext)
+std::string MakePath(const std::string& drive, const std::string& dir, const std::string& fname, const std::string& ext)
 {
     std::string out;
     if (!drive.empty()) {

@@ -228,7 +228,7 @@ BOOL Modify(LPCSTR fileName, Change change)
     }
     const std::string before = document.Serialize();
     if (!change(document)) {
-        return TRUE;   // nothing to change, and no file made for it
+        return TRUE;  // nothing to change, and no file made for it
     }
     const std::string after = document.Serialize();
     if (exists && after == before) {
@@ -334,10 +334,7 @@ std::string TrimmedDefault(LPCSTR defaultValue)
     return value;
 }
 
-bool HasLineBreak(std::string_view text)
-{
-    return text.find_first_of("\r\n") != std::string_view::npos;
-}
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Names and values that would not read back as written.
 bool ValidSection(std::string_view section)
@@ -422,7 +419,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     SetLastError(ERROR_SUCCESS);
     if (!section) {
         if (!key && !value) {
-            return TRUE;   // the "flush" form: every write is already on disk
+            return TRUE;  // the "flush" form: every write is already on disk
         }
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

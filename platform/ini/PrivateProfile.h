@@ -23,8 +23,8 @@
 // NUL and the list in a second NUL; when the list does not fit, the last name is cut, two NULs
 // end the buffer and the result is size-2. A null default is "", and its trailing blanks are
 // dropped.
-DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                              DWORD size, LPCSTR fileName);
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName);
 
 // The value read as a decimal integer (blanks and a sign accepted, conversion stops at the first
 // non-digit, no digit gives 0); the default when the key is missing or its value empty.

@@ -10,10 +10,7 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    return CompareNamesNoCase(a, b) == 0;
-}
+bool SameName(std::string_view a, std::string_view b) { return CompareNamesNoCase(a, b) == 0; }
 
 void AddOnce(std::vector<std::string>& names, std::string_view name)
 {
@@ -69,7 +66,8 @@ ProfileDocument::Line ProfileDocument::Classify(std::string text, std::string en
         return line;
     }
     const size_t equals = content.find('=');
-    const std::string_view key = equals == std::string_view::npos ? std::string_view() : TrimBlanks(content.substr(0, equals));
+    const std::string_view key =
+        equals == std::string_view::npos ? std::string_view() : TrimBlanks(content.substr(0, equals));
     if (key.empty()) {
         line.kind = Kind::Malformed;
         return line;
@@ -102,7 +100,8 @@ ProfileDocument ProfileDocument::Parse(std::string_view bytes)
         if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
             endLength = 2;
         }
-        document.mLines.push_back(Classify(std::string(bytes.substr(0, end)), std::string(bytes.substr(end, endLength))));
+        document.mLines.push_back(
+            Classify(std::string(bytes.substr(0, end)), std::string(bytes.substr(end, endLength))));
         bytes.remove_prefix(end + endLength);
     }
     return document;
@@ -247,9 +246,8 @@ bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key)
     const std::string_view name = TrimBlanks(key);
     const auto first = mLines.begin() + static_cast<std::ptrdiff_t>(start + 1);
     const auto last = mLines.begin() + static_cast<std::ptrdiff_t>(end);
-    const auto kept = std::remove_if(first, last, [&](const Line& line) {
-        return line.kind == Kind::Entry && SameName(line.name, name);
-    });
+    const auto kept = std::remove_if(
+        first, last, [&](const Line& line) { return line.kind == Kind::Entry && SameName(line.name, name); });
     if (kept == last) {
         return false;
     }
@@ -266,7 +264,8 @@ bool ProfileDocument::DeleteSection(std::string_view section)
         if (start == std::string::npos) {
             return deleted;
         }
-        mLines.erase(mLines.begin() + static_cast<std::ptrdiff_t>(start), mLines.begin() + static_cast<std::ptrdiff_t>(end));
+        mLines.erase(mLines.begin() + static_cast<std::ptrdiff_t>(start),
+                     mLines.begin() + static_cast<std::ptrdiff_t>(end));
         deleted = true;
     }
 }
@@ -286,7 +285,8 @@ void ProfileDocument::ReplaceSection(std::string_view section, const std::vector
     while (keepFrom > start + 1 && mLines[keepFrom - 1].kind == Kind::Blank) {
         --keepFrom;
     }
-    mLines.erase(mLines.begin() + static_cast<std::ptrdiff_t>(start + 1), mLines.begin() + static_cast<std::ptrdiff_t>(keepFrom));
+    mLines.erase(mLines.begin() + static_cast<std::ptrdiff_t>(start + 1),
+                 mLines.begin() + static_cast<std::ptrdiff_t>(keepFrom));
     size_t at = start + 1;
     for (const std::string& text : lines) {
         Insert(at++, text);

@@ -21,10 +21,10 @@ public:
     std::string Serialize() const;
 
     // Reads; names compare without regard to ASCII case, the first section and key of a name count.
-    std::optional<std::string> Value(std::string_view section, std::string_view key) const;   // trimmed, quotes kept
-    std::vector<std::string> SectionNames() const;                        // each name once, in file order
-    std::vector<std::string> KeyNames(std::string_view section) const;    // each key once, in file order
-    std::vector<std::string> SectionEntries(std::string_view section) const;   // "key=value" lines
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;  // trimmed, quotes kept
+    std::vector<std::string> SectionNames() const;                            // each name once, in file order
+    std::vector<std::string> KeyNames(std::string_view section) const;        // each key once, in file order
+    std::vector<std::string> SectionEntries(std::string_view section) const;  // "key=value" lines
 
     // Changes. SetValue rewrites the key's line or adds "key=value" after the section's last entry,
     // or adds the section at the end. The deletions return false when there was nothing to delete.
@@ -37,11 +37,11 @@ public:
 private:
     enum class Kind { Blank, Comment, Section, Entry, Malformed };
     struct Line {
-        std::string text;     // without its line end
-        std::string ending;   // "\r\n", "\n", "\r" or "" on an unterminated last line
+        std::string text;    // without its line end
+        std::string ending;  // "\r\n", "\n", "\r" or "" on an unterminated last line
         Kind kind = Kind::Blank;
-        std::string name;     // section name or key, trimmed
-        std::string value;    // entry value, trimmed
+        std::string name;   // section name or key, trimmed
+        std::string value;  // entry value, trimmed
     };
 
     static Line Classify(std::string text, std::string ending);
@@ -51,7 +51,7 @@ private:
     void EndLastLine();
     void Insert(size_t index, std::string text);
 
-    std::string mPrefix;   // a UTF-8 byte-order mark, kept but not parsed
+    std::string mPrefix;  // a UTF-8 byte-order mark, kept but not parsed
     std::vector<Line> mLines;
 };
 

@@ -13,8 +13,8 @@ namespace {
 
 struct Block {
     void* data = nullptr;
-    size_t size = 0;       // the size asked for
-    size_t capacity = 0;   // bytes allocated (at least 1)
+    size_t size = 0;      // the size asked for
+    size_t capacity = 0;  // bytes allocated (at least 1)
     bool moveable = false;
     unsigned lockCount = 0;
 };

@@ -79,7 +79,8 @@ ElfSymbolResult ReadElfSymbolBytes(const FileBytesReader& read, std::string_view
                 continue;
             if (!read(names.offset + nameOffset, name.size(), name.data()))
                 continue;
-            if (name.back() != 0 || std::string_view(reinterpret_cast<const char*>(name.data()), symbol.size()) != symbol)
+            if (name.back() != 0 ||
+                std::string_view(reinterpret_cast<const char*>(name.data()), symbol.size()) != symbol)
                 continue;
             uint16_t sectionIndex = U16(sym + 6);
             uint64_t value = U64(sym + 8);

@@ -12,14 +12,14 @@
 namespace platform {
 
 struct DialogItemTemplate {
-    DWORD id = 0;         // -1 (IDC_STATIC) is 0xFFFF in a DIALOG, 0xFFFFFFFF in a DIALOGEX
-    DWORD style = 0;      // WS_CHILD | WS_VISIBLE and the control's own bits
+    DWORD id = 0;     // -1 (IDC_STATIC) is 0xFFFF in a DIALOG, 0xFFFFFFFF in a DIALOGEX
+    DWORD style = 0;  // WS_CHILD | WS_VISIBLE and the control's own bits
     DWORD exStyle = 0;
     DWORD helpId = 0;
     short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     std::u16string className;            // "Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox" or custom
     std::u16string text;
-    WORD textId = 0;                     // a resource number as text (ICON, bitmap statics); text empty
+    WORD textId = 0;  // a resource number as text (ICON, bitmap statics); text empty
 };
 
 struct DialogTemplate {

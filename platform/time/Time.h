@@ -23,8 +23,8 @@ public:
     // The local calendar parts; false (parts zeroed) for a moment the calendar does not hold.
     bool GetLocalTm(std::tm* out) const;
     int GetYear() const;
-    int GetMonth() const;      // 1-12
-    int GetDay() const;        // 1-31
+    int GetMonth() const;  // 1-12
+    int GetDay() const;    // 1-31
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;

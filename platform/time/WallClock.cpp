@@ -9,9 +9,9 @@ namespace {
 
 struct FixedTime {
     bool on = false;
-    int64_t baseSeconds = 0;  // the calendar moment fixed by the test
-    uint64_t baseClockMs = 0; // the program's clock when it was fixed
-    int offsetSeconds = 0;    // the fixed zone, east of universal time
+    int64_t baseSeconds = 0;   // the calendar moment fixed by the test
+    uint64_t baseClockMs = 0;  // the program's clock when it was fixed
+    int offsetSeconds = 0;     // the fixed zone, east of universal time
 };
 
 std::mutex gMutex;

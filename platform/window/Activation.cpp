@@ -22,7 +22,8 @@ void CWnd::ActivateInternal(CWnd* target, WORD state)
     g.active = newHwnd;
     if (CWnd* old = WindowTable::Find(oldHwnd)) {
         old->SendMessage(WM_NCACTIVATE, FALSE, 0);
-        old->SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->IsIconic() ? 1 : 0), static_cast<LPARAM>(newHwnd.id));
+        old->SendMessage(WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->IsIconic() ? 1 : 0),
+                         static_cast<LPARAM>(newHwnd.id));
     }
     if (g.active != newHwnd)
         return;  // a handler activated another window meanwhile
@@ -49,7 +50,8 @@ void CWnd::ActivateInternal(CWnd* target, WORD state)
     }
     target->SendMessage(WM_NCACTIVATE, TRUE, 0);
     if (IsWindow(newHwnd))
-        target->SendMessage(WM_ACTIVATE, MAKEWPARAM(state, target->IsIconic() ? 1 : 0), static_cast<LPARAM>(oldHwnd.id));
+        target->SendMessage(WM_ACTIVATE, MAKEWPARAM(state, target->IsIconic() ? 1 : 0),
+                            static_cast<LPARAM>(oldHwnd.id));
     if (IsWindow(newHwnd) && g.active == newHwnd)
         platform::WidgetBridge::Activate(target);
 }

@@ -18,8 +18,8 @@ UINT GetCaretBlinkTime();
 
 namespace platform {
 struct CaretInfo {
-    HWND owner;      // null when there is no caret
-    RECT rect;       // in the owner's client coordinates
+    HWND owner;  // null when there is no caret
+    RECT rect;   // in the owner's client coordinates
     bool visible = false;
     bool gray = false;
     int hideCount = 0;

@@ -29,9 +29,9 @@ union MessageHandler {
 };
 
 struct MessageMapEntry {
-    UINT message;   // WM_COMMAND for commands
-    UINT code;      // notification code for commands (0 for menus, accelerators and button clicks)
-    UINT firstId;   // command id range
+    UINT message;  // WM_COMMAND for commands
+    UINT code;     // notification code for commands (0 for menus, accelerators and button clicks)
+    UINT firstId;  // command id range
     UINT lastId;
     MessageSig sig;
     MessageHandler handler;
@@ -67,59 +67,78 @@ protected:
     const MessageMapEntry* FindEntry(UINT message, UINT code, UINT id) const;
 };
 
-#define DECLARE_MESSAGE_MAP()                                 \
-protected:                                                    \
-    static const MessageMap* GetThisMessageMap();             \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const MessageMap* GetThisMessageMap(); \
     const MessageMap* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                         \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
     const MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const MessageMap* theClass::GetThisMessageMap()                                    \
-    {                                                                                  \
-        using ThisClass [[maybe_unused]] = theClass;                                   \
-        using TheBaseClass = baseClass;                                                \
+    const MessageMap* theClass::GetThisMessageMap()                                   \
+    {                                                                                 \
+        using ThisClass [[maybe_unused]] = theClass;                                  \
+        using TheBaseClass = baseClass;                                               \
         static const MessageMapEntry entries[] = {
 
-#define END_MESSAGE_MAP()                                                         \
-    {0, 0, 0, 0, MessageSig::End, {.command = nullptr}}                           \
-    };                                                                            \
+#define END_MESSAGE_MAP()                                                          \
+    {                                                                              \
+        0, 0, 0, 0, MessageSig::End, { .command = nullptr }                        \
+    }                                                                              \
+    }                                                                              \
+    ;                                                                              \
     static const MessageMap map = {&TheBaseClass::GetThisMessageMap, &entries[0]}; \
-    return &map;                                                                  \
+    return &map;                                                                   \
     }
 
-#define ON_MESSAGE(msg, fn)                                   \
-    {static_cast<UINT>(msg), 0, 0, 0, MessageSig::Message,    \
+#define ON_MESSAGE(msg, fn)  \
+    {static_cast<UINT>(msg), \
+     0,                      \
+     0,                      \
+     0,                      \
+     MessageSig::Message,    \
      {.message = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::fn)}},
 
-#define ON_COMMAND(id, fn)                                    \
-    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(id), MessageSig::Command, \
+#define ON_COMMAND(id, fn)  \
+    {WM_COMMAND,            \
+     0,                     \
+     static_cast<UINT>(id), \
+     static_cast<UINT>(id), \
+     MessageSig::Command,   \
      {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::fn)}},
 
-#define ON_COMMAND_RANGE(id, idLast, fn)                      \
-    {WM_COMMAND, 0, static_cast<UINT>(id), static_cast<UINT>(idLast), MessageSig::CommandRange, \
+#define ON_COMMAND_RANGE(id, idLast, fn) \
+    {WM_COMMAND,                         \
+     0,                                  \
+     static_cast<UINT>(id),              \
+     static_cast<UINT>(idLast),          \
+     MessageSig::CommandRange,           \
      {.commandRange = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::fn)}},
 
 // A control notification: `code` from control `id`.
-#define ON_CONTROL(code, id, fn)                              \
-    {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), MessageSig::Command, \
+#define ON_CONTROL(code, id, fn) \
+    {WM_COMMAND,                 \
+     static_cast<UINT>(code),    \
+     static_cast<UINT>(id),      \
+     static_cast<UINT>(id),      \
+     MessageSig::Command,        \
      {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::fn)}},
 
-#define ON_WM_TIMER()                                         \
-    {WM_TIMER, 0, 0, 0, MessageSig::Timer,                    \
-     {.timer = static_cast<void (CCmdTarget::*)(UINT_PTR)>(&ThisClass::OnTimer)}},
+#define ON_WM_TIMER() \
+    {WM_TIMER, 0, 0, 0, MessageSig::Timer, {.timer = static_cast<void (CCmdTarget::*)(UINT_PTR)>(&ThisClass::OnTimer)}},
 
-#define ON_WM_CREATE()                                        \
-    {WM_CREATE, 0, 0, 0, MessageSig::Create,                  \
+#define ON_WM_CREATE()   \
+    {WM_CREATE,          \
+     0,                  \
+     0,                  \
+     0,                  \
+     MessageSig::Create, \
      {.create = static_cast<int (CCmdTarget::*)(CREATESTRUCT*)>(&ThisClass::OnCreate)}},
 
-#define ON_WM_DESTROY()                                       \
-    {WM_DESTROY, 0, 0, 0, MessageSig::Void,                   \
-     {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnDestroy)}},
+#define ON_WM_DESTROY() \
+    {WM_DESTROY, 0, 0, 0, MessageSig::Void, {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnDestroy)}},
 
-#define ON_WM_CLOSE()                                         \
-    {WM_CLOSE, 0, 0, 0, MessageSig::Void,                     \
-     {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnClose)}},
+#define ON_WM_CLOSE() \
+    {WM_CLOSE, 0, 0, 0, MessageSig::Void, {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnClose)}},
 
-#define ON_WM_PAINT()                                         \
-    {WM_PAINT, 0, 0, 0, MessageSig::Void,                     \
-     {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnPaint)}},
+#define ON_WM_PAINT() \
+    {WM_PAINT, 0, 0, 0, MessageSig::Void, {.command = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnPaint)}},

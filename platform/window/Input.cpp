@@ -52,9 +52,15 @@ bool IsUp(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBU
 UINT ButtonKey(UINT m)
 {
     switch (m) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return VK_LBUTTON;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return VK_RBUTTON;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return VK_MBUTTON;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: return VK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: return VK_MBUTTON;
     default: return 0;
     }
 }
@@ -73,9 +79,12 @@ WPARAM ButtonFlag(UINT m)
 UINT GenericKey(UINT vk)
 {
     switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    case VK_LSHIFT:
+    case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU: return VK_MENU;
     default: return 0;
     }
 }
@@ -145,15 +154,10 @@ void NoteInputRetrieved(const MSG& m)
     auto& keys = S().keys;
     switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        Press(keys, static_cast<UINT>(m.wParam), true, (m.lParam & (LPARAM{1} << 30)) == 0);
-        return;
+    case WM_SYSKEYDOWN: Press(keys, static_cast<UINT>(m.wParam), true, (m.lParam & (LPARAM{1} << 30)) == 0); return;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-        Press(keys, static_cast<UINT>(m.wParam), false, false);
-        return;
-    default:
-        break;
+    case WM_SYSKEYUP: Press(keys, static_cast<UINT>(m.wParam), false, false); return;
+    default: break;
     }
     if (UINT vk = ButtonKey(m.message))
         SetDown(keys, vk, !IsUp(m.message));
@@ -343,11 +347,16 @@ BOOL SetCursorPos(int x, int y)
         return TRUE;
     }
     WPARAM keys = 0;
-    if (platform::AsyncDown(VK_LBUTTON)) keys |= MK_LBUTTON;
-    if (platform::AsyncDown(VK_RBUTTON)) keys |= MK_RBUTTON;
-    if (platform::AsyncDown(VK_MBUTTON)) keys |= MK_MBUTTON;
-    if (platform::AsyncDown(VK_SHIFT)) keys |= MK_SHIFT;
-    if (platform::AsyncDown(VK_CONTROL)) keys |= MK_CONTROL;
+    if (platform::AsyncDown(VK_LBUTTON))
+        keys |= MK_LBUTTON;
+    if (platform::AsyncDown(VK_RBUTTON))
+        keys |= MK_RBUTTON;
+    if (platform::AsyncDown(VK_MBUTTON))
+        keys |= MK_MBUTTON;
+    if (platform::AsyncDown(VK_SHIFT))
+        keys |= MK_SHIFT;
+    if (platform::AsyncDown(VK_CONTROL))
+        keys |= MK_CONTROL;
     platform::DeliverMouse(WM_MOUSEMOVE, p, keys);
     return TRUE;
 }
@@ -402,7 +411,4 @@ SHORT GetKeyState(int vk)
     return static_cast<SHORT>(((state & platform::kDown) ? 0x8000 : 0) | (state & platform::kToggled));
 }
 
-SHORT GetAsyncKeyState(int vk)
-{
-    return static_cast<SHORT>(platform::AsyncDown(static_cast<UINT>(vk)) ? 0x8000 : 0);
-}
+SHORT GetAsyncKeyState(int vk) { return static_cast<SHORT>(platform::AsyncDown(static_cast<UINT>(vk)) ? 0x8000 : 0); }

@@ -17,10 +17,7 @@ namespace {
 EventLoopBackend* gBackend = nullptr;
 MSG gLastMessage;
 
-void RunDueWork()
-{
-    Scheduler::RunDue(Clock::NowMs());
-}
+void RunDueWork() { Scheduler::RunDue(Clock::NowMs()); }
 
 bool IsQuit(const MSG& m) { return !m.hwnd && m.message == WM_QUIT; }
 

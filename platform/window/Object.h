@@ -10,8 +10,8 @@ class CObject;
 struct CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                       // 0xFFFF for classes without serialisation
-    CObject* (*m_pfnCreateObject)();      // null when the class cannot be created dynamically
+    UINT m_wSchema;                         // 0xFFFF for classes without serialisation
+    CObject* (*m_pfnCreateObject)();        // null when the class cannot be created dynamically
     CRuntimeClass* (*m_pfnGetBaseClass)();  // null for CObject
 
     // A new object of the class, or null when the class has no dynamic creation.
@@ -47,29 +47,28 @@ struct RuntimeClassRegistration {
 
 #define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
 
-#define DECLARE_DYNAMIC(class_name)                   \
-public:                                               \
-    static CRuntimeClass* GetThisClass();             \
+#define DECLARE_DYNAMIC(class_name)       \
+public:                                   \
+    static CRuntimeClass* GetThisClass(); \
     CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
     DECLARE_DYNAMIC(class_name)       \
     static CObject* CreateObject();
 
-#define MT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                          \
-    CRuntimeClass* class_name::GetThisClass()                                                          \
-    {                                                                                                  \
-        static CRuntimeClass cls{#class_name, static_cast<int>(sizeof(class_name)), schema, create,    \
-                                 &base_class_name::GetThisClass};                                      \
-        return &cls;                                                                                   \
-    }                                                                                                  \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return GetThisClass(); }                      \
-    static const platform::RuntimeClassRegistration mtRuntimeClassRegistration_##class_name(         \
-        class_name::GetThisClass());
+#define MT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                      \
+    CRuntimeClass* class_name::GetThisClass()                                                       \
+    {                                                                                               \
+        static CRuntimeClass cls{#class_name, static_cast<int>(sizeof(class_name)), schema, create, \
+                                 &base_class_name::GetThisClass};                                   \
+        return &cls;                                                                                \
+    }                                                                                               \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return GetThisClass(); }                   \
+    static const platform::RuntimeClassRegistration mtRuntimeClassRegistration_##class_name(class_name::GetThisClass());
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     MT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                  \
-    CObject* class_name::CreateObject() { return new class_name; }        \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)           \
+    CObject* class_name::CreateObject() { return new class_name; } \
     MT_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, &class_name::CreateObject)

@@ -24,15 +24,13 @@ RECT Intersect(const RECT& a, const RECT& b)
 
 bool Inside(const RECT& inner, const RECT& outer)
 {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
 }
 
 }  // namespace
 
-CWnd::ScrollState* CWnd::BarState(int bar)
-{
-    return bar >= SB_HORZ && bar <= SB_CTL ? &m_scroll[bar] : nullptr;
-}
+CWnd::ScrollState* CWnd::BarState(int bar) { return bar >= SB_HORZ && bar <= SB_CTL ? &m_scroll[bar] : nullptr; }
 
 const CWnd::ScrollState* CWnd::BarState(int bar) const
 {
@@ -217,7 +215,8 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
     // What was waiting to be painted inside the area moves with the pixels.
     RECT update;
     if (w->GetUpdateRect(&update) && Inside(update, area)) {
-        const RECT moved = Intersect(RECT{update.left + dx, update.top + dy, update.right + dx, update.bottom + dy}, area);
+        const RECT moved =
+            Intersect(RECT{update.left + dx, update.top + dy, update.right + dx, update.bottom + dy}, area);
         w->ValidateRect(nullptr);
         if (moved.right > moved.left)
             w->InvalidateRect(&moved, TRUE);
@@ -230,7 +229,8 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
             if (!c)
                 continue;
             const RECT r = WindowAccess::WindowRect(c);
-            c->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+            c->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
         }
     }
     // The strips the pixels left behind are painted again.
@@ -285,7 +285,10 @@ BOOL CWnd::GetScrollInfo(int bar, SCROLLINFO* info, UINT mask) const
     return ::GetScrollInfo(m_hWnd, bar, info);
 }
 
-void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw) { ::SetScrollRange(m_hWnd, bar, minPos, maxPos, redraw); }
+void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw)
+{
+    ::SetScrollRange(m_hWnd, bar, minPos, maxPos, redraw);
+}
 
 void CWnd::GetScrollRange(int bar, int* minPos, int* maxPos) const { ::GetScrollRange(m_hWnd, bar, minPos, maxPos); }
 
@@ -307,4 +310,7 @@ void CWnd::ShowScrollBar(UINT bar, BOOL show) { ::ShowScrollBar(m_hWnd, static_c
 
 BOOL CWnd::EnableScrollBar(int bar, UINT arrows) { return ::EnableScrollBar(m_hWnd, static_cast<UINT>(bar), arrows); }
 
-void CWnd::ScrollWindow(int dx, int dy, const RECT* rect, const RECT* clip) { ::ScrollWindow(m_hWnd, dx, dy, rect, clip); }
+void CWnd::ScrollWindow(int dx, int dy, const RECT* rect, const RECT* clip)
+{
+    ::ScrollWindow(m_hWnd, dx, dy, rect, clip);
+}

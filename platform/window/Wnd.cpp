@@ -181,8 +181,8 @@ CWnd::~CWnd()
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                    const RECT& rect, HWND parent, UINT id, LPVOID createParam)
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
+                    HWND parent, UINT id, LPVOID createParam)
 {
     if (m_hWnd) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -257,7 +257,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
         if (m_style & WS_MAXIMIZE) {
             const LONG w = std::min(info.ptMaxSize.x, info.ptMaxTrackSize.x);
             const LONG h = std::min(info.ptMaxSize.y, info.ptMaxTrackSize.y);
-            m_rect = RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + w, info.ptMaxPosition.y + h};
+            m_rect =
+                RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + w, info.ptMaxPosition.y + h};
         }
         platform::WidgetBridge::SetGeometry(this);
     }
@@ -283,8 +284,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     return WindowTable::Find(self) == this ? TRUE : FALSE;
 }
 
-BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
-                  UINT id, LPVOID createParam)
+BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                  LPVOID createParam)
 {
     return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent ? parent->m_hWnd : HWND(), id,
                     createParam);
@@ -395,22 +396,13 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (!e)
         return DefWindowProc(message, wParam, lParam);
     switch (e->sig) {
-    case MessageSig::Message:
-        return (this->*e->handler.message)(wParam, lParam);
-    case MessageSig::Timer:
-        (this->*e->handler.timer)(static_cast<UINT_PTR>(wParam));
-        return 0;
-    case MessageSig::Create:
-        return (this->*e->handler.create)(reinterpret_cast<CREATESTRUCT*>(lParam));
+    case MessageSig::Message: return (this->*e->handler.message)(wParam, lParam);
+    case MessageSig::Timer: (this->*e->handler.timer)(static_cast<UINT_PTR>(wParam)); return 0;
+    case MessageSig::Create: return (this->*e->handler.create)(reinterpret_cast<CREATESTRUCT*>(lParam));
     case MessageSig::Void:
-    case MessageSig::Command:
-        (this->*e->handler.command)();
-        return 0;
-    case MessageSig::CommandRange:
-        (this->*e->handler.commandRange)(static_cast<UINT>(wParam));
-        return 0;
-    case MessageSig::End:
-        break;
+    case MessageSig::Command: (this->*e->handler.command)(); return 0;
+    case MessageSig::CommandRange: (this->*e->handler.commandRange)(static_cast<UINT>(wParam)); return 0;
+    case MessageSig::End: break;
     }
     return DefWindowProc(message, wParam, lParam);
 }
@@ -430,9 +422,7 @@ bool IsButtonDown(UINT message)
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow();
-        return 0;
+    case WM_CLOSE: DestroyWindow(); return 0;
     case WM_SETTEXT:
         m_text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         platform::WidgetBridge::SetTitle(this, m_text);
@@ -447,8 +437,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         out[n] = '\0';
         return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(m_text.size());
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(m_text.size());
     case WM_NCHITTEST: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         RECT wr;
@@ -475,14 +464,22 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (frame) {
             const bool left = wx < frame, right = wx >= width - frame;
             const bool top = wy < frame, bottom = wy >= height - frame;
-            if (top && left) return HTTOPLEFT;
-            if (top && right) return HTTOPRIGHT;
-            if (bottom && left) return HTBOTTOMLEFT;
-            if (bottom && right) return HTBOTTOMRIGHT;
-            if (left) return HTLEFT;
-            if (right) return HTRIGHT;
-            if (top) return HTTOP;
-            if (bottom) return HTBOTTOM;
+            if (top && left)
+                return HTTOPLEFT;
+            if (top && right)
+                return HTTOPRIGHT;
+            if (bottom && left)
+                return HTBOTTOMLEFT;
+            if (bottom && right)
+                return HTBOTTOMRIGHT;
+            if (left)
+                return HTLEFT;
+            if (right)
+                return HTRIGHT;
+            if (top)
+                return HTTOP;
+            if (bottom)
+                return HTBOTTOM;
         }
         const int menuH = m_menuBar && !(m_style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
         if (menuH && p.y < 0 && p.y >= -menuH)
@@ -533,14 +530,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 SetFocus();
         }
         return 0;
-    case WM_NCACTIVATE:
-        return TRUE;
+    case WM_NCACTIVATE: return TRUE;
     case WM_WINDOWPOSCHANGING: {
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
         if (wp && HasTrackLimits() && !(wp->flags & SWP_NOSIZE) && !IsZoomed() && !IsIconic()) {
             const MINMAXINFO info = QueryMinMaxInfo();
-            wp->cx = std::clamp<int>(wp->cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
-            wp->cy = std::clamp<int>(wp->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+            wp->cx =
+                std::clamp<int>(wp->cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+            wp->cy =
+                std::clamp<int>(wp->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
         }
         return 0;
     }
@@ -565,22 +563,14 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(static_cast<uintptr_t>(lParam)))
             Invalidate();
         return 0;
-    case WM_GETFONT:
-        return static_cast<LRESULT>(m_font.id);
-    case WM_PAINT:
-        WindowAccess::PaintDone(this);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(m_font.id);
+    case WM_PAINT: WindowAccess::PaintDone(this); return 0;
+    case WM_ERASEBKGND: return 1;
+    default: return 0;
     }
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
-{
-    return OnCmdMsg(LOWORD(wParam), static_cast<int>(HIWORD(wParam)));
-}
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), static_cast<int>(HIWORD(wParam))); }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
@@ -748,8 +738,7 @@ BOOL CWnd::ShowWindow(int cmd)
             ApplyMaximize(false);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (!IsWindow(self))
         return wasVisible;
@@ -795,8 +784,8 @@ void CWnd::SetWindowText(const char* text) { SendMessage(WM_SETTEXT, 0, reinterp
 
 int CWnd::GetWindowText(char* buffer, int size) const
 {
-    return static_cast<int>(::SendMessage(m_hWnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                          reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        ::SendMessage(m_hWnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
@@ -1117,7 +1106,8 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text)
 
 int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 {
-    return static_cast<int>(::SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        ::SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
 namespace {

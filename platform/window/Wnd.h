@@ -45,10 +45,10 @@ public:
     // HWND_MESSAGE makes a message-only window; a parent without WS_CHILD in the style makes an
     // owned top-level window (owned by the parent's top-level window).
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
-                          const RECT& rect, HWND parent, UINT id, LPVOID createParam = nullptr);
-    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
-                CWnd* parent, UINT id, LPVOID createParam = nullptr);
+    virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
+                          HWND parent, UINT id, LPVOID createParam = nullptr);
+    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                LPVOID createParam = nullptr);
     BOOL CreateMessageOnly(const char* windowName = nullptr);
     virtual BOOL DestroyWindow();
 
@@ -260,7 +260,6 @@ private:
     UINT m_lastMessage = 0;
     WPARAM m_lastWParam = 0;
     LPARAM m_lastLParam = 0;
-
 };
 
 // The Windows calls on handles; null or stale handles are harmless (0, FALSE).

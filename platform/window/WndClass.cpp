@@ -23,7 +23,7 @@ struct ClassEntry {
 struct Registry {
     std::map<std::string, ClassEntry> classes;  // by lower-case name
     std::map<std::string, WindowFactory> factories;
-    std::set<std::string> generatedNames;       // texts handed out by AfxRegisterWndClass
+    std::set<std::string> generatedNames;  // texts handed out by AfxRegisterWndClass
     ATOM nextAtom = 0xC000;
 };
 
@@ -125,7 +125,8 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE)
         return FALSE;
     }
     const std::string name = it->second.name;
-    if (platform::WindowTable::FindTopLevel([&](const CWnd* w) { return platform::Key(w->GetClassName()) == it->first; })) {
+    if (platform::WindowTable::FindTopLevel(
+            [&](const CWnd* w) { return platform::Key(w->GetClassName()) == it->first; })) {
         SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }

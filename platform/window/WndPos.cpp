@@ -63,7 +63,8 @@ void CWnd::GetClientRect(RECT* rect) const
         return;
     }
     const RECT in = NonClientInsets();
-    *rect = RECT{0, 0, std::max(0, Width(m_rect) - in.left - in.right), std::max(0, Height(m_rect) - in.top - in.bottom)};
+    *rect =
+        RECT{0, 0, std::max(0, Width(m_rect) - in.left - in.right), std::max(0, Height(m_rect) - in.top - in.bottom)};
 }
 
 void CWnd::ClientToScreen(POINT* point) const
@@ -419,7 +420,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
             return FALSE;
         return w->SetWindowPos(after, x, y, cx, cy, flags);
     }
-    const CWnd& marker = insertAfter == HWND_BOTTOM     ? CWnd::wndBottom
+    const CWnd& marker = insertAfter == HWND_BOTTOM      ? CWnd::wndBottom
                          : insertAfter == HWND_TOPMOST   ? CWnd::wndTopMost
                          : insertAfter == HWND_NOTOPMOST ? CWnd::wndNoTopMost
                                                          : CWnd::wndTop;

@@ -177,10 +177,7 @@ __attribute__((target("avx2"))) void AmdfAvx2(const int16_t* x, int first, int l
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-MT_AMDF_AVX512 inline __m512i Load32(const int16_t* p)
-{
-    return _mm512_loadu_si512(p);
-}
+MT_AMDF_AVX512 inline __m512i Load32(const int16_t* p) { return _mm512_loadu_si512(p); }
 
 template <bool Wide>
 MT_AMDF_AVX512 inline __m512i Diff32(__m512i a, __m512i b)
@@ -274,19 +271,15 @@ MT_AMDF_AVX512 void AmdfAvx512(const int16_t* x, int first, int lags, int n, int
 bool AmdfRoutineAvailable(AmdfRoutine routine)
 {
     switch (routine) {
-    case AmdfRoutine::Plain:
-        return true;
+    case AmdfRoutine::Plain: return true;
 #ifdef MT_AMDF_X86
-    case AmdfRoutine::Sse2:
-        return true;
-    case AmdfRoutine::Avx2:
-        return __builtin_cpu_supports("avx2");
+    case AmdfRoutine::Sse2: return true;
+    case AmdfRoutine::Avx2: return __builtin_cpu_supports("avx2");
     case AmdfRoutine::Avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vnni");
 #endif
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -25,12 +25,6 @@ FrameAnalyzer* AnalyzerCache::GetAnalyzer(const WAVEFORMATEX& format, int16_t hi
     return Analyzers().back().get();
 }
 
-size_t AnalyzerCache::GetCount()
-{
-    return Analyzers().size();
-}
+size_t AnalyzerCache::GetCount() { return Analyzers().size(); }
 
-void AnalyzerCache::Clear()
-{
-    Analyzers().clear();
-}
+void AnalyzerCache::Clear() { Analyzers().clear(); }

@@ -41,7 +41,8 @@ double PitchSegmentSimilarity(const std::vector<PitchSegment>& x, int64_t dx, co
     float acc = 0.1f * total;
     const float unit = total / static_cast<float>(x.size());
     for (size_t i = 0; i < x.size(); ++i) {
-        const double r = std::fabs(static_cast<double>(y[i].GetStart()) / dy - static_cast<double>(x[i].GetStart()) / dx);
+        const double r =
+            std::fabs(static_cast<double>(y[i].GetStart()) / dy - static_cast<double>(x[i].GetStart()) / dx);
         if (r < 0.12)
             acc += 0.1f * unit;
         if (r >= 0.25)
@@ -82,7 +83,9 @@ double FricativeSegmentSimilarity(const std::vector<FricativeSegment>& x, int64_
     if (dx <= 0 || dy <= 0)
         return acc / total;
     const int64_t u = 200 / pairs;
-    auto add = [&](double weight) { acc = static_cast<int64_t>(static_cast<double>(acc) + static_cast<double>(u) * weight); };
+    auto add = [&](double weight) {
+        acc = static_cast<int64_t>(static_cast<double>(acc) + static_cast<double>(u) * weight);
+    };
     for (int64_t i = 0; i < pairs; ++i) {
         const FricativeSegment& a = x[static_cast<size_t>(i)];
         const FricativeSegment& b = y[static_cast<size_t>(i)];
@@ -135,8 +138,8 @@ double VowelSegmentSimilarity(const std::vector<VowelSegment>& learner, const st
     for (int k = 0; k < nx; ++k)
         for (int m = 0; m < ny; ++m)
             if (std::abs(k - m) <= 3)
-                s[static_cast<size_t>(k)][static_cast<size_t>(m)] =
-                    PeakListSimilarity(x[static_cast<size_t>(k)]->peakTemplate, y[static_cast<size_t>(m)]->peakTemplate);
+                s[static_cast<size_t>(k)][static_cast<size_t>(m)] = PeakListSimilarity(
+                    x[static_cast<size_t>(k)]->peakTemplate, y[static_cast<size_t>(m)]->peakTemplate);
 
     // Each learner segment is matched near the native segment expected at its place.
     std::vector<int> column(static_cast<size_t>(nx), -1);

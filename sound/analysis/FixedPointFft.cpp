@@ -23,10 +23,7 @@
 
 namespace {
 
-inline int16_t S16(int32_t v)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
-}
+inline int16_t S16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 
 int Log2(int n)
 {
@@ -53,13 +50,13 @@ struct Level {
 // that lane l of the group at column c holds the block with rev(P) = c + l and each of the S
 // vectors is one load. Lanes whose block is not of the set's kind are computed and dropped.
 struct LeafGroup {
-    int column = 0;           // rev(P) of lane 0
-    int position[8] = {};     // P of each lane's block, or -1 when it is not transformed here
+    int column = 0;        // rev(P) of lane 0
+    int position[8] = {};  // P of each lane's block, or -1 when it is not transformed here
 };
 
 struct LeafSet {
-    int size = 0;                  // S
-    std::vector<int> rowOffset;    // rev(k) x N / S for k < S
+    int size = 0;                // S
+    std::vector<int> rowOffset;  // rev(k) x N / S for k < S
     std::vector<LeafGroup> groups;
 };
 
@@ -215,15 +212,9 @@ inline void General(int16_t* p, int j, int n4, const Level& level)
 
 #ifdef MT_FFT_SSE2
 
-inline __m128i Load(const int16_t* p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
+inline __m128i Load(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-inline void Store(int16_t* p, __m128i v)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
+inline void Store(int16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 inline __m128i Reverse(__m128i v)
 {

@@ -35,10 +35,7 @@ const LogTable& Logs()
 #endif
 
 // The float of the library's logarithm, or 0 for a power of 0 (or below).
-inline float LibraryLog(int32_t p)
-{
-    return p > 0 ? static_cast<float>(std::log(static_cast<double>(p))) : 0.0f;
-}
+inline float LibraryLog(int32_t p) { return p > 0 ? static_cast<float>(std::log(static_cast<double>(p))) : 0.0f; }
 
 }  // namespace
 
@@ -136,10 +133,7 @@ void FrameAnalyzer::Reset()
     m_tracker.ClearCandidates();
 }
 
-int FrameAnalyzer::GetSpectrumLength() const
-{
-    return static_cast<int>(std::min(m_binCount * 0.6, 60.0));
-}
+int FrameAnalyzer::GetSpectrumLength() const { return static_cast<int>(std::min(m_binCount * 0.6, 60.0)); }
 
 void FrameAnalyzer::PreEmphasis(int16_t* x, int n)
 {
@@ -196,7 +190,4 @@ void FrameAnalyzer::Analyze(FrameRecord& record, const FrameStats& stats, bool h
     record.pitchCandidates = m_tracker.GetCandidates();
 }
 
-void FrameAnalyzer::SmoothPitch(std::vector<FrameRecord>& records) const
-{
-    m_tracker.SmoothContour(records);
-}
+void FrameAnalyzer::SmoothPitch(std::vector<FrameRecord>& records) const { m_tracker.SmoothContour(records); }

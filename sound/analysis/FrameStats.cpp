@@ -40,7 +40,8 @@ int32_t Mean16(const int16_t* x, int n)
         __m128i lanes = _mm_setzero_si128();
         const __m128i ones = _mm_set1_epi16(1);
         for (; i + 8 <= n; i += 8)
-            lanes = _mm_add_epi32(lanes, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), ones));
+            lanes =
+                _mm_add_epi32(lanes, _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)), ones));
         alignas(16) int32_t part[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(part), lanes);
         sum = static_cast<int64_t>(part[0]) + part[1] + part[2] + part[3];
@@ -90,10 +91,7 @@ void SquaredDeviations16(const int16_t* x, int n, int32_t mean, float* out)
 
 }  // namespace
 
-void FrameStats::Measure16(const int16_t* x, int n, int32_t index)
-{
-    Measure16Frames(x, n, 1, index, this);
-}
+void FrameStats::Measure16(const int16_t* x, int n, int32_t index) { Measure16Frames(x, n, 1, index, this); }
 
 void FrameStats::Measure16Frames(const int16_t* x, int n, int count, int32_t firstIndex, FrameStats* out)
 {

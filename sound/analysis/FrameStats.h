@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct FrameStats {
-    float energy = 0.0f;    // mean squared deviation from the frame's mean, in 16-bit units
+    float energy = 0.0f;  // mean squared deviation from the frame's mean, in 16-bit units
     int32_t frameIndex = 0;
     int16_t zeroCrossings = 0;
     int32_t frameClass = 0;  // 0 silence, 1 weak, 2 loud

@@ -20,7 +20,8 @@ std::vector<SpectralPeak> PeakTrackSet::GetPeaksAtFrame(int32_t frame) const
         if (p.bin > 0)
             out.push_back(p);
     }
-    std::stable_sort(out.begin(), out.end(), [](const SpectralPeak& a, const SpectralPeak& b) { return a.bin < b.bin; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const SpectralPeak& a, const SpectralPeak& b) { return a.bin < b.bin; });
     return out;
 }
 
@@ -396,7 +397,8 @@ void LinkPeakTracks(std::vector<FramePeaks>& frames, PeakTrackSet& set)
                     break;
                 accepted = pick->ref;
             }
-            const SpectralPeak o = frames[static_cast<size_t>(accepted.frame)].peaks[static_cast<size_t>(accepted.index)];
+            const SpectralPeak o =
+                frames[static_cast<size_t>(accepted.frame)].peaks[static_cast<size_t>(accepted.index)];
             if (o.frameIndex == r.frameIndex + 2)
                 track.push_back({r.frameIndex + 1, r.bin + (o.bin - r.bin) / 2, (r.amplitude + o.amplitude) / 2});
             track.push_back(o);

@@ -43,10 +43,7 @@ void PitchSegment::Merge(const PitchSegment& other)
     }
 }
 
-double LogRatio(double x, double y)
-{
-    return std::log(y) - std::log(x);
-}
+double LogRatio(double x, double y) { return std::log(y) - std::log(x); }
 
 int GeometricMean(int x, int y)
 {

@@ -75,7 +75,8 @@ void SpeechAnalysis::ComputeFrameStats(const CWave& wave)
                                     static_cast<int>(measured), 0, m_stats.data());
     } else {
         for (size_t i = 0; i < measured; ++i)
-            MeasureAt(wave, m_firstSample + static_cast<int32_t>(i) * m_frameLength, static_cast<int32_t>(i), m_stats[i]);
+            MeasureAt(wave, m_firstSample + static_cast<int32_t>(i) * m_frameLength, static_cast<int32_t>(i),
+                      m_stats[i]);
     }
     for (size_t i = 0; i < measured; ++i)
         m_threshold.Classify(m_stats[i]);

@@ -20,10 +20,7 @@ double PeakPenalty(const SpectralPeak& peak)
 
 namespace {
 
-constexpr double BinWeightOf(int bin)
-{
-    return bin < 24 ? (24 - bin) / 12.0 + 1.0 : 1.0;
-}
+constexpr double BinWeightOf(int bin) { return bin < 24 ? (24 - bin) / 12.0 + 1.0 : 1.0; }
 
 // The weights of bins 0 .. 23, worked out once (the same divisions, rounded the same way).
 struct BinWeightTable {
@@ -37,10 +34,7 @@ struct BinWeightTable {
 constexpr BinWeightTable kBinWeights;
 
 // Weight of a bin in the distance of two peaks: 3.0 at bin 0 falling to 1.0 at bin 24.
-inline double BinWeight(int bin)
-{
-    return bin >= 0 && bin < 24 ? kBinWeights.w[bin] : BinWeightOf(bin);
-}
+inline double BinWeight(int bin) { return bin >= 0 && bin < 24 ? kBinWeights.w[bin] : BinWeightOf(bin); }
 
 // What the similarity needs of a peak, worked out once per list.
 struct PreparedPeak {
@@ -346,7 +340,9 @@ std::unique_ptr<std::vector<VowelSegment>> BuildVowelSegments(const std::vector<
                 p.amplitude *= factor;
         peaks = FilterPeaks(std::move(peaks));
     }
-    auto peaksAt = [&](int frame) -> const std::vector<SpectralPeak>& { return filtered[static_cast<size_t>(frame - t)]; };
+    auto peaksAt = [&](int frame) -> const std::vector<SpectralPeak>& {
+        return filtered[static_cast<size_t>(frame - t)];
+    };
     // The same lists prepared for the similarity, once each.
     std::vector<size_t> preparedAt(filtered.size() + 1, 0);
     for (size_t i = 0; i < filtered.size(); ++i)

@@ -6,10 +6,7 @@
 #include <climits>
 #include <cmath>
 
-bool ColorSeries::ComputeGrid(int, int, int, std::vector<std::vector<int>>&)
-{
-    return false;
-}
+bool ColorSeries::ComputeGrid(int, int, int, std::vector<std::vector<int>>&) { return false; }
 
 bool ColorSeries::ComputeColumns(std::vector<int>& target, int, int)
 {
@@ -147,15 +144,9 @@ void ColorSeries::GetColorGrid(std::vector<std::vector<ColorRecord>>& target) co
 
 VowelSeries::~VowelSeries() = default;
 
-int VowelSeries::GetColumnCount() const
-{
-    return m_source ? static_cast<int>(m_source->GetFrames().size()) : 0;
-}
+int VowelSeries::GetColumnCount() const { return m_source ? static_cast<int>(m_source->GetFrames().size()) : 0; }
 
-bool VowelSeries::HasData() const
-{
-    return m_source && !m_source->GetFrames().empty();
-}
+bool VowelSeries::HasData() const { return m_source && !m_source->GetFrames().empty(); }
 
 void VowelSeries::Reset()
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ColorRecord {
-    int32_t red = 0;    // 0 .. 65535; the drawn colour uses the high byte
+    int32_t red = 0;  // 0 .. 65535; the drawn colour uses the high byte
     int32_t green = 0;
     int32_t blue = 0;
     int32_t height = 0;  // total peak weight of a frame; pixels after resampling

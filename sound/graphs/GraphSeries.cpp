@@ -7,10 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-GraphSeries::GraphSeries()
-{
-    m_group.insert(this);
-}
+GraphSeries::GraphSeries() { m_group.insert(this); }
 
 GraphSeries::~GraphSeries()
 {
@@ -92,7 +89,8 @@ bool GraphSeries::ResampleColumns(std::vector<int>& target, int width, int scale
         const int e = static_cast<int>(static_cast<float>(i + 1) * step);
         if (e < j)
             continue;
-        const int h = std::clamp(static_cast<int>(static_cast<float>(sum) * k / static_cast<float>(count)), -scale, scale);
+        const int h =
+            std::clamp(static_cast<int>(static_cast<float>(sum) * k / static_cast<float>(count)), -scale, scale);
         for (int x = j; x <= e && x < width; ++x)
             target[static_cast<size_t>(x)] = h;
         j = e + 1;
@@ -160,15 +158,9 @@ void GraphSeries::GetGrid(std::vector<std::vector<int>>& target) const
             target[static_cast<size_t>(r)].push_back(GetValue(c, r));
 }
 
-int FrameSeries::GetColumnCount() const
-{
-    return m_source ? static_cast<int>(m_source->GetFrames().size()) : 0;
-}
+int FrameSeries::GetColumnCount() const { return m_source ? static_cast<int>(m_source->GetFrames().size()) : 0; }
 
-bool FrameSeries::HasData() const
-{
-    return m_source && !m_source->GetFrames().empty();
-}
+bool FrameSeries::HasData() const { return m_source && !m_source->GetFrames().empty(); }
 
 void FrameSeries::Reset()
 {
@@ -220,10 +212,7 @@ int FricativeSeries::GetValue(int column, int) const
 
 EnvelopeSeries::~EnvelopeSeries() = default;
 
-void EnvelopeSeries::Reset()
-{
-    m_envelope.clear();
-}
+void EnvelopeSeries::Reset() { m_envelope.clear(); }
 
 int EnvelopeSeries::GetValue(int column, int) const
 {
@@ -259,8 +248,9 @@ void EnvelopeSeries::Load(const GraphSource& source)
     for (int64_t k = 0; k < size; ++k) {
         int32_t peak = 0;
         for (int64_t i = start + k * per; i < start + (k + 1) * per; ++i) {
-            const int32_t v = bits == 8 ? static_cast<int8_t>(data[i]) * 256
-                                        : static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+            const int32_t v = bits == 8
+                                  ? static_cast<int8_t>(data[i]) * 256
+                                  : static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
             peak = std::max(peak, std::abs(v));
         }
         const int16_t e = static_cast<int16_t>(std::min(peak, 32767));

@@ -13,9 +13,9 @@ namespace qvdata_test {
 // Installs the provider and makes the global list; the provider must outlive the list.
 inline void BuildConversionList(FakeFontProvider& fonts)
 {
-    const char* const faces[] = {"QVCyrillic2", "QV Naskh2", "QVFarsi", "RamahMod", "QVTurkish", "QVAsian2",
-                                 "QVEastEurope3", "QVBaltic", "QVExtendedLatin2", "QVAfricanLatin", "Arial LatArm",
-                                 "VI Times (QV)", "Olympus", "QVCentralEurope"};
+    const char* const faces[] = {"QVCyrillic2",  "QV Naskh2",     "QVFarsi",  "RamahMod",         "QVTurkish",
+                                 "QVAsian2",     "QVEastEurope3", "QVBaltic", "QVExtendedLatin2", "QVAfricanLatin",
+                                 "Arial LatArm", "VI Times (QV)", "Olympus",  "QVCentralEurope"};
     fonts.AddFace("Arial", {ANSI_CHARSET, EASTEUROPE_CHARSET});
     for (const char* face : faces)
         fonts.AddFace(face, {ANSI_CHARSET});

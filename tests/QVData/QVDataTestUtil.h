@@ -22,8 +22,8 @@ public:
     TempFolder()
     {
         static std::atomic<int> counter{0};
-        mPath = std::filesystem::temp_directory_path()
-                / ("mt_qvdata_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        mPath = std::filesystem::temp_directory_path() /
+                ("mt_qvdata_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(mPath);
         std::filesystem::create_directories(mPath);
     }
@@ -63,8 +63,8 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path)
 
 inline int32_t GetInt32BE(const std::vector<uint8_t>& b, size_t at)
 {
-    return static_cast<int32_t>((uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8)
-                                | b[at + 3]);
+    return static_cast<int32_t>((uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) |
+                                b[at + 3]);
 }
 
 inline void SetInt32BE(std::vector<uint8_t>& b, size_t at, int32_t v)

@@ -53,8 +53,8 @@ public:
     explicit Folder(const std::string& tag)
     {
         static int counter = 0;
-        mPath = std::filesystem::temp_directory_path()
-                / ("mt_styles_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        mPath = std::filesystem::temp_directory_path() /
+                ("mt_styles_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(mPath);
         std::filesystem::create_directories(mPath);
     }
@@ -74,22 +74,21 @@ private:
 };
 
 // The style sheet that the run and style-file tests classify names with.
-inline const char16_t* kTestSheet =
-    u"[primitives]\r\n"
-    u"red=\r\nblue=\r\ngreen=\r\nblack=\r\npurple=\r\n"
-    u"bold=\r\nitalics=\r\nunderlined=\r\n"
-    u"grammar_link=\r\ntitle_link=\r\nexe_link=\r\nkes_link=\r\nurl_link=\r\n"
-    u"no_word_sound=\r\nno_word_games=\r\n"
-    u"no_segment_sound=\r\nno_segment_games=\r\nsection_start=\r\n"
-    u"[word aggregates]\r\n"
-    u"link = blue; underlined; no_word_sound; no_word_games\r\n"
-    u"actor_name = purple; italics; no_word_games\r\n"
-    u"actor_name_no_italics = purple; no_word_games\r\n"
-    u"shout = red; bold\r\n"
-    u"quiet = green\r\n"
-    u"[segment aggregates]\r\n"
-    u"heading = section_start; no_segment_games; bold\r\n"
-    u"narrative = italics\r\n";
+inline const char16_t* kTestSheet = u"[primitives]\r\n"
+                                    u"red=\r\nblue=\r\ngreen=\r\nblack=\r\npurple=\r\n"
+                                    u"bold=\r\nitalics=\r\nunderlined=\r\n"
+                                    u"grammar_link=\r\ntitle_link=\r\nexe_link=\r\nkes_link=\r\nurl_link=\r\n"
+                                    u"no_word_sound=\r\nno_word_games=\r\n"
+                                    u"no_segment_sound=\r\nno_segment_games=\r\nsection_start=\r\n"
+                                    u"[word aggregates]\r\n"
+                                    u"link = blue; underlined; no_word_sound; no_word_games\r\n"
+                                    u"actor_name = purple; italics; no_word_games\r\n"
+                                    u"actor_name_no_italics = purple; no_word_games\r\n"
+                                    u"shout = red; bold\r\n"
+                                    u"quiet = green\r\n"
+                                    u"[segment aggregates]\r\n"
+                                    u"heading = section_start; no_segment_games; bold\r\n"
+                                    u"narrative = italics\r\n";
 
 // Points the program folder at a folder holding kTestSheet, so that StyleSheet::Instance reads it
 // on first use. Call before anything builds a style run.

@@ -83,7 +83,7 @@ TEST_F(MediaLocatorTest, SoundSetsInOrderOfPreference)
     struct Case {
         std::vector<std::pair<std::string, std::string>> sets;  // data file, index number
         std::vector<std::string> extra;
-        std::string data;                                        // empty: nothing found
+        std::string data;  // empty: nothing found
     };
     const Case cases[] = {
         {{{"CD.SND", "1"}, {"FRE01.SN3", "3"}}, {}, "FRE01.SN3"},
@@ -480,8 +480,8 @@ TEST(TitleMediaPathsTest, ClearKeepsTheVideoFolder)
     record.mVideoFolder = "folder";
     record.Clear();
     EXPECT_EQ(record.mLocated + record.mSoundFound + record.mVideoFound + record.mConPracFound + record.mDialogMode, 0);
-    EXPECT_TRUE(record.mSoundDataPath.empty() && record.mWordIndexPath.empty() && record.mSegmentPath.empty()
-                && record.mSegmentIndexPath.empty() && record.mConPracPath.empty() && record.mVideoPath.empty());
+    EXPECT_TRUE(record.mSoundDataPath.empty() && record.mWordIndexPath.empty() && record.mSegmentPath.empty() &&
+                record.mSegmentIndexPath.empty() && record.mConPracPath.empty() && record.mVideoPath.empty());
     EXPECT_EQ(record.mVideoFolder, "folder");
 }
 

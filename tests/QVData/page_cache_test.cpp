@@ -57,13 +57,11 @@ TEST_F(PageCacheTest, PageArithmetic)
         int32_t lastPageLength;
     };
     const Case cases[] = {
-        {13, 8193, 8192, 2, 1},
-        {13, 8192, 8192, 1, 8192},
+        {13, 8193, 8192, 2, 1},   {13, 8192, 8192, 1, 8192},
         {13, 0, 8192, 1, 1},      // an empty stream counts as one byte for the arithmetic
         {10, 100, 8192, 1, 100},  // 10 or less falls back to 8192
         {16, 100, 8192, 1, 100},  // above 15 likewise
-        {11, 5000, 2048, 3, 904},
-        {15, 32769, 32768, 2, 1},
+        {11, 5000, 2048, 3, 904}, {15, 32769, 32768, 2, 1},
     };
     for (const Case& c : cases) {
         PageCache cache;
@@ -86,8 +84,8 @@ TEST_F(PageCacheTest, ReadsAcrossPagesFromTheBase)
     EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes.begin() + 1600));
     int32_t value = 0;
     ASSERT_EQ(cache.ReadInt32BE(2046, value), 0);  // straddles two pages
-    const int32_t expected = static_cast<int32_t>((uint32_t{bytes[2146]} << 24) | (uint32_t{bytes[2147]} << 16)
-                                                  | (uint32_t{bytes[2148]} << 8) | bytes[2149]);
+    const int32_t expected = static_cast<int32_t>((uint32_t{bytes[2146]} << 24) | (uint32_t{bytes[2147]} << 16) |
+                                                  (uint32_t{bytes[2148]} << 8) | bytes[2149]);
     EXPECT_EQ(value, expected);
     EXPECT_EQ(*cache.GetBytePointer(19999), bytes[20099]);
 }

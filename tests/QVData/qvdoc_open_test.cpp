@@ -85,7 +85,8 @@ TEST(QVDocOpen, ATitleOfOneWord)
 {
     TempFolder folder;
     QVDoc doc;
-    doc.Open(folder.WriteTitle("One.QV6", "language \"English\"\ntarget \"English\"\nsegment\nsegment\nword \"solo\"\n"));
+    doc.Open(
+        folder.WriteTitle("One.QV6", "language \"English\"\ntarget \"English\"\nsegment\nsegment\nword \"solo\"\n"));
     EXPECT_EQ(doc.mFirstValidItem, 0);
     EXPECT_EQ(doc.mLastValidItem, 0);
     EXPECT_EQ(doc.mLastSegment, 1);
@@ -156,7 +157,8 @@ TEST(QVDocOpen, DamagedFilesFailToOpen)
     std::vector<std::pair<std::string, std::vector<uint8_t>>> cases;
     cases.push_back({"zero length", {}});
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 68)});
-    cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size()) / 2)});
+    cases.push_back(
+        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size()) / 2)});
     std::mt19937 random(1234);
     std::vector<uint8_t> noise(4000);
     for (uint8_t& b : noise)
@@ -164,8 +166,8 @@ TEST(QVDocOpen, DamagedFilesFailToOpen)
     cases.push_back({"random bytes", noise});
     std::vector<uint8_t> noItems = titlewriter::WriteTitle(titlewriter::ParseDescription("language \"English\"\n"));
     cases.push_back({"no items", noItems});
-    std::vector<uint8_t> noWords =
-        titlewriter::WriteTitle(titlewriter::ParseDescription("language \"English\"\ntarget \"English\"\nspace\npunct \".\"\nspace\n"));
+    std::vector<uint8_t> noWords = titlewriter::WriteTitle(
+        titlewriter::ParseDescription("language \"English\"\ntarget \"English\"\nspace\npunct \".\"\nspace\n"));
     cases.push_back({"no words", noWords});
 
     for (const auto& [name, bytes] : cases) {
@@ -347,8 +349,8 @@ TEST(QVDocTitleInfo, ABadTitleNeverStopsTheNext)
     } bad[] = {
         {"missing", folder / "Missing.QV6"},
         {"unknown language", folder.WriteTitle("U.QV6", "language \"Klingon\"\ntarget \"English\"\nword \"a\"\n")},
-        {"name too long", folder.WriteTitle("L.QV6", "language \"English\"\ntarget \"English\"\nname \"" + longName
-                                                         + "\"\nword \"a\"\n")},
+        {"name too long", folder.WriteTitle("L.QV6", "language \"English\"\ntarget \"English\"\nname \"" + longName +
+                                                         "\"\nword \"a\"\n")},
         {"random bytes", folder.WriteBytes("R.QV6", std::vector<uint8_t>(200, 0x5A))},
     };
     const std::string good = folder.WriteTitle("G.QV6", kPunctuatedTitle);
@@ -369,10 +371,12 @@ TEST(QVDocTitleInfo, ABadTitleNeverStopsTheNext)
 TEST(QVDocTitleInfo, ANameThatAFallbackFontCannotShowIsReplaced)
 {
     TempFolder folder;
-    const std::string hebrew = folder.WriteTitle("H.QV6", "language \"Hebrew\"\ntarget \"English\"\n"
-                                                          "name \"\\u05E9\\u05DC\\u05D5\\u05DD\"\nname2 \"Peace\"\nword \"a\"\n");
-    const std::string english = folder.WriteTitle("E.QV6", "language \"English\"\ntarget \"Hebrew\"\n"
-                                                           "name \"Peace\"\nname2 \"\\u05E9\\u05DC\\u05D5\\u05DD\"\nword \"a\"\n");
+    const std::string hebrew =
+        folder.WriteTitle("H.QV6", "language \"Hebrew\"\ntarget \"English\"\n"
+                                   "name \"\\u05E9\\u05DC\\u05D5\\u05DD\"\nname2 \"Peace\"\nword \"a\"\n");
+    const std::string english =
+        folder.WriteTitle("E.QV6", "language \"English\"\ntarget \"Hebrew\"\n"
+                                   "name \"Peace\"\nname2 \"\\u05E9\\u05DC\\u05D5\\u05DD\"\nword \"a\"\n");
     DestroyDefaultConversionList();
     {
         FakeFontProvider fonts;  // without the Hebrew script's face

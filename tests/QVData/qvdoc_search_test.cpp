@@ -13,10 +13,7 @@ namespace {
 
 using qvdata_test::TempFolder;
 
-UnicodeString U(const char16_t* text)
-{
-    return UnicodeString(text);
-}
+UnicodeString U(const char16_t* text) { return UnicodeString(text); }
 
 TEST(MatchSearchText, Wildcards)
 {
@@ -34,7 +31,7 @@ TEST(MatchSearchText, Wildcards)
         {u"RING", u"ring", true},
         {u"ring", u"rin", false},
         {u"in", u"*ing", false},
-        {u"sing*", u"*ing*", true},   // an asterisk at both ends: the inner letters and an asterisk
+        {u"sing*", u"*ing*", true},  // an asterisk at both ends: the inner letters and an asterisk
         {u"singing", u"*ing*", false},
         {u"", u"", true},
         {u"a", u"", false},
@@ -166,7 +163,8 @@ TEST(QVDocWordLists, OnlyCodedWordCounts)
 {
     TempFolder folder;
     QVDoc doc;
-    doc.Open(folder.WriteTitle("C.QV6", "language \"English\"\ntarget \"English\"\nword \"a\"\nspace\nword \"b\" gram \"x\" 49 12\n"));
+    doc.Open(folder.WriteTitle(
+        "C.QV6", "language \"English\"\ntarget \"English\"\nword \"a\"\nspace\nword \"b\" gram \"x\" 49 12\n"));
     CategoryCountMap counts;
     doc.CountWordCategories(counts);
     EXPECT_EQ(counts, (CategoryCountMap{{12, 1}, {49, 1}}));

@@ -12,10 +12,7 @@ namespace {
 
 using qvdata_test::TempFolder;
 
-std::u16string Units(const UnicodeString& s)
-{
-    return std::u16string(s.GetData(), s.GetLength());
-}
+std::u16string Units(const UnicodeString& s) { return std::u16string(s.GetData(), s.GetLength()); }
 
 // Items: 0 ".", 1 "Hello", 2 sp, 3 "world", 4 "again", 5 "!" | 6 para, 7 "Ctrl", 8 sp, 9 "end",
 // 10 other "~" | (empty segment) | 11 sp
@@ -109,7 +106,8 @@ TEST_F(SegmentsTest, SegmentTexts)
 TEST(SegmentRecords, ARecordWhoseItemsRunPastTheItemNumbersIsDamaged)
 {
     TempFolder folder;
-    const char* const description = "language \"English\"\ntarget \"English\"\nsegment\nword \"a\"\nsegment\nword \"b\"\n";
+    const char* const description =
+        "language \"English\"\ntarget \"English\"\nsegment\nword \"a\"\nsegment\nword \"b\"\n";
     std::vector<uint8_t> bytes = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
     const int32_t segmentTable = qvdata_test::GetInt32BE(bytes, 4 + 4 * 4);
     // Segment 1 starts at 2147483647 - 5 and holds 100 items; nothing may add them up.
@@ -194,7 +192,8 @@ TEST(SegmentTexts, AFirstWordLinkedToATitleGivesAnEmptyText)
 {
     TempFolder folder;
     QVDoc doc;
-    doc.Open(folder.WriteTitle("L.QV6", "language \"English\"\ntarget \"English\"\nword \"See\"\nspace\nword \"more\"\n"));
+    doc.Open(
+        folder.WriteTitle("L.QV6", "language \"English\"\ntarget \"English\"\nword \"See\"\nspace\nword \"more\"\n"));
     std::vector<StyleRun> runs(1, StyleRun(0, 1));
     runs[0].mPrimitives = {u"link", u"title_link"};
     doc.mpStyleRuns->Assign(runs);

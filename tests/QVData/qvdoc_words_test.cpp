@@ -11,10 +11,7 @@ namespace {
 
 using qvdata_test::TempFolder;
 
-std::u16string Units(const UnicodeString& s)
-{
-    return std::u16string(s.GetData(), s.GetLength());
-}
+std::u16string Units(const UnicodeString& s) { return std::u16string(s.GetData(), s.GetLength()); }
 
 const char* const kWords = R"DESC(
 version 3
@@ -180,13 +177,13 @@ TEST_F(WordsTest, UnfitForGames)
         bool unfit;
     };
     const Case cases[] = {
-        {0, 2, 10, false},   // chat: cat
-        {0, 5, 10, true},    // too short
-        {0, 1, 3, true},     // too long
-        {8, 1, 20, true},    // a hyphen inside
-        {10, 1, 20, true},   // begins with a digit
-        {12, 1, 20, true},   // meaning equals the word apart from case
-        {14, 1, 20, true},   // no meaning
+        {0, 2, 10, false},  // chat: cat
+        {0, 5, 10, true},   // too short
+        {0, 1, 3, true},    // too long
+        {8, 1, 20, true},   // a hyphen inside
+        {10, 1, 20, true},  // begins with a digit
+        {12, 1, 20, true},  // meaning equals the word apart from case
+        {14, 1, 20, true},  // no meaning
         {16, 1, 20, false},
     };
     for (const Case& c : cases)
@@ -198,8 +195,9 @@ TEST(WordsUnfit, AWordThatTheTitlesConversionCannotShowIsUnfit)
     TempFolder folder;
     QVDoc doc;
     // An English title: the Roman conversion has no Cyrillic letters.
-    doc.Open(folder.WriteTitle("C.QV6", "language \"English\"\ntarget \"French\"\n"
-                                        "word \"\\u0414om\" meaning \"house\"\nspace\nword \"Dom\" meaning \"house\"\n"));
+    doc.Open(folder.WriteTitle("C.QV6",
+                               "language \"English\"\ntarget \"French\"\n"
+                               "word \"\\u0414om\" meaning \"house\"\nspace\nword \"Dom\" meaning \"house\"\n"));
     EXPECT_TRUE(doc.IsWordUnfitForGame(0, 1, 10));
     EXPECT_FALSE(doc.IsWordUnfitForGame(2, 1, 10));
 }
@@ -208,7 +206,8 @@ TEST(WordsSameLanguage, MeaningsAreNotLookedAtWhenBothLanguagesAreTheSame)
 {
     TempFolder folder;
     QVDoc doc;
-    doc.Open(folder.WriteTitle("S.QV6", "language \"English\"\ntarget \"English\"\nword \"Bon\" meaning \"bon\"\nspace\nword \"x\"\n"));
+    doc.Open(folder.WriteTitle(
+        "S.QV6", "language \"English\"\ntarget \"English\"\nword \"Bon\" meaning \"bon\"\nspace\nword \"x\"\n"));
     EXPECT_FALSE(doc.IsWordUnfitForGame(0, 1, 10));
     EXPECT_FALSE(doc.IsWordUnfitForGame(2, 1, 10));
 }

@@ -311,12 +311,9 @@ TEST(StringPool, ImmediateStrings)
         std::string text;
     };
     const Case cases[] = {
-        {-4407873, "ABC"},             // 0x434241
-        {-2147483648, ""},
-        {-65, "A"},
-        {-0x00420041, "A"},            // a zero byte ends the text
-        {-0x44434241, "ABCD"},
-        {-256, ""},                    // the lowest byte is zero
+        {-4407873, "ABC"},                                      // 0x434241
+        {-2147483648, ""},     {-65, "A"}, {-0x00420041, "A"},  // a zero byte ends the text
+        {-0x44434241, "ABCD"}, {-256, ""},                      // the lowest byte is zero
     };
     for (const Case& c : cases) {
         unsigned char bytes[5];

@@ -47,8 +47,8 @@ protected:
     // A file with the given segment and word lines and counts that announce them all.
     StyleFile ReadLines(const std::vector<std::string>& segmentLines, const std::vector<std::string>& wordLines)
     {
-        std::string text = "StyleFile 2\r\n11\r\n22\r\n" + std::to_string(segmentLines.size()) + "\r\n"
-                           + std::to_string(wordLines.size()) + "\r\n";
+        std::string text = "StyleFile 2\r\n11\r\n22\r\n" + std::to_string(segmentLines.size()) + "\r\n" +
+                           std::to_string(wordLines.size()) + "\r\n";
         for (const std::string& line : segmentLines)
             text += line + "\r\n";
         for (const std::string& line : wordLines)
@@ -136,16 +136,16 @@ TEST_F(StyleFileTest, WordLines)
 
 TEST_F(StyleFileTest, BadWordLinesAreSkippedAndCounted)
 {
-    const StyleFile file = ReadLines({}, {"0 1 2 0 0 1", "0 5 5 0 0 0 0 0 0 0 2", "0 5 2147483647 0 0 1 0 0 0 0 0",
-                                          "0 8 9 0 0 1 0 0 0 0 0"});
+    const StyleFile file = ReadLines(
+        {}, {"0 1 2 0 0 1", "0 5 5 0 0 0 0 0 0 0 2", "0 5 2147483647 0 0 1 0 0 0 0 0", "0 8 9 0 0 1 0 0 0 0 0"});
     ASSERT_EQ(file.mWordRuns.size(), 1u);
     EXPECT_EQ(Describe(file.mWordRuns.front()), "[8,10) bold");
 }
 
 TEST_F(StyleFileTest, RunsComeOutSortedByStart)
 {
-    const StyleFile file = ReadLines({}, {"0 9 9 0 0 1 0 0 0 0 0", "0 2 3 0 0 0 1 0 0 0 0", "0 2 2 0 0 0 0 0 1 0 0",
-                                          "0 5 6 0 0 0 0 1 0 0 0"});
+    const StyleFile file = ReadLines(
+        {}, {"0 9 9 0 0 1 0 0 0 0 0", "0 2 3 0 0 0 1 0 0 0 0", "0 2 2 0 0 0 0 0 1 0 0", "0 5 6 0 0 0 0 1 0 0 0"});
     std::vector<std::string> runs;
     for (const StyleRun& run : file.mWordRuns)
         runs.push_back(Describe(run));
@@ -154,9 +154,8 @@ TEST_F(StyleFileTest, RunsComeOutSortedByStart)
 
 TEST_F(StyleFileTest, CommentsAndEmptyLinesDoNotCount)
 {
-    const StyleFile file = Read(
-        "// a style file\r\nStyleFile 1 // version\r\n\r\n1\r\n2\r\n1\r\n1\r\n"
-        "// the segment\r\n\r\n3 0 0 1 0\r\n   \r\n0 4 4 0 0 1 0 0 0 0 0");
+    const StyleFile file = Read("// a style file\r\nStyleFile 1 // version\r\n\r\n1\r\n2\r\n1\r\n1\r\n"
+                                "// the segment\r\n\r\n3 0 0 1 0\r\n   \r\n0 4 4 0 0 1 0 0 0 0 0");
     EXPECT_EQ(Names(file.mSegmentStyles.at(3)), "section_start");
     ASSERT_EQ(file.mWordRuns.size(), 1u);
     EXPECT_EQ(Describe(file.mWordRuns.front()), "[4,5) bold");

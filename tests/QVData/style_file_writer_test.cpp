@@ -21,13 +21,13 @@ protected:
 
 TEST_F(StyleFileWriterTest, DescriptionsRoundTripThroughTheReader)
 {
-    const titlewriter::Title title = titlewriter::ParseDescription(
-        "stylefile 2 7 9\n"
-        "segstyle 0 heading\n"
-        "segstyle 3 nosound nogames section narrative\n"
-        "wordstyle 4 6 bold blue title \"Lesson \\u00e9 2\"\n"
-        "wordstyle 1 1 italics actor\n"
-        "wordstyle 100000000 100000002 url \"www.example.org\"\n");
+    const titlewriter::Title title =
+        titlewriter::ParseDescription("stylefile 2 7 9\n"
+                                      "segstyle 0 heading\n"
+                                      "segstyle 3 nosound nogames section narrative\n"
+                                      "wordstyle 4 6 bold blue title \"Lesson \\u00e9 2\"\n"
+                                      "wordstyle 1 1 italics actor\n"
+                                      "wordstyle 100000000 100000002 url \"www.example.org\"\n");
     ASSERT_TRUE(title.styles.present);
     const std::string titlePath = folder / "FRE01.QV6";
     ASSERT_TRUE(titlewriter::WriteStyleFileBeside(title.styles, titlePath));

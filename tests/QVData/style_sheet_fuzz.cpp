@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const std::string path =
-        (std::filesystem::temp_directory_path() / ("mt_style_sheet_fuzz_" + std::to_string(::getpid()) + ".ini")).string();
+        (std::filesystem::temp_directory_path() / ("mt_style_sheet_fuzz_" + std::to_string(::getpid()) + ".ini"))
+            .string();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -65,7 +65,8 @@ TEST_F(UnicodeTextReaderTest, SplitsAtEveryKindOfLineBreak)
 
 TEST_F(UnicodeTextReaderTest, NextLineCutsCommentsTrimsAndSkipsEmptyLines)
 {
-    WriteUtf16(folder / "next.txt", u"  // only a comment\r\n\r\n\u3000key = value // note\u00a0\r\n   \r\nlast line  ");
+    WriteUtf16(folder / "next.txt",
+               u"  // only a comment\r\n\r\n\u3000key = value // note\u00a0\r\n   \r\nlast line  ");
     EXPECT_EQ(Lines(folder / "next.txt", true), (std::vector<std::u16string>{u"key = value", u"last line"}));
 }
 
@@ -117,16 +118,15 @@ TEST_F(StyleSheetTest, ByteOrderDecidesWhetherTheFileIsRead)
 
 TEST_F(StyleSheetTest, HeadersAndPrimitiveLines)
 {
-    const StyleSheet sheet = Read(
-        u"stray = before any header\r\n"
-        u"[  PRIMITIVES ] trailing text\r\n"
-        u"Bold = font\r\n"
-        u"italics =\r\n"
-        u"underlined\r\n"
-        u"[word aggregates\r\n"
-        u"red = still a primitive\r\n"
-        u"[unknown]\r\n"
-        u"blue = ignored\r\n");
+    const StyleSheet sheet = Read(u"stray = before any header\r\n"
+                                  u"[  PRIMITIVES ] trailing text\r\n"
+                                  u"Bold = font\r\n"
+                                  u"italics =\r\n"
+                                  u"underlined\r\n"
+                                  u"[word aggregates\r\n"
+                                  u"red = still a primitive\r\n"
+                                  u"[unknown]\r\n"
+                                  u"blue = ignored\r\n");
     EXPECT_EQ(sheet.GetPrimitives(), (StyleNameList{u"bold", u"italics", u"red"}));
     EXPECT_FALSE(sheet.IsPrimitive(u"stray"));
     EXPECT_FALSE(sheet.IsWordAggregate(u"red"));
@@ -139,11 +139,7 @@ TEST_F(StyleSheetTest, SplitStyleList)
         StyleNameList members;
     };
     const Case cases[] = {
-        {u" b ; a", {u"a", u"b"}},
-        {u"a;;b;", {u"", u"a", u"b"}},
-        {u"a;  ", {u"", u"a"}},
-        {u"", {}},
-        {u"  ", {u""}},
+        {u" b ; a", {u"a", u"b"}}, {u"a;;b;", {u"", u"a", u"b"}}, {u"a;  ", {u"", u"a"}}, {u"", {}}, {u"  ", {u""}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(StyleSheet::SplitStyleList(c.value), c.members);
@@ -151,16 +147,15 @@ TEST_F(StyleSheetTest, SplitStyleList)
 
 TEST_F(StyleSheetTest, AggregatesExpandToSortedPrimitives)
 {
-    const StyleSheet sheet = Read(
-        u"[primitives]\r\nred=\r\nbold=\r\nitalics=\r\nsection_start=\r\n"
-        u"[word aggregates]\r\n"
-        u"first = red; ; second; bold\r\n"
-        u"second = italics\r\n"
-        u"unknown = nothing; nowhere\r\n"
-        u"first = bold\r\n"
-        u"uses_segment = red; seg\r\n"
-        u"[segment aggregates]\r\n"
-        u"seg = section_start; first\r\n");
+    const StyleSheet sheet = Read(u"[primitives]\r\nred=\r\nbold=\r\nitalics=\r\nsection_start=\r\n"
+                                  u"[word aggregates]\r\n"
+                                  u"first = red; ; second; bold\r\n"
+                                  u"second = italics\r\n"
+                                  u"unknown = nothing; nowhere\r\n"
+                                  u"first = bold\r\n"
+                                  u"uses_segment = red; seg\r\n"
+                                  u"[segment aggregates]\r\n"
+                                  u"seg = section_start; first\r\n");
     EXPECT_EQ(sheet.GetAggregateMembers(u"first"), (StyleNameList{u"bold", u"italics", u"red"}));
     EXPECT_FALSE(sheet.IsWordAggregate(u"unknown"));
     EXPECT_TRUE(sheet.GetAggregateMembers(u"unknown").empty());
@@ -189,18 +184,17 @@ TEST_F(StyleSheetTest, DuplicatesStayButAreBounded)
 
 TEST_F(StyleSheetTest, AggregatesThatIncludeThemselvesAreRefused)
 {
-    const StyleSheet sheet = Read(
-        u"[primitives]\r\nred=\r\nbold=\r\nitalics=\r\n"
-        u"[word aggregates]\r\n"
-        u"self = self; red\r\n"
-        u"ping = pong; bold\r\n"
-        u"pong = ping; red\r\n"
-        u"user = ping; italics\r\n"
-        u"[segment aggregates]\r\n"
-        u"loop = loop2\r\n"
-        u"loop2 = loop; bold\r\n"
-        u"ping = ping\r\n"
-        u"fine = user\r\n");
+    const StyleSheet sheet = Read(u"[primitives]\r\nred=\r\nbold=\r\nitalics=\r\n"
+                                  u"[word aggregates]\r\n"
+                                  u"self = self; red\r\n"
+                                  u"ping = pong; bold\r\n"
+                                  u"pong = ping; red\r\n"
+                                  u"user = ping; italics\r\n"
+                                  u"[segment aggregates]\r\n"
+                                  u"loop = loop2\r\n"
+                                  u"loop2 = loop; bold\r\n"
+                                  u"ping = ping\r\n"
+                                  u"fine = user\r\n");
     for (const char16_t* name : {u"self", u"ping", u"pong"})
         EXPECT_FALSE(sheet.IsWordAggregate(name));
     EXPECT_EQ(sheet.GetAggregateMembers(u"user"), (StyleNameList{u"italics"}));
@@ -223,11 +217,10 @@ TEST_F(StyleSheetTest, LongChainsExpand)
 
 TEST_F(StyleSheetTest, FileSectionKeepsFirstValueWithoutComment)
 {
-    const StyleSheet sheet = Read(
-        u"[file]\r\n"
-        u"Version = 2 // the format\r\n"
-        u"version = 3\r\n"
-        u"last =  end value  // no line break after this");
+    const StyleSheet sheet = Read(u"[file]\r\n"
+                                  u"Version = 2 // the format\r\n"
+                                  u"version = 3\r\n"
+                                  u"last =  end value  // no line break after this");
     EXPECT_EQ(sheet.GetFileMap().at(u"version"), u"2");
     EXPECT_EQ(sheet.GetFileMap().at(u"last"), u"end value");
 }

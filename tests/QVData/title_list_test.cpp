@@ -183,11 +183,18 @@ TEST_F(TitleListItemTest, WriteAndReadBack)
     EXPECT_TRUE(entry.WriteToIni(ini.c_str()));
 
     const std::string text = IniText();
-    const char* order[] = {"TitleLanguage=4", "TargetLanguage=3", "Sound=1", "VideoType=0", "HasConPrac=1",
-                           "TitleType=2", "TitleVersion=3", "SoundVersion=602", "NoSoundCheck=1", "UseView=86",
-                           "TitleIsOnWeb=1", "MediaIsOnWeb=0", "TitleExt=QV6", "SoundFormat=ADPCM",
-                           "VideoFormat=MOV", "ConPracExt=cn7", "SmmExt=SM7", "HasVideoPoster=1",
-                           "HasVideoNormal=0", "HasVideoSmall=1", "HasSty=1", "time_create=1234567890", "size=4096"};
+    const char* order[] = {"TitleLanguage=4",  "TargetLanguage=3",
+                           "Sound=1",          "VideoType=0",
+                           "HasConPrac=1",     "TitleType=2",
+                           "TitleVersion=3",   "SoundVersion=602",
+                           "NoSoundCheck=1",   "UseView=86",
+                           "TitleIsOnWeb=1",   "MediaIsOnWeb=0",
+                           "TitleExt=QV6",     "SoundFormat=ADPCM",
+                           "VideoFormat=MOV",  "ConPracExt=cn7",
+                           "SmmExt=SM7",       "HasVideoPoster=1",
+                           "HasVideoNormal=0", "HasVideoSmall=1",
+                           "HasSty=1",         "time_create=1234567890",
+                           "size=4096"};
     std::size_t at = text.find("[@FRE01]");
     ASSERT_NE(at, std::string::npos);
     for (const char* line : order) {
@@ -250,8 +257,8 @@ TEST(TitleListItem, LanguagePrefix)
         const char* code;
         const char* prefix;
     };
-    for (const Case& c : {Case{"FRE01", "FRE"}, Case{"FR1A", "FR"}, Case{"EN", "EN"}, Case{"", ""},
-                          Case{"GERMAN", "GER"}}) {
+    for (const Case& c :
+         {Case{"FRE01", "FRE"}, Case{"FR1A", "FR"}, Case{"EN", "EN"}, Case{"", ""}, Case{"GERMAN", "GER"}}) {
         CTitleListItem entry;
         entry.SetTitleCode(c.code);
         EXPECT_STREQ(entry.GetLanguagePrefix(), c.prefix) << c.code;

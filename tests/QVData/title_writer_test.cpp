@@ -44,13 +44,13 @@ TEST(TitleWriter, PlainestForm)
     // Distinct texts once each, in order of first use; absent tables at -1.
     const std::vector<uint8_t> bytes = titlewriter::WriteTitle(
         titlewriter::ParseDescription("version 1\nname \"n\"\nword \"n\" meaning \"m\"\nspace\nword \"m\"\n"));
-    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 4), 64);      // items right after the header
-    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 8), -1);      // no word groups
-    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 12), -1);     // no grammar lists
-    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 24), -1);     // no sixth table
+    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 4), 64);   // items right after the header
+    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 8), -1);   // no word groups
+    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 12), -1);  // no grammar lists
+    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 24), -1);  // no sixth table
     const size_t pool = static_cast<size_t>(qvdata_test::GetInt32BE(bytes, 16));
-    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, pool), 8);    // two strings: "n", "m"
-    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 32), 0);      // header [1] is the first string
+    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, pool), 8);  // two strings: "n", "m"
+    EXPECT_EQ(qvdata_test::GetInt32BE(bytes, 32), 0);    // header [1] is the first string
     EXPECT_EQ(bytes[pool + 4 + 8 + 4], 'n');
     EXPECT_EQ(bytes[pool + 4 + 8 + 5], 'm');
 }

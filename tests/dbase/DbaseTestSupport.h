@@ -40,10 +40,7 @@ private:
     fs::path path_;
 };
 
-inline fs::path referenceDir()
-{
-    return fs::path(MT_SOURCE_DIR) / "tests" / "fixtures" / "dbase-reference";
-}
+inline fs::path referenceDir() { return fs::path(MT_SOURCE_DIR) / "tests" / "fixtures" / "dbase-reference"; }
 
 // Copies the reference tables of `sub` ("small" or "large") into `dir`, writable.
 inline void copyReference(const std::string& sub, const ScratchDir& dir)
@@ -98,32 +95,26 @@ inline std::string rightAlign(long v, size_t n)
     return std::string(n > s.size() ? n - s.size() : 0, ' ') + s;
 }
 
-inline std::string field(DATA4* d, const char* name)
-{
-    return f4str(d4field(d, name));
-}
+inline std::string field(DATA4* d, const char* name) { return f4str(d4field(d, name)); }
 
 // The program's four schemas: Chkword and Bookmark, NOTES, GAMESC.
 inline const FIELD4INFO kWordFields[] = {
     {"TITLE", r4str, 8, 0}, {"LISTNAME", r4str, 20, 0}, {"ITEMNO", r4num, 10, 0}, {nullptr, 0, 0, 0}};
-inline const TAG4INFO kWordTags[] = {
-    {"WITEM", "TITLE+LISTNAME+STR(ITEMNO,10)", ".NOT.deleted()", r4unique, 0},
-    {"WLIST", "TITLE+LISTNAME", ".NOT.deleted()", r4uniqueContinue, 0},
-    {nullptr, nullptr, nullptr, 0, 0}};
+inline const TAG4INFO kWordTags[] = {{"WITEM", "TITLE+LISTNAME+STR(ITEMNO,10)", ".NOT.deleted()", r4unique, 0},
+                                     {"WLIST", "TITLE+LISTNAME", ".NOT.deleted()", r4uniqueContinue, 0},
+                                     {nullptr, nullptr, nullptr, 0, 0}};
 inline const FIELD4INFO kNoteFields[] = {{"TITLE", r4str, 8, 0},
                                          {"LISTNAME", r4str, 20, 0},
                                          {"ITEMNO", r4num, 10, 0},
                                          {"NOTES", r4memo, 10, 0},
                                          {nullptr, 0, 0, 0}};
-inline const TAG4INFO kNoteTags[] = {
-    {"NITEM", "TITLE+LISTNAME+STR(ITEMNO,10)", ".NOT.deleted()", r4unique, 0},
-    {"NLIST", "TITLE+LISTNAME", ".NOT.deleted()", r4uniqueContinue, 0},
-    {nullptr, nullptr, nullptr, 0, 0}};
+inline const TAG4INFO kNoteTags[] = {{"NITEM", "TITLE+LISTNAME+STR(ITEMNO,10)", ".NOT.deleted()", r4unique, 0},
+                                     {"NLIST", "TITLE+LISTNAME", ".NOT.deleted()", r4uniqueContinue, 0},
+                                     {nullptr, nullptr, nullptr, 0, 0}};
 inline const FIELD4INFO kGameFields[] = {
-    {"GAME", r4str, 20, 0},      {"TITLE", r4str, 8, 0},      {"USERNAME", r4str, 31, 0},
-    {"LEVEL", r4num, 5, 0},      {"DATE", r4date, 8, 0},      {"TIME", r4str, 12, 0},
-    {"SCORE", r4num, 6, 0},      {"CORRECTNO", r4num, 4, 0},  {"PLAYON", r4num, 4, 0},
-    {"FROMSEG", r4num, 4, 0},    {"TOSEG", r4num, 4, 0},      {"LISTNAME", r4str, 36, 0},
+    {"GAME", r4str, 20, 0},       {"TITLE", r4str, 8, 0},       {"USERNAME", r4str, 31, 0}, {"LEVEL", r4num, 5, 0},
+    {"DATE", r4date, 8, 0},       {"TIME", r4str, 12, 0},       {"SCORE", r4num, 6, 0},     {"CORRECTNO", r4num, 4, 0},
+    {"PLAYON", r4num, 4, 0},      {"FROMSEG", r4num, 4, 0},     {"TOSEG", r4num, 4, 0},     {"LISTNAME", r4str, 36, 0},
     {"OTHERLABEL", r4str, 36, 0}, {"LEFTOPTION", r4str, 36, 0}, {nullptr, 0, 0, 0}};
 inline const TAG4INFO kGameTags[] = {
     {"GLEVEL", "GAME+TITLE+USERNAME+STR(LEVEL,5)", ".NOT.deleted()", r4uniqueContinue, r4descending},

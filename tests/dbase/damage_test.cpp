@@ -29,10 +29,7 @@ std::string makeNotes(const ScratchDir& dir, int n)
     return base;
 }
 
-std::string errorText(const Engine& e)
-{
-    return code4errorText(&e.c4);
-}
+std::string errorText(const Engine& e) { return code4errorText(&e.c4); }
 
 // Opens the table and its index as the program does: a refused index is rebuilt. Returns the
 // table with the item tag selected, and whether the index was refused.

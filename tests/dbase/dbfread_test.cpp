@@ -102,8 +102,9 @@ TEST(Dbfread, ReadsWhatTheEngineWrites)
     ASSERT_EQ(d4close(games), r4success);
 
     std::string script = std::string(MT_SOURCE_DIR) + "/tests/dbase/dbfread_dump.py";
-    std::string out = run("PYTHONIOENCODING=utf-8 " + std::string(kPython) + " " + script + " " + (dir / "Chkword.DBF") + " " +
-                          (dir / "Bookmark.DBF") + " " + (dir / "NOTES.DBF") + " " + (dir / "GAMESC.DBF") + " 2>&1");
+    std::string out =
+        run("PYTHONIOENCODING=utf-8 " + std::string(kPython) + " " + script + " " + (dir / "Chkword.DBF") + " " +
+            (dir / "Bookmark.DBF") + " " + (dir / "NOTES.DBF") + " " + (dir / "GAMESC.DBF") + " 2>&1");
 
     std::ostringstream want;
     want << "table Chkword.DBF TITLE:C8.0 LISTNAME:C20.0 ITEMNO:N10.0\n"

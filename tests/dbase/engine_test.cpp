@@ -102,9 +102,9 @@ TEST_F(WordTable, SkipHonoursTheFilterFromAJustDeletedRecord)
     }
     EXPECT_EQ(marked, 3);
     EXPECT_EQ(d4recNo(d_), 3);  // the next list, (A, L2, 9)
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {3, 4}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{3, 4}));
     d4tagSelect(d_, list_);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {3, 4}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{3, 4}));
     expectIndexSound();
 }
 
@@ -120,13 +120,13 @@ TEST_F(WordTable, SkipFollowsAKeyChangedAndFlushed)
     EXPECT_EQ(d4recNo(d_), 4);
     ASSERT_EQ(d4skip(d_, -2), r4success);
     EXPECT_EQ(d4recNo(d_), 3);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {1, 5, 3, 2, 4}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{1, 5, 3, 2, 4}));
     // A change not yet flushed is written by the skip itself.
     ASSERT_EQ(d4go(d_, 4), r4success);
     f4assign(d4field(d_, "TITLE"), "0");
     ASSERT_EQ(d4skip(d_, 1), r4success);
     EXPECT_EQ(d4recNo(d_), 1);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {4, 1, 5, 3, 2}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{4, 1, 5, 3, 2}));
     expectIndexSound();
 }
 
@@ -155,7 +155,7 @@ TEST_F(WordTable, SkipAndPositionAnswers)
     d4tagSelect(d_, nullptr);
     ASSERT_EQ(d4go(d_, 2), r4success);
     d4delete(d_);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {1, 2, 3, 4, 5}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{1, 2, 3, 4, 5}));
     EXPECT_EQ(d4go(d_, 0), r4entry);
     EXPECT_EQ(d4go(d_, 6), r4entry);
     EXPECT_EQ(d4recNo(d_), 6);  // the position stays where it was (past the end)
@@ -178,20 +178,20 @@ TEST_F(WordTable, DuplicateRules)
     // WLIST keeps the first record of each list; when it goes, the next one of the list holds
     // the key, as a rebuild would give it.
     d4tagSelect(d_, list_);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {1, 3, 4}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{1, 3, 4}));
     ASSERT_EQ(d4go(d_, 1), r4success);
     d4delete(d_);
     ASSERT_EQ(d4flush(d_), r4success);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {2, 3, 4}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{2, 3, 4}));
     // A record of a lower number moving into a list takes the key over.
     ASSERT_EQ(d4go(d_, 3), r4success);
     f4assign(d4field(d_, "LISTNAME"), "L1");
     ASSERT_EQ(d4flush(d_), r4success);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {2, 4}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{2, 4}));
     ASSERT_EQ(d4go(d_, 2), r4success);
     f4assign(d4field(d_, "TITLE"), "Z");
     ASSERT_EQ(d4flush(d_), r4success);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {3, 4, 2}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{3, 4, 2}));
     expectIndexSound();
 }
 
@@ -222,14 +222,14 @@ TEST_F(WordTable, PackRemovesDeletedRecordsAndRebuildsTheIndex)
     std::vector<std::string> titles;
     for (int r = d4top(d_); r == r4success; r = d4skip(d_, 1))
         titles.push_back(field(d_, "TITLE") + field(d_, "ITEMNO"));
-    EXPECT_EQ(titles, (std::vector<std::string> {pad("A", 8) + rightAlign(5, 10), pad("A", 8) + rightAlign(9, 10),
-                                                 pad("A", 8) + rightAlign(8, 10)}));
+    EXPECT_EQ(titles, (std::vector<std::string>{pad("A", 8) + rightAlign(5, 10), pad("A", 8) + rightAlign(9, 10),
+                                                pad("A", 8) + rightAlign(8, 10)}));
     d4tagSelect(d_, item_);
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {1, 3, 2}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{1, 3, 2}));
     EXPECT_EQ(appendWord(d_, "A", "L1", 2), r4success);
     EXPECT_EQ(d4recNo(d_), 4);
     expectIndexSound();
-    EXPECT_EQ(tagOrder(d_), (std::vector<long> {4, 1, 3, 2}));
+    EXPECT_EQ(tagOrder(d_), (std::vector<long>{4, 1, 3, 2}));
     // A table with nothing left packs to an empty one.
     d4tagSelect(d_, nullptr);
     for (int r = d4top(d_); r == r4success; r = d4skip(d_, 1))

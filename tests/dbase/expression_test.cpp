@@ -17,8 +17,11 @@ namespace {
 // TITLE C 8, ITEMNO N 10, PRICE N 8.2, DAY D 8, NOTE M 10, laid out after the delete flag.
 std::vector<DbfField> fields()
 {
-    return {{"TITLE", 'C', 8, 0, 1}, {"ITEMNO", 'N', 10, 0, 9}, {"PRICE", 'N', 8, 2, 19},
-            {"DAY", 'D', 8, 0, 27}, {"NOTE", 'M', 10, 0, 35}};
+    return {{"TITLE", 'C', 8, 0, 1},
+            {"ITEMNO", 'N', 10, 0, 9},
+            {"PRICE", 'N', 8, 2, 19},
+            {"DAY", 'D', 8, 0, 27},
+            {"NOTE", 'M', 10, 0, 35}};
 }
 
 std::string record(const std::string& title, const std::string& item, const std::string& price, char flag = ' ')
@@ -103,7 +106,8 @@ TEST(TagFilter, NotDeletedInItsSpellings)
 {
     std::string live = record("A", "1", "1");
     std::string gone = record("A", "1", "1", '*');
-    for (const char* text : {".NOT.DELETED()", ".not.deleted()", "!DELETED()", " .NOT. Deleted ( ) ", "NOT DELETED()"}) {
+    for (const char* text :
+         {".NOT.DELETED()", ".not.deleted()", "!DELETED()", " .NOT. Deleted ( ) ", "NOT DELETED()"}) {
         TagFilter f = TagFilter::parse(text);
         EXPECT_FALSE(f.empty()) << text;
         EXPECT_TRUE(f.passes(reinterpret_cast<const uint8_t*>(live.data()))) << text;

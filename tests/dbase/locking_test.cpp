@@ -112,18 +112,18 @@ TEST_F(TwoHandles, EachSeesTheOthersChanges)
     ASSERT_EQ(d4go(b_, 1), r4success);
     d4delete(b_);
     ASSERT_EQ(d4flush(b_), r4success);
-    EXPECT_EQ(tagOrder(a_), (std::vector<long> {2, 3, 4, 5, 6}));
+    EXPECT_EQ(tagOrder(a_), (std::vector<long>{2, 3, 4, 5, 6}));
     // A pack by one handle replaces the files under the other, which opens the new ones.
     ASSERT_EQ(d4pack(b_), r4success);
     EXPECT_EQ(d4recCount(a_), 5);
-    EXPECT_EQ(tagOrder(a_), (std::vector<long> {1, 2, 3, 4, 5}));
+    EXPECT_EQ(tagOrder(a_), (std::vector<long>{1, 2, 3, 4, 5}));
     ASSERT_EQ(appendWord(a_, "A", "L", 1), r4success);
-    EXPECT_EQ(tagOrder(b_), (std::vector<long> {6, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(tagOrder(b_), (std::vector<long>{6, 1, 2, 3, 4, 5}));
     // An index rebuilt by one handle is taken up by the other.
     ASSERT_NE(i4create(b_, nullptr, kWordTags), nullptr);
     d4tagSelect(b_, d4tag(b_, "WLIST"));
-    EXPECT_EQ(tagOrder(b_), (std::vector<long> {1, 5}));
-    EXPECT_EQ(tagOrder(a_), (std::vector<long> {6, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(tagOrder(b_), (std::vector<long>{1, 5}));
+    EXPECT_EQ(tagOrder(a_), (std::vector<long>{6, 1, 2, 3, 4, 5}));
 }
 
 TEST(Locking, AnotherProcessHoldingTheLock)

@@ -15,10 +15,7 @@ struct Schema {
     const TAG4INFO* tags;
 };
 
-void PrintTo(const Schema& s, std::ostream* out)
-{
-    *out << s.name;
-}
+void PrintTo(const Schema& s, std::ostream* out) { *out << s.name; }
 
 class RandomRun : public testing::TestWithParam<Schema> {
 protected:
@@ -116,7 +113,7 @@ protected:
             ASSERT_EQ(order, tagOrder(copy));
             ASSERT_EQ(tagOrderBackwards(d_), order);
 
-            std::vector<std::string> probes {"", "\x7f", " "};
+            std::vector<std::string> probes{"", "\x7f", " "};
             std::string keyExpr = t4expr(t);
             for (long r : order) {
                 ASSERT_EQ(d4go(d_, r), r4success);
@@ -146,7 +143,7 @@ protected:
     Engine engine_;
     std::string base_;
     DATA4* d_ = nullptr;
-    std::mt19937 rng_ {20240131};
+    std::mt19937 rng_{20240131};
 };
 
 }  // namespace
@@ -175,6 +172,6 @@ TEST_P(RandomRun, ChangedIndexAnswersAsARebuiltOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, RandomRun,
-                         testing::Values(Schema {"Chkword", kWordFields, kWordTags},
-                                         Schema {"GAMESC", kGameFields, kGameTags}),
+                         testing::Values(Schema{"Chkword", kWordFields, kWordTags},
+                                         Schema{"GAMESC", kGameFields, kGameTags}),
                          [](const testing::TestParamInfo<Schema>& info) { return std::string(info.param.name); });

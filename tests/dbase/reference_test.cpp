@@ -74,10 +74,10 @@ TEST_F(ReferenceTables, ChkwordRecordsTagsAndSeeks)
 
     // Unique tags keep the first record of each key; the deleted record 4 is filtered out.
     d4tagSelect(d, item);
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {9, 2, 5, 1, 3, 8, 7}));
-    EXPECT_EQ(tagOrderBackwards(d), (std::vector<long> {9, 2, 5, 1, 3, 8, 7}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{9, 2, 5, 1, 3, 8, 7}));
+    EXPECT_EQ(tagOrderBackwards(d), (std::vector<long>{9, 2, 5, 1, 3, 8, 7}));
     d4tagSelect(d, list);
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {9, 1, 3, 8, 7}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{9, 1, 3, 8, 7}));
 
     d4tagSelect(d, item);
     struct Seek {
@@ -108,9 +108,9 @@ TEST_F(ReferenceTables, BookmarkHasNoDeletedRecord)
     ASSERT_NE(d, nullptr);
     expectWordRecords(d, 0);
     d4tagSelect(d, d4tag(d, "WITEM"));
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {9, 2, 5, 1, 3, 8, 4, 7}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{9, 2, 5, 1, 3, 8, 4, 7}));
     d4tagSelect(d, d4tag(d, "WLIST"));
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {9, 1, 3, 4, 7}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{9, 1, 3, 4, 7}));
     EXPECT_EQ(d4seek(d, "BOOK2   A   "), r4success);
     EXPECT_EQ(d4recNo(d), 4);
 }
@@ -145,9 +145,9 @@ TEST_F(ReferenceTables, NotesMemos)
     EXPECT_EQ(std::string(f4memoPtr(notes), f4memoLen(notes)), std::string(second, sizeof second - 1));
 
     d4tagSelect(d, d4tag(d, "NITEM"));
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {1, 2, 3, 5}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{1, 2, 3, 5}));
     d4tagSelect(d, d4tag(d, "NLIST"));
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {1, 3, 5}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{1, 3, 5}));
     EXPECT_EQ(d4seek(d, "BOOK1   LESSON 2"), r4success);
     EXPECT_EQ(d4recNo(d), 3);
 }
@@ -187,8 +187,8 @@ TEST_F(ReferenceTables, GameScoresDescendingTag)
     EXPECT_STREQ(t4expr(level), "GAME+TITLE+USERNAME+STR(LEVEL,5)");
     d4tagSelect(d, level);
     // Stored ascending (4, 1, 3, 6) and read backwards.
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {6, 3, 1, 4}));
-    EXPECT_EQ(tagOrderBackwards(d), (std::vector<long> {6, 3, 1, 4}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{6, 3, 1, 4}));
+    EXPECT_EQ(tagOrderBackwards(d), (std::vector<long>{6, 3, 1, 4}));
 
     std::string spell = pad("SPELL", 20);
     struct Seek {
@@ -219,7 +219,7 @@ TEST(ReferenceLarge, ThreeLevelTreeInOrder)
     ASSERT_NE(i4open(d, nullptr), nullptr) << code4errorText(&engine.c4);
     ASSERT_EQ(d4recCount(d), 3000);
 
-    const std::set<long> deleted {10, 11, 12, 500, 2999};
+    const std::set<long> deleted{10, 11, 12, 500, 2999};
     using Key = std::tuple<std::string, long>;
     std::map<Key, long> itemFirst;
     std::map<std::string, long> listFirst;
@@ -233,7 +233,7 @@ TEST(ReferenceLarge, ThreeLevelTreeInOrder)
         ASSERT_EQ(d4deleted(d), deleted.count(i) ? 1 : 0) << i;
         if (deleted.count(i))
             continue;
-        itemFirst.emplace(Key {title + list + rightAlign(i % 311, 10), 0}, i);
+        itemFirst.emplace(Key{title + list + rightAlign(i % 311, 10), 0}, i);
         listFirst.emplace(title + list, i);
     }
     std::vector<long> wantItems;

@@ -14,10 +14,7 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at)
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-uint16_t le16(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
+uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at)
 {
@@ -109,9 +106,9 @@ TEST_P(WordTables, RecordByteForByte)
     EXPECT_EQ(d4recCount(d), 1);
     EXPECT_EQ(appendWord(d, "ABC", "DEFAULT", 3), r4success);
     d4tagSelect(d, d4tag(d, "WLIST"));
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {1}));  // the second item of the list stays out
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{1}));  // the second item of the list stays out
     d4tagSelect(d, d4tag(d, "WITEM"));
-    EXPECT_EQ(tagOrder(d), (std::vector<long> {2, 1}));
+    EXPECT_EQ(tagOrder(d), (std::vector<long>{2, 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ChkwordAndBookmark, WordTables, testing::Values("Chkword", "Bookmark"));
@@ -140,10 +137,10 @@ TEST(Schemas, NotesRecordAndMemo)
 
     std::vector<uint8_t> m = readFile(base + ".FPT");
     size_t blocks = (8 + memo.size() + 63) / 64;
-    EXPECT_EQ(be32(m, 0), 8 + blocks);                   // next free block
-    EXPECT_EQ(m[6] << 8 | m[7], 64);                     // block size
+    EXPECT_EQ(be32(m, 0), 8 + blocks);  // next free block
+    EXPECT_EQ(m[6] << 8 | m[7], 64);    // block size
     ASSERT_EQ(m.size(), 512 + 8 + memo.size());
-    EXPECT_EQ(be32(m, 512), 1u);                         // a text memo
+    EXPECT_EQ(be32(m, 512), 1u);  // a text memo
     EXPECT_EQ(be32(m, 516), memo.size());
     EXPECT_EQ(std::string(m.begin() + 520, m.end()), memo);
 

@@ -119,7 +119,10 @@ TEST_F(BufferedFileTest, BigEndianNumbers)
 // Numbers and units cut off by the end of the file report the end, not success.
 TEST_F(BufferedFileTest, MultiByteReadsAtTheEndReportTheEnd)
 {
-    struct Case { std::vector<unsigned char> bytes; int kind; };
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int kind;
+    };
     const Case cases[] = {{{1, 2, 3}, 32}, {{1}, 16}, {{0x41}, 1}, {{}, 1}};
     for (const Case& c : cases) {
         BufferedFile file;
@@ -191,8 +194,7 @@ TEST_F(BufferedFileTest, SeekOnAReadOnlyFile)
 {
     BufferedFile file;
     ASSERT_EQ(file.Open(Write("seek.bin", {10, 11, 12, 13, 14}).c_str(), 0), 0);
-    while (file.GetChar() != -1) {
-    }
+    while (file.GetChar() != -1) {}
     EXPECT_EQ(file.GetStatusFlags(), BufferedFile::kEndFlag);
     EXPECT_EQ(file.Seek(0, 2), 0);
     EXPECT_EQ(file.GetStatusFlags(), 0);

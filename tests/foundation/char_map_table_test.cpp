@@ -87,7 +87,7 @@ TEST(CharMapTable, TheIndexesLeaveOutWhatTheirDirectionForbids)
         .Add(0x13, u"d", charmap::kInitial)
         .Add(0x14, u"d");
     auto tableOwner = Load(words);
-        CompiledCharMapTable& table = *tableOwner;
+    CompiledCharMapTable& table = *tableOwner;
     const char16_t a = 'a', b = 'b', c = 'c', d = 'd';
     EXPECT_EQ(table.FindLongestUnicode(&a, 1), &table.GetDefaultEntry());
     EXPECT_EQ(table.FindLongestUnicode(&b, 1)->Code(), 0x11);
@@ -103,16 +103,16 @@ TEST(CharMapTable, TheIndexesLeaveOutWhatTheirDirectionForbids)
 TEST(CharMapTable, LongestMatchTakesTheLongestKnownPrefix)
 {
     Words words(0);
-    words.Add(1, u"a").Add(2, u"ab").Add(3, u"abc").Add(4, u"abd").Add(5, u"b").Add(6, u"bca").Add(7, u"q").Add(8, u"q");
+    words.Add(1, u"a").Add(2, u"ab").Add(3, u"abc").Add(4, u"abd").Add(5, u"b").Add(6, u"bca").Add(7, u"q").Add(8,
+                                                                                                                u"q");
     auto tableOwner = Load(words);
-        CompiledCharMapTable& table = *tableOwner;
+    CompiledCharMapTable& table = *tableOwner;
     struct Case {
         std::u16string text;
         int code;  // -1: the default entry
     } cases[] = {
-        {u"a", 1},    {u"ab", 2},   {u"abc", 3}, {u"abcz", 3}, {u"abd", 4}, {u"abe", 2}, {u"ax", 1},
-        {u"bc", 5},   {u"bcab", 6}, {u"x", -1},  {u"", -1},
-        {u"q", 7},  // of two equal sequences the first in table order
+        {u"a", 1},  {u"ab", 2},   {u"abc", 3}, {u"abcz", 3}, {u"abd", 4}, {u"abe", 2}, {u"ax", 1},
+        {u"bc", 5}, {u"bcab", 6}, {u"x", -1},  {u"", -1},    {u"q", 7},  // of two equal sequences the first in table order
     };
     for (const Case& c : cases) {
         const CharMapEntry* entry = table.FindLongestUnicode(c.text.data(), static_cast<uint32_t>(c.text.size()));
@@ -133,14 +133,14 @@ TEST(CharMapTable, PairCodesNeedTheHeaderFlag)
     Words with(charmap::kLinePairs, 300);
     with.Add(13, u"\u2029");
     auto aOwner = Load(with);
-        CompiledCharMapTable& a = *aOwner;
+    CompiledCharMapTable& a = *aOwner;
     EXPECT_EQ(a.PairCode(13, 10), 300);
     EXPECT_EQ(a.PairCode(10, 13), 301);
     EXPECT_EQ(a.PairCode(13, 13), -1);
     Words without(0, 300);
     without.Add(13, u"\u2029");
     auto bOwner = Load(without);
-        CompiledCharMapTable& b = *bOwner;
+    CompiledCharMapTable& b = *bOwner;
     EXPECT_EQ(b.PairCode(13, 10), -1);
     int consumed = 0;
     EXPECT_EQ(b.LookupByCode(13, 10, consumed)->Code(), 13);

@@ -15,8 +15,8 @@ namespace {
 
 CodeConverter& ConverterFor(uint8_t selector)
 {
-    static constexpr int kEncodings[] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18,
-                                         19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    static constexpr int kEncodings[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13, 14, 15, 16,
+                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
     static std::array<std::unique_ptr<CodeConverter>, std::size(kEncodings)> converters;
     const size_t i = selector % std::size(kEncodings);
     if (!converters[i]) {

@@ -182,9 +182,9 @@ TEST(CodeConverter, CodePageDeparturesOfTheProgram)
         uint8_t byte;
         char16_t unicode;
     } cases[] = {
-        {1, 0x7F, 0x2302}, {3, 0x7F, 0x2302}, {3, 0x84, 0x00E3}, {3, 0x8E, 0x00C3}, {3, 0x94, 0x00F5},
-        {3, 0x99, 0x00D5}, {4, 0xBD, 0x2126}, {4, 0xDB, 0x00A4}, {5, 0x80, 0xFFFF}, {5, 0x8E, 0xFFFF},
-        {5, 0x9E, 0xFFFF}, {5, 0x81, 0xFFFF}, {5, 0x7F, 0x007F}, {15, 0x80, 0xFFFF}, {15, 0x83, 0x0192},
+        {1, 0x7F, 0x2302},  {3, 0x7F, 0x2302},  {3, 0x84, 0x00E3},  {3, 0x8E, 0x00C3},  {3, 0x94, 0x00F5},
+        {3, 0x99, 0x00D5},  {4, 0xBD, 0x2126},  {4, 0xDB, 0x00A4},  {5, 0x80, 0xFFFF},  {5, 0x8E, 0xFFFF},
+        {5, 0x9E, 0xFFFF},  {5, 0x81, 0xFFFF},  {5, 0x7F, 0x007F},  {15, 0x80, 0xFFFF}, {15, 0x83, 0x0192},
         {15, 0x88, 0x0302}, {15, 0x98, 0x02DC}, {17, 0x8E, 0xFFFF}, {30, 0x80, 0xFFFF}, {11, 0x7F, 0x0637},
         {12, 0x7F, 0x0625}, {24, 0x7F, 0xFFFF}, {5, 0x09, 0x0009},
     };
@@ -232,9 +232,9 @@ TEST(CodeConverter, LatinFontEncodingsUsePrecomposedGlyphs)
         std::u16string text;
         std::vector<uint16_t> codes;
     } cases[] = {
-        {29, u"\u1EBF", {0x1EBF}},              // Vietnamese e with circumflex and acute
-        {29, u"e\u0302\u0301", {0x1EBF}},       // fully decomposed
-        {29, u"\u00EA\u0301", {0x1EBF}},        // partly composed
+        {29, u"\u1EBF", {0x1EBF}},                // Vietnamese e with circumflex and acute
+        {29, u"e\u0302\u0301", {0x1EBF}},         // fully decomposed
+        {29, u"\u00EA\u0301", {0x1EBF}},          // partly composed
         {29, u"\u0102\u0103", {0xE102, 0x0103}},  // the letters where the pair codes sit move aside
         {19, u"\u0101\u1E43", {0xE101, 0x1E43}},
         {26, u"\u0109\u0175g\u0303", {0x0109, 0x0175, 0xE001}},
@@ -487,7 +487,7 @@ TEST(FontCodeMap, FontEncodingsDrawTheirSpecialGlyphs)
     ASSERT_NE(map->Find(lowered), nullptr);
     EXPECT_EQ(map->Find(lowered)->chars, u"\u05B8");
     EXPECT_LT(map->Find(lowered)->raise, 0);
-    EXPECT_EQ(map->Find(0x05D0), nullptr);  // a letter draws as itself
+    EXPECT_EQ(map->Find(0x05D0), nullptr);      // a letter draws as itself
     EXPECT_EQ(hebrew->GetFontCodeMap(0), map);  // made once per character set
 
     auto cyrillic = Make(8);

@@ -54,7 +54,8 @@ std::u16string FromUtf16(const std::string& bytes)
 {
     std::u16string text;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+        text.push_back(
+            static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
     return text;
 }
 
@@ -94,7 +95,9 @@ TEST(CodePages, SingleByteTablesAgreeWithIconv)
     const char16_t kBreak = 0x2029, kUndefined = 0xFFFF;
     const SingleBytePage pages[] = {
         {1, "CP437", {{10, kBreak}, {13, kBreak}, {0x7F, 0x2302}}},
-        {3, "CP437", {{10, kBreak}, {13, kBreak}, {0x7F, 0x2302}, {0x84, 0xE3}, {0x8E, 0xC3}, {0x94, 0xF5}, {0x99, 0xD5}}},
+        {3,
+         "CP437",
+         {{10, kBreak}, {13, kBreak}, {0x7F, 0x2302}, {0x84, 0xE3}, {0x8E, 0xC3}, {0x94, 0xF5}, {0x99, 0xD5}}},
         {4, "MACINTOSH", {{10, kBreak}, {13, kBreak}, {0xBD, 0x2126}, {0xDB, 0xA4}}},
         {5, "CP1252", {{10, kBreak}, {13, kBreak}, {0x80, kUndefined}, {0x8E, kUndefined}, {0x9E, kUndefined}}},
         {7, "CP1251", {{10, kBreak}, {13, kBreak}}},
@@ -216,8 +219,8 @@ TEST(CodePages, CommittedTablesAreWhatTheGeneratorMakes)
     const std::filesystem::path out = std::filesystem::path(MT_BINARY_DIR) / "codepages_check";
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
-    const std::string command = "python3 '" + (source / "tools/codepages/gen_codepages.py").string() + "' '" +
-                                out.string() + "' >/dev/null";
+    const std::string command =
+        "python3 '" + (source / "tools/codepages/gen_codepages.py").string() + "' '" + out.string() + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto read = [](const std::filesystem::path& path) {
         std::ifstream file(path, std::ios::binary);

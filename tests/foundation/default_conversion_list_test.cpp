@@ -14,10 +14,9 @@
 
 namespace {
 
-const char* const kScriptFaces[] = {"QVCyrillic2",   "QV Naskh2",        "WL ArabicNaskhV", "QVFarsi",
-                                    "RamahMod",      "QVTurkish",        "QVAsian2",        "QVEastEurope3",
-                                    "QVBaltic",      "QVExtendedLatin2", "QVAfricanLatin",  "Arial LatArm",
-                                    "VI Times (QV)", "Olympus",          "QVCentralEurope"};
+const char* const kScriptFaces[] = {"QVCyrillic2",    "QV Naskh2",    "WL ArabicNaskhV", "QVFarsi",  "RamahMod",
+                                    "QVTurkish",      "QVAsian2",     "QVEastEurope3",   "QVBaltic", "QVExtendedLatin2",
+                                    "QVAfricanLatin", "Arial LatArm", "VI Times (QV)",   "Olympus",  "QVCentralEurope"};
 
 // A fake provider with every face of the script table, and the global list built on it.
 class ConversionList : public ::testing::Test {
@@ -420,11 +419,11 @@ TEST_F(ConversionList, ChoosingAConversion)
         uint32_t mask, second;
         ScriptConversion* expected;
     } cases[] = {
-        {roman, russian, kScriptRussian, 0, russian},                           // the preferred one in the mask
-        {roman, russian, kScriptRoman, kScriptRoman, roman},                    // preferred outside: by mask
-        {roman, nullptr, kScriptRoman | kScriptHebrew, 0, roman},               // no preferred: the current
+        {roman, russian, kScriptRussian, 0, russian},                             // the preferred one in the mask
+        {roman, russian, kScriptRoman, kScriptRoman, roman},                      // preferred outside: by mask
+        {roman, nullptr, kScriptRoman | kScriptHebrew, 0, roman},                 // no preferred: the current
         {russian, nullptr, kScriptRoman | kScriptHebrew, kScriptHebrew, hebrew},  // both masks
-        {russian, nullptr, kScriptRoman | kScriptHebrew, 0x40, roman},          // nothing in both: the mask
+        {russian, nullptr, kScriptRoman | kScriptHebrew, 0x40, roman},            // nothing in both: the mask
         {nullptr, nullptr, 0x40, 0, nullptr},
     };
     for (const Case& c : cases)

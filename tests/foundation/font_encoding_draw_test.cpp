@@ -22,11 +22,11 @@ struct ScriptFace {
 TEST(FontEncodings, EveryCodeDrawsWithTheScriptFont)
 {
     const ScriptFace faces[] = {
-        {5, "Arial", 0},           {15, "Arial", 238},         {2, "QVCyrillic2", 0},     {6, "QVCyrillic2", 0},
-        {8, "QVCyrillic2", 0},     {11, "WL ArabicNaskhV", 2}, {12, "QV Naskh2", 0},      {13, "QV Naskh2", 0},
-        {14, "QVFarsi", 0},        {16, "QVCentralEurope", 0}, {18, "QVTurkish", 0},      {19, "QVAsian2", 0},
-        {23, "QVEastEurope3", 0},  {24, "RamahMod", 0},        {25, "QVBaltic", 0},       {26, "QVExtendedLatin2", 0},
-        {27, "QVAfricanLatin", 0}, {28, "Arial LatArm", 0},    {29, "VI Times (QV)", 0},  {30, "Olympus", 0},
+        {5, "Arial", 0},           {15, "Arial", 238},         {2, "QVCyrillic2", 0},    {6, "QVCyrillic2", 0},
+        {8, "QVCyrillic2", 0},     {11, "WL ArabicNaskhV", 2}, {12, "QV Naskh2", 0},     {13, "QV Naskh2", 0},
+        {14, "QVFarsi", 0},        {16, "QVCentralEurope", 0}, {18, "QVTurkish", 0},     {19, "QVAsian2", 0},
+        {23, "QVEastEurope3", 0},  {24, "RamahMod", 0},        {25, "QVBaltic", 0},      {26, "QVExtendedLatin2", 0},
+        {27, "QVAfricanLatin", 0}, {28, "Arial LatArm", 0},    {29, "VI Times (QV)", 0}, {30, "Olympus", 0},
     };
     for (const ScriptFace& script : faces) {
         CodeConverter* raw = nullptr;

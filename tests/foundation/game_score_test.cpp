@@ -44,7 +44,11 @@ TEST(GameScore, NewRecordIsEmpty)
 
 TEST(GameScore, FormatDate)
 {
-    struct Case { const char* date; std::size_t size; const char* text; };
+    struct Case {
+        const char* date;
+        std::size_t size;
+        const char* text;
+    };
     const Case cases[] = {
         {"20020315", 32, "03/15/2002"},
         {"20020315", 6, "03/15"},

@@ -64,7 +64,11 @@ TEST_F(IniFileTest, ReadString)
 
 TEST_F(IniFileTest, ReadIntAndBool)
 {
-    struct Case { const char* key; bool found; int value; };
+    struct Case {
+        const char* key;
+        bool found;
+        int value;
+    };
     const Case cases[] = {{"Count", true, 12}, {"Letters", true, 0}, {"Minus", true, -1}, {"Absent", false, 77}};
     for (const Case& c : cases) {
         int value = 77;

@@ -10,15 +10,9 @@
 
 namespace {
 
-const LanguageTable& Table()
-{
-    return GetLanguageTable();
-}
+const LanguageTable& Table() { return GetLanguageTable(); }
 
-TEST(LanguageTable, IsOneObject)
-{
-    EXPECT_EQ(&GetLanguageTable(), &GetLanguageTable());
-}
+TEST(LanguageTable, IsOneObject) { EXPECT_EQ(&GetLanguageTable(), &GetLanguageTable()); }
 
 TEST(LanguageTable, RowsByIdHaveCodeAndName)
 {
@@ -28,12 +22,8 @@ TEST(LanguageTable, RowsByIdHaveCodeAndName)
         const char* name;
     };
     const Case cases[] = {
-        {0, "LAT", "Latin"},
-        {3, "ENG", "English"},
-        {19, "ART", "T_ARABIC"},
-        {34, "BRA", "BPORTUGUESE"},
-        {54, "FRC", "French_Canadian"},
-        {131, "MTE", "T_Macedonian"},
+        {0, "LAT", "Latin"},        {3, "ENG", "English"},          {19, "ART", "T_ARABIC"},
+        {34, "BRA", "BPORTUGUESE"}, {54, "FRC", "French_Canadian"}, {131, "MTE", "T_Macedonian"},
         {135, "FAR", "Farsi"},
     };
     for (const Case& c : cases) {
@@ -162,7 +152,7 @@ TEST(LanguageTable, StringIds)
         int displayName;
     };
     const Case cases[] = {
-        {0, 57000}, {82, 57328}, {83, 57540}, {84, 57332}, {86, 57340}, {87, 57348},
+        {0, 57000},   {82, 57328},  {83, 57540},  {84, 57332},  {86, 57340},  {87, 57348},
         {118, 57472}, {119, 57536}, {120, 57476}, {134, 57532}, {135, 57544},
     };
     for (const Case& c : cases) {
@@ -228,8 +218,8 @@ TEST(LanguageTable, PairCodes)
         int native;
     };
     const Case cases[] = {
-        {"EJ", 3, 7}, {"ej", 3, 7}, {"Ep", 3, 16}, {"AFE", 73, 3}, {"far", 135, 3},
-        {"ZE", 72, 3}, {"MTE", 131, 3}, {"XX", -1, -1}, {"", -1, -1}, {"EJE", -1, -1},
+        {"EJ", 3, 7},  {"ej", 3, 7},    {"Ep", 3, 16},  {"AFE", 73, 3}, {"far", 135, 3},
+        {"ZE", 72, 3}, {"MTE", 131, 3}, {"XX", -1, -1}, {"", -1, -1},   {"EJE", -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Table().GetPairTargetLanguage(c.code), c.target) << c.code;

@@ -142,11 +142,22 @@ TEST(LINKLIST, DeleteAllDestroysFirstToLast)
 
 TEST(LINKLIST, RandomIndex)
 {
-    struct Case { int count, r, index; };
+    struct Case {
+        int count, r, index;
+    };
     const Case cases[] = {
-        {1, 0, 0}, {1, 32767, 0}, {4, 0, 0}, {4, 32767, 3}, {4, 16384, 2}, {4, 4095, 0}, {4, 4096, 1},
+        {1, 0, 0},
+        {1, 32767, 0},
+        {4, 0, 0},
+        {4, 32767, 3},
+        {4, 16384, 2},
+        {4, 4095, 0},
+        {4, 4096, 1},
         // Very long lists: count times the generator value passes 32 bits.
-        {100000, 32767, 99999}, {100000, 16384, 50002}, {1000000, 32767, 999999}, {INT_MAX, 32767, INT_MAX - 2},
+        {100000, 32767, 99999},
+        {100000, 16384, 50002},
+        {1000000, 32767, 999999},
+        {INT_MAX, 32767, INT_MAX - 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LinkListRandomIndex(c.count, c.r), c.index) << c.count << " " << c.r;

@@ -28,7 +28,8 @@ std::vector<PoolHandle> FillLocked(MemoryPool& pool)
         const auto blocks = pool.FreeBlocks();
         if (blocks.empty())
             break;
-        const auto largest = std::max_element(blocks.begin(), blocks.end(), [](const Info& a, const Info& b) { return a.size < b.size; });
+        const auto largest = std::max_element(blocks.begin(), blocks.end(),
+                                              [](const Info& a, const Info& b) { return a.size < b.size; });
         PoolHandle h = pool.NewHandle(largest->size);
         if (!h)
             break;
@@ -55,7 +56,9 @@ bool HasPattern(PoolHandle h, int32_t bytes, unsigned char seed)
 
 class CountingClient : public MemoryPoolClient {
 public:
-    CountingClient(MemoryPool& pool, int16_t priority, PoolHandle held) : MemoryPoolClient(priority, &pool), mHeld(held) {}
+    CountingClient(MemoryPool& pool, int16_t priority, PoolHandle held) : MemoryPoolClient(priority, &pool), mHeld(held)
+    {
+    }
     int32_t Release(int32_t, PoolHandle protectedHandle, int pass) override
     {
         ++asked;

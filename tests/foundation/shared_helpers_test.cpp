@@ -21,7 +21,7 @@ namespace {
 
 std::time_t LocalTime(int year, int month, int day, int hour = 10)
 {
-    std::tm t {};
+    std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
@@ -32,7 +32,10 @@ std::time_t LocalTime(int year, int month, int day, int hour = 10)
 
 class FixedNow {
 public:
-    explicit FixedNow(std::time_t when) { datehelpers::SetNowSource([when] { return when; }); }
+    explicit FixedNow(std::time_t when)
+    {
+        datehelpers::SetNowSource([when] { return when; });
+    }
     ~FixedNow() { datehelpers::SetNowSource({}); }
 };
 
@@ -50,7 +53,9 @@ std::u16string Utf16Of(const std::vector<unsigned char>& bytes, int& result, Utf
 
 TEST(FileHelpers, AddBackslash)
 {
-    struct Case { std::string in, out; };
+    struct Case {
+        std::string in, out;
+    };
     for (const Case& c : {Case{"", ""}, Case{"C:\\a\\", "C:\\a\\"}, Case{"C:\\a", "C:\\a\\"}, Case{"/tmp/", "/tmp/"}}) {
         std::string s = c.in;
         AddBackslash(s);
@@ -77,7 +82,7 @@ TEST(FileHelpers, FileTests)
     EXPECT_TRUE(EnsureDirectory(folder + "/sub"));
     EXPECT_FALSE(EnsureDirectory(folder + "/a/b"));
     EXPECT_EQ(GetFileModifiedYear(folder + "/none"), 0);
-    std::tm now {};
+    std::tm now{};
     const std::time_t t = std::time(nullptr);
     localtime_r(&t, &now);
     EXPECT_EQ(GetFileModifiedYear(file), now.tm_year + 1900);
@@ -109,7 +114,8 @@ TEST(DateHelpers, TodayInTheStoredForms)
     FormatTodayIso(iso, sizeof iso);
     EXPECT_STREQ(iso, "2002-03-05");
     char monthYear[32];
-    FormatMonthYear(monthYear, sizeof monthYear, [](UINT id) { return id == 35364 ? std::string("March") : std::string("?"); });
+    FormatMonthYear(monthYear, sizeof monthYear,
+                    [](UINT id) { return id == 35364 ? std::string("March") : std::string("?"); });
     EXPECT_STREQ(monthYear, "March 2002");
 }
 
@@ -158,8 +164,16 @@ TEST(UtfConversion, Utf8ToUtf16)
 TEST(UtfConversion, StrictReadingRejectsIllegalSequences)
 {
     const std::vector<std::vector<unsigned char>> illegal = {
-        {0x80}, {0xC0, 0x80}, {0xC1, 0xBF}, {0xE0, 0x80, 0x80}, {0xED, 0xA0, 0x80}, {0xF4, 0x90, 0x80, 0x80},
-        {0xF8, 0x88, 0x80, 0x80, 0x80}, {0xC3, 0x28}, {0xFF}, {0xF0, 0x80, 0x80, 0x80},
+        {0x80},
+        {0xC0, 0x80},
+        {0xC1, 0xBF},
+        {0xE0, 0x80, 0x80},
+        {0xED, 0xA0, 0x80},
+        {0xF4, 0x90, 0x80, 0x80},
+        {0xF8, 0x88, 0x80, 0x80, 0x80},
+        {0xC3, 0x28},
+        {0xFF},
+        {0xF0, 0x80, 0x80, 0x80},
     };
     for (const auto& bytes : illegal) {
         std::vector<unsigned char> input = {'o', 'k'};
@@ -194,7 +208,10 @@ TEST(UtfConversion, TargetLimits)
 
 TEST(UtfConversion, Utf16ToUtf8)
 {
-    struct Case { std::u16string in; std::vector<unsigned char> out; };
+    struct Case {
+        std::u16string in;
+        std::vector<unsigned char> out;
+    };
     const Case cases[] = {
         {u"\xD800", {0xED, 0xA0, 0x80}},
         {u"\xDE00\xD83D", {0xED, 0xB8, 0x80, 0xED, 0xA0, 0xBD}},
@@ -204,7 +221,9 @@ TEST(UtfConversion, Utf16ToUtf8)
     for (const Case& c : cases) {
         std::vector<unsigned char> out(c.in.size() * 3 + 1);
         int32_t bytes = -1;
-        EXPECT_EQ(ConvertUtf16ToUtf8(c.in.data(), c.in.data() + c.in.size(), out.data(), out.data() + out.size() - 1, bytes), 0);
+        EXPECT_EQ(
+            ConvertUtf16ToUtf8(c.in.data(), c.in.data() + c.in.size(), out.data(), out.data() + out.size() - 1, bytes),
+            0);
         EXPECT_EQ(std::vector<unsigned char>(out.begin(), out.begin() + bytes), c.out);
         EXPECT_EQ(out[static_cast<size_t>(bytes)], 0);
     }
@@ -229,10 +248,14 @@ TEST(ScanUnicodeString, NumbersAndStrings)
     EXPECT_EQ(ScanUnicodeString(u"   ", "%d", &n), -1);
     EXPECT_EQ(ScanUnicodeString(u"a", "%d", &n), 0);
 
-    struct Case { const char16_t* input; const char* format; int32_t value; };
+    struct Case {
+        const char16_t* input;
+        const char* format;
+        int32_t value;
+    };
     const Case cases[] = {
-        {u"0x1F", "%x", 31}, {u"ff", "%x", 255}, {u"010", "%i", 8}, {u"0x10", "%i", 16}, {u"-42", "%d", -42},
-        {u"+7", "%u", 7}, {u"777", "%o", 511}, {u"12345", "%3d", 123}, {u"4294967297", "%d", 1}, {u"zz", "%36d", 0},
+        {u"0x1F", "%x", 31}, {u"ff", "%x", 255},  {u"010", "%i", 8},      {u"0x10", "%i", 16},      {u"-42", "%d", -42},
+        {u"+7", "%u", 7},    {u"777", "%o", 511}, {u"12345", "%3d", 123}, {u"4294967297", "%d", 1}, {u"zz", "%36d", 0},
     };
     for (const Case& c : cases) {
         int32_t v = -99;

@@ -27,11 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         units[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     std::vector<unsigned char> utf8(units.size() * 2 + 1);
     int32_t written = -1;
-    ConvertUtf16ToUtf8(units.data(), units.data() + units.size() - 1, utf8.data(), utf8.data() + utf8.size() - 1, written);
+    ConvertUtf16ToUtf8(units.data(), units.data() + units.size() - 1, utf8.data(), utf8.data() + utf8.size() - 1,
+                       written);
     if (written < 0 || static_cast<size_t>(written) >= utf8.size() || utf8[static_cast<size_t>(written)] != 0)
         std::abort();
 
-    static const char* const formats[] = {"%d %7s", "%i%n%x", "%hd:%3c%%%5[a-z]", "%*d %u %o %p", "%2s%2s%2s", "a%d b%s"};
+    static const char* const formats[] = {"%d %7s",       "%i%n%x",    "%hd:%3c%%%5[a-z]",
+                                          "%*d %u %o %p", "%2s%2s%2s", "a%d b%s"};
     int32_t n1 = 0, n2 = 0;
     int16_t h = 0;
     uint32_t u = 0, o = 0, p = 0;

@@ -6,16 +6,30 @@ namespace db = UnicodeCharDatabase;
 
 TEST(UnicodeCharDatabase, CaseMappingOfSingleUnits)
 {
-    struct Case { int unit, upper, lower; };
+    struct Case {
+        int unit, upper, lower;
+    };
     const Case cases[] = {
-        {0x0041, 0x0041, 0x0061}, {0x0061, 0x0041, 0x0061}, {0x00FF, 0x0178, 0x00FF},
-        {0x0178, 0x0178, 0x00FF}, {0x0130, 0x0130, 0x0069}, {0x00DF, 0x00DF, 0x00DF},
-        {0x0131, 0x0049, 0x0131}, {0x01C5, 0x01C4, 0x01C6}, {0x0430, 0x0410, 0x0430},
-        {0x0410, 0x0410, 0x0430}, {0x03C3, 0x03A3, 0x03C3}, {0x00B5, 0x039C, 0x00B5},
-        {0xFF21, 0xFF21, 0xFF41}, {0x0031, 0x0031, 0x0031},
+        {0x0041, 0x0041, 0x0061},
+        {0x0061, 0x0041, 0x0061},
+        {0x00FF, 0x0178, 0x00FF},
+        {0x0178, 0x0178, 0x00FF},
+        {0x0130, 0x0130, 0x0069},
+        {0x00DF, 0x00DF, 0x00DF},
+        {0x0131, 0x0049, 0x0131},
+        {0x01C5, 0x01C4, 0x01C6},
+        {0x0430, 0x0410, 0x0430},
+        {0x0410, 0x0410, 0x0430},
+        {0x03C3, 0x03A3, 0x03C3},
+        {0x00B5, 0x039C, 0x00B5},
+        {0xFF21, 0xFF21, 0xFF41},
+        {0x0031, 0x0031, 0x0031},
         // Mappings whose other side came after 2.1 are absent: U+0180's capital is U+0243 (5.0).
-        {0x0180, 0x0180, 0x0180}, {0x10D0, 0x10D0, 0x10D0},
-        {0xFFFE, 0xFFFE, 0xFFFE}, {0x10000, 0x10000, 0x10000}, {-1, -1, -1},
+        {0x0180, 0x0180, 0x0180},
+        {0x10D0, 0x10D0, 0x10D0},
+        {0xFFFE, 0xFFFE, 0xFFFE},
+        {0x10000, 0x10000, 0x10000},
+        {-1, -1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(db::ToUpper(c.unit), c.upper) << std::hex << c.unit;
@@ -25,19 +39,50 @@ TEST(UnicodeCharDatabase, CaseMappingOfSingleUnits)
 
 TEST(UnicodeCharDatabase, CategoriesOfTheTwoOneData)
 {
-    struct Case { int unit, category; };
+    struct Case {
+        int unit, category;
+    };
     const Case cases[] = {
-        {0x0000, db::kCc}, {0x200E, db::kCf}, {0x2028, db::kZl}, {0x2029, db::kZp}, {0x0020, db::kZs},
-        {0x05D0, db::kLo}, {0x0041, db::kLu}, {0x0061, db::kLl}, {0x01C5, db::kLt}, {0x02B0, db::kLm},
-        {0x0030, db::kNd}, {0x2160, db::kNl}, {0x00B2, db::kNo}, {0x0021, db::kPo}, {0x0028, db::kPs},
-        {0x0029, db::kPe}, {0x005F, db::kPc}, {0x002D, db::kPd}, {0x00A9, db::kSo}, {0x002B, db::kSm},
-        {0x20AC, db::kSc}, {0x005E, db::kSk}, {0x0301, db::kMn}, {0x0903, db::kMc}, {0x20DD, db::kMe},
-        {0xE000, db::kCo}, {0xD800, db::kCs}, {0x4E00, db::kLo}, {0x9FA5, db::kLo}, {0xAC00, db::kLo},
+        {0x0000, db::kCc},
+        {0x200E, db::kCf},
+        {0x2028, db::kZl},
+        {0x2029, db::kZp},
+        {0x0020, db::kZs},
+        {0x05D0, db::kLo},
+        {0x0041, db::kLu},
+        {0x0061, db::kLl},
+        {0x01C5, db::kLt},
+        {0x02B0, db::kLm},
+        {0x0030, db::kNd},
+        {0x2160, db::kNl},
+        {0x00B2, db::kNo},
+        {0x0021, db::kPo},
+        {0x0028, db::kPs},
+        {0x0029, db::kPe},
+        {0x005F, db::kPc},
+        {0x002D, db::kPd},
+        {0x00A9, db::kSo},
+        {0x002B, db::kSm},
+        {0x20AC, db::kSc},
+        {0x005E, db::kSk},
+        {0x0301, db::kMn},
+        {0x0903, db::kMc},
+        {0x20DD, db::kMe},
+        {0xE000, db::kCo},
+        {0xD800, db::kCs},
+        {0x4E00, db::kLo},
+        {0x9FA5, db::kLo},
+        {0xAC00, db::kLo},
         // Quotation marks: initial and final quotes are opening and closing punctuation here.
-        {0x00AB, db::kPs}, {0x00BB, db::kPe},
+        {0x00AB, db::kPs},
+        {0x00BB, db::kPe},
         // Later than 2.1: Ethiopic (3.0), CJK extension A (3.0), U+9FA6 (4.1), the last units.
-        {0x1200, db::kNone}, {0x3400, db::kNone}, {0x9FA6, db::kNone}, {0x0378, db::kNone},
-        {0xFFFE, db::kNone}, {0xFFFF, db::kNone},
+        {0x1200, db::kNone},
+        {0x3400, db::kNone},
+        {0x9FA6, db::kNone},
+        {0x0378, db::kNone},
+        {0xFFFE, db::kNone},
+        {0xFFFF, db::kNone},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::GetCategory(c.unit), c.category) << std::hex << c.unit;
@@ -82,12 +127,14 @@ TEST(UnicodeCharDatabase, GroupTests)
 
 TEST(UnicodeCharDatabase, WordSeparators)
 {
-    struct Case { int unit; bool separator; };
+    struct Case {
+        int unit;
+        bool separator;
+    };
     const Case cases[] = {
-        {0x0020, true}, {0x002C, true}, {0x20AC, true}, {0x0903, true}, {0x20DD, true}, {0x1200, true},
-        {0x2028, true}, {0x3000, true},
-        {0x0041, false}, {0x0031, false}, {0x0301, false}, {0x200D, false}, {0x0000, false},
-        {0x0027, false}, {0x00A0, false}, {0x02BC, false}, {0xFFFE, false}, {0xFFFF, false},
+        {0x0020, true},  {0x002C, true},  {0x20AC, true},  {0x0903, true},  {0x20DD, true},  {0x1200, true},
+        {0x2028, true},  {0x3000, true},  {0x0041, false}, {0x0031, false}, {0x0301, false}, {0x200D, false},
+        {0x0000, false}, {0x0027, false}, {0x00A0, false}, {0x02BC, false}, {0xFFFE, false}, {0xFFFF, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(db::IsWordSeparator(c.unit), c.separator) << std::hex << c.unit;

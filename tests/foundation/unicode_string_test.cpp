@@ -65,7 +65,9 @@ TEST(UnicodeString, AppendingGrowsCapacityInStepsOfSixteen)
 
 TEST(UnicodeString, AssignRoundsUpAndNeverShrinks)
 {
-    struct Case { uint32_t count, capacity; };
+    struct Case {
+        uint32_t count, capacity;
+    };
     for (const Case c : {Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{33, 48}}) {
         UnicodeString s;
         s.Fill(u'x', c.count);
@@ -191,7 +193,9 @@ TEST(UnicodeString, CaseAndMarks)
 
 TEST(UnicodeString, RemoveVowelMarks)
 {
-    struct Case { std::u16string in, out; };
+    struct Case {
+        std::u16string in, out;
+    };
     const Case cases[] = {
         {u"\u0430\u0301", u"\u0430"},
         {u"a\u0301", u"a\u0301"},
@@ -212,11 +216,13 @@ TEST(UnicodeString, SubstringsAreLimitedToTheText)
 {
     const UnicodeString s(u"abcd");
     UnicodeString r;
-    struct Case { int kind, a, b; std::u16string expected; };
+    struct Case {
+        int kind, a, b;
+        std::u16string expected;
+    };
     const Case cases[] = {
-        {0, 2, 0, u"ab"}, {0, 10, 0, u"abcd"}, {0, 0, 0, u""},
-        {1, 10, 0, u"abcd"}, {1, 1, 0, u"d"},
-        {2, 7, 3, u""}, {2, 2, 10, u"cd"}, {2, 1, 2, u"bc"}, {2, -3, 2, u"ab"},
+        {0, 2, 0, u"ab"}, {0, 10, 0, u"abcd"}, {0, 0, 0, u""},   {1, 10, 0, u"abcd"}, {1, 1, 0, u"d"},
+        {2, 7, 3, u""},   {2, 2, 10, u"cd"},   {2, 1, 2, u"bc"}, {2, -3, 2, u"ab"},
     };
     for (const Case& c : cases) {
         if (c.kind == 0)

@@ -61,7 +61,8 @@ protected:
 
 TEST_F(EnglishModules, LanguageIdIsEnglish)
 {
-    auto languageId = platform::GetProcAddressAs<LanguageModuleLanguageIdProc>(res_, MAKEINTRESOURCE(kLanguageIdOrdinal));
+    auto languageId =
+        platform::GetProcAddressAs<LanguageModuleLanguageIdProc>(res_, MAKEINTRESOURCE(kLanguageIdOrdinal));
     ASSERT_NE(languageId, nullptr);
     EXPECT_EQ(languageId(), 3);
 }
@@ -93,7 +94,8 @@ TEST_F(EnglishModules, LayoutExportFillsItsFieldsAndLeavesTheMarksElsewhere)
 TEST_F(EnglishModules, MenuHookTitleCheckAndTargetExports)
 {
     auto menuSet = platform::GetProcAddressAs<LanguageModuleMenuSetProc>(res_, MAKEINTRESOURCE(kMenuSetOrdinal));
-    auto check = platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(res_, MAKEINTRESOURCE(kTitleFileCheckOrdinal));
+    auto check =
+        platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(res_, MAKEINTRESOURCE(kTitleFileCheckOrdinal));
     auto target = platform::GetProcAddressAs<LanguageModuleTargetTextProc>(res_, MAKEINTRESOURCE(kTargetTextOrdinal));
     ASSERT_NE(menuSet, nullptr);
     ASSERT_NE(check, nullptr);
@@ -107,8 +109,8 @@ TEST_F(EnglishModules, MenuHookTitleCheckAndTargetExports)
 TEST_F(EnglishModules, StringsOfTheFoundation)
 {
     EXPECT_EQ(Load(res_, 35294), "The files of the interface language could not be loaded.");
-    const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
-                            "August", "September", "October", "November", "December"};
+    const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                            "July",    "August",   "September", "October", "November", "December"};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(Load(res_, 35362 + i), months[i]);
     EXPECT_EQ(Load(res_, 35374), "<missing>");
@@ -176,12 +178,10 @@ TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
         UINT command;  // 0: a submenu
     };
     const Place places[] = {
-        {0, 0, 35036}, {0, 3, 57606}, {0, 6, 35046}, {0, 7, 1383}, {0, 9, 57665},
-        {2, 7, 0}, {2, 8, 0},
-        {3, 0, 32860}, {3, 2, 35037}, {3, 12, 0},
-        {4, 0, 0}, {4, 1, 1402}, {4, 2, 1403}, {4, 3, 1506}, {4, 4, 35060}, {4, 6, 0}, {4, 7, 1353},
-        {4, 8, 35077}, {4, 10, 35078}, {4, 11, 1496}, {4, 12, 35076},
-        {6, 0, 57666}, {6, 1, 35074}, {6, 2, 1509}, {6, 4, 35068}, {6, 6, 35040}, {6, 7, 35041}, {6, 8, 57664},
+        {0, 0, 35036}, {0, 3, 57606}, {0, 6, 35046}, {0, 7, 1383},  {0, 9, 57665},  {2, 7, 0},     {2, 8, 0},
+        {3, 0, 32860}, {3, 2, 35037}, {3, 12, 0},    {4, 0, 0},     {4, 1, 1402},   {4, 2, 1403},  {4, 3, 1506},
+        {4, 4, 35060}, {4, 6, 0},     {4, 7, 1353},  {4, 8, 35077}, {4, 10, 35078}, {4, 11, 1496}, {4, 12, 35076},
+        {6, 0, 57666}, {6, 1, 35074}, {6, 2, 1509},  {6, 4, 35068}, {6, 6, 35040},  {6, 7, 35041}, {6, 8, 57664},
     };
     for (const Place& p : places) {
         const auto& menu = bar->items[p.menu].items;
@@ -211,11 +211,11 @@ TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
         size_t menu;
         UINT command;
     };
-    for (const Held& h : {Held{0, 1500}, Held{0, 1515}, Held{1, 35047}, Held{1, 35048}, Held{1, 57634}, Held{1, 1360},
-                          Held{1, 35049}, Held{1, 35053}, Held{2, 35055}, Held{2, 35069}, Held{3, 644}, Held{3, 1133},
-                          Held{3, 1350}, Held{3, 35042}, Held{3, 35056}, Held{3, 35057}, Held{3, 35073}, Held{3, 1397},
-                          Held{5, 1406}, Held{5, 1480}, Held{5, 1415}, Held{5, 1461}, Held{5, 35030}, Held{5, 35031},
-                          Held{5, 35075}}) {
+    for (const Held& h :
+         {Held{0, 1500},  Held{0, 1515},  Held{1, 35047}, Held{1, 35048}, Held{1, 57634}, Held{1, 1360}, Held{1, 35049},
+          Held{1, 35053}, Held{2, 35055}, Held{2, 35069}, Held{3, 644},   Held{3, 1133},  Held{3, 1350}, Held{3, 35042},
+          Held{3, 35056}, Held{3, 35057}, Held{3, 35073}, Held{3, 1397},  Held{5, 1406},  Held{5, 1480}, Held{5, 1415},
+          Held{5, 1461},  Held{5, 35030}, Held{5, 35031}, Held{5, 35075}}) {
         EXPECT_TRUE(holds(bar->items[h.menu], h.command)) << h.menu << ": " << h.command;
     }
 }

@@ -29,8 +29,7 @@ TEST_F(ModuleTest, FindsTheModuleInTheProgramFolderWhateverTheCase)
     for (const char* name : {"EngRes.DLL", "engres.dll", "ENGRES.DLL", "EngRes"}) {
         HMODULE m = LoadLibrary(name);
         ASSERT_TRUE(m) << name << ": " << platform::LastModuleErrorDetail();
-        EXPECT_EQ(platform::ModuleFileName(m),
-                  std::filesystem::canonical(kProgramDir + "/EngRes.DLL").string());
+        EXPECT_EQ(platform::ModuleFileName(m), std::filesystem::canonical(kProgramDir + "/EngRes.DLL").string());
         EXPECT_TRUE(FreeLibrary(m));
     }
 }
@@ -168,7 +167,8 @@ TEST_F(ModuleTest, ElfSymbolBytesAreReadWithoutLoading)
     ASSERT_GT(bytes.size(), 60u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "MTVI");
     EXPECT_EQ(platform::ReadElfSymbolBytes(path, "mt_version_info", 16, bytes), platform::ElfSymbolResult::NoSymbol);
-    EXPECT_EQ(platform::ReadElfSymbolBytes(path, "mt_version_inf", 1 << 16, bytes), platform::ElfSymbolResult::NoSymbol);
+    EXPECT_EQ(platform::ReadElfSymbolBytes(path, "mt_version_inf", 1 << 16, bytes),
+              platform::ElfSymbolResult::NoSymbol);
     EXPECT_FALSE(GetModuleHandle("EngRes.DLL"));
 
     // The first kilobyte of the module: its section table is missing.
@@ -182,7 +182,8 @@ TEST_F(ModuleTest, ElfSymbolBytesAreReadWithoutLoading)
         return true;
     };
     EXPECT_EQ(platform::ReadElfSymbolBytes(read, "mt_version_info", 1 << 16, bytes), platform::ElfSymbolResult::NotElf);
-    EXPECT_EQ(platform::ReadElfSymbolBytes(kProgramDir + "/missing.DLL", "x", 16, bytes), platform::ElfSymbolResult::NotElf);
+    EXPECT_EQ(platform::ReadElfSymbolBytes(kProgramDir + "/missing.DLL", "x", 16, bytes),
+              platform::ElfSymbolResult::NotElf);
 }
 
 TEST_F(ModuleTest, IntegerResourceNames)

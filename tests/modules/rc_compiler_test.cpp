@@ -134,7 +134,8 @@ TEST(RcCompiler, ErrorsGiveFileLineAndMessage)
         {"1 ACCELERATORS BEGIN \"ab\", 5 END", "bad.rc:1: an accelerator key is one character or '^' and a letter"},
         {"1 ACCELERATORS BEGIN \"^1\", 5 END", "bad.rc:1: '^' must be followed by a letter"},
         {"1 DIALOG 0, 0, 40000, 10 BEGIN END", "bad.rc:1: coordinate 40000 out of range"},
-        {"1 DIALOG 0,0,10,10\nBEGIN\n  BUTTON \"x\", 1, 0, 0, 1, 1\nEND", "bad.rc:3: control statement expected before 'BUTTON'"},
+        {"1 DIALOG 0,0,10,10\nBEGIN\n  BUTTON \"x\", 1, 0, 0, 1, 1\nEND",
+         "bad.rc:3: control statement expected before 'BUTTON'"},
         {"1 CURSOR BUILTIN 5", "bad.rc:1: unknown system cursor 5"},
         {"1 CURSOR \"none.cur\"", "bad.rc:1: cannot read cursor file \"none.cur\""},
         {"1 VERSIONINFO BEGIN BLOCK \"Other\" BEGIN END END", "bad.rc:1: unknown version block \"Other\""},
@@ -157,15 +158,14 @@ TEST(RcCompiler, ErrorsGiveFileLineAndMessage)
 
 TEST(RcCompiler, StringEscapesQuotesAndJoinedLiterals)
 {
-    rc::ResourceSet set = Compile(
-        "STRINGTABLE\nBEGIN\n"
-        "  1 \"a\\tb\\nc\\\\d\"\n"
-        "  2, \"say \"\"hi\"\"\"\n"
-        "  3 \"one \" \"two\"\n"
-        "  4 \"\\x80\\101\\0x\"\n"
-        "  5 L\"\\x20AC\\x416\"\n"
-        "  6 \"caf\xC3\xA9 \xE2\x82\xAC\"\n"
-        "END\n");
+    rc::ResourceSet set = Compile("STRINGTABLE\nBEGIN\n"
+                                  "  1 \"a\\tb\\nc\\\\d\"\n"
+                                  "  2, \"say \"\"hi\"\"\"\n"
+                                  "  3 \"one \" \"two\"\n"
+                                  "  4 \"\\x80\\101\\0x\"\n"
+                                  "  5 L\"\\x20AC\\x416\"\n"
+                                  "  6 \"caf\xC3\xA9 \xE2\x82\xAC\"\n"
+                                  "END\n");
     ASSERT_EQ(set.strings.size(), 6u);
     EXPECT_EQ(set.strings[0].text, u"a\tb\nc\\d");
     EXPECT_EQ(set.strings[1].text, u"say \"hi\"");
@@ -184,16 +184,17 @@ TEST(RcCompiler, CodePage1252Script)
 
 TEST(RcCompiler, PreprocessorConditionsAndMacros)
 {
-    rc::ResourceSet set = Compile(
-        "#define BASE 100\n"
-        "#define NEXT (BASE + 1) // comment\n"
-        "#define WIDE \\\n   (NEXT * 2)\n"
-        "#ifdef BASE\n STRINGTABLE BEGIN BASE \"base\" END\n#else\n #error no\n#endif\n"
-        "#if defined(NEXT) && NEXT == 101 && !defined NOPE\n STRINGTABLE BEGIN NEXT \"next\" END\n#endif\n"
-        "#if 0\n this is not read \"\n#elif WIDE > 200\n STRINGTABLE BEGIN WIDE \"wide\" END\n#else\n#error no\n#endif\n"
-        "#ifndef BASE\n#error no\n#endif\n"
-        "#undef BASE\n#ifdef BASE\n#error no\n#endif\n"
-        "/* a block\n   comment */ STRINGTABLE BEGIN 5 - 2 * 2 | 0x10 \"expr\" END\n");
+    rc::ResourceSet set =
+        Compile("#define BASE 100\n"
+                "#define NEXT (BASE + 1) // comment\n"
+                "#define WIDE \\\n   (NEXT * 2)\n"
+                "#ifdef BASE\n STRINGTABLE BEGIN BASE \"base\" END\n#else\n #error no\n#endif\n"
+                "#if defined(NEXT) && NEXT == 101 && !defined NOPE\n STRINGTABLE BEGIN NEXT \"next\" END\n#endif\n"
+                "#if 0\n this is not read \"\n#elif WIDE > 200\n STRINGTABLE BEGIN WIDE \"wide\" END\n#else\n#error "
+                "no\n#endif\n"
+                "#ifndef BASE\n#error no\n#endif\n"
+                "#undef BASE\n#ifdef BASE\n#error no\n#endif\n"
+                "/* a block\n   comment */ STRINGTABLE BEGIN 5 - 2 * 2 | 0x10 \"expr\" END\n");
     ASSERT_EQ(set.strings.size(), 4u);
     EXPECT_EQ(set.strings[0].id, 17u);  // (5 - 4) | 0x10
     EXPECT_EQ(set.strings[1].id, 100u);
@@ -205,7 +206,8 @@ TEST(RcCompiler, HeaderFilesGiveOnlyTheirDefines)
 {
     TempFolder dir;
     dir.Write("ids.h", "#pragma once\n#define IDS_A 40\nstruct Ids { int a = IDS_A; };\nconst char* s = \"unclosed;\n");
-    std::string script = dir.Write("a.rc", "#include \"ids.h\"\n#include \"ids.h\"\n#include <windows.h>\nSTRINGTABLE BEGIN IDS_A \"a\" END\n");
+    std::string script = dir.Write(
+        "a.rc", "#include \"ids.h\"\n#include \"ids.h\"\n#include <windows.h>\nSTRINGTABLE BEGIN IDS_A \"a\" END\n");
     rc::CompileResult result = rc::CompileFile(script, {});
     ASSERT_EQ(result.resources.strings.size(), 1u);
     EXPECT_EQ(result.resources.strings[0].id, 40u);
@@ -214,14 +216,13 @@ TEST(RcCompiler, HeaderFilesGiveOnlyTheirDefines)
 
 TEST(RcCompiler, ControlDefaultStylesAndNot)
 {
-    rc::ResourceSet set = Compile(
-        "1 DIALOG 0, 0, 100, 50\n"
-        "BEGIN\n"
-        "  PUSHBUTTON \"Go\", 10, 1, 2, 3, 4, NOT WS_TABSTOP | BS_MULTILINE\n"
-        "  LISTBOX 11, 0, 0, 10, 10\n"
-        "  CONTROL \"\", 12, \"msctls_progress32\", WS_BORDER, 0, 0, 10, 10\n"
-        "  RTEXT \"r\", -1, 0, 0, 10, 10\n"
-        "END\n");
+    rc::ResourceSet set = Compile("1 DIALOG 0, 0, 100, 50\n"
+                                  "BEGIN\n"
+                                  "  PUSHBUTTON \"Go\", 10, 1, 2, 3, 4, NOT WS_TABSTOP | BS_MULTILINE\n"
+                                  "  LISTBOX 11, 0, 0, 10, 10\n"
+                                  "  CONTROL \"\", 12, \"msctls_progress32\", WS_BORDER, 0, 0, 10, 10\n"
+                                  "  RTEXT \"r\", -1, 0, 0, 10, 10\n"
+                                  "END\n");
     ASSERT_EQ(set.dialogs.size(), 1u);
     const rc::Dialog& d = set.dialogs[0];
     EXPECT_EQ(d.style, 0x80880000u);  // WS_POPUP | WS_BORDER | WS_SYSMENU without STYLE
@@ -262,19 +263,44 @@ TEST(RcCompiler, AcceleratorsMenusAndVersion)
 std::vector<uint8_t> TinyCursor()
 {
     std::vector<uint8_t> b;
-    auto u16 = [&](uint16_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8); };
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xFF); };
-    u16(0); u16(2); u16(1);                   // reserved, cursor, one picture
-    b.push_back(2); b.push_back(2); b.push_back(2); b.push_back(0);
-    u16(1); u16(0);                           // hot spot (1, 0)
-    u32(40 + 8 + 8 + 8); u32(22);             // size, offset
-    u32(40); u32(2); u32(4); u16(1); u16(1);  // header: 2 wide, 2 high (doubled), 1 bit
-    u32(0); u32(0); u32(0); u32(0); u32(0); u32(0);
-    u32(0x00000000); u32(0x00FFFFFF);         // palette: black, white
+    auto u16 = [&](uint16_t v) {
+        b.push_back(v & 0xFF);
+        b.push_back(v >> 8);
+    };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back((v >> (8 * i)) & 0xFF);
+    };
+    u16(0);
+    u16(2);
+    u16(1);  // reserved, cursor, one picture
+    b.push_back(2);
+    b.push_back(2);
+    b.push_back(2);
+    b.push_back(0);
+    u16(1);
+    u16(0);  // hot spot (1, 0)
+    u32(40 + 8 + 8 + 8);
+    u32(22);  // size, offset
+    u32(40);
+    u32(2);
+    u32(4);
+    u16(1);
+    u16(1);  // header: 2 wide, 2 high (doubled), 1 bit
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0);
+    u32(0x00000000);
+    u32(0x00FFFFFF);  // palette: black, white
     // Colour rows, bottom-up, padded to 4 bytes: bottom row (masked, white) = 0 1; top row = 1 0.
-    u32(0x40); u32(0x80);
+    u32(0x40);
+    u32(0x80);
     // Mask rows, bottom-up: bottom row masks its first pixel.
-    u32(0x80); u32(0x00);
+    u32(0x80);
+    u32(0x00);
     return b;
 }
 

@@ -200,7 +200,8 @@ TEST(DialogTemplate, ControlsKeepTheirIdsClassesStylesAndPlaces)
         EXPECT_EQ(item.text, expected[i].text) << i;
         EXPECT_EQ(item.style, expected[i].style) << i;
         EXPECT_EQ((RECT{item.x, item.y, item.cx, item.cy}),
-                  (RECT{expected[i].x, expected[i].y, expected[i].cx, expected[i].cy})) << i;
+                  (RECT{expected[i].x, expected[i].y, expected[i].cx, expected[i].cy}))
+            << i;
     }
     EXPECT_EQ(d->items[3].exStyle, 0x20u);  // WS_EX_TRANSPARENT
     EXPECT_EQ(d->items[4].textId, 2);       // ICON 2
@@ -337,9 +338,9 @@ TEST(VersionInfo, FalseWhenAbsent)
     ASSERT_NE(f, nullptr);
     std::fputs("plain text, not a module", f);
     std::fclose(f);
-    for (const Case& c : {Case{kTestModules + "/NoLayRes.DLL", ERROR_RESOURCE_TYPE_NOT_FOUND},
-                          Case{kTestModules + "/Missing.DLL", ERROR_FILE_NOT_FOUND},
-                          Case{notModule, ERROR_BAD_FORMAT}}) {
+    for (const Case& c :
+         {Case{kTestModules + "/NoLayRes.DLL", ERROR_RESOURCE_TYPE_NOT_FOUND},
+          Case{kTestModules + "/Missing.DLL", ERROR_FILE_NOT_FOUND}, Case{notModule, ERROR_BAD_FORMAT}}) {
         SetLastError(0);
         EXPECT_EQ(GetFileVersionInfoSize(c.file.c_str(), nullptr), 0u) << c.file;
         EXPECT_EQ(GetLastError(), c.error) << c.file;

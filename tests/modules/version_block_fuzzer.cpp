@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint32_t length = static_cast<uint32_t>(block.size());
     for (int i = 0; i < 4; ++i)
         block[4 + i] = static_cast<uint8_t>(length >> (8 * i));
-    static const char* const kPaths[] = {"\\", "\\StringFileInfo\\040904E4\\ProductName",
-                                         "\\VarFileInfo\\Translation", "\\StringFileInfo\\x\\y\\z"};
+    static const char* const kPaths[] = {"\\", "\\StringFileInfo\\040904E4\\ProductName", "\\VarFileInfo\\Translation",
+                                         "\\StringFileInfo\\x\\y\\z"};
     for (const char* path : kPaths) {
         void* value = nullptr;
         UINT valueLength = 0;

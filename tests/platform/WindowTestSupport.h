@@ -84,7 +84,8 @@ protected:
         auto w = std::make_unique<RecordingWnd>();
         w->name = name;
         w->log = &log;
-        EXPECT_TRUE(w->CreateEx(0, className, name.c_str(), style | WS_CHILD, rect, parent->m_hWnd, static_cast<UINT>(id)));
+        EXPECT_TRUE(
+            w->CreateEx(0, className, name.c_str(), style | WS_CHILD, rect, parent->m_hWnd, static_cast<UINT>(id)));
         owned.push_back(std::move(w));
         return owned.back().get();
     }

@@ -160,8 +160,8 @@ TEST_F(Activation, AClickAsksForActivationAndHonoursTheAnswer)
     platform::DeliverClick(panel->m_hWnd, POINT{5, 5});
     platform::PumpMessages();
     EXPECT_EQ(GetActiveWindow(), a->m_hWnd);
-    EXPECT_EQ(Of(WM_MOUSEACTIVATE), (std::vector<std::string>{"panel:" + std::to_string(a->m_hWnd.id),
-                                                                 "a:" + std::to_string(a->m_hWnd.id)}));
+    EXPECT_EQ(Of(WM_MOUSEACTIVATE),
+              (std::vector<std::string>{"panel:" + std::to_string(a->m_hWnd.id), "a:" + std::to_string(a->m_hWnd.id)}));
     a->answers[WM_MOUSEACTIVATE] = MA_NOACTIVATEANDEAT;
     b->SetActiveWindow();
     log.clear();

@@ -21,8 +21,7 @@ protected:
 TEST_F(CalendarTime, FixedLocalTimeFormatsTheUsageLogLine)
 {
     platform::SetFixedLocalTime(2002, 3, 5, 10, 4, 9);
-    EXPECT_EQ(CTime::GetCurrentTime().Format("Program Started %x %H %M %S \n"),
-              "Program Started 03/05/02 10 04 09 \n");
+    EXPECT_EQ(CTime::GetCurrentTime().Format("Program Started %x %H %M %S \n"), "Program Started 03/05/02 10 04 09 \n");
 }
 
 TEST_F(CalendarTime, FixedTimeMovesWithTheProgramsClock)

@@ -63,10 +63,10 @@ TEST(Crt, MulDivRoundsHalvesAwayFromZero)
         int number, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {10, 96, 72, 13},     // 13.33: a 10-point font at 96 dpi
+        {10, 96, 72, 13},  // 13.33: a 10-point font at 96 dpi
         {9, 96, 72, 12},
-        {1, 1, 2, 1},         // 0.5 rounds up
-        {-1, 1, 2, -1},       // -0.5 rounds down
+        {1, 1, 2, 1},    // 0.5 rounds up
+        {-1, 1, 2, -1},  // -0.5 rounds down
         {3, 1, 2, 2},
         {-3, 1, 2, -2},
         {1, -3, 2, -2},

@@ -64,7 +64,7 @@ TEST_F(Files, AttributesAndReadOnly)
     struct stat info;
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0222, 0u);
-    EXPECT_FALSE(DeleteFile(file.c_str()));   // read-only files are not deleted
+    EXPECT_FALSE(DeleteFile(file.c_str()));  // read-only files are not deleted
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     ASSERT_TRUE(SetFileAttributes(file.c_str(), FILE_ATTRIBUTE_NORMAL));
     EXPECT_EQ(GetFileAttributes(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
@@ -72,7 +72,7 @@ TEST_F(Files, AttributesAndReadOnly)
     EXPECT_FALSE(platform::FileExists(file));
     EXPECT_FALSE(DeleteFile(file.c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
-    EXPECT_FALSE(DeleteFile((folder / "data").c_str()));   // not for folders
+    EXPECT_FALSE(DeleteFile((folder / "data").c_str()));  // not for folders
 }
 
 TEST_F(Files, CreateDirectoryMakesOneLevel)
@@ -99,11 +99,11 @@ TEST_F(Files, CopyFileKeepsBytesAndPermissions)
     EXPECT_NE(GetFileAttributes((folder / "copy.bin").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_FALSE(CopyFile(source.c_str(), (folder / "Copy.Bin").c_str(), TRUE));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
-    EXPECT_FALSE(CopyFile(source.c_str(), (folder / "copy.bin").c_str(), FALSE));   // read-only target
+    EXPECT_FALSE(CopyFile(source.c_str(), (folder / "copy.bin").c_str(), FALSE));  // read-only target
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 
     folder.Write("other.bin", "old content that is longer");
-    ASSERT_TRUE(CopyFile(source.c_str(), (folder / "OTHER.bin").c_str(), FALSE));   // reuses the entry
+    ASSERT_TRUE(CopyFile(source.c_str(), (folder / "OTHER.bin").c_str(), FALSE));  // reuses the entry
     EXPECT_EQ(folder.Read("other.bin"), std::string("a\0b\xFF", 4));
     EXPECT_FALSE(std::filesystem::exists(folder / "OTHER.bin"));
     // Copying a file onto itself (another spelling of its name) must not truncate it.
@@ -136,15 +136,32 @@ TEST_F(Files, WildcardsFollowWindowsRules)
         bool matches;
     };
     const Case cases[] = {
-        {"*.QV?", "x.qv4", true},     {"*.QV?", "Title.QV6", true}, {"*.QV?", "x.qv", true},
-        {"*.QV?", "x.qv45", false},   {"*.QV?", "x.qva.bak", false}, {"*.qv?", "a.b.QV4", true},
-        {"*.*", "noext", true},       {"*.*", "a.b", true},         {"*", ".hidden", true},
-        {"*.", "noext", true},        {"*.", "a.b", false},         {"*.dll", "EngRes.DLL", true},
-        {"QVG*.dll", "qvgames.dll", true}, {"QVG*.dll", "conprac.dll", false},
-        {"*.MOV", "clip.mov", true},  {"*.MOV", "clip.movie", false}, {"a?c", "abc", true},
-        {"a?c", "ac", false},         {"a?c", "a.c", false},        {"??.txt", "a.txt", true},
-        {"sENF*", "senf017.mov", true}, {"*.SND", "Cd.Snd", true},  {"exact.txt", "EXACT.TXT", true},
-        {"*.QV?", ".", false},        {"*.*", ".", true},           {"*", "..", true},
+        {"*.QV?", "x.qv4", true},
+        {"*.QV?", "Title.QV6", true},
+        {"*.QV?", "x.qv", true},
+        {"*.QV?", "x.qv45", false},
+        {"*.QV?", "x.qva.bak", false},
+        {"*.qv?", "a.b.QV4", true},
+        {"*.*", "noext", true},
+        {"*.*", "a.b", true},
+        {"*", ".hidden", true},
+        {"*.", "noext", true},
+        {"*.", "a.b", false},
+        {"*.dll", "EngRes.DLL", true},
+        {"QVG*.dll", "qvgames.dll", true},
+        {"QVG*.dll", "conprac.dll", false},
+        {"*.MOV", "clip.mov", true},
+        {"*.MOV", "clip.movie", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"a?c", "a.c", false},
+        {"??.txt", "a.txt", true},
+        {"sENF*", "senf017.mov", true},
+        {"*.SND", "Cd.Snd", true},
+        {"exact.txt", "EXACT.TXT", true},
+        {"*.QV?", ".", false},
+        {"*.*", ".", true},
+        {"*", "..", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
@@ -185,7 +202,7 @@ TEST_F(Files, ListingEntriesCarrySizesTimesAndFlags)
     EXPECT_GE(CompareFileTime(&data.ftCreationTime, &data.ftLastWriteTime), 0);
     EXPECT_FALSE(FindNextFile(find, &data));
     FindClose(find);
-    EXPECT_FALSE(FindNextFile(find, &data));   // a closed listing is a stale handle
+    EXPECT_FALSE(FindNextFile(find, &data));  // a closed listing is a stale handle
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(FindClose(find));
 
@@ -248,7 +265,7 @@ TEST_F(Files, CurrentFolderCanBeReadAndSet)
     const DWORD length = GetCurrentDirectory(sizeof buffer, buffer);
     EXPECT_EQ(std::string(buffer, length), folder / "Work");
     char tiny[4] = "xyz";
-    EXPECT_EQ(GetCurrentDirectory(sizeof tiny, tiny), length + 1);   // the size needed
+    EXPECT_EQ(GetCurrentDirectory(sizeof tiny, tiny), length + 1);  // the size needed
     EXPECT_STREQ(tiny, "xyz");
     EXPECT_EQ(platform::CurrentDirectory(), folder / "Work");
     EXPECT_FALSE(SetCurrentDirectory((folder / "none").c_str()));
@@ -299,7 +316,9 @@ TEST_F(Files, CrtDescriptorsReadWriteAndSeek)
     fd = platform::_open((folder / "new.dat").c_str(), platform::_O_WRONLY | platform::_O_CREAT | platform::_O_EXCL);
     ASSERT_GE(fd, 0);
     platform::_close(fd);
-    EXPECT_EQ(platform::_open((folder / "NEW.dat").c_str(), platform::_O_WRONLY | platform::_O_CREAT | platform::_O_EXCL), -1);
+    EXPECT_EQ(
+        platform::_open((folder / "NEW.dat").c_str(), platform::_O_WRONLY | platform::_O_CREAT | platform::_O_EXCL),
+        -1);
     EXPECT_EQ(errno, EEXIST);
 
     // Created without _S_IWRITE, the file is read-only once made (the descriptor still writes).

@@ -168,7 +168,8 @@ TEST_F(FakeFonts, EastEuropeanAndSymbolFontsReadLowCodesTheirOwnWay)
     HFONT ee = CreateFontIndirect(&static_cast<const LOGFONT&>(MakeLogFont("Arial", -12, EASTEUROPE_CHARSET)));
     EXPECT_EQ(platform::FontCharactersOfCode(ee, 0xA3), u"\u0141");  // Ł in code page 1250
     EXPECT_EQ(platform::FontCharactersOfCode(ee, 'A'), u"A");
-    HFONT symbol = CreateFontIndirect(&static_cast<const LOGFONT&>(MakeLogFont("WL ArabicNaskhV", -12, SYMBOL_CHARSET)));
+    HFONT symbol =
+        CreateFontIndirect(&static_cast<const LOGFONT&>(MakeLogFont("WL ArabicNaskhV", -12, SYMBOL_CHARSET)));
     EXPECT_EQ(platform::FontCharactersOfCode(symbol, 0x41), u"\uF041");
     fake.SetMissing(0xF041);
     HFONT plain = CreateFontIndirect(&static_cast<const LOGFONT&>(MakeLogFont("WL ArabicNaskhV", -12, SYMBOL_CHARSET)));
@@ -231,8 +232,8 @@ TEST(CharsetCodePages, AgreeWithIconv)
     struct Page {
         BYTE charset;
         const char* name;
-    } pages[] = {{ANSI_CHARSET, "CP1252"}, {EASTEUROPE_CHARSET, "CP1250"}, {RUSSIAN_CHARSET, "CP1251"},
-                 {GREEK_CHARSET, "CP1253"}, {TURKISH_CHARSET, "CP1254"}, {BALTIC_CHARSET, "CP1257"}};
+    } pages[] = {{ANSI_CHARSET, "CP1252"},  {EASTEUROPE_CHARSET, "CP1250"}, {RUSSIAN_CHARSET, "CP1251"},
+                 {GREEK_CHARSET, "CP1253"}, {TURKISH_CHARSET, "CP1254"},    {BALTIC_CHARSET, "CP1257"}};
     for (const Page& page : pages) {
         iconv_t cd = iconv_open("UTF-16LE", page.name);
         ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << page.name;
@@ -246,7 +247,8 @@ TEST(CharsetCodePages, AgreeWithIconv)
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
             const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0;
             const char16_t expected = ok ? out[0] : 0xFFFF;
-            EXPECT_EQ(static_cast<int>(platform::CharsetCharacterOfCode(page.charset, code)), static_cast<int>(expected))
+            EXPECT_EQ(static_cast<int>(platform::CharsetCharacterOfCode(page.charset, code)),
+                      static_cast<int>(expected))
                 << page.name << " code " << code;
         }
         iconv_close(cd);

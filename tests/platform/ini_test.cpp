@@ -68,7 +68,7 @@ TEST_F(Ini, MissingFileSectionOrKeyGivesDefault)
     EXPECT_EQ(Get("@Other", "Volume", "NotFound"), "NotFound");
     EXPECT_EQ(Get("@Misc", "Missing", "NotFound"), "NotFound");
     EXPECT_EQ(Get("@Misc", "Missing", nullptr), "");
-    EXPECT_EQ(Get("@Misc", "Missing", "dflt   "), "dflt");   // trailing blanks of a default go
+    EXPECT_EQ(Get("@Misc", "Missing", "dflt   "), "dflt");  // trailing blanks of a default go
     EXPECT_EQ(Get("@Misc", "Volume", "NotFound"), "1");
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
@@ -132,8 +132,8 @@ TEST_F(Ini, ReadsIntegersLikeAtoi)
         const char* key;
         UINT expected;
     };
-    for (const Case& c : {Case{"a", 12}, Case{"b", 0}, Case{"c", static_cast<UINT>(-5)}, Case{"d", 99},
-                          Case{"e", 42}, Case{"f", 7}, Case{"missing", 99}}) {
+    for (const Case& c : {Case{"a", 12}, Case{"b", 0}, Case{"c", static_cast<UINT>(-5)}, Case{"d", 99}, Case{"e", 42},
+                          Case{"f", 7}, Case{"missing", 99}}) {
         EXPECT_EQ(GetPrivateProfileInt("N", c.key, 99, FilePath().c_str()), c.expected) << c.key;
     }
     EXPECT_EQ(GetPrivateProfileInt("N", "a", 99, (folder / "none.ini").c_str()), 99u);
@@ -153,10 +153,10 @@ TEST_F(Ini, WriteKeepsTheRestOfTheFileByteForByte)
     const std::string original =
         "; settings\n[A]  ; trailing\n  one = 1\n\n; about B\n[B]\ntwo=2\n; last words\n\n[C]\nthree = 3";
     Make(original);
-    ASSERT_TRUE(WritePrivateProfileString("b", "TWO", "22", FilePath().c_str()));   // replace
-    ASSERT_TRUE(WritePrivateProfileString("B", "new1", "x", FilePath().c_str()));   // append after last entry
+    ASSERT_TRUE(WritePrivateProfileString("b", "TWO", "22", FilePath().c_str()));  // replace
+    ASSERT_TRUE(WritePrivateProfileString("B", "new1", "x", FilePath().c_str()));  // append after last entry
     ASSERT_TRUE(WritePrivateProfileString("B", "new2", "y", FilePath().c_str()));
-    ASSERT_TRUE(WritePrivateProfileString("C", "four", "4", FilePath().c_str()));   // unterminated last line
+    ASSERT_TRUE(WritePrivateProfileString("C", "four", "4", FilePath().c_str()));  // unterminated last line
     EXPECT_EQ(Read(),
               "; settings\n[A]  ; trailing\n  one = 1\n\n; about B\n[B]\ntwo=22\nnew1=x\r\nnew2=y\r\n; last words\n\n"
               "[C]\nthree = 3\r\nfour=4\r\n");
@@ -226,7 +226,7 @@ TEST_F(Ini, WriteReplacesTheFileAndKeepsItsMode)
     ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", FilePath().c_str()));
     struct stat after;
     ASSERT_EQ(::stat(FilePath().c_str(), &after), 0);
-    EXPECT_NE(before.st_ino, after.st_ino);   // a new file renamed over the old one
+    EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed over the old one
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     // No temporary file is left behind.
     size_t files = 0;
@@ -259,7 +259,7 @@ TEST_F(Ini, ChangesMadeByOthersAreSeen)
 {
     Make("[A]\nk=1\n");
     EXPECT_EQ(Get("A", "k"), "1");
-    Make("[A]\nk=2\n");   // same size, rewritten in place
+    Make("[A]\nk=2\n");  // same size, rewritten in place
     EXPECT_EQ(Get("A", "k"), "2");
     Make("[A]\nk=333\n");
     EXPECT_EQ(Get("A", "k"), "333");
@@ -272,7 +272,7 @@ TEST_F(Ini, ListsSectionsAndKeysAsWindowsDoes)
     Make("[One]\na=1\nB=2\nA=3\n[Two]\n[one]\nc=1\n");
     char buffer[64];
     DWORD length = GetPrivateProfileSectionNames(buffer, sizeof buffer, FilePath().c_str());
-    EXPECT_EQ(length, 8u);   // "One\0Two\0" and the final NUL not counted
+    EXPECT_EQ(length, 8u);  // "One\0Two\0" and the final NUL not counted
     EXPECT_EQ(std::string(buffer, length + 1), std::string("One\0Two\0\0", 9));
     length = GetPrivateProfileString(nullptr, "ignored", "d", buffer, sizeof buffer, FilePath().c_str());
     EXPECT_EQ(length, 8u);
@@ -301,7 +301,7 @@ TEST_F(Ini, ReadsAndReplacesWholeSections)
 
     ASSERT_TRUE(WritePrivateProfileSection("learners", "Cy=3\0Dee=a=b\0", FilePath().c_str()));
     EXPECT_EQ(Read(), "[Learners]\nCy=3\r\nDee=a=b\r\n\n[Next]\nx=1\n");
-    EXPECT_EQ(Get("Learners", "Dee"), "a=b");   // entries split at the first "="
+    EXPECT_EQ(Get("Learners", "Dee"), "a=b");  // entries split at the first "="
     EXPECT_EQ(Get("Learners", "Ann"), "DEF");
 
     ASSERT_TRUE(WritePrivateProfileSection("New", "k=v\0", FilePath().c_str()));
@@ -339,7 +339,8 @@ TEST(ProfileDocument, ParseAndSerializeRoundTripAnyBytes)
         platform::ProfileDocument document = platform::ProfileDocument::Parse(bytes);
         ASSERT_EQ(document.Serialize(), bytes);
         document.SetValue("a", "b", "c");
-        ASSERT_EQ(platform::ProfileDocument::Parse(document.Serialize()).Value("A", "B"), std::optional<std::string>("c"));
+        ASSERT_EQ(platform::ProfileDocument::Parse(document.Serialize()).Value("A", "B"),
+                  std::optional<std::string>("c"));
     }
 }
 

@@ -60,7 +60,7 @@ TEST_F(Mouse, TheCaptureWindowGetsMovesAndReleasesEvenOutsideItsClientArea)
     for (const Sent& s : log)
         got.push_back(s.window + ":" + std::to_string(s.message));
     EXPECT_EQ(got, (std::vector<std::string>{"slider:" + std::to_string(WM_MOUSEMOVE),
-                                              "slider:" + std::to_string(WM_LBUTTONUP)}));  // no WM_SETCURSOR
+                                             "slider:" + std::to_string(WM_LBUTTONUP)}));  // no WM_SETCURSOR
     EXPECT_EQ(PointOf(log[0].lParam), (POINT{-50, 250}));
     EXPECT_EQ(PointOf(log[1].lParam), (POINT{350, -10}));
     EXPECT_EQ(log[0].wParam, MK_LBUTTON);
@@ -92,7 +92,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(NcWnd, RecordingWnd)
-    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
 END_MESSAGE_MAP()
 
 TEST_F(Mouse, NonClientHitsGetNonClientMessagesInScreenCoordinates)
@@ -182,7 +182,7 @@ TEST_F(Mouse, TheDisplayCountAndTheNestedWaitCursor)
     }
     EXPECT_EQ(platform::WaitCursorCount(), 0);
     EXPECT_EQ(GetCursor(), cross);  // the cursor from before the wait
-    platform::WaitCursor(-1);  // an end without a begin changes nothing
+    platform::WaitCursor(-1);       // an end without a begin changes nothing
     EXPECT_EQ(platform::WaitCursorCount(), 0);
 }
 
@@ -226,8 +226,9 @@ TEST_F(Keyboard, KeyLParamIsPackedAsTheSystemPacksIt)
         {1, 0x3E, false, true, false, false, 0x203E0001u},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(static_cast<uint32_t>(platform::MakeKeyLParam(c.repeat, c.scan, c.extended, c.alt, c.wasDown, c.released)),
-                  c.expected);
+        EXPECT_EQ(
+            static_cast<uint32_t>(platform::MakeKeyLParam(c.repeat, c.scan, c.extended, c.alt, c.wasDown, c.released)),
+            c.expected);
 }
 
 TEST_F(Keyboard, KeysGoToTheFocusWindowAndTheStateFollowsTheTakenMessages)
@@ -303,8 +304,8 @@ TEST_F(Keyboard, AltMakesSystemKeysAndWithoutFocusTheActiveWindowGetsThem)
     std::vector<UINT> got;
     for (const Sent& s : log)
         got.push_back(s.message);
-    EXPECT_EQ(got, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP,
-                                      WM_SYSKEYDOWN, WM_SYSKEYDOWN}));
+    EXPECT_EQ(got, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP, WM_SYSKEYDOWN,
+                                      WM_SYSKEYDOWN}));
     EXPECT_NE(log[1].lParam & (1 << 29), 0);  // Alt held
     EXPECT_EQ(log[5].lParam & (1 << 29), 0);  // F10 alone
 }

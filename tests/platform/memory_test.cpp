@@ -55,11 +55,11 @@ TEST(GlobalMemory, MovableBlocksCountLocks)
     void* second = GlobalLock(block);
     EXPECT_EQ(first, second);
     EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 2u);
-    EXPECT_TRUE(GlobalUnlock(block));    // still locked
+    EXPECT_TRUE(GlobalUnlock(block));  // still locked
     SetLastError(1234);
-    EXPECT_FALSE(GlobalUnlock(block));   // now unlocked
+    EXPECT_FALSE(GlobalUnlock(block));  // now unlocked
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-    EXPECT_FALSE(GlobalUnlock(block));   // was not locked
+    EXPECT_FALSE(GlobalUnlock(block));  // was not locked
     EXPECT_EQ(GetLastError(), ERROR_NOT_LOCKED);
     EXPECT_EQ(GlobalHandle(first), block);
     GlobalFree(block);
@@ -99,7 +99,7 @@ TEST(GlobalMemory, LockedOrFixedBlocksMoveOnlyWhenAllowed)
 {
     HGLOBAL locked = GlobalAlloc(GMEM_MOVEABLE, 8);
     void* address = GlobalLock(locked);
-    EXPECT_FALSE(GlobalReAlloc(locked, 1 << 20, 0));   // must not move under its locker
+    EXPECT_FALSE(GlobalReAlloc(locked, 1 << 20, 0));  // must not move under its locker
     EXPECT_EQ(GlobalSize(locked), 8u);
     EXPECT_EQ(GlobalReAlloc(locked, 1 << 20, GMEM_MOVEABLE), locked);
     EXPECT_EQ(GlobalSize(locked), 1u << 20);
@@ -110,7 +110,7 @@ TEST(GlobalMemory, LockedOrFixedBlocksMoveOnlyWhenAllowed)
     HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 8);
     EXPECT_FALSE(GlobalReAlloc(fixed, 1 << 20, 0));
     EXPECT_EQ(GlobalReAlloc(fixed, 0, GMEM_MODIFY | GMEM_MOVEABLE), fixed);
-    EXPECT_EQ(GlobalReAlloc(fixed, 1 << 20, 0), fixed);   // movable now, and unlocked
+    EXPECT_EQ(GlobalReAlloc(fixed, 1 << 20, 0), fixed);  // movable now, and unlocked
     GlobalFree(fixed);
 }
 
@@ -126,7 +126,7 @@ TEST(GlobalMemory, StaleHandlesFailCleanlyAndAreNeverReused)
     EXPECT_FALSE(GlobalUnlock(block));
     EXPECT_FALSE(GlobalReAlloc(block, 64, 0));
     EXPECT_EQ(GlobalFlags(block), GMEM_INVALID_HANDLE);
-    EXPECT_EQ(GlobalFree(block), block);   // the handle back on failure
+    EXPECT_EQ(GlobalFree(block), block);  // the handle back on failure
     EXPECT_EQ(GlobalFree(HGLOBAL()), HGLOBAL());
     for (int i = 0; i < 100; ++i) {
         HGLOBAL other = GlobalAlloc(GHND, 32);

@@ -88,11 +88,11 @@ TEST_F(Paths, DriveLettersMapThroughTheTable)
     platform::SetDriveFolder('d', folder / "cd");
     EXPECT_EQ(platform::ResolvePath("D:\\Common\\Cd.Snd"), folder / "cd/common/cd.snd");
     EXPECT_EQ(platform::ResolvePath("d:Common"), folder / "cd/common");
-    EXPECT_EQ(platform::ResolvePath("E:\\Common\\Cd.Snd"), "");   // unmapped: no such drive
+    EXPECT_EQ(platform::ResolvePath("E:\\Common\\Cd.Snd"), "");  // unmapped: no such drive
     EXPECT_TRUE(platform::DriveExists('D'));
     EXPECT_FALSE(platform::DriveExists('E'));
     platform::SetDriveFolder('E', folder / "gone");
-    EXPECT_FALSE(platform::DriveExists('E'));   // mapped, but its folder is missing
+    EXPECT_FALSE(platform::DriveExists('E'));  // mapped, but its folder is missing
     platform::SetDriveFolder('D', "");
     EXPECT_FALSE(platform::DriveExists('D'));
 }
@@ -122,7 +122,7 @@ TEST_F(Paths, CurrentDriveFollowsTheCurrentFolder)
     EXPECT_EQ(platform::_chdrive(4), 0);
     EXPECT_EQ(platform::_getdrive(), 4);
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(folder / "d"));
-    EXPECT_EQ(platform::_chdrive(5), -1);   // E is not mapped
+    EXPECT_EQ(platform::_chdrive(5), -1);  // E is not mapped
     EXPECT_EQ(platform::_chdrive(0), -1);
     EXPECT_EQ(platform::_getdrive(), 4);
     std::filesystem::current_path(folder.Path());
@@ -148,10 +148,9 @@ TEST_F(Paths, OutsideComponentsAreChecked)
         bool safe;
     };
     const Case cases[] = {
-        {"ENF017", true},   {"Ann Smith", true}, {"caf\xC3\xA9", true}, {"a.b", true},
-        {"..\\..\\etc", false}, {"..", false},   {".", false},          {"", false},
-        {"a/b", false},     {"a\\b", false},     {"C:x", false},        {"a..b", false},
-        {"tab\there", false}, {"del\x7F", false}, {"nl\n", false},
+        {"ENF017", true}, {"Ann Smith", true}, {"caf\xC3\xA9", true}, {"a.b", true},      {"..\\..\\etc", false},
+        {"..", false},    {".", false},        {"", false},           {"a/b", false},     {"a\\b", false},
+        {"C:x", false},   {"a..b", false},     {"tab\there", false},  {"del\x7F", false}, {"nl\n", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::IsSafeComponent(c.component), c.safe) << c.component;
@@ -186,8 +185,8 @@ TEST_F(Paths, BuiltPathsMustStayInsideTheirFolder)
         {folder / "tempmedia\\SUB\\x", true},
         {media + "/../outside/x", false},
         {media + "\\..\\..\\etc\\passwd", false},
-        {media + "/escape/x", false},   // a link that leads out
-        {media, false},                 // the folder itself is not inside it
+        {media + "/escape/x", false},  // a link that leads out
+        {media, false},                // the folder itself is not inside it
         {media + "/sub/..", false},
         {"/etc/passwd", false},
     };
@@ -204,7 +203,7 @@ TEST_F(Paths, NamesCompareWithAsciiFolding)
     EXPECT_EQ(platform::CompareNamesNoCase("EngRes.DLL", "engres.dll"), 0);
     EXPECT_LT(platform::CompareNamesNoCase("a", "B"), 0);
     EXPECT_GT(platform::CompareNamesNoCase("ab", "A"), 0);
-    EXPECT_NE(platform::CompareNamesNoCase("\xC9", "\xE9"), 0);   // only ASCII letters fold
+    EXPECT_NE(platform::CompareNamesNoCase("\xC9", "\xE9"), 0);  // only ASCII letters fold
 }
 
 }  // namespace

@@ -106,9 +106,9 @@ TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
     view.Invalidate();
     view.UpdateWindow();
     const QImage image = view.Widget()->grab().toImage();
-    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));   // the client origin is inside the border
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));    // the client origin is inside the border
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));  // the border
-    EXPECT_NE(image.pixelColor(5, 5), QColor(Qt::red));   // clipped painting stays 4 by 4
+    EXPECT_NE(image.pixelColor(5, 5), QColor(Qt::red));    // clipped painting stays 4 by 4
 
     // Hiding the bar gives its place back to the client area.
     view.ShowScrollBar(SB_VERT, FALSE);
@@ -172,7 +172,8 @@ TEST_F(QtBridge, MouseInputIsRoutedThroughTheLayer)
     ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
     BridgeWnd view;
     view.watched = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_LBUTTONUP};
-    ASSERT_TRUE(view.CreateEx(0, "DblClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 110, 110}, top.m_hWnd, 1));
+    ASSERT_TRUE(
+        view.CreateEx(0, "DblClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 110, 110}, top.m_hWnd, 1));
     QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(11, 21));
     ASSERT_FALSE(view.seen.empty());
     EXPECT_EQ(view.seen[0].message, WM_LBUTTONDOWN);

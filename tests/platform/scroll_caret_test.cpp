@@ -212,7 +212,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CodeWnd, RecordingWnd)
-    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
 END_MESSAGE_MAP()
 
 TEST_F(StandardMessages, DialogNavigationHonoursTheDialogCode)
@@ -236,11 +236,11 @@ TEST_F(StandardMessages, DialogNavigationHonoursTheDialogCode)
     };
     const Case cases[] = {
         {0, key(VK_TAB), false},
-        {0x83, key(VK_TAB), true},          // chars, tab and arrows (the edit control's answer)
-        {0x89, key(VK_TAB), false},         // chars, selection and arrows
+        {0x83, key(VK_TAB), true},   // chars, tab and arrows (the edit control's answer)
+        {0x89, key(VK_TAB), false},  // chars, selection and arrows
         {0x89, key(VK_DOWN), true},
         {DLGC_WANTARROWS, key(VK_LEFT), true},
-        {0x100, key(VK_LEFT), false},       // a static
+        {0x100, key(VK_LEFT), false},  // a static
         {0x89, key(VK_RETURN), false},
         {DLGC_WANTALLKEYS, key(VK_RETURN), true},
         {0x89, key('A'), true},

@@ -36,7 +36,7 @@ TEST_F(SingleInstanceTest, LockLivesInTheRuntimeFolder)
 {
     platform::SingleInstance lock("Meridian Tongues / Deluxe");
     EXPECT_EQ(lock.LockPath().rfind(folder.Path() + "/", 0), 0u);
-    EXPECT_EQ(lock.LockPath().find('/', folder.Path().size() + 1), std::string::npos);   // one file name
+    EXPECT_EQ(lock.LockPath().find('/', folder.Path().size() + 1), std::string::npos);  // one file name
     ::unsetenv("XDG_RUNTIME_DIR");
     platform::SingleInstance fallback("Meridian Tongues");
     EXPECT_EQ(fallback.LockPath().rfind("/tmp/", 0), 0u);
@@ -48,7 +48,7 @@ TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilRelease)
     platform::SingleInstance second("Meridian Tongues");
     platform::SingleInstance other("Another Title");
     ASSERT_TRUE(first.Acquire());
-    EXPECT_TRUE(first.Acquire());   // holding it already
+    EXPECT_TRUE(first.Acquire());  // holding it already
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(other.Acquire());
     first.Release();

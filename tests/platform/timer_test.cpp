@@ -27,7 +27,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(TickWnd, CWnd)
-    ON_WM_TIMER()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 class Timers : public ::testing::Test {

@@ -153,8 +153,8 @@ TEST_F(WindowClasses, CreateWindowByClassNameUsesItsFactory)
 
     // Without a factory the window is a plain one that deletes itself with its window.
     const int before = platform::LiveWindowCount();
-    const HWND plain = CreateWindowEx(0, "Unregistered", "", WS_CHILD, 0, 0, 5, 5, parent->m_hWnd, HMENU(7u),
-                                      HINSTANCE(), nullptr);
+    const HWND plain =
+        CreateWindowEx(0, "Unregistered", "", WS_CHILD, 0, 0, 5, 5, parent->m_hWnd, HMENU(7u), HINSTANCE(), nullptr);
     ASSERT_TRUE(plain);
     EXPECT_EQ(platform::LiveWindowCount(), before + 1);
     DestroyWindow(plain);
@@ -200,14 +200,14 @@ TEST_P(DoubleClicks, OnlyClassesWithDoubleClicksGetThemInTimeAndPlace)
     EXPECT_EQ(log[0].message, c.dblclicks ? WM_LBUTTONDOWN : log[0].message) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DoubleClicks,
-    ::testing::Values(ClickCase{"double-click class, quick pair", CS_DBLCLKS, 100, 0, 1},
-                      ClickCase{"no double-click class", 0, 100, 0, 0},
-                      ClickCase{"pair at exactly the double-click time", CS_DBLCLKS, 300, 0, 1},
-                      ClickCase{"pair slower than the double-click time", CS_DBLCLKS, 301, 0, 0},
-                      ClickCase{"second click moved too far", CS_DBLCLKS, 50, 3, 0},
-                      ClickCase{"second click within the double-click box", CS_DBLCLKS, 50, 2, 1}));
+INSTANTIATE_TEST_SUITE_P(Table, DoubleClicks,
+                         ::testing::Values(ClickCase{"double-click class, quick pair", CS_DBLCLKS, 100, 0, 1},
+                                           ClickCase{"no double-click class", 0, 100, 0, 0},
+                                           ClickCase{"pair at exactly the double-click time", CS_DBLCLKS, 300, 0, 1},
+                                           ClickCase{"pair slower than the double-click time", CS_DBLCLKS, 301, 0, 0},
+                                           ClickCase{"second click moved too far", CS_DBLCLKS, 50, 3, 0},
+                                           ClickCase{"second click within the double-click box", CS_DBLCLKS, 50, 2,
+                                                     1}));
 
 TEST_F(WindowClasses, DoubleClickTimeIsSettableAndZeroRestoresTheDefault)
 {

@@ -69,18 +69,17 @@ TEST_P(AdjustWindowRects, GrowTheClientByTheFrame)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AdjustWindowRects,
-    ::testing::Values(AdjustCase{"plain child", WS_CHILD, 0, FALSE, RECT{100, 100, 200, 200}},
-                      AdjustCase{"border", WS_CHILD | WS_BORDER, 0, FALSE, RECT{99, 99, 201, 201}},
-                      AdjustCase{"client edge", WS_CHILD, WS_EX_CLIENTEDGE, FALSE, RECT{98, 98, 202, 202}},
-                      AdjustCase{"static edge and border", WS_CHILD | WS_BORDER, WS_EX_STATICEDGE, FALSE,
-                                 RECT{98, 98, 202, 202}},
-                      AdjustCase{"dialog frame", WS_POPUP | WS_DLGFRAME, 0, FALSE, RECT{97, 97, 203, 203}},
-                      AdjustCase{"modal frame", WS_POPUP, WS_EX_DLGMODALFRAME, FALSE, RECT{97, 97, 203, 203}},
-                      AdjustCase{"caption", WS_POPUP | WS_CAPTION, 0, FALSE, RECT{97, 97 - 19, 203, 203}},
-                      AdjustCase{"overlapped window with menu", WS_OVERLAPPEDWINDOW, 0, TRUE,
-                                 RECT{96, 96 - 19 - 19, 204, 204}},
-                      AdjustCase{"tool window caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, FALSE,
-                                 RECT{97, 97 - 15, 203, 203}}));
+    ::testing::Values(
+        AdjustCase{"plain child", WS_CHILD, 0, FALSE, RECT{100, 100, 200, 200}},
+        AdjustCase{"border", WS_CHILD | WS_BORDER, 0, FALSE, RECT{99, 99, 201, 201}},
+        AdjustCase{"client edge", WS_CHILD, WS_EX_CLIENTEDGE, FALSE, RECT{98, 98, 202, 202}},
+        AdjustCase{"static edge and border", WS_CHILD | WS_BORDER, WS_EX_STATICEDGE, FALSE, RECT{98, 98, 202, 202}},
+        AdjustCase{"dialog frame", WS_POPUP | WS_DLGFRAME, 0, FALSE, RECT{97, 97, 203, 203}},
+        AdjustCase{"modal frame", WS_POPUP, WS_EX_DLGMODALFRAME, FALSE, RECT{97, 97, 203, 203}},
+        AdjustCase{"caption", WS_POPUP | WS_CAPTION, 0, FALSE, RECT{97, 97 - 19, 203, 203}},
+        AdjustCase{"overlapped window with menu", WS_OVERLAPPEDWINDOW, 0, TRUE, RECT{96, 96 - 19 - 19, 204, 204}},
+        AdjustCase{"tool window caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, FALSE,
+                   RECT{97, 97 - 15, 203, 203}}));
 
 using Geometry = WindowTest;
 
@@ -167,7 +166,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(LockedFrame, RecordingWnd)
-    ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
+ON_MESSAGE(WM_GETMINMAXINFO, OnGetMinMaxInfo)
 END_MESSAGE_MAP()
 
 TEST_F(Geometry, TrackSizesBoundASizeableWindowAndItsMaximizedSize)
@@ -322,7 +321,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(HitWnd, RecordingWnd)
-    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
 END_MESSAGE_MAP()
 
 TEST_F(HitTesting, TheDeepestVisibleEnabledWindowUnlessItIsTransparent)

@@ -52,10 +52,10 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(LogWnd, CWnd)
-    ON_MESSAGE(WM_TEST, OnTest)
-    ON_MESSAGE(WM_LOG, OnLog)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
+ON_MESSAGE(WM_TEST, OnTest)
+ON_MESSAGE(WM_LOG, OnLog)
+ON_WM_CREATE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 class Fixture : public ::testing::Test {
@@ -200,7 +200,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(SelfDestroying, CWnd)
-    ON_MESSAGE(WM_TEST, OnTest)
+ON_MESSAGE(WM_TEST, OnTest)
 END_MESSAGE_MAP()
 
 TEST_F(Messages, AnObjectIsDeletedOnlyAfterItsRunningHandlerReturns)
@@ -223,7 +223,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-    ON_COMMAND(300, OnAppCmd)
+ON_COMMAND(300, OnAppCmd)
 END_MESSAGE_MAP()
 
 class TestFrame : public CFrameWnd {
@@ -233,8 +233,8 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(TestFrame, CFrameWnd)
-    ON_COMMAND(200, OnFrameCmd)
-    ON_COMMAND(100, OnFrameCmd)
+ON_COMMAND(200, OnFrameCmd)
+ON_COMMAND(100, OnFrameCmd)
 END_MESSAGE_MAP()
 
 class TestView : public CView {
@@ -245,8 +245,8 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(TestView, CView)
-    ON_COMMAND(100, OnViewCmd)
-    ON_COMMAND_RANGE(400, 410, OnRange)
+ON_COMMAND(100, OnViewCmd)
+ON_COMMAND_RANGE(400, 410, OnRange)
 END_MESSAGE_MAP()
 
 TEST_F(Messages, CommandsRouteViewThenFrameThenApplication)
@@ -295,7 +295,7 @@ TEST_F(Messages, WaitingForOneMessageLeavesTheOthersQueued)
     platform::Scheduler::Schedule(500, [h = w->m_hWnd] { ::PostMessage(h, WM_LOG, 99, 0); });
     // Only message 99 is dispatched by the wait; message 1 is still queued.
     ASSERT_TRUE(platform::MessageQueue::Contains([](const MSG& m) { return m.wParam == 1; }));
-    EXPECT_TRUE(platform::WaitForMessage(w->m_hWnd, WM_LOG) );
+    EXPECT_TRUE(platform::WaitForMessage(w->m_hWnd, WM_LOG));
     EXPECT_EQ(log, std::vector<std::string>{"a:1"});  // the first WM_LOG queued is the one taken
     log.clear();
     EXPECT_TRUE(platform::WaitForMessage(w->m_hWnd, WM_LOG));
@@ -308,11 +308,15 @@ TEST_F(Messages, WaitingForOneMessageLeavesTheOthersQueued)
 class Painter : public CWnd {
 public:
     int paints = 0;
-    void OnPaint() { ++paints; ValidateRect(nullptr); }
+    void OnPaint()
+    {
+        ++paints;
+        ValidateRect(nullptr);
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Painter, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 TEST_F(Messages, InvalidationPaintsOnceWhenTheQueueIsEmpty)

@@ -91,9 +91,6 @@ inline bool HaveTool(const std::string& name)
 }
 
 // Runs a command line built by the test itself from fixed words and temporary paths.
-inline bool Run(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
+inline bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 }  // namespace soundtest

@@ -10,10 +10,7 @@
 
 namespace soundtest {
 
-inline int16_t Wrap16(int32_t v)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v)));
-}
+inline int16_t Wrap16(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 
 // Powers 0 .. N/2 of the N work values (windowed and zero-padded frame).
 inline std::vector<int32_t> SplitRadixPower(std::vector<int16_t> p)
@@ -109,8 +106,9 @@ inline std::vector<int32_t> SplitRadixPower(std::vector<int16_t> p)
     power[0] = static_cast<int32_t>(sq(p[0]));
     power[static_cast<size_t>(n / 2)] = static_cast<int32_t>(sq(p[1]));
     for (int k = 1; k < n / 2; ++k)
-        power[static_cast<size_t>(k)] = static_cast<int32_t>(sq(p[static_cast<size_t>(rev[static_cast<size_t>(k)])]) +
-                                                             sq(p[static_cast<size_t>(rev[static_cast<size_t>(n - k)])]));
+        power[static_cast<size_t>(k)] =
+            static_cast<int32_t>(sq(p[static_cast<size_t>(rev[static_cast<size_t>(k)])]) +
+                                 sq(p[static_cast<size_t>(rev[static_cast<size_t>(n - k)])]));
     return power;
 }
 

@@ -54,7 +54,7 @@ TEST(AmdfSums, EveryRoutineGivesTheExactSumsOnRandomFrames)
     // Window and lag ranges of the system's rates, and odd sizes around the vector widths.
     struct Shape {
         int first, lags, n;
-    } shapes[] = {{50, 317, 110}, {25, 158, 55}, {100, 635, 220}, {18, 115, 40}, {1, 1, 1},  {3, 2, 7},
+    } shapes[] = {{50, 317, 110}, {25, 158, 55}, {100, 635, 220}, {18, 115, 40}, {1, 1, 1},   {3, 2, 7},
                   {5, 3, 8},      {7, 5, 9},     {9, 6, 15},      {11, 7, 16},   {13, 9, 17}, {2, 33, 31}};
     // Quiet and loud frames: the loud ones have samples 32768 or more apart.
     struct Range {

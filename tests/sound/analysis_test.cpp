@@ -43,7 +43,8 @@ TEST(SpeechAnalysis, EightBitWavesLeaveInTheFormTheyCame)
     for (int32_t state : {CWave::kUnsigned, CWave::kSigned}) {
         std::vector<BYTE> bytes(3000);
         for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<BYTE>((state == CWave::kUnsigned ? 128 : 0) + static_cast<int>(60 * std::sin(i * 0.05)));
+            bytes[i] =
+                static_cast<BYTE>((state == CWave::kUnsigned ? 128 : 0) + static_cast<int>(60 * std::sin(i * 0.05)));
         CWave w(MakePcmFormat(22050, 8), 3000, bytes.data());
         w.SetSignState(state);
         SpeechAnalysis a(&w);

@@ -52,7 +52,7 @@ TEST(SoundVersions, FormatsOfTheVersionTable)
         WORD align, bits, extra;
         int32_t sign;
     } cases[] = {
-        {301, 1, 22050, 22050, 1, 8, 0, CWave::kSigned},      {401, 0x5156, 22050, 11000, 1, 8, 0, CWave::kUnsigned},
+        {301, 1, 22050, 22050, 1, 8, 0, CWave::kSigned},       {401, 0x5156, 22050, 11000, 1, 8, 0, CWave::kUnsigned},
         {501, 0x5156, 22050, 11000, 2, 16, 0, CWave::kSigned}, {601, 17, 22050, 11000, 512, 4, 2, CWave::kSigned},
         {602, 17, 11025, 5500, 512, 4, 2, CWave::kSigned},
     };

@@ -38,7 +38,7 @@ TEST(FixedPointFft, SizesAndBinCounts)
 {
     struct Case {
         int length, size, bins;
-    } cases[] = {{110, 128, 63}, {128, 128, 63}, {129, 256, 127}, {220, 256, 127},
+    } cases[] = {{110, 128, 63},  {128, 128, 63},    {129, 256, 127}, {220, 256, 127},
                  {441, 512, 255}, {1024, 1024, 511}, {1025, 0, 0}};
     for (const Case& c : cases) {
         FixedPointFft fft;

@@ -203,7 +203,8 @@ TEST(FrameAnalyzer, PreEmphasisOfRandomSamplesFollowsTheShiftedProduct)
     x[21] = -32768;
     std::vector<int16_t> want = x;
     for (size_t i = want.size() - 1; i >= 1; --i)
-        want[i] = static_cast<int16_t>((static_cast<int64_t>(x[i]) * 65536 - 61440 * static_cast<int64_t>(x[i - 1])) >> 16);
+        want[i] =
+            static_cast<int16_t>((static_cast<int64_t>(x[i]) * 65536 - 61440 * static_cast<int64_t>(x[i - 1])) >> 16);
     want[0] = want[1];
     FrameAnalyzer::PreEmphasis(x.data(), static_cast<int>(x.size()));
     EXPECT_EQ(x, want);

@@ -44,8 +44,8 @@ TEST(GraphSeries, CellValuesOfTheFrameSeries)
         float level;
         uint8_t crossings;
         int pitchValue, intensity, fricative;
-    } cases[] = {{60, 55.5f, 50, 0, 13, 50}, {200, 42.9f, 49, 140, 0, 0}, {61, 49.9f, 90, 1, 7, 0},
-                 {0, 50.0f, 200, 0, 8, 200}};
+    } cases[] = {
+        {60, 55.5f, 50, 0, 13, 50}, {200, 42.9f, 49, 140, 0, 0}, {61, 49.9f, 90, 1, 7, 0}, {0, 50.0f, 200, 0, 8, 200}};
     for (size_t i = 0; i < 4; ++i) {
         f[i].pitch = cases[i].pitch;
         f[i].level = cases[i].level;
@@ -147,8 +147,8 @@ TEST(EnvelopeSeries, BlocksOfTheMarkedRange)
     EXPECT_EQ(e.GetMaxValue(), 399);
 
     std::vector<int16_t> big(2500, 0);
-    big[1997] = 1000;  // in the second-to-last block: the last block lies past the last pixel
-    big[1999] = 1000;  // last sample looked at
+    big[1997] = 1000;   // in the second-to-last block: the last block lies past the last pixel
+    big[1999] = 1000;   // last sample looked at
     big[2000] = 30000;  // never looked at
     auto wb = soundtest::Wave16(big, 22050);
     e.Load({nullptr, wb.get()});

@@ -9,10 +9,7 @@
 
 namespace {
 
-SpectralPeak P(int bin, float amp, int frame = 0)
-{
-    return {frame, bin, amp};
-}
+SpectralPeak P(int bin, float amp, int frame = 0) { return {frame, bin, amp}; }
 
 // A 60-bin log spectrum of low floor with bumps at the given bins.
 std::vector<float> Spectrum(std::initializer_list<std::pair<int, float>> bumps)
@@ -156,7 +153,8 @@ std::vector<SpectralPeak> RandomPeaks(std::mt19937& gen, int maxCount)
     }
     // Sorted by bin as the frames hand them out, most of the time.
     if (pick(gen) < 15)
-        std::sort(peaks.begin(), peaks.end(), [](const SpectralPeak& x, const SpectralPeak& y) { return x.bin < y.bin; });
+        std::sort(peaks.begin(), peaks.end(),
+                  [](const SpectralPeak& x, const SpectralPeak& y) { return x.bin < y.bin; });
     return peaks;
 }
 
@@ -311,8 +309,11 @@ TEST(FindFramePeaks, MatchesTheStepwiseDefinitionOnRandomSpectra)
 TEST(MarkFricativeFrames, SinglePrecisionFactorAndIsolatedMarks)
 {
     std::vector<FramePeaks> frames = {
-        Frame({P(10, 10), P(50, 26)}), Frame({P(10, 10), P(50, 26)}), Frame({P(10, 10), P(50, 25.9f)}),
-        Frame({P(10, 10), P(50, 26)}), Frame({P(10, 10)}),
+        Frame({P(10, 10), P(50, 26)}),
+        Frame({P(10, 10), P(50, 26)}),
+        Frame({P(10, 10), P(50, 25.9f)}),
+        Frame({P(10, 10), P(50, 26)}),
+        Frame({P(10, 10)}),
     };
     MarkFricativeFrames(frames);
     EXPECT_EQ(frames[0].fricative, 1);
@@ -324,8 +325,8 @@ TEST(MarkFricativeFrames, SinglePrecisionFactorAndIsolatedMarks)
 
 TEST(PruneUnsupportedPeaks, KeepsPeaksSeenNearby)
 {
-    std::vector<FramePeaks> frames = {Frame({P(10, 30, 0), P(30, 30, 0)}), Frame({P(12, 30, 1)}),
-                                      Frame({P(40, 30, 2)}), Frame({P(40, 30, 3)}, true), Frame({P(40, 30, 4)})};
+    std::vector<FramePeaks> frames = {Frame({P(10, 30, 0), P(30, 30, 0)}), Frame({P(12, 30, 1)}), Frame({P(40, 30, 2)}),
+                                      Frame({P(40, 30, 3)}, true), Frame({P(40, 30, 4)})};
     PruneUnsupportedPeaks(frames);
     ASSERT_EQ(frames[0].peaks.size(), 1u);
     EXPECT_EQ(frames[0].peaks[0].bin, 10);
@@ -360,8 +361,8 @@ TEST(LinkPeakTracks, RulesOfExtension)
     // Same bin two frames ahead (weight 4) with ratio 1.3 is doubtful: taken with a filler peak
     // when nothing better is found.
     {
-        std::vector<FramePeaks> f = {Frame({P(10, 30, 0)}), Frame({P(10, 30, 1)}), Frame({}),
-                                     Frame({P(10, 39, 3)}), Frame({P(10, 39, 4)})};
+        std::vector<FramePeaks> f = {Frame({P(10, 30, 0)}), Frame({P(10, 30, 1)}), Frame({}), Frame({P(10, 39, 3)}),
+                                     Frame({P(10, 39, 4)})};
         PeakTrackSet set;
         LinkPeakTracks(f, set);
         ASSERT_EQ(set.tracks.size(), 1u);

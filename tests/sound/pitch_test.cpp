@@ -41,7 +41,8 @@ TEST(PitchTracker, LagRanges)
     struct Case {
         DWORD rate;
         int lo, hi, window, required;
-    } cases[] = {{22050, 50, 367, 110, 477}, {11025, 25, 183, 55, 238}, {44100, 100, 735, 220, 955}, {8000, 18, 133, 40, 173}};
+    } cases[] = {
+        {22050, 50, 367, 110, 477}, {11025, 25, 183, 55, 238}, {44100, 100, 735, 220, 955}, {8000, 18, 133, 40, 173}};
     for (const Case& c : cases) {
         PitchTracker t;
         t.Configure(MakePcmFormat(c.rate, 16), 0);

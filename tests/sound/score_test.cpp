@@ -162,7 +162,8 @@ TEST(ComparisonScore, SpeechAgainstItselfAndAgainstSomethingElse)
         GTEST_SKIP() << "espeak-ng is not installed";
     soundtest::TempDir dir;
     ASSERT_TRUE(soundtest::Run("espeak-ng -w " + dir.File("a.wav") + " \"She sells sea shells by the sea shore\""));
-    ASSERT_TRUE(soundtest::Run("espeak-ng -p 80 -s 120 -w " + dir.File("b.wav") + " \"Good morning, how are you today\""));
+    ASSERT_TRUE(
+        soundtest::Run("espeak-ng -p 80 -s 120 -w " + dir.File("b.wav") + " \"Good morning, how are you today\""));
     WaveFile file;
     auto a = file.ReadWave(dir.File("a.wav"));
     auto b = file.ReadWave(dir.File("b.wav"));

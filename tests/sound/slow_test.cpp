@@ -50,7 +50,8 @@ TEST(SlowSound, EmptyOrShortPitchListsCopy)
     const auto out = soundtest::Samples16(*part);
     ASSERT_GT(out.size(), samples.size());
     const size_t tail = samples.size() - 440;
-    EXPECT_TRUE(std::equal(samples.end() - static_cast<ptrdiff_t>(tail), samples.end(), out.end() - static_cast<ptrdiff_t>(tail)));
+    EXPECT_TRUE(std::equal(samples.end() - static_cast<ptrdiff_t>(tail), samples.end(),
+                           out.end() - static_cast<ptrdiff_t>(tail)));
 }
 
 TEST(SlowSound, UnvoicedFramesRepeatWithTheSameSeed)

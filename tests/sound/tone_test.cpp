@@ -38,9 +38,9 @@ TEST(ToneGenerator, TwoEntriesRampUpAndDown)
     EXPECT_EQ(w->GetSignState(), CWave::kSigned);
     const auto s = soundtest::Samples16(*w);
     EXPECT_LE(Peak(s, 0, 882), 10000);
-    EXPECT_LT(Peak(s, 0, 60), 3000);      // ramping up
-    EXPECT_GT(Peak(s, 300, 520), 9500);   // full amplitude
-    EXPECT_LT(Peak(s, 840, 882), 1200);   // ramping down to the silent end
+    EXPECT_LT(Peak(s, 0, 60), 3000);     // ramping up
+    EXPECT_GT(Peak(s, 300, 520), 9500);  // full amplitude
+    EXPECT_LT(Peak(s, 840, 882), 1200);  // ramping down to the silent end
     // At constant amplitude the triangle repeats every 220 samples.
     auto steady = SynthesizeTones({{200, 10000}, {200, 10000}, {200, 10000}, {200, 10000}});
     const auto t = soundtest::Samples16(*steady);
@@ -95,8 +95,9 @@ TEST(Resynthesis, HumFollowsThePitch)
 TEST(Resynthesis, FricativeCopyKeepsOnlyHiss)
 {
     // A tone, then loud noise, then a tone: only the noise is kept, amplified.
-    auto samples = soundtest::Concat(soundtest::Sine(200, 8000, 22050, 4400),
-                                     soundtest::Concat(soundtest::Noise(6000, 4400), soundtest::Sine(200, 8000, 22050, 4400)));
+    auto samples =
+        soundtest::Concat(soundtest::Sine(200, 8000, 22050, 4400),
+                          soundtest::Concat(soundtest::Noise(6000, 4400), soundtest::Sine(200, 8000, 22050, 4400)));
     auto wave = soundtest::Wave16(samples, 22050);
     SpeechAnalysis a(wave.get());
     auto copy = a.MakeFricativeCopy(*wave);

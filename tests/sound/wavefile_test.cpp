@@ -37,10 +37,7 @@ void Put16(std::vector<uint8_t>& b, uint16_t v)
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void PutId(std::vector<uint8_t>& b, const char* id)
-{
-    b.insert(b.end(), id, id + 4);
-}
+void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
 std::vector<uint8_t> FmtChunk(uint16_t bits, uint32_t size = 16)
 {

@@ -109,7 +109,7 @@ TEST_F(ResourceLanguageTest, LayoutBlockIsPresetThenFilledByTheModule)
     ASSERT_TRUE(LoadResourceLanguage("English"));
     const ResourceLayoutInfo& layout = GetResourceLayoutInfo();
     EXPECT_EQ(layout.Int(ResourceLayoutInfo::kCounterFontHeight), 103);  // set by the module
-    EXPECT_EQ(layout.Byte(86), 0);                                        // set by the module
+    EXPECT_EQ(layout.Byte(86), 0);                                       // set by the module
     EXPECT_EQ(layout.Byte(0), 1);
     EXPECT_EQ(layout.Byte(85), 1);
     EXPECT_EQ(layout.Byte(87), 1);

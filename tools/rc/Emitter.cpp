@@ -10,10 +10,7 @@ namespace rc {
 
 namespace {
 
-bool IsHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // A C++ literal of UTF-16 text, with escapes for everything but printable ASCII.
 std::string Literal16(const std::u16string& text)
@@ -147,8 +144,8 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
         out << "const MtRcString kStrings[] = {\n";
         for (const StringEntry& s : set.strings) {
             std::string narrow = ToCp1252(s.text);
-            out << "    {" << s.id << "u, " << s.text.size() << "u, " << Literal16(s.text) << ", " << narrow.size() << "u, "
-                << Literal8(narrow) << "},\n";
+            out << "    {" << s.id << "u, " << s.text.size() << "u, " << Literal16(s.text) << ", " << narrow.size()
+                << "u, " << Literal8(narrow) << "},\n";
         }
         out << "};\n\n";
     }
@@ -160,8 +157,8 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
         out << "const MtRcMenu kMenus[] = {\n";
         for (size_t i = 0; i < set.menus.size(); ++i) {
             const Menu& m = set.menus[i];
-            out << "    {" << m.id << "u, " << (m.extended ? 1 : 0) << "u, " << m.helpId << "u, " << m.items.size() << "u, "
-                << menuArrays[i] << "},\n";
+            out << "    {" << m.id << "u, " << (m.extended ? 1 : 0) << "u, " << m.helpId << "u, " << m.items.size()
+                << "u, " << menuArrays[i] << "},\n";
         }
         out << "};\n\n";
     }
@@ -187,8 +184,8 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
             continue;
         out << "const MtRcDialogControl kDialog" << d.id << "Controls[] = {\n";
         for (const DialogControl& c : d.controls) {
-            out << "    {" << c.id << "u, " << Hex(c.style) << "u, " << Hex(c.exStyle) << "u, " << c.helpId << "u, " << c.x
-                << ", " << c.y << ", " << c.cx << ", " << c.cy << ", " << Literal16(c.className) << ", "
+            out << "    {" << c.id << "u, " << Hex(c.style) << "u, " << Hex(c.exStyle) << "u, " << c.helpId << "u, "
+                << c.x << ", " << c.y << ", " << c.cx << ", " << c.cy << ", " << Literal16(c.className) << ", "
                 << Literal16(c.text) << ", " << c.textId << "u},\n";
         }
         out << "};\n";
@@ -201,7 +198,8 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
                 << Literal16(d.caption) << ", " << Literal16(d.className) << ", " << d.menuId << "u, " << d.pointSize
                 << ", " << d.weight << ", " << unsigned{d.italic} << ", " << unsigned{d.charset} << ", "
                 << Literal16(d.faceName) << ", " << d.controls.size() << "u, "
-                << (d.controls.empty() ? std::string("nullptr") : "kDialog" + std::to_string(d.id) + "Controls") << "},\n";
+                << (d.controls.empty() ? std::string("nullptr") : "kDialog" + std::to_string(d.id) + "Controls")
+                << "},\n";
         }
         out << "};\n\n";
     }
@@ -217,9 +215,9 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
     if (!set.cursors.empty()) {
         out << "const MtRcCursor kCursors[] = {\n";
         for (const Cursor& c : set.cursors) {
-            out << "    {" << c.id << "u, " << c.systemId << "u, " << c.width << ", " << c.height << ", " << c.hotX << ", "
-                << c.hotY << ", " << (c.pixels.empty() ? std::string("nullptr") : "kCursor" + std::to_string(c.id) + "Pixels")
-                << "},\n";
+            out << "    {" << c.id << "u, " << c.systemId << "u, " << c.width << ", " << c.height << ", " << c.hotX
+                << ", " << c.hotY << ", "
+                << (c.pixels.empty() ? std::string("nullptr") : "kCursor" + std::to_string(c.id) + "Pixels") << "},\n";
         }
         out << "};\n\n";
     }
@@ -243,8 +241,7 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
         out << "extern \"C\" __attribute__((visibility(\"default\"), used)) const uint8_t " << MT_RC_VERSION_SYMBOL
             << "[] = {" << versionBytes << "\n};\n\n";
     }
-    out
-        << "extern \"C\" __attribute__((visibility(\"default\"), used)) const MtRcTable mt_resource_table = {\n"
+    out << "extern \"C\" __attribute__((visibility(\"default\"), used)) const MtRcTable mt_resource_table = {\n"
         << "    MT_RC_MAGIC,\n    MT_RC_LAYOUT_VERSION,\n"
         << "    " << set.strings.size() << "u, " << ref(!set.strings.empty(), "kStrings") << ",\n"
         << "    " << set.menus.size() << "u, " << ref(!set.menus.empty(), "kMenus") << ",\n"

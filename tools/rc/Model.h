@@ -13,7 +13,9 @@ namespace rc {
 class Error : public std::runtime_error {
 public:
     Error(std::string file, int line, const std::string& message)
-        : std::runtime_error(message), file_(std::move(file)), line_(line) {}
+        : std::runtime_error(message), file_(std::move(file)), line_(line)
+    {
+    }
     const std::string& file() const { return file_; }
     int line() const { return line_; }
     std::string Format() const { return file_ + ":" + std::to_string(line_) + ": " + what(); }

@@ -65,9 +65,11 @@ constexpr ControlKind kControlKinds[] = {
 constexpr const char16_t* kStandardClasses[] = {u"Button", u"Edit", u"Static", u"ListBox", u"ScrollBar", u"ComboBox"};
 
 const char* const kReserved[] = {
-    "BEGIN", "END", "MENUITEM", "POPUP", "SEPARATOR", "STYLE", "EXSTYLE", "CAPTION", "FONT", "MENU", "CLASS",
-    "LANGUAGE", "CHARACTERISTICS", "VERSION", "CONTROL", "VALUE", "BLOCK", "ASCII", "VIRTKEY", "NOINVERT", "ALT",
-    "SHIFT", "CONTROL", "CHECKED", "GRAYED", "HELP", "INACTIVE", "MENUBARBREAK", "MENUBREAK", "BUILTIN",
+    "BEGIN",           "END",      "MENUITEM", "POPUP",        "SEPARATOR", "STYLE",
+    "EXSTYLE",         "CAPTION",  "FONT",     "MENU",         "CLASS",     "LANGUAGE",
+    "CHARACTERISTICS", "VERSION",  "CONTROL",  "VALUE",        "BLOCK",     "ASCII",
+    "VIRTKEY",         "NOINVERT", "ALT",      "SHIFT",        "CONTROL",   "CHECKED",
+    "GRAYED",          "HELP",     "INACTIVE", "MENUBARBREAK", "MENUBREAK", "BUILTIN",
 };
 
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -159,10 +161,7 @@ std::string Parser::Describe(const Token& t)
     }
 }
 
-void Parser::Fail(const Token& at, const std::string& message) const
-{
-    pp_.Fail(at.file, at.line, message);
-}
+void Parser::Fail(const Token& at, const std::string& message) const { pp_.Fail(at.file, at.line, message); }
 
 void Parser::ExpectComma()
 {
@@ -351,7 +350,8 @@ std::u16string Parser::String()
 
 void Parser::SkipMemoryOptions()
 {
-    static const char* const kOptions[] = {"PRELOAD", "LOADONCALL", "FIXED", "MOVEABLE", "DISCARDABLE", "PURE", "IMPURE", "SHARED", "NONSHARED"};
+    static const char* const kOptions[] = {"PRELOAD", "LOADONCALL", "FIXED",  "MOVEABLE", "DISCARDABLE",
+                                           "PURE",    "IMPURE",     "SHARED", "NONSHARED"};
     for (;;) {
         bool any = false;
         for (const char* o : kOptions) {
@@ -412,7 +412,8 @@ ResourceSet Parser::Parse()
         else
             Fail(type, "unknown resource type '" + type.text + "'");
     }
-    std::sort(set.strings.begin(), set.strings.end(), [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
+    std::sort(set.strings.begin(), set.strings.end(),
+              [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
     return set;
 }
 
@@ -491,13 +492,13 @@ std::vector<MenuItem> Parser::MenuItems(bool extended, int depth)
             for (;;) {
                 bool comma = TakePunct(",");
                 const Token o = Peek();
-                uint32_t flag = IsKeyword(o, "CHECKED") ? kMfChecked
-                              : IsKeyword(o, "GRAYED") ? kMfGrayed
-                              : IsKeyword(o, "INACTIVE") ? kMfDisabled
-                              : IsKeyword(o, "HELP") ? kMfHelp
-                              : IsKeyword(o, "MENUBARBREAK") ? kMfMenuBarBreak
-                              : IsKeyword(o, "MENUBREAK") ? kMfMenuBreak
-                              : 0;
+                uint32_t flag = IsKeyword(o, "CHECKED")        ? kMfChecked
+                                : IsKeyword(o, "GRAYED")       ? kMfGrayed
+                                : IsKeyword(o, "INACTIVE")     ? kMfDisabled
+                                : IsKeyword(o, "HELP")         ? kMfHelp
+                                : IsKeyword(o, "MENUBARBREAK") ? kMfMenuBarBreak
+                                : IsKeyword(o, "MENUBREAK")    ? kMfMenuBreak
+                                                               : 0;
                 if (flag == 0) {
                     if (comma)
                         Fail(o, "menu option expected before " + Describe(o));
@@ -553,12 +554,12 @@ void Parser::Accelerators(ResourceSet& set, uint32_t id, const Token& at)
         for (;;) {
             bool comma = TakePunct(",");
             const Token o = Peek();
-            uint16_t flag = IsKeyword(o, "VIRTKEY") ? kFVirtKey
-                          : IsKeyword(o, "NOINVERT") ? kFNoInvert
-                          : IsKeyword(o, "SHIFT") ? kFShift
-                          : IsKeyword(o, "CONTROL") ? kFControl
-                          : IsKeyword(o, "ALT") ? kFAlt
-                          : 0;
+            uint16_t flag = IsKeyword(o, "VIRTKEY")    ? kFVirtKey
+                            : IsKeyword(o, "NOINVERT") ? kFNoInvert
+                            : IsKeyword(o, "SHIFT")    ? kFShift
+                            : IsKeyword(o, "CONTROL")  ? kFControl
+                            : IsKeyword(o, "ALT")      ? kFAlt
+                                                       : 0;
             if (flag == 0 && IsKeyword(o, "ASCII")) {
                 Take();
                 continue;

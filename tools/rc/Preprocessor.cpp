@@ -110,15 +110,18 @@ bool LexOne(std::string_view text, size_t& pos, bool utf8, Token& tok, std::stri
                     error = "\\x without hexadecimal digits";
                     return false;
                 }
-                tok.string.push_back(wide ? static_cast<char16_t>(value) : Cp1252ToUnicode(static_cast<unsigned char>(value)));
+                tok.string.push_back(wide ? static_cast<char16_t>(value)
+                                          : Cp1252ToUnicode(static_cast<unsigned char>(value)));
                 break;
             }
             default:
                 if (e >= '0' && e <= '7') {
                     uint32_t value = e - '0';
-                    for (int digits = 1; digits < 3 && pos < text.size() && text[pos] >= '0' && text[pos] <= '7'; ++digits)
+                    for (int digits = 1; digits < 3 && pos < text.size() && text[pos] >= '0' && text[pos] <= '7';
+                         ++digits)
                         value = value * 8 + (text[pos++] - '0');
-                    tok.string.push_back(wide ? static_cast<char16_t>(value) : Cp1252ToUnicode(static_cast<unsigned char>(value & 0xFF)));
+                    tok.string.push_back(wide ? static_cast<char16_t>(value)
+                                              : Cp1252ToUnicode(static_cast<unsigned char>(value & 0xFF)));
                     break;
                 }
                 error = std::string("unknown escape sequence '\\") + e + "' in string";
@@ -229,7 +232,9 @@ std::string StripComments(const std::string& line)
 class ConditionParser {
 public:
     ConditionParser(const std::vector<Token>& tokens, const Preprocessor& pp, int file, int line)
-        : tokens_(tokens), pp_(pp), file_(file), line_(line) {}
+        : tokens_(tokens), pp_(pp), file_(file), line_(line)
+    {
+    }
 
     int64_t Parse()
     {
@@ -265,8 +270,8 @@ private:
     static int Precedence(const std::string& op)
     {
         static const std::map<std::string, int> kTable = {
-            {"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4}, {"&", 5}, {"==", 6}, {"!=", 6}, {"<", 7}, {">", 7},
-            {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9}, {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
+            {"||", 1}, {"&&", 2}, {"|", 3},  {"^", 4},  {"&", 5}, {"==", 6}, {"!=", 6}, {"<", 7},  {">", 7},
+            {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9}, {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
         auto it = kTable.find(op);
         return it == kTable.end() ? -1 : it->second;
     }
@@ -286,22 +291,38 @@ private:
     }
     int64_t Apply(const std::string& op, int64_t a, int64_t b)
     {
-        if (op == "||") return a || b;
-        if (op == "&&") return a && b;
-        if (op == "|") return a | b;
-        if (op == "^") return a ^ b;
-        if (op == "&") return a & b;
-        if (op == "==") return a == b;
-        if (op == "!=") return a != b;
-        if (op == "<") return a < b;
-        if (op == ">") return a > b;
-        if (op == "<=") return a <= b;
-        if (op == ">=") return a >= b;
-        if (op == "<<") return (b < 0 || b > 62) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
-        if (op == ">>") return (b < 0 || b > 62) ? 0 : a >> b;
-        if (op == "+") return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-        if (op == "-") return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-        if (op == "*") return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+        if (op == "||")
+            return a || b;
+        if (op == "&&")
+            return a && b;
+        if (op == "|")
+            return a | b;
+        if (op == "^")
+            return a ^ b;
+        if (op == "&")
+            return a & b;
+        if (op == "==")
+            return a == b;
+        if (op == "!=")
+            return a != b;
+        if (op == "<")
+            return a < b;
+        if (op == ">")
+            return a > b;
+        if (op == "<=")
+            return a <= b;
+        if (op == ">=")
+            return a >= b;
+        if (op == "<<")
+            return (b < 0 || b > 62) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
+        if (op == ">>")
+            return (b < 0 || b > 62) ? 0 : a >> b;
+        if (op == "+")
+            return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+        if (op == "-")
+            return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+        if (op == "*")
+            return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
         if (b == 0 || (a == INT64_MIN && b == -1))
             pp_.Fail(file_, line_, "division by zero in #if");
         return op == "/" ? a / b : a % b;
@@ -359,7 +380,8 @@ Preprocessor::Preprocessor(FileReader reader, std::vector<std::string> includeDi
 
 void Preprocessor::Fail(int file, int line, const std::string& message) const
 {
-    throw Error(file >= 0 && file < static_cast<int>(files_.size()) ? files_[file] : std::string("<command line>"), line, message);
+    throw Error(file >= 0 && file < static_cast<int>(files_.size()) ? files_[file] : std::string("<command line>"),
+                line, message);
 }
 
 void Preprocessor::Define(const std::string& name, const std::string& value)
@@ -375,10 +397,7 @@ void Preprocessor::Open(const std::string& path)
     Push(path, std::move(text), false);
 }
 
-void Preprocessor::OpenText(const std::string& name, const std::string& text)
-{
-    Push(name, text, false);
-}
+void Preprocessor::OpenText(const std::string& name, const std::string& text) { Push(name, text, false); }
 
 void Preprocessor::Push(const std::string& path, std::string text, bool directivesOnly)
 {
@@ -705,14 +724,16 @@ void Preprocessor::Directive(Source& s)
             return;
         }
         if (tokens[0].text == "code_page") {
-            if (tokens.size() != 4 || tokens[1].text != "(" || tokens[2].kind != TokenKind::Number || tokens[3].text != ")")
+            if (tokens.size() != 4 || tokens[1].text != "(" || tokens[2].kind != TokenKind::Number ||
+                tokens[3].text != ")")
                 Fail(s.file, line, "#pragma code_page needs a number in parentheses");
             if (tokens[2].number == 65001)
                 s.utf8 = true;
             else if (tokens[2].number == 1252)
                 s.utf8 = false;
             else
-                Fail(s.file, line, "code page " + std::to_string(tokens[2].number) + " is not supported (65001 or 1252)");
+                Fail(s.file, line,
+                     "code page " + std::to_string(tokens[2].number) + " is not supported (65001 or 1252)");
         }
         return;  // other pragmas mean nothing here
     }

@@ -17,7 +17,7 @@ enum class TokenKind { End, Identifier, Number, String, Punct };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;       // identifier, punctuation or the number's spelling
+    std::string text;  // identifier, punctuation or the number's spelling
     uint32_t number = 0;
     std::u16string string;  // a string literal's characters, escapes resolved
     bool wide = false;      // L"..."

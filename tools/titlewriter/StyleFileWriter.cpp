@@ -54,8 +54,8 @@ std::vector<uint8_t> WriteStyleFile(const StyleFileDescription& styles)
     for (const SegmentStyleLine& s : styles.segments)
         PutLine(out, Numbers({s.segment, s.noSound, s.noGames, s.sectionStart, s.kind}));
     for (const WordStyleLine& w : styles.words) {
-        std::string line = Numbers({0, w.first, w.last, w.noSound, w.noGames, w.bold, w.italics, w.underlined,
-                                    w.color, w.fontDrop, w.kind});
+        std::string line = Numbers(
+            {0, w.first, w.last, w.noSound, w.noGames, w.bold, w.italics, w.underlined, w.color, w.fontDrop, w.kind});
         if (w.linkText.empty()) {
             PutLine(out, line);
             continue;

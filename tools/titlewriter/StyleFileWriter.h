@@ -14,25 +14,25 @@ struct SegmentStyleLine {
     int32_t noSound = 0;
     int32_t noGames = 0;
     int32_t sectionStart = 0;
-    int32_t kind = 0;          // 1 heading, 2 subheading, 3 narrative, 4 comment
+    int32_t kind = 0;  // 1 heading, 2 subheading, 3 narrative, 4 comment
 };
 
 struct WordStyleLine {
-    int32_t first = 0;         // counted over the items of types 0 to 4
-    int32_t last = 0;          // inclusive
+    int32_t first = 0;  // counted over the items of types 0 to 4
+    int32_t last = 0;   // inclusive
     int32_t noSound = 0;
     int32_t noGames = 0;
     int32_t bold = 0;
     int32_t italics = 0;
     int32_t underlined = 0;
-    int32_t color = 0;         // 1 red, 2 green, 3 blue
-    int32_t fontDrop = 0;      // 1 or 2 drop the bold, 3 the italics
-    int32_t kind = 0;          // 1 actor name, 2 title, 3 program, 4 reference, 5 web link, 6 actor without italics
-    std::u32string linkText;   // kinds 2 to 5
+    int32_t color = 0;        // 1 red, 2 green, 3 blue
+    int32_t fontDrop = 0;     // 1 or 2 drop the bold, 3 the italics
+    int32_t kind = 0;         // 1 actor name, 2 title, 3 program, 4 reference, 5 web link, 6 actor without italics
+    std::u32string linkText;  // kinds 2 to 5
 };
 
 struct StyleFileDescription {
-    bool present = false;      // a style file is written beside the title
+    bool present = false;  // a style file is written beside the title
     int32_t version = 1;
     int32_t header1 = 0;
     int32_t header2 = 0;

@@ -10,8 +10,8 @@ namespace {
 
 struct Token {
     bool quoted = false;
-    std::u32string text;     // quoted tokens: code points after escapes
-    std::string bare;        // bare tokens as written
+    std::u32string text;  // quoted tokens: code points after escapes
+    std::string bare;     // bare tokens as written
 };
 
 void AppendUtf8(std::u32string& out, const std::string& bytes)
@@ -42,7 +42,7 @@ std::vector<Token> Tokenize(const std::string& line)
         }
         t.quoted = true;
         ++i;
-        std::string pending;   // plain UTF-8 bytes not yet decoded
+        std::string pending;  // plain UTF-8 bytes not yet decoded
         bool closed = false;
         while (i < line.size()) {
             const char d = line[i];
@@ -106,10 +106,7 @@ public:
         return mTokens[mPos++].bare;
     }
 
-    bool PeekKeyword(const char* word) const
-    {
-        return !AtEnd() && !mTokens[mPos].quoted && mTokens[mPos].bare == word;
-    }
+    bool PeekKeyword(const char* word) const { return !AtEnd() && !mTokens[mPos].quoted && mTokens[mPos].bare == word; }
 
     bool PeekNumber() const
     {

@@ -47,12 +47,9 @@ public:
     int32_t Reference(const TextValue& value)
     {
         switch (value.kind) {
-        case TextValue::Kind::None:
-            return -1;
-        case TextValue::Kind::Reference:
-            return value.reference;
-        case TextValue::Kind::Text:
-            break;
+        case TextValue::Kind::None: return -1;
+        case TextValue::Kind::Reference: return value.reference;
+        case TextValue::Kind::Text: break;
         }
         return Intern(Encode(value.text));
     }
@@ -186,10 +183,7 @@ std::u32string DecodeUtf8(const std::string& utf8)
     return out;
 }
 
-TextValue TextValue::Utf8(const std::string& utf8)
-{
-    return Of(DecodeUtf8(utf8));
-}
+TextValue TextValue::Utf8(const std::string& utf8) { return Of(DecodeUtf8(utf8)); }
 
 void Title::BeginSegment(TextValue translation)
 {
@@ -325,18 +319,11 @@ std::vector<uint8_t> WriteTitle(const Title& title)
             PutInt32(r, grammarIds[i]);
             break;
         case 1:
-        case 2:
-            PutInt32(r, pool.Reference(item.text));
-            break;
+        case 2: PutInt32(r, pool.Reference(item.text)); break;
         case 3:
-        case 4:
-            break;
-        case 10:
-            PutInt16(r, item.value);
-            break;
-        default:
-            r.insert(r.end(), item.rawBody.begin(), item.rawBody.end());
-            break;
+        case 4: break;
+        case 10: PutInt16(r, item.value); break;
+        default: r.insert(r.end(), item.rawBody.begin(), item.rawBody.end()); break;
         }
         itemRecords.push_back(std::move(r));
     }

@@ -18,7 +18,7 @@ namespace titlewriter {
 struct TextValue {
     enum class Kind { None, Text, Reference };
     Kind kind = Kind::None;
-    std::u32string text;     // code points; in 8-bit titles each must be below 256 and is one byte
+    std::u32string text;  // code points; in 8-bit titles each must be below 256 and is one byte
     int32_t reference = -1;
 
     static TextValue None() { return {}; }
@@ -37,19 +37,19 @@ struct GrammarEntry {
 };
 
 struct Item {
-    int16_t type = 3;                // 0 word, 1 punctuation, 2 other text, 3 space, 4 paragraph, 10 value
+    int16_t type = 3;  // 0 word, 1 punctuation, 2 other text, 3 space, 4 paragraph, 10 value
     // Word fields.
     int16_t flag = 0;
-    TextValue text;                  // also the text of types 1 and 2
+    TextValue text;  // also the text of types 1 and 2
     TextValue meaning;
     TextValue form;
     int32_t sound = 0;
     int32_t group = -1;
-    int32_t segment = -1;            // -1: the segment the item was added in
+    int32_t segment = -1;  // -1: the segment the item was added in
     std::vector<GrammarEntry> grammar;
-    int32_t grammarId = -2;          // -2: assigned by the writer (-1 when the word has no grammar)
-    int16_t value = 0;               // type 10
-    std::vector<uint8_t> rawBody;    // types 5 to 9 and above 10: the bytes after the type
+    int32_t grammarId = -2;        // -2: assigned by the writer (-1 when the word has no grammar)
+    int16_t value = 0;             // type 10
+    std::vector<uint8_t> rawBody;  // types 5 to 9 and above 10: the bytes after the type
 };
 
 struct Segment {
@@ -60,7 +60,7 @@ struct Segment {
 
 struct Group {
     TextValue note;
-    bool explicitMembers = false;    // otherwise the words that name the group, in item order
+    bool explicitMembers = false;  // otherwise the words that name the group, in item order
     std::vector<int32_t> members;
 };
 
@@ -70,9 +70,9 @@ struct Title {
     std::array<TextValue, 10> header;
     std::vector<Item> items;
     std::vector<Segment> segments;
-    std::vector<Group> groups;       // record number = group id
-    std::vector<Segment> extra;      // table 5
-    StyleFileDescription styles;     // the ".sty" file written beside the title, when present
+    std::vector<Group> groups;    // record number = group id
+    std::vector<Segment> extra;   // table 5
+    StyleFileDescription styles;  // the ".sty" file written beside the title, when present
 
     // Starts a new segment at the next item (segments are [first, first + count)).
     void BeginSegment(TextValue translation);

@@ -45,41 +45,18 @@ std::vector<BYTE> CharsetsOf(const QString& family)
             AddCharset(charsets, TURKISH_CHARSET);
             AddCharset(charsets, BALTIC_CHARSET);
             break;
-        case QFontDatabase::Greek:
-            AddCharset(charsets, GREEK_CHARSET);
-            break;
-        case QFontDatabase::Cyrillic:
-            AddCharset(charsets, RUSSIAN_CHARSET);
-            break;
-        case QFontDatabase::Hebrew:
-            AddCharset(charsets, HEBREW_CHARSET);
-            break;
-        case QFontDatabase::Arabic:
-            AddCharset(charsets, ARABIC_CHARSET);
-            break;
-        case QFontDatabase::Vietnamese:
-            AddCharset(charsets, VIETNAMESE_CHARSET);
-            break;
-        case QFontDatabase::Thai:
-            AddCharset(charsets, 222);
-            break;
-        case QFontDatabase::SimplifiedChinese:
-            AddCharset(charsets, GB2312_CHARSET);
-            break;
-        case QFontDatabase::TraditionalChinese:
-            AddCharset(charsets, CHINESEBIG5_CHARSET);
-            break;
-        case QFontDatabase::Japanese:
-            AddCharset(charsets, SHIFTJIS_CHARSET);
-            break;
-        case QFontDatabase::Korean:
-            AddCharset(charsets, HANGUL_CHARSET);
-            break;
-        case QFontDatabase::Symbol:
-            AddCharset(charsets, SYMBOL_CHARSET);
-            break;
-        default:
-            break;
+        case QFontDatabase::Greek: AddCharset(charsets, GREEK_CHARSET); break;
+        case QFontDatabase::Cyrillic: AddCharset(charsets, RUSSIAN_CHARSET); break;
+        case QFontDatabase::Hebrew: AddCharset(charsets, HEBREW_CHARSET); break;
+        case QFontDatabase::Arabic: AddCharset(charsets, ARABIC_CHARSET); break;
+        case QFontDatabase::Vietnamese: AddCharset(charsets, VIETNAMESE_CHARSET); break;
+        case QFontDatabase::Thai: AddCharset(charsets, 222); break;
+        case QFontDatabase::SimplifiedChinese: AddCharset(charsets, GB2312_CHARSET); break;
+        case QFontDatabase::TraditionalChinese: AddCharset(charsets, CHINESEBIG5_CHARSET); break;
+        case QFontDatabase::Japanese: AddCharset(charsets, SHIFTJIS_CHARSET); break;
+        case QFontDatabase::Korean: AddCharset(charsets, HANGUL_CHARSET); break;
+        case QFontDatabase::Symbol: AddCharset(charsets, SYMBOL_CHARSET); break;
+        default: break;
         }
     }
     return charsets;

@@ -192,7 +192,8 @@ protected:
         const UINT scan = e->nativeScanCode() & 0xFF;
         if (vk)
             DeliverKey(vk, true, 1, scan, false, KeyTarget());
-        const LPARAM lp = MakeKeyLParam(1, scan, false, (e->modifiers() & Qt::AltModifier) != 0, e->isAutoRepeat(), false);
+        const LPARAM lp =
+            MakeKeyLParam(1, scan, false, (e->modifiers() & Qt::AltModifier) != 0, e->isAutoRepeat(), false);
         for (QChar c : e->text()) {
             const char16_t unit = c.unicode();
             if (unit >= 0x20 || unit == 8 || unit == 9 || unit == 13 || unit == 27 || unit == 3 || unit == 22)
@@ -306,7 +307,8 @@ private:
     {
         const RECT native = NativeInsets(w);
         const RECT all = WindowAccess::NonClientInsets(w);
-        if (all.left == native.left && all.top == native.top && all.right == native.right && all.bottom == native.bottom)
+        if (all.left == native.left && all.top == native.top && all.right == native.right &&
+            all.bottom == native.bottom)
             return;
         painter.fillRect(rect(), QColor(192, 192, 192));
         if (w->GetStyle() & WS_BORDER)
@@ -327,13 +329,16 @@ private:
         if (!bar) {
             bar = new QScrollBar(which == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
             bar->setFocusPolicy(Qt::NoFocus);
-            connect(bar, &QAbstractSlider::actionTriggered, this, [this, which](int action) { OnBarAction(which, action); });
+            connect(bar, &QAbstractSlider::actionTriggered, this,
+                    [this, which](int action) { OnBarAction(which, action); });
             connect(bar, &QAbstractSlider::sliderReleased, this, [this, which] { OnBarReleased(which); });
         }
         SCROLLINFO info;
         info.fMask = SIF_ALL;
         ::GetScrollInfo(m_hwnd, which, &info);
-        const int limit = info.nPage ? std::max(info.nMin, static_cast<int>(info.nMax - static_cast<int>(info.nPage) + 1)) : info.nMax;
+        const int limit = info.nPage
+                              ? std::max(info.nMin, static_cast<int>(info.nMax - static_cast<int>(info.nPage) + 1))
+                              : info.nMax;
         const QSignalBlocker block(bar);
         bar->setGeometry(place);
         bar->setRange(info.nMin, limit);
@@ -673,7 +678,8 @@ void WidgetBridge::Scroll(CWnd* wnd, int dx, int dy, const RECT& area)
     if (!w)
         return;
     const QPoint offset = ClientOffset(wnd);
-    w->scroll(dx, dy, QRect(area.left + offset.x(), area.top + offset.y(), area.right - area.left, area.bottom - area.top));
+    w->scroll(dx, dy,
+              QRect(area.left + offset.x(), area.top + offset.y(), area.right - area.left, area.bottom - area.top));
 }
 
 void WidgetBridge::CaretChanged(const CaretInfo& caret)
@@ -699,8 +705,8 @@ void WidgetBridge::CaretChanged(const CaretInfo& caret)
     palette.setColor(QPalette::Window, caret.gray ? QColor(128, 128, 128) : QColor(0, 0, 0));
     view.widget->setPalette(palette);
     const QPoint offset = ClientOffset(owner);
-    view.widget->setGeometry(caret.rect.left + offset.x(), caret.rect.top + offset.y(), caret.rect.right - caret.rect.left,
-                             caret.rect.bottom - caret.rect.top);
+    view.widget->setGeometry(caret.rect.left + offset.x(), caret.rect.top + offset.y(),
+                             caret.rect.right - caret.rect.left, caret.rect.bottom - caret.rect.top);
     view.on = true;
     view.widget->setVisible(caret.visible);
     view.widget->raise();
