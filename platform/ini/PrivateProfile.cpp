@@ -1,6 +1,7 @@
 #include "platform/ini/PrivateProfile.h"
 
 #include "platform/LastError.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/ProfileDocument.h"
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -135,66 +135,15 @@ std::string ResolveIni(LPCSTR fileName)
     return real;
 }
 
-mode_t CreationMode()
+// Writes the new content beside `path` and renames it over `path`; errno is set on failure.
+bool ReplaceFile(const std::string& path, const std::string& bytes)
 {
-    // The process's umask, read without changing it.
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            unsigned value = 0;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(status);
+    platform::AtomicFile file(path);
+    if (file.Write(bytes.data(), bytes.size()) && file.Commit()) {
+        return true;
     }
-    return 0666 & ~mask;
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
-// Writes the new content to a temporary file beside `path` and renames it over `path`.
-bool ReplaceFile(const std::string& path, const std::string& bytes, mode_t mode)
-{
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        errno = saved;
-    }
-    return ok;
+    errno = file.Error();
+    return false;
 }
 
 // Loads the file for a change, applies `change` and writes the result when it differs.
@@ -234,7 +183,7 @@ BOOL Modify(LPCSTR fileName, Change change)
     if (exists && after == before) {
         return TRUE;
     }
-    if (!ReplaceFile(path, after, exists ? (info.st_mode & 07777) : CreationMode())) {
+    if (!ReplaceFile(path, after)) {
         const int error = errno;
         SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(error));
         cache.files.erase(path);
