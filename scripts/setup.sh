@@ -15,6 +15,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcurl4-openssl-dev
+  libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the program draws with
   fonts-dejavu-core fonts-liberation2 fonts-noto-core

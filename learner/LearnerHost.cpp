@@ -1,0 +1,11 @@
+#include "learner/LearnerHost.h"
+
+namespace {
+
+LearnerHost* gHost = nullptr;
+
+}  // namespace
+
+void SetLearnerHost(LearnerHost* host) { gHost = host; }
+
+LearnerHost* GetLearnerHost() { return gHost; }

@@ -1,0 +1,5 @@
+#include "learner/LearnerPreferences.h"
+
+LearnerPreferences::LearnerPreferences() { SetText(mSection, "DEFAULT"); }
+
+LearnerPreferences::~LearnerPreferences() = default;

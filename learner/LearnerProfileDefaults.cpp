@@ -1,0 +1,69 @@
+// The learner profile's use of the shared preference file: the screens' fold flags and the values
+// written into existing sections.
+#include "learner/LearnerProfile.h"
+
+#include "foundation/AppGlobals.h"
+#include "platform/ini/PrivateProfile.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr char kSharedPrefs[] = "CfgData\\Default\\Prefs.ini";
+// The section is probed for keys with a read of this many characters.
+constexpr DWORD kSectionProbeSize = 128;
+
+// The keys of [FolderStatus], in the order of the flags.
+constexpr const char* kFolderKeys[LearnerProfile::kFolderFlagCount] = {
+    "Theater_View_Segment_Meaning",
+    "Theater_View_Word_Meaning",
+    "Reading_View_Segment_Meaning",
+    "Reading_View_Word_Meaning",
+    "Reading_View_Phrase_Meaning",
+    "Listen_and_Speak_Segment_Meaning",
+    "Listen_and_Speak_Word_Meaning",
+    "Word_Pronunciation_Segment_Meaning",
+    "Word_Pronunciation_Segment",
+    "Word_Pronunciation_Word_Meaning",
+    "Sentence_Pronunciation_Segment_Meaning",
+    "Crosswords_Segment",
+    "Crosswords_Segment_Meaning",
+    "Wordorama_Segment_Meaning",
+    "Wordorama_Word_Meaning",
+    "Word_Dictation_Word_Meaning",
+    "Word_Dictation_Correct_Word",
+    "Word_Dictation_Segment",
+    "Word_Dictation_Segment_Meaning",
+    "Unscramble_Segment_Meaning",
+    "VerbSafari_Segment_Meaning",
+    "VerbSafari_Word_Meaning",
+    "Graffiti_Segment_Meaning",
+    "Sentence_Dictation_Segment",
+    "Sentence_Dictation_Segment_Meaning",
+};
+
+}  // namespace
+
+void LearnerProfile::MakeProgramPath(const std::string& relativePath, std::string& path)
+{
+    path = GetAppDirectory() + relativePath;
+}
+
+void LearnerProfile::ReadFolderStatus(std::string& path, FolderFlags& flags)
+{
+    MakeProgramPath(kSharedPrefs, path);
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        char value[2] = {};
+        GetPrivateProfileString("FolderStatus", kFolderKeys[i], "1", value, sizeof value, path.c_str());
+        flags[i] = std::atoi(value) != 0 ? 1 : 0;
+    }
+}
+
+int LearnerProfile::WriteDefaultPrefsValue(std::string& path, const char* section, const char* key, const char* value)
+{
+    MakeProgramPath(kSharedPrefs, path);
+    char keys[kSectionProbeSize] = {};
+    if (GetPrivateProfileString(section, nullptr, "", keys, sizeof keys, path.c_str()) == 0)
+        return 0;
+    return WritePrivateProfileString(section, key, value, path.c_str()) ? 1 : 0;
+}

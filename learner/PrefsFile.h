@@ -1,0 +1,68 @@
+// One preference file ("Prefs.ini"; the learner's own, the shared "CfgData\Default\Prefs.ini" or the
+// factory file "CfgData\DefPref.ini", all of one layout) read into and written from a
+// LearnerPreferences record. A section is named after a title code; a title without a section of
+// its own uses [DEFAULT], which also always holds the font settings. Missing keys are never errors:
+// a field keeps its value or takes its default. Write failures are shown by the IniFile and make
+// Write return false; the remaining keys are still written.
+//
+// Font sizes of Arabic and Hebrew titles are kept under keys of their own ("TitleFontSizeArabic",
+// "ReferenceFontSizeHebrew"), read back from the same keys, with the plain keys as the fallback.
+#pragma once
+
+#include "foundation/IniFile.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class LearnerPreferences;
+
+class PrefsFile {
+public:
+    PrefsFile();
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+    ~PrefsFile();
+
+    // The file becomes `folder` (ending in a separator) followed by "Prefs.ini". True.
+    bool SetFolder(const std::string& folder);
+    // The file becomes `path` as it is. True.
+    bool SetFile(const std::string& path);
+
+    // Reads the record's section, or [DEFAULT] when that section has no key, and keeps `owner`
+    // and the section name. True when the font faces and the colour scheme were all present.
+    bool Read(std::string_view owner, LearnerPreferences& prefs);
+    // Writes the record into its section (font settings into [DEFAULT]); true when every write
+    // succeeded. The font defaults and the word-spacing limit are applied to the record first.
+    bool Write(LearnerPreferences& prefs);
+    // Writes the sound settings into [DEFAULT]. True.
+    bool WriteSoundDefaults(const LearnerPreferences& prefs);
+    // Derives the application's current reference font size from its title font size and the
+    // title language's size range (see ReferenceFontSize).
+    void UpdateReferenceFontSize();
+
+    // The reference size for title size `titleSize` in the range [minSize, maxSize]: from the full
+    // size at the smallest title size down to three quarters at the largest, never below minSize
+    // or 6; minSize (at least 6) when the range is empty.
+    static int ReferenceFontSize(int titleSize, int minSize, int maxSize);
+    // "Arabic" for language 8, "Hebrew" for 13, else empty: the font size keys' suffix.
+    static std::string FontKeySuffix(int languageId);
+
+    const std::string& GetPath() const { return mPath; }
+    const std::string& GetOwner() const { return mOwner; }
+    const std::string& GetSection() const { return mSection; }
+    const IniFile& GetIniFile() const { return *mIni; }
+
+private:
+    template <std::size_t N>
+    bool ReadText(const char* section, const char* key, char (&field)[N]) const;
+    // Reads key + suffix, or the plain key when that is missing.
+    bool ReadFontSize(const char* key, const std::string& suffix, int& size) const;
+    // Font sizes below 8 become 12 and empty faces "Arial".
+    static void ApplyFontDefaults(LearnerPreferences& prefs);
+
+    std::string mOwner;
+    std::string mSection;
+    std::unique_ptr<IniFile> mIni;
+    std::string mPath;
+};
