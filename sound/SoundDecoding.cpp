@@ -42,34 +42,50 @@ void Put16(BYTE* p, int16_t v)
     p[1] = static_cast<BYTE>(u >> 8);
 }
 
+// Samples of a whole IMA ADPCM block (one channel): the header's sample and two per code byte.
+int ImaBlockSamples(int blockAlign) { return 2 * blockAlign - 7; }
+
+// Samples of a final partial block: the header's sample and eight per whole 4-byte group after
+// it, as other readers decode it; below the 4-byte header it holds nothing.
+int ImaPartialBlockSamples(int bytes)
+{
+    if (bytes < 4)
+        return 0;
+    return 1 + (bytes - 4) / 4 * 8;
+}
+
 std::unique_ptr<CWave> DecodeIma(const CWave& source)
 {
     const WAVEFORMATEX& in = source.GetFormat();
     const int blockAlign = in.nBlockAlign;
-    // A block holds the 4-byte header at least; anything smaller cannot be decoded.
-    if (blockAlign < 4 || !source.GetData() || source.GetSize() < 0)
+    // The decoder reads one channel of 4-bit codes; a block holds the 4-byte header at least.
+    if (in.nChannels != 1 || in.wBitsPerSample != 4 || blockAlign < 4 || !source.GetData() || source.GetSize() < 0)
         return nullptr;
     const int blocks = source.GetSize() / blockAlign;
-    const int perBlock = 2 * blockAlign - 7;
-    const int64_t outBytes = static_cast<int64_t>(blocks) * perBlock * 2;
-    if (outBytes > 0x7FFFFFFF)
+    const int tailBytes = source.GetSize() % blockAlign;
+    const int perBlock = ImaBlockSamples(blockAlign);
+    const int64_t outSamples = static_cast<int64_t>(blocks) * perBlock + ImaPartialBlockSamples(tailBytes);
+    if (outSamples * 2 > 0x7FFFFFFF)
         return nullptr;
     auto out = std::make_unique<CWave>();
-    if (!out->WaveAlloc(static_cast<LONG>(outBytes)))
+    if (!out->WaveAlloc(static_cast<LONG>(outSamples * 2)))
         return nullptr;
     out->SetFormat(MakePcmFormat(in.nSamplesPerSec, 16));
     auto* samples = reinterpret_cast<BYTE*>(out->GetData());
     std::vector<int16_t> block(static_cast<size_t>(perBlock));
     int written = 0;
     const BYTE* src = source.GetData();
-    for (int b = 0; b < blocks; ++b) {
+    for (int b = 0; b <= blocks; ++b) {
+        const int n = b < blocks ? perBlock : ImaPartialBlockSamples(tailBytes);
+        if (n == 0)
+            break;
         const BYTE* p = src + static_cast<ptrdiff_t>(b) * blockAlign;
         AdpcmState state;
         state.predictor = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
         // A step index beyond the table is clamped, as the reference decoders do.
         state.index = static_cast<uint8_t>(std::min<int>(p[2], 88));
         block[0] = state.predictor;
-        const int n = 1 + DecodeImaNibbles(p + 4, blockAlign - 4, block.data() + 1, perBlock - 1, state);
+        DecodeImaNibbles(p + 4, (n - 1) / 2, block.data() + 1, n - 1, state);
         for (int i = 0; i < n; ++i)
             Put16(samples + 2 * static_cast<ptrdiff_t>(written + i), block[static_cast<size_t>(i)]);
         written += n;
@@ -83,7 +99,9 @@ std::unique_ptr<CWave> DecodeOwn(const CWave& source)
 {
     const WAVEFORMATEX& in = source.GetFormat();
     const int bits = in.wBitsPerSample;
-    if ((bits != 8 && bits != 16) || !source.GetData() || source.GetSize() < 0 || source.GetSize() > 0x1FFFFFFF)
+    // The stream is one channel without headers.
+    if (in.nChannels != 1 || (bits != 8 && bits != 16) || !source.GetData() || source.GetSize() < 0 ||
+        source.GetSize() > 0x1FFFFFFF)
         return nullptr;
     const int bytes = source.GetSize();
     auto out = std::make_unique<CWave>();

@@ -18,7 +18,8 @@ void SetSoundVersionFormat(int version, CWave& wave);
 
 // Decodes an IMA ADPCM (tag 17) or own ADPCM (tag 0x5156) wave into a new PCM wave. Empty when
 // the wave already has the target tag, the pair is not one of those two, the format cannot be
-// decoded or memory runs out.
+// decoded (both codes are read as one channel; IMA as 4-bit codes) or memory runs out. A final
+// partial IMA block gives the samples of its whole 4-byte groups.
 std::unique_ptr<CWave> DecodeToPcm(CWave& wave, WORD targetTag);
 
 // The IMA ADPCM tables.

@@ -48,6 +48,18 @@ struct WaveFileError {
     const char* text;
 };
 
+// The program keeps one-channel PCM of 8 or 16 bits (what it records, plays, draws and analyses);
+// any other format would be read as something it is not.
+void CheckFormatIsKept(const WAVEFORMATEX& f)
+{
+    if (f.wFormatTag != WAVE_FORMAT_PCM)
+        throw WaveFileError{"Unsupported format tag"};
+    if (f.nChannels != 1)
+        throw WaveFileError{"Unsupported channel count"};
+    if (f.wBitsPerSample != 8 && f.wBitsPerSample != 16)
+        throw WaveFileError{"Unsupported sample size"};
+}
+
 }  // namespace
 
 void WaveFile::SetError(const char* text)
@@ -89,9 +101,8 @@ std::unique_ptr<CWave> WaveFile::ReadWave(const std::string& path)
                 // Samples without a known width cannot be counted.
                 if (!haveFormat)
                     throw WaveFileError{"No format information before data"};
+                CheckFormatIsKept(wave->GetFormat());
                 const int bytesPerSample = wave->GetFormat().wBitsPerSample / 8;
-                if (bytesPerSample == 0)
-                    throw WaveFileError{"Unsupported sample size"};
                 if (chunk.size > 0x7FFFFFFFu)
                     throw WaveFileError{"Invalid file chunk size"};
                 if (!file.Seek(chunk.dataOffset))
@@ -103,13 +114,14 @@ std::unique_ptr<CWave> WaveFile::ReadWave(const std::string& path)
                 }
                 wave->SetSampleCount(bytes / bytesPerSample);
                 haveData = true;
+                // The first data chunk is the sound, as other readers take it; nothing after it
+                // (a second data chunk, a later format) changes it.
+                break;
             }
         }
         file.Close();
         if (!haveData)
             throw WaveFileError{"No data chunk"};
-        if (wave->GetFormat().wBitsPerSample < 8)
-            throw WaveFileError{"Unsupported sample size"};
         wave->SetSignState(wave->GetFormat().wBitsPerSample == 8 ? CWave::kUnsigned : CWave::kSigned);
         wave->SetStartMark(0);
         wave->SetEndMark(wave->GetSampleCount() > 0 ? wave->GetSampleCount() - 1 : 0);

@@ -11,7 +11,9 @@ class WaveFile {
 public:
     WaveFile() = default;
 
-    // The wave of a WAVE file, or null with the failure text kept.
+    // The wave of a WAVE file, or null with the failure text kept. Only one-channel PCM of 8 or 16
+    // bits is read (other formats are refused with a text naming what is wrong); the first data
+    // chunk is the sound.
     std::unique_ptr<CWave> ReadWave(const std::string& path);
     // Writes a PCM wave as a 44-byte-header WAVE file; 8-bit samples are left unsigned.
     bool WriteWave(CWave& wave, const std::string& path);

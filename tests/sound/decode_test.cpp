@@ -23,15 +23,16 @@ std::unique_ptr<CWave> VersionWave(int version, const std::vector<uint8_t>& body
     return w;
 }
 
-// The data chunk of a RIFF file: the body of an encoded sound without its header.
-std::vector<uint8_t> DataChunkOf(const std::string& path)
+// The data of the first chunk of the given id in a RIFF WAVE file; for "data", the body of an
+// encoded sound without its header.
+std::vector<uint8_t> ChunkOf(const std::string& path, uint32_t id)
 {
     RiffReader r;
     RiffChunk riff, chunk;
     if (!r.Open(path) || !r.ReadRiffHeader(riff, MakeFourCC('W', 'A', 'V', 'E')))
         return {};
     for (uint64_t at = 12; r.ReadChunkHeader(riff, at, chunk); at = RiffReader::NextOffset(chunk)) {
-        if (chunk.id != MakeFourCC('d', 'a', 't', 'a'))
+        if (chunk.id != id)
             continue;
         std::vector<uint8_t> data(chunk.size);
         r.Seek(chunk.dataOffset);
@@ -131,22 +132,74 @@ TEST(SoundVersions, OwnAdpcmEncodersRoundTrip)
 
 TEST(SoundVersions, ImaBlocksAndTheirSizes)
 {
-    std::vector<uint8_t> body(1000, 0x17);
+    const std::vector<uint8_t> body(1024, 0x17);
     auto pcm = DecodeToPcm(*VersionWave(601, body), WAVE_FORMAT_PCM);
     ASSERT_NE(pcm, nullptr);
-    EXPECT_EQ(pcm->GetSampleCount(), 1017);
-    EXPECT_EQ(pcm->GetSize(), 2034);
+    EXPECT_EQ(pcm->GetSampleCount(), 2 * 1017);
+    EXPECT_EQ(pcm->GetSize(), 4 * 1017);
     EXPECT_EQ(pcm->GetFormat().wBitsPerSample, 16);
     EXPECT_EQ(pcm->GetFormat().nBlockAlign, 2);
     EXPECT_EQ(pcm->GetFormat().nAvgBytesPerSec, 44100u);
 
-    auto none = DecodeToPcm(*VersionWave(601, std::vector<uint8_t>(400, 0x17)), WAVE_FORMAT_PCM);
-    ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none->GetSampleCount(), 0);
-
     auto rate602 = DecodeToPcm(*VersionWave(602, body), WAVE_FORMAT_PCM);
     ASSERT_NE(rate602, nullptr);
     EXPECT_EQ(rate602->GetFormat().nSamplesPerSec, 11025u);
+}
+
+// A body that ends in a partial block: that block gives its header's sample and eight samples
+// per whole 4-byte group after the header, as other readers decode it.
+TEST(SoundVersions, AFinalPartialImaBlockIsDecoded)
+{
+    struct Case {
+        int bytes;
+        LONG samples;
+    };
+    const Case cases[] = {
+        {3, 0}, {4, 1}, {7, 1}, {8, 9}, {400, 793}, {512, 1017}, {515, 1017}, {516, 1018}, {1000, 1017 + 969},
+    };
+    for (const Case& c : cases) {
+        auto pcm =
+            DecodeToPcm(*VersionWave(601, std::vector<uint8_t>(static_cast<size_t>(c.bytes), 0x17)), WAVE_FORMAT_PCM);
+        ASSERT_NE(pcm, nullptr) << c.bytes;
+        EXPECT_EQ(pcm->GetSampleCount(), c.samples) << c.bytes;
+        EXPECT_EQ(pcm->SamplesHeld(), c.samples) << c.bytes;
+    }
+    // The partial block decodes as the same bytes do at the start of a whole block.
+    std::vector<uint8_t> body(600);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<uint8_t>(i * 37 + 11);
+    body[2] = body[512 + 2] = 20;
+    std::vector<uint8_t> second(body.begin() + 512, body.end());
+    second.resize(512, 0);
+    const auto both = soundtest::Samples16(*DecodeToPcm(*VersionWave(601, body), WAVE_FORMAT_PCM));
+    const auto alone = soundtest::Samples16(*DecodeToPcm(*VersionWave(601, second), WAVE_FORMAT_PCM));
+    ASSERT_EQ(both.size(), 1017u + 1 + 84 / 4 * 8);
+    for (size_t i = 1017; i < both.size(); ++i)
+        ASSERT_EQ(both[i], alone[i - 1017]) << i;
+}
+
+// The decoders read one channel (and IMA 4-bit codes); a wave of any other shape is refused rather
+// than decoded as interleaved mono.
+TEST(SoundVersions, DecodersRefuseWhatTheyCannotRead)
+{
+    struct Case {
+        const char* name;
+        int version;
+        WORD channels;
+        WORD bits;
+    };
+    const Case cases[] = {
+        {"IMA stereo", 601, 2, 4},        {"IMA no channels", 602, 0, 4},        {"IMA 3-bit codes", 601, 1, 3},
+        {"own ADPCM stereo", 501, 2, 16}, {"own ADPCM 8-bit stereo", 401, 2, 8},
+    };
+    for (const Case& c : cases) {
+        auto w = VersionWave(c.version, std::vector<uint8_t>(1024, 0x35));
+        WAVEFORMATEX f = w->GetFormat();
+        f.nChannels = c.channels;
+        f.wBitsPerSample = c.bits;
+        w->SetFormat(f);
+        EXPECT_EQ(DecodeToPcm(*w, WAVE_FORMAT_PCM), nullptr) << c.name;
+    }
 }
 
 TEST(SoundVersions, ImaStepIndexAboveTheTableIsClamped)
@@ -188,7 +241,7 @@ TEST(SoundVersions, ImaDecodingMatchesLibsndfile)
     ASSERT_TRUE(file.WriteWave(*soundtest::Wave16(samples, 22050), dir.File("in.wav")));
     ASSERT_TRUE(soundtest::Run("sndfile-convert -ima-adpcm " + dir.File("in.wav") + " " + dir.File("ima.wav")));
     ASSERT_TRUE(soundtest::Run("sndfile-convert -pcm16 " + dir.File("ima.wav") + " " + dir.File("ref.wav")));
-    const auto body = DataChunkOf(dir.File("ima.wav"));
+    const auto body = ChunkOf(dir.File("ima.wav"), MakeFourCC('d', 'a', 't', 'a'));
     ASSERT_GE(body.size(), 512u * 20);
     auto ref = file.ReadWave(dir.File("ref.wav"));
     ASSERT_NE(ref, nullptr);
@@ -203,5 +256,68 @@ TEST(SoundVersions, ImaDecodingMatchesLibsndfile)
         ASSERT_GT(n, 20000u);
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ(got[i], expected[i]) << version << " sample " << i;
+    }
+}
+
+// sox reads an IMA ADPCM file whose data ends in a partial block; the program's decoder gives the
+// same samples, the partial block's included.
+TEST(SoundVersions, APartialImaBlockDecodesAsSoxDecodesIt)
+{
+    if (!soundtest::HaveTool("sox") || !soundtest::HaveTool("sndfile-convert"))
+        GTEST_SKIP() << "sox or sndfile-convert is not installed";
+    soundtest::TempDir dir;
+    auto samples = soundtest::Sine(250, 8000, 22050, 8000);
+    const auto noise = soundtest::Noise(2000, 8000, 3);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(samples[i] + noise[i]);
+    WaveFile file;
+    ASSERT_TRUE(file.WriteWave(*soundtest::Wave16(samples, 22050), dir.File("in.wav")));
+    ASSERT_TRUE(soundtest::Run("sndfile-convert -ima-adpcm " + dir.File("in.wav") + " " + dir.File("ima.wav")));
+    const auto format = ChunkOf(dir.File("ima.wav"), MakeFourCC('f', 'm', 't', ' '));
+    auto body = ChunkOf(dir.File("ima.wav"), MakeFourCC('d', 'a', 't', 'a'));
+    ASSERT_GE(format.size(), 16u);
+    ASSERT_EQ(format[12] | (format[13] << 8), 512);
+    ASSERT_GE(body.size(), 512u * 4);
+
+    for (size_t cut : {512u * 3 + 203, 512u * 3 + 4, 512u * 2 + 511}) {
+        // The same file, its data cut inside a block.
+        const std::vector<uint8_t> data(body.begin(), body.begin() + static_cast<long>(cut));
+        std::vector<uint8_t> wav;
+        auto put32 = [&wav](uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        };
+        auto putId = [&wav](const char* id) { wav.insert(wav.end(), id, id + 4); };
+        putId("RIFF");
+        put32(static_cast<uint32_t>(4 + 8 + format.size() + 8 + data.size() + (data.size() & 1)));
+        putId("WAVE");
+        putId("fmt ");
+        put32(static_cast<uint32_t>(format.size()));
+        wav.insert(wav.end(), format.begin(), format.end());
+        putId("data");
+        put32(static_cast<uint32_t>(data.size()));
+        wav.insert(wav.end(), data.begin(), data.end());
+        if (data.size() & 1)
+            wav.push_back(0);
+        {
+            std::FILE* out = std::fopen(dir.File("cut.wav").c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            ASSERT_EQ(std::fwrite(wav.data(), 1, wav.size(), out), wav.size());
+            std::fclose(out);
+        }
+        ASSERT_TRUE(soundtest::Run("sox " + dir.File("cut.wav") + " -t raw -e signed -b 16 -L " + dir.File("cut.raw")));
+        std::vector<int16_t> expected;
+        {
+            std::FILE* in = std::fopen(dir.File("cut.raw").c_str(), "rb");
+            ASSERT_NE(in, nullptr);
+            uint8_t two[2];
+            while (std::fread(two, 1, 2, in) == 2)
+                expected.push_back(static_cast<int16_t>(two[0] | (two[1] << 8)));
+            std::fclose(in);
+        }
+        auto pcm = DecodeToPcm(*VersionWave(601, data), WAVE_FORMAT_PCM);
+        ASSERT_NE(pcm, nullptr);
+        EXPECT_GT(expected.size(), static_cast<size_t>(cut / 512 * 1017)) << cut;
+        EXPECT_EQ(soundtest::Samples16(*pcm), expected) << cut;
     }
 }

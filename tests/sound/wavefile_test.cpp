@@ -39,21 +39,25 @@ void Put16(std::vector<uint8_t>& b, uint16_t v)
 
 void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
-std::vector<uint8_t> FmtChunk(uint16_t bits, uint32_t size = 16)
+// A "fmt " chunk of the given tag, channels and sample width at 22050 Hz, zero-padded to size.
+std::vector<uint8_t> FormatChunk(uint16_t tag, uint16_t channels, uint16_t bits, uint32_t size = 16)
 {
+    const uint16_t blockAlign = static_cast<uint16_t>(channels * ((bits + 7) / 8));
     std::vector<uint8_t> b;
     PutId(b, "fmt ");
     Put32(b, size);
-    Put16(b, 1);
-    Put16(b, 1);
+    Put16(b, tag);
+    Put16(b, channels);
     Put32(b, 22050);
-    Put32(b, 22050 * (bits / 8));
-    Put16(b, static_cast<uint16_t>(bits / 8));
+    Put32(b, 22050u * blockAlign);
+    Put16(b, blockAlign);
     Put16(b, bits);
     for (uint32_t i = 16; i < size; ++i)
         b.push_back(0);
     return b;
 }
+
+std::vector<uint8_t> FmtChunk(uint16_t bits, uint32_t size = 16) { return FormatChunk(1, 1, bits, size); }
 
 std::vector<uint8_t> DataChunk(const std::vector<uint8_t>& samples, uint32_t claimed = 0)
 {
@@ -235,7 +239,6 @@ TEST(WaveFile, RefusesBrokenFilesWithAText)
         {"too short", {'R', 'I', 'F'}, "Not a valid wave file"},
         {"chunk past the RIFF chunk", longChunk, "Invalid file chunk size"},
         {"RIFF past the end of the file", Riff({FmtChunk(8), DataChunk(data)}, 4000), "Invalid file chunk size"},
-        {"4 bits per sample", Riff({FmtChunk(4), DataChunk(data)}), "Unsupported sample size"},
         {"data before format", Riff({DataChunk(data), FmtChunk(8)}), "No format information before data"},
         {"no data chunk", Riff({FmtChunk(8)}), "No data chunk"},
     };
@@ -250,6 +253,97 @@ TEST(WaveFile, RefusesBrokenFilesWithAText)
     EXPECT_STREQ(file.GetError(), "Cannot open file");
     file.Reset();
     EXPECT_STREQ(file.GetError(), "");
+}
+
+// The program keeps one-channel PCM of 8 or 16 bits; everything else is refused by name, never
+// read as something it is not.
+TEST(WaveFile, RefusesFormatsTheProgramDoesNotHandle)
+{
+    TempDir dir;
+    const std::vector<uint8_t> data(48, 0x11);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> format;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"A-law", FormatChunk(6, 1, 8, 18), "Unsupported format tag"},
+        {"mu-law", FormatChunk(7, 1, 8, 18), "Unsupported format tag"},
+        {"float", FormatChunk(3, 1, 32), "Unsupported format tag"},
+        {"extensible", FormatChunk(0xFFFE, 1, 16, 40), "Unsupported format tag"},
+        {"IMA ADPCM", FormatChunk(17, 1, 4, 20), "Unsupported format tag"},
+        {"no tag", FormatChunk(0, 1, 16), "Unsupported format tag"},
+        {"0 channels", FormatChunk(1, 0, 16), "Unsupported channel count"},
+        {"stereo", FormatChunk(1, 2, 16), "Unsupported channel count"},
+        {"4 channels", FormatChunk(1, 4, 8), "Unsupported channel count"},
+        {"4 bits", FmtChunk(4), "Unsupported sample size"},
+        {"12 bits", FmtChunk(12), "Unsupported sample size"},
+        {"24 bits", FmtChunk(24), "Unsupported sample size"},
+        {"32 bits", FmtChunk(32), "Unsupported sample size"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(dir.File("format.wav"), Riff({c.format, DataChunk(data)}));
+        WaveFile file;
+        EXPECT_EQ(file.ReadWave(dir.File("format.wav")), nullptr) << c.name;
+        EXPECT_STREQ(file.GetError(), c.error) << c.name;
+    }
+    // The two widths the program keeps.
+    for (uint16_t bits : {8, 16}) {
+        WriteBytes(dir.File("format.wav"), Riff({FmtChunk(bits), DataChunk(data)}));
+        WaveFile file;
+        auto w = file.ReadWave(dir.File("format.wav"));
+        ASSERT_NE(w, nullptr) << bits << ": " << file.GetError();
+        EXPECT_EQ(w->GetSampleCount(), 48 / (bits / 8));
+    }
+}
+
+TEST(WaveFile, TheFirstDataChunkAndTheFormatBeforeItCount)
+{
+    TempDir dir;
+    WriteBytes(dir.File("two.wav"),
+               Riff({FmtChunk(16), DataChunk({1, 0, 2, 0}), DataChunk({9, 0, 9, 0, 9, 0}), FmtChunk(8)}));
+    WaveFile file;
+    auto w = file.ReadWave(dir.File("two.wav"));
+    ASSERT_NE(w, nullptr) << file.GetError();
+    EXPECT_EQ(w->GetFormat().wBitsPerSample, 16);
+    EXPECT_EQ(w->GetSignState(), CWave::kSigned);
+    EXPECT_EQ(soundtest::Samples16(*w), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(w->GetEndMark(), 1);
+}
+
+// Real files of other kinds, made by sox: each is refused with the text that names what is wrong.
+TEST(WaveFile, RefusesSoxFilesOfOtherFormats)
+{
+    if (!soundtest::HaveTool("sox"))
+        GTEST_SKIP() << "sox is not installed";
+    TempDir dir;
+    ASSERT_TRUE(soundtest::Run("sox -n -r 22050 -b 16 -c 1 " + dir.File("tone.wav") + " synth 0.1 sine 440"));
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"stereo", "-c 2", "Unsupported channel count"},
+        {"4 channels", "-c 4", "Unsupported format tag"},  // sox writes the extensible form
+        {"A-law", "-e a-law", "Unsupported format tag"},
+        {"mu-law", "-e mu-law", "Unsupported format tag"},
+        {"float", "-e floating-point -b 32", "Unsupported format tag"},
+        {"IMA ADPCM", "-e ima-adpcm", "Unsupported format tag"},
+        {"24 bits", "-b 24", "Unsupported format tag"},
+        {"8 bits stereo", "-b 8 -c 2", "Unsupported channel count"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir.File(std::string("other.wav"));
+        ASSERT_TRUE(soundtest::Run("sox " + dir.File("tone.wav") + " " + c.options + " " + out)) << c.name;
+        WaveFile file;
+        EXPECT_EQ(file.ReadWave(out), nullptr) << c.name;
+        EXPECT_STREQ(file.GetError(), c.error) << c.name;
+    }
+    WaveFile file;
+    auto tone = file.ReadWave(dir.File("tone.wav"));
+    ASSERT_NE(tone, nullptr) << file.GetError();
+    EXPECT_EQ(tone->GetSampleCount(), 2205);
 }
 
 TEST(WaveFile, WriteRefusesASampleCountBeyondTheBuffer)
