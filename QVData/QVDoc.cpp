@@ -108,7 +108,9 @@ void QVDoc::Open(const std::string& path)
             throw qvdoc_error("No text conversion for the languages of the title " + path);
         LoadStyleFile(path);
         ExtractItem(first, mCurrentItem);
-        if (mCurrentItem.mItem < mFirstValidItem || mCurrentItem.mItem > mLastValidItem)
+        // A title without words has no current word, whether it holds one item or several.
+        if (mCurrentItem.GetType() != kItemWord || mCurrentItem.mItem < mFirstValidItem ||
+            mCurrentItem.mItem > mLastValidItem)
             throw CurrentWordError();
     } catch (...) {
         Close();

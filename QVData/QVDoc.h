@@ -44,7 +44,8 @@ bool MatchSearchText(const UnicodeString& wordText, const UnicodeString& searchT
 
 class QVDoc {
 public:
-    // The grammar-list and word-group limits of the readers.
+    // The readers' limits: entries read of a grammar list, and group members joined in one
+    // segment's list entry.
     static constexpr int32_t kMaxGrammarEntries = 100;
     static constexpr int32_t kMaxGroupMembers = 50;
 
@@ -211,10 +212,18 @@ private:
     bool ReadPoolBytes(int32_t reference, const unsigned char*& bytes, int32_t& count);
     // Turns stored bytes into text: UTF-16 units from version 3 on, else the title's conversion.
     void BytesToText(const unsigned char* bytes, int32_t count, UnicodeString& out);
-    // The grammar list's entry references (at most 100, up to the first -1).
+    // The grammar list's entry references, up to the first -1; a longer list is read up to its
+    // 100th entry.
     void ReadGrammarList(int32_t listId, std::vector<int32_t>& references);
-    // The group's note reference and member items (at most 50 members are read).
-    bool ReadWordGroup(int32_t groupId, int32_t& note, std::vector<int32_t>& members);
+    // Where a word group's member items lie in its record, read one at a time.
+    struct WordGroupMembers {
+        int32_t position = 0;
+        int32_t count = 0;
+    };
+    // The group's note reference and its members; false when the record cannot be read.
+    bool LocateWordGroup(int32_t groupId, int32_t& note, WordGroupMembers& members);
+    // The member item at index; false past the last member or when the store fails.
+    bool ReadWordGroupMember(const WordGroupMembers& members, int32_t index, int32_t& item);
     void ReadGrammar(const ItemRecord& record, UnicodeString& text, UnicodeString* notes, CategoryList& codes);
     bool ReadSegmentRecordChecked(int32_t segment, SegmentRecord& record);
 

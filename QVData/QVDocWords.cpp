@@ -217,11 +217,16 @@ bool QVDoc::GetWordFlag(int32_t item)
 void QVDoc::ReadGrammarList(int32_t listId, std::vector<int32_t>& references)
 {
     references.clear();
-    int32_t list[kMaxGrammarEntries];
     int32_t length = 0;
-    if (mGrammarListTable.ReadRecord(listId, list, sizeof(list), length) != 0)
+    int32_t position = 0;
+    if (mGrammarListTable.GetRecordPlace(listId, length, position) != 0)
         throw qvdoc_error("GetWordGrammarInfo failed!");
-    for (int32_t i = 0; i < length / 4; ++i) {
+    // A longer list is read up to its last entry that fits, so that one word never fails the title.
+    int32_t list[kMaxGrammarEntries];
+    const int32_t entries = std::min<int32_t>(length / 4, kMaxGrammarEntries);
+    if (mGrammarListTable.ReadAt(position, list, entries * 4) != 0)
+        throw qvdoc_error("GetWordGrammarInfo failed!");
+    for (int32_t i = 0; i < entries; ++i) {
         if (list[i] == -1)
             break;
         references.push_back(list[i]);
@@ -327,21 +332,26 @@ int QVDoc::GetGroupCategoryCodes(int32_t item, std::array<int32_t, 5>& out)
 
 // ---- word groups ----
 
-bool QVDoc::ReadWordGroup(int32_t groupId, int32_t& note, std::vector<int32_t>& members)
+bool QVDoc::LocateWordGroup(int32_t groupId, int32_t& note, WordGroupMembers& members)
 {
     note = -1;
-    members.clear();
+    members = {};
     int32_t length = 0;
     int32_t position = 0;
     if (mWordGroupTable.GetRecordPlace(groupId, length, position) != 0 || length < 4)
         return false;
-    int32_t values[1 + kMaxGroupMembers];
-    const int32_t readBytes = std::min<int32_t>(length / 4, 1 + kMaxGroupMembers) * 4;
-    if (mWordGroupTable.ReadAt(position, values, readBytes) != 0)
+    if (mWordGroupTable.ReadAt(position, &note, 4) != 0)
         return false;
-    note = values[0];
-    members.assign(values + 1, values + readBytes / 4);
+    members.position = position + 4;
+    members.count = length / 4 - 1;
     return true;
+}
+
+bool QVDoc::ReadWordGroupMember(const WordGroupMembers& members, int32_t index, int32_t& item)
+{
+    if (index < 0 || index >= members.count)
+        return false;
+    return mWordGroupTable.ReadAt(members.position + 4 * index, &item, 4) == 0;
 }
 
 void QVDoc::GetWordGroupNote(const ItemRecord& record, UnicodeString& out)
@@ -351,8 +361,8 @@ void QVDoc::GetWordGroupNote(const ItemRecord& record, UnicodeString& out)
     if (group == -1)
         return;
     int32_t note = -1;
-    std::vector<int32_t> members;
-    if (!ReadWordGroup(group, note, members))
+    WordGroupMembers members;
+    if (!LocateWordGroup(group, note, members))
         return;
     GetPoolString(note, out);
 }
@@ -386,11 +396,13 @@ void QVDoc::GetWordListEntryText(int32_t item, UnicodeString& out)
     UnicodeString meanings;
     bool fromGroup = false;
     int32_t note = -1;
-    std::vector<int32_t> members;
-    if (word.GetGroupId() != -1 && ReadWordGroup(word.GetGroupId(), note, members)) {
-        // The group's members in this word's segment, up to the first member of another segment.
+    WordGroupMembers members;
+    if (word.GetGroupId() != -1 && LocateWordGroup(word.GetGroupId(), note, members)) {
+        // The group's members in this word's segment, up to the first member of another segment;
+        // the member limit counts in the segment, so a large group's later segments keep theirs.
         std::vector<int32_t> collected;
-        for (int32_t member : members) {
+        int32_t member = -1;
+        for (int32_t index = 0; ReadWordGroupMember(members, index, member); ++index) {
             ItemRecord record;
             ExtractItem(member, record);
             if (record.GetSegment() == word.GetSegment()) {

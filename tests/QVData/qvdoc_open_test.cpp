@@ -181,6 +181,29 @@ TEST(QVDocOpen, DamagedFilesFailToOpen)
     }
 }
 
+// A title without a word fails to open with the current-word error, whether it has one item or
+// several: no item that is not a word becomes the current word.
+TEST(QVDocOpen, ATitleWithoutWordsFailsWithTheCurrentWordError)
+{
+    const struct {
+        const char* name;
+        const char* items;
+    } cases[] = {
+        {"only punctuation", "punct \".\"\n"},
+        {"only a space", "space\n"},
+        {"only a value", "value 3\n"},
+        {"punctuation and spaces", "space\npunct \".\"\nspace\n"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        QVDoc doc;
+        const std::string path =
+            folder.WriteTitle("N.QV6", std::string("language \"English\"\ntarget \"English\"\n") + c.items);
+        EXPECT_THROW(doc.Open(path), qvdoc_current_word_error) << c.name;
+        EXPECT_FALSE(doc.IsTitleOpen()) << c.name;
+    }
+}
+
 TEST(QVDocOpen, AMissingFileNamesItsPath)
 {
     TempFolder folder;

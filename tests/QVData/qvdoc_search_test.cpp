@@ -170,4 +170,27 @@ TEST(QVDocWordLists, OnlyCodedWordCounts)
     EXPECT_EQ(counts, (CategoryCountMap{{12, 1}, {49, 1}}));
 }
 
+// One word's grammar list of more than 100 entries: it is read up to its 100th entry, and the
+// category counts and word lists of the rest of the title still come out.
+TEST(QVDocWordLists, AVeryLongGrammarListDoesNotStopTheTitlesLists)
+{
+    TempFolder folder;
+    QVDoc doc;
+    std::string description = "language \"English\"\ntarget \"English\"\nword \"big\"";
+    for (int i = 0; i < 101; ++i)
+        description += " gram \"g\" " + std::to_string(i < 100 ? 30 : 7);
+    description += "\nspace\nword \"cat\" gram \"noun\" 12\nspace\nword \"dog\" gram \"noun\" 12\n";
+    doc.Open(folder.WriteTitle("B.QV6", description));
+
+    CategoryCountMap counts;
+    doc.CountWordCategories(counts);
+    EXPECT_EQ(counts, (CategoryCountMap{{12, 2}, {30, 1}}));
+    WORDLIST nouns;
+    doc.FillWordListByCategory(12, nouns, false);
+    EXPECT_EQ(Items(nouns), (std::vector<int32_t>{2, 4}));
+    WORDLIST thirty;
+    doc.FillWordListByCategory(30, thirty, true);
+    EXPECT_EQ(Items(thirty), (std::vector<int32_t>{0}));
+}
+
 }  // namespace

@@ -168,6 +168,49 @@ word "up" meaning "(auf)" group 0
     EXPECT_EQ(Units(entry), u"[2-2]\tup\t(auf)\u2029");
 }
 
+// A word group of more than 50 members over two segments: every member's list entry holds the
+// group's words of its own segment, the 50-member limit counting per segment.
+TEST(WordsGroups, ALargeGroupsLaterMembersKeepTheirEntries)
+{
+    std::string description = "language \"English\"\ntarget \"English\"\ngroup 0 \"big\"\nsegment \"one\"\n";
+    for (int i = 0; i < 53; ++i)
+        description +=
+            "word \"a" + std::to_string(i) + "\" meaning \"m" + std::to_string(i) + "\" group 0 gram \"x\" 92\n";
+    description += "segment \"two\"\n";
+    for (int i = 0; i < 3; ++i)
+        description +=
+            "word \"b" + std::to_string(i) + "\" meaning \"n" + std::to_string(i) + "\" group 0 gram \"x\" 92\n";
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("L.QV6", description));
+
+    UnicodeString entry;
+    for (int32_t item = 53; item < 56; ++item) {
+        doc.GetWordListEntryText(item, entry);
+        EXPECT_EQ(Units(entry), u"[2-" + std::u16string(1, static_cast<char16_t>(u'1' + item - 53)) +
+                                    u"]\tb0 b1 b2\tn0...n1...n2\u2029")
+            << item;
+    }
+    // In the first segment the entry joins the segment's first 50 members.
+    std::u16string words;
+    std::u16string meanings;
+    for (int i = 0; i < QVDoc::kMaxGroupMembers; ++i) {
+        const std::string n = std::to_string(i);
+        if (i > 0) {
+            words += u' ';
+            meanings += u"...";
+        }
+        words += u'a';
+        meanings += u'm';
+        for (char c : n) {
+            words += static_cast<char16_t>(c);
+            meanings += static_cast<char16_t>(c);
+        }
+    }
+    doc.GetWordListEntryText(0, entry);
+    EXPECT_EQ(Units(entry), u"[1-1]\t" + words + u"\t" + meanings + u"\u2029");
+}
+
 TEST_F(WordsTest, UnfitForGames)
 {
     struct Case {
@@ -235,18 +278,31 @@ word "one" gram "A" 49 12 gram "" 7 gram "B" 49 gram "note"
     EXPECT_EQ(codes, (CategoryList{7, 12, 49}));
 }
 
-TEST(WordsLimits, AGrammarListLongerThanTheReadersRoomIsRefused)
+// A grammar list longer than the readers' 100 entries is read up to its 100th entry; the word
+// keeps the texts and codes of those entries instead of failing.
+TEST(WordsLimits, AGrammarListIsReadUpToItsHundredthEntry)
 {
     std::string description = "language \"English\"\ntarget \"English\"\nword \"w\"";
-    for (int i = 0; i < 101; ++i)
-        description += " gram \"g" + std::to_string(i) + "\" 5";
+    for (int i = 0; i < 102; ++i)
+        description += " gram \"g" + std::to_string(i) + "\" " + std::to_string(i + 1);
     description += "\nspace\nword \"v\" gram \"ok\" 3\n";
     TempFolder folder;
     QVDoc doc;
     doc.Open(folder.WriteTitle("G.QV6", description));
     UnicodeString text;
     CategoryList codes;
-    EXPECT_THROW(doc.GetWordGrammar(0, text, codes), qvdoc_error);
+    doc.GetWordGrammar(0, text, codes);
+    std::u16string expected;
+    CategoryList expectedCodes;
+    for (int i = 0; i < QVDoc::kMaxGrammarEntries; ++i) {
+        if (i > 0)
+            expected += u'\u2029';
+        for (char c : "g" + std::to_string(i))
+            expected += static_cast<char16_t>(c);
+        expectedCodes.push_back(i + 1);
+    }
+    EXPECT_EQ(Units(text), expected);
+    EXPECT_EQ(codes, expectedCodes);
     doc.GetWordGrammar(2, text, codes);
     EXPECT_EQ(Units(text), u"ok");
     EXPECT_EQ(codes, (CategoryList{3}));
