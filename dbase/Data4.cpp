@@ -149,10 +149,9 @@ const std::string& FIELD4::memoData()
 {
     if (memoLoaded)
         return memo;
-    memo.clear();
+    // Loaded only once read: a failed read fails again rather than passing for an empty memo.
+    memo = data->memo ? data->memo->read(bytes()) : std::string();
     memoLoaded = true;
-    if (data->memo)
-        memo = data->memo->read(bytes());
     return memo;
 }
 
@@ -781,12 +780,15 @@ int DATA4::appendStart(bool useMemo)
 {
     if (int r = flush())
         return r;
+    // Every memo is read before anything changes: a memo that cannot be read stops the copy.
+    for (auto& f : fields) {
+        if (useMemo && f->def.type == 'M')
+            f->memoData();
+    }
     for (auto& f : fields) {
         if (f->def.type != 'M')
             continue;
-        if (useMemo)
-            f->memoData();
-        else
+        if (!useMemo)
             f->memo.clear();
         f->memoLoaded = true;
         f->memoChanged = true;

@@ -88,9 +88,14 @@ void MemoFile::write(const std::string& data, uint8_t* field)
         throw DbError(e4memo, "a memo of " + std::to_string(data.size()) + " bytes is too long for \"" + path() + "\"");
     uint8_t header[8];
     file_.readExact(0, header, sizeof header, "header");
-    // Never below the file's end: a damaged next-block number must not overwrite memos.
+    // Never below the file's end, so that a damaged next-block number cannot overwrite memos,
+    // and never past it: the number is the file's end as its last writer left it.
     uint64_t next = getBE32(header);
     uint64_t endBlock = (file_.size() + blockSize_ - 1) / blockSize_;
+    if (next > endBlock) {
+        throw DbError(e4memo, "\"" + path() + "\" is damaged: its next free block " + std::to_string(next) +
+                                  " lies past the end of the file (block " + std::to_string(endBlock) + ")");
+    }
     uint64_t first = std::max<uint64_t>({next, endBlock, uint64_t((kHeaderSize + blockSize_ - 1) / blockSize_)});
     uint64_t blocks = (kBlockHeader + data.size() + blockSize_ - 1) / blockSize_;
     if (first + blocks > 0xFFFFFFFFu)

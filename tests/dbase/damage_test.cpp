@@ -111,6 +111,99 @@ TEST(Damage, LeftoverOfAnInterruptedAppendIsIgnored)
     EXPECT_EQ(fs::file_size(base + ".DBF"), 32u + 4 * 32 + 1 + 4 * 49 + 1);
 }
 
+TEST(Damage, AFailedMemoReadIsNeverTakenForAnEmptyMemo)
+{
+    // Record 2's memo block is garbled: every read of it fails, and nothing copies or writes it
+    // as an empty memo.
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 3);
+    std::vector<uint8_t> fpt = readFile(base + ".FPT");
+    fpt[9 * 64 + 1] = 0x40;
+    writeFile(base + ".FPT", fpt);
+    Engine e;
+    DATA4* d = d4open(&e.c4, base.c_str());
+    ASSERT_NE(d, nullptr);
+    FIELD4* notes = d4field(d, "NOTES");
+    ASSERT_EQ(d4go(d, 2), r4success);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_EQ(f4memoLen(notes), 0u) << attempt;
+        EXPECT_EQ(e.c4.errorCode, e4memo) << attempt;
+        EXPECT_STREQ(f4memoPtr(notes), "") << attempt;
+        EXPECT_EQ(e.c4.errorCode, e4memo) << attempt;
+    }
+    // A copy of the record with its memo, started or appended as the buffer stands, is refused.
+    EXPECT_LT(d4appendStart(d, 1), 0);
+    EXPECT_EQ(e.c4.errorCode, e4memo);
+    EXPECT_LT(d4append(d), 0);
+    EXPECT_EQ(e.c4.errorCode, e4memo);
+    EXPECT_EQ(d4recCount(d), 3);
+    // A change to another field keeps the memo's block number.
+    f4assign(d4field(d, "TITLE"), "U");
+    ASSERT_EQ(d4flush(d), r4success);
+    std::vector<uint8_t> dbf = readFile(base + ".DBF");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&dbf[32 + 4 * 32 + 1 + 49 + 39]), 10), "         9");
+}
+
+TEST(Damage, MemoHeaderPastTheFileEndRefusesWrites)
+{
+    // The memo header's next free block is checked against the file's size before a memo is
+    // written there: a damaged one is reported instead of a memo written far past the end.
+    // Memos of 10, 20 and 30 bytes fill blocks 8, 9 and 10, and the file ends inside block 10.
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 3);
+    const std::vector<uint8_t> good = readFile(base + ".FPT");
+    const std::vector<uint8_t> table = readFile(base + ".DBF");
+    ASSERT_EQ(good.size(), 10u * 64 + 8 + 30);
+    struct Case {
+        const char* what;
+        uint32_t next;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"at the end", 11, false},
+        {"behind the end", 5, false},
+        {"inside the header", 0, false},
+        {"one block past the end", 12, true},
+        {"4 GB past the end", 0x04000000, true},
+        {"the last block number", 0xFFFFFFFF, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> fpt = good;
+        for (int i = 0; i < 4; ++i)
+            fpt[i] = static_cast<uint8_t>(c.next >> (24 - 8 * i));
+        writeFile(base + ".FPT", fpt);
+        writeFile(base + ".DBF", table);
+        {
+            Engine e;
+            DATA4* d = d4open(&e.c4, base.c_str());
+            ASSERT_NE(d, nullptr) << c.what;
+            ASSERT_EQ(d4go(d, 1), r4success);
+            f4memoAssignN(d4field(d, "NOTES"), "a new memo", 10);
+            int r = d4flush(d);
+            if (c.refused) {
+                EXPECT_LT(r, 0) << c.what;
+                EXPECT_EQ(e.c4.errorCode, e4memo) << c.what;
+                EXPECT_NE(errorText(e).find("next free block"), std::string::npos) << c.what << ": " << errorText(e);
+                EXPECT_EQ(fs::file_size(base + ".FPT"), good.size()) << c.what;
+            } else {
+                // Written after the last memo, whatever the header said.
+                EXPECT_EQ(r, r4success) << c.what << ": " << errorText(e);
+                EXPECT_EQ(fs::file_size(base + ".FPT"), 11u * 64 + 8 + 10) << c.what;
+            }
+        }
+        // Every memo reads as it was written, the changed one as it was before a refused write.
+        Engine e;
+        DATA4* d = d4open(&e.c4, base.c_str());
+        ASSERT_NE(d, nullptr) << c.what;
+        FIELD4* notes = d4field(d, "NOTES");
+        for (long rec = 1; rec <= 3; ++rec) {
+            ASSERT_EQ(d4go(d, rec), r4success);
+            std::string want = rec == 1 && !c.refused ? "a new memo" : std::string(size_t(rec * 10), 'm');
+            EXPECT_EQ(std::string(f4memoPtr(notes), f4memoLen(notes)), want) << c.what << " record " << rec;
+        }
+    }
+}
+
 TEST(Damage, MissingOrDamagedMemoFile)
 {
     ScratchDir dir;
