@@ -2,6 +2,7 @@
 
 #include "dbase/ByteOrder.h"
 #include "dbase/DbError.h"
+#include "dbase/ReplacementFile.h"
 #include "dbase/d4all.h"
 
 #include <algorithm>
@@ -223,6 +224,7 @@ std::unique_ptr<DATA4> DATA4::open(CODE4* c4, const std::string& name)
     std::vector<uint8_t> h = readHeader(d->dbf);
     d->header = dbase::parseDbfHeader(h.data(), h.size(), d->dbf.size(), path);
     d->headerPrefix.assign(h.begin(), h.begin() + dbase::DbfHeader::kPrefixSize);
+    d->clearInterruptedWrites();
     if (d->header.hasMemo()) {
         std::string memoPath = dbase::findFileNoCase(d->siblingPath(".FPT"));
         if (memoPath.empty())
@@ -272,7 +274,7 @@ std::unique_ptr<DATA4> DATA4::create(CODE4* c4, const std::string& name, const F
         try {
             f.writeAll(0, bytes.data(), bytes.size());
             f.sync();
-            f.publish(path, false);
+            f.publish(path);
         } catch (...) {
             f.discard();
             throw;
@@ -387,6 +389,33 @@ void DATA4::reopen()
         diskRecord = record;
         resetMemos();
     }
+}
+
+void DATA4::clearInterruptedWrites()
+{
+    // While this handle holds a lock on the file that has the table's name, no other handle is
+    // in a write, so nothing found now is still being written.
+    if (!dbf.sameFileAs(dbfPath()))
+        return;
+    dbase::removeLeftoversOf(dbfPath());
+    std::string index = dbase::findFileNoCase(siblingPath(".CDX"));
+    dbase::removeLeftoversOf(index.empty() ? siblingPath(".CDX") : index);
+
+    // Anything past the counted records but the end mark is an append that was never committed
+    // (or damage): it goes, so that readers that go by the count and readers that read up to the
+    // end mark see the same records. A file without the end mark is as some writers leave it.
+    uint64_t end = header.headerLen + uint64_t(header.recCount) * header.recordLen;
+    uint64_t size = dbf.size();
+    if (size == end)
+        return;
+    uint8_t last = 0;
+    if (size == end + 1 && dbf.readUpTo(end, &last, 1) == 1 && last == kEndMark)
+        return;
+    // With other handles open, the next open that has the table to itself does it.
+    if (dbf.readOnly() || !dbf.tryLock(true))
+        return;
+    dbf.writeAll(end, &kEndMark, 1);
+    dbf.truncate(end + 1);
 }
 
 void DATA4::resetMemos()
@@ -884,14 +913,8 @@ void DATA4::markDeleted()
 void DATA4::rebuildIndexFile(const std::string& path, const std::vector<dbase::TagDefinition>& defs)
 {
     std::vector<uint8_t> bytes = dbase::buildIndexFile(defs, header.fields, scanner());
-    dbase::OsFile f = dbase::OsFile::createBeside(path);
-    try {
-        f.writeAll(0, bytes.data(), bytes.size());
-        f.sync();
-    } catch (...) {
-        f.discard();
-        throw;
-    }
+    dbase::ReplacementFile fresh(path);
+    fresh.file().writeAll(0, bytes.data(), bytes.size());
     // Handles still open on the old file learn from its counter that it was replaced.
     dbase::OsFile previous;
     if (!dbase::findFileNoCase(path).empty()) {
@@ -900,7 +923,7 @@ void DATA4::rebuildIndexFile(const std::string& path, const std::vector<dbase::T
         } catch (const DbError&) {
         }
     }
-    f.publish(path, true);
+    fresh.commit();
     if (previous.isOpen() && !previous.readOnly()) {
         uint8_t mark[4];
         dbase::putLE32(mark, INDEX4::kReplaced);
@@ -915,40 +938,35 @@ int DATA4::pack()
     Access a(*this, true);
     std::vector<uint8_t> head = readHeader(dbf);
     head.resize(header.headerLen);
-    dbase::OsFile fresh = dbase::OsFile::createBeside(dbfPath());
+    dbase::ReplacementFile fresh(dbfPath());
+    // The new file is locked before it gets the table's name, and stays locked until its index
+    // is rebuilt, so nobody reads it half made or with the old index.
+    if (!fresh.file().tryLock(true))
+        throw DbError(e4lock, "cannot lock the packed copy of \"" + dbfPath() + "\"");
     uint32_t kept = 0;
-    try {
-        // The new file is locked before it gets the table's name, so nobody reads it half made.
-        if (!fresh.tryLock(true))
-            throw DbError(e4lock, "cannot lock the packed copy of \"" + dbfPath() + "\"");
-        uint64_t at = head.size();
-        std::vector<uint8_t> out;
-        scan([&](uint32_t, const uint8_t* rec) {
-            if (rec[0] == '*')
-                return;
-            out.insert(out.end(), rec, rec + header.recordLen);
-            ++kept;
-            if (out.size() >= kScanBytes) {
-                fresh.writeAll(at, out.data(), out.size());
-                at += out.size();
-                out.clear();
-            }
-        });
-        out.push_back(kEndMark);
-        fresh.writeAll(at, out.data(), out.size());
-        dbase::stampDbfDate(head.data());
-        dbase::putLE32(head.data() + 4, kept);
-        fresh.writeAll(0, head.data(), head.size());
-        fresh.sync();
-        fresh.publish(dbfPath(), true);
-    } catch (...) {
-        fresh.discard();
-        throw;
-    }
+    uint64_t at = head.size();
+    std::vector<uint8_t> out;
+    scan([&](uint32_t, const uint8_t* rec) {
+        if (rec[0] == '*')
+            return;
+        out.insert(out.end(), rec, rec + header.recordLen);
+        ++kept;
+        if (out.size() >= kScanBytes) {
+            fresh.file().writeAll(at, out.data(), out.size());
+            at += out.size();
+            out.clear();
+        }
+    });
+    out.push_back(kEndMark);
+    fresh.file().writeAll(at, out.data(), out.size());
+    dbase::stampDbfDate(head.data());
+    dbase::putLE32(head.data() + 4, kept);
+    fresh.file().writeAll(0, head.data(), head.size());
+    dbase::OsFile packed = fresh.commit();
     // Handles still open on the old file see it marked and open the packed one.
     uint8_t mark = kReplacedVersion;
     dbf.writeAll(0, &mark, 1);
-    dbf = std::move(fresh);
+    dbf = std::move(packed);
     header.recCount = kept;
     headerPrefix.assign(head.begin(), head.begin() + dbase::DbfHeader::kPrefixSize);
     for (auto& index : indexes) {

@@ -3,9 +3,11 @@
 // Writes go in an order that keeps the files consistent at every step: memo blocks first (never
 // over a memo in use), then the record, then the header's record count (an append is committed
 // by it), then the index nodes. A crash therefore leaves at worst an index that i4open refuses
-// and the caller rebuilds. Files that are replaced whole (pack, index rebuild) are written
-// beside the old one and moved over it; the old file is marked so that other handles still
-// open on it notice and open the new one.
+// and the caller rebuilds, and what the next open clears away: a record past the counted ones,
+// which is cut off, and the new file of a pack or rebuild that never took its name. Files that
+// are replaced whole (pack, index rebuild) are written beside the old one and moved over it with
+// its permission bits; the old file is marked so that other handles still open on it notice and
+// open the new one.
 #pragma once
 
 #include "dbase/DbfHeader.h"
@@ -122,6 +124,7 @@ private:
     TAG4* order();
     bool refresh();
     void reopen();
+    void clearInterruptedWrites();
     void loadRecord(uint32_t recno);
     void goEof();
     void resetMemos();

@@ -2,7 +2,9 @@
 
 #include "dbase/DbError.h"
 #include "dbase/d4all.h"
+#include "platform/fs/AtomicFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dbase {
 
@@ -43,6 +46,23 @@ void splitPath(const std::string& path, std::string& dir, std::string& name)
     }
     dir = slash == 0 ? "/" : path.substr(0, slash);
     name = path.substr(slash + 1);
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) { return (dir == "/" ? "" : dir) + "/" + name; }
+
+// A file being written to take the name NAME is ".NAME." and six letters or digits, beside it:
+// the name platform::AtomicFile gives its own, so that one rule finds the leftovers of both.
+constexpr size_t kUniqueLength = 6;
+
+std::string temporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+bool isTemporaryOf(const std::string& entry, const std::string& name)
+{
+    std::string prefix = temporaryPrefix(name);
+    if (entry.size() != prefix.size() + kUniqueLength || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(entry.begin() + static_cast<long>(prefix.size()), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace
@@ -85,13 +105,28 @@ OsFile OsFile::openExisting(const std::string& path)
 
 OsFile OsFile::createBeside(const std::string& finalPath)
 {
-    std::string pattern = finalPath + ".tmpXXXXXX";
+    std::string dir;
+    std::string name;
+    splitPath(finalPath, dir, name);
+    std::string pattern = joinPath(dir, temporaryPrefix(name) + std::string(kUniqueLength, 'X'));
     OsFile f;
     f.fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (f.fd_ < 0)
         throw DbError(e4create, "cannot create a file beside \"" + finalPath + "\": " + systemError());
-    ::fchmod(f.fd_, 0644);
     f.path_ = pattern;
+    if (::fchmod(f.fd_, static_cast<mode_t>(platform::NewFileMode())) != 0) {
+        std::string why = systemError();
+        f.discard();
+        throw DbError(e4create, "cannot create a file beside \"" + finalPath + "\": " + why);
+    }
+    return f;
+}
+
+OsFile OsFile::adopt(int fd, const std::string& path)
+{
+    OsFile f;
+    f.fd_ = fd;
+    f.path_ = path;
     return f;
 }
 
@@ -146,6 +181,14 @@ uint64_t OsFile::size() const
     return static_cast<uint64_t>(st.st_size);
 }
 
+bool OsFile::sameFileAs(const std::string& path) const
+{
+    struct stat mine {};
+    struct stat named {};
+    return ::fstat(fd_, &mine) == 0 && ::stat(path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+           mine.st_ino == named.st_ino;
+}
+
 void OsFile::truncate(uint64_t size)
 {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
@@ -189,14 +232,8 @@ void OsFile::unlock()
     ::fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
-void OsFile::publish(const std::string& finalPath, bool replace)
+void OsFile::publish(const std::string& finalPath)
 {
-    if (replace) {
-        if (::rename(path_.c_str(), finalPath.c_str()) != 0)
-            throw DbError(e4rename, "cannot move \"" + path_ + "\" to \"" + finalPath + "\": " + systemError());
-        path_ = finalPath;
-        return;
-    }
     // link() fails when the name exists, which makes creation exclusive.
     if (::link(path_.c_str(), finalPath.c_str()) != 0) {
         std::string why = errno == EEXIST ? "the file exists" : systemError();
@@ -235,7 +272,7 @@ std::string findFileNoCase(const std::string& path)
     while (dirent* e = ::readdir(d)) {
         if (!equalNoCase(name, e->d_name))
             continue;
-        std::string candidate = (dir == "/" ? "" : dir) + "/" + e->d_name;
+        std::string candidate = joinPath(dir, e->d_name);
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             found = candidate;
             break;
@@ -243,6 +280,27 @@ std::string findFileNoCase(const std::string& path)
     }
     ::closedir(d);
     return found;
+}
+
+void removeLeftoversOf(const std::string& path)
+{
+    std::string dir;
+    std::string name;
+    splitPath(path, dir, name);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> leftovers;
+    while (dirent* e = ::readdir(d)) {
+        if (isTemporaryOf(e->d_name, name))
+            leftovers.push_back(joinPath(dir, e->d_name));
+    }
+    ::closedir(d);
+    struct stat st {};
+    for (const std::string& p : leftovers) {
+        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(p.c_str());
+    }
 }
 
 std::string extensionOf(const std::string& path)

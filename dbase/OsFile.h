@@ -1,6 +1,7 @@
 // One open file of a table (data, index or memo) on a POSIX descriptor: exact positioned reads
-// and writes, the table's advisory lock, and files written aside and then moved into place so
-// that a crash never leaves a half-written file under the table's name.
+// and writes, the table's advisory lock, and new files written aside and then given their name,
+// so that a crash never leaves a half-written file under a table's name. Files that replace
+// another whole go through ReplacementFile.h.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +22,11 @@ public:
     // Opens an existing file for reading and writing, or only for reading when that is all the
     // file allows. Throws e4open.
     static OsFile openExisting(const std::string& path);
-    // Makes a new empty file beside `finalPath`, to be moved there by publish(). Throws e4create.
+    // Makes a new empty file beside `finalPath` (with the permission bits of a new file), to be
+    // given that name by publish(). Throws e4create.
     static OsFile createBeside(const std::string& finalPath);
+    // Takes over `fd`, a file open for reading and writing that is known by `path`.
+    static OsFile adopt(int fd, const std::string& path);
 
     bool isOpen() const { return fd_ >= 0; }
     bool readOnly() const { return readOnly_; }
@@ -35,6 +39,8 @@ public:
     // Writes all n bytes at offset; throws e4write.
     void writeAll(uint64_t offset, const void* buffer, size_t n);
     uint64_t size() const;
+    // Whether `path` names this very file (and not one that replaced it, or nothing).
+    bool sameFileAs(const std::string& path) const;
     void truncate(uint64_t size);
     void sync();
 
@@ -44,11 +50,13 @@ public:
     bool tryLock(bool exclusive);
     void unlock();
 
-    // Moves a file made by createBeside() to `finalPath`. With replace false it fails (e4create)
-    // when a file of that name appeared meanwhile.
-    void publish(const std::string& finalPath, bool replace);
+    // Gives a file made by createBeside() the name `finalPath`; fails (e4create) when a file of
+    // that name appeared meanwhile.
+    void publish(const std::string& finalPath);
     // Removes a file made by createBeside() that is no longer wanted.
     void discard();
+    // The file was moved to `path`.
+    void movedTo(const std::string& path) { path_ = path; }
     void close();
 
 private:
@@ -67,5 +75,10 @@ std::string withExtension(const std::string& base, const std::string& ext, const
 
 // The extension (with its dot) of the last path component, or empty.
 std::string extensionOf(const std::string& path);
+
+// Removes the files that were being written to take the name `path` (by createBeside() or a
+// ReplacementFile) and were left behind by a process that died first. The caller makes sure
+// that no such file is still being written.
+void removeLeftoversOf(const std::string& path);
 
 }  // namespace dbase

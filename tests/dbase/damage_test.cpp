@@ -88,27 +88,77 @@ TEST(Damage, DataFileRefusedWithAClearError)
     }
 }
 
-TEST(Damage, LeftoverOfAnInterruptedAppendIsIgnored)
+TEST(Damage, AnAppendCutShortIsCutAwayOnTheNextOpen)
 {
-    // Bytes past the counted records (a record written but never counted) do not count, and the
-    // next append writes over them.
+    // The header's count commits an append. What a killed append left past the counted records
+    // (a whole record with or without its end mark, part of one, a stray byte) is cut away on
+    // the next open, so that readers which go by the count and readers which go to the end mark
+    // see the same records; the index, written after the count, still matches.
     ScratchDir dir;
     std::string base = makeNotes(dir, 3);
-    std::vector<uint8_t> b = readFile(base + ".DBF");
-    b.pop_back();
-    b.insert(b.end(), 30, 'Q');
-    writeFile(base + ".DBF", b);
+    const std::vector<uint8_t> counted = readFile(base + ".DBF");
+    const std::vector<uint8_t> index = readFile(base + ".CDX");
+    {
+        Engine e;
+        DATA4* d = d4open(&e.c4, base.c_str());
+        ASSERT_NE(d, nullptr);
+        d4appendStart(d, 0);
+        f4assignLong(d4field(d, "ITEMNO"), 4);
+        f4memoAssignN(d4field(d, "NOTES"), "fourth", 6);
+        ASSERT_EQ(d4append(d), r4success);
+        ASSERT_EQ(d4close(d), r4success);
+    }
+    const std::vector<uint8_t> memos = readFile(base + ".FPT");
+    std::vector<uint8_t> uncounted = readFile(base + ".DBF");
+    std::memcpy(&uncounted[4], &counted[4], 4);
+    const size_t end = 32 + 4 * 32 + 1 + 3 * 49;
+    ASSERT_EQ(uncounted.size(), end + 49 + 1);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    auto cut = [&](size_t n) { return std::vector<uint8_t>(uncounted.begin(), uncounted.begin() + long(n)); };
+    auto withTail = [&](const std::vector<uint8_t>& tail) {
+        std::vector<uint8_t> b = cut(end);
+        b.insert(b.end(), tail.begin(), tail.end());
+        return b;
+    };
+    const Case cases[] = {
+        {"a whole record and its end mark", uncounted},
+        {"a whole record without its end mark", cut(end + 49)},
+        {"part of a record", cut(end + 30)},
+        {"part of a record after the end mark", withTail({0x1A, ' ', 'Q', 'Q'})},
+        {"a stray byte for the end mark", withTail({'Q'})},
+    };
+    for (const Case& c : cases) {
+        writeFile(base + ".DBF", c.bytes);
+        writeFile(base + ".CDX", index);
+        writeFile(base + ".FPT", memos);
+        Engine e;
+        bool refused = false;
+        DATA4* d = openAsTheProgram(e, base, refused);
+        ASSERT_NE(d, nullptr) << c.what << ": " << errorText(e);
+        EXPECT_FALSE(refused) << c.what;
+        EXPECT_EQ(d4recCount(d), 3) << c.what;
+        std::vector<uint8_t> now = readFile(base + ".DBF");
+        EXPECT_TRUE(now == counted) << c.what << ": " << now.size() << " bytes";
+        // The next append takes the place of the lost one.
+        d4appendStart(d, 0);
+        f4assignLong(d4field(d, "ITEMNO"), 99);
+        ASSERT_EQ(d4append(d), r4success) << c.what;
+        EXPECT_EQ(d4recNo(d), 4) << c.what;
+        ASSERT_EQ(d4close(d), r4success);
+        EXPECT_EQ(fs::file_size(base + ".DBF"), end + 49 + 1) << c.what;
+    }
+    // A file that ends with its last counted record, as some writers leave it, is left alone.
+    writeFile(base + ".DBF", cut(end));
+    writeFile(base + ".CDX", index);
     Engine e;
-    bool refused = false;
-    DATA4* d = openAsTheProgram(e, base, refused);
+    DATA4* d = d4open(&e.c4, base.c_str());
     ASSERT_NE(d, nullptr) << errorText(e);
-    EXPECT_FALSE(refused);
     EXPECT_EQ(d4recCount(d), 3);
-    d4appendStart(d, 0);
-    f4assignLong(d4field(d, "ITEMNO"), 99);
-    ASSERT_EQ(d4append(d), r4success);
-    ASSERT_EQ(d4close(d), r4success);
-    EXPECT_EQ(fs::file_size(base + ".DBF"), 32u + 4 * 32 + 1 + 4 * 49 + 1);
+    EXPECT_EQ(fs::file_size(base + ".DBF"), end);
 }
 
 TEST(Damage, AFailedMemoReadIsNeverTakenForAnEmptyMemo)

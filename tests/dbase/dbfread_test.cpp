@@ -3,6 +3,7 @@
 #include "DbaseTestSupport.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 using namespace dbtest;
@@ -122,4 +123,51 @@ TEST(Dbfread, ReadsWhatTheEngineWrites)
             "CORRECTNO=None PLAYON=None FROMSEG=None TOSEG=None LISTNAME= OTHERLABEL=twenty characters ok "
             "LEFTOPTION=\n";
     EXPECT_EQ(out, want.str());
+}
+
+TEST(Dbfread, AgreesAfterAnAppendCutShort)
+{
+    // An append killed after its record but before the header's count: once the engine opened
+    // the table, dbfread (which reads up to the end mark, not by the count) sees the records the
+    // engine counts.
+    if (!readerInstalled())
+        GTEST_SKIP() << "python3-dbfread is not installed for " << kPython;
+    ScratchDir dir;
+    std::string base = dir / "NOTES";
+    {
+        Engine engine;
+        DATA4* notes = d4create(&engine.c4, base.c_str(), kNoteFields, kNoteTags);
+        ASSERT_NE(notes, nullptr);
+        note(notes, "ABC", "DEFAULT", 1, "one");
+        note(notes, "ABC", "DEFAULT", 2, "two");
+        ASSERT_EQ(d4close(notes), r4success);
+    }
+    const std::vector<uint8_t> counted = readFile(base + ".DBF");
+    {
+        Engine engine;
+        DATA4* notes = d4open(&engine.c4, base.c_str());
+        ASSERT_NE(notes, nullptr);
+        note(notes, "ABC", "DEFAULT", 3, "three");
+        ASSERT_EQ(d4close(notes), r4success);
+    }
+    std::vector<uint8_t> uncounted = readFile(base + ".DBF");
+    std::memcpy(&uncounted[4], &counted[4], 4);
+    writeFile(base + ".DBF", uncounted);
+
+    Engine engine;
+    DATA4* notes = d4open(&engine.c4, base.c_str());
+    ASSERT_NE(notes, nullptr);
+    std::string seen;
+    for (int r = d4top(notes); r == r4success; r = d4skip(notes, 1))
+        seen += "live ITEMNO=" + std::to_string(f4long(d4field(notes, "ITEMNO"))) + "\n";
+    ASSERT_EQ(d4close(notes), r4success);
+    EXPECT_EQ(seen, "live ITEMNO=1\nlive ITEMNO=2\n");
+
+    std::string script = std::string(MT_SOURCE_DIR) + "/tests/dbase/dbfread_dump.py";
+    std::string out =
+        run("PYTHONIOENCODING=utf-8 " + std::string(kPython) + " " + script + " " + (dir / "NOTES.DBF") + " 2>&1");
+    std::string want = "table NOTES.DBF TITLE:C8.0 LISTNAME:C20.0 ITEMNO:N10.0 NOTES:M10.0\n"
+                       "live TITLE=ABC LISTNAME=DEFAULT ITEMNO=1 NOTES=" +
+                       hex("one") + "\nlive TITLE=ABC LISTNAME=DEFAULT ITEMNO=2 NOTES=" + hex("two") + "\n";
+    EXPECT_EQ(out, want);
 }

@@ -1,0 +1,151 @@
+// Files replaced whole (the data file by a pack, an index by a rebuild): the new file keeps the
+// old one's permission bits, and what an interrupted replacement left beside the table is removed
+// on the next open.
+#include "DbaseTestSupport.h"
+
+#include "platform/fs/AtomicFile.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace dbtest;
+
+namespace {
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> namesIn(const ScratchDir& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A NOTES table of three records, the second deleted, closed.
+std::string makeNotes(const ScratchDir& dir)
+{
+    Engine engine;
+    std::string base = dir / "NOTES";
+    DATA4* d = d4create(&engine.c4, base.c_str(), kNoteFields, kNoteTags);
+    EXPECT_NE(d, nullptr);
+    for (long i = 1; i <= 3; ++i) {
+        d4appendStart(d, 0);
+        f4assign(d4field(d, "TITLE"), "T");
+        f4assignLong(d4field(d, "ITEMNO"), i);
+        f4memoAssignN(d4field(d, "NOTES"), "memo", 4);
+        EXPECT_EQ(d4append(d), r4success);
+    }
+    EXPECT_EQ(d4go(d, 2), r4success);
+    d4delete(d);
+    EXPECT_EQ(d4close(d), r4success);
+    return base;
+}
+
+// The new files a pack and an index rebuild were writing when their process died: made in a
+// child process that ends before it could commit or remove them.
+void leaveReplacementsOf(const std::vector<std::string>& paths)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const std::string& p : paths) {
+            auto* f = new platform::AtomicFile(p);
+            if (!f->Write("half", 4))
+                _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
+
+TEST(Replace, NewFilesKeepTheOldFilesPermissions)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(DATA4*)> replace;
+    };
+    const Case cases[] = {
+        {"pack", [](DATA4* d) { return d4pack(d) == r4success; }},
+        {"index rebuild", [](DATA4* d) { return i4create(d, nullptr, kNoteTags) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        for (unsigned mode : {0600u, 0640u, 0664u}) {
+            ScratchDir dir("." + std::to_string(mode) + c.what);
+            std::string base = makeNotes(dir);
+            for (const char* ext : {".DBF", ".CDX", ".FPT"})
+                ASSERT_EQ(::chmod((base + ext).c_str(), mode), 0);
+            Engine e;
+            DATA4* d = d4open(&e.c4, base.c_str());
+            ASSERT_NE(d, nullptr);
+            ASSERT_NE(i4open(d, nullptr), nullptr);
+            ASSERT_TRUE(c.replace(d)) << c.what << ": " << code4errorText(&e.c4);
+            ASSERT_EQ(d4close(d), r4success);
+            for (const char* ext : {".DBF", ".CDX", ".FPT"})
+                EXPECT_EQ(modeOf(base + ext), mode) << c.what << " " << ext;
+            EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"NOTES.CDX", "NOTES.DBF", "NOTES.FPT"})) << c.what;
+        }
+    }
+}
+
+TEST(Replace, LeftoversOfAnInterruptedReplacementAreRemovedOnOpen)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir);
+    struct Case {
+        const char* name;
+        bool leftover;
+    };
+    const Case cases[] = {
+        {".NOTES.DBF.a1B2c3", true},  {".NOTES.CDX.Zz09yY", true},
+        {".NOTES.DBF.abc", false},    {".NOTES.DBF.a1B2c3d", false},
+        {".NOTES.DBF.a1-2c3", false}, {"NOTES.DBF.tmp", false},
+        {".NOTES.FPT.a1B2c3", false}, {".OTHER.DBF.a1B2c3", false},
+        {".notes.dbf.qwerty", false},  // another table where names keep their case
+        {"NOTES.DBF.bak", false},
+    };
+    // Nothing is removed while another handle holds the table's write lock, as a pack does.
+    Engine packing;
+    DATA4* busy = d4open(&packing.c4, base.c_str());
+    ASSERT_NE(busy, nullptr);
+    ASSERT_EQ(d4lockAll(busy), r4success);
+    for (const Case& c : cases)
+        writeFile(dir / c.name, {1, 2, 3});
+    leaveReplacementsOf({base + ".DBF", base + ".CDX"});
+    const std::vector<std::string> planted = namesIn(dir);
+    ASSERT_EQ(planted.size(), 3 + std::size(cases) + 2);
+    {
+        Engine e;
+        EXPECT_EQ(d4open(&e.c4, base.c_str()), nullptr);
+        EXPECT_EQ(e.c4.errorCode, e4lock);
+        EXPECT_EQ(namesIn(dir), planted);
+    }
+    ASSERT_EQ(d4close(busy), r4success);
+    Engine e;
+    DATA4* d = d4open(&e.c4, base.c_str());
+    ASSERT_NE(d, nullptr) << code4errorText(&e.c4);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), !c.leftover) << c.name;
+    std::vector<std::string> kept;
+    for (const Case& c : cases) {
+        if (!c.leftover)
+            kept.push_back(c.name);
+    }
+    kept.insert(kept.end(), {"NOTES.CDX", "NOTES.DBF", "NOTES.FPT"});
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(dir), kept);
+    EXPECT_EQ(d4recCount(d), 3);
+}
