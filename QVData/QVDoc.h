@@ -169,8 +169,9 @@ public:
     // ---- the word-sound file ----
 
     // Writes one little-endian 32-bit sound reference per item up to the last valid item (0 for
-    // items that are not words). The file is written under a temporary name and renamed when
-    // complete, so a failure never leaves a partial file behind.
+    // items that are not words). The file is written under a temporary name made exclusively
+    // beside it and renamed when complete, so a failure never leaves a partial file behind and a
+    // link planted at either name is never followed.
     bool WriteWordSoundFile(const std::string& path);
 
     // ---- state read by the rest of the program ----

@@ -1,5 +1,9 @@
 #include "sound/RiffFile.h"
 
+#include "platform/fs/AtomicFile.h"
+
+#include <unistd.h>
+
 namespace {
 
 uint32_t GetLe32(const uint8_t* p)
@@ -92,31 +96,38 @@ size_t RiffReader::Read(void* buffer, size_t bytes)
     return std::fread(buffer, 1, bytes, m_file);
 }
 
-RiffWriter::~RiffWriter() { Close(); }
+RiffWriter::RiffWriter() = default;
+
+RiffWriter::~RiffWriter() = default;
 
 bool RiffWriter::Create(const std::string& path)
 {
-    Close();
-    m_file = std::fopen(path.c_str(), "wb");
-    return m_file != nullptr;
+    Abandon();
+    m_file = std::make_unique<platform::AtomicFile>(path);
+    if (m_file->IsOpen())
+        return true;
+    m_file.reset();
+    return false;
 }
 
-bool RiffWriter::Close()
+bool RiffWriter::Commit()
 {
     if (!m_file)
-        return true;
-    const bool ok = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    return ok;
+        return false;
+    const bool committed = m_file->Commit();
+    m_file.reset();
+    m_offset = 0;
+    return committed;
+}
+
+void RiffWriter::Abandon()
+{
+    m_file.reset();
+    m_offset = 0;
 }
 
 bool RiffWriter::CreateChunk(RiffChunk& chunk, uint32_t id, uint32_t size, uint32_t formType)
 {
-    if (!m_file)
-        return false;
-    const long at = std::ftell(m_file);
-    if (at < 0)
-        return false;
     uint8_t head[12];
     PutLe32(head, id);
     PutLe32(head + 4, size);
@@ -125,12 +136,13 @@ bool RiffWriter::CreateChunk(RiffChunk& chunk, uint32_t id, uint32_t size, uint3
         PutLe32(head + 8, formType);
         n = 12;
     }
-    if (std::fwrite(head, 1, n, m_file) != n)
+    const uint64_t at = m_offset;
+    if (!Write(head, n))
         return false;
     chunk.id = id;
     chunk.size = size;
     chunk.formType = formType;
-    chunk.dataOffset = static_cast<uint64_t>(at) + 8;
+    chunk.dataOffset = at + 8;
     return true;
 }
 
@@ -138,30 +150,31 @@ bool RiffWriter::Write(const void* data, size_t bytes)
 {
     if (!m_file)
         return false;
-    return bytes == 0 || std::fwrite(data, 1, bytes, m_file) == bytes;
+    if (bytes == 0)
+        return true;
+    if (!m_file->Write(data, bytes))
+        return false;
+    m_offset += bytes;
+    return true;
 }
 
 bool RiffWriter::Ascend(RiffChunk& chunk)
 {
-    if (!m_file)
+    if (!m_file || m_offset < chunk.dataOffset)
         return false;
-    const long at = std::ftell(m_file);
-    if (at < 0 || static_cast<uint64_t>(at) < chunk.dataOffset)
-        return false;
-    uint64_t written = static_cast<uint64_t>(at) - chunk.dataOffset;
+    const uint64_t written = m_offset - chunk.dataOffset;
     if (written & 1u) {
         const uint8_t pad = 0;
-        if (std::fwrite(&pad, 1, 1, m_file) != 1)
+        if (!Write(&pad, 1))
             return false;
     }
     if (written > UINT32_MAX)
         return false;
     if (written != chunk.size) {
+        // The size field is rewritten in place; the file's end stays where the data left it.
         uint8_t size[4];
         PutLe32(size, static_cast<uint32_t>(written));
-        const long end = std::ftell(m_file);
-        if (std::fseek(m_file, static_cast<long>(chunk.dataOffset - 4), SEEK_SET) != 0 ||
-            std::fwrite(size, 1, 4, m_file) != 4 || std::fseek(m_file, end, SEEK_SET) != 0)
+        if (::pwrite(m_file->Fd(), size, 4, static_cast<off_t>(chunk.dataOffset - 4)) != 4)
             return false;
         chunk.size = static_cast<uint32_t>(written);
     }

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+namespace platform {
+class AtomicFile;
+}
 
 // Four-character chunk code, first character in the low byte (as stored in the file).
 constexpr uint32_t MakeFourCC(char a, char b, char c, char d)
@@ -52,16 +57,22 @@ private:
     uint64_t m_fileSize = 0;
 };
 
+// Writes a RIFF file whole or not at all: the bytes go to a temporary file made exclusively beside
+// the target, and Commit renames it over the target (a link there is replaced, not followed).
+// Without Commit the target stays as it was.
 class RiffWriter {
 public:
-    RiffWriter() = default;
+    RiffWriter();
     ~RiffWriter();
     RiffWriter(const RiffWriter&) = delete;
     RiffWriter& operator=(const RiffWriter&) = delete;
 
+    // Starts a new file for `path` (a real Linux path whose folder exists).
     bool Create(const std::string& path);
-    // Closes the file; false when the last buffered bytes could not be written.
-    bool Close();
+    // Puts the written file in place of the target; false when it could not be flushed or renamed.
+    bool Commit();
+    // Drops the file written so far; the target is left as it was.
+    void Abandon();
 
     // Writes a chunk header (and the form type of a RIFF chunk) with the given size.
     bool CreateChunk(RiffChunk& chunk, uint32_t id, uint32_t size, uint32_t formType = 0);
@@ -71,5 +82,6 @@ public:
     bool Ascend(RiffChunk& chunk);
 
 private:
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<platform::AtomicFile> m_file;
+    uint64_t m_offset = 0;
 };

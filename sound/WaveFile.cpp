@@ -172,11 +172,12 @@ bool WaveFile::WriteWave(CWave& wave, const std::string& path)
             throw WaveFileError{"Cannot write data chunk"};
         if (!file.Ascend(data))
             throw WaveFileError{"Cannot ascend from data chunk"};
-        if (!file.Ascend(riff) || !file.Close())
+        if (!file.Ascend(riff) || !file.Commit())
             throw WaveFileError{"Cannot write data chunk"};
         return true;
     } catch (const WaveFileError& e) {
-        file.Close();
+        // The file at the path stays as it was.
+        file.Abandon();
         SetError(e.text);
         return false;
     }

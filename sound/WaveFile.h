@@ -15,7 +15,9 @@ public:
     // bits is read (other formats are refused with a text naming what is wrong); the first data
     // chunk is the sound.
     std::unique_ptr<CWave> ReadWave(const std::string& path);
-    // Writes a PCM wave as a 44-byte-header WAVE file; 8-bit samples are left unsigned.
+    // Writes a PCM wave as a 44-byte-header WAVE file; 8-bit samples are left unsigned. The file
+    // is written beside the path and renamed over it when complete, so a failure leaves the old
+    // file whole and a link at the path is replaced, never followed.
     bool WriteWave(CWave& wave, const std::string& path);
 
     void Reset() { m_error[0] = '\0'; }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -80,6 +84,69 @@ TEST(WordSoundFile, FailuresLeaveNoFileBehind)
     EXPECT_THROW(doc.WriteWordSoundFile(longPath), qvdoc_error);
     EXPECT_FALSE(std::filesystem::exists(longPath));
     EXPECT_FALSE(std::filesystem::exists(longPath + ".tmp"));
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FiftyWords()
+{
+    std::string description = "language \"English\"\ntarget \"English\"\n";
+    for (int i = 0; i < 50; ++i)
+        description += "word \"w\" sound " + std::to_string(100 + i) + "\nspace\n";
+    return description;
+}
+
+// Links planted at the name the temporary file used to have and at the file itself: neither file
+// they name is written.
+TEST(WordSoundFile, LinksPlantedBesideOrAtTheFileAreNotFollowed)
+{
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("S.QV6", FiftyWords()));
+    const std::vector<uint8_t> precious = {'k', 'e', 'e', 'p'};
+    const std::string victim = folder.WriteBytes("victim", precious);
+    const std::string other = folder.WriteBytes("other", precious);
+    const std::string path = folder / "S.WSN";
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    std::filesystem::create_symlink(other, path);
+    ASSERT_TRUE(doc.WriteWordSoundFile(path));
+    EXPECT_EQ(ReadBytes(victim), precious);
+    EXPECT_EQ(ReadBytes(other), precious);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 4u * 99);
+    EXPECT_EQ(bytes[8 * 49], 100 + 49);
+    EXPECT_EQ(FolderNames(folder / ""), (std::vector<std::string>{"S.QV6", "S.WSN", "S.WSN.tmp", "other", "victim"}));
+}
+
+// A write that fails part-way (here a file-size limit) leaves the older file whole and no
+// temporary file behind.
+TEST(WordSoundFile, AFailedWriteLeavesTheOlderFileWhole)
+{
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("S.QV6", FiftyWords()));
+    const std::vector<uint8_t> old(300, 0xEE);
+    const std::string path = folder.WriteBytes("S.WSN", old);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = doc.WriteWordSoundFile(path);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(FolderNames(folder / ""), (std::vector<std::string>{"S.QV6", "S.WSN"}));
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -356,6 +362,65 @@ TEST(WaveFile, WriteRefusesASampleCountBeyondTheBuffer)
     EXPECT_STREQ(file.GetError(), "Cannot write data chunk");
     EXPECT_FALSE(file.WriteWave(w, dir.File("no/such/folder/d.wav")));
     EXPECT_STREQ(file.GetError(), "Cannot open file");
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A write that fails part-way (here a file-size limit) leaves the recording that was there whole
+// and no temporary file behind.
+TEST(WaveFile, AFailedWriteLeavesTheOldRecordingWhole)
+{
+    TempDir dir;
+    const std::vector<uint8_t> old(2044, 0x5A);
+    WriteBytes(dir.File("take.wav"), old);
+    auto w = soundtest::Wave16(soundtest::Sine(440, 9000, 22050, 2000), 22050);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 44;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    WaveFile file;
+    const bool written = file.WriteWave(*w, dir.File("take.wav"));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_STREQ(file.GetError(), "Cannot write data chunk");
+    EXPECT_EQ(ReadBytes(dir.File("take.wav")), old);
+    EXPECT_EQ(FolderNames(dir.File("")), std::vector<std::string>{"take.wav"});
+}
+
+// A link at the destination is replaced by the new file; the file it named is not touched. The
+// permission bits of a file that was there are kept.
+TEST(WaveFile, WritingReplacesALinkAtTheDestinationAndKeepsPermissions)
+{
+    TempDir dir;
+    const std::vector<uint8_t> precious = {'k', 'e', 'e', 'p'};
+    WriteBytes(dir.File("victim"), precious);
+    std::filesystem::create_symlink(dir.File("victim"), dir.File("take.wav"));
+    auto w = soundtest::Wave16(soundtest::Sine(440, 9000, 22050, 100), 22050);
+    WaveFile file;
+    ASSERT_TRUE(file.WriteWave(*w, dir.File("take.wav"))) << file.GetError();
+    EXPECT_EQ(ReadBytes(dir.File("victim")), precious);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("take.wav")));
+    EXPECT_EQ(ReadBytes(dir.File("take.wav")).size(), 44u + 200u);
+
+    ASSERT_EQ(::chmod(dir.File("take.wav").c_str(), 0600), 0);
+    ASSERT_TRUE(file.WriteWave(*w, dir.File("take.wav"))) << file.GetError();
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.File("take.wav").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(FolderNames(dir.File("")), (std::vector<std::string>{"take.wav", "victim"}));
+    auto back = file.ReadWave(dir.File("take.wav"));
+    ASSERT_NE(back, nullptr) << file.GetError();
+    EXPECT_EQ(soundtest::Samples16(*back), soundtest::Samples16(*w));
 }
 
 TEST(WaveFile, SoxReadsOurFilesAndWeReadSox)
