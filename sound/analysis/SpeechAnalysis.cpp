@@ -3,11 +3,12 @@
 #include "sound/analysis/AnalyzerCache.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 SpeechAnalysis::SpeechAnalysis(CWave* wave, int16_t hint)
 {
     if (!wave)
-        throw 0;
+        throw std::invalid_argument("SpeechAnalysis: no wave to analyse");
     const int32_t sign = wave->GetSignState();
     wave->ToSigned();
     m_format = wave->GetFormat();

@@ -16,7 +16,7 @@
 
 class SpeechAnalysis {
 public:
-    // Analyses the wave at once; a null wave raises the integer 0. 8-bit waves are made signed
+    // Analyses the wave at once; a null wave throws std::invalid_argument. 8-bit waves are made signed
     // for the analysis and given back in the form they came in.
     explicit SpeechAnalysis(CWave* wave, int16_t hint = 0);
     ~SpeechAnalysis();

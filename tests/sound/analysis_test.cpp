@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 
 TEST(SpeechAnalysis, FramesOfA100MsWave)
 {
@@ -82,7 +83,12 @@ TEST(SpeechAnalysis, FeaturesAreBuiltOnce)
 
 TEST(SpeechAnalysis, NullShortAndEmptyWaves)
 {
-    EXPECT_THROW(SpeechAnalysis(nullptr), int);
+    try {
+        SpeechAnalysis none(nullptr);
+        ADD_FAILURE() << "a null wave was analysed";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "SpeechAnalysis: no wave to analyse");
+    }
     // Shorter than the analyser's buffer (477 samples at 22050 Hz): no frames, empty features.
     auto shortWave = soundtest::Wave16(soundtest::Sine(200, 8000, 22050, 476), 22050);
     SpeechAnalysis s(shortWave.get());
