@@ -45,26 +45,26 @@ public:
     void ToUnsigned();
     void ToSigned();
 
-    BYTE* GetData() { return m_data; }
-    const BYTE* GetData() const { return m_data; }
-    DWORD GetMemoryKind() const { return m_memoryKind; }
-    LONG GetSize() const { return m_size; }
-    void SetSize(LONG size) { m_size = size; }
-    LONG GetSampleCount() const { return m_sampleCount; }
-    void SetSampleCount(LONG count) { m_sampleCount = count; }
-    LONG GetStartMark() const { return m_startMark; }
-    void SetStartMark(LONG mark) { m_startMark = mark; }
-    LONG GetEndMark() const { return m_endMark; }
-    void SetEndMark(LONG mark) { m_endMark = mark; }
+    BYTE* GetData() { return mData; }
+    const BYTE* GetData() const { return mData; }
+    DWORD GetMemoryKind() const { return mMemoryKind; }
+    LONG GetSize() const { return mSize; }
+    void SetSize(LONG size) { mSize = size; }
+    LONG GetSampleCount() const { return mSampleCount; }
+    void SetSampleCount(LONG count) { mSampleCount = count; }
+    LONG GetStartMark() const { return mStartMark; }
+    void SetStartMark(LONG mark) { mStartMark = mark; }
+    LONG GetEndMark() const { return mEndMark; }
+    void SetEndMark(LONG mark) { mEndMark = mark; }
     // Sets count, start mark 0 and end mark count - 1, as every fill of the buffer does.
     void SetFilled(LONG count);
-    const WAVEFORMATEX& GetFormat() const { return m_format; }
-    void SetFormat(const WAVEFORMATEX& format) { m_format = format; }
-    int32_t GetSignState() const { return m_signState; }
-    void SetSignState(int32_t state) { m_signState = state; }
+    const WAVEFORMATEX& GetFormat() const { return mFormat; }
+    void SetFormat(const WAVEFORMATEX& format) { mFormat = format; }
+    int32_t GetSignState() const { return mSignState; }
+    void SetSignState(int32_t state) { mSignState = state; }
 
     // Bytes per sample of the format (0 below 8 bits).
-    int BytesPerSample() const { return m_format.wBitsPerSample / 8; }
+    int BytesPerSample() const { return mFormat.wBitsPerSample / 8; }
     // Samples that the buffer really holds: the sample count, limited by the buffer's size.
     LONG SamplesHeld() const;
 
@@ -72,12 +72,12 @@ private:
     void ClearCounts();
     void FlipBytes();
 
-    BYTE* m_data = nullptr;
-    DWORD m_memoryKind = kMemoryNone;
-    LONG m_size = 0;
-    LONG m_sampleCount = 0;
-    LONG m_startMark = 0;
-    LONG m_endMark = 0;
-    WAVEFORMATEX m_format;
-    int32_t m_signState = kSignUnknown;
+    BYTE* mData = nullptr;
+    DWORD mMemoryKind = kMemoryNone;
+    LONG mSize = 0;
+    LONG mSampleCount = 0;
+    LONG mStartMark = 0;
+    LONG mEndMark = 0;
+    WAVEFORMATEX mFormat;
+    int32_t mSignState = kSignUnknown;
 };

@@ -29,28 +29,28 @@ RiffReader::~RiffReader() { Close(); }
 bool RiffReader::Open(const std::string& path)
 {
     Close();
-    m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file)
+    mFile = std::fopen(path.c_str(), "rb");
+    if (!mFile)
         return false;
-    if (std::fseek(m_file, 0, SEEK_END) != 0) {
+    if (std::fseek(mFile, 0, SEEK_END) != 0) {
         Close();
         return false;
     }
-    const long size = std::ftell(m_file);
-    if (size < 0 || std::fseek(m_file, 0, SEEK_SET) != 0) {
+    const long size = std::ftell(mFile);
+    if (size < 0 || std::fseek(mFile, 0, SEEK_SET) != 0) {
         Close();
         return false;
     }
-    m_fileSize = static_cast<uint64_t>(size);
+    mFileSize = static_cast<uint64_t>(size);
     return true;
 }
 
 void RiffReader::Close()
 {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
-    m_fileSize = 0;
+    if (mFile)
+        std::fclose(mFile);
+    mFile = nullptr;
+    mFileSize = 0;
 }
 
 bool RiffReader::ReadRiffHeader(RiffChunk& riff, uint32_t formType)
@@ -84,16 +84,16 @@ bool RiffReader::ReadChunkHeader(const RiffChunk& parent, uint64_t offset, RiffC
 
 bool RiffReader::Seek(uint64_t offset)
 {
-    if (!m_file || offset > m_fileSize)
+    if (!mFile || offset > mFileSize)
         return false;
-    return std::fseek(m_file, static_cast<long>(offset), SEEK_SET) == 0;
+    return std::fseek(mFile, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 size_t RiffReader::Read(void* buffer, size_t bytes)
 {
-    if (!m_file)
+    if (!mFile)
         return 0;
-    return std::fread(buffer, 1, bytes, m_file);
+    return std::fread(buffer, 1, bytes, mFile);
 }
 
 RiffWriter::RiffWriter() = default;
@@ -103,27 +103,27 @@ RiffWriter::~RiffWriter() = default;
 bool RiffWriter::Create(const std::string& path)
 {
     Abandon();
-    m_file = std::make_unique<platform::AtomicFile>(path);
-    if (m_file->IsOpen())
+    mFile = std::make_unique<platform::AtomicFile>(path);
+    if (mFile->IsOpen())
         return true;
-    m_file.reset();
+    mFile.reset();
     return false;
 }
 
 bool RiffWriter::Commit()
 {
-    if (!m_file)
+    if (!mFile)
         return false;
-    const bool committed = m_file->Commit();
-    m_file.reset();
-    m_offset = 0;
+    const bool committed = mFile->Commit();
+    mFile.reset();
+    mOffset = 0;
     return committed;
 }
 
 void RiffWriter::Abandon()
 {
-    m_file.reset();
-    m_offset = 0;
+    mFile.reset();
+    mOffset = 0;
 }
 
 bool RiffWriter::CreateChunk(RiffChunk& chunk, uint32_t id, uint32_t size, uint32_t formType)
@@ -136,7 +136,7 @@ bool RiffWriter::CreateChunk(RiffChunk& chunk, uint32_t id, uint32_t size, uint3
         PutLe32(head + 8, formType);
         n = 12;
     }
-    const uint64_t at = m_offset;
+    const uint64_t at = mOffset;
     if (!Write(head, n))
         return false;
     chunk.id = id;
@@ -148,21 +148,21 @@ bool RiffWriter::CreateChunk(RiffChunk& chunk, uint32_t id, uint32_t size, uint3
 
 bool RiffWriter::Write(const void* data, size_t bytes)
 {
-    if (!m_file)
+    if (!mFile)
         return false;
     if (bytes == 0)
         return true;
-    if (!m_file->Write(data, bytes))
+    if (!mFile->Write(data, bytes))
         return false;
-    m_offset += bytes;
+    mOffset += bytes;
     return true;
 }
 
 bool RiffWriter::Ascend(RiffChunk& chunk)
 {
-    if (!m_file || m_offset < chunk.dataOffset)
+    if (!mFile || mOffset < chunk.dataOffset)
         return false;
-    const uint64_t written = m_offset - chunk.dataOffset;
+    const uint64_t written = mOffset - chunk.dataOffset;
     if (written & 1u) {
         const uint8_t pad = 0;
         if (!Write(&pad, 1))
@@ -174,7 +174,7 @@ bool RiffWriter::Ascend(RiffChunk& chunk)
         // The size field is rewritten in place; the file's end stays where the data left it.
         uint8_t size[4];
         PutLe32(size, static_cast<uint32_t>(written));
-        if (::pwrite(m_file->Fd(), size, 4, static_cast<off_t>(chunk.dataOffset - 4)) != 4)
+        if (::pwrite(mFile->Fd(), size, 4, static_cast<off_t>(chunk.dataOffset - 4)) != 4)
             return false;
         chunk.size = static_cast<uint32_t>(written);
     }

@@ -39,7 +39,7 @@ public:
 
     bool Open(const std::string& path);
     void Close();
-    uint64_t FileSize() const { return m_fileSize; }
+    uint64_t FileSize() const { return mFileSize; }
 
     // Reads the RIFF header at the start of the file; false unless it is a RIFF chunk of the form.
     bool ReadRiffHeader(RiffChunk& riff, uint32_t formType);
@@ -53,8 +53,8 @@ public:
     size_t Read(void* buffer, size_t bytes);
 
 private:
-    std::FILE* m_file = nullptr;
-    uint64_t m_fileSize = 0;
+    std::FILE* mFile = nullptr;
+    uint64_t mFileSize = 0;
 };
 
 // Writes a RIFF file whole or not at all: the bytes go to a temporary file made exclusively beside
@@ -82,6 +82,6 @@ public:
     bool Ascend(RiffChunk& chunk);
 
 private:
-    std::unique_ptr<platform::AtomicFile> m_file;
-    uint64_t m_offset = 0;
+    std::unique_ptr<platform::AtomicFile> mFile;
+    uint64_t mOffset = 0;
 };

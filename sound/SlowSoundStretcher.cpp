@@ -32,17 +32,17 @@ struct SampleAccess {
 
 void SlowSoundStretcher::Reset()
 {
-    m_bytesPerSample = 0;
-    m_period = 0;
-    m_voiced = 0;
-    m_insertCount = 0;
-    m_ratio = 0.0f;
+    mBytesPerSample = 0;
+    mPeriod = 0;
+    mVoiced = 0;
+    mInsertCount = 0;
+    mRatio = 0.0f;
 }
 
 int SlowSoundStretcher::Random()
 {
-    m_seed = m_seed * 214013u + 2531011u;
-    return static_cast<int>((m_seed >> 16) & 0x7FFF);
+    mSeed = mSeed * 214013u + 2531011u;
+    return static_cast<int>((mSeed >> 16) & 0x7FFF);
 }
 
 std::unique_ptr<CWave> SlowSoundStretcher::Stretch(const CWave& wave, const std::vector<uint16_t>& pitch, int factor)
@@ -55,9 +55,9 @@ std::unique_ptr<CWave> SlowSoundStretcher::Stretch(const CWave& wave, const std:
     if ((bytes != 1 && bytes != 2) || !wave.GetData() || rate < 100)
         return nullptr;
     Reset();
-    m_bytesPerSample = bytes;
-    m_ratio = -100.0f / static_cast<float>(factor - 100);
-    const float r = m_ratio;
+    mBytesPerSample = bytes;
+    mRatio = -100.0f / static_cast<float>(factor - 100);
+    const float r = mRatio;
     const SampleAccess sa{bytes, bytes == 1 && wave.GetSignState() != CWave::kSigned};
     const BYTE* in = wave.GetData();
     const int64_t n = wave.SamplesHeld();
@@ -70,17 +70,17 @@ std::unique_ptr<CWave> SlowSoundStretcher::Stretch(const CWave& wave, const std:
     int64_t carry = 0;
     while (!pitch.empty() && k < pitch.size()) {
         int32_t f0 = pitch[k];
-        m_voiced = f0 != 0 ? 1 : 0;
-        if (!m_voiced)
+        mVoiced = f0 != 0 ? 1 : 0;
+        if (!mVoiced)
             f0 = 100 + Random() % 40;
         const int64_t t = rate / f0;
-        m_period = static_cast<int32_t>(t);
+        mPeriod = static_cast<int32_t>(t);
         const int64_t s = std::max(frame, t);
         if (pos + s > n || t <= 0)
             break;
         const int64_t wanted = static_cast<int64_t>(static_cast<float>(s) / r);
         const int64_t inserts = std::max<int64_t>((wanted + carry - s) / t, 0);
-        m_insertCount = static_cast<int32_t>(inserts);
+        mInsertCount = static_cast<int32_t>(inserts);
         int64_t consumed = 0;
         for (int64_t m = 0; m < inserts; ++m) {
             if (s - consumed >= t) {
@@ -97,7 +97,7 @@ std::unique_ptr<CWave> SlowSoundStretcher::Stretch(const CWave& wave, const std:
             auto nxt = [&](int64_t i) { return sa.Get(in, next + i); };
             std::vector<int32_t> made;
             made.reserve(static_cast<size_t>(t));
-            if (m_voiced) {
+            if (mVoiced) {
                 for (int64_t j = 1; j <= u; ++j)
                     made.push_back(static_cast<int32_t>((j * prev(j - 1) + (2 * u - j) * nxt(j - 1)) / (2 * u)));
                 for (int64_t i = u; i < fl - u; ++i)

@@ -16,16 +16,16 @@ public:
     std::unique_ptr<CWave> Stretch(const CWave& wave, const std::vector<uint16_t>& pitch, int factor);
 
     // Seeds the generator that picks the periods of unvoiced frames, so that output repeats.
-    void SetSeed(uint32_t seed) { m_seed = seed; }
+    void SetSeed(uint32_t seed) { mSeed = seed; }
 
 private:
     // The run-time library's generator: 0 .. 32767.
     int Random();
 
-    int32_t m_bytesPerSample = 0;
-    int32_t m_period = 0;
-    uint8_t m_voiced = 0;
-    int32_t m_insertCount = 0;
-    float m_ratio = 0.0f;
-    uint32_t m_seed = 1;
+    int32_t mBytesPerSample = 0;
+    int32_t mPeriod = 0;
+    uint8_t mVoiced = 0;
+    int32_t mInsertCount = 0;
+    float mRatio = 0.0f;
+    uint32_t mSeed = 1;
 };

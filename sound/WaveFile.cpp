@@ -64,8 +64,8 @@ void CheckFormatIsKept(const WAVEFORMATEX& f)
 
 void WaveFile::SetError(const char* text)
 {
-    std::strncpy(m_error, text ? text : "", sizeof m_error - 1);
-    m_error[sizeof m_error - 1] = '\0';
+    std::strncpy(mError, text ? text : "", sizeof mError - 1);
+    mError[sizeof mError - 1] = '\0';
 }
 
 std::unique_ptr<CWave> WaveFile::ReadWave(const std::string& path)

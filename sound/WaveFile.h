@@ -20,10 +20,10 @@ public:
     // file whole and a link at the path is replaced, never followed.
     bool WriteWave(CWave& wave, const std::string& path);
 
-    void Reset() { m_error[0] = '\0'; }
+    void Reset() { mError[0] = '\0'; }
     void SetError(const char* text);
-    const char* GetError() const { return m_error; }
+    const char* GetError() const { return mError; }
 
 private:
-    char m_error[64] = {};
+    char mError[64] = {};
 };

@@ -517,8 +517,8 @@ void Transform(const int16_t* windowed, int16_t* work, int32_t* power)
 }  // namespace
 
 FixedPointFft::FixedPointFft()
-    : m_work(new int16_t[1026]()), m_window(new int16_t[1026]()), m_power(new int32_t[514]()),
-      m_windowed(new int16_t[1024 + 8]())
+    : mWork(new int16_t[1026]()), mWindow(new int16_t[1026]()), mPower(new int32_t[514]()),
+      mWindowed(new int16_t[1024 + 8]())
 {
 }
 
@@ -526,58 +526,58 @@ FixedPointFft::~FixedPointFft() = default;
 
 int FixedPointFft::Setup(int frameLength)
 {
-    m_frameLength = frameLength;
+    mFrameLength = frameLength;
     if (frameLength <= 128) {
-        m_size = 128;
-        m_transform = &Transform<128>;
+        mSize = 128;
+        mTransform = &Transform<128>;
     } else if (frameLength <= 256) {
-        m_size = 256;
-        m_transform = &Transform<256>;
+        mSize = 256;
+        mTransform = &Transform<256>;
     } else if (frameLength <= 512) {
-        m_size = 512;
-        m_transform = &Transform<512>;
+        mSize = 512;
+        mTransform = &Transform<512>;
     } else if (frameLength <= 1024) {
-        m_size = 1024;
-        m_transform = &Transform<1024>;
+        mSize = 1024;
+        mTransform = &Transform<1024>;
     } else {
-        m_size = 0;
-        m_binCount = 0;
-        m_transform = nullptr;
+        mSize = 0;
+        mBinCount = 0;
+        mTransform = nullptr;
         return 0;
     }
-    m_binCount = m_size / 2 - 1;
+    mBinCount = mSize / 2 - 1;
     // A one-sample frame has no window span: it takes the end coefficient.
     const int span = frameLength > 1 ? frameLength - 1 : 1;
     for (int i = 0; i < frameLength; ++i) {
         const double w = (0.54 - 0.46 * std::cos(i * 6.28318530718 / span)) * 16384 + 0.5;
-        m_window[static_cast<size_t>(i)] = static_cast<int16_t>(static_cast<int32_t>(w));
+        mWindow[static_cast<size_t>(i)] = static_cast<int16_t>(static_cast<int32_t>(w));
     }
     // The padding of the frame (and a vector's width past it, read but not used): Run writes only
     // the first frame length of windowed samples.
-    for (int i = frameLength; i < m_size + 8; ++i)
-        m_windowed[static_cast<size_t>(i)] = 0;
-    return m_binCount;
+    for (int i = frameLength; i < mSize + 8; ++i)
+        mWindowed[static_cast<size_t>(i)] = 0;
+    return mBinCount;
 }
 
 int FixedPointFft::Run(const int16_t* samples, int32_t* out)
 {
-    if (!m_transform)
+    if (!mTransform)
         return 0;
-    int16_t* windowed = m_windowed.get();
-    const int16_t* window = m_window.get();
+    int16_t* windowed = mWindowed.get();
+    const int16_t* window = mWindow.get();
     int j = 0;
 #ifdef MT_FFT_SSE2
     // (s x w) >> 14 kept to 16 bits: bits 14 .. 29 of the 32-bit product.
-    for (; j + 8 <= m_frameLength; j += 8) {
+    for (; j + 8 <= mFrameLength; j += 8) {
         const __m128i s = Load(samples + j), w = Load(window + j);
         const __m128i hi = _mm_mulhi_epi16(s, w), lo = _mm_mullo_epi16(s, w);
         Store(windowed + j, _mm_or_si128(_mm_slli_epi16(hi, 2), _mm_srli_epi16(lo, 14)));
     }
 #endif
-    for (; j < m_frameLength; ++j)
+    for (; j < mFrameLength; ++j)
         windowed[j] = S16((static_cast<int32_t>(samples[j]) * window[j]) >> 14);
-    m_transform(windowed, m_work.get(), m_power.get());
-    for (int k = 0; k < m_binCount; ++k)
-        out[k] = m_power[static_cast<size_t>(k)];
-    return m_binCount;
+    mTransform(windowed, mWork.get(), mPower.get());
+    for (int k = 0; k < mBinCount; ++k)
+        out[k] = mPower[static_cast<size_t>(k)];
+    return mBinCount;
 }

@@ -18,23 +18,23 @@ public:
     // Windows and transforms the first frame-length samples; writes the bin count of powers.
     int Run(const int16_t* samples, int32_t* out);
 
-    int GetFrameLength() const { return m_frameLength; }
-    int GetTransformSize() const { return m_size; }
-    int GetBinCount() const { return m_binCount; }
-    const int16_t* GetWindow() const { return m_window.get(); }
+    int GetFrameLength() const { return mFrameLength; }
+    int GetTransformSize() const { return mSize; }
+    int GetBinCount() const { return mBinCount; }
+    const int16_t* GetWindow() const { return mWindow.get(); }
     // The work buffer after the last Run: bin k's scaled real part at k (0 <= k <= N/2), its
     // imaginary part (up to sign) at N - k.
-    const int16_t* GetWork() const { return m_work.get(); }
+    const int16_t* GetWork() const { return mWork.get(); }
     // All N/2 + 1 powers of the last Run.
-    const int32_t* GetPower() const { return m_power.get(); }
+    const int32_t* GetPower() const { return mPower.get(); }
 
 private:
-    std::unique_ptr<int16_t[]> m_work;
-    std::unique_ptr<int16_t[]> m_window;
-    std::unique_ptr<int32_t[]> m_power;
-    std::unique_ptr<int16_t[]> m_windowed;  // the windowed frame, zero-padded to N
-    int m_frameLength = 0;
-    int m_size = 0;
-    int m_binCount = 0;
-    void (*m_transform)(const int16_t* windowed, int16_t* work, int32_t* power) = nullptr;
+    std::unique_ptr<int16_t[]> mWork;
+    std::unique_ptr<int16_t[]> mWindow;
+    std::unique_ptr<int32_t[]> mPower;
+    std::unique_ptr<int16_t[]> mWindowed;  // the windowed frame, zero-padded to N
+    int mFrameLength = 0;
+    int mSize = 0;
+    int mBinCount = 0;
+    void (*mTransform)(const int16_t* windowed, int16_t* work, int32_t* power) = nullptr;
 };

@@ -87,53 +87,53 @@ void FrameAnalyzer::LogPowers(const int32_t* powers, int n, float* out)
         out[i] = LibraryLog(powers[i]);
 }
 
-FrameAnalyzer::FrameAnalyzer() : m_power(kPowerValues, 0), m_samples(kBufferSamples, 0) {}
+FrameAnalyzer::FrameAnalyzer() : mPower(kPowerValues, 0), mSamples(kBufferSamples, 0) {}
 
 bool FrameAnalyzer::Configure(const WAVEFORMATEX& format, int16_t hint)
 {
-    if (m_bufferLength > 0 && SameWaveFormat(format, m_format)) {
-        if (hint != m_tracker.GetHint()) {
-            m_tracker.Configure(format, hint);
-            const int needed = std::max(m_fft.GetTransformSize(), m_tracker.GetRequiredLength());
-            if (needed > static_cast<int>(m_samples.size())) {
-                m_bufferLength = 0;
+    if (mBufferLength > 0 && SameWaveFormat(format, mFormat)) {
+        if (hint != mTracker.GetHint()) {
+            mTracker.Configure(format, hint);
+            const int needed = std::max(mFft.GetTransformSize(), mTracker.GetRequiredLength());
+            if (needed > static_cast<int>(mSamples.size())) {
+                mBufferLength = 0;
                 return false;
             }
-            m_bufferLength = needed;
+            mBufferLength = needed;
         }
         return true;
     }
-    m_bufferLength = 0;
+    mBufferLength = 0;
     // Frames of a faster rate would not fit the sample buffer; a slower one has no frame at all.
     if (format.nSamplesPerSec > kMaxSampleRate || format.nSamplesPerSec < 100)
         return false;
     const int frameLength = static_cast<int>(format.nSamplesPerSec * 10 / 1000);
     const int p = 1 << (1 + static_cast<int>(std::floor(std::log(frameLength) * 1.442693335333868)));
-    m_binCount = m_fft.Setup(frameLength);
-    m_tracker.Configure(format, hint);
-    m_level = 0.0f;
-    m_previousLevel = 0.0f;
-    const int needed = std::max(p, static_cast<int>(m_tracker.GetRequiredLength()));
-    if (m_binCount == 0 || needed > static_cast<int>(m_samples.size()))
+    mBinCount = mFft.Setup(frameLength);
+    mTracker.Configure(format, hint);
+    mLevel = 0.0f;
+    mPreviousLevel = 0.0f;
+    const int needed = std::max(p, static_cast<int>(mTracker.GetRequiredLength()));
+    if (mBinCount == 0 || needed > static_cast<int>(mSamples.size()))
         return false;
-    m_bufferLength = needed;
-    m_format = format;
+    mBufferLength = needed;
+    mFormat = format;
     return true;
 }
 
 bool FrameAnalyzer::Matches(const WAVEFORMATEX& format, int16_t hint) const
 {
-    return m_bufferLength > 0 && SameWaveFormat(format, m_format) && hint == m_tracker.GetHint();
+    return mBufferLength > 0 && SameWaveFormat(format, mFormat) && hint == mTracker.GetHint();
 }
 
 void FrameAnalyzer::Reset()
 {
-    m_level = 0.0f;
-    m_previousLevel = 0.0f;
-    m_tracker.ClearCandidates();
+    mLevel = 0.0f;
+    mPreviousLevel = 0.0f;
+    mTracker.ClearCandidates();
 }
 
-int FrameAnalyzer::GetSpectrumLength() const { return static_cast<int>(std::min(m_binCount * 0.6, 60.0)); }
+int FrameAnalyzer::GetSpectrumLength() const { return static_cast<int>(std::min(mBinCount * 0.6, 60.0)); }
 
 void FrameAnalyzer::PreEmphasis(int16_t* x, int n)
 {
@@ -148,46 +148,46 @@ void FrameAnalyzer::PreEmphasis(int16_t* x, int n)
 
 void FrameAnalyzer::AnalyzeFrame16(const int16_t* samples, FrameRecord& record, const FrameStats& stats)
 {
-    const bool sound = stats.frameClass != 0 && m_bufferLength > 0;
+    const bool sound = stats.frameClass != 0 && mBufferLength > 0;
     if (sound)
-        std::copy(samples, samples + m_bufferLength, m_samples.begin());
+        std::copy(samples, samples + mBufferLength, mSamples.begin());
     Analyze(record, stats, sound);
 }
 
 void FrameAnalyzer::AnalyzeFrame8(const int8_t* samples, FrameRecord& record, const FrameStats& stats)
 {
-    const bool sound = stats.frameClass != 0 && m_bufferLength > 0;
+    const bool sound = stats.frameClass != 0 && mBufferLength > 0;
     if (sound)
-        for (int i = 0; i < m_bufferLength; ++i)
-            m_samples[static_cast<size_t>(i)] = static_cast<int16_t>(samples[i] * 256);
+        for (int i = 0; i < mBufferLength; ++i)
+            mSamples[static_cast<size_t>(i)] = static_cast<int16_t>(samples[i] * 256);
     Analyze(record, stats, sound);
 }
 
 void FrameAnalyzer::Analyze(FrameRecord& record, const FrameStats& stats, bool haveSamples)
 {
-    m_previousLevel = m_level;
-    m_level = static_cast<float>(10.0 * std::log10(static_cast<double>(stats.energy) + 1.0));
+    mPreviousLevel = mLevel;
+    mLevel = static_cast<float>(10.0 * std::log10(static_cast<double>(stats.energy) + 1.0));
     if (!haveSamples) {
-        m_pitch = 0;
-        m_pitchClarity = 0.0f;
+        mPitch = 0;
+        mPitchClarity = 0.0f;
     } else {
         // Pitch from the raw samples, the spectrum from the pre-emphasised ones.
-        m_pitch = m_tracker.TrackFrame(m_samples.data(), stats);
-        m_pitchClarity = m_tracker.GetClarity();
+        mPitch = mTracker.TrackFrame(mSamples.data(), stats);
+        mPitchClarity = mTracker.GetClarity();
         // The spectrum takes the first frame length of samples, which depend on one more.
-        PreEmphasis(m_samples.data(), std::min(m_bufferLength, m_fft.GetFrameLength() + 1));
-        m_fft.Run(m_samples.data(), m_power.data());
+        PreEmphasis(mSamples.data(), std::min(mBufferLength, mFft.GetFrameLength() + 1));
+        mFft.Run(mSamples.data(), mPower.data());
         const int n = GetSpectrumLength();
         record.spectrum.resize(static_cast<size_t>(n));
-        LogPowers(m_power.data(), n, record.spectrum.data());
+        LogPowers(mPower.data(), n, record.spectrum.data());
     }
-    record.level = m_level;
-    record.levelDrop = m_previousLevel - m_level;
-    record.pitchClarity = m_pitchClarity;
-    record.pitch = static_cast<int16_t>(m_pitch);
+    record.level = mLevel;
+    record.levelDrop = mPreviousLevel - mLevel;
+    record.pitchClarity = mPitchClarity;
+    record.pitch = static_cast<int16_t>(mPitch);
     record.zeroCrossings = static_cast<uint8_t>(stats.zeroCrossings & 0xFF);
     record.notAnalysed = stats.frameClass == 0 ? 1 : 0;
-    record.pitchCandidates = m_tracker.GetCandidates();
+    record.pitchCandidates = mTracker.GetCandidates();
 }
 
-void FrameAnalyzer::SmoothPitch(std::vector<FrameRecord>& records) const { m_tracker.SmoothContour(records); }
+void FrameAnalyzer::SmoothPitch(std::vector<FrameRecord>& records) const { mTracker.SmoothContour(records); }

@@ -22,7 +22,7 @@ public:
     // would not fit: a rate above 48 kHz or below 100 Hz, or a hint needing too long a frame.
     bool Configure(const WAVEFORMATEX& format, int16_t hint);
     bool Matches(const WAVEFORMATEX& format, int16_t hint) const;
-    bool IsConfigured() const { return m_bufferLength > 0; }
+    bool IsConfigured() const { return mBufferLength > 0; }
     // Starts a wave: levels 0, no pitch candidates.
     void Reset();
 
@@ -31,13 +31,13 @@ public:
     void AnalyzeFrame8(const int8_t* samples, FrameRecord& record, const FrameStats& stats);
     void SmoothPitch(std::vector<FrameRecord>& records) const;
 
-    int GetBufferLength() const { return m_bufferLength; }
-    int GetBinCount() const { return m_binCount; }
-    int GetFrameLength() const { return m_fft.GetFrameLength(); }
-    int GetTransformSize() const { return m_fft.GetTransformSize(); }
+    int GetBufferLength() const { return mBufferLength; }
+    int GetBinCount() const { return mBinCount; }
+    int GetFrameLength() const { return mFft.GetFrameLength(); }
+    int GetTransformSize() const { return mFft.GetTransformSize(); }
     int GetSpectrumLength() const;
-    const WAVEFORMATEX& GetFormat() const { return m_format; }
-    const PitchTracker& GetTracker() const { return m_tracker; }
+    const WAVEFORMATEX& GetFormat() const { return mFormat; }
+    const PitchTracker& GetTracker() const { return mTracker; }
 
     // Pre-emphasis in place, from the last sample down: x[i] += floor(-15 x[i-1] / 16).
     static void PreEmphasis(int16_t* x, int n);
@@ -48,15 +48,15 @@ public:
 private:
     void Analyze(FrameRecord& record, const FrameStats& stats, bool haveSamples);
 
-    float m_level = 0.0f;
-    float m_previousLevel = 0.0f;
-    float m_pitchClarity = 0.0f;
-    int32_t m_pitch = 0;
-    std::vector<int32_t> m_power;
-    int32_t m_binCount = 0;
-    std::vector<int16_t> m_samples;
-    WAVEFORMATEX m_format;
-    int32_t m_bufferLength = 0;
-    PitchTracker m_tracker;
-    FixedPointFft m_fft;
+    float mLevel = 0.0f;
+    float mPreviousLevel = 0.0f;
+    float mPitchClarity = 0.0f;
+    int32_t mPitch = 0;
+    std::vector<int32_t> mPower;
+    int32_t mBinCount = 0;
+    std::vector<int16_t> mSamples;
+    WAVEFORMATEX mFormat;
+    int32_t mBufferLength = 0;
+    PitchTracker mTracker;
+    FixedPointFft mFft;
 };

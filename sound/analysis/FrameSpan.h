@@ -7,23 +7,23 @@
 class FrameSpan {
 public:
     FrameSpan() = default;
-    FrameSpan(int32_t start, int32_t end) : m_start(start), m_end(end) {}
+    FrameSpan(int32_t start, int32_t end) : mStart(start), mEnd(end) {}
     virtual ~FrameSpan() = default;
 
-    virtual void SetValue(int32_t value) { m_value = value; }
-    virtual int32_t GetValue() const { return m_value; }
-    virtual void SetStart(int32_t start) { m_start = start; }
-    virtual int32_t GetStart() const { return m_start; }
-    virtual void SetEnd(int32_t end) { m_end = end; }
-    virtual int32_t GetEnd() const { return m_end; }
-    virtual int32_t GetLength() const { return m_end - m_start; }
+    virtual void SetValue(int32_t value) { mValue = value; }
+    virtual int32_t GetValue() const { return mValue; }
+    virtual void SetStart(int32_t start) { mStart = start; }
+    virtual int32_t GetStart() const { return mStart; }
+    virtual void SetEnd(int32_t end) { mEnd = end; }
+    virtual int32_t GetEnd() const { return mEnd; }
+    virtual int32_t GetLength() const { return mEnd - mStart; }
 
-    int32_t GetFirstFrame() const { return m_start == -1 ? -1 : m_start / 10; }
-    int32_t GetLastFrame() const { return m_end == -1 ? -1 : m_end / 10 - 1; }
+    int32_t GetFirstFrame() const { return mStart == -1 ? -1 : mStart / 10; }
+    int32_t GetLastFrame() const { return mEnd == -1 ? -1 : mEnd / 10 - 1; }
     int32_t GetFrameCount() const { return GetLength() / 10; }
 
 protected:
-    int32_t m_start = -1;
-    int32_t m_end = -1;
-    int32_t m_value = 0;
+    int32_t mStart = -1;
+    int32_t mEnd = -1;
+    int32_t mValue = 0;
 };

@@ -149,31 +149,31 @@ void FrameStats::Measure8(const int8_t* x, int n, int32_t index)
 
 void NoiseThreshold::SetBase(float energy)
 {
-    m_base = energy;
-    m_high = energy * m_highFactor;
-    m_low = energy * m_lowFactor;
+    mBase = energy;
+    mHigh = energy * mHighFactor;
+    mLow = energy * mLowFactor;
 }
 
 void NoiseThreshold::Update(int32_t energy)
 {
     const float a = static_cast<float>(energy);
     // A loud frame does not raise the noise estimate.
-    if (a >= 2 * m_base && energy >= 131072)
+    if (a >= 2 * mBase && energy >= 131072)
         return;
-    if (4.0f * a < m_base)
-        m_base = (a + m_base) * 0.5f;
+    if (4.0f * a < mBase)
+        mBase = (a + mBase) * 0.5f;
     else
-        m_base = (6 * m_base + a) * 0.14285715f;
-    m_low = m_base * 2.0f;
-    m_high = m_base * 8.0f;
+        mBase = (6 * mBase + a) * 0.14285715f;
+    mLow = mBase * 2.0f;
+    mHigh = mBase * 8.0f;
 }
 
 int32_t NoiseThreshold::Classify(FrameStats& stats) const
 {
     int32_t c = 0;
-    if (stats.energy > m_high)
+    if (stats.energy > mHigh)
         c = 2;
-    else if (stats.energy > m_low)
+    else if (stats.energy > mLow)
         c = 1;
     stats.frameClass = c;
     return c;

@@ -28,14 +28,14 @@ public:
     // 2 above the high threshold, 1 above the low one, else 0; also written into the stats.
     int32_t Classify(FrameStats& stats) const;
 
-    float GetLow() const { return m_low; }
-    float GetHigh() const { return m_high; }
-    float GetBase() const { return m_base; }
+    float GetLow() const { return mLow; }
+    float GetHigh() const { return mHigh; }
+    float GetBase() const { return mBase; }
 
 private:
-    float m_low = 0.0f;
-    float m_high = 0.0f;
-    float m_lowFactor = 2.0f;
-    float m_highFactor = 8.0f;
-    float m_base = 0.0f;
+    float mLow = 0.0f;
+    float mHigh = 0.0f;
+    float mLowFactor = 2.0f;
+    float mHighFactor = 8.0f;
+    float mBase = 0.0f;
 };

@@ -9,7 +9,7 @@ FricativeSegment::FricativeSegment(int32_t crossings, int32_t time) : FrameSpan(
 
 void FricativeSegment::Extend(int32_t crossings, int32_t time)
 {
-    m_end = time + 10;
+    mEnd = time + 10;
     if (crossings > maximum) {
         maximum = crossings;
         maximumPosition = time;
@@ -21,7 +21,7 @@ void FricativeSegment::Classify()
 {
     const int32_t length = GetLength();
     const int32_t m = length > 0 ? sum * 10 / length : 0;
-    m_value = m < 76 ? 8 : m < 117 ? 7 : 6;
+    mValue = m < 76 ? 8 : m < 117 ? 7 : 6;
 }
 
 std::unique_ptr<std::vector<FricativeSegment>> BuildFricativeSegments(const std::vector<FrameRecord>& frames)

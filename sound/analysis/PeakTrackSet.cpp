@@ -97,11 +97,11 @@ void PeakTrackSet::UpdateSpan()
         last = std::max(last, t.back().frameIndex);
     }
     if (last < 0) {
-        m_start = m_end = -1;
+        mStart = mEnd = -1;
         return;
     }
-    m_start = 10 * first;
-    m_end = 10 * last + 10;
+    mStart = 10 * first;
+    mEnd = 10 * last + 10;
 }
 
 namespace {

@@ -13,7 +13,7 @@ PitchSegment::PitchSegment(uint16_t pitch, int32_t time) : FrameSpan(time, time 
 
 void PitchSegment::Extend(uint16_t pitch, int32_t time)
 {
-    m_end = time + 10;
+    mEnd = time + 10;
     if (pitch < minimum) {
         minimum = pitch;
         minimumPosition = time;
@@ -26,11 +26,11 @@ void PitchSegment::Extend(uint16_t pitch, int32_t time)
 
 void PitchSegment::Merge(const PitchSegment& other)
 {
-    if (other.m_start < m_start) {
-        m_start = other.m_start;
+    if (other.mStart < mStart) {
+        mStart = other.mStart;
         values.insert(values.begin(), other.values.begin(), other.values.end());
     } else {
-        m_end = other.m_end;
+        mEnd = other.mEnd;
         values.insert(values.end(), other.values.begin(), other.values.end());
     }
     if (other.maximum > maximum) {
@@ -65,18 +65,18 @@ void PitchSegment::Classify()
     const int head = meanOf(0, b);
     const int tail = meanOf(n - b, b);
     if (head <= 0 || tail <= 0) {
-        m_value = kLevel;
+        mValue = kLevel;
         return;
     }
     const double slope = LogRatio(head, tail);
-    m_value = slope > 0.15 ? kRising : slope < -0.15 ? kFalling : kLevel;
+    mValue = slope > 0.15 ? kRising : slope < -0.15 ? kFalling : kLevel;
 
     // A long run whose extreme lies in its middle may be a peak or a dip.
     if (GetLength() <= 150)
         return;
     const int o = static_cast<int>(GetLength() * 0.2);
-    const bool middleMin = minimumPosition > m_start + o && minimumPosition < m_end - o;
-    const bool middleMax = maximumPosition > m_start + o && maximumPosition < m_end - o;
+    const bool middleMin = minimumPosition > mStart + o && minimumPosition < mEnd - o;
+    const bool middleMax = maximumPosition > mStart + o && maximumPosition < mEnd - o;
     if (!middleMin && !middleMax)
         return;
     const int third = n / 3;
@@ -93,8 +93,8 @@ void PitchSegment::Classify()
         return;
     const double dev = LogRatio(gm, mid);
     auto turns = [&](int32_t kind) {
-        if (m_value == kLevel || std::fabs(dev) > std::fabs(1.3 * slope))
-            m_value = kind;
+        if (mValue == kLevel || std::fabs(dev) > std::fabs(1.3 * slope))
+            mValue = kind;
     };
     if (dev > 0.15)
         turns(kPeak);

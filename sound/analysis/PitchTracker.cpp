@@ -113,37 +113,37 @@ int FirstIndexOf(const int32_t* b, int n, int32_t v)
 
 void PitchTracker::Configure(const WAVEFORMATEX& format, int16_t hint)
 {
-    m_rate = static_cast<int32_t>(format.nSamplesPerSec);
-    m_hint = hint;
-    m_samplesPerMs = static_cast<int16_t>(std::floor(static_cast<float>(m_rate) * 0.001f));
+    mRate = static_cast<int32_t>(format.nSamplesPerSec);
+    mHint = hint;
+    mSamplesPerMs = static_cast<int16_t>(std::floor(static_cast<float>(mRate) * 0.001f));
     if (hint == 0) {
-        m_minLag = static_cast<int16_t>(m_rate / 440);
-        m_maxLag = static_cast<int16_t>(m_rate / 60);
-        m_window = static_cast<int16_t>(5 * m_samplesPerMs);
+        mMinLag = static_cast<int16_t>(mRate / 440);
+        mMaxLag = static_cast<int16_t>(mRate / 60);
+        mWindow = static_cast<int16_t>(5 * mSamplesPerMs);
     } else {
-        const float r = static_cast<float>(m_rate);
-        m_maxLag = static_cast<int16_t>(std::floor(r / (hint / 2.1)));
-        m_minLag = static_cast<int16_t>(std::floor(r / (hint * 2.1)));
-        m_window = static_cast<int16_t>(std::floor(r / hint));
+        const float r = static_cast<float>(mRate);
+        mMaxLag = static_cast<int16_t>(std::floor(r / (hint / 2.1)));
+        mMinLag = static_cast<int16_t>(std::floor(r / (hint * 2.1)));
+        mWindow = static_cast<int16_t>(std::floor(r / hint));
     }
-    m_lagCount = static_cast<int16_t>(m_maxLag - m_minLag);
-    m_requiredLength = static_cast<int16_t>(m_maxLag + m_window);
-    m_format = format;
+    mLagCount = static_cast<int16_t>(mMaxLag - mMinLag);
+    mRequiredLength = static_cast<int16_t>(mMaxLag + mWindow);
+    mFormat = format;
     // One sum per lag and room for the sums routine to write past the last one.
-    const size_t lags = static_cast<size_t>(std::max(0, static_cast<int>(m_lagCount)));
-    m_amdf.assign(lags + kAmdfSlack, 0);
+    const size_t lags = static_cast<size_t>(std::max(0, static_cast<int>(mLagCount)));
+    mAmdf.assign(lags + kAmdfSlack, 0);
     // The frame is copied into a buffer with room for the routine to read past its end.
-    m_frame.assign(static_cast<size_t>(std::max(0, static_cast<int>(m_requiredLength))) + kAmdfSlack, 0);
-    m_candidates.clear();
+    mFrame.assign(static_cast<size_t>(std::max(0, static_cast<int>(mRequiredLength))) + kAmdfSlack, 0);
+    mCandidates.clear();
 }
 
 void PitchTracker::FindCandidates()
 {
-    const int count = m_lagCount;
-    m_work.assign(m_amdf.begin(), m_amdf.begin() + count);
-    std::vector<int32_t>& b = m_work;
-    m_candidates.clear();
-    m_currentLag = 0;
+    const int count = mLagCount;
+    mWork.assign(mAmdf.begin(), mAmdf.begin() + count);
+    std::vector<int32_t>& b = mWork;
+    mCandidates.clear();
+    mCurrentLag = 0;
 
     // The deepest valley is the first of the smallest sums.
     int32_t maximum, minimum;
@@ -151,12 +151,12 @@ void PitchTracker::FindCandidates()
     const int minIndex = FirstIndexOf(b.data(), count, minimum);
     if (minimum == 0)
         minimum = 1;
-    m_amdfMax = maximum;
-    m_amdfMin = minimum;
-    m_currentLag = static_cast<int16_t>(m_minLag + minIndex);
-    m_candidates.push_back({m_currentLag, 1.0f});
+    mAmdfMax = maximum;
+    mAmdfMin = minimum;
+    mCurrentLag = static_cast<int16_t>(mMinLag + minIndex);
+    mCandidates.push_back({mCurrentLag, 1.0f});
 
-    const int m = m_minLag / 4;
+    const int m = mMinLag / 4;
     int k = minIndex;
     for (int round = 0; round < 4; ++round) {
         // Fill the valley just found and the slopes on both sides up to the neighbouring peaks.
@@ -187,38 +187,38 @@ void PitchTracker::FindCandidates()
         const float score = static_cast<float>(static_cast<double>(maximum - c) / (maximum - minimum));
         if (score < kCandidateScore)
             break;
-        m_candidates.push_back({m_minLag + valley, score});
+        mCandidates.push_back({mMinLag + valley, score});
         k = valley;
     }
 }
 
 bool PitchTracker::ChooseFromAmdf(const std::vector<int32_t>& amdf)
 {
-    if (m_lagCount <= 0 || amdf.size() < static_cast<size_t>(m_lagCount))
+    if (mLagCount <= 0 || amdf.size() < static_cast<size_t>(mLagCount))
         return false;
-    std::copy(amdf.begin(), amdf.begin() + m_lagCount, m_amdf.begin());
+    std::copy(amdf.begin(), amdf.begin() + mLagCount, mAmdf.begin());
     return Choose();
 }
 
 bool PitchTracker::Choose()
 {
     FindCandidates();
-    const double ratio = static_cast<double>(m_amdfMax) / m_amdfMin;
-    m_clarity = static_cast<float>(ratio);
+    const double ratio = static_cast<double>(mAmdfMax) / mAmdfMin;
+    mClarity = static_cast<float>(ratio);
     if (ratio < static_cast<double>(3.2f))
         return false;
 
     // Octave correction: a shorter candidate of which the chosen lag is (nearly) a multiple wins.
-    if (m_currentLag >= 2 * m_minLag) {
-        PitchCandidate best = m_candidates.front();
-        for (size_t i = 1; i < m_candidates.size() && m_candidates[i].score >= kCandidateScore; ++i)
-            if (m_candidates[i].lag < best.lag)
-                best = m_candidates[i];
-        if (best.lag != m_currentLag && best.lag > 0) {
-            const int r = m_currentLag % best.lag;
+    if (mCurrentLag >= 2 * mMinLag) {
+        PitchCandidate best = mCandidates.front();
+        for (size_t i = 1; i < mCandidates.size() && mCandidates[i].score >= kCandidateScore; ++i)
+            if (mCandidates[i].lag < best.lag)
+                best = mCandidates[i];
+        if (best.lag != mCurrentLag && best.lag > 0) {
+            const int r = mCurrentLag % best.lag;
             if (r < best.lag / 12 || best.lag - r < best.lag / 12) {
-                m_candidates.insert(m_candidates.begin(), best);
-                m_currentLag = static_cast<int16_t>(best.lag);
+                mCandidates.insert(mCandidates.begin(), best);
+                mCurrentLag = static_cast<int16_t>(best.lag);
             }
         }
     }
@@ -227,32 +227,32 @@ bool PitchTracker::Choose()
 
 bool PitchTracker::IsRisingOnset(const int16_t* x) const
 {
-    const int half = m_requiredLength / 2;
+    const int half = mRequiredLength / 2;
     int64_t s1 = 0;
     int64_t s2 = 0;
     for (int i = 0; i < half; ++i)
         s1 += std::abs(static_cast<int32_t>(x[i]));
-    for (int i = half; i < m_requiredLength; ++i)
+    for (int i = half; i < mRequiredLength; ++i)
         s2 += std::abs(static_cast<int32_t>(x[i]));
     return 1.5 * static_cast<double>(s1) < static_cast<double>(s2);
 }
 
 int PitchTracker::TrackFrame(const int16_t* x, const FrameStats& stats)
 {
-    bool voiced = stats.energy >= 400000.0f && stats.zeroCrossings < 50 && m_lagCount > 0 && m_minLag > 0;
+    bool voiced = stats.energy >= 400000.0f && stats.zeroCrossings < 50 && mLagCount > 0 && mMinLag > 0;
     if (voiced) {
-        std::copy(x, x + m_requiredLength, m_frame.begin());
-        AmdfSums(m_frame.data(), m_minLag, m_lagCount, m_window, m_amdf.data());
+        std::copy(x, x + mRequiredLength, mFrame.begin());
+        AmdfSums(mFrame.data(), mMinLag, mLagCount, mWindow, mAmdf.data());
         voiced = Choose();
     }
-    if (voiced && m_currentLag - m_minLag < m_lagCount / 3 && IsRisingOnset(x))
+    if (voiced && mCurrentLag - mMinLag < mLagCount / 3 && IsRisingOnset(x))
         voiced = false;
-    if (!voiced || m_currentLag < 1) {
-        m_currentLag = 0;
-        m_candidates.clear();
+    if (!voiced || mCurrentLag < 1) {
+        mCurrentLag = 0;
+        mCandidates.clear();
         return 0;
     }
-    return m_rate / m_currentLag;
+    return mRate / mCurrentLag;
 }
 
 void PitchTracker::SmoothContour(std::vector<FrameRecord>& f) const
@@ -276,8 +276,8 @@ void PitchTracker::SmoothContour(std::vector<FrameRecord>& f) const
     if (count == 0)
         return;
     const int mean = static_cast<int>(sum / count);
-    const int hi = std::min(static_cast<int>(mean * 2.1), static_cast<int>(m_maxLag));
-    const int lo = std::max(static_cast<int>(mean / 2.1), static_cast<int>(m_minLag));
+    const int hi = std::min(static_cast<int>(mean * 2.1), static_cast<int>(mMaxLag));
+    const int lo = std::max(static_cast<int>(mean / 2.1), static_cast<int>(mMinLag));
 
     // 2. Candidate choice against a running reference lag.
     int ref = 0;
@@ -311,7 +311,7 @@ void PitchTracker::SmoothContour(std::vector<FrameRecord>& f) const
         };
         auto accept = [&](int u) {
             if (u != r.pitchCandidates.front().lag) {
-                r.pitch = static_cast<int16_t>(u < 1 ? 0 : m_rate / u);
+                r.pitch = static_cast<int16_t>(u < 1 ? 0 : mRate / u);
                 r.pitchCandidates.front().lag = u;
             }
             ref = (ref + 2 * u) / 3;

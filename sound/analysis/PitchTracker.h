@@ -18,23 +18,23 @@ public:
     void Configure(const WAVEFORMATEX& format, int16_t hint);
     // Pitch in Hz of a frame of at least the required length of samples; 0 when unvoiced.
     int TrackFrame(const int16_t* x, const FrameStats& stats);
-    float GetClarity() const { return m_clarity; }
-    void ClearCandidates() { m_candidates.clear(); }
-    const std::vector<PitchCandidate>& GetCandidates() const { return m_candidates; }
+    float GetClarity() const { return mClarity; }
+    void ClearCandidates() { mCandidates.clear(); }
+    const std::vector<PitchCandidate>& GetCandidates() const { return mCandidates; }
     // Replaces stray candidates, drops isolated voiced frames and fills short gaps.
     void SmoothContour(std::vector<FrameRecord>& frames) const;
 
-    int GetMinimumLag() const { return m_minLag; }
-    int GetMaximumLag() const { return m_maxLag; }
-    int GetWindow() const { return m_window; }
-    int GetLagCount() const { return m_lagCount; }
-    int GetRequiredLength() const { return m_requiredLength; }
-    int GetCurrentLag() const { return m_currentLag; }
-    int16_t GetHint() const { return m_hint; }
-    int32_t GetAmdfMaximum() const { return m_amdfMax; }
-    int32_t GetAmdfMinimum() const { return m_amdfMin; }
+    int GetMinimumLag() const { return mMinLag; }
+    int GetMaximumLag() const { return mMaxLag; }
+    int GetWindow() const { return mWindow; }
+    int GetLagCount() const { return mLagCount; }
+    int GetRequiredLength() const { return mRequiredLength; }
+    int GetCurrentLag() const { return mCurrentLag; }
+    int16_t GetHint() const { return mHint; }
+    int32_t GetAmdfMaximum() const { return mAmdfMax; }
+    int32_t GetAmdfMinimum() const { return mAmdfMin; }
     // The AMDF sums of the last frame that reached them, one per lag (then scratch space).
-    const std::vector<int32_t>& GetAmdf() const { return m_amdf; }
+    const std::vector<int32_t>& GetAmdf() const { return mAmdf; }
 
     // The frame's candidates and clarity from a given AMDF (one value per lag); also the step of
     // TrackFrame after the sums. Returns false when the frame fails the clarity test.
@@ -45,21 +45,21 @@ private:
     void FindCandidates();
     bool IsRisingOnset(const int16_t* x) const;
 
-    std::vector<PitchCandidate> m_candidates;
-    float m_clarity = 0.0f;
-    std::vector<int32_t> m_amdf;
-    int32_t m_rate = 0;
-    int16_t m_samplesPerMs = 0;
-    int16_t m_window = 0;
-    int16_t m_minLag = 0;
-    int16_t m_maxLag = 0;
-    int32_t m_amdfMax = 0;
-    int32_t m_amdfMin = 0;
-    int16_t m_lagCount = 0;
-    int16_t m_requiredLength = 0;
-    int16_t m_currentLag = 0;
-    int16_t m_hint = 0;
-    WAVEFORMATEX m_format;
-    std::vector<int32_t> m_work;
-    std::vector<int16_t> m_frame;
+    std::vector<PitchCandidate> mCandidates;
+    float mClarity = 0.0f;
+    std::vector<int32_t> mAmdf;
+    int32_t mRate = 0;
+    int16_t mSamplesPerMs = 0;
+    int16_t mWindow = 0;
+    int16_t mMinLag = 0;
+    int16_t mMaxLag = 0;
+    int32_t mAmdfMax = 0;
+    int32_t mAmdfMin = 0;
+    int16_t mLagCount = 0;
+    int16_t mRequiredLength = 0;
+    int16_t mCurrentLag = 0;
+    int16_t mHint = 0;
+    WAVEFORMATEX mFormat;
+    std::vector<int32_t> mWork;
+    std::vector<int16_t> mFrame;
 };

@@ -31,15 +31,15 @@ void SetSample(CWave& w, int64_t i, int32_t v)
 
 std::unique_ptr<CWave> SpeechAnalysis::MakeHum() const
 {
-    if (m_records.empty())
+    if (mRecords.empty())
         return nullptr;
-    return MakeTone(GetPitchContour(0, m_sampleCount - 1), 0.85);
+    return MakeTone(GetPitchContour(0, mSampleCount - 1), 0.85);
 }
 
 std::unique_ptr<CWave> SpeechAnalysis::MakeFricativeCopy(const CWave& wave) const
 {
     const int bits = wave.GetFormat().wBitsPerSample;
-    if (m_records.empty() || (bits != 8 && bits != 16) || !wave.GetData())
+    if (mRecords.empty() || (bits != 8 && bits != 16) || !wave.GetData())
         return nullptr;
     auto copy = std::make_unique<CWave>();
     if (!copy->WaveAlloc(wave.GetSize()))
@@ -65,9 +65,9 @@ std::unique_ptr<CWave> SpeechAnalysis::MakeFricativeCopy(const CWave& wave) cons
     const int32_t fade = static_cast<int32_t>(frame * 0.1);
     int32_t j = start;
     bool inside = false;
-    for (size_t i = 0; i < m_records.size(); ++i) {
+    for (size_t i = 0; i < mRecords.size(); ++i) {
         const int32_t e = std::min<int32_t>(static_cast<int32_t>((i + 1) * frame + start), count);
-        const FrameRecord& r = m_records[i];
+        const FrameRecord& r = mRecords[i];
         const bool fricative = r.level >= 50.0f && r.zeroCrossings >= 50;
         if (fricative) {
             if (!inside) {
@@ -93,7 +93,7 @@ std::unique_ptr<CWave> SpeechAnalysis::MakeFricativeCopy(const CWave& wave) cons
 std::unique_ptr<CWave> SpeechAnalysis::MakeTrackSound()
 {
     const PeakTrackSet* set = GetSpectralPeaks();
-    if (!set || set->tracks.empty() || m_frameLength <= 0)
+    if (!set || set->tracks.empty() || mFrameLength <= 0)
         return nullptr;
     auto taper = [](const SpectralPeak& p) { return p.bin < 5 ? p.amplitude / (6 - p.bin) : p.amplitude; };
     double m = 0.0;
@@ -107,8 +107,8 @@ std::unique_ptr<CWave> SpeechAnalysis::MakeTrackSound()
     if (m <= 0.0)
         return nullptr;
     const double scale = 29490.3 / m;
-    const int32_t n = m_sampleCount / m_frameLength;
-    const int32_t s = m_firstSample / m_frameLength;
+    const int32_t n = mSampleCount / mFrameLength;
+    const int32_t s = mFirstSample / mFrameLength;
     if (n <= 0)
         return nullptr;
 

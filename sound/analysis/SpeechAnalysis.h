@@ -23,8 +23,8 @@ public:
     SpeechAnalysis(const SpeechAnalysis&) = delete;
     SpeechAnalysis& operator=(const SpeechAnalysis&) = delete;
 
-    const std::vector<FrameRecord>& GetFrames() const { return m_records; }
-    const std::vector<FrameStats>& GetFrameStats() const { return m_stats; }
+    const std::vector<FrameRecord>& GetFrames() const { return mRecords; }
+    const std::vector<FrameStats>& GetFrameStats() const { return mStats; }
 
     // Features, built on the first call; later calls give the same object.
     const std::vector<PitchSegment>& GetPitchSegments();
@@ -41,13 +41,13 @@ public:
     std::unique_ptr<CWave> MakeFricativeCopy(const CWave& wave) const;
     std::unique_ptr<CWave> MakeTrackSound();
 
-    int32_t GetFirstSample() const { return m_firstSample; }
-    int32_t GetLastSample() const { return m_lastSample; }
-    int32_t GetSampleCount() const { return m_sampleCount; }
-    const WAVEFORMATEX& GetFormat() const { return m_format; }
-    int32_t GetFrameLength() const { return m_frameLength; }
-    const NoiseThreshold& GetNoiseThreshold() const { return m_threshold; }
-    const FrameAnalyzer* GetAnalyzer() const { return m_analyzer; }
+    int32_t GetFirstSample() const { return mFirstSample; }
+    int32_t GetLastSample() const { return mLastSample; }
+    int32_t GetSampleCount() const { return mSampleCount; }
+    const WAVEFORMATEX& GetFormat() const { return mFormat; }
+    int32_t GetFrameLength() const { return mFrameLength; }
+    const NoiseThreshold& GetNoiseThreshold() const { return mThreshold; }
+    const FrameAnalyzer* GetAnalyzer() const { return mAnalyzer; }
 
 private:
     void ComputeFrameStats(const CWave& wave);
@@ -55,18 +55,18 @@ private:
     void AnalyzeFrames(const CWave& wave);
     void MeasureAt(const CWave& wave, int32_t sample, int32_t index, FrameStats& stats) const;
 
-    NoiseThreshold m_threshold;
-    std::unique_ptr<std::vector<PitchSegment>> m_pitchSegments;
-    std::unique_ptr<std::vector<FricativeSegment>> m_fricativeSegments;
-    std::unique_ptr<std::vector<VowelSegment>> m_vowelSegments;
-    std::unique_ptr<PeakTrackSet> m_spectralPeaks;
-    bool m_spectralPeaksBuilt = false;
-    std::vector<FrameStats> m_stats;
-    std::vector<FrameRecord> m_records;
-    int32_t m_firstSample = 0;
-    int32_t m_lastSample = -1;
-    int32_t m_sampleCount = 0;
-    WAVEFORMATEX m_format;
-    int32_t m_frameLength = 0;
-    FrameAnalyzer* m_analyzer = nullptr;
+    NoiseThreshold mThreshold;
+    std::unique_ptr<std::vector<PitchSegment>> mPitchSegments;
+    std::unique_ptr<std::vector<FricativeSegment>> mFricativeSegments;
+    std::unique_ptr<std::vector<VowelSegment>> mVowelSegments;
+    std::unique_ptr<PeakTrackSet> mSpectralPeaks;
+    bool mSpectralPeaksBuilt = false;
+    std::vector<FrameStats> mStats;
+    std::vector<FrameRecord> mRecords;
+    int32_t mFirstSample = 0;
+    int32_t mLastSample = -1;
+    int32_t mSampleCount = 0;
+    WAVEFORMATEX mFormat;
+    int32_t mFrameLength = 0;
+    FrameAnalyzer* mAnalyzer = nullptr;
 };

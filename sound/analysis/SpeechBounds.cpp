@@ -8,64 +8,64 @@ constexpr size_t kHistory = 50;
 
 void SpeechBoundsDetector::Measure(const CWave& wave, int32_t sample, int32_t index, FrameStats& stats) const
 {
-    if (m_eightBit)
-        stats.Measure8(reinterpret_cast<const int8_t*>(wave.GetData()) + sample, m_frameLength, index);
+    if (mEightBit)
+        stats.Measure8(reinterpret_cast<const int8_t*>(wave.GetData()) + sample, mFrameLength, index);
     else
-        stats.Measure16(reinterpret_cast<const int16_t*>(wave.GetData()) + sample, m_frameLength, index);
+        stats.Measure16(reinterpret_cast<const int16_t*>(wave.GetData()) + sample, mFrameLength, index);
 }
 
 void SpeechBoundsDetector::Begin(const CWave& wave)
 {
     const WAVEFORMATEX& f = wave.GetFormat();
-    m_eightBit = f.wBitsPerSample == 8;
-    m_frameLength = static_cast<int32_t>(f.nAvgBytesPerSec * 10 / (m_eightBit ? 1000 : 2000));
-    m_threshold.SetBase(262144.0f);
-    m_history.clear();
-    m_state = kLooking;
-    m_start = m_end = -1;
+    mEightBit = f.wBitsPerSample == 8;
+    mFrameLength = static_cast<int32_t>(f.nAvgBytesPerSec * 10 / (mEightBit ? 1000 : 2000));
+    mThreshold.SetBase(262144.0f);
+    mHistory.clear();
+    mState = kLooking;
+    mStart = mEnd = -1;
 
     // Only samples the buffer holds are looked at.
     const int32_t held = wave.SamplesHeld();
-    if (m_frameLength <= 0 || held < m_frameLength)
+    if (mFrameLength <= 0 || held < mFrameLength)
         return;
     FrameStats a;
     Measure(wave, 0, 0, a);
     float x = a.energy;
-    if (held >= 2 * m_frameLength) {
+    if (held >= 2 * mFrameLength) {
         FrameStats b;
-        Measure(wave, m_frameLength, 1, b);
+        Measure(wave, mFrameLength, 1, b);
         x = std::min(x, b.energy);
     }
-    m_threshold.SetBase(std::clamp(x, 16384.0f, 262144.0f));
+    mThreshold.SetBase(std::clamp(x, 16384.0f, 262144.0f));
 }
 
 int SpeechBoundsDetector::Process(const CWave& wave)
 {
-    m_frameCount = m_frameLength > 0 ? wave.SamplesHeld() / m_frameLength : 0;
-    if (m_frameCount < 5)
-        return m_state;
-    if (m_state == kLooking) {
-        const int32_t p = ScanFrames(wave, 0, m_frameCount);
+    mFrameCount = mFrameLength > 0 ? wave.SamplesHeld() / mFrameLength : 0;
+    if (mFrameCount < 5)
+        return mState;
+    if (mState == kLooking) {
+        const int32_t p = ScanFrames(wave, 0, mFrameCount);
         if (p != -1) {
-            m_start = p;
-            m_state = kStartFound;
+            mStart = p;
+            mState = kStartFound;
         }
     }
-    if (m_state == kStartFound || m_state == kBothFound) {
-        const int32_t q = ScanFrames(wave, m_frameCount - 1, m_start / m_frameLength);
+    if (mState == kStartFound || mState == kBothFound) {
+        const int32_t q = ScanFrames(wave, mFrameCount - 1, mStart / mFrameLength);
         if (q != -1) {
-            m_end = q + m_frameLength - 1;
-            m_state = kBothFound;
+            mEnd = q + mFrameLength - 1;
+            mState = kBothFound;
         }
     }
-    return m_state;
+    return mState;
 }
 
 void SpeechBoundsDetector::GetBounds(int32_t& start, int32_t& end)
 {
-    start = m_state >= kStartFound ? m_start : -1;
-    end = m_state == kBothFound ? m_end : -1;
-    m_state = kIdle;
+    start = mState >= kStartFound ? mStart : -1;
+    end = mState == kBothFound ? mEnd : -1;
+    mState = kIdle;
 }
 
 bool SpeechBoundsDetector::Detect(CWave& wave)
@@ -89,9 +89,9 @@ bool SpeechBoundsDetector::Detect(CWave& wave)
 
 int32_t SpeechBoundsDetector::ScanFrames(const CWave& wave, int32_t from, int32_t to)
 {
-    m_history.clear();
+    mHistory.clear();
     const int step = to < from ? -1 : 1;
-    const int32_t frames = m_frameLength > 0 ? wave.SamplesHeld() / m_frameLength : 0;
+    const int32_t frames = mFrameLength > 0 ? wave.SamplesHeld() / mFrameLength : 0;
     int run = 0;
     int32_t first = -1;
     int64_t sum = 0;
@@ -99,10 +99,10 @@ int32_t SpeechBoundsDetector::ScanFrames(const CWave& wave, int32_t from, int32_
     for (int32_t d = from; d != to; d += step) {
         if (d < 0 || d >= frames)
             break;
-        const int32_t pos = d * m_frameLength;
+        const int32_t pos = d * mFrameLength;
         FrameStats stats;
         Measure(wave, pos, pos, stats);
-        m_threshold.Classify(stats);
+        mThreshold.Classify(stats);
         if (stats.frameClass == 2) {
             ++run;
             if (run == 1)
@@ -112,16 +112,16 @@ int32_t SpeechBoundsDetector::ScanFrames(const CWave& wave, int32_t from, int32_
         } else {
             run = 0;
         }
-        if (!m_noAdaptation) {
+        if (!mNoAdaptation) {
             sum += static_cast<int64_t>(stats.energy);
             if (++examined % 2 == 0) {
-                m_threshold.Update(static_cast<int32_t>(std::min<int64_t>(sum / 2, INT32_MAX)));
+                mThreshold.Update(static_cast<int32_t>(std::min<int64_t>(sum / 2, INT32_MAX)));
                 sum = 0;
             }
         }
-        if (m_history.size() == kHistory)
-            m_history.pop_front();
-        m_history.push_back(stats);
+        if (mHistory.size() == kHistory)
+            mHistory.pop_front();
+        mHistory.push_back(stats);
     }
     return -1;
 }
@@ -131,7 +131,7 @@ int32_t SpeechBoundsDetector::RefineStart(int32_t first) const
     int32_t result = first;
     bool passed = false;
     int row = 0;
-    for (auto it = m_history.rbegin(); it != m_history.rend(); ++it) {
+    for (auto it = mHistory.rbegin(); it != mHistory.rend(); ++it) {
         if (!passed) {
             passed = it->frameIndex == first;
             continue;

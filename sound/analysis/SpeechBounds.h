@@ -16,7 +16,7 @@ public:
     static constexpr int kStartFound = 3;
     static constexpr int kBothFound = 5;
 
-    explicit SpeechBoundsDetector(bool adapt = true) : m_noAdaptation(!adapt) {}
+    explicit SpeechBoundsDetector(bool adapt = true) : mNoAdaptation(!adapt) {}
 
     // True when both the start and the end were found; the marks are then set.
     bool Detect(CWave& wave);
@@ -27,22 +27,22 @@ public:
     // (exclusive; backwards when b < a), refined over fricative noise; -1 when none.
     int32_t ScanFrames(const CWave& wave, int32_t from, int32_t to);
 
-    int32_t GetFrameLength() const { return m_frameLength; }
-    int GetState() const { return m_state; }
+    int32_t GetFrameLength() const { return mFrameLength; }
+    int GetState() const { return mState; }
 
 private:
     int32_t RefineStart(int32_t first) const;
     void Measure(const CWave& wave, int32_t sample, int32_t index, FrameStats& stats) const;
 
-    int32_t m_frameLength = 0;
-    int32_t m_frameCount = 0;
-    int32_t m_start = -1;
-    int32_t m_end = -1;
-    bool m_eightBit = false;
-    int m_state = kIdle;
-    bool m_noAdaptation = false;
-    std::deque<FrameStats> m_history;
-    NoiseThreshold m_threshold;
+    int32_t mFrameLength = 0;
+    int32_t mFrameCount = 0;
+    int32_t mStart = -1;
+    int32_t mEnd = -1;
+    bool mEightBit = false;
+    int mState = kIdle;
+    bool mNoAdaptation = false;
+    std::deque<FrameStats> mHistory;
+    NoiseThreshold mThreshold;
 };
 
 // Sets the wave's marks to its speech, when speech is found.

@@ -52,24 +52,24 @@ PreparedPeak Prepare(const SpectralPeak& p)
 // A prepared list kept on the stack when short.
 class PreparedList {
 public:
-    explicit PreparedList(const std::vector<SpectralPeak>& peaks) : m_count(peaks.size())
+    explicit PreparedList(const std::vector<SpectralPeak>& peaks) : mCount(peaks.size())
     {
-        if (m_count > kInline) {
-            m_heap.resize(m_count);
-            m_data = m_heap.data();
+        if (mCount > kInline) {
+            mHeap.resize(mCount);
+            mData = mHeap.data();
         }
-        for (size_t i = 0; i < m_count; ++i)
-            m_data[i] = Prepare(peaks[i]);
+        for (size_t i = 0; i < mCount; ++i)
+            mData[i] = Prepare(peaks[i]);
     }
-    const PreparedPeak* data() const { return m_data; }
-    size_t size() const { return m_count; }
+    const PreparedPeak* data() const { return mData; }
+    size_t size() const { return mCount; }
 
 private:
     static constexpr size_t kInline = 16;
-    size_t m_count;
-    PreparedPeak m_inline[kInline];
-    std::vector<PreparedPeak> m_heap;
-    PreparedPeak* m_data = m_inline;
+    size_t mCount;
+    PreparedPeak mInline[kInline];
+    std::vector<PreparedPeak> mHeap;
+    PreparedPeak* mData = mInline;
 };
 
 // |trunc(x)|, through a 64-bit integer where that is exact.

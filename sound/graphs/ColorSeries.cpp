@@ -24,8 +24,8 @@ ColorRecord ColorSeries::GetMaxRecord()
 {
     if (!HasData())
         return ColorRecord{};
-    if (m_maxValid)
-        return m_maxRecord;
+    if (mMaxValid)
+        return mMaxRecord;
     ColorRecord best;
     bool found = false;
     for (int c = 0; c < GetColumnCount(); ++c) {
@@ -35,18 +35,18 @@ ColorRecord ColorSeries::GetMaxRecord()
             found = true;
         }
     }
-    m_maxRecord = best;
-    m_maxValid = true;
+    mMaxRecord = best;
+    mMaxValid = true;
     return best;
 }
 
 ColorRecord ColorSeries::GetGroupMaxRecord()
 {
-    if (m_group.size() <= 1)
+    if (mGroup.size() <= 1)
         return GetMaxRecord();
     ColorRecord best;
     bool found = false;
-    for (GraphSeries* s : m_group) {
+    for (GraphSeries* s : mGroup) {
         auto* c = dynamic_cast<ColorSeries*>(s);
         if (!c)
             continue;
@@ -144,27 +144,27 @@ void ColorSeries::GetColorGrid(std::vector<std::vector<ColorRecord>>& target) co
 
 VowelSeries::~VowelSeries() = default;
 
-int VowelSeries::GetColumnCount() const { return m_source ? static_cast<int>(m_source->GetFrames().size()) : 0; }
+int VowelSeries::GetColumnCount() const { return mSource ? static_cast<int>(mSource->GetFrames().size()) : 0; }
 
-bool VowelSeries::HasData() const { return m_source && !m_source->GetFrames().empty(); }
+bool VowelSeries::HasData() const { return mSource && !mSource->GetFrames().empty(); }
 
 void VowelSeries::Reset()
 {
-    m_source = nullptr;
-    m_maxValid = false;
-    m_colors.clear();
+    mSource = nullptr;
+    mMaxValid = false;
+    mColors.clear();
 }
 
 void VowelSeries::BuildPalette()
 {
     int n = 0;
-    if (m_source)
-        for (const FrameRecord& f : m_source->GetFrames())
+    if (mSource)
+        for (const FrameRecord& f : mSource->GetFrames())
             if (!f.spectrum.empty()) {
                 n = static_cast<int>(f.spectrum.size());
                 break;
             }
-    if (n == static_cast<int>(m_palette.size()) && n > 0)
+    if (n == static_cast<int>(mPalette.size()) && n > 0)
         return;
     const int d = static_cast<int>(std::floor(n * 0.6));
     const int u = static_cast<int>(std::floor(d * 0.52) - 1);
@@ -173,56 +173,56 @@ void VowelSeries::BuildPalette()
         return ColorRecord{((m - k) * a.red + k * b.red) / m, ((m - k) * a.green + k * b.green) / m,
                            ((m - k) * a.blue + k * b.blue) / m, INT_MAX};
     };
-    m_palette.assign(static_cast<size_t>(n), red);
+    mPalette.assign(static_cast<size_t>(n), red);
     for (int k = 0; k < u && k < n; ++k)
-        m_palette[static_cast<size_t>(k)] = blend(blue, green, k, u);
+        mPalette[static_cast<size_t>(k)] = blend(blue, green, k, u);
     for (int k = std::max(u, 0); k < d && k < n; ++k)
-        m_palette[static_cast<size_t>(k)] = blend(green, red, k - std::max(u, 0), d - std::max(u, 0));
+        mPalette[static_cast<size_t>(k)] = blend(green, red, k - std::max(u, 0), d - std::max(u, 0));
 }
 
 void VowelSeries::Load(const GraphSource& source)
 {
-    m_source = source.analysis;
-    m_maxValid = false;
-    m_colors.clear();
-    m_firstFrame = m_lastFrame = -1;
+    mSource = source.analysis;
+    mMaxValid = false;
+    mColors.clear();
+    mFirstFrame = mLastFrame = -1;
     BuildPalette();
-    const PeakTrackSet* set = m_source ? m_source->GetSpectralPeaks() : nullptr;
+    const PeakTrackSet* set = mSource ? mSource->GetSpectralPeaks() : nullptr;
     if (!set || set->tracks.empty())
         return;
-    m_firstFrame = set->GetFirstFrame();
-    m_lastFrame = set->GetLastFrame();
+    mFirstFrame = set->GetFirstFrame();
+    mLastFrame = set->GetLastFrame();
     const int frames = set->GetFrameCount();
-    m_colors.resize(static_cast<size_t>(std::max(frames, 0)));
+    mColors.resize(static_cast<size_t>(std::max(frames, 0)));
     for (int i = 0; i < frames; ++i) {
-        const auto peaks = set->GetPeaksAtFrame(m_firstFrame + i);
+        const auto peaks = set->GetPeaksAtFrame(mFirstFrame + i);
         float total = 0.0f;
         for (const SpectralPeak& p : peaks)
             total += p.amplitude;
         if (total <= 0.0f) {
-            m_colors[static_cast<size_t>(i)] = kGreyRecord;
+            mColors[static_cast<size_t>(i)] = kGreyRecord;
             continue;
         }
         ColorRecord c;
         c.height = static_cast<int32_t>(std::floor(total + 0.5f));
         for (const SpectralPeak& p : peaks) {
-            if (p.bin < 0 || static_cast<size_t>(p.bin) >= m_palette.size())
+            if (p.bin < 0 || static_cast<size_t>(p.bin) >= mPalette.size())
                 continue;
-            const ColorRecord& pal = m_palette[static_cast<size_t>(p.bin)];
+            const ColorRecord& pal = mPalette[static_cast<size_t>(p.bin)];
             c.red = static_cast<int32_t>(c.red + pal.red * p.amplitude / total);
             c.green = static_cast<int32_t>(c.green + pal.green * p.amplitude / total);
             c.blue = static_cast<int32_t>(c.blue + pal.blue * p.amplitude / total);
         }
-        m_colors[static_cast<size_t>(i)] = c;
+        mColors[static_cast<size_t>(i)] = c;
     }
 }
 
 ColorRecord VowelSeries::GetColor(int column, int) const
 {
-    if (m_firstFrame < 0 || column < m_firstFrame || column > m_lastFrame)
+    if (mFirstFrame < 0 || column < mFirstFrame || column > mLastFrame)
         return kGreyRecord;
-    const size_t i = static_cast<size_t>(column - m_firstFrame);
-    return i < m_colors.size() ? m_colors[i] : kGreyRecord;
+    const size_t i = static_cast<size_t>(column - mFirstFrame);
+    return i < mColors.size() ? mColors[i] : kGreyRecord;
 }
 
 void SmoothColumns(std::vector<ColorRecord>& records, int n)

@@ -40,7 +40,7 @@ public:
     void GetColorGrid(std::vector<std::vector<ColorRecord>>& target) const;
 
 protected:
-    ColorRecord m_maxRecord;
+    ColorRecord mMaxRecord;
 };
 
 // The vowel graph: per frame, the colours of the spectral peaks at that frame, weighted by their
@@ -56,13 +56,13 @@ public:
     void Load(const GraphSource& source) override;
 
     void BuildPalette();
-    const std::vector<ColorRecord>& GetPalette() const { return m_palette; }
+    const std::vector<ColorRecord>& GetPalette() const { return mPalette; }
 
 private:
-    std::vector<ColorRecord> m_palette;
-    std::vector<ColorRecord> m_colors;
-    int32_t m_firstFrame = -1;
-    int32_t m_lastFrame = -1;
+    std::vector<ColorRecord> mPalette;
+    std::vector<ColorRecord> mColors;
+    int32_t mFirstFrame = -1;
+    int32_t mLastFrame = -1;
 };
 
 // Each record becomes the mean of itself and the n - 1 records after it.

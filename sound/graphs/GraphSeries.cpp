@@ -7,34 +7,34 @@
 #include <cmath>
 #include <cstdlib>
 
-GraphSeries::GraphSeries() { m_group.insert(this); }
+GraphSeries::GraphSeries() { mGroup.insert(this); }
 
 GraphSeries::~GraphSeries()
 {
-    for (GraphSeries* other : m_group)
+    for (GraphSeries* other : mGroup)
         if (other != this)
-            other->m_group.erase(this);
-    m_group.clear();
+            other->mGroup.erase(this);
+    mGroup.clear();
 }
 
 void GraphSeries::Load(const GraphSource& source)
 {
-    m_source = source.analysis;
-    m_maxValid = false;
+    mSource = source.analysis;
+    mMaxValid = false;
 }
 
 void GraphSeries::Link(GraphSeries& other)
 {
-    m_group.insert(&other);
-    other.m_group.insert(this);
+    mGroup.insert(&other);
+    other.mGroup.insert(this);
 }
 
 int GraphSeries::GetMaxValue()
 {
     if (!HasData())
         return 0;
-    if (m_maxValid)
-        return m_max;
+    if (mMaxValid)
+        return mMax;
     int m = 0;
     for (int r = GetRowCount() - 1; r >= 0; --r) {
         for (int c = GetColumnCount() - 1; c >= 0; --c) {
@@ -45,17 +45,17 @@ int GraphSeries::GetMaxValue()
                 m = -v;
         }
     }
-    m_max = m;
-    m_maxValid = true;
+    mMax = m;
+    mMaxValid = true;
     return m;
 }
 
 int GraphSeries::GetGroupMax()
 {
-    if (m_group.size() <= 1)
+    if (mGroup.size() <= 1)
         return GetMaxValue();
     int m = 0;
-    for (GraphSeries* s : m_group)
+    for (GraphSeries* s : mGroup)
         m = std::max(m, s->GetMaxValue());
     return m;
 }
@@ -158,14 +158,14 @@ void GraphSeries::GetGrid(std::vector<std::vector<int>>& target) const
             target[static_cast<size_t>(r)].push_back(GetValue(c, r));
 }
 
-int FrameSeries::GetColumnCount() const { return m_source ? static_cast<int>(m_source->GetFrames().size()) : 0; }
+int FrameSeries::GetColumnCount() const { return mSource ? static_cast<int>(mSource->GetFrames().size()) : 0; }
 
-bool FrameSeries::HasData() const { return m_source && !m_source->GetFrames().empty(); }
+bool FrameSeries::HasData() const { return mSource && !mSource->GetFrames().empty(); }
 
 void FrameSeries::Reset()
 {
-    m_source = nullptr;
-    m_maxValid = false;
+    mSource = nullptr;
+    mMaxValid = false;
 }
 
 namespace {
@@ -181,7 +181,7 @@ const FrameRecord* FrameAt(const SpeechAnalysis* source, int column)
 
 int PitchSeries::GetValue(int column, int) const
 {
-    const FrameRecord* f = FrameAt(m_source, column);
+    const FrameRecord* f = FrameAt(mSource, column);
     if (!f)
         return 0;
     const int pitch = static_cast<uint16_t>(f->pitch);
@@ -190,7 +190,7 @@ int PitchSeries::GetValue(int column, int) const
 
 int IntensitySeries::GetValue(int column, int) const
 {
-    const FrameRecord* f = FrameAt(m_source, column);
+    const FrameRecord* f = FrameAt(mSource, column);
     if (!f)
         return 0;
     const int v = std::abs(static_cast<int>(std::floor(f->level)));
@@ -204,7 +204,7 @@ bool FricativeSeries::ComputeColumns(std::vector<int>& target, int width, int sc
 
 int FricativeSeries::GetValue(int column, int) const
 {
-    const FrameRecord* f = FrameAt(m_source, column);
+    const FrameRecord* f = FrameAt(mSource, column);
     if (!f)
         return 0;
     return f->level >= 50.0f && f->zeroCrossings >= 50 ? f->zeroCrossings : 0;
@@ -212,13 +212,13 @@ int FricativeSeries::GetValue(int column, int) const
 
 EnvelopeSeries::~EnvelopeSeries() = default;
 
-void EnvelopeSeries::Reset() { m_envelope.clear(); }
+void EnvelopeSeries::Reset() { mEnvelope.clear(); }
 
 int EnvelopeSeries::GetValue(int column, int) const
 {
-    if (column < 0 || static_cast<size_t>(column) >= m_envelope.size())
+    if (column < 0 || static_cast<size_t>(column) >= mEnvelope.size())
         return 0;
-    return m_envelope[static_cast<size_t>(column)];
+    return mEnvelope[static_cast<size_t>(column)];
 }
 
 bool EnvelopeSeries::ResampleColumns(std::vector<int>& target, int width, int scale, int maximum)
@@ -229,8 +229,8 @@ bool EnvelopeSeries::ResampleColumns(std::vector<int>& target, int width, int sc
 
 void EnvelopeSeries::Load(const GraphSource& source)
 {
-    m_envelope.clear();
-    m_maxValid = false;
+    mEnvelope.clear();
+    mMaxValid = false;
     const CWave* w = source.wave;
     if (!w)
         return;
@@ -254,9 +254,9 @@ void EnvelopeSeries::Load(const GraphSource& source)
             peak = std::max(peak, std::abs(v));
         }
         const int16_t e = static_cast<int16_t>(std::min(peak, 32767));
-        m_envelope.push_back(e);
+        mEnvelope.push_back(e);
         largest = std::max<int32_t>(largest, e);
     }
-    m_max = largest;
-    m_maxValid = true;
+    mMax = largest;
+    mMaxValid = true;
 }

@@ -48,13 +48,13 @@ public:
     virtual int GetGroupMax();
     virtual void Load(const GraphSource& source);
 
-    const std::set<GraphSeries*>& GetScaleGroup() const { return m_group; }
+    const std::set<GraphSeries*>& GetScaleGroup() const { return mGroup; }
 
 protected:
-    std::set<GraphSeries*> m_group;
-    bool m_maxValid = false;
-    int32_t m_max = 0;
-    SpeechAnalysis* m_source = nullptr;
+    std::set<GraphSeries*> mGroup;
+    bool mMaxValid = false;
+    int32_t mMax = 0;
+    SpeechAnalysis* mSource = nullptr;
 };
 
 // Series read from the frame records of an analysis.
@@ -91,12 +91,12 @@ public:
     ~EnvelopeSeries() override;
     bool ResampleColumns(std::vector<int>& target, int width, int scale, int maximum) override;
     int GetRowCount() const override { return 1; }
-    int GetColumnCount() const override { return static_cast<int>(m_envelope.size()); }
-    bool HasData() const override { return !m_envelope.empty(); }
+    int GetColumnCount() const override { return static_cast<int>(mEnvelope.size()); }
+    bool HasData() const override { return !mEnvelope.empty(); }
     void Reset() override;
     int GetValue(int column, int row) const override;
     void Load(const GraphSource& source) override;
 
 private:
-    std::vector<int16_t> m_envelope;
+    std::vector<int16_t> mEnvelope;
 };

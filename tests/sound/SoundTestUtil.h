@@ -72,17 +72,17 @@ public:
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "mt_sound_XXXXXX").string();
         if (char* made = mkdtemp(tmpl.data()))
-            m_path = made;
+            mPath = made;
     }
     ~TempDir()
     {
         std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
+        std::filesystem::remove_all(mPath, ec);
     }
-    std::string File(const std::string& name) const { return (m_path / name).string(); }
+    std::string File(const std::string& name) const { return (mPath / name).string(); }
 
 private:
-    std::filesystem::path m_path;
+    std::filesystem::path mPath;
 };
 
 inline bool HaveTool(const std::string& name)

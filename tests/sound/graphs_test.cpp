@@ -14,15 +14,15 @@ namespace {
 // A series over a fixed row of values, for the resampling rules.
 class FixedSeries : public GraphSeries {
 public:
-    explicit FixedSeries(std::vector<int> v) : m_values(std::move(v)) {}
+    explicit FixedSeries(std::vector<int> v) : mValues(std::move(v)) {}
     int GetRowCount() const override { return 1; }
-    int GetColumnCount() const override { return static_cast<int>(m_values.size()); }
-    bool HasData() const override { return !m_values.empty(); }
-    void Reset() override { m_values.clear(); }
-    int GetValue(int c, int) const override { return m_values[static_cast<size_t>(c)]; }
+    int GetColumnCount() const override { return static_cast<int>(mValues.size()); }
+    bool HasData() const override { return !mValues.empty(); }
+    void Reset() override { mValues.clear(); }
+    int GetValue(int c, int) const override { return mValues[static_cast<size_t>(c)]; }
 
 private:
-    std::vector<int> m_values;
+    std::vector<int> mValues;
 };
 
 // An analysis of a wave whose frame records the test then sets by hand.
