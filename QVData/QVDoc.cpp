@@ -9,6 +9,7 @@
 #include "platform/time/Clock.h"
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -17,22 +18,37 @@ MemoryPoolMembership gPoolMembership;
 // Room of the catalog's name buffers, in bytes.
 constexpr int32_t kTitleNameBytes = 520;
 
+// Runs a clean-up when the scope ends, unless it was dismissed first.
+template <typename CleanUp>
+class ScopeExit {
+public:
+    explicit ScopeExit(CleanUp cleanUp) : mCleanUp(std::move(cleanUp)) {}
+    ~ScopeExit()
+    {
+        if (mArmed)
+            mCleanUp();
+    }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+    void Dismiss() { mArmed = false; }
+
+private:
+    CleanUp mCleanUp;
+    bool mArmed = true;
+};
+
 }  // namespace
 
 QVDoc::QVDoc()
 {
     mpDefaultConverter = title_text::DefaultConverter();
-    mpStyleRuns = new StyleRunList;
     // Word lists and exercise pools draw from the run-time generator.
     platform::srand(GetTickCount() & 0xFF);
 }
 
 QVDoc::~QVDoc()
 {
-    mTitlePath.clear();
-    mSegmentStyles.clear();
-    delete mpStyleRuns;
-    mpStyleRuns = nullptr;
     if (mTableFile.mOpen)
         mTableFile.Close();
 }
@@ -73,7 +89,7 @@ void QVDoc::Close()
         CloseTitleFile();
     mTitleLanguage = -1;
     mSegmentStyles.clear();
-    mpStyleRuns->RemoveAll();
+    mStyleRuns.RemoveAll();
 }
 
 void QVDoc::Open(const std::string& path)
@@ -82,79 +98,63 @@ void QVDoc::Open(const std::string& path)
     if (!OpenTitleFile(path))
         throw qvdoc_error("Could not open file " + path);
     // A title that fails to open is closed again, so that the document is never left half open.
-    try {
-        mTitlePath = path;
-        const int32_t count = GetItemCount();
-        const int32_t last = count - 1;
-        int32_t first = 0;
-        if (first < last) {
-            while (first < last && GetTheItemType(first) != kItemWord)
-                ++first;
-        }
-        int32_t lastWord = last;
-        if (lastWord > 0) {
-            while (lastWord > 0 && GetTheItemType(lastWord) != kItemWord)
-                --lastWord;
-        }
-        mFirstValidItem = first;
-        mLastValidItem = lastWord;
-        ExtractItem(lastWord, mCurrentItem);
-        mLastSegment = mCurrentItem.GetSegment();
-        mRangeFirstSegment = 0;
-        mRangeLastSegment = mLastSegment;
-        LoadLanguages();
-        // Every text read goes through the conversion of the title's languages.
-        if (!mpConversion)
-            throw qvdoc_error("No text conversion for the languages of the title " + path);
-        LoadStyleFile(path);
-        ExtractItem(first, mCurrentItem);
-        // A title without words has no current word, whether it holds one item or several.
-        if (mCurrentItem.GetType() != kItemWord || mCurrentItem.mItem < mFirstValidItem ||
-            mCurrentItem.mItem > mLastValidItem)
-            throw CurrentWordError();
-    } catch (...) {
-        Close();
-        throw;
+    ScopeExit closeUnlessOpened([this] { Close(); });
+    mTitlePath = path;
+    const int32_t count = GetItemCount();
+    const int32_t last = count - 1;
+    int32_t first = 0;
+    if (first < last) {
+        while (first < last && GetTheItemType(first) != kItemWord)
+            ++first;
     }
+    int32_t lastWord = last;
+    if (lastWord > 0) {
+        while (lastWord > 0 && GetTheItemType(lastWord) != kItemWord)
+            --lastWord;
+    }
+    mFirstValidItem = first;
+    mLastValidItem = lastWord;
+    ExtractItem(lastWord, mCurrentItem);
+    mLastSegment = mCurrentItem.GetSegment();
+    mRangeFirstSegment = 0;
+    mRangeLastSegment = mLastSegment;
+    LoadLanguages();
+    // Every text read goes through the conversion of the title's languages.
+    if (!mpConversion)
+        throw qvdoc_error("No text conversion for the languages of the title " + path);
+    LoadStyleFile(path);
+    ExtractItem(first, mCurrentItem);
+    // A title without words has no current word, whether it holds one item or several.
+    if (mCurrentItem.GetType() != kItemWord || mCurrentItem.mItem < mFirstValidItem ||
+        mCurrentItem.mItem > mLastValidItem)
+        throw CurrentWordError();
+    closeUnlessOpened.Dismiss();
 }
 
 // ---- title information for the catalog ----
 
-bool QVDoc::ReadTitleInfo(CTitleListItem& entry)
-{
-    UnicodeString ignored;
-    if (!OpenTitleFile(entry.mPath))
-        return false;
-    bool filled = false;
-    try {
-        filled = FillTitleInfo(entry);
-    } catch (const qvdoc_error&) {
-        filled = false;
-    } catch (...) {
-        CloseTitleFile();
-        throw;
-    }
-    CloseTitleFile();
-    return filled;
-}
+bool QVDoc::ReadTitleInfo(CTitleListItem& entry) { return ReadTitleInfoFor(entry, nullptr); }
 
 bool QVDoc::ReadTitleInfoAndIntro(CTitleListItem& entry, UnicodeString& intro)
 {
+    return ReadTitleInfoFor(entry, &intro);
+}
+
+bool QVDoc::ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro)
+{
     if (!OpenTitleFile(entry.mPath))
         return false;
-    bool filled = false;
+    // The catalog reads many titles through one document: the file is closed on every path.
+    const ScopeExit closeFile([this] { CloseTitleFile(); });
     try {
-        filled = FillTitleInfo(entry);
-        if (filled)
-            GetPoolString(mHeaderStrings[8], intro);
+        if (!FillTitleInfo(entry))
+            return false;
+        if (intro)
+            GetPoolString(mHeaderStrings[8], *intro);
+        return true;
     } catch (const qvdoc_error&) {
-        filled = false;
-    } catch (...) {
-        CloseTitleFile();
-        throw;
+        return false;
     }
-    CloseTitleFile();
-    return filled;
 }
 
 bool QVDoc::FillTitleInfo(CTitleListItem& entry)

@@ -14,6 +14,7 @@
 #include "QVData/PageCache.h"
 #include "QVData/QVDocExceptions.h"
 #include "QVData/SegmentStyleMap.h"
+#include "QVData/StyleRunList.h"
 #include "QVData/StyleSheet.h"
 #include "QVData/TitleFileDirectory.h"
 #include "QVData/TitleTables.h"
@@ -30,7 +31,6 @@
 class CTitleListItem;
 class CodeConverter;
 class ScriptConversion;
-class StyleRunList;
 class WORDLIST;
 
 // Word-category codes, ascending.
@@ -176,33 +176,32 @@ public:
 
     // ---- state read by the rest of the program ----
 
-    PageCache mCaches[10];
-    ItemTable mItemTable{mCaches[0], mCaches[1]};
-    WordGroupTable mWordGroupTable{mCaches[2], mCaches[3]};
-    GrammarListTable mGrammarListTable{mCaches[4], mCaches[5]};
-    StringPool mStringPool{mCaches[6], mCaches[7]};
-    SegmentTable mSegmentTable{mCaches[8]};
-    ExtraFixedTable mExtraFixedTable{mCaches[9]};
-    TitleFileDirectory mDirectory{0,           mItemTable,    mWordGroupTable, mGrammarListTable,
-                                  mStringPool, mSegmentTable, mExtraFixedTable};
-    BufferedFile mTitleFile;
-    const int16_t& mVersion = mDirectory.mVersion;
-    const std::array<int32_t, 10>& mHeaderStrings = mDirectory.mHeaderStrings;
-
-    int32_t mTitleLanguage = -1;
-    int32_t mTargetLanguage = -1;
-    int32_t mFirstValidItem = -1;
-    int32_t mLastValidItem = -1;
-    int32_t mLastSegment = -1;
-    int32_t mRangeFirstSegment = -1;
-    int32_t mRangeLastSegment = -1;
-    ItemRecord mCurrentItem;
-    ScriptConversion* mpConversion = nullptr;
-    CodeConverter* mpDefaultConverter = nullptr;
-    StyleRunList* mpStyleRuns = nullptr;
-    SegmentStyleMap mSegmentStyles;
-    std::string mTitlePath;
-    uint8_t mReadStyleFile = 1;
+    int16_t GetVersion() const { return mVersion; }
+    // The header's ten string references ([1] name, [2] second name, [6] and [7] the languages,
+    // [8] the introduction).
+    const std::array<int32_t, 10>& GetHeaderStrings() const { return mHeaderStrings; }
+    // Language ids of the title and of its translations; the title's is -1 while none is open.
+    int32_t GetTitleLanguage() const { return mTitleLanguage; }
+    int32_t GetTargetLanguage() const { return mTargetLanguage; }
+    // The first and last words of the title (-1 before the first open).
+    int32_t GetFirstValidItem() const { return mFirstValidItem; }
+    int32_t GetLastValidItem() const { return mLastValidItem; }
+    // The segment of the last word, and the active segment range.
+    int32_t GetLastSegment() const { return mLastSegment; }
+    int32_t GetRangeFirstSegment() const { return mRangeFirstSegment; }
+    int32_t GetRangeLastSegment() const { return mRangeLastSegment; }
+    // The current word's record; its item number is -1 before the first open.
+    const ItemRecord& GetCurrentItem() const { return mCurrentItem; }
+    // The text conversion of the title's languages; null when they have none.
+    ScriptConversion* GetConversion() const { return mpConversion; }
+    // The title's word style runs (positions are item numbers) and segment styles.
+    const StyleRunList& GetStyleRuns() const { return mStyleRuns; }
+    void SetStyleRuns(const std::vector<StyleRun>& runs);
+    const SegmentStyleMap& GetSegmentStyles() const { return mSegmentStyles; }
+    const std::string& GetTitlePath() const { return mTitlePath; }
+    // Whether Open reads the title's style file (set once at start-up from the edition).
+    bool GetReadStyleFile() const { return mReadStyleFile != 0; }
+    void SetReadStyleFile(bool read) { mReadStyleFile = read ? 1 : 0; }
 
 private:
     // Throws qvdoc_current_word_error unless item is not negative, a title is open, the current
@@ -227,7 +226,37 @@ private:
     bool ReadWordGroupMember(const WordGroupMembers& members, int32_t index, int32_t& item);
     void ReadGrammar(const ItemRecord& record, UnicodeString& text, UnicodeString* notes, CategoryList& codes);
     bool ReadSegmentRecordChecked(int32_t segment, SegmentRecord& record);
+    // Title information, and the introduction when asked for, of the entry's title file.
+    bool ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro);
 
+    // The title file's tables, each read through the caches it is bound to.
+    PageCache mCaches[10];
+    ItemTable mItemTable{mCaches[0], mCaches[1]};
+    WordGroupTable mWordGroupTable{mCaches[2], mCaches[3]};
+    GrammarListTable mGrammarListTable{mCaches[4], mCaches[5]};
+    StringPool mStringPool{mCaches[6], mCaches[7]};
+    SegmentTable mSegmentTable{mCaches[8]};
+    ExtraFixedTable mExtraFixedTable{mCaches[9]};
+    TitleFileDirectory mDirectory{0,           mItemTable,    mWordGroupTable, mGrammarListTable,
+                                  mStringPool, mSegmentTable, mExtraFixedTable};
+    BufferedFile mTitleFile;
     // The title file as the stores read it; the same file as mTitleFile, on a descriptor of its own.
     RawFile mTableFile;
+    const int16_t& mVersion = mDirectory.mVersion;
+    const std::array<int32_t, 10>& mHeaderStrings = mDirectory.mHeaderStrings;
+
+    int32_t mTitleLanguage = -1;
+    int32_t mTargetLanguage = -1;
+    int32_t mFirstValidItem = -1;
+    int32_t mLastValidItem = -1;
+    int32_t mLastSegment = -1;
+    int32_t mRangeFirstSegment = -1;
+    int32_t mRangeLastSegment = -1;
+    ItemRecord mCurrentItem;
+    ScriptConversion* mpConversion = nullptr;
+    CodeConverter* mpDefaultConverter = nullptr;
+    StyleRunList mStyleRuns;
+    SegmentStyleMap mSegmentStyles;
+    std::string mTitlePath;
+    uint8_t mReadStyleFile = 1;
 };

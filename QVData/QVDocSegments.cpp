@@ -127,7 +127,7 @@ bool QVDoc::IsWordExcluded(int32_t item, const StyleNameList& excluded)
     if (excluded.empty())
         return false;
     // A lookup of its own: the run list's cursor belongs to whoever walks the runs in order.
-    const StyleRun* run = FindRunHolding(mpStyleRuns->GetRuns(), item);
+    const StyleRun* run = FindRunHolding(mStyleRuns.GetRuns(), item);
     if (!run)
         return false;
     if (run->HasStyle(kNoWordGames) && run->HasStyle(kUnderlined) && !run->HasStyle(kBlack))

@@ -66,6 +66,8 @@ void QVDoc::LoadStyleFile(const std::string& path)
         }
     }
 
-    mpStyleRuns->Assign(runs);
+    SetStyleRuns(runs);
     mSegmentStyles = file.mSegmentStyles;
 }
+
+void QVDoc::SetStyleRuns(const std::vector<StyleRun>& runs) { mStyleRuns.Assign(runs); }

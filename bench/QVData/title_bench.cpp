@@ -86,7 +86,7 @@ void BM_ReadEveryWord(benchmark::State& state)
         doc.Open(path);
         UnicodeString text;
         UnicodeString meaning;
-        int32_t item = doc.mFirstValidItem;
+        int32_t item = doc.GetFirstValidItem();
         do {
             doc.GetWordText(item, text);
             doc.GetWordMeaning(item, meaning);

@@ -2,6 +2,7 @@
 // title writer from a description.
 #pragma once
 
+#include "tools/titlewriter/StyleFileWriter.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
 
@@ -49,6 +50,16 @@ public:
     std::string WriteTitle(const std::string& name, const std::string& description) const
     {
         return WriteBytes(name, titlewriter::WriteTitle(titlewriter::ParseDescription(description)));
+    }
+
+    // The same, and beside it the title's style file when the description has style statements.
+    std::string WriteTitleAndStyles(const std::string& name, const std::string& description) const
+    {
+        const titlewriter::Title title = titlewriter::ParseDescription(description);
+        const std::string path = WriteBytes(name, titlewriter::WriteTitle(title));
+        if (title.styles.present)
+            titlewriter::WriteStyleFileBeside(title.styles, path);
+        return path;
     }
 
 private:

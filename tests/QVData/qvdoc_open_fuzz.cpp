@@ -53,7 +53,7 @@ void ReadWords(QVDoc& doc)
 
 void ReadSegments(QVDoc& doc)
 {
-    const int32_t last = std::min<int32_t>(doc.mLastSegment, 60);
+    const int32_t last = std::min<int32_t>(doc.GetLastSegment(), 60);
     for (int32_t segment = 0; segment <= last; ++segment) {
         try {
             UnicodeString text;
@@ -76,7 +76,7 @@ void Search(QVDoc& doc)
         doc.FindPreviousWordForm(UnicodeString(u"a*"), true);
         doc.FindNextWordWithCategories({12});
         while (doc.GoToNextWord()) {
-            if (doc.mCurrentItem.mItem > 300)
+            if (doc.GetCurrentItem().mItem > 300)
                 break;
         }
         doc.GoToPreviousSegment();
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Search(doc);
     const std::string soundPath = TempPath(".WSN");
     try {
-        if (doc.mLastValidItem < 100000)
+        if (doc.GetLastValidItem() < 100000)
             doc.WriteWordSoundFile(soundPath);
     } catch (const qvdoc_error&) {
     }

@@ -65,19 +65,19 @@ TEST(QVDocOpen, FirstAndLastValidItemsAreTheFirstAndLastWords)
     QVDoc doc;
     doc.Open(folder.WriteTitle("P.QV6", kPunctuatedTitle));
     EXPECT_TRUE(doc.IsTitleOpen());
-    EXPECT_EQ(doc.mVersion, 3);
-    EXPECT_EQ(doc.mFirstValidItem, 2);
-    EXPECT_EQ(doc.mLastValidItem, 3);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 2);
-    EXPECT_EQ(doc.mLastSegment, 0);
-    EXPECT_EQ(doc.mRangeFirstSegment, 0);
-    EXPECT_EQ(doc.mRangeLastSegment, 0);
-    EXPECT_EQ(doc.mTitleLanguage, 4);
-    EXPECT_EQ(doc.mTargetLanguage, 3);
-    EXPECT_NE(doc.mpConversion, nullptr);
-    EXPECT_EQ(doc.mTitlePath, folder / "P.QV6");
+    EXPECT_EQ(doc.GetVersion(), 3);
+    EXPECT_EQ(doc.GetFirstValidItem(), 2);
+    EXPECT_EQ(doc.GetLastValidItem(), 3);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 2);
+    EXPECT_EQ(doc.GetLastSegment(), 0);
+    EXPECT_EQ(doc.GetRangeFirstSegment(), 0);
+    EXPECT_EQ(doc.GetRangeLastSegment(), 0);
+    EXPECT_EQ(doc.GetTitleLanguage(), 4);
+    EXPECT_EQ(doc.GetTargetLanguage(), 3);
+    EXPECT_NE(doc.GetConversion(), nullptr);
+    EXPECT_EQ(doc.GetTitlePath(), folder / "P.QV6");
     UnicodeString text;
-    doc.GetWordText(doc.mCurrentItem.mItem, text);
+    doc.GetWordText(doc.GetCurrentItem().mItem, text);
     EXPECT_EQ(Text(text), "alpha");
 }
 
@@ -87,10 +87,10 @@ TEST(QVDocOpen, ATitleOfOneWord)
     QVDoc doc;
     doc.Open(
         folder.WriteTitle("One.QV6", "language \"English\"\ntarget \"English\"\nsegment\nsegment\nword \"solo\"\n"));
-    EXPECT_EQ(doc.mFirstValidItem, 0);
-    EXPECT_EQ(doc.mLastValidItem, 0);
-    EXPECT_EQ(doc.mLastSegment, 1);
-    EXPECT_EQ(doc.mRangeLastSegment, 1);
+    EXPECT_EQ(doc.GetFirstValidItem(), 0);
+    EXPECT_EQ(doc.GetLastValidItem(), 0);
+    EXPECT_EQ(doc.GetLastSegment(), 1);
+    EXPECT_EQ(doc.GetRangeLastSegment(), 1);
 }
 
 TEST(QVDocOpen, VersionOneTitlesReadEightBitText)
@@ -104,8 +104,8 @@ target "English"
 word "caf\xE9" meaning "coffee"
 word ref:-4407873
 )"));
-    EXPECT_EQ(doc.mVersion, 1);
-    EXPECT_EQ(doc.mHeaderStrings[9], -1);
+    EXPECT_EQ(doc.GetVersion(), 1);
+    EXPECT_EQ(doc.GetHeaderStrings()[9], -1);
     UnicodeString text;
     doc.GetWordText(0, text);
     ASSERT_EQ(text.GetLength(), 4u);
@@ -123,14 +123,14 @@ TEST(QVDocOpen, OpeningAgainClosesThePreviousTitle)
     doc.Open(first);
     ASSERT_TRUE(doc.GoToNextWord());
     doc.Open(second);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 2);
-    EXPECT_EQ(doc.mTitleLanguage, 4);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 2);
+    EXPECT_EQ(doc.GetTitleLanguage(), 4);
     UnicodeString text;
     doc.GetWordText(3, text);
     EXPECT_EQ(Text(text), "beta");
     doc.Open(first);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 0);
-    EXPECT_EQ(doc.mTitleLanguage, 3);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 0);
+    EXPECT_EQ(doc.GetTitleLanguage(), 3);
 }
 
 TEST(QVDocOpen, CloseKeepsTheNumbersButNotTheFile)
@@ -140,10 +140,10 @@ TEST(QVDocOpen, CloseKeepsTheNumbersButNotTheFile)
     doc.Open(folder.WriteTitle("A.QV6", kThreeSegments));
     doc.Close();
     EXPECT_FALSE(doc.IsTitleOpen());
-    EXPECT_EQ(doc.mTitleLanguage, -1);
-    EXPECT_EQ(doc.mTargetLanguage, 3);
-    EXPECT_EQ(doc.mLastValidItem, 11);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 0);
+    EXPECT_EQ(doc.GetTitleLanguage(), -1);
+    EXPECT_EQ(doc.GetTargetLanguage(), 3);
+    EXPECT_EQ(doc.GetLastValidItem(), 11);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 0);
     EXPECT_THROW(doc.CheckCurrentItem(), qvdoc_current_word_error);
     UnicodeString text;
     EXPECT_THROW(doc.GetWordText(0, text), qvdoc_current_word_error);
@@ -177,7 +177,7 @@ TEST(QVDocOpen, DamagedFilesFailToOpen)
         EXPECT_FALSE(doc.IsTitleOpen()) << name;
         // The document still opens a good title afterwards.
         doc.Open(folder.WriteBytes("Good.QV6", good));
-        EXPECT_EQ(doc.mCurrentItem.mItem, 0) << name;
+        EXPECT_EQ(doc.GetCurrentItem().mItem, 0) << name;
     }
 }
 
@@ -244,7 +244,7 @@ TEST(QVDocOpen, ItemReadsOutsideTheTableFailWithoutHarm)
     EXPECT_EQ(record.mItem, 77);  // a failed read leaves the record as it was
     EXPECT_THROW(doc.GetTheItemType(1000), qvdoc_error);
     EXPECT_THROW(doc.SetCurrentItem(1000), qvdoc_error);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 0);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 0);
     EXPECT_THROW(doc.GetItemTypeChecked(12), qvdoc_current_word_error);
     EXPECT_THROW(doc.GetItemTypeChecked(-2), qvdoc_current_word_error);
     try {
@@ -276,7 +276,7 @@ TEST(QVDocOpen, AnItemRecordLongerThanTheReadersAreaIsRefused)
     EXPECT_THROW(doc.ExtractItem(1, record), qvdoc_error);
     EXPECT_EQ(doc.GetTheItemType(1), 9);
     EXPECT_TRUE(doc.GoToNextWord());
-    EXPECT_EQ(doc.mCurrentItem.mItem, 2);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 2);
 }
 
 TEST(QVDocNavigation, WordsAndSegments)
@@ -285,7 +285,7 @@ TEST(QVDocNavigation, WordsAndSegments)
     QVDoc doc;
     doc.Open(folder.WriteTitle("A.QV6", kThreeSegments));
     // Items: 0 a0, 1 sp, 2 a1, 3 ., 4 sp, 5 b0, 6 sp, 7 b1, 8 sp, 9 b2, 10 ., 11 c0
-    EXPECT_EQ(doc.mLastValidItem, 11);
+    EXPECT_EQ(doc.GetLastValidItem(), 11);
     int32_t item = 0;
     EXPECT_TRUE(doc.FindNextWord(item));
     EXPECT_EQ(item, 2);
@@ -300,19 +300,19 @@ TEST(QVDocNavigation, WordsAndSegments)
 
     EXPECT_FALSE(doc.GoToPreviousWord());
     EXPECT_TRUE(doc.GoToNextSegment());
-    EXPECT_EQ(doc.mCurrentItem.mItem, 5);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 5);
     EXPECT_TRUE(doc.GoToNextSegment());
-    EXPECT_EQ(doc.mCurrentItem.mItem, 11);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 11);
     EXPECT_FALSE(doc.GoToNextSegment());
     // Back from the first word of a segment: the last word of the previous one.
     doc.SetCurrentItem(5);
     EXPECT_TRUE(doc.GoToPreviousSegment());
-    EXPECT_EQ(doc.mCurrentItem.mItem, 2);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 2);
     EXPECT_FALSE(doc.GoToPreviousSegment());
     doc.GoToSegment(1);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 5);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 5);
     EXPECT_TRUE(doc.GoToNextWord());
-    EXPECT_EQ(doc.mCurrentItem.mItem, 7);
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 7);
 }
 
 TEST(QVDocNavigation, GoToASegmentWithoutWords)
@@ -333,7 +333,7 @@ punct "!"
 )"));
     // Items: 0 a, 1 -, 2 b, 3 !
     doc.GoToSegment(1);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 2);  // the item after the segment
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 2);  // the item after the segment
     doc.SetCurrentItem(0);
     EXPECT_THROW(doc.GoToSegment(3), qvdoc_current_word_error);  // after it lies no item at all
     EXPECT_THROW(doc.GoToSegment(4), qvdoc_segment_error);
@@ -447,7 +447,7 @@ TEST(QVDocTitleInfo, AnEightBitTitleWithoutAConversionForItsLanguagePair)
     EXPECT_FALSE(doc.IsTitleOpen());
     // The same languages in a UTF-16 title open.
     doc.Open(folder.WriteTitle("H.QV6", "language \"Hebrew\"\ntarget \"English\"\nword \"a\"\n"));
-    EXPECT_EQ(doc.mTitleLanguage, 13);
+    EXPECT_EQ(doc.GetTitleLanguage(), 13);
 }
 
 TEST(QVDocTitleInfo, AnOpenTitleIsLeftAlone)
@@ -476,10 +476,10 @@ TEST(DemoTitle, TheProgramFoldersDemoTitleOpens)
     EXPECT_EQ(entry.mName.GetLength(), 9u);  // "Au marché"
     doc.Open(path);
     int words = 1;
-    for (int32_t item = doc.mFirstValidItem; doc.FindNextWord(item);)
+    for (int32_t item = doc.GetFirstValidItem(); doc.FindNextWord(item);)
         ++words;
     EXPECT_EQ(words, 16);
-    EXPECT_EQ(doc.mLastSegment, 2);
+    EXPECT_EQ(doc.GetLastSegment(), 2);
     UnicodeString text;
     doc.GetWordListEntryText(0, text);
     EXPECT_EQ(std::u16string(text.GetData(), text.GetLength()), u"[1-1]\tAu march\u00E9\tto the...market\u2029");

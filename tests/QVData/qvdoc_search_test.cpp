@@ -73,7 +73,7 @@ TEST(QVDocSearch, TextSearchesWrapAround)
     EXPECT_EQ(doc.FindNextWordText(U(u"ri*")), 4);
     doc.SetCurrentItem(4);
     EXPECT_EQ(doc.FindNextWordText(U(u"ri*")), 2);
-    EXPECT_EQ(doc.mCurrentItem.mItem, 4);  // searching never moves the current word
+    EXPECT_EQ(doc.GetCurrentItem().mItem, 4);  // searching never moves the current word
 
     // The current word itself: never by the next text search, found by the previous one unless last.
     doc.SetCurrentItem(2);

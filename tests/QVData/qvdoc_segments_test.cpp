@@ -129,19 +129,19 @@ TEST(SegmentRecords, ARecordWhoseItemsRunPastTheItemNumbersIsDamaged)
 TEST_F(SegmentsTest, SegmentRange)
 {
     // The last segment is that of the last word, segment 1.
-    EXPECT_EQ(mDoc.mLastSegment, 1);
-    EXPECT_EQ(mDoc.mRangeLastSegment, 1);
+    EXPECT_EQ(mDoc.GetLastSegment(), 1);
+    EXPECT_EQ(mDoc.GetRangeLastSegment(), 1);
     mDoc.SetSegmentRange(1, 1);
-    EXPECT_EQ(mDoc.mRangeFirstSegment, 1);
-    EXPECT_EQ(mDoc.mRangeLastSegment, 1);
+    EXPECT_EQ(mDoc.GetRangeFirstSegment(), 1);
+    EXPECT_EQ(mDoc.GetRangeLastSegment(), 1);
     EXPECT_THROW(mDoc.SetSegmentRange(3, 2), qvdoc_current_word_error);
     EXPECT_THROW(mDoc.SetSegmentRange(1, 0), qvdoc_current_word_error);
     EXPECT_THROW(mDoc.SetSegmentRange(-1, 1), qvdoc_current_word_error);
     EXPECT_THROW(mDoc.SetSegmentRange(0, 2), qvdoc_current_word_error);
-    EXPECT_EQ(mDoc.mRangeFirstSegment, 1);
-    EXPECT_EQ(mDoc.mRangeLastSegment, 1);
+    EXPECT_EQ(mDoc.GetRangeFirstSegment(), 1);
+    EXPECT_EQ(mDoc.GetRangeLastSegment(), 1);
     mDoc.SetSegmentRange(0, 1);
-    EXPECT_EQ(mDoc.mRangeFirstSegment, 0);
+    EXPECT_EQ(mDoc.GetRangeFirstSegment(), 0);
     mDoc.Close();
     EXPECT_THROW(mDoc.SetSegmentRange(0, 1), qvdoc_current_word_error);
 }
@@ -156,7 +156,7 @@ TEST_F(SegmentsTest, WordStylesExcludeWordsAndEndSegmentTexts)
     runs[1].mStart = 7;
     runs[1].mEnd = 8;
     runs[1].mPrimitives = {u"bold"};
-    mDoc.mpStyleRuns->Assign(runs);
+    mDoc.SetStyleRuns(runs);
     EXPECT_TRUE(mDoc.IsWordExcluded(3, {u"title_link"}));
     EXPECT_FALSE(mDoc.IsWordExcluded(3, {}));
     EXPECT_FALSE(mDoc.IsWordExcluded(4, {u"title_link"}));
@@ -178,7 +178,7 @@ TEST_F(SegmentsTest, WordsMarkedOutOfGamesAndUnderlinedAreExcludedUnlessBlack)
     runs[1].mStart = 3;
     runs[1].mEnd = 5;
     runs[1].mPrimitives = {u"black", u"no_word_games", u"underlined"};
-    mDoc.mpStyleRuns->Assign(runs);
+    mDoc.SetStyleRuns(runs);
     EXPECT_TRUE(mDoc.IsWordExcluded(1, {u"red"}));
     EXPECT_FALSE(mDoc.IsWordExcluded(3, {u"red"}));
     EXPECT_FALSE(mDoc.IsWordExcluded(1, {}));
@@ -196,7 +196,7 @@ TEST(SegmentTexts, AFirstWordLinkedToATitleGivesAnEmptyText)
         folder.WriteTitle("L.QV6", "language \"English\"\ntarget \"English\"\nword \"See\"\nspace\nword \"more\"\n"));
     std::vector<StyleRun> runs(1, StyleRun(0, 1));
     runs[0].mPrimitives = {u"link", u"title_link"};
-    doc.mpStyleRuns->Assign(runs);
+    doc.SetStyleRuns(runs);
     UnicodeString s;
     doc.GetSegmentText(0, s);
     EXPECT_TRUE(s.IsEmpty());
@@ -231,17 +231,21 @@ TEST_F(SegmentsTest, SectionBounds)
     EXPECT_EQ(start, 0);
     EXPECT_EQ(next, 1);
 
-    mDoc.mLastSegment = 12;
-    mDoc.mSegmentStyles[0] = {u"section_start"};
-    mDoc.mSegmentStyles[3] = {u"heading"};
-    mDoc.mSegmentStyles[5] = {u"no_segment_sound", u"section_start"};
-    mDoc.mSegmentStyles[7] = {u"narrative"};
-    mDoc.mSegmentStyles[9] = {u"section_start"};
+    // Thirteen segments; sections start at 0, 5 and 9.
+    std::string description = "language \"English\"\ntarget \"English\"\n";
+    for (int segment = 0; segment <= 12; ++segment)
+        description += "segment\nword \"w" + std::to_string(segment) + "\"\n";
+    description += "segstyle 0 section\nsegstyle 3 heading\nsegstyle 5 nosound section\nsegstyle 7 narrative\n"
+                   "segstyle 9 section\n";
+    QVDoc doc;
+    doc.Open(mFolder.WriteTitleAndStyles("Sections.QV6", description));
+    ASSERT_EQ(doc.GetLastSegment(), 12);
+    ASSERT_EQ(doc.GetSegmentStyles().at(5), (StyleNameList{u"no_segment_sound", u"section_start"}));
     const Case cases[] = {
         {0, 0, 5}, {4, 0, 5}, {5, 5, 9}, {7, 5, 9}, {8, 5, 9}, {9, 9, 12}, {10, 9, 12}, {12, 9, 12},
     };
     for (const Case& c : cases) {
-        mDoc.GetSectionBounds(c.segment, start, next);
+        doc.GetSectionBounds(c.segment, start, next);
         EXPECT_EQ(start, c.start) << c.segment;
         EXPECT_EQ(next, c.next) << c.segment;
     }

@@ -73,13 +73,13 @@ protected:
 TEST_F(QVDocStyleFileTest, RunsMoveOverItemsTheFileDoesNotCount)
 {
     doc.Open(Write("T.QV6", kTitle, "wordstyle 3 5 bold\nwordstyle 7 8 red\nwordstyle 0 0 italics\n"));
-    EXPECT_EQ(Describe(*doc.mpStyleRuns), "[0,1) italics [3,7) bold [9,11) red");
+    EXPECT_EQ(Describe(doc.GetStyleRuns()), "[0,1) italics [3,7) bold [9,11) red");
 }
 
 TEST_F(QVDocStyleFileTest, RunsThatOverlapDoNotHoldUpTheOthers)
 {
     doc.Open(Write("T.QV6", kTitle, "wordstyle 2 3 bold\nwordstyle 2 2 red\nwordstyle 7 8 italics\n"));
-    const std::vector<StyleRun>& runs = doc.mpStyleRuns->GetRuns();
+    const std::vector<StyleRun>& runs = doc.GetStyleRuns().GetRuns();
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs.back().mStart, 9);
     EXPECT_EQ(runs.back().mEnd, 11);
@@ -88,7 +88,7 @@ TEST_F(QVDocStyleFileTest, RunsThatOverlapDoNotHoldUpTheOthers)
 TEST_F(QVDocStyleFileTest, PositionsNearTheLimitDoNotOverflow)
 {
     doc.Open(Write("T.QV6", kTitle, "wordstyle 0 0 bold\nwordstyle 2147483640 2147483646 red\n"));
-    const std::vector<StyleRun>& runs = doc.mpStyleRuns->GetRuns();
+    const std::vector<StyleRun>& runs = doc.GetStyleRuns().GetRuns();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs.back().mEnd, 2147483647);
 }
@@ -99,8 +99,8 @@ TEST_F(QVDocStyleFileTest, SegmentStylesGiveSections)
     for (int s = 0; s <= 12; ++s)
         title += "segment\nword \"w" + std::to_string(s) + "\"\n";
     doc.Open(Write("S.QV6", title, "segstyle 0 section\nsegstyle 5 heading\nsegstyle 7 nosound\nsegstyle 9 section\n"));
-    ASSERT_EQ(doc.mLastSegment, 12);
-    EXPECT_EQ(doc.mSegmentStyles.at(5), (StyleNameList{u"heading"}));
+    ASSERT_EQ(doc.GetLastSegment(), 12);
+    EXPECT_EQ(doc.GetSegmentStyles().at(5), (StyleNameList{u"heading"}));
     struct Case {
         int32_t segment;
         int32_t start;
@@ -118,7 +118,7 @@ TEST_F(QVDocStyleFileTest, SegmentStylesGiveSections)
 TEST_F(QVDocStyleFileTest, StyleFilesAreFoundWithoutRegardToCase)
 {
     doc.Open(Write("T.QV6", kTitle, "wordstyle 0 0 bold\n", "STY"));
-    EXPECT_EQ(Describe(*doc.mpStyleRuns), "[0,1) bold");
+    EXPECT_EQ(Describe(doc.GetStyleRuns()), "[0,1) bold");
 }
 
 TEST_F(QVDocStyleFileTest, ATitleLinkFirstWordEmptiesTheSegmentText)
@@ -133,17 +133,17 @@ TEST_F(QVDocStyleFileTest, StylesAreReplacedOrNotReadAtAll)
 {
     const std::string styled = Write("T.QV6", kTitle, "segstyle 0 heading\nwordstyle 0 0 bold\n");
     doc.Open(styled);
-    EXPECT_FALSE(doc.mpStyleRuns->IsEmpty());
-    EXPECT_FALSE(doc.mSegmentStyles.empty());
+    EXPECT_FALSE(doc.GetStyleRuns().IsEmpty());
+    EXPECT_FALSE(doc.GetSegmentStyles().empty());
 
     doc.Open(Write("U.QV6", kTitle, ""));
-    EXPECT_TRUE(doc.mpStyleRuns->IsEmpty());
-    EXPECT_TRUE(doc.mSegmentStyles.empty());
+    EXPECT_TRUE(doc.GetStyleRuns().IsEmpty());
+    EXPECT_TRUE(doc.GetSegmentStyles().empty());
 
-    doc.mReadStyleFile = 0;
+    doc.SetReadStyleFile(false);
     doc.Open(styled);
-    EXPECT_TRUE(doc.mpStyleRuns->IsEmpty());
-    EXPECT_TRUE(doc.mSegmentStyles.empty());
+    EXPECT_TRUE(doc.GetStyleRuns().IsEmpty());
+    EXPECT_TRUE(doc.GetSegmentStyles().empty());
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(WordSoundFile, ReplacesAnOlderFileCompletely)
         description += "word \"w\" sound " + std::to_string(0x01020304 + i) + "\nspace\n";
     QVDoc doc;
     doc.Open(folder.WriteTitle("T.QV6", description));
-    EXPECT_EQ(doc.mLastValidItem, 98);
+    EXPECT_EQ(doc.GetLastValidItem(), 98);
     ASSERT_TRUE(doc.WriteWordSoundFile(path));
     const std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 4u * 99);  // items after the last word are left out

@@ -319,12 +319,12 @@ TEST(WordsPool, OddUtf16LengthsAndTheNameBuffer)
     raw.bytes = {'a', 0, 'b', 0, 'c', 0, 'd'};
     title.items[0].grammar.push_back(raw);
     doc.Open(folder.WriteBytes("O.QV6", titlewriter::WriteTitle(title)));
-    ItemRecord record;
-    doc.ExtractItem(0, record);
-    int32_t list[4];
-    int32_t length = 0;
-    ASSERT_EQ(doc.mGrammarListTable.ReadRecord(record.GetGrammarListId(), list, sizeof(list), length), 0);
+    // The writer numbers pool strings in order of first use: the language name is 0, the raw
+    // grammar entry 1.
+    const int32_t list[] = {1};
     UnicodeString s;
+    doc.GetPoolString(0, s);
+    ASSERT_EQ(Units(s), u"English");
     doc.GetPoolString(list[0], s);
     EXPECT_EQ(Units(s), u"abc");
 
