@@ -418,6 +418,12 @@ void DATA4::clearInterruptedWrites()
     dbf.truncate(end + 1);
 }
 
+size_t DATA4::recordsPerRead() const
+{
+    size_t per = std::max<size_t>(1, kScanBytes / header.recordLen);
+    return std::max<size_t>(1, std::min<size_t>(per, header.recCount));
+}
+
 void DATA4::resetMemos()
 {
     for (auto& f : fields) {
@@ -471,7 +477,7 @@ void DATA4::commitIndexes()
 
 void DATA4::scan(const std::function<void(uint32_t, const uint8_t*)>& visit)
 {
-    size_t per = std::max<size_t>(1, kScanBytes / header.recordLen);
+    size_t per = recordsPerRead();
     std::vector<uint8_t> buf(per * header.recordLen);
     for (uint32_t first = 1; first <= header.recCount;) {
         size_t n = std::min<size_t>(per, header.recCount - first + 1);
@@ -491,7 +497,7 @@ uint32_t DATA4::findQualifying(TAG4& t, const uint8_t* key, uint32_t except)
 {
     std::vector<uint8_t> k(t.keyLen());
     uint32_t found = 0;
-    size_t per = std::max<size_t>(1, kScanBytes / header.recordLen);
+    size_t per = recordsPerRead();
     std::vector<uint8_t> buf(per * header.recordLen);
     for (uint32_t first = 1; first <= header.recCount && found == 0;) {
         size_t n = std::min<size_t>(per, header.recCount - first + 1);

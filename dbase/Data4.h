@@ -125,6 +125,7 @@ private:
     bool refresh();
     void reopen();
     void clearInterruptedWrites();
+    size_t recordsPerRead() const;
     void loadRecord(uint32_t recno);
     void goEof();
     void resetMemos();
