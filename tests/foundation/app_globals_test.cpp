@@ -7,7 +7,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/winconst.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
 
     const std::vector<platform::ShownMessageBox>& Shown() const { return platform::MessageBoxScript::Shown(); }
 
-    platform_test::TempFolder mFolder;
+    testsupport::TempFolder mFolder;
     std::vector<int> mExitStatuses;
 };
 

@@ -1,6 +1,6 @@
 #include "foundation/LanguageTable.h"
 
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST(LanguageTable, ProgramAndHelpFileNames)
 
 TEST(LanguageTable, AlphabetProgramFromTheDriveWhenNotInTheProgramFolder)
 {
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     std::string path = "D";
     Table().GetAlphabetProgramPath(path, 1, folder.Path());
     EXPECT_EQ(path, "D:\\Alphabet\\RUSALPHA.EXE");
@@ -192,7 +192,7 @@ TEST(LanguageTable, AlphabetProgramFromTheDriveWhenNotInTheProgramFolder)
 
 TEST(LanguageTable, AlphabetProgramFromTheProgramFolderWhenThere)
 {
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     folder.Write("rusalpha.exe", "");  // found without regard to case
     std::string path = "D";
     Table().GetAlphabetProgramPath(path, 1, folder.Path());

@@ -1,5 +1,6 @@
 // A clean start for headless window tests: the virtual clock, empty queue and scheduler, default
-// system settings, no key held, the arrow cursor; and a window that records what it is sent.
+// system settings, no key held, the arrow cursor; windows that record what they are sent
+// (testsupport::RecordingWnd) made top-level or as children, logging into one shared log.
 #pragma once
 
 #include "platform/time/Clock.h"
@@ -10,44 +11,18 @@
 #include "platform/window/MessageQueue.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/Wnd.h"
+#include "tests/support/RecordingWnd.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace windowtest {
 
-struct Sent {
-    std::string window;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-};
-
-// Records every message in `watched` into a shared log; answers can be set per message.
-class RecordingWnd : public CWnd {
-public:
-    std::string name;
-    std::vector<Sent>* log = nullptr;
-    std::vector<UINT> watched;
-    std::map<UINT, LRESULT> answers;
-    std::function<void(UINT, WPARAM, LPARAM)> onMessage;
-
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        const bool watch = std::find(watched.begin(), watched.end(), message) != watched.end();
-        if (watch && log)
-            log->push_back(Sent{name, message, wParam, lParam});
-        if (onMessage)
-            onMessage(message, wParam, lParam);
-        if (auto it = answers.find(message); it != answers.end())
-            return it->second;
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
+using testsupport::RecordingWnd;
+using testsupport::Sent;
 
 class WindowTest : public ::testing::Test {
 protected:

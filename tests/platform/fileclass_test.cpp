@@ -2,7 +2,7 @@
 #include "platform/fs/SplitPath.h"
 #include "platform/fs/TextFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::string ReadAll(const std::filesystem::path& p)
 
 TEST(TextFile, TextModeWritesCrLfAndReadsItBackAsLineEnds)
 {
-    platform_test::TempFolder dir;
+    testsupport::TempFolder dir;
     const std::string path = (dir / "TimeStats.txt");
     platform::TextFile out;
     ASSERT_TRUE(out.Open(path.c_str(), "wt"));
@@ -43,7 +43,7 @@ TEST(TextFile, TextModeWritesCrLfAndReadsItBackAsLineEnds)
 
 TEST(TextFile, BinaryModeKeepsBytesAndMissingFilesFail)
 {
-    platform_test::TempFolder dir;
+    testsupport::TempFolder dir;
     const std::string path = (dir / "raw.bin");
     platform::TextFile out;
     ASSERT_TRUE(out.Open(path.c_str(), "wb"));
@@ -56,7 +56,7 @@ TEST(TextFile, BinaryModeKeepsBytesAndMissingFilesFail)
 
 TEST(TextFile, AnExclusiveWriterShutsOutASecond)
 {
-    platform_test::TempFolder dir;
+    testsupport::TempFolder dir;
     const std::string path = (dir / "log.txt");
     platform::TextFile first;
     ASSERT_TRUE(first.Open(path.c_str(), "at", true));
@@ -68,7 +68,7 @@ TEST(TextFile, AnExclusiveWriterShutsOutASecond)
 
 TEST(CFileTest, WritesReadsSeeksAndFindsNamesWithoutRegardToCase)
 {
-    platform_test::TempFolder dir;
+    testsupport::TempFolder dir;
     {
         std::ofstream(dir / "word.wsn") << "";
     }
@@ -87,7 +87,7 @@ TEST(CFileTest, WritesReadsSeeksAndFindsNamesWithoutRegardToCase)
 
 TEST(CFileTest, FailuresReportTheirCause)
 {
-    platform_test::TempFolder dir;
+    testsupport::TempFolder dir;
     CFile f;
     CFileException e;
     EXPECT_FALSE(f.Open((dir / "missing.bin").c_str(), CFile::modeRead, &e));

@@ -4,7 +4,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/winconst.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/stat.h>
 
@@ -43,7 +43,7 @@ protected:
         return names;
     }
 
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::path mOldCurrent;
 };
 

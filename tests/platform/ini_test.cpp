@@ -3,7 +3,7 @@
 #include "platform/ini/ProfileDocument.h"
 #include "platform/winconst.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/stat.h>
 
@@ -17,7 +17,7 @@ namespace {
 
 class Ini : public ::testing::Test {
 protected:
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
 
     std::string Make(const std::string& bytes) { return folder.Write("test.ini", bytes); }
     std::string Read() const { return folder.Read("test.ini"); }

@@ -1,6 +1,6 @@
 #include "platform/fs/Paths.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ protected:
         platform::SetProgramFolder("");
     }
 
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     std::filesystem::path mOldCurrent;
 };
 

@@ -1,6 +1,6 @@
 #include "platform/app/SingleInstance.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +29,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
 };
 
 TEST_F(SingleInstanceTest, LockLivesInTheRuntimeFolder)

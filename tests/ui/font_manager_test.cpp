@@ -7,7 +7,7 @@
 #include "platform/font/fake/FakeFontProvider.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ protected:
     }
 
     FakeFontProvider mFake;
-    platform_test::TempFolder mFolder;
+    testsupport::TempFolder mFolder;
 };
 
 TEST_F(FontManagerTest, NamedLogFontTakesTheSectionFaceTypeAndLanguageCharset)

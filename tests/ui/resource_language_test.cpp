@@ -9,7 +9,7 @@
 #include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ protected:
     bool IsLoaded(const char* name) const { return platform::FindLoadedModule(Path(name)) != HMODULE{}; }
     const std::vector<platform::ShownMessageBox>& Shown() const { return platform::MessageBoxScript::Shown(); }
 
-    platform_test::TempFolder mFolder;
+    testsupport::TempFolder mFolder;
     RecordingProvider mProvider;
 };
 
