@@ -102,6 +102,9 @@ constexpr UINT WM_PALETTEISCHANGING = 0x0310;
 constexpr UINT WM_PALETTECHANGED = 0x0311;
 constexpr UINT WM_USER = 0x0400;
 
+// Button messages the command-state update sends to controls.
+constexpr UINT BM_SETCHECK = 0x00F1;
+
 // Multimedia notifications that arrive as window messages.
 constexpr UINT MM_MCINOTIFY = 0x3B9;  // 953
 constexpr UINT MM_WOM_OPEN = 0x3BB;

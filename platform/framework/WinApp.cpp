@@ -77,15 +77,15 @@ CView* CFrameWnd::GetActiveView() const { return static_cast<CView*>(CWnd::FromH
 
 void CFrameWnd::SetActiveView(CView* view) { m_activeView = view ? view->m_hWnd : HWND(); }
 
-BOOL CFrameWnd::OnCmdMsg(UINT id, int code)
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
     if (CView* view = GetActiveView())
-        if (view->OnCmdMsg(id, code))
+        if (view->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
-    if (CWnd::OnCmdMsg(id, code))
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
         return TRUE;
     if (CWinApp* app = AfxGetApp())
-        return app->OnCmdMsg(id, code);
+        return app->OnCmdMsg(id, code, extra, handlerInfo);
     return FALSE;
 }
 

@@ -52,7 +52,7 @@ class CFrameWnd : public CWnd {
 public:
     CView* GetActiveView() const;
     void SetActiveView(CView* view);
-    BOOL OnCmdMsg(UINT id, int code) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 private:
     HWND m_activeView;

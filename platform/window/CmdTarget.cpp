@@ -5,7 +5,7 @@
 #include "platform/winconst.h"
 
 namespace {
-const MessageMapEntry kRootEntries[] = {{0, 0, 0, 0, MessageSig::End, {.command = nullptr}}};
+const MessageMapEntry kRootEntries[] = {{0, 0, 0, 0, nullptr}};
 const MessageMap kRootMap = {nullptr, &kRootEntries[0]};
 }  // namespace
 
@@ -32,7 +32,7 @@ const MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap()
 const MessageMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) const
 {
     for (const MessageMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
-        for (const MessageMapEntry* e = map->entries; e->sig != MessageSig::End; ++e) {
+        for (const MessageMapEntry* e = map->entries; e->call; ++e) {
             if (e->message != message)
                 continue;
             if (message != WM_COMMAND)
@@ -44,14 +44,15 @@ const MessageMapEntry* CCmdTarget::FindEntry(UINT message, UINT code, UINT id) c
     return nullptr;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT id, int code)
+BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
     const MessageMapEntry* e = FindEntry(WM_COMMAND, static_cast<UINT>(code), id);
     if (!e)
         return FALSE;
-    if (e->sig == MessageSig::CommandRange)
-        (this->*e->handler.commandRange)(id);
-    else
-        (this->*e->handler.command)();
+    if (handlerInfo) {
+        handlerInfo->pTarget = this;
+        return TRUE;
+    }
+    e->call(this, id, reinterpret_cast<LPARAM>(extra));
     return TRUE;
 }

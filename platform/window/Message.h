@@ -27,6 +27,7 @@ struct CREATESTRUCT {
     const char* lpszClass = nullptr;
     DWORD dwExStyle = 0;
 };
+using LPCREATESTRUCT = CREATESTRUCT*;
 
 // The parent handle that makes a message-only window: it takes messages and never shows.
 inline const HWND HWND_MESSAGE{0xFFFFFFFDu};

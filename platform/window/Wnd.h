@@ -5,6 +5,7 @@
 // QWidget when a Qt application exists; service windows (message-only) never show.
 #pragma once
 
+#include "platform/Geometry.h"
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Message.h"
 #include "platform/window/ScrollBar.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 class CFont;
+class CScrollBar;
 class QWidget;
 
 class CWnd : public CCmdTarget {
@@ -65,6 +67,10 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // Keys and mouse messages pass here before dispatch; TRUE means consumed.
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // Asks `target` for the state of each child control with an id, through its
+    // ON_UPDATE_COMMAND_UI handlers (CmdUI.h); with `disableIfNoHandler`, a control whose command
+    // has no handler at all is disabled. Control bars run it when the program is idle.
+    void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
 
     // Timers.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
@@ -191,6 +197,46 @@ protected:
     // Windows that delete themselves when destroyed set this.
     bool m_bAutoDelete = false;
 
+    // The default handling of the typed messages (WndMessageMap.h), for derived handlers to call.
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnNcDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnShowWindow(BOOL show, UINT status);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg void OnActivateApp(BOOL active, DWORD thread);
+    afx_msg void OnSetFocus(CWnd* oldFocus);
+    afx_msg void OnKillFocus(CWnd* newFocus);
+    afx_msg void OnCaptureChanged(CWnd* newCapture);
+    afx_msg void OnEnable(BOOL enable);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+    afx_msg void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
+    afx_msg void OnChar(UINT character, UINT repeatCount, UINT flags);
+    afx_msg void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
+    afx_msg void OnSysKeyUp(UINT key, UINT repeatCount, UINT flags);
+    afx_msg void OnSysChar(UINT character, UINT repeatCount, UINT flags);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnMButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMButtonUp(UINT flags, CPoint point);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg int OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message);
+    afx_msg LRESULT OnNcHitTest(CPoint screenPoint);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -206,6 +252,20 @@ private:
         bool tracking = false;  // the thumb is being dragged
         UINT disabled = ESB_ENABLE_BOTH;
     };
+
+    // DefWindowProc's handler of each message it answers (WndDefault.cpp).
+    LRESULT DefaultClose();
+    LRESULT DefaultSetText(const char* text);
+    LRESULT DefaultGetText(size_t size, char* out) const;
+    LRESULT DefaultNcHitTest(POINT screenPoint) const;
+    int FrameEdgeHit(int x, int y, int width, int height) const;
+    LRESULT DefaultMouseActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultSetCursor(WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultActivate(UINT state, bool minimized);
+    LRESULT DefaultWindowPosChanging(WINDOWPOS* pos);
+    LRESULT DefaultWindowPosChanged(const WINDOWPOS* pos);
+    LRESULT DefaultSetFont(HFONT font, bool redraw);
+    LRESULT DefaultPaint();
 
     void DetachFromParent();
     CWnd* TreeParent() const;
@@ -261,6 +321,11 @@ private:
     WPARAM m_lastWParam = 0;
     LPARAM m_lastLParam = 0;
 };
+
+// The scroll-bar control (SB_CTL) as WM_HSCROLL and WM_VSCROLL name it.
+class CScrollBar : public CWnd {};
+
+#include "platform/window/WndMessageMap.h"
 
 // The Windows calls on handles; null or stale handles are harmless (0, FALSE).
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -1,0 +1,262 @@
+// The default handling of messages (CWnd::DefWindowProc and its handlers), the base handlers of
+// the typed message-map entries, and the decoding helpers of those entries.
+#include "platform/resource/Cursor.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/CursorState.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/window/WindowAccess.h"
+#include "platform/window/WindowTable.h"
+#include "platform/window/WndClass.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/qt/WidgetBridge.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsButtonDown(UINT message)
+{
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDOWN + 3 || message == WM_NCLBUTTONDOWN + 6;
+}
+
+}  // namespace
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE: return DefaultClose();
+    case WM_SETTEXT: return DefaultSetText(reinterpret_cast<const char*>(lParam));
+    case WM_GETTEXT: return DefaultGetText(static_cast<size_t>(wParam), reinterpret_cast<char*>(lParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(m_text.size());
+    case WM_NCHITTEST: return DefaultNcHitTest(CPoint(lParam));
+    case WM_MOUSEACTIVATE: return DefaultMouseActivate(wParam, lParam);
+    case WM_SETCURSOR: return DefaultSetCursor(wParam, lParam);
+    case WM_ACTIVATE: return DefaultActivate(LOWORD(wParam), HIWORD(wParam) != 0);
+    case WM_NCACTIVATE: return TRUE;
+    case WM_WINDOWPOSCHANGING: return DefaultWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
+    case WM_WINDOWPOSCHANGED: return DefaultWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_SETFONT:
+        return DefaultSetFont(HFONT(static_cast<uint32_t>(wParam)), LOWORD(static_cast<uintptr_t>(lParam)) != 0);
+    case WM_GETFONT: return static_cast<LRESULT>(m_font.id);
+    case WM_PAINT: return DefaultPaint();
+    case WM_ERASEBKGND: return 1;
+    default: return 0;
+    }
+}
+
+LRESULT CWnd::DefaultClose()
+{
+    DestroyWindow();
+    return 0;
+}
+
+LRESULT CWnd::DefaultSetText(const char* text)
+{
+    m_text = text ? text : "";
+    platform::WidgetBridge::SetTitle(this, m_text);
+    return TRUE;
+}
+
+LRESULT CWnd::DefaultGetText(size_t size, char* out) const
+{
+    if (!out || size == 0)
+        return 0;
+    const size_t n = std::min(size - 1, m_text.size());
+    std::memcpy(out, m_text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT CWnd::DefaultNcHitTest(POINT screenPoint) const
+{
+    CRect window;
+    GetWindowRect(&window);
+    if (!window.PtInRect(screenPoint))
+        return HTNOWHERE;
+    CPoint p = screenPoint;
+    ScreenToClient(&p);
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(p))
+        return HTCLIENT;
+    const int barW = (m_style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int barH = (m_style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    if (CRect(client.right, 0, client.right + barW, client.bottom).PtInRect(p))
+        return HTVSCROLL;
+    if (CRect(0, client.bottom, client.right, client.bottom + barH).PtInRect(p))
+        return HTHSCROLL;
+    const RECT in = NonClientInsets();
+    const int wx = p.x + in.left;  // window-relative
+    const int wy = p.y + in.top;
+    if (const int edge = FrameEdgeHit(wx, wy, window.Width(), window.Height()))
+        return edge;
+    const int menuH = m_menuBar && !(m_style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
+    if (menuH && p.y < 0 && p.y >= -menuH)
+        return HTMENU;
+    if ((m_style & WS_CAPTION) == WS_CAPTION) {
+        const int captionH = GetSystemMetrics((m_exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+        const int captionTop = in.top - menuH - captionH;
+        if (wy >= captionTop && wy < captionTop + captionH)
+            return HTCAPTION;
+    }
+    return HTBORDER;
+}
+
+// The sizing edge or corner under a window-relative point of a window with a sizing frame; 0 elsewhere.
+int CWnd::FrameEdgeHit(int x, int y, int width, int height) const
+{
+    const int frame = (m_style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
+    if (!frame)
+        return 0;
+    const bool left = x < frame, right = x >= width - frame;
+    const bool top = y < frame, bottom = y >= height - frame;
+    if (top)
+        return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (bottom)
+        return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (left)
+        return HTLEFT;
+    if (right)
+        return HTRIGHT;
+    return 0;
+}
+
+// A child asks its parent first; the first nonzero answer counts.
+LRESULT CWnd::DefaultMouseActivate(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd* p = (m_style & WS_CHILD) ? TreeParent() : nullptr)
+        if (LRESULT answer = p->SendMessage(WM_MOUSEACTIVATE, wParam, lParam))
+            return answer;
+    return MA_ACTIVATE;
+}
+
+LRESULT CWnd::DefaultSetCursor(WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd* p = (m_style & WS_CHILD) ? TreeParent() : nullptr)
+        if (p->SendMessage(WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+    if (!(m_style & WS_CHILD) && platform::WaitCursorCount() > 0) {
+        ::SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
+        return TRUE;
+    }
+    const int hit = static_cast<int>(platform::msgmap::HitCode(lParam));
+    if (hit == HTCLIENT) {
+        const HCURSOR cursor(GetClassLong(m_hWnd, GCL_HCURSOR));
+        if (!cursor)
+            return FALSE;
+        ::SetCursor(cursor);
+        return TRUE;
+    }
+    if (hit == HTERROR) {
+        if (IsButtonDown(platform::msgmap::HighWord(lParam)))
+            MessageBeep(0);
+        return FALSE;
+    }
+    ::SetCursor(LoadCursor(HINSTANCE(), IDC_ARROW));
+    return hit != HTNOWHERE;
+}
+
+// An activated window that is not minimized takes the focus unless it holds it already.
+LRESULT CWnd::DefaultActivate(UINT state, bool minimized)
+{
+    if (state == WA_INACTIVE || minimized)
+        return 0;
+    CWnd* focus = GetFocus();
+    if (!focus || (focus != this && !IsChild(focus)))
+        SetFocus();
+    return 0;
+}
+
+// Keeps a window with track limits within WM_GETMINMAXINFO's track sizes.
+LRESULT CWnd::DefaultWindowPosChanging(WINDOWPOS* pos)
+{
+    if (!pos || !HasTrackLimits() || (pos->flags & SWP_NOSIZE) || IsZoomed() || IsIconic())
+        return 0;
+    const MINMAXINFO info = QueryMinMaxInfo();
+    pos->cx = std::clamp<int>(pos->cx, info.ptMinTrackSize.x, std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+    pos->cy = std::clamp<int>(pos->cy, info.ptMinTrackSize.y, std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
+    return 0;
+}
+
+// Reports a moved client area with WM_MOVE and a resized one with WM_SIZE.
+LRESULT CWnd::DefaultWindowPosChanged(const WINDOWPOS* pos)
+{
+    if (!pos)
+        return 0;
+    if (!(pos->flags & SWP_NOCLIENTMOVE)) {
+        const POINT origin = ClientOrigin();
+        SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    }
+    if (!(pos->flags & SWP_NOCLIENTSIZE)) {
+        RECT client;
+        GetClientRect(&client);
+        const WPARAM kind = IsIconic() ? SIZE_MINIMIZED : IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+    }
+    return 0;
+}
+
+LRESULT CWnd::DefaultSetFont(HFONT font, bool redraw)
+{
+    m_font = font;
+    if (redraw)
+        Invalidate();
+    return 0;
+}
+
+LRESULT CWnd::DefaultPaint()
+{
+    WindowAccess::PaintDone(this);
+    return 0;
+}
+
+// ---- base handlers of the typed entries: the default handling of the message being handled ----
+
+int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
+void CWnd::OnDestroy() { Default(); }
+void CWnd::OnNcDestroy() { Default(); }
+void CWnd::OnClose() { Default(); }
+void CWnd::OnPaint() { Default(); }
+void CWnd::OnSize(UINT, int, int) { Default(); }
+void CWnd::OnMove(int, int) { Default(); }
+void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
+void CWnd::OnSetFocus(CWnd*) { Default(); }
+void CWnd::OnKillFocus(CWnd*) { Default(); }
+void CWnd::OnCaptureChanged(CWnd*) { Default(); }
+void CWnd::OnEnable(BOOL) { Default(); }
+void CWnd::OnTimer(UINT_PTR) { Default(); }
+void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSysKeyUp(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSysChar(UINT, UINT, UINT) { Default(); }
+void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
+void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
+
+namespace platform::msgmap {
+
+CWnd* WindowOf(uintptr_t handleId) { return CWnd::FromHandle(HWND(static_cast<uint32_t>(handleId))); }
+
+CScrollBar* ScrollBarOf(uintptr_t handleId) { return dynamic_cast<CScrollBar*>(WindowOf(handleId)); }
+
+}  // namespace platform::msgmap
