@@ -2,6 +2,7 @@
 
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
+#include "platform/window/ExceptionBarrier.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/WindowAccess.h"
 #include "platform/window/Wnd.h"
@@ -194,8 +195,9 @@ LRESULT DispatchMessage(const MSG* msg)
     MSG copy = *msg;
     if (copy.message >= WM_KEYFIRST && copy.message <= WM_KEYLAST) {
         // The window and its parents may take keys before dispatch.
+        // A key whose look-up fails is taken as consumed.
         for (CWnd* w = CWnd::FromHandle(copy.hwnd); w; w = w->GetParent())
-            if (w->PreTranslateMessage(&copy))
+            if (platform::Guarded(copy.hwnd, copy.message, TRUE, [&] { return w->PreTranslateMessage(&copy); }))
                 return 0;
     }
     return ::SendMessage(copy.hwnd, copy.message, copy.wParam, copy.lParam);

@@ -6,6 +6,7 @@
 #include "platform/resource/Cursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/CursorState.h"
+#include "platform/window/ExceptionBarrier.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Timers.h"
@@ -777,7 +778,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     w->m_lastMessage = message;
     w->m_lastWParam = wParam;
     w->m_lastLParam = lParam;
-    const LRESULT result = w->WindowProc(message, wParam, lParam);
+    // A failed creation leaves no window behind.
+    const LRESULT onError = message == WM_CREATE ? -1 : 0;
+    const LRESULT result =
+        platform::Guarded(hwnd, message, onError, [&] { return w->WindowProc(message, wParam, lParam); });
     w->m_lastMessage = savedMessage;
     w->m_lastWParam = savedWParam;
     w->m_lastLParam = savedLParam;

@@ -1,0 +1,55 @@
+#include "platform/window/ExceptionBarrier.h"
+
+#include "platform/framework/File.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Wnd.h"
+#include "platform/winconst.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+namespace platform {
+namespace {
+
+// What the box says about the exception being handled.
+std::string DescribeCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return "Out of memory.";
+    } catch (const std::exception& e) {
+        if (*e.what())
+            return e.what();
+    } catch (const CFileException& e) {
+        return "A file error occurred (" + std::to_string(e.m_cause) + ") on \"" + e.m_strFileName + "\".";
+    } catch (...) {
+    }
+    return "An unexpected error occurred.";
+}
+
+}  // namespace
+
+void ReportUncaughtException(HWND hwnd, UINT message) noexcept
+{
+    static bool reporting = false;  // a box is up; further failures are traced only
+    try {
+        const std::string text = DescribeCurrentException();
+        const CWnd* w = CWnd::FromHandle(hwnd);
+        std::fprintf(stderr, "uncaught exception in the handler of message 0x%04X of window %u (%s): %s\n", message,
+                     hwnd.id, w ? w->GetClassName().c_str() : "gone", text.c_str());
+        if (reporting)
+            return;
+        reporting = true;
+        struct BoxDone {
+            ~BoxDone() { reporting = false; }
+        } done;
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
+    } catch (...) {
+        std::fputs("uncaught exception: its report failed\n", stderr);
+    }
+}
+
+}  // namespace platform

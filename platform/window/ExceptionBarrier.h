@@ -1,0 +1,30 @@
+// The barrier where the layer hands a message to the program's handlers. An exception that
+// escapes a handler stops here: it is reported as the framework reports an uncaught exception --
+// a trace on stderr and a message box (MB_ICONSTOP, through MessageBox, so a test answers it with
+// its scripted answers) saying what went wrong -- and the message gets the given result. So no
+// exception ever reaches the event loop beneath (Qt's event handlers) and the program goes on.
+// An exception thrown while the box of another one is up is traced only, so a handler that keeps
+// failing cannot stack boxes.
+#pragma once
+
+#include "platform/windef.h"
+
+namespace platform {
+
+// Reports the exception being handled; call it only from a catch block.
+void ReportUncaughtException(HWND hwnd, UINT message) noexcept;
+
+// Runs `body` (a handler call answering an LRESULT); when it throws, reports the exception and
+// answers `onError`.
+template <typename Body>
+LRESULT Guarded(HWND hwnd, UINT message, LRESULT onError, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        ReportUncaughtException(hwnd, message);
+    }
+    return onError;
+}
+
+}  // namespace platform
