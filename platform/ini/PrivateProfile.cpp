@@ -8,10 +8,12 @@
 #include "platform/winconst.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -59,17 +61,22 @@ struct Cache {
 
 Cache& TheCache()
 {
-    static Cache* cache = new Cache;
-    return *cache;
+    static Cache cache;
+    return cache;
 }
 
+// Reads the whole file; false (errno set) when it cannot be read or is not a regular file.
 bool ReadWholeFile(const std::string& path, std::string& bytes, struct stat& info)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        errno = EISDIR;
+        ok = false;
+    }
     bytes.clear();
     char chunk[65536];
     while (ok) {
@@ -92,13 +99,18 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, struct stat& inf
     return ok;
 }
 
-// The parsed file at `path` (resolved), from the cache while unchanged; null when it cannot be
-// read. The pointer stays valid while the cache's lock is held.
+// The parsed file at `path` (resolved), from the cache while unchanged; null (errno set) when it
+// cannot be read. The pointer stays valid while the cache's lock is held.
 const ProfileDocument* Load(Cache& cache, const std::string& path)
 {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::stat(path.c_str(), &info) != 0) {
         cache.files.erase(path);
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        cache.files.erase(path);
+        errno = EISDIR;
         return nullptr;
     }
     const auto it = cache.files.find(path);
@@ -115,11 +127,19 @@ const ProfileDocument* Load(Cache& cache, const std::string& path)
     return &entry.second;
 }
 
+// The last error of a file that cannot be read or written: a folder (an empty name included) is
+// refused as Windows refuses it, a missing folder is a missing path.
+DWORD FileError(int error) { return error == ENOENT ? ERROR_FILE_NOT_FOUND : platform::ErrnoToWin32(error); }
+
 // The real path of an INI file name; empty (last error set) when the name cannot be resolved.
 std::string ResolveIni(LPCSTR fileName)
 {
-    if (!fileName || !*fileName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!fileName) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return std::string();
+    }
+    if (!*fileName) {
+        SetLastError(ERROR_ACCESS_DENIED);  // Windows takes it for a folder
         return std::string();
     }
     std::string real = platform::ResolvePath(fileName);
@@ -135,18 +155,62 @@ std::string ResolveIni(LPCSTR fileName)
     return real;
 }
 
-// Writes the new content beside `path` and renames it over `path`; errno is set on failure.
-bool ReplaceFile(const std::string& path, const std::string& bytes)
-{
-    platform::AtomicFile file(path);
-    if (file.Write(bytes.data(), bytes.size()) && file.Commit()) {
-        return true;
+// An advisory lock held over a whole read-modify-write of one INI file, so that writers in other
+// processes (and threads) do not lose each other's changes. The lock is a file beside the INI
+// file: the INI file itself is replaced by every write, so its own inode cannot carry the lock.
+// The lock file is removed on release; a waiter that wakes on a removed lock file tries again.
+class ProfileWriteLock {
+public:
+    explicit ProfileWriteLock(const std::string& path)
+    {
+        const size_t slash = path.rfind('/');
+        mPath = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".lock";
+        for (;;) {
+            const int fd = ::open(mPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                                  static_cast<mode_t>(platform::NewFileMode()));
+            if (fd < 0) {
+                mError = errno;
+                return;
+            }
+            int locked;
+            do {
+                locked = ::flock(fd, LOCK_EX);
+            } while (locked != 0 && errno == EINTR);
+            struct stat held;
+            struct stat named;
+            if (locked != 0 || ::fstat(fd, &held) != 0) {
+                mError = errno;
+                ::close(fd);
+                return;
+            }
+            if (::lstat(mPath.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+                mFd = fd;
+                return;
+            }
+            ::close(fd);  // the holder before us removed this one
+        }
     }
-    errno = file.Error();
-    return false;
-}
+    ~ProfileWriteLock()
+    {
+        if (mFd >= 0) {
+            ::unlink(mPath.c_str());
+            ::close(mFd);
+        }
+    }
+    ProfileWriteLock(const ProfileWriteLock&) = delete;
+    ProfileWriteLock& operator=(const ProfileWriteLock&) = delete;
 
-// Loads the file for a change, applies `change` and writes the result when it differs.
+    bool Held() const { return mFd >= 0; }
+    int Error() const { return mError; }
+
+private:
+    std::string mPath;
+    int mFd = -1;
+    int mError = 0;
+};
+
+// Loads the file for a change under the write lock, applies `change` and writes the result when
+// it differs. The file is read afresh: another process may have changed it since it was cached.
 template <typename Change>
 BOOL Modify(LPCSTR fileName, Change change)
 {
@@ -154,8 +218,11 @@ BOOL Modify(LPCSTR fileName, Change change)
     if (path.empty()) {
         return FALSE;
     }
-    Cache& cache = TheCache();
-    std::lock_guard lock(cache.mutex);
+    const ProfileWriteLock lock(path);
+    if (!lock.Held()) {
+        SetLastError(lock.Error() == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(lock.Error()));
+        return FALSE;
+    }
     struct stat info;
     const bool exists = ::stat(path.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) {
@@ -166,40 +233,40 @@ BOOL Modify(LPCSTR fileName, Change change)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
-    ProfileDocument document;
-    if (exists) {
-        const ProfileDocument* loaded = Load(cache, path);
-        if (!loaded) {
-            SetLastError(platform::ErrnoToWin32(errno));
-            return FALSE;
-        }
-        document = *loaded;
+    std::string before;
+    if (exists && !ReadWholeFile(path, before, info)) {
+        SetLastError(FileError(errno));
+        return FALSE;
     }
-    const std::string before = document.Serialize();
+    ProfileDocument document = ProfileDocument::Parse(before);
     if (!change(document)) {
         return TRUE;  // nothing to change, and no file made for it
     }
-    const std::string after = document.Serialize();
+    std::string after = document.Serialize();
     if (exists && after == before) {
         return TRUE;
     }
-    if (!ReplaceFile(path, after)) {
-        const int error = errno;
+    platform::AtomicFile file(path);
+    const bool written = file.Write(after.data(), after.size()) && file.Commit();
+    Cache& cache = TheCache();
+    std::lock_guard cacheLock(cache.mutex);
+    if (!written) {
+        const int error = file.Error();
         SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(error));
         cache.files.erase(path);
         return FALSE;
     }
-    struct stat written;
-    if (::stat(path.c_str(), &written) == 0) {
-        cache.files[path] = {StampOf(written), ProfileDocument::Parse(after)};
+    struct stat stored;
+    if (::stat(path.c_str(), &stored) == 0) {
+        cache.files[path] = {StampOf(stored), std::move(document)};
     } else {
         cache.files.erase(path);
     }
     return TRUE;
 }
 
-// Calls `read` with the file's document, or with null (last error ERROR_FILE_NOT_FOUND) when
-// the file is missing, under the cache's lock.
+// Calls `read` with the file's document, or with null (last error set: ERROR_FILE_NOT_FOUND for a
+// missing file) when there is none, under the cache's lock.
 template <typename Read>
 auto WithDocument(LPCSTR fileName, Read read)
 {
@@ -211,39 +278,68 @@ auto WithDocument(LPCSTR fileName, Read read)
     std::lock_guard lock(cache.mutex);
     const ProfileDocument* document = Load(cache, path);
     if (!document) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
+        SetLastError(FileError(errno));
     }
     return read(document);
 }
 
-DWORD CopyValue(const std::string& value, LPSTR buffer, DWORD size)
+// The value of a key as stored (trimmed, quotes kept); none (ERROR_FILE_NOT_FOUND) when missing.
+std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName)
 {
-    if (!buffer || size == 0) {
+    return WithDocument(fileName, [&](const ProfileDocument* document) {
+        std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
+        if (document && !found) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+        }
+        return found;
+    });
+}
+
+// A listing of the file: the section names, a section's keys or its entries.
+template <typename List>
+std::vector<std::string> ReadList(LPCSTR fileName, List list)
+{
+    return WithDocument(fileName, [&](const ProfileDocument* document) {
+        return document ? list(*document) : std::vector<std::string>();
+    });
+}
+
+// Copies at most size-1 bytes and a NUL. A cut value or a zero-size buffer sets ERROR_MORE_DATA.
+DWORD CopyValue(std::string_view value, LPSTR buffer, DWORD size)
+{
+    if (size == 0) {
+        SetLastError(ERROR_MORE_DATA);
         return 0;
     }
     const size_t count = std::min<size_t>(value.size(), size - 1);
+    if (count < value.size()) {
+        SetLastError(ERROR_MORE_DATA);
+    }
     std::memcpy(buffer, value.data(), count);
     buffer[count] = '\0';
     return static_cast<DWORD>(count);
 }
 
-// Copies NUL-separated names with a final NUL; a list that does not fit is cut and ends in two NULs.
+// Copies NUL-separated names with a final NUL; a list that does not fit is cut, ends in two NULs
+// and sets ERROR_MORE_DATA.
 DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
 {
-    if (!buffer || size == 0) {
-        return 0;
-    }
-    if (size == 1) {
-        buffer[0] = '\0';
+    if (size == 0) {
+        SetLastError(ERROR_MORE_DATA);
         return 0;
     }
     size_t needed = 1;
     for (const auto& item : items) {
         needed += item.size() + 1;
     }
-    if (items.empty()) {
+    if (items.empty() || size == 1) {
         buffer[0] = '\0';
-        buffer[1] = '\0';
+        if (size > 1) {
+            buffer[1] = '\0';
+        }
+        if (!items.empty()) {
+            SetLastError(ERROR_MORE_DATA);
+        }
         return 0;
     }
     if (needed <= size) {
@@ -256,6 +352,7 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
         buffer[at] = '\0';
         return static_cast<DWORD>(at);
     }
+    SetLastError(ERROR_MORE_DATA);
     const size_t room = size - 2;
     size_t at = 0;
     for (const auto& item : items) {
@@ -274,11 +371,12 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
     return size - 2;
 }
 
-std::string TrimmedDefault(LPCSTR defaultValue)
+// The default without its trailing spaces (tabs stay, as Windows keeps them).
+std::string_view TrimmedDefault(LPCSTR defaultValue)
 {
-    std::string value = defaultValue ? defaultValue : "";
-    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) {
-        value.pop_back();
+    std::string_view value = defaultValue ? defaultValue : "";
+    while (!value.empty() && value.back() == ' ') {
+        value.remove_suffix(1);
     }
     return value;
 }
@@ -298,29 +396,29 @@ bool ValidKey(std::string_view key)
            trimmed.front() != '[' && trimmed.front() != ';';
 }
 
+BOOL DeleteSection(LPCSTR section, LPCSTR fileName)
+{
+    return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteSection(section); });
+}
+
 }  // namespace
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                               LPCSTR fileName)
 {
     SetLastError(ERROR_SUCCESS);
+    if (!buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     if (!section) {
-        return WithDocument(fileName, [&](const ProfileDocument* document) {
-            return CopyList(document ? document->SectionNames() : std::vector<std::string>(), buffer, size);
-        });
+        return CopyList(ReadList(fileName, [](const ProfileDocument& d) { return d.SectionNames(); }), buffer, size);
     }
     if (!key) {
-        return WithDocument(fileName, [&](const ProfileDocument* document) {
-            return CopyList(document ? document->KeyNames(section) : std::vector<std::string>(), buffer, size);
-        });
+        return CopyList(ReadList(fileName, [&](const ProfileDocument& d) { return d.KeyNames(section); }), buffer,
+                        size);
     }
-    const std::optional<std::string> value = WithDocument(fileName, [&](const ProfileDocument* document) {
-        std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
-        if (document && !found) {
-            SetLastError(ERROR_FILE_NOT_FOUND);
-        }
-        return found;
-    });
+    const std::optional<std::string> value = ReadValue(section, key, fileName);
     if (!value) {
         return CopyValue(TrimmedDefault(defaultValue), buffer, size);
     }
@@ -333,13 +431,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
     if (!section || !key) {
         return static_cast<UINT>(defaultValue);
     }
-    const std::optional<std::string> value = WithDocument(fileName, [&](const ProfileDocument* document) {
-        std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
-        if (document && !found) {
-            SetLastError(ERROR_FILE_NOT_FOUND);
-        }
-        return found;
-    });
+    const std::optional<std::string> value = ReadValue(section, key, fileName);
     if (!value) {
         return static_cast<UINT>(defaultValue);
     }
@@ -370,7 +462,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         if (!key && !value) {
             return TRUE;  // the "flush" form: every write is already on disk
         }
-        SetLastError(ERROR_INVALID_PARAMETER);
+        SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
     if (!ValidSection(section) || (key && !ValidKey(key)) || (key && value && HasLineBreak(value))) {
@@ -378,7 +470,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         return FALSE;
     }
     if (!key) {
-        return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteSection(section); });
+        return DeleteSection(section, fileName);
     }
     if (!value) {
         return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteKey(section, key); });
@@ -392,24 +484,27 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName)
 {
     SetLastError(ERROR_SUCCESS);
-    if (!section) {
+    if (!section || !buffer) {
         SetLastError(ERROR_INVALID_PARAMETER);
-        return CopyList({}, buffer, size);
+        return 0;
     }
-    return WithDocument(fileName, [&](const ProfileDocument* document) {
-        return CopyList(document ? document->SectionEntries(section) : std::vector<std::string>(), buffer, size);
-    });
+    return CopyList(ReadList(fileName, [&](const ProfileDocument& d) { return d.SectionEntries(section); }), buffer,
+                    size);
 }
 
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR entries, LPCSTR fileName)
 {
     SetLastError(ERROR_SUCCESS);
-    if (!section || !ValidSection(section)) {
+    if (!section) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    if (!ValidSection(section)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     if (!entries) {
-        return Modify(fileName, [&](ProfileDocument& document) { return document.DeleteSection(section); });
+        return DeleteSection(section, fileName);
     }
     std::vector<std::string> lines;
     for (const char* entry = entries; *entry; entry += std::strlen(entry) + 1) {

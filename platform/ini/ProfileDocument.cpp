@@ -12,14 +12,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool SameName(std::string_view a, std::string_view b) { return CompareNamesNoCase(a, b) == 0; }
 
-void AddOnce(std::vector<std::string>& names, std::string_view name)
-{
-    const bool seen = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, name); });
-    if (!seen) {
-        names.emplace_back(name);
-    }
-}
-
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text)
@@ -28,6 +20,17 @@ std::string_view TrimBlanks(std::string_view text)
         text.remove_prefix(1);
     }
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
     }
     return text;
@@ -56,24 +59,20 @@ ProfileDocument::Line ProfileDocument::Classify(std::string text, std::string en
         return line;
     }
     if (content.front() == '[') {
-        const size_t close = content.find(']');
-        if (close == std::string_view::npos) {
-            line.kind = Kind::Malformed;
-            return line;
-        }
+        // A header without its "]" ends at the line end.
+        const std::string_view inside = content.substr(1);
         line.kind = Kind::Section;
-        line.name = TrimBlanks(content.substr(1, close - 1));
+        line.name = TrimBlanks(inside.substr(0, inside.find(']')));
         return line;
     }
     const size_t equals = content.find('=');
-    const std::string_view key =
-        equals == std::string_view::npos ? std::string_view() : TrimBlanks(content.substr(0, equals));
-    if (key.empty()) {
-        line.kind = Kind::Malformed;
+    if (equals == std::string_view::npos) {
+        line.kind = Kind::Text;
+        line.name = content;
         return line;
     }
     line.kind = Kind::Entry;
-    line.name = key;
+    line.name = TrimBlanks(content.substr(0, equals));
     line.value = TrimBlanks(content.substr(equals + 1));
     return line;
 }
@@ -119,7 +118,7 @@ std::string ProfileDocument::Serialize() const
 
 size_t ProfileDocument::FindSection(std::string_view section, size_t* end) const
 {
-    section = TrimBlanks(section);
+    section = TrimSpaces(section);
     for (size_t i = 0; i < mLines.size(); ++i) {
         if (mLines[i].kind != Kind::Section || !SameName(mLines[i].name, section)) {
             continue;
@@ -143,7 +142,7 @@ std::optional<std::string> ProfileDocument::Value(std::string_view section, std:
     if (start == std::string::npos) {
         return std::nullopt;
     }
-    const std::string_view wanted = TrimBlanks(key);
+    const std::string_view wanted = TrimSpaces(key);
     for (size_t i = start + 1; i < end; ++i) {
         if (mLines[i].kind == Kind::Entry && SameName(mLines[i].name, wanted)) {
             return mLines[i].value;
@@ -157,7 +156,7 @@ std::vector<std::string> ProfileDocument::SectionNames() const
     std::vector<std::string> names;
     for (const Line& line : mLines) {
         if (line.kind == Kind::Section) {
-            AddOnce(names, line.name);
+            names.push_back(line.name);
         }
     }
     return names;
@@ -173,7 +172,7 @@ std::vector<std::string> ProfileDocument::KeyNames(std::string_view section) con
     }
     for (size_t i = start + 1; i < end; ++i) {
         if (mLines[i].kind == Kind::Entry) {
-            AddOnce(names, mLines[i].name);
+            names.push_back(mLines[i].name);
         }
     }
     return names;
@@ -190,6 +189,8 @@ std::vector<std::string> ProfileDocument::SectionEntries(std::string_view sectio
     for (size_t i = start + 1; i < end; ++i) {
         if (mLines[i].kind == Kind::Entry) {
             entries.push_back(mLines[i].name + "=" + mLines[i].value);
+        } else if (mLines[i].kind == Kind::Text) {
+            entries.push_back(mLines[i].name);
         }
     }
     return entries;
@@ -212,12 +213,12 @@ void ProfileDocument::Insert(size_t index, std::string text)
 
 void ProfileDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string_view name = TrimBlanks(key);
+    const std::string_view name = TrimSpaces(key);
     size_t end = 0;
     const size_t start = FindSection(section, &end);
     if (start == std::string::npos) {
         EndLastLine();
-        mLines.push_back(NewLine("[" + std::string(section) + "]"));
+        mLines.push_back(NewLine("[" + std::string(TrimSpaces(section)) + "]"));
         mLines.push_back(NewLine(std::string(name) + "=" + std::string(value)));
         return;
     }
@@ -243,7 +244,7 @@ bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key)
     if (start == std::string::npos) {
         return false;
     }
-    const std::string_view name = TrimBlanks(key);
+    const std::string_view name = TrimSpaces(key);
     const auto first = mLines.begin() + static_cast<std::ptrdiff_t>(start + 1);
     const auto last = mLines.begin() + static_cast<std::ptrdiff_t>(end);
     const auto kept = std::remove_if(
@@ -264,8 +265,13 @@ bool ProfileDocument::DeleteSection(std::string_view section)
         if (start == std::string::npos) {
             return deleted;
         }
-        mLines.erase(mLines.begin() + static_cast<std::ptrdiff_t>(start),
-                     mLines.begin() + static_cast<std::ptrdiff_t>(end));
+        // The header and the section's keyed and unkeyed lines go; comments and blank lines stay.
+        const auto first = mLines.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = mLines.begin() + static_cast<std::ptrdiff_t>(end);
+        mLines.erase(
+            std::remove_if(first, last,
+                           [](const Line& line) { return line.kind != Kind::Comment && line.kind != Kind::Blank; }),
+            last);
         deleted = true;
     }
 }
@@ -276,7 +282,7 @@ void ProfileDocument::ReplaceSection(std::string_view section, const std::vector
     size_t start = FindSection(section, &end);
     if (start == std::string::npos) {
         EndLastLine();
-        mLines.push_back(NewLine("[" + std::string(section) + "]"));
+        mLines.push_back(NewLine("[" + std::string(TrimSpaces(section)) + "]"));
         start = mLines.size() - 1;
         end = mLines.size();
     }

@@ -6,9 +6,13 @@
 #include "tests/support/TempFolder.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,9 +93,9 @@ TEST_F(Ini, ResultIsCutToTheBufferLessOne)
     EXPECT_EQ(Get("P", "Empty", "NotFound"), "");
 }
 
-TEST_F(Ini, MalformedLinesAndCommentsAreSkipped)
+TEST_F(Ini, CommentsAndLinesOutsideSectionsAreNoKeys)
 {
-    Make("orphan=1\n[A]\nno equals sign\n=novalue\n[broken\n; Key=comment\n  // +Text+ = kept\nKey=ok\n");
+    Make("orphan=1\n[A]\nno equals sign\n; Key=comment\n  // +Text+ = kept\nKey=ok\n");
     EXPECT_EQ(Get("A", "Key"), "ok");
     EXPECT_EQ(Get("A", "// +Text+"), "kept");
     EXPECT_EQ(Get("A", "; Key"), "DEF");
@@ -197,7 +201,7 @@ TEST_F(Ini, RefusesTextsThatWouldNotReadBack)
     };
     for (const Case& c : {Case{"A", "k", "1\r\n[Evil]"}, Case{"A", "k", "a\nb"}, Case{"A", "k\r", "1"},
                           Case{"A\n", "k", "1"}, Case{"A]x", "k", "1"}, Case{"A", "k=2", "1"}, Case{"A", "[B]", "1"},
-                          Case{"A", " ;c", "1"}, Case{"A", "", "1"}, Case{nullptr, "k", "1"}}) {
+                          Case{"A", " ;c", "1"}, Case{"A", "", "1"}}) {
         SetLastError(0);
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, FilePath().c_str()))
             << (c.section ? c.section : "null") << "/" << c.key << "/" << c.value;
@@ -269,7 +273,7 @@ TEST_F(Ini, ChangesMadeByOthersAreSeen)
 
 TEST_F(Ini, ListsSectionsAndKeysAsWindowsDoes)
 {
-    Make("[One]\na=1\nB=2\nA=3\n[Two]\n[one]\nc=1\n");
+    Make("[One]\na=1\nB=2\n[Two]\n");
     char buffer[64];
     DWORD length = GetPrivateProfileSectionNames(buffer, sizeof buffer, FilePath().c_str());
     EXPECT_EQ(length, 8u);  // "One\0Two\0" and the final NUL not counted
@@ -323,6 +327,209 @@ TEST_F(Ini, LastErrorIsClearedByEveryCall)
     SetLastError(1234);
     EXPECT_TRUE(WritePrivateProfileString("A", "k", "2", FilePath().c_str()));
     EXPECT_EQ(GetLastError(), 0u);
+}
+
+// Reads as Windows answers them: what the file's lines mean, how names and defaults are trimmed,
+// and the last error of each answer.
+struct ReadCase {
+    const char* what;
+    const char* file;  // null: no file
+    enum Call { Value, Keys, Sections, Entries } call;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    DWORD size;
+    std::string expected;  // the bytes the result counts, NULs included
+    DWORD error;
+};
+
+const ReadCase kReadCases[] = {
+    {"=value is a key with an empty name", "[s]\r\n=val_no_key\r\n", ReadCase::Value, "s", "", "d", 64, "val_no_key",
+     ERROR_SUCCESS},
+    {"a line without = is listed with its section", "[s]\r\nname1=v1\r\nname2=\r\nname3\r\nname4=v4\r\n",
+     ReadCase::Entries, "s", nullptr, nullptr, 64, std::string("name1=v1\0name2=\0name3\0name4=v4\0", 31),
+     ERROR_SUCCESS},
+    {"a line without = is no key", "[s]\r\nname1=v1\r\nname3\r\nname4=v4\r\n", ReadCase::Keys, "s", nullptr, "d", 64,
+     std::string("name1\0name4\0", 12), ERROR_SUCCESS},
+    {"a line without = has no value", "[s]\r\nname3\r\n", ReadCase::Value, "s", "name3", "d", 64, "d",
+     ERROR_FILE_NOT_FOUND},
+    {"duplicate sections are listed", "[A]\r\n[B]\r\n[a]\r\n", ReadCase::Sections, nullptr, nullptr, "d", 64,
+     std::string("A\0B\0a\0", 6), ERROR_SUCCESS},
+    {"duplicate keys are listed", "[S]\r\nk=1\r\nj=2\r\nK=3\r\n", ReadCase::Keys, "S", nullptr, "d", 64,
+     std::string("k\0j\0K\0", 6), ERROR_SUCCESS},
+    {"keys of the first of duplicate sections", "[S]\r\nk=1\r\n[s]\r\nx=2\r\n", ReadCase::Keys, "s", nullptr, "d", 64,
+     std::string("k\0", 2), ERROR_SUCCESS},
+    {"a header lacking ] opens its section", "[broken\r\nk=v\r\n", ReadCase::Value, "broken", "k", "d", 64, "v",
+     ERROR_SUCCESS},
+    {"a header lacking ] is listed", "[ broken \r\n[B] after\r\n", ReadCase::Sections, nullptr, nullptr, "d", 64,
+     std::string("broken\0B\0", 9), ERROR_SUCCESS},
+    {"spaces around names are not part of them", "[S]\r\nk=1\r\n", ReadCase::Value, "  S ", " k  ", "d", 64, "1",
+     ERROR_SUCCESS},
+    {"a tab in a section name is part of it", "[S]\r\nk=1\r\n", ReadCase::Value, "\tS", "k", "d", 64, "d",
+     ERROR_FILE_NOT_FOUND},
+    {"a tab in a key name is part of it", "[S]\r\nk=1\r\n", ReadCase::Value, "S", "k\t", "d", 64, "d",
+     ERROR_FILE_NOT_FOUND},
+    {"a default loses its trailing spaces only", "[S]\r\n", ReadCase::Value, "S", "k", " d\t  ", 64, " d\t",
+     ERROR_FILE_NOT_FOUND},
+    {"a default ending in a tab keeps it", nullptr, ReadCase::Value, "S", "k", "d \t", 64, "d \t",
+     ERROR_FILE_NOT_FOUND},
+    {"a value that fits", "[P]\r\nCap=1100\r\n", ReadCase::Value, "P", "Cap", "d", 5, "1100", ERROR_SUCCESS},
+    {"a cut value", "[P]\r\nCap=1100\r\n", ReadCase::Value, "P", "Cap", "d", 3, "11", ERROR_MORE_DATA},
+    {"a zero-size buffer", "[P]\r\nCap=1100\r\n", ReadCase::Value, "P", "Cap", "d", 0, "", ERROR_MORE_DATA},
+    {"a cut list", "[One]\r\n[Two]\r\n", ReadCase::Sections, nullptr, nullptr, "d", 7, std::string("One\0T\0", 5),
+     ERROR_MORE_DATA},
+    {"a cut section", "[s]\r\nab=1\r\ncd=2\r\n", ReadCase::Entries, "s", nullptr, nullptr, 8,
+     std::string("ab=1\0cd", 6), ERROR_MORE_DATA},
+};
+
+TEST_F(Ini, ReadsAsWindowsDoes)
+{
+    for (const ReadCase& c : kReadCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(FilePath());
+        if (c.file) {
+            Make(c.file);
+        }
+        std::vector<char> buffer(c.size + 8, 'X');
+        SetLastError(1234);
+        DWORD length = 0;
+        switch (c.call) {
+        case ReadCase::Value:
+        case ReadCase::Keys:
+        case ReadCase::Sections:
+            length =
+                GetPrivateProfileString(c.section, c.key, c.defaultValue, buffer.data(), c.size, FilePath().c_str());
+            break;
+        case ReadCase::Entries:
+            length = GetPrivateProfileSection(c.section, buffer.data(), c.size, FilePath().c_str());
+            break;
+        }
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(std::string(buffer.data(), std::min<DWORD>(length, c.size)), c.expected);
+        if (c.size == 0) {
+            EXPECT_EQ(buffer[0], 'X');  // nothing written
+        } else if (length < c.size) {
+            EXPECT_EQ(buffer[length], '\0');
+        }
+    }
+}
+
+TEST_F(Ini, LastErrorsOfBadArgumentsAreWindowsOwn)
+{
+    Make("[A]\r\nk=1\r\n");
+    const std::string path = FilePath();
+    char buffer[16] = "untouched";
+    struct Case {
+        const char* what;
+        std::function<DWORD()> call;
+        DWORD result;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"null buffer", [&] { return GetPrivateProfileString("A", "k", "d", nullptr, 16, path.c_str()); }, 0,
+         ERROR_INVALID_PARAMETER},
+        {"null buffer for a list", [&] { return GetPrivateProfileSectionNames(nullptr, 16, path.c_str()); }, 0,
+         ERROR_INVALID_PARAMETER},
+        {"null buffer for a section", [&] { return GetPrivateProfileSection("A", nullptr, 16, path.c_str()); }, 0,
+         ERROR_INVALID_PARAMETER},
+        {"null section to read", [&] { return GetPrivateProfileSection(nullptr, buffer, 16, path.c_str()); }, 0,
+         ERROR_INVALID_PARAMETER},
+        {"null section to write",
+         [&] { return static_cast<DWORD>(WritePrivateProfileString(nullptr, "k", "2", path.c_str())); }, FALSE,
+         ERROR_FILE_NOT_FOUND},
+        {"null section to replace",
+         [&] { return static_cast<DWORD>(WritePrivateProfileSection(nullptr, "k=2\0", path.c_str())); }, FALSE,
+         ERROR_FILE_NOT_FOUND},
+        {"empty file name to read", [&] { return GetPrivateProfileString("A", "k", "dd", buffer, 16, ""); }, 2,
+         ERROR_ACCESS_DENIED},
+        {"empty file name to write", [&] { return static_cast<DWORD>(WritePrivateProfileString("A", "k", "2", "")); },
+         FALSE, ERROR_ACCESS_DENIED},
+        {"a folder to read", [&] { return GetPrivateProfileString("A", "k", "dd", buffer, 16, folder.Path().c_str()); },
+         2, ERROR_ACCESS_DENIED},
+        {"null file name to read", [&] { return GetPrivateProfileString("A", "k", "dd", buffer, 16, nullptr); }, 2,
+         ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLastError(1234);
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(Read(), "[A]\r\nk=1\r\n");
+}
+
+// Writes as Windows makes them: each case starts from `before` and expects `after`.
+struct WriteCase {
+    const char* what;
+    const char* before;
+    const char* section;
+    const char* key;  // null: delete the section
+    const char* value;
+    const char* after;
+};
+
+const WriteCase kWriteCases[] = {
+    {"a new section is stored trimmed of spaces", "", "  New Section  ", "k", "v", "[New Section]\r\nk=v\r\n"},
+    {"a trimmed name finds its section", "[S]\r\nk=1\r\n", " S ", "j", "2", "[S]\r\nk=1\r\nj=2\r\n"},
+    {"a key is stored trimmed of spaces", "[S]\r\n", "S", "  key ", "v", "[S]\r\nkey=v\r\n"},
+    {"an update of the unterminated last line", "[A]\r\nk=1", "A", "k", "2", "[A]\r\nk=2"},
+    {"an update of the last line ended by LF", "[A]\nk=1\n", "A", "k", "22", "[A]\nk=22\n"},
+    {"an update of the last line ended by CR", "[A]\rk=1\r", "A", "K", "2", "[A]\rk=2\r"},
+    {"an update of an empty key's line", "[A]\r\n=1\r\nk=1", "A", "k", "2", "[A]\r\n=1\r\nk=2"},
+    {"a deleted section keeps its comments", "[A]\r\n; about k\r\nk=1\r\nbare line\r\n\r\n; about B\r\n[B]\r\nx=1\r\n",
+     "a", nullptr, nullptr, "; about k\r\n\r\n; about B\r\n[B]\r\nx=1\r\n"},
+    {"a header lacking ] is the section deleted", "[A\r\nk=1\r\n[B]\r\n", "A", nullptr, nullptr, "[B]\r\n"},
+    {"a header lacking ] takes new keys", "[A\r\nk=1\r\n", "A", "j", "2", "[A\r\nk=1\r\nj=2\r\n"},
+};
+
+TEST_F(Ini, WritesAsWindowsDoes)
+{
+    for (const WriteCase& c : kWriteCases) {
+        SCOPED_TRACE(c.what);
+        Make(c.before);
+        SetLastError(1234);
+        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key, c.value, FilePath().c_str()));
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+        EXPECT_EQ(Read(), c.after);
+    }
+}
+
+// Two processes writing different keys of one file at once: the lock over each read-modify-write
+// keeps every key.
+TEST_F(Ini, WritersInTwoProcessesLoseNothing)
+{
+    constexpr int kKeys = 60;
+    const std::string path = FilePath();
+    const auto writeKeys = [&](const char* prefix) {
+        bool ok = true;
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string key = prefix + std::to_string(i);
+            ok = WritePrivateProfileString("Keys", key.c_str(), "1", path.c_str()) && ok;
+        }
+        return ok;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::_exit(writeKeys("child") ? 0 : 1);
+    }
+    const bool parentWrote = writeKeys("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(parentWrote);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    int missing = 0;
+    for (const char* prefix : {"parent", "child"}) {
+        for (int i = 0; i < kKeys; ++i) {
+            const std::string key = prefix + std::to_string(i);
+            missing += GetPrivateProfileInt("Keys", key.c_str(), 0, path.c_str()) == 1 ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()),
+              1);  // no lock or temporary file left behind
 }
 
 // Any bytes parse, and an unchanged document writes back exactly the bytes it was read from.
