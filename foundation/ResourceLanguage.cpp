@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/winconst.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -60,6 +61,14 @@ std::string CodeOf(std::string_view languageName)
     if (EqualNoCase(code, "Jap"))
         code = "Jpn";
     return code;
+}
+
+// The code names the module files, so it may hold letters only: a name beginning "../" must not
+// lead out of the program folder.
+bool IsLetterCode(std::string_view code)
+{
+    return !code.empty() && std::all_of(code.begin(), code.end(),
+                                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // Interfaces in these scripts have no resource module.
@@ -131,7 +140,7 @@ bool LoadResourceLanguage(std::string_view languageName)
         s.language = std::string(languageName);
         return true;
     }
-    if (IsRefusedCode(code)) {
+    if (!IsLetterCode(code) || IsRefusedCode(code)) {
         ShowModuleFailure(path);
         return false;
     }

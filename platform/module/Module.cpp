@@ -134,17 +134,10 @@ std::string FindModuleFile(std::string_view fileName, bool defaultExtension)
     if (fileName.empty())
         return {};
     std::string name = defaultExtension ? WithDefaultExtension(fileName) : std::string(fileName);
-    std::vector<std::string> candidates;
-    if (HasFolder(name)) {
-        candidates.push_back(ResolvePath(name));
-    } else {
-        candidates.push_back(ResolvePath(ProgramFolder() + name));
-        candidates.push_back(ResolvePath(CurrentDirectory() + "/" + name));
-    }
-    for (const std::string& c : candidates) {
-        if (!c.empty() && FileExists(c))
-            return c;
-    }
+    // A bare name is the program's own module: never one planted in the current folder.
+    const std::string candidate = ResolvePath(HasFolder(name) ? name : ProgramFolder() + name);
+    if (!candidate.empty() && FileExists(candidate))
+        return candidate;
     return {};
 }
 

@@ -21,8 +21,9 @@ inline LPCSTR MAKEINTRESOURCE(uintptr_t id)
 inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
 
 // Loads a module, or adds a reference to one already loaded from the same file. A name without a
-// folder is looked for in the program folder, then in the current folder; a name without an
-// extension gets ".DLL" (a final "." means none). Names are found without regard to case.
+// folder is looked for in the program folder only (never the current folder, where anyone may
+// have put a file of that name); a name without an extension gets ".DLL" (a final "." means
+// none). Names are found without regard to case.
 // On failure: null, and the last error ERROR_MOD_NOT_FOUND (no such file, or a library it needs is
 // missing), ERROR_PROC_NOT_FOUND (a symbol it needs is missing), ERROR_BAD_EXE_FORMAT (not a
 // loadable module) or ERROR_ACCESS_DENIED (a folder).

@@ -87,6 +87,27 @@ TEST_F(ModuleTest, MissingModuleGivesNullAndTheErrorForTheProgramsMessage)
     EXPECT_STREQ(text, "LoadLibrary(KorRes.DLL) failed.\nGetLastError=126");
 }
 
+TEST_F(ModuleTest, ABareNameIsNeverLookedForInTheCurrentFolder)
+{
+    // The current folder holds a module of the name; the program folder does not.
+    const std::string emptyProgramFolder = ::testing::TempDir() + "mt_empty_program_folder";
+    std::filesystem::create_directories(emptyProgramFolder);
+    platform::SetProgramFolder(emptyProgramFolder);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(kTestModules);
+    SetLastError(0);
+    const HMODULE planted = LoadLibrary("NoLayRes.DLL");
+    const DWORD error = GetLastError();
+    const std::string found = platform::FindModuleFile("NoLayRes.DLL");
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(emptyProgramFolder);
+    EXPECT_FALSE(planted);
+    EXPECT_EQ(error, ERROR_MOD_NOT_FOUND);
+    EXPECT_EQ(found, "");
+    if (planted)
+        FreeLibrary(planted);
+}
+
 TEST_F(ModuleTest, FileThatIsNotAModuleIsABadFormat)
 {
     std::string path = ::testing::TempDir() + "NotAModule.dll";

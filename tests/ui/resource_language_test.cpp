@@ -229,6 +229,23 @@ TEST_F(ResourceLanguageTest, FailedSwitchToAMissingModuleKeepsThePreviousLanguag
     EXPECT_EQ(InterfaceLanguageCode(), "Fre");
 }
 
+TEST_F(ResourceLanguageTest, ALanguageNameCannotLeadOutOfTheProgramFolder)
+{
+    // Modules planted beside the program folder, where a name beginning "../" would lead.
+    std::filesystem::copy_file(Path("EngRes.DLL"), Path("Res.DLL"));
+    std::filesystem::copy_file(Path("EngGRES.DLL"), Path("GRES.DLL"));
+    mFolder.Write("program/MRDT.ini", "[@Misc]\r\nBasePntSize=0\r\n");
+    ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/program/"));
+    const char* const names[] = {"../English", "..\\English", "/..", "E1glish", "E g"};
+    for (const char* name : names)
+        EXPECT_FALSE(LoadResourceLanguage(name)) << name;
+    EXPECT_FALSE(IsLoaded("Res.DLL"));
+    EXPECT_FALSE(IsLoaded("GRES.DLL"));
+    EXPECT_EQ(GetResourceDll(), HMODULE{});
+    EXPECT_EQ(Shown().size(), std::size(names));
+    EXPECT_EQ(Shown()[0].text, "\nPath = " + mFolder.Path() + "/program/../Res.DLL");
+}
+
 TEST_F(ResourceLanguageTest, FirstLoadWithoutStringModuleLoadsNothing)
 {
     Start();
