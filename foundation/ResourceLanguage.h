@@ -3,7 +3,7 @@
 // the layout block the resource module fills and the per-language help file paths.
 #pragma once
 
-#include "modules/LanguageModule.h"
+#include "foundation/LanguageModule.h"
 #include "platform/windef.h"
 
 #include <string>

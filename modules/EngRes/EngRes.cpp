@@ -1,6 +1,6 @@
 // The exports of the English language resource module. Its texts, menus and cursors are in
 // EngRes.rc.
-#include "modules/LanguageModule.h"
+#include "foundation/LanguageModule.h"
 
 namespace {
 

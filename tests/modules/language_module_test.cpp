@@ -1,6 +1,6 @@
 // The English language modules as the program loads them from its folder, and the test module of
 // a second interface language.
-#include "modules/LanguageModule.h"
+#include "foundation/LanguageModule.h"
 #include "platform/LastError.h"
 #include "platform/module/Module.h"
 #include "platform/resource/Cursor.h"

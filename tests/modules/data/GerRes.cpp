@@ -1,5 +1,5 @@
 // A second interface language for tests: German, with exports that differ from English.
-#include "modules/LanguageModule.h"
+#include "foundation/LanguageModule.h"
 
 extern "C" {
 

@@ -1,6 +1,6 @@
 // A language resource module for tests: reports TEST_LANGUAGE_ID and marks two layout values, so
 // that a test can tell which language's module filled the block.
-#include "modules/LanguageModule.h"
+#include "foundation/LanguageModule.h"
 
 extern "C" {
 

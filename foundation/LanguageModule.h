@@ -1,6 +1,6 @@
 // The interface between the program and a language resource module ("<code>Res.DLL"): the layout
-// block that export 24 fills and the exports the program calls by ordinal. The program and every
-// language module include this header.
+// block that export 24 fills and the exports the program calls by ordinal. The program declares it
+// here, below the modules; every language module includes this header and implements the exports.
 #pragma once
 
 #include <cstddef>
