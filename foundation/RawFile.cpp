@@ -89,7 +89,7 @@ int16_t RawFile::Open(const char* path, int openFlags)
     const int fd = platform::_open(path, openFlags | platform::_O_BINARY);
     if (fd < 0)
         return ErrorStatus();
-    mDescriptor = static_cast<int16_t>(fd);
+    mDescriptor = fd;
     mOpen = 1;
     mMode = static_cast<int16_t>(openFlags & 3);
     return kFileStatusOk;
@@ -105,7 +105,7 @@ int16_t RawFile::Create(const char* path)
                         platform::_S_IREAD | platform::_S_IWRITE);
     if (fd < 0)
         return ErrorStatus();
-    mDescriptor = static_cast<int16_t>(fd);
+    mDescriptor = fd;
     mOpen = 1;
     mMode = kReadWrite;
     return kFileStatusOk;

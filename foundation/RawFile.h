@@ -36,7 +36,7 @@ public:
     // 4 bytes at the current position, most significant first.
     int16_t ReadInt32BE(int32_t& value);
 
-    int16_t mDescriptor = -1;
+    int mDescriptor = -1;
     int16_t mOpen = 0;
     int16_t mMode = kReadOnly;
 };

@@ -1,4 +1,9 @@
 #include "foundation/BufferedFile.h"
+#include "foundation/RawFile.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +299,47 @@ TEST_F(BufferedFileTest, GivesItsBufferBackInPassThree)
     EXPECT_EQ(in.Release(100000, nullptr, 3), BufferedFile::kBufferSize);
     EXPECT_EQ(in.GetChar(), 'b');
     EXPECT_EQ(in.GetChar(), 'c');
+}
+
+TEST_F(BufferedFileTest, RawFileHoldsAnyDescriptor)
+{
+    RawFile raw;
+    raw.mDescriptor = 65536 + 5;  // 16 bits would make this descriptor 5
+    EXPECT_EQ(raw.mDescriptor, 65536 + 5);
+}
+
+// A descriptor above 32767 reads its own file and closes only itself.
+TEST_F(BufferedFileTest, RawFileReadsAndClosesAHighDescriptor)
+{
+    const int low = ::open(Write("low.bin", {'L', 'L', 'L', 'L'}).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(low, 0);
+    const int high = 65536 + low;  // its low 16 bits name the other file
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const struct rlimit saved = limit;
+    if (limit.rlim_cur <= static_cast<rlim_t>(high)) {
+        limit.rlim_cur = static_cast<rlim_t>(high) + 1;
+        if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < limit.rlim_cur)
+            limit.rlim_max = limit.rlim_cur;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+            ::close(low);
+            GTEST_SKIP() << "the descriptor limit cannot be raised above " << high;
+        }
+    }
+    const int other = ::open(Write("high.bin", {'H', 'H', 'H', 'H'}).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::dup2(other, high), high);
+    ::close(other);
+
+    RawFile raw;
+    raw.mDescriptor = high;
+    raw.mOpen = 1;
+    int32_t value = 0;
+    EXPECT_EQ(raw.ReadInt32BE(value), kFileStatusOk);
+    EXPECT_EQ(value, 0x48484848);
+    EXPECT_EQ(raw.Close(), kFileStatusOk);
+    EXPECT_EQ(::fcntl(high, F_GETFD), -1);
+    EXPECT_NE(::fcntl(low, F_GETFD), -1);  // the other file stays open
+    ::close(low);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
 }
