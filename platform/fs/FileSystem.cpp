@@ -138,33 +138,25 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool exclus
     return ok;
 }
 
-// Open listings by handle id; ids are never reused.
+// One open listing.
 struct Listing {
     std::vector<WIN32_FIND_DATA> entries;
     size_t next = 0;
 };
 
-struct ListingTable {
+// The process's file-system state: open listings by handle id (ids are never reused) and the
+// disk-space hook. One object by value, so that a test resets one thing.
+struct FileSystemState {
     std::mutex mutex;
-    uint32_t nextId = 1;
+    uint32_t nextListingId = 1;
     std::unordered_map<uint32_t, Listing> listings;
+    platform::DiskSpaceProvider diskSpace;
 };
 
-ListingTable& Listings()
+FileSystemState& State()
 {
-    static ListingTable* table = new ListingTable;
-    return *table;
-}
-
-struct DiskSpaceState {
-    std::mutex mutex;
-    platform::DiskSpaceProvider provider;
-};
-
-DiskSpaceState& DiskSpaceHook()
-{
-    static DiskSpaceState* state = new DiskSpaceState;
-    return *state;
+    static FileSystemState state;
+    return state;
 }
 
 bool EntryFromPath(const std::string& path, std::string name, WIN32_FIND_DATA& data)
@@ -339,9 +331,9 @@ int64_t FileSize(const std::string& path)
 
 void SetDiskSpaceProvider(DiskSpaceProvider provider)
 {
-    DiskSpaceState& state = DiskSpaceHook();
+    FileSystemState& state = State();
     std::lock_guard lock(state.mutex);
-    state.provider = std::move(provider);
+    state.diskSpace = std::move(provider);
 }
 
 std::string CurrentDirectory()
@@ -611,20 +603,20 @@ HFINDFILE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
     }
     *data = listing.entries.front();
     listing.next = 1;
-    ListingTable& table = Listings();
-    std::lock_guard lock(table.mutex);
-    const uint32_t id = table.nextId++;
-    table.listings.emplace(id, std::move(listing));
+    FileSystemState& state = State();
+    std::lock_guard lock(state.mutex);
+    const uint32_t id = state.nextListingId++;
+    state.listings.emplace(id, std::move(listing));
     return HFINDFILE(id);
 }
 
 BOOL FindNextFile(HFINDFILE find, WIN32_FIND_DATA* data)
 {
     SetLastError(ERROR_SUCCESS);
-    ListingTable& table = Listings();
-    std::lock_guard lock(table.mutex);
-    const auto it = table.listings.find(find.id);
-    if (it == table.listings.end() || !data) {
+    FileSystemState& state = State();
+    std::lock_guard lock(state.mutex);
+    const auto it = state.listings.find(find.id);
+    if (it == state.listings.end() || !data) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -640,9 +632,9 @@ BOOL FindNextFile(HFINDFILE find, WIN32_FIND_DATA* data)
 BOOL FindClose(HFINDFILE find)
 {
     SetLastError(ERROR_SUCCESS);
-    ListingTable& table = Listings();
-    std::lock_guard lock(table.mutex);
-    if (table.listings.erase(find.id) == 0) {
+    FileSystemState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.listings.erase(find.id) == 0) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -661,9 +653,9 @@ BOOL GetDiskFreeSpaceEx(LPCSTR folder, uint64_t* freeBytesAvailableToCaller, uin
     platform::DiskSpace answer;
     platform::DiskSpaceProvider provider;
     {
-        DiskSpaceState& state = DiskSpaceHook();
+        FileSystemState& state = State();
         std::lock_guard lock(state.mutex);
-        provider = state.provider;
+        provider = state.diskSpace;
     }
     if (provider) {
         if (!provider(real, answer)) {

@@ -38,17 +38,19 @@ std::string WithoutFinalSeparators(std::string folder)
     return folder;
 }
 
-// The drive table, read from the environment on first use.
-struct DriveTable {
+// The process's path settings: the drive table, read from the environment on first use, and the
+// program folder a test may set. One object by value, so that a test resets one thing.
+struct PathSettings {
     std::mutex mutex;
-    bool loaded = false;
-    std::array<std::string, 26> folders;
+    bool drivesLoaded = false;
+    std::array<std::string, 26> drives;
+    std::string programFolder;  // empty: the executable's folder
 };
 
-DriveTable& Drives()
+PathSettings& Settings()
 {
-    static DriveTable* table = new DriveTable;
-    return *table;
+    static PathSettings settings;
+    return settings;
 }
 
 void ParseMappings(std::string_view mappings, std::array<std::string, 26>& folders)
@@ -67,11 +69,11 @@ void ParseMappings(std::string_view mappings, std::array<std::string, 26>& folde
     }
 }
 
-void LoadFromEnvironmentLocked(DriveTable& table)
+void LoadDrivesFromEnvironmentLocked(PathSettings& settings)
 {
     const char* mappings = std::getenv("MERIDIAN_DRIVES");
-    ParseMappings(mappings ? mappings : "", table.folders);
-    table.loaded = true;
+    ParseMappings(mappings ? mappings : "", settings.drives);
+    settings.drivesLoaded = true;
 }
 
 bool Exists(const std::string& path)
@@ -105,18 +107,6 @@ std::optional<std::string> FindNoCase(const std::string& folder, std::string_vie
     }
     ::closedir(dir);
     return best;
-}
-
-std::string& ProgramFolderOverride()
-{
-    static std::string* folder = new std::string;
-    return *folder;
-}
-
-std::mutex& ProgramFolderMutex()
-{
-    static std::mutex* mutex = new std::mutex;
-    return *mutex;
 }
 
 // Lexical clean-up of an absolute path: no ".", "..", empty components or final "/".
@@ -234,9 +224,10 @@ std::string ResolvePath(std::string_view path)
 std::string ProgramFolder()
 {
     {
-        std::lock_guard lock(ProgramFolderMutex());
-        if (!ProgramFolderOverride().empty()) {
-            return ProgramFolderOverride();
+        PathSettings& settings = Settings();
+        std::lock_guard lock(settings.mutex);
+        if (!settings.programFolder.empty()) {
+            return settings.programFolder;
         }
     }
     std::error_code error;
@@ -253,12 +244,13 @@ std::string ProgramFolder()
 
 void SetProgramFolder(std::string_view folder)
 {
-    std::lock_guard lock(ProgramFolderMutex());
     std::string value(folder);
     if (!value.empty() && value.back() != '/') {
         value += '/';
     }
-    ProgramFolderOverride() = std::move(value);
+    PathSettings& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    settings.programFolder = std::move(value);
 }
 
 void SetDriveFolder(char letter, std::string_view folder)
@@ -267,12 +259,12 @@ void SetDriveFolder(char letter, std::string_view folder)
     if (index < 0) {
         return;
     }
-    DriveTable& table = Drives();
-    std::lock_guard lock(table.mutex);
-    if (!table.loaded) {
-        LoadFromEnvironmentLocked(table);
+    PathSettings& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (!settings.drivesLoaded) {
+        LoadDrivesFromEnvironmentLocked(settings);
     }
-    table.folders[index] = WithoutFinalSeparators(std::string(folder));
+    settings.drives[index] = WithoutFinalSeparators(std::string(folder));
 }
 
 std::string DriveFolder(char letter)
@@ -281,27 +273,27 @@ std::string DriveFolder(char letter)
     if (index < 0) {
         return std::string();
     }
-    DriveTable& table = Drives();
-    std::lock_guard lock(table.mutex);
-    if (!table.loaded) {
-        LoadFromEnvironmentLocked(table);
+    PathSettings& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (!settings.drivesLoaded) {
+        LoadDrivesFromEnvironmentLocked(settings);
     }
-    return table.folders[index];
+    return settings.drives[index];
 }
 
 void SetDriveMappings(std::string_view mappings)
 {
-    DriveTable& table = Drives();
-    std::lock_guard lock(table.mutex);
-    ParseMappings(mappings, table.folders);
-    table.loaded = true;
+    PathSettings& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    ParseMappings(mappings, settings.drives);
+    settings.drivesLoaded = true;
 }
 
 void ReloadDriveMappingsFromEnvironment()
 {
-    DriveTable& table = Drives();
-    std::lock_guard lock(table.mutex);
-    LoadFromEnvironmentLocked(table);
+    PathSettings& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    LoadDrivesFromEnvironmentLocked(settings);
 }
 
 bool DriveExists(char letter)
