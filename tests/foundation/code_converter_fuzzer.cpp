@@ -4,6 +4,8 @@
 #include "foundation/CodeConverter.h"
 #include "foundation/UnicodeString.h"
 
+#include "FuzzedConverter.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,21 +14,6 @@
 #include <vector>
 
 namespace {
-
-CodeConverter& ConverterFor(uint8_t selector)
-{
-    static constexpr int kEncodings[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13, 14, 15, 16,
-                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
-    static std::array<std::unique_ptr<CodeConverter>, std::size(kEncodings)> converters;
-    const size_t i = selector % std::size(kEncodings);
-    if (!converters[i]) {
-        CodeConverter* made = nullptr;
-        if (!CreateCodeConverter(kEncodings[i], made))
-            std::abort();
-        converters[i].reset(made);
-    }
-    return *converters[i];
-}
 
 void CheckEncoding(CodeConverter& converter, const char16_t* units, uint32_t count, uint8_t options)
 {
@@ -64,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    CodeConverter& converter = ConverterFor(data[0]);
+    CodeConverter& converter = fuzzing::ConverterFor(data[0]);
     const uint8_t options = data[1];
     const uint8_t* text = data + 2;
     const uint32_t count = static_cast<uint32_t>(size - 2);

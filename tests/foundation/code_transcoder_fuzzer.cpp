@@ -5,7 +5,8 @@
 #include "foundation/CodeConverter.h"
 #include "foundation/CodeTranscoder.h"
 
-#include <array>
+#include "FuzzedConverter.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,22 +16,6 @@
 #include <tuple>
 
 namespace {
-
-constexpr int kEncodings[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13, 14, 15, 16,
-                              17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
-
-CodeConverter& ConverterFor(uint8_t selector)
-{
-    static std::array<std::unique_ptr<CodeConverter>, std::size(kEncodings)> converters;
-    const size_t i = selector % std::size(kEncodings);
-    if (!converters[i]) {
-        CodeConverter* made = nullptr;
-        if (!CreateCodeConverter(kEncodings[i], made))
-            std::abort();
-        converters[i].reset(made);
-    }
-    return *converters[i];
-}
 
 constexpr uint32_t kFlagBits[] = {CodeTranscoder::kUpperCase, CodeTranscoder::kLowerCase, CodeTranscoder::kRemoveMarks,
                                   CodeTranscoder::kRemoveVowelMarks};
@@ -45,10 +30,11 @@ const CodeTranscoder& TranscoderFor(uint8_t source, uint8_t target, uint8_t flag
             flags |= kFlagBits[bit];
     }
     const bool same = (flagSelector & 0x80) != 0;
-    CodeConverter& from = ConverterFor(source);
-    CodeConverter& to = same ? from : ConverterFor(target);
-    const auto key = std::make_tuple(source % std::size(kEncodings),
-                                     same ? std::size(kEncodings) : target % std::size(kEncodings), flags);
+    CodeConverter& from = fuzzing::ConverterFor(source);
+    CodeConverter& to = same ? from : fuzzing::ConverterFor(target);
+    const auto key =
+        std::make_tuple(fuzzing::EncodingIndex(source),
+                        same ? std::size(fuzzing::kFuzzedEncodings) : fuzzing::EncodingIndex(target), flags);
     auto& transcoder = made[key];
     if (!transcoder)
         transcoder = std::make_unique<CodeTranscoder>(from, to, flags);
