@@ -71,8 +71,6 @@ UnicodeString::~UnicodeString()
     mAllocated = 0;
 }
 
-void UnicodeString::OnChanged(int) {}
-
 void UnicodeString::AllocBuffer(uint32_t count, bool keep)
 {
     const uint32_t capacity = RoundedCapacity(count);

@@ -15,8 +15,9 @@ public:
     UnicodeString(char16_t unit, int count);
     virtual ~UnicodeString();
 
-    // Change hook: every operation that changes the text calls it with 1.
-    virtual void OnChanged(int change);
+    // Change hook: every operation that changes the text calls it with 1. Defined here, empty, so
+    // that a call on a plain UnicodeString costs nothing.
+    virtual void OnChanged(int change) {}
     // Gives the string a new buffer for at least count units (rounded up to 16, at least 16),
     // copying the current units when keep is true. The length is left to the caller.
     virtual void AllocBuffer(uint32_t count, bool keep);
@@ -45,8 +46,16 @@ public:
             ConcatGrowing(units, count);
             return;
         }
-        // The buffer stays where it is, so a piece of this string's own text copies safely.
-        __builtin_memmove(mBuffer + mLength, units, count * sizeof(char16_t));
+        // The buffer stays where it is, so a piece of this string's own text copies safely; only
+        // units that reach into the room behind the text can overlap where they go.
+        char16_t* const end = mBuffer + mLength;
+        const auto from = reinterpret_cast<uintptr_t>(units);
+        const auto to = reinterpret_cast<uintptr_t>(end);
+        const uintptr_t bytes = uintptr_t{count} * sizeof(char16_t);
+        if (from + bytes <= to || from >= to + bytes)
+            __builtin_memcpy(end, units, bytes);
+        else
+            __builtin_memmove(end, units, bytes);
         mLength = static_cast<uint32_t>(needed);
         mBuffer[mLength] = 0;
         OnChanged(1);
