@@ -1,5 +1,8 @@
 #include "foundation/BufferedFile.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 MemoryPoolMembership gPoolMembership;
 }
@@ -178,11 +181,16 @@ int16_t BufferedFile::ReadBytes(void* buffer, int32_t& count)
 {
     auto* out = static_cast<unsigned char*>(buffer);
     int32_t n = 0;
+    // Whole runs of buffered bytes at a time; a refill when the buffer is used up (or holds output).
     while (n < count) {
-        const int c = GetChar();
-        if (c == -1)
-            break;
-        out[n++] = static_cast<unsigned char>(c);
+        if (mOutput || mPosition >= mFill) {
+            if (Refill() != kFileStatusOk)
+                break;
+        }
+        const int32_t run = std::min(count - n, mFill - mPosition);
+        std::memcpy(out + n, PoolHandleAddress(mBuffer) + mPosition, static_cast<size_t>(run));
+        mPosition += run;
+        n += run;
     }
     count = n;
     return (mStatus & kErrorFlag) ? kFileStatusErrorFlag : kFileStatusOk;
@@ -218,6 +226,13 @@ int16_t BufferedFile::ReadInt16BE(int16_t& value)
 int16_t BufferedFile::ReadInt32BE(int32_t& value)
 {
     unsigned char b[4];
+    if (!mOutput && mFill - mPosition >= 4) {
+        // The common case: all four bytes are in the buffer.
+        std::memcpy(b, PoolHandleAddress(mBuffer) + mPosition, 4);
+        mPosition += 4;
+        value = static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3]);
+        return kFileStatusOk;
+    }
     const int16_t status = ReadExactly(b, 4);
     value = status == kFileStatusOk
                 ? static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3])
