@@ -3,11 +3,14 @@
 #include "foundation/AppGlobals.h"
 #include "learner/LearnerHost.h"
 #include "learner/LearnerPreferences.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <vector>
 
 namespace {
+
+bool SameName(std::string_view a, std::string_view b) { return platform::CompareNamesNoCase(a, b) == 0; }
 
 constexpr char kDefaultSection[] = "DEFAULT";
 // A section with at least one key is probed with a read of this many characters.
@@ -22,6 +25,22 @@ int TitleLanguageId()
 {
     LearnerHost* host = GetLearnerHost();
     return host ? host->GetTitleLanguageId() : -1;
+}
+
+// List names read from the section are at most this long (with the terminator).
+constexpr std::size_t kListNameRead = 64;
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+char KindOfPrefix(std::string_view prefix)
+{
+    if (prefix == "BML")
+        return 'b';
+    if (prefix == "CWL")
+        return 'c';
+    if (prefix == "NWL")
+        return 'n';
+    return 0;
 }
 
 void ClampWordSpacing(LearnerPreferences& prefs)
@@ -240,4 +259,56 @@ void PrefsFile::UpdateReferenceFontSize()
     GetFontSizeRange(host->GetTitleLanguageId(), minSize, maxSize);
     LearnerPreferences& current = host->GetPreferences();
     current.mReferenceFontSize = ReferenceFontSize(current.mTitleFontSize, minSize, maxSize);
+}
+
+UserListInfo* PrefsFile::LoadListNames(UserListCollection& lists, const char* prefix, int32_t value,
+                                       std::string_view currentName)
+{
+    const char kind = KindOfPrefix(prefix);
+    bool metDefault = false;
+    UserListInfo* current = nullptr;
+    for (int n = 0;; ++n) {
+        char name[kListNameRead];
+        if (!mIni->ReadString(mSection.c_str(), (prefix + std::to_string(n)).c_str(), name, sizeof name))
+            break;
+        if (SameName(name, kDefaultSection)) {
+            if (metDefault)
+                continue;
+            metDefault = true;
+        }
+        if (IsBlank(name))
+            continue;
+        UserListInfo* list = lists.Append(new UserListInfo(name, mSection, value, mOwner, kind));
+        if (!current && SameName(name, currentName)) {
+            list->mCurrent = 1;
+            current = list;
+        }
+    }
+    if (!metDefault)
+        lists.Append(new UserListInfo(kDefaultSection, mSection, value, mOwner, kind));
+    if (!current) {
+        // An empty current name stands for "DEFAULT", which then comes a second time.
+        current = lists.Append(new UserListInfo(currentName.empty() ? std::string_view(kDefaultSection) : currentName,
+                                                mSection, value, mOwner, kind));
+        current->mCurrent = 1;
+    }
+    return current;
+}
+
+void PrefsFile::SaveListNames(UserListCollection& lists, const char* prefix)
+{
+    const char* section = mSection.c_str();
+    int n = 0;
+    for (UserListInfo* list = lists.Get('F'); list; list = lists.Get('N')) {
+        if (list->mName.empty() || list->mTitleCode.empty())
+            continue;
+        mIni->WriteString(section, (prefix + std::to_string(n++)).c_str(), list->mName.c_str());
+    }
+    for (;; ++n) {
+        const std::string key = prefix + std::to_string(n);
+        char old[kListNameRead];
+        if (!mIni->ReadString(section, key.c_str(), old, sizeof old))
+            break;
+        mIni->WriteString(section, key.c_str(), "");
+    }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "foundation/IniFile.h"
+#include "learner/UserListInfo.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,17 @@ public:
     // Derives the application's current reference font size from its title font size and the
     // title language's size range (see ReferenceFontSize).
     void UpdateReferenceFontSize();
+
+    // Fills `lists` from the keys prefix + "0", prefix + "1", ... of the section in use, up to the
+    // first missing key ("BML" bookmark, "CWL" check-word, "NWL" note lists). Blank values are
+    // skipped and "DEFAULT" (any case) is taken once; a "DEFAULT" list is added when none was met,
+    // and a list named `currentName` ("DEFAULT" when empty) when no value was that name. Returns
+    // the list marked current: the first named `currentName` (any case).
+    UserListInfo* LoadListNames(UserListCollection& lists, const char* prefix, int32_t value,
+                                std::string_view currentName);
+    // Writes the names of the lists that have a name and a title code as prefix + "0", ...; the
+    // keys after them that exist are emptied.
+    void SaveListNames(UserListCollection& lists, const char* prefix);
 
     // The reference size for title size `titleSize` in the range [minSize, maxSize]: from the full
     // size at the smallest title size down to three quarters at the largest, never below minSize

@@ -9,7 +9,7 @@
 #include "learner/LearnerPreferences.h"
 #include "platform/time/WallClock.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ protected:
     std::string ProgramPath(const std::string& relative) const { return Program() + relative; }
     const std::vector<platform::ShownMessageBox>& Shown() const { return platform::MessageBoxScript::Shown(); }
 
-    platform_test::TempFolder mFolder;
+    testsupport::TempFolder mFolder;
     FakeHost mHost;
 };
 

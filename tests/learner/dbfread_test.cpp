@@ -41,7 +41,7 @@ TEST(LearnerDbfread, ReadsTheTablesTheLearnerDataWrites)
 {
     if (!ReaderInstalled())
         GTEST_SKIP() << "python3-dbfread is not installed for " << kPython;
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     learner_test::Engine engine;
     const std::string path = folder.Path() + "/";
     {

@@ -74,7 +74,7 @@ protected:
         return Scores(list);
     }
 
-    platform_test::TempFolder mFolder;
+    testsupport::TempFolder mFolder;
     Engine mEngine;
     GameScoreTable mTable{MonthName};
 };

@@ -70,7 +70,7 @@ protected:
         table.WriteListItems(title, list, words);
     }
 
-    platform_test::TempFolder mFolder;
+    testsupport::TempFolder mFolder;
     Engine mEngine;
 };
 
