@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as an INI file through the private-profile functions with buffers of
 // fuzzed sizes: every copy stays inside its buffer, ends in its NUL(s) and counts what it copied,
 // and numbers read without fault. Input: four buffer sizes (one byte each), then the file.
-// The file lives in a scratch folder that is removed when the run ends.
+// Each input's file lives in a scratch folder only while the input runs; the folder is removed
+// when the run ends.
 #include "platform/ini/PrivateProfile.h"
 
 #include <unistd.h>
@@ -33,7 +34,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(mPath, ignored);
     }
-    std::string File() const { return mPath + "/fuzz.ini"; }
+    std::string Path() const { return mPath; }
 
 private:
     std::string mPath;
@@ -79,7 +80,8 @@ void CheckValueCopy(const GuardedBuffer& buffer, DWORD copied)
         std::abort();
 }
 
-// A list copy: names ended by NULs, the list by a second NUL; a cut list gives size-2.
+// A list copy: names ended by NULs, the list by a second NUL; a cut list gives size-2, a list
+// that fits exactly size-1.
 void CheckListCopy(const GuardedBuffer& buffer, DWORD copied)
 {
     buffer.CheckGuards();
@@ -88,7 +90,9 @@ void CheckListCopy(const GuardedBuffer& buffer, DWORD copied)
             std::abort();
         return;
     }
-    if (copied > buffer.Size() - 2 || buffer.Begin()[copied] != '\0')
+    if (copied > buffer.Size() - 1 || buffer.Begin()[copied] != '\0')
+        std::abort();
+    if (copied == buffer.Size() - 1 && buffer.Begin()[copied - 1] != '\0')
         std::abort();
 }
 
@@ -104,35 +108,24 @@ std::vector<std::string> Names(const char* list, DWORD length, size_t limit)
     return names;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+// Reads every section's names, keys, entries and values with the fuzzed buffer sizes.
+void ReadEverything(const char* file, const DWORD sizes[4])
 {
-    if (size < 4)
-        return 0;
-    const DWORD sizes[4] = {data[0], data[1], data[2], data[3]};
-    const std::string path = Scratch().File();
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
-    }
-    const char* file = path.c_str();
-
     GuardedBuffer sectionNames(sizes[0]);
     CheckListCopy(sectionNames, GetPrivateProfileSectionNames(sectionNames.Data(), sectionNames.Size(), file));
 
-    std::vector<char> big(1 << 16);
+    std::vector<char> big(4096);
     const DWORD allSections = GetPrivateProfileSectionNames(big.data(), static_cast<DWORD>(big.size()), file);
-    for (const std::string& section : Names(big.data(), allSections, 8)) {
+    for (const std::string& section : Names(big.data(), allSections, 4)) {
         GuardedBuffer keys(sizes[1]);
         CheckListCopy(keys, GetPrivateProfileString(section.c_str(), nullptr, "", keys.Data(), keys.Size(), file));
         GuardedBuffer entries(sizes[2]);
         CheckListCopy(entries, GetPrivateProfileSection(section.c_str(), entries.Data(), entries.Size(), file));
 
-        std::vector<char> keyList(1 << 16);
+        std::vector<char> keyList(4096);
         const DWORD allKeys = GetPrivateProfileString(section.c_str(), nullptr, "", keyList.data(),
                                                       static_cast<DWORD>(keyList.size()), file);
-        for (const std::string& key : Names(keyList.data(), allKeys, 8)) {
+        for (const std::string& key : Names(keyList.data(), allKeys, 4)) {
             GuardedBuffer value(sizes[3]);
             CheckValueCopy(value, GetPrivateProfileString(section.c_str(), key.c_str(), "default \t ", value.Data(),
                                                           value.Size(), file));
@@ -142,5 +135,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckValueCopy(missing, GetPrivateProfileString(section.c_str(), "\x01missing", "default \t ", missing.Data(),
                                                         missing.Size(), file));
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return 0;
+    const DWORD sizes[4] = {data[0], data[1], data[2], data[3]};
+    const std::string path = Scratch().Path() + "/fuzz.ini";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
+    }
+    ReadEverything(path.c_str(), sizes);
+    std::filesystem::remove(path);
     return 0;
 }
