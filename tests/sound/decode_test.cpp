@@ -1,4 +1,4 @@
-#include "sound/RiffFile.h"
+#include "platform/audio/RiffFile.h"
 #include "sound/SoundDecoding.h"
 #include "sound/WaveFile.h"
 #include "tools/soundenc/SoundEncoder.h"

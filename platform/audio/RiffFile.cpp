@@ -1,4 +1,4 @@
-#include "sound/RiffFile.h"
+#include "platform/audio/RiffFile.h"
 
 #include "platform/fs/AtomicFile.h"
 

@@ -1,0 +1,18 @@
+// The system's sound device through Qt Multimedia: output on QAudioSink, input on QAudioSource,
+// both on the UI thread's event loop. Without a Qt application or without a sound device every
+// open is refused, so the program takes its "no device" path.
+#pragma once
+
+#include "platform/audio/AudioDevice.h"
+
+namespace platform::audio {
+
+class QtAudioDevice : public AudioDevice {
+public:
+    std::unique_ptr<OutputStream> OpenOutput(const WAVEFORMATEX& format) override;
+    std::unique_ptr<InputStream> OpenInput(const WAVEFORMATEX& format) override;
+    UINT InputDeviceCount() override;
+    bool InputFormats(UINT index, DWORD* formats) override;
+};
+
+}  // namespace platform::audio
