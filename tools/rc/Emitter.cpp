@@ -138,6 +138,16 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
     Writer writer(out);
     out << "// Compiled by mt_rc from " << scriptName << "; do not edit.\n"
         << "#include \"platform/resource/ResourceData.h\"\n\n"
+        // The exported tables are found by name from outside: in the file of a module that is not
+        // loaded (read up to the symbol's size) and in every loaded file that exports the same
+        // names. AddressSanitizer's padding would enlarge the symbols, and its registration of a
+        // module's table would land on the executable's table of the same name.
+        << "#if defined(__clang__)\n"
+        << "#define MT_RC_EXPORT extern \"C\" __attribute__((visibility(\"default\"), used, "
+           "no_sanitize(\"address\")))\n"
+        << "#else\n"
+        << "#define MT_RC_EXPORT extern \"C\" __attribute__((visibility(\"default\"), used))\n"
+        << "#endif\n\n"
         << "namespace {\n\n";
 
     if (!set.strings.empty()) {
@@ -238,10 +248,9 @@ std::string EmitCpp(const ResourceSet& set, const std::string& scriptName)
         // A copy under its own exported name, which the version calls read from the file of a
         // module that is not loaded. The table keeps the module's private copy: an exported name
         // would bind to the executable's block of the same name.
-        out << "extern \"C\" __attribute__((visibility(\"default\"), used)) const uint8_t " << MT_RC_VERSION_SYMBOL
-            << "[] = {" << versionBytes << "\n};\n\n";
+        out << "MT_RC_EXPORT const uint8_t " << MT_RC_VERSION_SYMBOL << "[] = {" << versionBytes << "\n};\n\n";
     }
-    out << "extern \"C\" __attribute__((visibility(\"default\"), used)) const MtRcTable mt_resource_table = {\n"
+    out << "MT_RC_EXPORT const MtRcTable mt_resource_table = {\n"
         << "    MT_RC_MAGIC,\n    MT_RC_LAYOUT_VERSION,\n"
         << "    " << set.strings.size() << "u, " << ref(!set.strings.empty(), "kStrings") << ",\n"
         << "    " << set.menus.size() << "u, " << ref(!set.menus.empty(), "kMenus") << ",\n"
