@@ -1,50 +1,111 @@
 # Helpers shared by every folder's CMakeLists.txt.
+include_guard(GLOBAL)
+
+# Extra compile options of the test sources (not of the libraries they test), e.g. -O0 in a
+# sanitizer build whose libraries are optimised: test sources compile twice as fast unoptimised.
+set(MT_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options of the test sources")
+option(MT_TEST_PCH "Precompile GoogleTest and the common standard headers for the tests" ON)
+
+# Compile settings every test source shares; the precompiled header is only valid for sources
+# compiled with the same options and definitions.
+function(mt_test_compile_settings target)
+  # -fPIC as Qt asks of whatever links it, so that tests with and without Qt share one header.
+  target_compile_options(${target} PRIVATE ${MT_TEST_COMPILE_OPTIONS} -fPIC)
+  if(FUZZ)
+    # Coverage feedback is for the code under fuzzing; test code does not need it.
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  target_compile_definitions(${target} PRIVATE
+    MT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MT_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    MT_PROGRAM_DIR="${MT_PROGRAM_DIR}" MT_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+endfunction()
+
+# Made once, on first use:
+# - mt_test_environment, an object linked into every test and fuzz executable: the sanitizer
+#   settings and the leak suppressions of tests/lsan.supp compiled in, so that a test binary run
+#   by hand behaves as it does under ctest (see tests/test_environment.cpp);
+# - mt_test_pch, an empty test whose precompiled header every test reuses.
+function(mt_test_support)
+  if(TARGET mt_test_environment)
+    return()
+  endif()
+  file(READ ${PROJECT_SOURCE_DIR}/tests/lsan.supp MT_LSAN_SUPPRESSIONS)
+  configure_file(${PROJECT_SOURCE_DIR}/tests/lsan_suppressions.h.in
+                 ${PROJECT_BINARY_DIR}/tests/lsan_suppressions.h @ONLY)
+  add_library(mt_test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/test_environment.cpp)
+  target_include_directories(mt_test_environment PRIVATE ${PROJECT_BINARY_DIR}/tests)
+  if(BUILD_TESTING AND MT_TEST_PCH)
+    find_package(GTest REQUIRED)
+    file(WRITE ${PROJECT_BINARY_DIR}/tests/pch_carrier.cpp "// Carries the tests' precompiled header.\n")
+    add_executable(mt_test_pch ${PROJECT_BINARY_DIR}/tests/pch_carrier.cpp)
+    target_link_libraries(mt_test_pch PRIVATE GTest::gtest GTest::gtest_main)
+    mt_test_compile_settings(mt_test_pch)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(mt_test_pch PRIVATE -Xclang -fno-pch-timestamp)  # for ccache
+    endif()
+    target_precompile_headers(mt_test_pch PRIVATE
+      <gtest/gtest.h> <algorithm> <cstdint> <cstring> <filesystem> <fstream> <functional> <map>
+      <memory> <string> <vector>)
+  endif()
+endfunction()
 
 # mt_test(<name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>])
 # A GoogleTest executable registered with CTest as one test, run on Qt's offscreen platform
 # with its working folder set to its own build folder.
 function(mt_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  if(FUZZ)
+  if(NOT BUILD_TESTING)
     return()
   endif()
   find_package(GTest REQUIRED)
+  mt_test_support()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    MT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MT_BINARY_DIR="${PROJECT_BINARY_DIR}"
-    MT_PROGRAM_DIR="${MT_PROGRAM_DIR}" MT_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+  target_link_libraries(${name} PRIVATE ${T_LIBS} mt_test_environment GTest::gtest GTest::gtest_main GTest::gmock)
+  mt_test_compile_settings(${name})
+  if(TARGET mt_test_pch)
+    target_precompile_headers(${name} REUSE_FROM mt_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1"
-    LABELS "${T_LABELS}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
 endfunction()
 
 # mt_fuzzer(<name> SOURCES <files...> LIBS <libs...> CORPUS <folder> [SECONDS <n>])
-# A libFuzzer target. With FUZZ=ON (clang) it is a real fuzzer run for a bounded time as a test;
-# otherwise it is built with a small driver that feeds it every file of its seed corpus.
+# A libFuzzer target (LLVMFuzzerTestOneInput) with its seed corpus. Two tests come of it:
+#  - <name> (label "seeds") runs the target once over every seed, in every build;
+#  - <name>.libfuzzer (label "fuzz", only with FUZZ=ON) fuzzes from the seeds for
+#    $MT_FUZZ_SECONDS seconds, or SECONDS (default 20) when that is not set; scripts/test.sh
+#    divides its fuzzing budget among the targets this way.
+# With FUZZ=ON the executable is linked with libFuzzer; otherwise tests/fuzz_driver.cpp stands in
+# for it and feeds it the seeds.
 function(mt_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 20)
   endif()
+  mt_test_support()
   add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} mt_test_environment)
   set_property(GLOBAL APPEND PROPERTY MT_FUZZERS ${name})
   if(FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-    add_test(NAME ${name}
-      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-              sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 '${work}' '${F_CORPUS}'")
   else()
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz_driver.cpp)
-    if(BUILD_TESTING)
-      add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
-    endif()
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(NOT BUILD_TESTING AND NOT FUZZ)
+    return()
+  endif()
+  if(FUZZ)
+    # -runs=0: every seed is run once (files up to 16 MiB whole), then libFuzzer stops.
+    add_test(NAME ${name} COMMAND ${name} -runs=0 -max_len=16777216 ${F_CORPUS})
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    add_test(NAME ${name}.libfuzzer
+      COMMAND sh -c "mkdir -p '${work}' && exec '$<TARGET_FILE:${name}>' -max_total_time=\${MT_FUZZ_SECONDS:-${F_SECONDS}} -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 '${work}' '${F_CORPUS}'")
+    set_tests_properties(${name}.libfuzzer PROPERTIES LABELS fuzz ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${F_CORPUS})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS seeds ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # mt_bench(<name> SOURCES <files...> LIBS <libs...>)

@@ -8,8 +8,8 @@ include_guard(GLOBAL)
 function(mt_add_resources target script)
   cmake_parse_arguments(R "" "" "INCLUDES;DEFINES" ${ARGN})
   if(NOT TARGET ${target})
-    if(FUZZ)
-      return()  # a test target, which the fuzzing build does not make
+    if(NOT BUILD_TESTING)
+      return()  # a test target, which a build without tests does not make
     endif()
     message(FATAL_ERROR "mt_add_resources: no target ${target}")
   endif()

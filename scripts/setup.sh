@@ -4,13 +4,15 @@
 # runs only when something is missing.
 #   scripts/setup.sh          build, test and run packages
 #   scripts/setup.sh --bench  also the reference tools the benchmarks compare with
+#   scripts/setup.sh --tools  also what the table generators in tools/ read (not part of the build)
+# Options may be combined.
 set -euo pipefail
 
 packages=(
-  # compiler tools
+  # compiler tools (ccache is used when present, never required)
   cmake ninja-build g++ pkg-config
-  # clang for the libFuzzer targets
-  clang libclang-rt-14-dev
+  # clang for the instrumented test build: sanitizers, libFuzzer, the lld linker; the format check
+  clang libclang-rt-14-dev lld clang-format
   # libraries of the platform layer
   qt6-base-dev qt6-multimedia-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
@@ -22,9 +24,22 @@ packages=(
   # test tools: independent readers and signal makers
   python3 python3-dbfread espeak-ng sox sndfile-programs
 )
-if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(libfftw3-dev libsqlite3-dev praat)
-fi
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=(libfftw3-dev libsqlite3-dev praat) ;;
+    # tools/unicodedata/gen_unicode_table.py reads the Unicode character database;
+    # tools/codepages/gen_codepages.py needs only python3 and the C library's iconv.
+    --tools) packages+=(unicode-data) ;;
+    -h | --help)
+      sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
+      exit 0
+      ;;
+    *)
+      echo "setup: unknown option $option (try --help)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
