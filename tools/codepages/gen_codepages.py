@@ -19,9 +19,9 @@ units.
 Usage: gen_codepages.py [output folder]   (default: the repository's foundation/ folder)
 """
 
+import argparse
 import ctypes
 import os
-import sys
 import unicodedata
 
 # ---------------------------------------------------------------------------------------------
@@ -562,7 +562,13 @@ def write_file(path, what, tables):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "foundation")
+    parser = argparse.ArgumentParser(
+        description="Writes the compiled-in character mapping tables (foundation/CharMapTables*.cpp) "
+                    "from the C library's iconv and the font encodings designed here. Needs python3 "
+                    "and the C library's code-page converters only.")
+    parser.add_argument("out", nargs="?", default=os.path.join(here, "..", "..", "foundation"),
+                        help="output folder (default: the repository's foundation/ folder)")
+    out = parser.parse_args().out
     std = standard_tables()
     fonts = font_tables()
     write_file(os.path.join(out, "CharMapTablesStandard.cpp"),

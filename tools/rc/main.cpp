@@ -11,10 +11,24 @@
 
 namespace {
 
+const char kUsage[] = "usage: mt_rc [-I folder]... [-D NAME[=value]]... -o output.cpp [-d depfile] script.rc\n";
+
 int Usage()
 {
-    std::cerr << "usage: mt_rc [-I folder]... [-D NAME[=value]]... -o output.cpp [-d depfile] script.rc\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+int Help()
+{
+    std::cout << kUsage
+              << "Compiles a resource script into a C++ source that defines the resource table.\n"
+                 "  -I folder        look for #include files in this folder too\n"
+                 "  -D NAME[=value]  define a preprocessor name (value 1 when omitted)\n"
+                 "  -o output.cpp    the C++ source to write\n"
+                 "  -d depfile       also write the files the script read, as a make rule\n"
+                 "Errors go to standard error as \"file:line: message\"; the exit status is then 1.\n";
+    return 0;
 }
 
 std::string EscapeForDepfile(const std::string& path)
@@ -46,6 +60,8 @@ int main(int argc, char** argv)
     std::string output, depfile, script;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return Help();
         auto value = [&](std::string& into) {
             if (arg.size() > 2) {
                 into = arg.substr(2);

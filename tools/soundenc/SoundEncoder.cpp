@@ -59,6 +59,16 @@ std::vector<uint8_t> EncodeVersion501(const int16_t* samples, size_t count)
     return Encode(samples, count, AdpcmState{}, -32768, 32767);
 }
 
+const char* WaveNeededBy(int version)
+{
+    switch (version) {
+    case 301:
+    case 401: return "a one-channel 22050 Hz 8-bit PCM WAVE file";
+    case 501: return "a one-channel 22050 Hz 16-bit PCM WAVE file";
+    default: return nullptr;
+    }
+}
+
 std::vector<uint8_t> EncodeWave(const CWave& wave, int version)
 {
     const WAVEFORMATEX& f = wave.GetFormat();

@@ -19,4 +19,9 @@ std::vector<uint8_t> EncodeVersion501(const int16_t* samples, size_t count);
 // 401, 16-bit for 501. Empty when the wave does not fit the version.
 std::vector<uint8_t> EncodeWave(const CWave& wave, int version);
 
+// The versions EncodeWave writes, and the WAVE file each is made from ("a one-channel 22050 Hz
+// 8-bit PCM WAVE file"); nullptr for any other version.
+inline constexpr int kWaveVersions[] = {301, 401, 501};
+const char* WaveNeededBy(int version);
+
 }  // namespace soundenc

@@ -4,14 +4,29 @@
 #include "tools/titlewriter/TitleWriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+namespace {
+
+const char kUsage[] = "usage: mt_titlewriter DESCRIPTION OUTPUT\n";
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        std::fputs("Writes the title file OUTPUT that the readable DESCRIPTION describes (see\n"
+                   "tools/titlewriter/TitleDescription.h), and its style file (\".sty\") beside it when the\n"
+                   "description has style statements.\n",
+                   stdout);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mt_titlewriter DESCRIPTION OUTPUT\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

@@ -206,9 +206,13 @@ inline constexpr std::size_t kDeltaCount = {len(deltas)};
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--ucd', default='/usr/share/unicode')
-    parser.add_argument('--out', default=os.path.join(here, '..', '..', 'foundation', 'UnicodeCharData.cpp'))
+    parser = argparse.ArgumentParser(
+        description='Writes foundation/UnicodeCharData.cpp from the Unicode character database of '
+                    "Debian's unicode-data package (scripts/setup.sh --tools installs it).")
+    parser.add_argument('--ucd', default='/usr/share/unicode',
+                        help='folder of UnicodeData.txt and DerivedAge.txt (default: %(default)s)')
+    parser.add_argument('--out', default=os.path.join(here, '..', '..', 'foundation', 'UnicodeCharData.cpp'),
+                        help='file to write (default: the repository\'s foundation/UnicodeCharData.cpp)')
     args = parser.parse_args()
     tables = build(args.ucd)
     emit(os.path.normpath(args.out), *tables)

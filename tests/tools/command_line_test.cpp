@@ -1,0 +1,186 @@
+// The tools' command lines: --help prints the usage on standard output and succeeds; mt_soundenc
+// names the file each version needs, refuses an unknown version before it looks at the file, and
+// says which input a wave that does not fit lacks.
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::TempFolder;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs `tool arguments` with its standard output and error kept apart.
+ToolRun RunTool(const std::string& tool, const std::string& arguments)
+{
+    TempFolder dir;
+    const std::string command =
+        "'" + tool + "' " + arguments + " >'" + (dir / "out") + "' 2>'" + (dir / "err") + "' </dev/null";
+    const int status = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadAll(dir / "out");
+    run.err = ReadAll(dir / "err");
+    return run;
+}
+
+// A one-channel PCM WAVE file of `samples` silent samples.
+std::string Wave(int rate, int bits, int samples)
+{
+    const uint32_t data = static_cast<uint32_t>(samples * bits / 8);
+    std::string w;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            w.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint16_t v) {
+        w.push_back(static_cast<char>(v));
+        w.push_back(static_cast<char>(v >> 8));
+    };
+    w += "RIFF";
+    u32(36 + data);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // one channel
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * bits / 8));
+    u16(static_cast<uint16_t>(bits / 8));
+    u16(static_cast<uint16_t>(bits));
+    w += "data";
+    u32(data);
+    w.append(data, bits == 8 ? '\x80' : '\0');
+    return w;
+}
+
+TEST(ToolCommandLine, HelpPrintsTheUsageOnStandardOutput)
+{
+    const std::vector<std::pair<const char*, const char*>> tools = {
+        {MT_RC_PATH, "usage: mt_rc "},
+        {MT_TITLEWRITER_PATH, "usage: mt_titlewriter "},
+        {MT_SOUNDENC_PATH, "usage: mt_soundenc "},
+    };
+    for (const auto& [tool, usage] : tools) {
+        for (const char* option : {"--help", "-h"}) {
+            SCOPED_TRACE(std::string(tool) + " " + option);
+            const ToolRun run = RunTool(tool, option);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(run.out.rfind(usage, 0), 0u) << run.out;
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST(ToolCommandLine, WrongArgumentsPrintTheUsageAsAnError)
+{
+    for (const char* tool : {MT_RC_PATH, MT_TITLEWRITER_PATH, MT_SOUNDENC_PATH}) {
+        SCOPED_TRACE(tool);
+        const ToolRun run = RunTool(tool, "");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("usage: ", 0), 0u) << run.err;
+    }
+}
+
+TEST(SoundEncoderTool, HelpNamesTheInputOfEachVersion)
+{
+    const ToolRun run = RunTool(MT_SOUNDENC_PATH, "--help");
+    EXPECT_NE(run.out.find("301  needs a one-channel 22050 Hz 8-bit PCM WAVE file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("401  needs a one-channel 22050 Hz 8-bit PCM WAVE file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("501  needs a one-channel 22050 Hz 16-bit PCM WAVE file"), std::string::npos) << run.out;
+}
+
+TEST(SoundEncoderTool, UnknownVersionIsRefusedBeforeTheFileIsRead)
+{
+    TempFolder dir;
+    const std::string wave = dir.Write("tone.wav", Wave(22050, 8, 100));
+    // A missing file and a good one: either way the version is what is wrong.
+    for (const std::string& input : {dir / "missing.wav", wave}) {
+        for (const char* version : {"999", "402", "abc", "401x", "-401", ""}) {
+            SCOPED_TRACE(input + " version '" + version + "'");
+            const ToolRun run =
+                RunTool(MT_SOUNDENC_PATH, std::string("'") + version + "' '" + input + "' '" + (dir / "out.bin") + "'");
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err,
+                      std::string("mt_soundenc: unknown version ") + version + " (known versions: 301, 401, 501)\n");
+            EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
+        }
+    }
+}
+
+TEST(SoundEncoderTool, AWaveThatDoesNotFitNamesWhatTheVersionNeeds)
+{
+    TempFolder dir;
+    struct Case {
+        const char* version;
+        int rate;
+        int bits;
+        const char* needs;
+    };
+    const Case cases[] = {
+        {"301", 22050, 16, "a one-channel 22050 Hz 8-bit PCM WAVE file"},
+        {"401", 11025, 8, "a one-channel 22050 Hz 8-bit PCM WAVE file"},
+        {"501", 22050, 8, "a one-channel 22050 Hz 16-bit PCM WAVE file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string wave = dir.Write("in.wav", Wave(c.rate, c.bits, 100));
+        const ToolRun run =
+            RunTool(MT_SOUNDENC_PATH, std::string(c.version) + " '" + wave + "' '" + (dir / "out.bin") + "'");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err,
+                  "mt_soundenc: " + wave + " does not fit version " + c.version + ", which needs " + c.needs + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
+    }
+}
+
+TEST(SoundEncoderTool, KnownVersionOfAMissingFileNamesTheFile)
+{
+    TempFolder dir;
+    const ToolRun run = RunTool(MT_SOUNDENC_PATH, "401 '" + (dir / "missing.wav") + "' '" + (dir / "out.bin") + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("mt_soundenc: " + (dir / "missing.wav") + ": ", 0), 0u) << run.err;
+}
+
+TEST(SoundEncoderTool, FittingWavesAreEncoded)
+{
+    TempFolder dir;
+    struct Case {
+        const char* version;
+        int bits;
+        size_t bodySize;
+    };
+    // 100 samples: 301 keeps a byte each, 401 and 501 pack two samples a byte.
+    const Case cases[] = {{"301", 8, 100}, {"401", 8, 50}, {"501", 16, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string wave = dir.Write("in.wav", Wave(22050, c.bits, 100));
+        const std::string out = dir / (std::string(c.version) + ".bin");
+        const ToolRun run = RunTool(MT_SOUNDENC_PATH, std::string(c.version) + " '" + wave + "' '" + out + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(ReadAll(out).size(), c.bodySize);
+    }
+}
+
+}  // namespace
