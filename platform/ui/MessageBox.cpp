@@ -1,15 +1,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include "platform/winconst.h"
-#include "platform/window/MessageLoop.h"
-#include "platform/window/Wnd.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-
-#include <cstdio>
 #include <deque>
 
 namespace platform {
@@ -29,7 +22,9 @@ ScriptState& S()
     return s;
 }
 
-std::vector<int> ButtonsOf(UINT type)
+}  // namespace
+
+std::vector<int> MessageBoxButtons(UINT type)
 {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {IDOK, IDCANCEL};
@@ -40,53 +35,6 @@ std::vector<int> ButtonsOf(UINT type)
     default: return {IDOK};
     }
 }
-
-QMessageBox::StandardButton QtButton(int id)
-{
-    switch (id) {
-    case IDOK: return QMessageBox::Ok;
-    case IDCANCEL: return QMessageBox::Cancel;
-    case IDABORT: return QMessageBox::Abort;
-    case IDRETRY: return QMessageBox::Retry;
-    case IDIGNORE: return QMessageBox::Ignore;
-    case IDYES: return QMessageBox::Yes;
-    case IDNO: return QMessageBox::No;
-    default: return QMessageBox::NoButton;
-    }
-}
-
-int ShowWithQt(HWND owner, const std::string& text, const std::string& caption, UINT type)
-{
-    CWnd* ownerWnd = CWnd::FromHandle(owner);
-    QMessageBox box(ownerWnd ? ownerWnd->Widget() : nullptr);
-    box.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
-    box.setText(QString::fromLocal8Bit(text.c_str()));
-    switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    const std::vector<int> ids = ButtonsOf(type);
-    for (int id : ids)
-        box.addButton(QtButton(id));
-    box.setDefaultButton(QtButton(DefaultMessageBoxAnswer(type)));
-    int answer = 0;
-    QObject::connect(&box, &QMessageBox::finished, [&](int) {
-        for (int id : ids)
-            if (box.clickedButton() == box.button(QtButton(id)))
-                answer = id;
-        if (answer == 0)
-            answer = ids.size() == 1 ? ids[0] : IDCANCEL;
-    });
-    box.open();
-    // The program's own modal loop keeps its messages and timers running under the box.
-    RunModalLoop([&] { return answer != 0; });
-    return answer;
-}
-
-}  // namespace
 
 void MessageBoxScript::Start(std::vector<int> answers)
 {
@@ -122,7 +70,7 @@ const std::string& ApplicationTitle() { return S().appTitle; }
 
 int DefaultMessageBoxAnswer(UINT type)
 {
-    const std::vector<int> ids = ButtonsOf(type);
+    const std::vector<int> ids = MessageBoxButtons(type);
     size_t index = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
     return ids[std::min(index, ids.size() - 1)];
 }
@@ -142,11 +90,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
         } else {
             answer = platform::DefaultMessageBoxAnswer(type);
         }
-    } else if (platform::WidgetBridge::Active()) {
-        answer = platform::ShowWithQt(owner, t, c, type);
     } else {
-        std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
-        answer = platform::DefaultMessageBoxAnswer(type);
+        answer = platform::Presence().ShowMessageBox(owner, t, c, type);
     }
     if (S().active)
         S().shown.push_back({t, c, type, answer});
@@ -165,7 +110,6 @@ BOOL MessageBeep(UINT type)
         platform::S().beeps.push_back(type);
         return TRUE;
     }
-    if (platform::WidgetBridge::Active())
-        QApplication::beep();
+    platform::Presence().Beep();
     return TRUE;
 }

@@ -38,6 +38,8 @@ public:
 void SetApplicationTitle(const std::string& title);
 const std::string& ApplicationTitle();
 
+// The buttons of a box of this type, in order, as their answers (IDOK, IDCANCEL, ...).
+std::vector<int> MessageBoxButtons(UINT type);
 // The answer a box of this type gives by default (its default button).
 int DefaultMessageBoxAnswer(UINT type);
 

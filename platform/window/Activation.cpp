@@ -4,7 +4,7 @@
 #include "platform/window/WindowState.h"
 #include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 using platform::Globals;
 using platform::WindowTable;
@@ -53,7 +53,7 @@ void CWnd::ActivateInternal(CWnd* target, WORD state)
         target->SendMessage(WM_ACTIVATE, MAKEWPARAM(state, target->IsIconic() ? 1 : 0),
                             static_cast<LPARAM>(oldHwnd.id));
     if (IsWindow(newHwnd) && g.active == newHwnd)
-        platform::WidgetBridge::Activate(target);
+        platform::Presence().Activate(target);
 }
 
 void CWnd::ChooseNewActiveWindow()

@@ -3,7 +3,7 @@
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowState.h"
 #include "platform/window/Wnd.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 namespace platform {
 namespace {
@@ -23,7 +23,7 @@ CaretState& S()
     return s;
 }
 
-void Changed() { WidgetBridge::CaretChanged(CurrentCaret()); }
+void Changed() { Presence().CaretChanged(CurrentCaret()); }
 
 // The caret's window when `hwnd` may act on it.
 bool MayUse(HWND hwnd)

@@ -1,6 +1,6 @@
 // The caret: one for the program, owned by one window. It is made hidden; ShowCaret and HideCaret
 // nest (it shows after as many ShowCaret calls as HideCaret calls plus one). A width or height of
-// 0 takes the system's border width or height. The bridge draws it over the owner's client area.
+// 0 takes the system's border width or height. The screen presence draws it over the owner's client area.
 #pragma once
 
 #include "platform/windef.h"

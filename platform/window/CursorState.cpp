@@ -1,7 +1,7 @@
 #include "platform/window/CursorState.h"
 
 #include "platform/resource/Cursor.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 namespace platform {
 namespace {
@@ -53,7 +53,7 @@ int WaitCursorCount() { return S().waitCount; }
 void ResetCursorState()
 {
     S() = CursorState{};
-    WidgetBridge::ShowPointer(GetCursor(), true);
+    Presence().ShowPointer(GetCursor(), true);
 }
 
 }  // namespace platform
@@ -65,7 +65,7 @@ HCURSOR SetCursor(HCURSOR cursor)
     if (cursor == previous)
         return previous;
     s.current = cursor;
-    platform::WidgetBridge::ShowPointer(cursor, s.showCount >= 0);
+    platform::Presence().ShowPointer(cursor, s.showCount >= 0);
     return previous;
 }
 
@@ -77,6 +77,6 @@ int ShowCursor(BOOL show)
     const bool wasShown = s.showCount >= 0;
     s.showCount += show ? 1 : -1;
     if (wasShown != (s.showCount >= 0))
-        platform::WidgetBridge::ShowPointer(s.current, s.showCount >= 0);
+        platform::Presence().ShowPointer(s.current, s.showCount >= 0);
     return s.showCount;
 }

@@ -9,7 +9,7 @@
 #include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/WndClass.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 #include <algorithm>
 #include <array>
@@ -317,7 +317,7 @@ void ResetInput()
     s = InputState{};
     if (Globals().capture) {
         Globals().capture = HWND();
-        WidgetBridge::CaptureChanged(nullptr);
+        Presence().CaptureChanged(nullptr);
     }
 }
 
@@ -330,7 +330,7 @@ BOOL GetCursorPos(POINT* point)
 {
     if (!point)
         return FALSE;
-    *point = platform::WidgetBridge::Active() ? platform::WidgetBridge::PointerPos() : S().cursor;
+    *point = platform::Presence().PointerPos().value_or(S().cursor);
     return TRUE;
 }
 
@@ -341,9 +341,9 @@ BOOL SetCursorPos(int x, int y)
     GetClipCursor(&bounds);
     p.x = std::clamp<LONG>(p.x, bounds.left, bounds.right - 1);
     p.y = std::clamp<LONG>(p.y, bounds.top, bounds.bottom - 1);
-    if (platform::WidgetBridge::Active()) {
+    // A real pointer reports its own moves; the layer's own pointer is moved here.
+    if (platform::Presence().MovePointer(p)) {
         S().cursor = p;
-        platform::WidgetBridge::MovePointer(p);
         return TRUE;
     }
     WPARAM keys = 0;
@@ -385,7 +385,7 @@ HWND SetCapture(HWND hwnd)
     if (!IsWindow(hwnd) || old == hwnd)
         return old;
     g.capture = hwnd;
-    platform::WidgetBridge::CaptureChanged(CWnd::FromHandle(hwnd));
+    platform::Presence().CaptureChanged(CWnd::FromHandle(hwnd));
     if (IsWindow(old))
         ::SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd.id));
     return old;
@@ -400,7 +400,7 @@ BOOL ReleaseCapture()
     if (!old)
         return TRUE;
     g.capture = HWND();
-    platform::WidgetBridge::CaptureChanged(nullptr);
+    platform::Presence().CaptureChanged(nullptr);
     ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

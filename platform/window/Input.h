@@ -1,4 +1,4 @@
-// Mouse and keyboard input as the system delivers it. The widget bridge turns Qt's events into
+// Mouse and keyboard input as the system delivers it. The screen presence turns its events into
 // calls of the Deliver functions; tests call them directly (headless), so both paths give the
 // same messages:
 // - a mouse event is routed to the capture window (client coordinates, even outside its client

@@ -22,7 +22,7 @@ void RunDueWork() { Scheduler::RunDue(Clock::NowMs()); }
 
 bool IsQuit(const MSG& m) { return !m.hwnd && m.message == WM_QUIT; }
 
-// Sends WM_PAINT to one window that needs it and has no widget to do it; true if one was sent.
+// Sends WM_PAINT to one window that needs it and that no screen presence paints; true if one was sent.
 bool SendOnePendingPaint()
 {
     HWND target = WindowTable::FindNeedingPaint();

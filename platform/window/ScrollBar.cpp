@@ -5,7 +5,7 @@
 #include "platform/window/WindowAccess.h"
 #include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 #include <algorithm>
 #include <climits>
@@ -84,7 +84,7 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL)
         s->disabled = needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH;
     if (!IsWindow(hwnd))
         return 0;
-    platform::WidgetBridge::ScrollBarChanged(w);
+    platform::Presence().ScrollBarChanged(w);
     return s->pos;
 }
 
@@ -176,7 +176,7 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
         return FALSE;
     w->ModifyStyle(show ? 0 : bits, show ? bits : 0);
     if (IsWindow(hwnd))
-        platform::WidgetBridge::ScrollBarChanged(w);
+        platform::Presence().ScrollBarChanged(w);
     return TRUE;
 }
 
@@ -196,7 +196,7 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows)
     }
     if (bar == SB_CTL)
         w->EnableWindow(arrows != ESB_DISABLE_BOTH);
-    platform::WidgetBridge::ScrollBarChanged(w);
+    platform::Presence().ScrollBarChanged(w);
     return changed ? TRUE : FALSE;
 }
 
@@ -221,7 +221,7 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
         if (moved.right > moved.left)
             w->InvalidateRect(&moved, TRUE);
     }
-    platform::WidgetBridge::Scroll(w, dx, dy, area);
+    platform::Presence().Scroll(w, dx, dy, area);
     if (!rect) {
         const std::vector<HWND> children = w->Children();
         for (HWND h : children) {

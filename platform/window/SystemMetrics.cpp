@@ -1,7 +1,7 @@
 #include "platform/window/SystemMetrics.h"
 
 #include "platform/winconst.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 #include <map>
 #include <optional>
@@ -61,7 +61,7 @@ COLORREF DefaultColor(int index)
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
-RECT SystemScreen() { return WidgetBridge::ScreenGeometry(); }
+RECT SystemScreen() { return Presence().ScreenGeometry(); }
 
 int DefaultMetric(int index)
 {
@@ -131,9 +131,9 @@ RECT WorkArea()
     if (S().workArea)
         return *S().workArea;
     // A test that sets the screen size without a work area gets the whole screen.
-    if (S().metrics.count(SM_CXSCREEN) || S().metrics.count(SM_CYSCREEN) || !WidgetBridge::Active())
+    if (S().metrics.count(SM_CXSCREEN) || S().metrics.count(SM_CYSCREEN))
         return ScreenArea();
-    return WidgetBridge::ScreenRect();
+    return Presence().WorkArea().value_or(ScreenArea());
 }
 
 void ResetSystemSettings() { S() = Settings{}; }

@@ -1,13 +1,10 @@
-// Layer-internal access to a window's private state, for the widget bridge and the layer's files.
+// Layer-internal access to a window's private state, for the screen presence and the layer's files.
 #pragma once
 
 #include "platform/window/Wnd.h"
 #include "platform/windef.h"
 
-class QWidget;
-
 struct WindowAccess {
-    static void SetWidget(CWnd* w, QWidget* widget);
     static void PaintDone(CWnd* w);
     // The client area's offsets inside the window rectangle (left, top, right, bottom).
     static RECT NonClientInsets(const CWnd* w);

@@ -16,7 +16,7 @@ public:
     static void Remove(HWND hwnd);
     static CWnd* Find(HWND hwnd);
     static int Count();
-    // A live window without a widget whose update area is not empty.
+    // A live visible window that the screen presence does not show whose update area is not empty.
     static HWND FindNeedingPaint();
     // The first window, in creation order, for which `match` is true.
     static HWND FindTopLevel(const std::function<bool(const CWnd*)>& match);

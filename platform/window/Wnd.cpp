@@ -15,7 +15,7 @@
 #include "platform/window/WindowTable.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndClass.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,7 +80,7 @@ HWND WindowTable::FindTopLevel(const std::function<bool(const CWnd*)>& match)
 HWND WindowTable::FindNeedingPaint()
 {
     for (const auto& [id, wnd] : Table().ordered)
-        if (wnd->NeedsPaint() && !wnd->Widget() && wnd->IsWindowVisible())
+        if (wnd->NeedsPaint() && !Presence().Shows(wnd) && wnd->IsWindowVisible())
             return HWND(id);
     return HWND();
 }
@@ -116,8 +116,6 @@ const CWnd& CWnd::wndTop = kWndTop;
 const CWnd& CWnd::wndBottom = kWndBottom;
 const CWnd& CWnd::wndTopMost = kWndTopMost;
 const CWnd& CWnd::wndNoTopMost = kWndNoTopMost;
-
-void WindowAccess::SetWidget(CWnd* w, QWidget* widget) { w->m_widget = widget; }
 
 void WindowAccess::PaintDone(CWnd* w)
 {
@@ -239,7 +237,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
         PlaceInZOrder(HWND_TOP);
     }
     if (!messageOnly)
-        platform::WidgetBridge::Create(this, child ? parentWnd : nullptr);
+        platform::Presence().Create(this, child ? parentWnd : nullptr);
 
     if (IsTopLevel()) {
         // A top-level window learns its size limits before anything else.
@@ -261,7 +259,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
             m_rect =
                 RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + w, info.ptMaxPosition.y + h};
         }
-        platform::WidgetBridge::SetGeometry(this);
+        platform::Presence().SetGeometry(this);
     }
 
     if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
@@ -320,7 +318,7 @@ BOOL CWnd::DestroyWindow()
             TreeParent()->SetFocus();
         m_visible = false;
         m_style &= ~WS_VISIBLE;
-        platform::WidgetBridge::SetVisible(this, false);
+        platform::Presence().SetVisible(this, false, false);
         if (CWnd* p = TreeParent())
             p->InvalidateRect(&m_rect, TRUE);
     }
@@ -339,7 +337,7 @@ BOOL CWnd::DestroyWindow()
         g.focus = HWND();
     if (g.capture == self) {
         g.capture = HWND();
-        platform::WidgetBridge::CaptureChanged(nullptr);
+        platform::Presence().CaptureChanged(nullptr);
     }
     if (g.active == self)
         g.active = HWND();
@@ -348,7 +346,7 @@ BOOL CWnd::DestroyWindow()
     SendMessage(WM_NCDESTROY);
     DetachFromParent();
     std::erase(g.topLevels, self);
-    platform::WidgetBridge::Destroy(this);
+    platform::Presence().Destroy(this);
     WindowTable::Remove(self);
     m_hWnd = HWND();
     PostNcDestroy();
@@ -456,7 +454,7 @@ CWnd* CWnd::SetParent(CWnd* newParent)
     } else {
         g.topLevels.insert(g.topLevels.begin(), m_hWnd);
     }
-    platform::WidgetBridge::Reparent(this, newParent);
+    platform::Presence().Reparent(this, newParent);
     return old;
 }
 
@@ -509,7 +507,7 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add)
 {
     const DWORD before = m_exStyle;
     m_exStyle = (m_exStyle & ~remove) | add;
-    platform::WidgetBridge::ApplyExStyle(this);
+    platform::Presence().ApplyExStyle(this);
     if (m_exStyle == before)
         return FALSE;
     if ((before ^ m_exStyle) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW))
@@ -537,7 +535,7 @@ BOOL CWnd::ShowWindow(int cmd)
         }
         m_visible = show;
         m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
-        platform::WidgetBridge::SetVisible(this, show, noActivate);
+        platform::Presence().SetVisible(this, show, noActivate);
         if (CWnd* p = TreeParent()) {
             if (show)
                 Invalidate();
@@ -557,7 +555,7 @@ BOOL CWnd::ShowWindow(int cmd)
     case SW_SHOWMINNOACTIVE:
         if (IsTopLevel() && !IsIconic()) {
             m_style |= WS_MINIMIZE;
-            platform::WidgetBridge::SetWindowState(this);
+            platform::Presence().SetWindowState(this);
             FrameChanged();
         }
         break;
@@ -565,7 +563,7 @@ BOOL CWnd::ShowWindow(int cmd)
     case SW_SHOWNORMAL:
         if (IsIconic()) {
             m_style &= ~WS_MINIMIZE;
-            platform::WidgetBridge::SetWindowState(this);
+            platform::Presence().SetWindowState(this);
             FrameChanged();
         } else if (IsZoomed()) {
             ApplyMaximize(false);
@@ -608,7 +606,7 @@ BOOL CWnd::EnableWindow(BOOL enable)
                 ReleaseCapture();
         }
         SendMessage(WM_ENABLE, enable ? TRUE : FALSE, 0);
-        platform::WidgetBridge::SetEnabled(this, m_enabled);
+        platform::Presence().SetEnabled(this, m_enabled);
     }
     return wasDisabled ? TRUE : FALSE;
 }
@@ -641,7 +639,7 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
     m_updateRect = r;
     m_needsPaint = true;
     m_eraseOnPaint = m_eraseOnPaint || erase;
-    platform::WidgetBridge::Update(this, rect);
+    platform::Presence().Update(this, rect);
 }
 
 void CWnd::ValidateRect(const RECT* rect)
@@ -685,8 +683,8 @@ void CWnd::UpdateWindow()
     // A hidden window keeps its update area until it shows.
     if (!m_needsPaint || !IsWindowVisible())
         return;
-    if (m_widget) {
-        platform::WidgetBridge::RepaintNow(this);
+    if (platform::Presence().Shows(this)) {
+        platform::Presence().RepaintNow(this);
         return;
     }
     SendMessage(WM_PAINT);
@@ -722,7 +720,7 @@ void CWnd::SetFocusInternal(HWND target)
     if (CWnd* t = WindowTable::Find(target)) {
         t->SendMessage(WM_SETFOCUS, static_cast<WPARAM>(oldHwnd.id), 0);
         if (g.focus == target)
-            platform::WidgetBridge::Focus(t);
+            platform::Presence().Focus(t);
     }
 }
 

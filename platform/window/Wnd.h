@@ -1,8 +1,8 @@
 // Windows: a tree of objects with 32-bit handles, ids, styles, geometry and visibility that take
 // messages through their message maps. Child windows live in their parent's client area; other
 // windows are top-level, optionally owned by another top-level window. Siblings, and top-level
-// windows among themselves, are kept in z-order. A window with a screen presence is mirrored by a
-// QWidget when a Qt application exists; service windows (message-only) never show.
+// windows among themselves, are kept in z-order. The screen presence (ScreenPresence.h) mirrors
+// the windows on the display; service windows (message-only) never show.
 #pragma once
 
 #include "platform/Geometry.h"
@@ -19,7 +19,6 @@
 
 class CFont;
 class CScrollBar;
-class QWidget;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -188,7 +187,6 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 
-    QWidget* Widget() const { return m_widget; }
     bool IsMessageOnly() const { return m_messageOnly; }
 
 protected:
@@ -309,7 +307,6 @@ private:
     RECT m_updateRect;
     std::string m_text;
     std::string m_className;
-    QWidget* m_widget = nullptr;
     int m_dispatchDepth = 0;
     bool m_deletePending = false;
     ScrollState m_scroll[3];  // SB_HORZ, SB_VERT, SB_CTL

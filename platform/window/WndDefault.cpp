@@ -8,7 +8,7 @@
 #include "platform/window/WindowTable.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/Wnd.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +55,7 @@ LRESULT CWnd::DefaultClose()
 LRESULT CWnd::DefaultSetText(const char* text)
 {
     m_text = text ? text : "";
-    platform::WidgetBridge::SetTitle(this, m_text);
+    platform::Presence().SetTitle(this, m_text);
     return TRUE;
 }
 

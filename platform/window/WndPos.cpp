@@ -6,7 +6,7 @@
 #include "platform/window/WindowAccess.h"
 #include "platform/window/WindowState.h"
 #include "platform/window/WindowTable.h"
-#include "platform/window/qt/WidgetBridge.h"
+#include "platform/window/ScreenPresence.h"
 
 #include <algorithm>
 #include <optional>
@@ -162,11 +162,11 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     m_rect = rect;
     if (!IsZoomed() && !IsIconic())
         m_restoreRect = rect;
-    platform::WidgetBridge::SetGeometry(this);
+    platform::Presence().SetGeometry(this);
     if (flags & SWP_FRAMECHANGED)
         for (HWND child : m_children)
             if (CWnd* c = WindowTable::Find(child))
-                platform::WidgetBridge::SetGeometry(c);
+                platform::Presence().SetGeometry(c);
 
     RECT client;
     GetClientRect(&client);
@@ -188,12 +188,12 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     if ((flags & SWP_SHOWWINDOW) && !m_visible && !m_messageOnly) {
         m_visible = true;
         m_style |= WS_VISIBLE;
-        platform::WidgetBridge::SetVisible(this, true, (flags & SWP_NOACTIVATE) != 0);
+        platform::Presence().SetVisible(this, true, (flags & SWP_NOACTIVATE) != 0);
         Invalidate();
     } else if ((flags & SWP_HIDEWINDOW) && m_visible) {
         m_visible = false;
         m_style &= ~WS_VISIBLE;
-        platform::WidgetBridge::SetVisible(this, false);
+        platform::Presence().SetVisible(this, false, false);
         if (CWnd* p = TreeParent())
             p->InvalidateRect(&oldRect, TRUE);
         if (Globals().active == self)
@@ -228,14 +228,14 @@ void CWnd::ApplyMaximize(bool maximize)
         m_style = (m_style | WS_MAXIMIZE) & ~WS_MINIMIZE;
         const LONG w = std::min(info.ptMaxSize.x, info.ptMaxTrackSize.x);
         const LONG h = std::min(info.ptMaxSize.y, info.ptMaxTrackSize.y);
-        platform::WidgetBridge::SetWindowState(this);
+        platform::Presence().SetWindowState(this);
         SetWindowPos(nullptr, info.ptMaxPosition.x, info.ptMaxPosition.y, w, h,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return;
     }
     const RECT restore = m_restoreRect;
     m_style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
-    platform::WidgetBridge::SetWindowState(this);
+    platform::Presence().SetWindowState(this);
     SetWindowPos(nullptr, restore.left, restore.top, Width(restore), Height(restore),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
@@ -284,8 +284,8 @@ void CWnd::PlaceInZOrder(HWND after)
         list.insert(self, ownedBelow.begin(), ownedBelow.end());
     }
     if (exBefore != m_exStyle)
-        platform::WidgetBridge::ApplyExStyle(this);
-    platform::WidgetBridge::Restack(this);
+        platform::Presence().ApplyExStyle(this);
+    platform::Presence().Restack(this);
 }
 
 void CWnd::CenterWindow(CWnd* alternateOwner)

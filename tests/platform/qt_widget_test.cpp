@@ -1,19 +1,22 @@
 // Windows with a screen presence, on Qt's offscreen platform.
 #include "platform/time/Clock.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/font/GdiObject.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -21,7 +24,7 @@ class ClickWnd : public CWnd {
 public:
     std::vector<UINT> seen;
     int paints = 0;
-    bool painterPresent = false;
+    bool surfacePresent = false;
     LRESULT OnMouse(WPARAM, LPARAM lp)
     {
         seen.push_back(WM_LBUTTONDOWN);
@@ -46,9 +49,14 @@ public:
     void OnPaint()
     {
         ++paints;
-        painterPresent = platform::CurrentPaintPainter() != nullptr;
-        if (QPainter* p = platform::CurrentPaintPainter())
-            p->fillRect(0, 0, 10, 10, Qt::red);
+        surfacePresent = platform::Presence().SurfaceBeingPainted(this) != nullptr;
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(m_hWnd, &paint);
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const RECT square{0, 0, 10, 10};
+        FillRect(dc, &square, red);
+        DeleteObject(red);
+        EndPaint(m_hWnd, &paint);
     }
     POINT lastPoint;
     std::vector<UINT> keys;
@@ -81,56 +89,88 @@ QApplication* QtWindows::app = nullptr;
 
 TEST_F(QtWindows, WindowsAreMirroredByWidgets)
 {
-    ASSERT_TRUE(platform::WidgetBridge::Active());
+    ASSERT_EQ(&platform::Presence(), platform::WidgetBridge::ForApplication());
     CWnd top;
     ASSERT_TRUE(top.CreateEx(0, "Top", "Main window", WS_VISIBLE, RECT{0, 0, 400, 300}, HWND(), 0));
     CWnd child;
     ASSERT_TRUE(child.Create("Child", "", WS_VISIBLE, RECT{10, 20, 110, 70}, &top, 5));
-    ASSERT_NE(top.Widget(), nullptr);
-    ASSERT_NE(child.Widget(), nullptr);
-    EXPECT_EQ(child.Widget()->parentWidget(), top.Widget());
-    EXPECT_EQ(child.Widget()->geometry(), QRect(10, 20, 100, 50));
-    EXPECT_EQ(top.Widget()->windowTitle(), QString("Main window"));
+    ASSERT_NE(platform::WidgetOf(&top), nullptr);
+    ASSERT_NE(platform::WidgetOf(&child), nullptr);
+    EXPECT_EQ(platform::WidgetOf(&child)->parentWidget(), platform::WidgetOf(&top));
+    EXPECT_EQ(platform::WidgetOf(&child)->geometry(), QRect(10, 20, 100, 50));
+    EXPECT_EQ(platform::WidgetOf(&top)->windowTitle(), QString("Main window"));
     child.ShowWindow(SW_HIDE);
-    EXPECT_TRUE(child.Widget()->isHidden());
+    EXPECT_TRUE(platform::WidgetOf(&child)->isHidden());
     child.MoveWindow(30, 40, 20, 10);
-    EXPECT_EQ(child.Widget()->geometry(), QRect(30, 40, 20, 10));
+    EXPECT_EQ(platform::WidgetOf(&child)->geometry(), QRect(30, 40, 20, 10));
 
     CWnd other;
     ASSERT_TRUE(other.CreateEx(0, "Top", "Other", WS_VISIBLE, RECT{0, 0, 200, 200}, HWND(), 0));
     child.ShowWindow(SW_SHOW);
     child.SetParent(&other);
-    EXPECT_EQ(child.Widget()->parentWidget(), other.Widget());
-    EXPECT_FALSE(child.Widget()->isHidden());
+    EXPECT_EQ(platform::WidgetOf(&child)->parentWidget(), platform::WidgetOf(&other));
+    EXPECT_FALSE(platform::WidgetOf(&child)->isHidden());
 
     CWnd service;
     ASSERT_TRUE(service.CreateMessageOnly());
-    EXPECT_EQ(service.Widget(), nullptr);  // service windows never show
+    EXPECT_EQ(platform::WidgetOf(&service), nullptr);  // service windows never show
 }
 
 TEST_F(QtWindows, PaintAndInputArriveAsMessages)
 {
     ClickWnd w;
     ASSERT_TRUE(w.CreateEx(0, "Click", "w", WS_VISIBLE, RECT{0, 0, 100, 100}, HWND(), 0));
-    ASSERT_NE(w.Widget(), nullptr);
+    ASSERT_NE(platform::WidgetOf(&w), nullptr);
     w.Invalidate();
     w.UpdateWindow();
     EXPECT_GE(w.paints, 1);
-    EXPECT_TRUE(w.painterPresent);
+    EXPECT_TRUE(w.surfacePresent);
 
-    QTest::mouseClick(w.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+    QTest::mouseClick(platform::WidgetOf(&w), Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
     ASSERT_FALSE(w.seen.empty());
     EXPECT_EQ(w.seen[0], WM_LBUTTONDOWN);
     EXPECT_EQ(w.lastPoint, (POINT{12, 34}));
 
     // Without CS_DBLCLKS a double click is just another button down.
     w.seen.clear();
-    QTest::mouseDClick(w.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseDClick(platform::WidgetOf(&w), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_EQ(std::count(w.seen.begin(), w.seen.end(), WM_LBUTTONDBLCLK), 0);
 
-    QTest::keyClick(w.Widget(), Qt::Key_A);
+    QTest::keyClick(platform::WidgetOf(&w), Qt::Key_A);
     EXPECT_EQ(w.keys, std::vector<UINT>{'A'});
     EXPECT_EQ(w.chars, u"a");
+}
+
+// A handler that throws while a widget paints is reported; the exception never reaches Qt.
+class FailingPaintWnd : public CWnd {
+public:
+    int paints = 0;
+    afx_msg void OnPaint()
+    {
+        ++paints;
+        throw std::runtime_error("The picture could not be drawn.");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FailingPaintWnd, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(QtWindows, AnExceptionFromAWidgetsPaintIsReportedAndTheWidgetLivesOn)
+{
+    platform::MessageBoxScript::Start();
+    FailingPaintWnd w;
+    ASSERT_TRUE(w.CreateEx(0, "Failing", "w", WS_VISIBLE, RECT{0, 0, 60, 60}, HWND(), 0));
+    w.Invalidate();
+    testing::internal::CaptureStderr();
+    w.UpdateWindow();
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(w.paints, 1);
+    ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "The picture could not be drawn.");
+    EXPECT_TRUE(platform::WidgetOf(&w)->isVisible());
+    platform::MessageBoxScript::Stop();
 }
 
 TEST_F(QtWindows, ARealMessageBoxRunsTheProgramsLoopAndReturnsTheClickedButton)

@@ -9,6 +9,8 @@
 #include "platform/window/CursorState.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
+#include "platform/font/GdiObject.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/Wnd.h"
@@ -16,7 +18,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
@@ -41,8 +42,13 @@ public:
         if (std::find(watched.begin(), watched.end(), message) != watched.end())
             seen.push_back(Seen{message, wParam, lParam});
         if (message == WM_PAINT && fillRed) {
-            if (QPainter* p = platform::CurrentPaintPainter())
-                p->fillRect(0, 0, 4, 4, Qt::red);
+            PAINTSTRUCT paint;
+            const HDC dc = BeginPaint(m_hWnd, &paint);
+            const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            const RECT square{0, 0, 4, 4};
+            FillRect(dc, &square, red);
+            DeleteObject(red);
+            EndPaint(m_hWnd, &paint);
         }
         if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBTRACK) {
             SCROLLINFO si;
@@ -97,15 +103,15 @@ TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
     view.fillRed = true;
     ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, RECT{10, 20, 110, 120},
                               top.m_hWnd, 1));
-    ASSERT_NE(view.Widget(), nullptr);
-    EXPECT_EQ(view.Widget()->geometry(), QRect(10, 20, 100, 100));
-    QScrollBar* bar = VerticalBarOf(view.Widget());
+    ASSERT_NE(platform::WidgetOf(&view), nullptr);
+    EXPECT_EQ(platform::WidgetOf(&view)->geometry(), QRect(10, 20, 100, 100));
+    QScrollBar* bar = VerticalBarOf(platform::WidgetOf(&view));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->geometry(), QRect(1 + 82, 1, 16, 98));
     view.Invalidate();
     view.UpdateWindow();
-    const QImage image = view.Widget()->grab().toImage();
+    const QImage image = platform::WidgetOf(&view)->grab().toImage();
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));    // the client origin is inside the border
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));  // the border
     EXPECT_NE(image.pixelColor(5, 5), QColor(Qt::red));    // clipped painting stays 4 by 4
@@ -123,11 +129,11 @@ TEST_F(QtBridge, WidgetsStackAsTheWindowsDo)
     CWnd second;
     ASSERT_TRUE(first.CreateEx(0, "C", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 100, 100}, top.m_hWnd, 1));
     ASSERT_TRUE(second.CreateEx(0, "C", "", WS_CHILD | WS_VISIBLE, RECT{50, 50, 150, 150}, top.m_hWnd, 2));
-    EXPECT_EQ(top.Widget()->childAt(75, 75), first.Widget());  // the first child is on top
+    EXPECT_EQ(platform::WidgetOf(&top)->childAt(75, 75), platform::WidgetOf(&first));  // the first child is on top
     second.BringWindowToTop();
-    EXPECT_EQ(top.Widget()->childAt(75, 75), second.Widget());
+    EXPECT_EQ(platform::WidgetOf(&top)->childAt(75, 75), platform::WidgetOf(&second));
     second.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    EXPECT_EQ(top.Widget()->childAt(75, 75), first.Widget());
+    EXPECT_EQ(platform::WidgetOf(&top)->childAt(75, 75), platform::WidgetOf(&first));
 }
 
 TEST_F(QtBridge, ScrollBarActionsArriveAsScrollMessages)
@@ -142,7 +148,7 @@ TEST_F(QtBridge, ScrollBarActionsArriveAsScrollMessages)
     si.nMax = 99999;
     si.nPage = 100;
     view.SetScrollInfo(SB_VERT, &si);
-    QScrollBar* bar = VerticalBarOf(view.Widget());
+    QScrollBar* bar = VerticalBarOf(platform::WidgetOf(&view));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 99900);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
@@ -174,7 +180,7 @@ TEST_F(QtBridge, MouseInputIsRoutedThroughTheLayer)
     view.watched = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_LBUTTONUP};
     ASSERT_TRUE(
         view.CreateEx(0, "DblClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{10, 10, 110, 110}, top.m_hWnd, 1));
-    QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(11, 21));
+    QTest::mouseClick(platform::WidgetOf(&view), Qt::LeftButton, Qt::NoModifier, QPoint(11, 21));
     ASSERT_FALSE(view.seen.empty());
     EXPECT_EQ(view.seen[0].message, WM_LBUTTONDOWN);
     EXPECT_EQ(GET_X_LPARAM(view.seen[0].lParam), 10);  // client coordinates inside the border
@@ -182,8 +188,8 @@ TEST_F(QtBridge, MouseInputIsRoutedThroughTheLayer)
     view.seen.clear();
     // Qt reports a double click as a second press (and a double-click event the layer leaves
     // alone); the layer decides by its own double-click time.
-    QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
-    QTest::mouseClick(view.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseClick(platform::WidgetOf(&view), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
+    QTest::mouseClick(platform::WidgetOf(&view), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     const auto messages = view.Messages();
     EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
     EXPECT_EQ(std::count(messages.begin(), messages.end(), WM_LBUTTONDBLCLK), 1);
@@ -191,7 +197,7 @@ TEST_F(QtBridge, MouseInputIsRoutedThroughTheLayer)
     // With the capture, moves over another window come to the capturing one.
     view.seen.clear();
     view.SetCapture();
-    QTest::mouseMove(top.Widget(), QPoint(250, 150));
+    QTest::mouseMove(platform::WidgetOf(&top), QPoint(250, 150));
     ASSERT_FALSE(view.seen.empty());
     EXPECT_EQ(view.seen.back().message, WM_MOUSEMOVE);
     EXPECT_EQ(GET_X_LPARAM(view.seen.back().lParam), 250 - 11);
@@ -205,17 +211,17 @@ TEST_F(QtBridge, KeysKeepTheKeyState)
     w.watched = {WM_KEYDOWN, WM_KEYUP, WM_CHAR};
     ASSERT_TRUE(w.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 100, 100}, HWND(), 0));
     ASSERT_EQ(CWnd::GetFocus(), &w);
-    QTest::keyPress(w.Widget(), Qt::Key_Shift);
+    QTest::keyPress(platform::WidgetOf(&w), Qt::Key_Shift);
     EXPECT_TRUE(GetKeyState(VK_SHIFT) & 0x8000);
-    QTest::keyClick(w.Widget(), Qt::Key_A, Qt::ShiftModifier);
-    QTest::keyRelease(w.Widget(), Qt::Key_Shift);
+    QTest::keyClick(platform::WidgetOf(&w), Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyRelease(platform::WidgetOf(&w), Qt::Key_Shift);
     EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
     // The click of A with Shift presses Shift again: a repeat of the held key.
     const auto messages = w.Messages();
     EXPECT_EQ(messages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYUP, WM_KEYUP}));
     EXPECT_NE(w.seen[1].lParam & (1 << 30), 0);
     EXPECT_EQ(w.seen[2].wParam, static_cast<WPARAM>('A'));
-    QTest::keyClick(w.Widget(), Qt::Key_CapsLock);
+    QTest::keyClick(platform::WidgetOf(&w), Qt::Key_CapsLock);
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
 }
 
@@ -227,9 +233,9 @@ TEST_F(QtBridge, ActivationFollowsBothWays)
     ASSERT_TRUE(b.CreateEx(0, "Top", "b", WS_VISIBLE | WS_OVERLAPPED, RECT{200, 0, 300, 100}, HWND(), 0));
     EXPECT_EQ(CWnd::GetActiveWindow(), &b);
     a.SetActiveWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == a.Widget(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == platform::WidgetOf(&a); }, 2000));
     EXPECT_EQ(CWnd::GetActiveWindow(), &a);
-    QApplication::setActiveWindow(b.Widget());
+    QApplication::setActiveWindow(platform::WidgetOf(&b));
     EXPECT_TRUE(QTest::qWaitFor([&] { return CWnd::GetActiveWindow() == &b; }, 2000));
 }
 
@@ -242,7 +248,7 @@ TEST_F(QtBridge, TheCaretIsDrawnOverItsOwner)
     edit.CreateSolidCaret(2, 14);
     CWnd::SetCaretPos(POINT{5, 3});
     auto caretWidget = [&]() -> QWidget* {
-        for (QWidget* c : edit.Widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* c : platform::WidgetOf(&edit)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (c->testAttribute(Qt::WA_TransparentForMouseEvents))
                 return c;
         return nullptr;
@@ -279,9 +285,9 @@ TEST_F(QtBridge, TheWindowManagersMovesSizesAndClosesReachTheProgram)
     frame->watched = {WM_SIZE, WM_CLOSE};
     ASSERT_TRUE(frame->CreateEx(0, "Frame", "f", WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{50, 50, 450, 350}, HWND(), 0));
     const RECT in{4, 4 + 19, 4, 4};
-    EXPECT_EQ(frame->Widget()->geometry(), QRect(50 + in.left, 50 + in.top, 400 - 8, 300 - 8 - 19));
+    EXPECT_EQ(platform::WidgetOf(frame)->geometry(), QRect(50 + in.left, 50 + in.top, 400 - 8, 300 - 8 - 19));
     frame->seen.clear();
-    frame->Widget()->setGeometry(60, 70, 500, 400);
+    platform::WidgetOf(frame)->setGeometry(60, 70, 500, 400);
     QCoreApplication::processEvents();
     RECT r;
     frame->GetWindowRect(&r);
@@ -290,7 +296,7 @@ TEST_F(QtBridge, TheWindowManagersMovesSizesAndClosesReachTheProgram)
     EXPECT_EQ(frame->seen.back().message, WM_SIZE);
     EXPECT_EQ(frame->seen.back().lParam, MAKELPARAM(500, 400));
     const HWND h = frame->m_hWnd;
-    frame->Widget()->close();
+    platform::WidgetOf(frame)->close();
     EXPECT_FALSE(IsWindow(h));  // WM_CLOSE's default handling destroyed it
     delete frame;
 }

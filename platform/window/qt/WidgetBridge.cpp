@@ -1,10 +1,13 @@
 #include "platform/window/qt/WidgetBridge.h"
 
 #include "platform/resource/Cursor.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Caret.h"
 #include "platform/window/Activation.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/PaintSurface.h"
 #include "platform/window/ScrollBar.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowAccess.h"
@@ -19,11 +22,12 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QScreen>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
@@ -31,8 +35,6 @@
 
 namespace platform {
 namespace {
-
-QPainter* gPainter = nullptr;
 
 WPARAM MouseKeyState(const QMouseEvent* e)
 {
@@ -107,42 +109,69 @@ QCursor QtCursorOf(HCURSOR cursor)
     return QCursor(QPixmap::fromImage(image), data->hotX, data->hotY);
 }
 
-class WndWidget;
-
-// The one caret, drawn as a small widget over its owner's client area.
-struct CaretView {
-    QPointer<QWidget> widget;
-    QTimer blink;
-    bool on = true;
-
-    CaretView()
+// Fills on the painter of a widget's paint event.
+class QtPaintSurface : public PaintSurface {
+public:
+    explicit QtPaintSurface(QPainter& painter) : mPainter(painter) {}
+    void FillRect(const RECT& r, COLORREF c) override
     {
-        QObject::connect(&blink, &QTimer::timeout, [this] {
-            on = !on;
-            if (widget)
-                widget->setVisible(CurrentCaret().visible && on);
-        });
+        mPainter.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
+                          QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
+
+private:
+    QPainter& mPainter;
 };
 
-CaretView& Caret()
+// Whether the platform stacks, raises and grabs for real windows (the offscreen one does not).
+bool RealWindowSystem()
 {
-    static CaretView* view = new CaretView;  // lives for the whole run, like the application
-    return *view;
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
 }
+
+Qt::WindowFlags TopLevelFlags(const CWnd* wnd)
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (wnd->GetStyle() & WS_POPUP)
+        flags = Qt::Tool | Qt::FramelessWindowHint;
+    else if (wnd->GetExStyle() & WS_EX_TOOLWINDOW)
+        flags = Qt::Tool;
+    if (wnd->GetExStyle() & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+QMessageBox::StandardButton QtButton(int id)
+{
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+}  // namespace
 
 // The widget of one window: paints through WM_PAINT and hands input to the layer.
 class WndWidget : public QWidget {
 public:
-    WndWidget(HWND hwnd, QWidget* parent) : QWidget(parent), m_hwnd(hwnd)
+    WndWidget(HWND hwnd, QWidget* parent) : QWidget(parent), mHwnd(hwnd)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::ClickFocus);
         setMouseTracking(true);
     }
 
-    HWND Hwnd() const { return m_hwnd; }
-    CWnd* Wnd() const { return CWnd::FromHandle(m_hwnd); }
+    HWND Hwnd() const { return mHwnd; }
+    CWnd* Wnd() const { return CWnd::FromHandle(mHwnd); }
+    // The drawing surface while this widget has its window's WM_PAINT out.
+    PaintSurface* Surface() const { return mSurface; }
 
     // Places the scroll bars and mirrors their state.
     void SyncScrollBars()
@@ -153,9 +182,9 @@ public:
         RECT client;
         w->GetClientRect(&client);
         const QPoint offset = ClientOffset(w);
-        SyncBar(m_vbar, SB_VERT, (w->GetStyle() & WS_VSCROLL) != 0,
+        SyncBar(mVerticalBar, SB_VERT, (w->GetStyle() & WS_VSCROLL) != 0,
                 QRect(offset.x() + client.right, offset.y(), GetSystemMetrics(SM_CXVSCROLL), client.bottom));
-        SyncBar(m_hbar, SB_HORZ, (w->GetStyle() & WS_HSCROLL) != 0,
+        SyncBar(mHorizontalBar, SB_HORZ, (w->GetStyle() & WS_HSCROLL) != 0,
                 QRect(offset.x(), offset.y() + client.bottom, client.right, GetSystemMetrics(SM_CYHSCROLL)));
     }
 
@@ -171,10 +200,11 @@ protected:
         w->GetClientRect(&client);
         painter.translate(ClientOffset(w));
         painter.setClipRect(QRect(0, 0, client.right, client.bottom));
-        QPainter* outer = gPainter;
-        gPainter = &painter;
-        ::SendMessage(m_hwnd, WM_PAINT, 0, 0);
-        gPainter = outer;
+        QtPaintSurface surface(painter);
+        PaintSurface* outer = mSurface;
+        mSurface = &surface;
+        ::SendMessage(mHwnd, WM_PAINT, 0, 0);
+        mSurface = outer;
         if (CWnd* still = Wnd(); still && still->NeedsPaint())
             WindowAccess::PaintDone(still);
     }
@@ -251,8 +281,8 @@ protected:
     {
         // The program decides: WM_CLOSE destroys the window unless its handler keeps it.
         e->ignore();
-        if (IsWindow(m_hwnd))
-            ::SendMessage(m_hwnd, WM_CLOSE, 0, 0);
+        if (IsWindow(mHwnd))
+            ::SendMessage(mHwnd, WM_CLOSE, 0, 0);
     }
 
 private:
@@ -335,7 +365,7 @@ private:
         }
         SCROLLINFO info;
         info.fMask = SIF_ALL;
-        ::GetScrollInfo(m_hwnd, which, &info);
+        ::GetScrollInfo(mHwnd, which, &info);
         const int limit = info.nPage
                               ? std::max(info.nMin, static_cast<int>(info.nMax - static_cast<int>(info.nPage) + 1))
                               : info.nMax;
@@ -359,13 +389,13 @@ private:
 
     void SendScroll(int which, int code, int pos)
     {
-        ::SendMessage(m_hwnd, which == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+        ::SendMessage(mHwnd, which == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
                       MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), 0);
     }
 
     void OnBarAction(int which, int action)
     {
-        QScrollBar* bar = which == SB_VERT ? m_vbar.data() : m_hbar.data();
+        QScrollBar* bar = which == SB_VERT ? mVerticalBar.data() : mHorizontalBar.data();
         if (!bar)
             return;
         int code = -1;
@@ -379,7 +409,7 @@ private:
         case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
         default: return;
         }
-        const HWND self = m_hwnd;
+        const HWND self = mHwnd;
         if (code == SB_THUMBTRACK) {
             const int pos = bar->sliderPosition();
             SetScrollTrackPos(self, which, pos);
@@ -397,10 +427,10 @@ private:
 
     void OnBarReleased(int which)
     {
-        QScrollBar* bar = which == SB_VERT ? m_vbar.data() : m_hbar.data();
+        QScrollBar* bar = which == SB_VERT ? mVerticalBar.data() : mHorizontalBar.data();
         if (!bar)
             return;
-        const HWND self = m_hwnd;
+        const HWND self = mHwnd;
         const int pos = bar->sliderPosition();
         SetScrollTrackPos(self, which, pos);
         SendScroll(which, SB_THUMBPOSITION, pos);
@@ -412,42 +442,46 @@ private:
         PumpMessages();
     }
 
-    HWND m_hwnd;
-    QPointer<QScrollBar> m_vbar;
-    QPointer<QScrollBar> m_hbar;
+    HWND mHwnd;
+    QPointer<QScrollBar> mVerticalBar;
+    QPointer<QScrollBar> mHorizontalBar;
+    PaintSurface* mSurface = nullptr;
 };
 
-WndWidget* WidgetOf(const CWnd* wnd) { return wnd ? static_cast<WndWidget*>(wnd->Widget()) : nullptr; }
+// The one caret, drawn as a small widget over its owner's client area.
+struct WidgetBridge::CaretView {
+    QPointer<QWidget> widget;
+    QTimer blink;
+    bool on = true;
 
-// Whether the platform stacks, raises and grabs for real windows (the offscreen one does not).
-bool RealWindowSystem()
-{
-    const QString name = QGuiApplication::platformName();
-    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
-}
-
-Qt::WindowFlags TopLevelFlags(const CWnd* wnd)
-{
-    Qt::WindowFlags flags = Qt::Window;
-    if (wnd->GetStyle() & WS_POPUP)
-        flags = Qt::Tool | Qt::FramelessWindowHint;
-    else if (wnd->GetExStyle() & WS_EX_TOOLWINDOW)
-        flags = Qt::Tool;
-    if (wnd->GetExStyle() & WS_EX_TOPMOST)
-        flags |= Qt::WindowStaysOnTopHint;
-    return flags;
-}
+    CaretView()
+    {
+        QObject::connect(&blink, &QTimer::timeout, [this] {
+            on = !on;
+            if (widget)
+                widget->setVisible(CurrentCaret().visible && on);
+        });
+    }
+};
 
 // Lets the program's loops process Qt's events and wake on posts from other threads.
-class QtBackend : public EventLoopBackend {
+class WidgetBridge::EventLoop : public EventLoopBackend {
 public:
-    QtBackend()
+    EventLoop()
     {
         MessageQueue::SetWakeUp([] {
             if (auto* d = QAbstractEventDispatcher::instance(qApp->thread()))
                 d->wakeUp();
         });
+        SetEventLoopBackend(this);
     }
+    ~EventLoop() override
+    {
+        SetEventLoopBackend(nullptr);
+        MessageQueue::SetWakeUp(nullptr);
+    }
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
 
     void ProcessEvents(bool wait, uint64_t timeoutMs) override
     {
@@ -462,26 +496,43 @@ public:
     }
 };
 
-}  // namespace
-
-bool WidgetBridge::Active()
+WidgetBridge* WidgetBridge::ForApplication()
 {
-    static bool installed = false;
-    const bool active = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    if (active && !installed) {
-        static QtBackend backend;
-        SetEventLoopBackend(&backend);
-        installed = true;
-    }
-    return active;
+    // Owned by the application as its child; the pointer empties when the application goes.
+    static QPointer<WidgetBridge> bridge;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    if (!bridge)
+        bridge = new WidgetBridge(app);
+    return bridge;
 }
 
-QPainter* CurrentPaintPainter() { return gPainter; }
+WidgetBridge::WidgetBridge(QObject* application)
+    : QObject(application), mCaret(std::make_unique<CaretView>()), mLoop(std::make_unique<EventLoop>())
+{
+}
+
+WidgetBridge::~WidgetBridge() = default;
+
+WndWidget* WidgetBridge::WidgetOf(const CWnd* wnd) const
+{
+    if (!wnd)
+        return nullptr;
+    const auto it = mWidgets.find(wnd->m_hWnd.id);
+    return it == mWidgets.end() ? nullptr : it->second.data();
+}
+
+QWidget* WidgetOf(const CWnd* wnd)
+{
+    WidgetBridge* bridge = WidgetBridge::ForApplication();
+    return bridge ? bridge->WidgetOf(wnd) : nullptr;
+}
+
+bool WidgetBridge::Shows(const CWnd* wnd) const { return WidgetOf(wnd) != nullptr; }
 
 void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
 {
-    if (!Active())
-        return;
     QWidget* parentWidget = WidgetOf(parent);
     if (parent && !parentWidget)
         return;  // a child of a window without presence has none either
@@ -495,7 +546,7 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
         w->setWindowFlags(TopLevelFlags(wnd));
     else
         w->lower();  // a new child window goes below its siblings
-    WindowAccess::SetWidget(wnd, w);
+    mWidgets[wnd->m_hWnd.id] = w;
     SetGeometry(wnd);
     SetTitle(wnd, wnd->GetWindowTextString());
 }
@@ -503,11 +554,11 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
 void WidgetBridge::Destroy(CWnd* wnd)
 {
     QWidget* w = WidgetOf(wnd);
+    mWidgets.erase(wnd->m_hWnd.id);
     if (!w)
         return;
-    WindowAccess::SetWidget(wnd, nullptr);
-    if (Caret().widget && Caret().widget->parent() == w)
-        delete Caret().widget.data();
+    if (mCaret->widget && mCaret->widget->parent() == w)
+        delete mCaret->widget.data();
     w->hide();
     w->deleteLater();
 }
@@ -648,6 +699,12 @@ void WidgetBridge::RepaintNow(CWnd* wnd)
     w->repaint();
 }
 
+PaintSurface* WidgetBridge::SurfaceBeingPainted(const CWnd* wnd)
+{
+    WndWidget* w = WidgetOf(wnd);
+    return w ? w->Surface() : nullptr;
+}
+
 void WidgetBridge::Focus(CWnd* wnd)
 {
     if (QWidget* w = WidgetOf(wnd))
@@ -657,8 +714,6 @@ void WidgetBridge::Focus(CWnd* wnd)
 
 void WidgetBridge::CaptureChanged(CWnd* wnd)
 {
-    if (!Active())
-        return;
     if (QWidget* grabber = QWidget::mouseGrabber(); grabber && RealWindowSystem())
         grabber->releaseMouse();
     QWidget* w = WidgetOf(wnd);
@@ -684,9 +739,7 @@ void WidgetBridge::Scroll(CWnd* wnd, int dx, int dy, const RECT& area)
 
 void WidgetBridge::CaretChanged(const CaretInfo& caret)
 {
-    if (!Active())
-        return;
-    CaretView& view = Caret();
+    CaretView& view = *mCaret;
     CWnd* owner = CWnd::FromHandle(caret.owner);
     QWidget* ownerWidget = WidgetOf(owner);
     if (!ownerWidget) {
@@ -718,8 +771,6 @@ void WidgetBridge::CaretChanged(const CaretInfo& caret)
 
 void WidgetBridge::ShowPointer(HCURSOR cursor, bool shown)
 {
-    if (!Active())
-        return;
     const QCursor shape = shown ? QtCursorOf(cursor) : QCursor(Qt::BlankCursor);
     if (QGuiApplication::overrideCursor())
         QGuiApplication::changeOverrideCursor(shape);
@@ -727,32 +778,66 @@ void WidgetBridge::ShowPointer(HCURSOR cursor, bool shown)
         QGuiApplication::setOverrideCursor(shape);
 }
 
-POINT WidgetBridge::PointerPos()
+std::optional<POINT> WidgetBridge::PointerPos()
 {
     const QPoint p = QCursor::pos();
     return POINT{p.x(), p.y()};
 }
 
-void WidgetBridge::MovePointer(POINT point) { QCursor::setPos(point.x, point.y); }
+bool WidgetBridge::MovePointer(POINT point)
+{
+    QCursor::setPos(point.x, point.y);
+    return true;
+}
 
 RECT WidgetBridge::ScreenGeometry()
 {
-    if (Active())
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect g = s->geometry();
-            return RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
-        }
-    return RECT{0, 0, 1024, 768};
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return RECT{0, 0, 1024, 768};
+    const QRect g = s->geometry();
+    return RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
 }
 
-RECT WidgetBridge::ScreenRect()
+std::optional<RECT> WidgetBridge::WorkArea()
 {
-    if (Active())
-        if (QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect g = s->availableGeometry();
-            return RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
-        }
-    return RECT{0, 0, 1024, 768};
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s)
+        return std::nullopt;
+    const QRect g = s->availableGeometry();
+    return RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
 }
+
+int WidgetBridge::ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type)
+{
+    QMessageBox box(WidgetOf(CWnd::FromHandle(owner)));
+    box.setWindowTitle(QString::fromLocal8Bit(caption.c_str()));
+    box.setText(QString::fromLocal8Bit(text.c_str()));
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    const std::vector<int> ids = MessageBoxButtons(type);
+    for (int id : ids)
+        box.addButton(QtButton(id));
+    box.setDefaultButton(QtButton(DefaultMessageBoxAnswer(type)));
+    int answer = 0;
+    QObject::connect(&box, &QMessageBox::finished, [&](int) {
+        for (int id : ids)
+            if (box.clickedButton() == box.button(QtButton(id)))
+                answer = id;
+        if (answer == 0)
+            answer = ids.size() == 1 ? ids[0] : IDCANCEL;
+    });
+    box.open();
+    // The program's own modal loop keeps its messages and timers running under the box.
+    RunModalLoop([&] { return answer != 0; });
+    return answer;
+}
+
+void WidgetBridge::Beep() { QApplication::beep(); }
 
 }  // namespace platform

@@ -1,57 +1,80 @@
-// Mirrors windows with a screen presence onto QWidgets when a Qt GUI application exists, and
-// turns the widgets' native events into the layer's input calls (platform/window/Input.h), so the
-// program sees the same messages as in a headless run. Without a Qt application every call does
-// nothing, so windows work headless as plain objects.
+// The Qt backend of the screen presence, the widget bridge: while a Qt GUI application exists,
+// each window with a screen presence is mirrored by a QWidget, and the widgets' native events
+// become the layer's input calls (platform/window/Input.h), so the program sees the same messages
+// as in a headless run.
 //
 // A child window's widget covers its whole window rectangle and draws the frame and scroll bars
-// itself; a top-level window's widget leaves caption and frame to the window manager. WM_PAINT
-// draws through a painter moved to the client area's origin and clipped to it.
+// itself; a top-level window's widget leaves caption and frame to the window manager. WM_PAINT is
+// sent from the widget's paint event, with a drawing surface moved to the client area's origin and
+// clipped to it. The bridge belongs to the QApplication: made on first use as its child, gone with it.
 #pragma once
 
-#include "platform/window/Caret.h"
-#include "platform/windef.h"
+#include "platform/window/ScreenPresence.h"
 
-#include <string>
+#include <QObject>
+#include <QPointer>
 
-class CWnd;
-class QPainter;
+#include <memory>
+#include <unordered_map>
+
+class QWidget;
 
 namespace platform {
 
-class WidgetBridge {
+class WndWidget;
+
+class WidgetBridge : public QObject, public ScreenPresence {
 public:
-    static bool Active();
-    static void Create(CWnd* wnd, CWnd* parent);
-    static void Destroy(CWnd* wnd);
-    static void Reparent(CWnd* wnd, CWnd* newParent);
-    static void SetGeometry(CWnd* wnd);
-    static void SetVisible(CWnd* wnd, bool visible, bool noActivate = false);
-    static void SetEnabled(CWnd* wnd, bool enabled);
-    static void SetTitle(CWnd* wnd, const std::string& title);
-    static void ApplyExStyle(CWnd* wnd);
-    // Puts the widget where the window stands in its siblings' z-order.
-    static void Restack(CWnd* wnd);
-    // Minimized, maximized or normal, from the window's style.
-    static void SetWindowState(CWnd* wnd);
-    static void Activate(CWnd* wnd);
-    static void Update(CWnd* wnd, const RECT* rect);
-    static void RepaintNow(CWnd* wnd);
-    static void Focus(CWnd* wnd);
-    // The mouse grab follows the capture (null: released).
-    static void CaptureChanged(CWnd* wnd);
-    static void ScrollBarChanged(CWnd* wnd);
-    // Moves client-area pixels by (dx, dy) inside `area` (client coordinates).
-    static void Scroll(CWnd* wnd, int dx, int dy, const RECT& area);
-    static void CaretChanged(const CaretInfo& caret);
-    static void ShowPointer(HCURSOR cursor, bool shown);
-    static POINT PointerPos();
-    static void MovePointer(POINT point);
-    // The whole primary screen, and its work area (1024 by 768 without Qt).
-    static RECT ScreenGeometry();
-    static RECT ScreenRect();
+    // The bridge of the running Qt GUI application; null while there is none.
+    static WidgetBridge* ForApplication();
+    ~WidgetBridge() override;
+
+    void Create(CWnd* wnd, CWnd* parent) override;
+    void Destroy(CWnd* wnd) override;
+    bool Shows(const CWnd* wnd) const override;
+    void Reparent(CWnd* wnd, CWnd* newParent) override;
+    void SetGeometry(CWnd* wnd) override;
+    void SetVisible(CWnd* wnd, bool visible, bool noActivate) override;
+    void SetEnabled(CWnd* wnd, bool enabled) override;
+    void SetTitle(CWnd* wnd, const std::string& title) override;
+    void ApplyExStyle(CWnd* wnd) override;
+    void Restack(CWnd* wnd) override;
+    void SetWindowState(CWnd* wnd) override;
+    void Activate(CWnd* wnd) override;
+    void Focus(CWnd* wnd) override;
+    void CaptureChanged(CWnd* wnd) override;
+    void ScrollBarChanged(CWnd* wnd) override;
+
+    void Update(CWnd* wnd, const RECT* rect) override;
+    void RepaintNow(CWnd* wnd) override;
+    PaintSurface* SurfaceBeingPainted(const CWnd* wnd) override;
+    void Scroll(CWnd* wnd, int dx, int dy, const RECT& area) override;
+
+    void CaretChanged(const CaretInfo& caret) override;
+    void ShowPointer(HCURSOR cursor, bool shown) override;
+    std::optional<POINT> PointerPos() override;
+    bool MovePointer(POINT point) override;
+    RECT ScreenGeometry() override;
+    std::optional<RECT> WorkArea() override;
+
+    int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    void Beep() override;
+
+    // The widget that shows a window; null when it has none.
+    WndWidget* WidgetOf(const CWnd* wnd) const;
+
+private:
+    struct CaretView;
+    class EventLoop;
+
+    explicit WidgetBridge(QObject* application);
+
+    std::unordered_map<uint32_t, QPointer<WndWidget>> mWidgets;  // by window handle
+    std::unique_ptr<CaretView> mCaret;
+    std::unique_ptr<EventLoop> mLoop;
 };
 
-// The painter of the WM_PAINT being handled, or null outside a widget's paint.
-QPainter* CurrentPaintPainter();
+// For tests of the backend: the widget of a window under the running application's bridge.
+QWidget* WidgetOf(const CWnd* wnd);
 
 }  // namespace platform

@@ -1,0 +1,87 @@
+// The screen presence of windows: what the window layer asks of the display beneath it. The layer
+// keeps every window's state itself (tree, geometry, visibility, focus, paint areas) and tells the
+// presence what changed; the presence mirrors it on the screen and hands the user's input back
+// through the layer's input calls (Input.h), so the program sees the same messages either way.
+//
+// Two backends: the Qt one (platform/window/qt, the widget bridge) gives each window with a screen
+// presence a QWidget while a Qt GUI application exists; the headless one
+// (platform/window/headless) shows nothing and suits every test that needs no pixels. Windowed
+// code never names a backend and draws only through the layer's drawing calls (Paint.h).
+#pragma once
+
+#include "platform/windef.h"
+
+#include <optional>
+#include <string>
+
+class CWnd;
+
+namespace platform {
+
+struct CaretInfo;
+class PaintSurface;
+
+class ScreenPresence {
+public:
+    // ---- windows ----
+    // A window got a screen presence (a child only when its parent has one).
+    virtual void Create(CWnd* wnd, CWnd* parent) = 0;
+    virtual void Destroy(CWnd* wnd) = 0;
+    virtual bool Shows(const CWnd* wnd) const = 0;
+    virtual void Reparent(CWnd* wnd, CWnd* newParent) = 0;
+    virtual void SetGeometry(CWnd* wnd) = 0;
+    virtual void SetVisible(CWnd* wnd, bool visible, bool noActivate) = 0;
+    virtual void SetEnabled(CWnd* wnd, bool enabled) = 0;
+    virtual void SetTitle(CWnd* wnd, const std::string& title) = 0;
+    virtual void ApplyExStyle(CWnd* wnd) = 0;
+    // Puts the window where it stands in its siblings' z-order.
+    virtual void Restack(CWnd* wnd) = 0;
+    // Minimized, maximized or normal, from the window's style.
+    virtual void SetWindowState(CWnd* wnd) = 0;
+    virtual void Activate(CWnd* wnd) = 0;
+    virtual void Focus(CWnd* wnd) = 0;
+    // The mouse grab follows the capture (null: released).
+    virtual void CaptureChanged(CWnd* wnd) = 0;
+    virtual void ScrollBarChanged(CWnd* wnd) = 0;
+
+    // ---- painting ----
+    // Part of the client area (null: all of it) needs painting; the presence sends WM_PAINT when
+    // it paints the window, the message loop does for windows it does not show.
+    virtual void Update(CWnd* wnd, const RECT* rect) = 0;
+    // Paints the window now (UpdateWindow of a window it shows).
+    virtual void RepaintNow(CWnd* wnd) = 0;
+    // What the layer's drawing calls draw on while the presence has the window's WM_PAINT out;
+    // null otherwise.
+    virtual PaintSurface* SurfaceBeingPainted(const CWnd* wnd) = 0;
+    // Moves client-area pixels by (dx, dy) inside `area` (client coordinates).
+    virtual void Scroll(CWnd* wnd, int dx, int dy, const RECT& area) = 0;
+
+    // ---- caret, pointer, screen ----
+    virtual void CaretChanged(const CaretInfo& caret) = 0;
+    virtual void ShowPointer(HCURSOR cursor, bool shown) = 0;
+    // Where the real pointer is; nothing when there is no real pointer (the layer keeps its own).
+    virtual std::optional<POINT> PointerPos() = 0;
+    // Moves the real pointer; false when there is none (the layer moves its own and reports the move).
+    virtual bool MovePointer(POINT point) = 0;
+    // The primary screen; and its work area, nothing when the whole screen is free.
+    virtual RECT ScreenGeometry() = 0;
+    virtual std::optional<RECT> WorkArea() = 0;
+
+    // ---- message boxes ----
+    // Shows a modal box, running the program's loop under it, and answers the button chosen.
+    virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
+    virtual void Beep() = 0;
+
+protected:
+    // Never deleted through this interface; a presence without state can then be trivially
+    // destroyed, and so stay usable while static objects are destroyed at exit.
+    ~ScreenPresence() = default;
+};
+
+// The presence windows use: the one a test installed, else the Qt backend while a Qt GUI
+// application exists, else the headless one. Setting null goes back to that choice. Change it
+// only while no window exists.
+ScreenPresence& Presence();
+void SetPresence(ScreenPresence* presence);
+
+}  // namespace platform
