@@ -1,10 +1,7 @@
 // An exception that escapes a handler stops where the layer dispatched the message: the program
 // reports it (a trace and a stop box) and its loop goes on.
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
+#include "WindowTestSupport.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/window/MessageLoop.h"
-#include "platform/window/MessageQueue.h"
 #include "platform/window/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -50,13 +47,11 @@ ON_COMMAND(kFailingCommand, OnFailingCommand)
 ON_COMMAND(kGoodCommand, OnGoodCommand)
 END_MESSAGE_MAP()
 
-class ExceptionBarrier : public ::testing::Test {
+class ExceptionBarrier : public windowtest::WindowTest {
 protected:
     void SetUp() override
     {
-        platform::Clock::UseVirtual(true, 0);
-        platform::Scheduler::Clear();
-        platform::MessageQueue::Clear();
+        WindowTest::SetUp();
         platform::MessageBoxScript::Start();
         platform::SetApplicationTitle("Meridian");
     }
@@ -64,7 +59,7 @@ protected:
     {
         platform::MessageBoxScript::Stop();
         platform::SetApplicationTitle("");
-        platform::MessageQueue::Clear();
+        WindowTest::TearDown();
     }
 };
 

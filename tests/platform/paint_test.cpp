@@ -1,11 +1,8 @@
 // Painting through the layer's drawing calls: BeginPaint hands out the update area and empties
 // it, and drawing reaches the surface the screen presence has out for the window's paint (the
 // headless presence has none, so a headless paint draws nowhere).
+#include "WindowTestSupport.h"
 #include "platform/font/GdiObject.h"
-#include "platform/time/Clock.h"
-#include "platform/time/Scheduler.h"
-#include "platform/window/MessageLoop.h"
-#include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/PaintSurface.h"
 #include "platform/window/Wnd.h"
@@ -59,18 +56,12 @@ BEGIN_MESSAGE_MAP(PaintingWnd, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-class Painting : public ::testing::Test {
+class Painting : public windowtest::WindowTest {
 protected:
-    void SetUp() override
-    {
-        platform::Clock::UseVirtual(true, 0);
-        platform::Scheduler::Clear();
-        platform::MessageQueue::Clear();
-    }
     void TearDown() override
     {
         platform::SetPresence(nullptr);
-        platform::MessageQueue::Clear();
+        WindowTest::TearDown();
     }
 };
 

@@ -1,9 +1,8 @@
 // Windows with a screen presence, on Qt's offscreen platform.
 #include "platform/time/Clock.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/font/GdiObject.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/Paint.h"
+#include "tests/support/Painting.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
 
@@ -50,13 +49,7 @@ public:
     {
         ++paints;
         surfacePresent = platform::Presence().SurfaceBeingPainted(this) != nullptr;
-        PAINTSTRUCT paint;
-        const HDC dc = BeginPaint(m_hWnd, &paint);
-        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        const RECT square{0, 0, 10, 10};
-        FillRect(dc, &square, red);
-        DeleteObject(red);
-        EndPaint(m_hWnd, &paint);
+        testsupport::PaintRect(m_hWnd, RECT{0, 0, 10, 10}, RGB(255, 0, 0));
     }
     POINT lastPoint;
     std::vector<UINT> keys;

@@ -9,12 +9,11 @@
 #include "platform/window/CursorState.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/Paint.h"
-#include "platform/font/GdiObject.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
+#include "tests/support/Painting.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,15 +40,8 @@ public:
     {
         if (std::find(watched.begin(), watched.end(), message) != watched.end())
             seen.push_back(Seen{message, wParam, lParam});
-        if (message == WM_PAINT && fillRed) {
-            PAINTSTRUCT paint;
-            const HDC dc = BeginPaint(m_hWnd, &paint);
-            const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-            const RECT square{0, 0, 4, 4};
-            FillRect(dc, &square, red);
-            DeleteObject(red);
-            EndPaint(m_hWnd, &paint);
-        }
+        if (message == WM_PAINT && fillRed)
+            testsupport::PaintRect(m_hWnd, RECT{0, 0, 4, 4}, RGB(255, 0, 0));
         if (message == WM_VSCROLL && LOWORD(wParam) == SB_THUMBTRACK) {
             SCROLLINFO si;
             GetScrollInfo(SB_VERT, &si, SIF_TRACKPOS);
