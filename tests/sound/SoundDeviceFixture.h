@@ -1,0 +1,77 @@
+// A clean start for tests of the sound windows: the virtual clock, an empty queue, the virtual
+// sound device installed, scripted message boxes, and a parent window that records what the
+// sound windows tell it.
+#pragma once
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/virtual/VirtualAudioDevice.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/MessageQueue.h"
+#include "sound/CWave.h"
+#include "tests/support/RecordingWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace soundtest {
+
+class SoundDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Clock::UseVirtual(true, 10000);
+        platform::Scheduler::Clear();
+        platform::MessageQueue::Clear();
+        platform::audio::SetAudioDevice(&device);
+        platform::MessageBoxScript::Start();
+        parent.name = "parent";
+        parent.watched = {MM_WOM_DONE, 9703 /* WM_RECORD_DONE */, 5783 /* WM_SOUND_PROGRESS */};
+        ASSERT_TRUE(parent.CreateEx(0, "Test", "parent", 0, RECT{0, 0, 100, 100}, HWND(), 0));
+    }
+    void TearDown() override
+    {
+        platform::MessageBoxScript::Stop();
+        platform::audio::SetAudioDevice(nullptr);
+        platform::MessageQueue::Clear();
+        platform::Scheduler::Clear();
+    }
+
+    // The messages with this number that the parent received, in order.
+    std::vector<testsupport::Sent> Received(UINT message) const
+    {
+        std::vector<testsupport::Sent> out;
+        for (const auto& s : parent.Received())
+            if (s.message == message)
+                out.push_back(s);
+        return out;
+    }
+
+    platform::audio::VirtualAudioDevice device;
+    testsupport::RecordingWnd parent;
+};
+
+// A PCM wave whose 8-bit samples (signed form) or 16-bit samples count up from 0.
+inline std::unique_ptr<CWave> CountingWave(DWORD rate, WORD bits, LONG samples)
+{
+    auto wave = std::make_unique<CWave>();
+    wave->SetFormat(MakePcmFormat(rate, bits));
+    wave->WaveAlloc(samples * (bits / 8));
+    BYTE* d = wave->GetData();
+    for (LONG i = 0; i < samples; ++i) {
+        if (bits == 8) {
+            d[i] = static_cast<BYTE>(i);
+        } else {
+            d[2 * i] = static_cast<BYTE>(i);
+            d[2 * i + 1] = static_cast<BYTE>(i >> 8);
+        }
+    }
+    wave->SetFilled(samples);
+    wave->SetSignState(CWave::kSigned);
+    return wave;
+}
+
+}  // namespace soundtest
