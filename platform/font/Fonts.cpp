@@ -1,6 +1,7 @@
 #include "platform/font/Fonts.h"
 
 #include "platform/crt/Crt.h"
+#include "platform/font/CFont.h"
 #include "platform/font/FaceSubstitution.h"
 #include "platform/font/FontProvider.h"
 #include "platform/font/GdiObject.h"
@@ -37,8 +38,9 @@ namespace {
 
 int gScreenPixelsPerInch = 96;
 
-// A font object: the LOGFONT, the realised font and the code map, with the advances of the codes
-// measured so far (pages of 256 codes, made on first use).
+// A font object: the LOGFONT, the realised font and the code map, with what the codes measured
+// so far draw (their glyphs and advances, in pages of 256 codes made on first use), since the text
+// device asks for the same few codes over and over.
 class FontObject : public GdiObject {
 public:
     FontObject(const LOGFONT& logFont, std::unique_ptr<ProvidedFont> provided,
@@ -69,28 +71,48 @@ public:
         return std::u16string(1, platform::CharsetCharacterOfCode(mLogFont.lfCharSet, code));
     }
 
-    int Advance(uint16_t code)
+    // The glyphs of one code, placed from the code's own pen position, and its advance.
+    struct CodeGlyphs {
+        int advance = 0;
+        std::vector<platform::PlacedGlyph> glyphs;
+    };
+
+    const CodeGlyphs& Glyphs(uint16_t code)
     {
-        auto& page = mAdvancePages[code >> 8];
-        if (!page) {
-            page = std::make_unique<std::array<int, 256>>();
-            page->fill(-1);
-        }
-        int& slot = (*page)[code & 0xFF];
-        if (slot < 0) {
-            int sum = 0;
-            for (char16_t ch : CharactersOf(code, nullptr))
-                sum += mProvided->Advance(ch);
-            slot = sum;
-        }
-        return slot;
+        auto& page = mPages[code >> 8];
+        if (!page)
+            page = std::make_unique<std::array<std::unique_ptr<CodeGlyphs>, 256>>();
+        std::unique_ptr<CodeGlyphs>& slot = (*page)[code & 0xFF];
+        if (!slot)
+            slot = Measure(code);
+        return *slot;
     }
 
+    int Advance(uint16_t code) { return Glyphs(code).advance; }
+
+protected:
+    std::unique_ptr<CGdiObject> MakeWrapper() override { return std::make_unique<CFont>(); }
+
 private:
+    std::unique_ptr<CodeGlyphs> Measure(uint16_t code) const
+    {
+        auto measured = std::make_unique<CodeGlyphs>();
+        int raise = 0;
+        const std::u16string chars = CharactersOf(code, &raise);
+        const int shift = static_cast<int>(std::lround(raise * mProvided->PixelsPerEm() / 1000.0));
+        for (size_t k = 0; k < chars.size(); ++k) {
+            const bool moved = k > 0 || chars.size() == 1;
+            measured->glyphs.push_back(
+                platform::PlacedGlyph{mProvided->GlyphIndex(chars[k]), measured->advance, moved ? -shift : 0});
+            measured->advance += mProvided->Advance(chars[k]);
+        }
+        return measured;
+    }
+
     LOGFONT mLogFont;
     std::unique_ptr<ProvidedFont> mProvided;
     std::shared_ptr<const FontCodeMap> mCodeMap;
-    std::array<std::unique_ptr<std::array<int, 256>>, 256> mAdvancePages;
+    std::array<std::unique_ptr<std::array<std::unique_ptr<CodeGlyphs>, 256>>, 256> mPages;
 };
 
 FontObject* FindFont(HFONT font) { return platform::FindGdiObjectOf<FontObject>(font); }
@@ -216,21 +238,16 @@ SIZE GetFontCodesExtent(HFONT font, const uint16_t* codes, int count)
 std::vector<PlacedGlyph> GetFontCodeGlyphs(HFONT font, const uint16_t* codes, int count)
 {
     std::vector<PlacedGlyph> glyphs;
-    const FontObject* object = FindFont(font);
+    FontObject* object = FindFont(font);
     if (!object)
         return glyphs;
-    const ProvidedFont& provided = object->Provided();
-    const double ppem = provided.PixelsPerEm();
+    glyphs.reserve(count > 0 ? count : 0);
     int pen = 0;
     for (int i = 0; i < count; ++i) {
-        int raise = 0;
-        const std::u16string chars = object->CharactersOf(codes[i], &raise);
-        const int shift = static_cast<int>(std::lround(raise * ppem / 1000.0));
-        for (size_t k = 0; k < chars.size(); ++k) {
-            const bool moved = k > 0 || chars.size() == 1;
-            glyphs.push_back(PlacedGlyph{provided.GlyphIndex(chars[k]), pen, moved ? -shift : 0});
-            pen += provided.Advance(chars[k]);
-        }
+        const FontObject::CodeGlyphs& code = object->Glyphs(codes[i]);
+        for (const PlacedGlyph& glyph : code.glyphs)
+            glyphs.push_back(PlacedGlyph{glyph.glyph, pen + glyph.x, glyph.y});
+        pen += code.advance;
     }
     return glyphs;
 }

@@ -11,10 +11,8 @@
 #include <cmath>
 #include <strings.h>
 
-namespace {
-
 // Qt's font database lives in the GUI application object.
-bool EnsureGuiApplication()
+bool platform::EnsureQtGuiApplication()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         return qobject_cast<QGuiApplication*>(app) != nullptr;
@@ -27,6 +25,8 @@ bool EnsureGuiApplication()
     static QGuiApplication* app = new QGuiApplication(argc, argv);
     return app != nullptr;
 }
+
+namespace {
 
 void AddCharset(std::vector<BYTE>& charsets, BYTE charset)
 {
@@ -115,7 +115,7 @@ const std::vector<FontFaceInfo>& QtFontProvider::Installed()
     if (mRead)
         return mInstalled;
     mRead = true;
-    if (!EnsureGuiApplication())
+    if (!platform::EnsureQtGuiApplication())
         return mInstalled;
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family))
@@ -165,7 +165,7 @@ std::unique_ptr<ProvidedFont> QtFontProvider::Realize(const FontRequest& request
     if (!family)
         family = FindInstalled(SubstituteFace(platform::DefaultFaceForPitchAndFamily(request.pitchAndFamily)));
     if (!family) {
-        if (!EnsureGuiApplication())
+        if (!platform::EnsureQtGuiApplication())
             return nullptr;
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
     }

@@ -11,6 +11,14 @@
 #include <mutex>
 #include <optional>
 
+namespace platform {
+
+// Makes the QGuiApplication that fonts and printers need when none exists (on the offscreen
+// platform unless QT_QPA_PLATFORM names another); false when only a QCoreApplication exists.
+bool EnsureQtGuiApplication();
+
+}  // namespace platform
+
 class QtProvidedFont : public ProvidedFont {
 public:
     QtProvidedFont(QRawFont raw, double horizontalScale);

@@ -1,0 +1,279 @@
+// CDC: lines, shapes, region fills, pixels, flood fill and the focus rectangle.
+#include "platform/gdi/DC.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Raster.h"
+
+#include <algorithm>
+#include <vector>
+
+using platform::gdi::BrushObject;
+using platform::gdi::DeviceContext;
+using platform::gdi::FindDeviceContext;
+using platform::gdi::PenObject;
+using platform::gdi::PixelBuffer;
+using platform::gdi::Region;
+
+namespace {
+
+// The pen and brush of a context as they draw: null when they draw nothing.
+struct Tools {
+    const PenObject* pen = nullptr;
+    const BrushObject* brush = nullptr;
+};
+
+Tools ToolsOf(DeviceContext& dc)
+{
+    Tools tools;
+    auto* pen = dynamic_cast<const PenObject*>(dc.Attributes().pen.Object());
+    auto* brush = dynamic_cast<const BrushObject*>(dc.Attributes().brush.Object());
+    tools.pen = pen && !pen->IsNull() ? pen : nullptr;
+    tools.brush = brush && !brush->IsNull() ? brush : nullptr;
+    return tools;
+}
+
+RECT Normalised(RECT r)
+{
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+// Fills and outlines a shape whose bounding rectangle is given in buffer coordinates. The null
+// pen makes the shape one pixel smaller on the right and at the bottom; an inside-frame pen draws
+// its width within the bounds; a plain pen wider than one pixel straddles the bounds.
+template <typename MakeShape>
+BOOL DrawShape(HDC handle, RECT logical, MakeShape makeShape)
+{
+    DeviceContext* dc = FindDeviceContext(handle);
+    if (!dc)
+        return FALSE;
+    PixelBuffer* pixels = dc->Pixels();
+    if (!pixels)
+        return TRUE;
+    const Tools tools = ToolsOf(*dc);
+    RECT bounds = Normalised(dc->ToBuffer(logical));
+    const int width = tools.pen ? std::max(1, tools.pen->Width()) : 0;
+    if (!tools.pen) {
+        bounds.right -= 1;
+        bounds.bottom -= 1;
+    } else if (tools.pen->Style() != PS_INSIDEFRAME && width > 1) {
+        bounds = RECT{bounds.left - width / 2, bounds.top - width / 2, bounds.right + (width - 1) / 2,
+                      bounds.bottom + (width - 1) / 2};
+    }
+    const Region shape = makeShape(bounds);
+    const Region* clip = dc->BufferClip();
+    if (tools.brush)
+        platform::gdi::FillRegion(*pixels, shape, dc->PixelOf(tools.brush->Colour()), clip);
+    if (tools.pen)
+        platform::gdi::FillRegion(*pixels, shape.Frame(width, width), dc->PixelOf(tools.pen->Colour()), clip);
+    return TRUE;
+}
+
+// Draws the pen's line between two logical points (leaving out the end point).
+void PenLine(DeviceContext& dc, POINT from, POINT to)
+{
+    const Tools tools = ToolsOf(dc);
+    PixelBuffer* pixels = dc.Pixels();
+    if (!tools.pen || !pixels)
+        return;
+    platform::gdi::DrawLine(*pixels, dc.ToBuffer(from), dc.ToBuffer(to), tools.pen->Width(),
+                            dc.PixelOf(tools.pen->Colour()), dc.BufferClip());
+}
+
+// A region given in logical coordinates, moved into buffer coordinates.
+Region InBuffer(DeviceContext& dc, const Region& logical)
+{
+    Region moved = logical;
+    const POINT origin = dc.ToBuffer(POINT{0, 0});
+    moved.Offset(origin.x, origin.y);
+    return moved;
+}
+
+}  // namespace
+
+POINT CDC::MoveTo(int x, int y)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc)
+        return POINT{};
+    const POINT old = dc->Attributes().position;
+    dc->Attributes().position = POINT{x, y};
+    return old;
+}
+
+POINT CDC::GetCurrentPosition() const
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    return dc ? dc->Attributes().position : POINT{};
+}
+
+BOOL CDC::LineTo(int x, int y)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc)
+        return FALSE;
+    PenLine(*dc, dc->Attributes().position, POINT{x, y});
+    dc->Attributes().position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* points, int count)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || !points || count < 2)
+        return FALSE;
+    for (int i = 1; i < count; ++i)
+        PenLine(*dc, points[i - 1], points[i]);
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || !points || count < 2)
+        return FALSE;
+    PixelBuffer* pixels = dc->Pixels();
+    if (!pixels)
+        return TRUE;
+    const Tools tools = ToolsOf(*dc);
+    if (tools.brush) {
+        std::vector<POINT> device(points, points + count);
+        for (POINT& p : device)
+            p = dc->ToBuffer(p);
+        const Region shape = Region::FromPolygon(device.data(), count, dc->Attributes().polyFillMode);
+        platform::gdi::FillRegion(*pixels, shape, dc->PixelOf(tools.brush->Colour()), dc->BufferClip());
+    }
+    for (int i = 0; i < count; ++i)
+        PenLine(*dc, points[i], points[(i + 1) % count]);
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom)
+{
+    return DrawShape(m_hDC, RECT{left, top, right, bottom}, [](const RECT& r) { return Region(r); });
+}
+
+BOOL CDC::Rectangle(const RECT* rect)
+{
+    return rect ? Rectangle(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
+BOOL CDC::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+{
+    return DrawShape(m_hDC, RECT{left, top, right, bottom},
+                     [&](const RECT& r) { return Region::FromRoundRect(r, cornerWidth, cornerHeight); });
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom)
+{
+    return DrawShape(m_hDC, RECT{left, top, right, bottom}, [](const RECT& r) { return Region::FromEllipse(r); });
+}
+
+BOOL CDC::Pie(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc)
+        return FALSE;
+    const POINT start = dc->ToBuffer(POINT{startX, startY});
+    const POINT end = dc->ToBuffer(POINT{endX, endY});
+    return DrawShape(m_hDC, RECT{left, top, right, bottom},
+                     [&](const RECT& r) { return Region::FromPie(r, start, end); });
+}
+
+void CDC::FillRect(const RECT* rect, CBrush* brush)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || !rect || !brush)
+        return;
+    auto* object = platform::FindGdiObjectOf<BrushObject>(brush->m_hObject);
+    PixelBuffer* pixels = dc->Pixels();
+    if (!object || object->IsNull() || !pixels)
+        return;
+    platform::gdi::FillRect(*pixels, Normalised(dc->ToBuffer(*rect)), dc->PixelOf(object->Colour()), dc->BufferClip());
+}
+
+BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || !region || !brush)
+        return FALSE;
+    auto* shape = platform::FindGdiObjectOf<platform::gdi::RegionObject>(region->m_hObject);
+    auto* object = platform::FindGdiObjectOf<BrushObject>(brush->m_hObject);
+    if (!shape || !object)
+        return FALSE;
+    PixelBuffer* pixels = dc->Pixels();
+    if (pixels && !object->IsNull())
+        platform::gdi::FillRegion(*pixels, InBuffer(*dc, shape->Shape()), dc->PixelOf(object->Colour()),
+                                  dc->BufferClip());
+    return TRUE;
+}
+
+BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || !region || !brush || width < 1 || height < 1)
+        return FALSE;
+    auto* shape = platform::FindGdiObjectOf<platform::gdi::RegionObject>(region->m_hObject);
+    auto* object = platform::FindGdiObjectOf<BrushObject>(brush->m_hObject);
+    if (!shape || !object)
+        return FALSE;
+    PixelBuffer* pixels = dc->Pixels();
+    if (pixels && !object->IsNull())
+        platform::gdi::FillRegion(*pixels, InBuffer(*dc, shape->Shape()).Frame(width, height),
+                                  dc->PixelOf(object->Colour()), dc->BufferClip());
+    return TRUE;
+}
+
+BOOL CDC::FloodFill(int x, int y, COLORREF border) { return ExtFloodFill(x, y, border, FLOODFILLBORDER); }
+
+BOOL CDC::ExtFloodFill(int x, int y, COLORREF colour, UINT fillType)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || (fillType != FLOODFILLBORDER && fillType != FLOODFILLSURFACE))
+        return FALSE;
+    PixelBuffer* pixels = dc->Pixels();
+    const Tools tools = ToolsOf(*dc);
+    if (!pixels || !tools.brush)
+        return FALSE;
+    return platform::gdi::FloodFill(*pixels, dc->ToBuffer(POINT{x, y}), dc->PixelOf(colour), fillType,
+                                    dc->PixelOf(tools.brush->Colour()), dc->BufferClip())
+               ? TRUE
+               : FALSE;
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
+    if (!pixels)
+        return CLR_INVALID;
+    const POINT p = dc->ToBuffer(POINT{x, y});
+    if (!platform::gdi::IsWritable(*pixels, p.x, p.y, dc->BufferClip()))
+        return CLR_INVALID;
+    const COLORREF drawn = dc->Resolve(colour);
+    pixels->Row(p.y)[p.x] = platform::gdi::PixelOf(drawn);
+    return drawn;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
+    if (!pixels)
+        return CLR_INVALID;
+    const POINT p = dc->ToBuffer(POINT{x, y});
+    if (!platform::gdi::IsWritable(*pixels, p.x, p.y, dc->BufferClip()))
+        return CLR_INVALID;
+    return platform::gdi::ColorOf(pixels->At(p.x, p.y));
+}
+
+void CDC::DrawFocusRect(const RECT* rect)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
+    if (!pixels || !rect)
+        return;
+    platform::gdi::InvertFocusRect(*pixels, Normalised(dc->ToBuffer(*rect)), dc->BufferClip());
+}

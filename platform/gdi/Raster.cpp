@@ -1,0 +1,300 @@
+#include "platform/gdi/Raster.h"
+
+#include "platform/gdi/gdidef.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace platform::gdi {
+
+namespace {
+
+constexpr uint32_t kAlpha = 0xFF000000u;
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom)
+        return RECT{};
+    return r;
+}
+
+bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+// Calls f(RECT) for the parts of `rect` inside the buffer and the clip.
+template <typename F>
+void ForEachVisible(const PixelBuffer& buffer, const Region* clip, const RECT& rect, F&& f)
+{
+    const RECT inside = Intersect(rect, buffer.Bounds());
+    if (IsEmpty(inside))
+        return;
+    if (!clip) {
+        f(inside);
+        return;
+    }
+    clip->ForEachRectIn(inside, f);
+}
+
+void FillRow(uint32_t* row, int count, uint32_t pixel) { std::fill(row, row + count, pixel); }
+
+// One row of a block transfer: `count` destination pixels from `source` (null when unused).
+void CombineRow(uint32_t* destination, const uint32_t* source, int count, DWORD rop, uint32_t pattern)
+{
+    switch (rop) {
+    case SRCCOPY: std::memmove(destination, source, static_cast<size_t>(count) * 4); return;
+    case SRCAND:
+        for (int i = 0; i < count; ++i)
+            destination[i] &= source[i];
+        return;
+    case SRCPAINT:
+        for (int i = 0; i < count; ++i)
+            destination[i] |= source[i];
+        return;
+    case SRCINVERT:
+        for (int i = 0; i < count; ++i)
+            destination[i] = (destination[i] ^ source[i]) | kAlpha;
+        return;
+    case PATCOPY: FillRow(destination, count, pattern); return;
+    case BLACKNESS: FillRow(destination, count, kAlpha); return;
+    case WHITENESS: FillRow(destination, count, 0xFFFFFFFFu); return;
+    case DSTINVERT:
+        for (int i = 0; i < count; ++i)
+            destination[i] ^= 0x00FFFFFFu;
+        return;
+    default:
+        for (int i = 0; i < count; ++i)
+            destination[i] = ApplyRop(rop, pattern, source ? source[i] : 0, destination[i]);
+        return;
+    }
+}
+
+void Plot(PixelBuffer& buffer, int x, int y, int width, uint32_t pixel, const Region* clip)
+{
+    if (width <= 1) {
+        if (IsWritable(buffer, x, y, clip))
+            buffer.Row(y)[x] = pixel;
+        return;
+    }
+    const int before = width / 2;
+    FillRect(buffer, RECT{x - before, y - before, x - before + width, y - before + width}, pixel, clip);
+}
+
+}  // namespace
+
+uint32_t ApplyRop(DWORD rop, uint32_t pattern, uint32_t source, uint32_t destination)
+{
+    const unsigned code = (rop >> 16) & 0xFF;
+    uint32_t result = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!((code >> i) & 1))
+            continue;
+        result |=
+            ((i & 4) ? pattern : ~pattern) & ((i & 2) ? source : ~source) & ((i & 1) ? destination : ~destination);
+    }
+    return (result & 0x00FFFFFFu) | kAlpha;
+}
+
+bool RopUsesSource(DWORD rop)
+{
+    const unsigned code = (rop >> 16) & 0xFF;
+    // The source matters when some result bit differs between source 0 and source 1.
+    return ((code >> 2) & 0x33) != (code & 0x33);
+}
+
+bool RopUsesPattern(DWORD rop)
+{
+    const unsigned code = (rop >> 16) & 0xFF;
+    return ((code >> 4) & 0x0F) != (code & 0x0F);
+}
+
+bool IsWritable(const PixelBuffer& buffer, int x, int y, const Region* clip)
+{
+    return buffer.Contains(x, y) && (!clip || clip->Contains(x, y));
+}
+
+void FillRect(PixelBuffer& buffer, const RECT& rect, uint32_t pixel, const Region* clip)
+{
+    ForEachVisible(buffer, clip, rect, [&](const RECT& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            FillRow(buffer.Row(y) + r.left, r.right - r.left, pixel);
+    });
+}
+
+void FillRegion(PixelBuffer& buffer, const Region& area, uint32_t pixel, const Region* clip)
+{
+    const Region* shape = &area;
+    Region clipped;
+    if (clip) {
+        clipped = Region::Combine(area, *clip, RGN_AND);
+        shape = &clipped;
+    }
+    shape->ForEachRectIn(buffer.Bounds(), [&](const RECT& r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            FillRow(buffer.Row(y) + r.left, r.right - r.left, pixel);
+    });
+}
+
+void DrawLine(PixelBuffer& buffer, POINT from, POINT to, int width, uint32_t pixel, const Region* clip)
+{
+    int x = from.x;
+    int y = from.y;
+    const int dx = std::abs(static_cast<int>(to.x) - x);
+    const int dy = -std::abs(static_cast<int>(to.y) - y);
+    const int sx = x < to.x ? 1 : -1;
+    const int sy = y < to.y ? 1 : -1;
+    int error = dx + dy;
+    while (x != to.x || y != to.y) {
+        Plot(buffer, x, y, width, pixel, clip);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+    if (width > 1)
+        Plot(buffer, x, y, width, pixel, clip);
+}
+
+void Blit(PixelBuffer& destination, POINT to, SIZE size, const PixelBuffer* source, POINT from, DWORD rop,
+          uint32_t pattern, const Region* clip)
+{
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    if (!RopUsesSource(rop))
+        source = nullptr;
+    RECT area{to.x, to.y, to.x + size.cx, to.y + size.cy};
+    if (source) {
+        // Only where the source has pixels.
+        RECT reach = source->Bounds();
+        reach.left += to.x - from.x;
+        reach.right += to.x - from.x;
+        reach.top += to.y - from.y;
+        reach.bottom += to.y - from.y;
+        area = Intersect(area, reach);
+        if (IsEmpty(area))
+            return;
+        if (source == &destination) {
+            // Overlapping copy within one buffer: read from a copy of the source part.
+            const int w = area.right - area.left;
+            const int h = area.bottom - area.top;
+            const POINT start{from.x + (area.left - to.x), from.y + (area.top - to.y)};
+            PixelBuffer copy(w, h);
+            for (int row = 0; row < h; ++row)
+                std::memcpy(copy.Row(row), source->Row(start.y + row) + start.x, static_cast<size_t>(w) * 4);
+            Blit(destination, POINT{area.left, area.top}, SIZE{w, h}, &copy, POINT{0, 0}, rop, pattern, clip);
+            return;
+        }
+    }
+    ForEachVisible(destination, clip, area, [&](const RECT& r) {
+        const int count = r.right - r.left;
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* in = source ? source->Row(from.y + (y - to.y)) + from.x + (r.left - to.x) : nullptr;
+            CombineRow(destination.Row(y) + r.left, in, count, rop, pattern);
+        }
+    });
+}
+
+void StretchBlit(PixelBuffer& destination, const RECT& to, const PixelBuffer& source, const RECT& from, DWORD rop,
+                 uint32_t pattern, const Region* clip)
+{
+    const int64_t dw = to.right - to.left;
+    const int64_t dh = to.bottom - to.top;
+    const int64_t sw = from.right - from.left;
+    const int64_t sh = from.bottom - from.top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    if (dw == sw && dh == sh) {
+        Blit(destination, POINT{to.left, to.top}, SIZE{to.right - to.left, to.bottom - to.top}, &source,
+             POINT{from.left, from.top}, rop, pattern, clip);
+        return;
+    }
+    std::vector<int> columns(static_cast<size_t>(dw));
+    for (int64_t i = 0; i < dw; ++i)
+        columns[static_cast<size_t>(i)] = static_cast<int>(from.left + i * sw / dw);
+    ForEachVisible(destination, clip, to, [&](const RECT& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const int sy = static_cast<int>(from.top + (y - to.top) * sh / dh);
+            if (sy < 0 || sy >= source.Height())
+                continue;
+            const uint32_t* in = source.Row(sy);
+            uint32_t* out = destination.Row(y);
+            for (int x = r.left; x < r.right; ++x) {
+                const int sx = columns[static_cast<size_t>(x - to.left)];
+                if (sx < 0 || sx >= source.Width())
+                    continue;
+                out[x] = rop == SRCCOPY ? in[sx] : ApplyRop(rop, pattern, in[sx], out[x]);
+            }
+        }
+    });
+}
+
+bool FloodFill(PixelBuffer& buffer, POINT start, uint32_t colour, UINT kind, uint32_t fill, const Region* clip)
+{
+    const int width = buffer.Width();
+    std::vector<bool> visited(static_cast<size_t>(width) * buffer.Height());
+    const uint32_t key = colour & 0x00FFFFFFu;
+    auto qualifies = [&](int x, int y) {
+        if (!IsWritable(buffer, x, y, clip) || visited[static_cast<size_t>(y) * width + x])
+            return false;
+        const bool same = (buffer.At(x, y) & 0x00FFFFFFu) == key;
+        return kind == FLOODFILLSURFACE ? same : !same;
+    };
+    if (!qualifies(start.x, start.y))
+        return false;
+    std::vector<POINT> seeds{start};
+    while (!seeds.empty()) {
+        const POINT seed = seeds.back();
+        seeds.pop_back();
+        if (!qualifies(seed.x, seed.y))
+            continue;
+        int left = seed.x;
+        while (qualifies(left - 1, seed.y))
+            --left;
+        int right = seed.x;
+        while (qualifies(right + 1, seed.y))
+            ++right;
+        uint32_t* row = buffer.Row(seed.y);
+        for (int x = left; x <= right; ++x) {
+            visited[static_cast<size_t>(seed.y) * width + x] = true;
+            row[x] = fill;
+        }
+        for (int y : {seed.y - 1, seed.y + 1}) {
+            bool inRun = false;
+            for (int x = left; x <= right; ++x) {
+                const bool q = qualifies(x, y);
+                if (q && !inRun)
+                    seeds.push_back(POINT{x, y});
+                inRun = q;
+            }
+        }
+    }
+    return true;
+}
+
+void InvertFocusRect(PixelBuffer& buffer, const RECT& rect, const Region* clip)
+{
+    if (IsEmpty(rect))
+        return;
+    auto invert = [&](int x, int y) {
+        if (((x + y) & 1) == 0 && IsWritable(buffer, x, y, clip))
+            buffer.Row(y)[x] ^= 0x00FFFFFFu;
+    };
+    for (int x = rect.left; x < rect.right; ++x) {
+        invert(x, rect.top);
+        if (rect.bottom - 1 > rect.top)
+            invert(x, rect.bottom - 1);
+    }
+    for (int y = rect.top + 1; y < rect.bottom - 1; ++y) {
+        invert(rect.left, y);
+        if (rect.right - 1 > rect.left)
+            invert(rect.right - 1, y);
+    }
+}
+
+}  // namespace platform::gdi
