@@ -194,9 +194,13 @@ void CDC::FillRect(const RECT* rect, CBrush* brush)
     platform::gdi::FillRect(*pixels, Normalised(dc->ToBuffer(*rect)), dc->PixelOf(object->Colour()), dc->BufferClip());
 }
 
-BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
+namespace {
+
+// Fills the shape that `shapeOf` makes of a region (logical coordinates) with a brush.
+template <typename ShapeOf>
+BOOL PaintRegion(HDC handle, CRgn* region, CBrush* brush, ShapeOf shapeOf)
 {
-    DeviceContext* dc = FindDeviceContext(m_hDC);
+    DeviceContext* dc = FindDeviceContext(handle);
     if (!dc || !region || !brush)
         return FALSE;
     auto* shape = platform::FindGdiObjectOf<platform::gdi::RegionObject>(region->m_hObject);
@@ -205,25 +209,23 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
         return FALSE;
     PixelBuffer* pixels = dc->Pixels();
     if (pixels && !object->IsNull())
-        platform::gdi::FillRegion(*pixels, InBuffer(*dc, shape->Shape()), dc->PixelOf(object->Colour()),
+        platform::gdi::FillRegion(*pixels, shapeOf(InBuffer(*dc, shape->Shape())), dc->PixelOf(object->Colour()),
                                   dc->BufferClip());
     return TRUE;
 }
 
+}  // namespace
+
+BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
+{
+    return PaintRegion(m_hDC, region, brush, [](Region shape) { return shape; });
+}
+
 BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
 {
-    DeviceContext* dc = FindDeviceContext(m_hDC);
-    if (!dc || !region || !brush || width < 1 || height < 1)
+    if (width < 1 || height < 1)
         return FALSE;
-    auto* shape = platform::FindGdiObjectOf<platform::gdi::RegionObject>(region->m_hObject);
-    auto* object = platform::FindGdiObjectOf<BrushObject>(brush->m_hObject);
-    if (!shape || !object)
-        return FALSE;
-    PixelBuffer* pixels = dc->Pixels();
-    if (pixels && !object->IsNull())
-        platform::gdi::FillRegion(*pixels, InBuffer(*dc, shape->Shape()).Frame(width, height),
-                                  dc->PixelOf(object->Colour()), dc->BufferClip());
-    return TRUE;
+    return PaintRegion(m_hDC, region, brush, [&](const Region& shape) { return shape.Frame(width, height); });
 }
 
 BOOL CDC::FloodFill(int x, int y, COLORREF border) { return ExtFloodFill(x, y, border, FLOODFILLBORDER); }
@@ -243,30 +245,40 @@ BOOL CDC::ExtFloodFill(int x, int y, COLORREF colour, UINT fillType)
                : FALSE;
 }
 
-COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
+namespace {
+
+// The pixel at a logical point, or null when the context cannot draw there.
+uint32_t* PixelAt(HDC handle, int x, int y, DeviceContext** context)
 {
-    DeviceContext* dc = FindDeviceContext(m_hDC);
+    DeviceContext* dc = FindDeviceContext(handle);
     PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
     if (!pixels)
-        return CLR_INVALID;
+        return nullptr;
     const POINT p = dc->ToBuffer(POINT{x, y});
     if (!platform::gdi::IsWritable(*pixels, p.x, p.y, dc->BufferClip()))
+        return nullptr;
+    *context = dc;
+    return pixels->Row(p.y) + p.x;
+}
+
+}  // namespace
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
+{
+    DeviceContext* dc = nullptr;
+    uint32_t* pixel = PixelAt(m_hDC, x, y, &dc);
+    if (!pixel)
         return CLR_INVALID;
     const COLORREF drawn = dc->Resolve(colour);
-    pixels->Row(p.y)[p.x] = platform::gdi::PixelOf(drawn);
+    *pixel = platform::gdi::PixelOf(drawn);
     return drawn;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
-    DeviceContext* dc = FindDeviceContext(m_hDC);
-    PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
-    if (!pixels)
-        return CLR_INVALID;
-    const POINT p = dc->ToBuffer(POINT{x, y});
-    if (!platform::gdi::IsWritable(*pixels, p.x, p.y, dc->BufferClip()))
-        return CLR_INVALID;
-    return platform::gdi::ColorOf(pixels->At(p.x, p.y));
+    DeviceContext* dc = nullptr;
+    const uint32_t* pixel = PixelAt(m_hDC, x, y, &dc);
+    return pixel ? platform::gdi::ColorOf(*pixel) : CLR_INVALID;
 }
 
 void CDC::DrawFocusRect(const RECT* rect)

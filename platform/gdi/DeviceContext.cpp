@@ -111,7 +111,8 @@ PixelBuffer* DeviceContext::Pixels()
 {
     switch (mKind) {
     case DcKind::Memory: {
-        auto* bitmap = dynamic_cast<BitmapObject*>(mAttributes.bitmap.Object());
+        // Only bitmaps are ever selected as the bitmap.
+        auto* bitmap = static_cast<BitmapObject*>(mAttributes.bitmap.Object());
         return bitmap ? &bitmap->Pixels() : nullptr;
     }
     case DcKind::Printer: return mPage.get();
@@ -177,9 +178,10 @@ POINT DeviceContext::ToBuffer(POINT logical)
 
 RECT DeviceContext::ToBuffer(const RECT& logical)
 {
-    const POINT a = ToBuffer(POINT{logical.left, logical.top});
-    const POINT b = ToBuffer(POINT{logical.right, logical.bottom});
-    return RECT{a.x, a.y, b.x, b.y};
+    const RECT area = Area();
+    const POINT a = ToDevice(POINT{logical.left, logical.top});
+    const POINT b = ToDevice(POINT{logical.right, logical.bottom});
+    return RECT{a.x + area.left, a.y + area.top, b.x + area.left, b.y + area.top};
 }
 
 HFONT DeviceContext::Font() const

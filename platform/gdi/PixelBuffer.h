@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace platform::gdi {
 
@@ -39,10 +38,10 @@ public:
     int Height() const { return mHeight; }
     RECT Bounds() const { return RECT{0, 0, mWidth, mHeight}; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < mWidth && y < mHeight; }
-    uint32_t* Row(int y) { return mPixels.data() + static_cast<size_t>(y) * mWidth; }
-    const uint32_t* Row(int y) const { return mPixels.data() + static_cast<size_t>(y) * mWidth; }
-    uint32_t* Data() { return mPixels.data(); }
-    const uint32_t* Data() const { return mPixels.data(); }
+    uint32_t* Row(int y) { return mPixels.get() + static_cast<size_t>(y) * mWidth; }
+    const uint32_t* Row(int y) const { return mPixels.get() + static_cast<size_t>(y) * mWidth; }
+    uint32_t* Data() { return mPixels.get(); }
+    const uint32_t* Data() const { return mPixels.get(); }
     int StrideBytes() const { return mWidth * 4; }
     uint32_t At(int x, int y) const { return Row(y)[x]; }
 
@@ -50,10 +49,14 @@ public:
     void SetAttachment(std::unique_ptr<Attachment> attachment) { mAttachment = std::move(attachment); }
 
 private:
+    struct Free {
+        void operator()(uint32_t* pixels) const;
+    };
+
     int mWidth;
     int mHeight;
-    std::vector<uint32_t> mPixels;
-    std::unique_ptr<Attachment> mAttachment;  // after the pixels: destroyed first
+    std::unique_ptr<uint32_t[], Free> mPixels;  // aligned to a cache line
+    std::unique_ptr<Attachment> mAttachment;    // after the pixels: destroyed first
 };
 
 }  // namespace platform::gdi

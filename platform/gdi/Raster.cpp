@@ -37,37 +37,70 @@ void ForEachVisible(const PixelBuffer& buffer, const Region* clip, const RECT& r
     clip->ForEachRectIn(inside, f);
 }
 
-void FillRow(uint32_t* row, int count, uint32_t pixel) { std::fill(row, row + count, pixel); }
+// The block loops are made for the vector units that the processor has (chosen when the library
+// loads), since fills and combinations of whole rows are bound by store width.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MT_BLOCK_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define MT_BLOCK_KERNEL
+#endif
 
-// One row of a block transfer: `count` destination pixels from `source` (null when unused).
-void CombineRow(uint32_t* destination, const uint32_t* source, int count, DWORD rop, uint32_t pattern)
+// A block of `rows` rows of `count` pixels from `first`, rows `stride` pixels apart.
+struct Block {
+    uint32_t* first;
+    int stride;
+    int count;
+    int rows;
+};
+
+MT_BLOCK_KERNEL void FillBlock(Block block, uint32_t pixel)
 {
-    switch (rop) {
-    case SRCCOPY: std::memmove(destination, source, static_cast<size_t>(count) * 4); return;
-    case SRCAND:
-        for (int i = 0; i < count; ++i)
-            destination[i] &= source[i];
-        return;
-    case SRCPAINT:
-        for (int i = 0; i < count; ++i)
-            destination[i] |= source[i];
-        return;
-    case SRCINVERT:
-        for (int i = 0; i < count; ++i)
-            destination[i] = (destination[i] ^ source[i]) | kAlpha;
-        return;
-    case PATCOPY: FillRow(destination, count, pattern); return;
-    case BLACKNESS: FillRow(destination, count, kAlpha); return;
-    case WHITENESS: FillRow(destination, count, 0xFFFFFFFFu); return;
-    case DSTINVERT:
-        for (int i = 0; i < count; ++i)
-            destination[i] ^= 0x00FFFFFFu;
-        return;
-    default:
-        for (int i = 0; i < count; ++i)
-            destination[i] = ApplyRop(rop, pattern, source ? source[i] : 0, destination[i]);
-        return;
+    for (int y = 0; y < block.rows; ++y) {
+        uint32_t* row = block.first + static_cast<ptrdiff_t>(y) * block.stride;
+        std::fill(row, row + block.count, pixel);
     }
+}
+
+// Combines the source block (null when the operation reads none) into the destination block.
+MT_BLOCK_KERNEL void CombineBlock(Block block, const uint32_t* source, int sourceStride, DWORD rop, uint32_t pattern)
+{
+    const int count = block.count;
+    for (int y = 0; y < block.rows; ++y) {
+        uint32_t* d = block.first + static_cast<ptrdiff_t>(y) * block.stride;
+        const uint32_t* s = source ? source + static_cast<ptrdiff_t>(y) * sourceStride : nullptr;
+        switch (rop) {
+        case SRCCOPY: std::memmove(d, s, static_cast<size_t>(count) * 4); break;
+        case SRCAND:
+            for (int i = 0; i < count; ++i)
+                d[i] &= s[i];
+            break;
+        case SRCPAINT:
+            for (int i = 0; i < count; ++i)
+                d[i] |= s[i];
+            break;
+        case SRCINVERT:
+            for (int i = 0; i < count; ++i)
+                d[i] = (d[i] ^ s[i]) | kAlpha;
+            break;
+        case PATCOPY: std::fill(d, d + count, pattern); break;
+        case BLACKNESS: std::fill(d, d + count, kAlpha); break;
+        case WHITENESS: std::fill(d, d + count, 0xFFFFFFFFu); break;
+        case DSTINVERT:
+            for (int i = 0; i < count; ++i)
+                d[i] ^= 0x00FFFFFFu;
+            break;
+        default:
+            for (int i = 0; i < count; ++i)
+                d[i] = ApplyRop(rop, pattern, s ? s[i] : 0, d[i]);
+            break;
+        }
+    }
+}
+
+Block BlockOf(PixelBuffer& buffer, const RECT& r)
+{
+    return Block{buffer.Row(r.top) + r.left, buffer.Width(), static_cast<int>(r.right - r.left),
+                 static_cast<int>(r.bottom - r.top)};
 }
 
 void Plot(PixelBuffer& buffer, int x, int y, int width, uint32_t pixel, const Region* clip)
@@ -116,10 +149,7 @@ bool IsWritable(const PixelBuffer& buffer, int x, int y, const Region* clip)
 
 void FillRect(PixelBuffer& buffer, const RECT& rect, uint32_t pixel, const Region* clip)
 {
-    ForEachVisible(buffer, clip, rect, [&](const RECT& r) {
-        for (int y = r.top; y < r.bottom; ++y)
-            FillRow(buffer.Row(y) + r.left, r.right - r.left, pixel);
-    });
+    ForEachVisible(buffer, clip, rect, [&](const RECT& r) { FillBlock(BlockOf(buffer, r), pixel); });
 }
 
 void FillRegion(PixelBuffer& buffer, const Region& area, uint32_t pixel, const Region* clip)
@@ -130,10 +160,7 @@ void FillRegion(PixelBuffer& buffer, const Region& area, uint32_t pixel, const R
         clipped = Region::Combine(area, *clip, RGN_AND);
         shape = &clipped;
     }
-    shape->ForEachRectIn(buffer.Bounds(), [&](const RECT& r) {
-        for (int y = r.top; y < r.bottom; ++y)
-            FillRow(buffer.Row(y) + r.left, r.right - r.left, pixel);
-    });
+    shape->ForEachRectIn(buffer.Bounds(), [&](const RECT& r) { FillBlock(BlockOf(buffer, r), pixel); });
 }
 
 void DrawLine(PixelBuffer& buffer, POINT from, POINT to, int width, uint32_t pixel, const Region* clip)
@@ -192,11 +219,8 @@ void Blit(PixelBuffer& destination, POINT to, SIZE size, const PixelBuffer* sour
         }
     }
     ForEachVisible(destination, clip, area, [&](const RECT& r) {
-        const int count = r.right - r.left;
-        for (int y = r.top; y < r.bottom; ++y) {
-            const uint32_t* in = source ? source->Row(from.y + (y - to.y)) + from.x + (r.left - to.x) : nullptr;
-            CombineRow(destination.Row(y) + r.left, in, count, rop, pattern);
-        }
+        const uint32_t* in = source ? source->Row(from.y + (r.top - to.y)) + from.x + (r.left - to.x) : nullptr;
+        CombineBlock(BlockOf(destination, r), in, source ? source->Width() : 0, rop, pattern);
     });
 }
 

@@ -17,6 +17,16 @@
 
 namespace platform_test {
 
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+// The characters of the pictures that PixelsMatch compares.
+inline const std::map<char, COLORREF> kLegend = {{'.', kWhite}, {'#', kBlack}, {'r', kRed},
+                                                 {'g', kGreen}, {'b', kBlue},  {'y', kYellow}};
+
 // A memory context holding a `width` by `height` bitmap filled with `background`.
 class MemoryCanvas {
 public:

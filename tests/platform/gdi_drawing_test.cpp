@@ -11,19 +11,9 @@
 #include <cstring>
 #include <vector>
 
-using platform_test::CountPixels;
-using platform_test::InkBounds;
-using platform_test::MemoryCanvas;
-using platform_test::PixelsMatch;
+using namespace platform_test;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-const std::map<char, COLORREF> kLegend = {{'.', kWhite}, {'#', kBlack}, {'r', kRed}, {'b', kBlue}, {'g', kGreen}};
 
 TEST(LineRule, LeavesOutTheEndPoint)
 {
