@@ -322,7 +322,7 @@ int CDC::SetMapMode(int mode)
 
 int CDC::GetMapMode() const { return FindDeviceContext(m_hDC) ? MM_TEXT : 0; }
 
-POINT CDC::SetViewportOrg(int x, int y)
+CPoint CDC::SetViewportOrg(int x, int y)
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);
     if (!dc)
@@ -332,16 +332,16 @@ POINT CDC::SetViewportOrg(int x, int y)
     return old;
 }
 
-POINT CDC::OffsetViewportOrg(int dx, int dy)
+CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
     const POINT old = GetViewportOrg();
     SetViewportOrg(old.x + dx, old.y + dy);
     return old;
 }
 
-POINT CDC::GetViewportOrg() const { return GetAttribute(m_hDC, &DcAttributes::viewportOrg, POINT{}); }
+CPoint CDC::GetViewportOrg() const { return GetAttribute(m_hDC, &DcAttributes::viewportOrg, POINT{}); }
 
-POINT CDC::SetWindowOrg(int x, int y)
+CPoint CDC::SetWindowOrg(int x, int y)
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);
     if (!dc)
@@ -351,7 +351,7 @@ POINT CDC::SetWindowOrg(int x, int y)
     return old;
 }
 
-POINT CDC::GetWindowOrg() const { return GetAttribute(m_hDC, &DcAttributes::windowOrg, POINT{}); }
+CPoint CDC::GetWindowOrg() const { return GetAttribute(m_hDC, &DcAttributes::windowOrg, POINT{}); }
 
 void CDC::LPtoDP(POINT* points, int count) const
 {

@@ -13,6 +13,7 @@
 // object deleted while selected, is refused (and reported in debug builds, see GdiObject.h).
 #pragma once
 
+#include "platform/Geometry.h"
 #include "platform/font/CFont.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PrintJob.h"
@@ -84,13 +85,13 @@ public:
     // Only MM_TEXT exists; other modes are refused (answer 0).
     int SetMapMode(int mode);
     int GetMapMode() const;
-    POINT SetViewportOrg(int x, int y);
-    POINT SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
-    POINT OffsetViewportOrg(int dx, int dy);
-    POINT GetViewportOrg() const;
-    POINT SetWindowOrg(int x, int y);
-    POINT SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
-    POINT GetWindowOrg() const;
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+    CPoint OffsetViewportOrg(int dx, int dy);
+    CPoint GetViewportOrg() const;
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
+    CPoint GetWindowOrg() const;
     void LPtoDP(POINT* points, int count = 1) const;
     void LPtoDP(RECT* rect) const;
     void DPtoLP(POINT* points, int count = 1) const;
@@ -108,9 +109,9 @@ public:
     int ExcludeClipRect(const RECT* rect);
 
     // ---- Lines and shapes ----
-    POINT MoveTo(int x, int y);
-    POINT MoveTo(POINT point) { return MoveTo(point.x, point.y); }
-    POINT GetCurrentPosition() const;
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT point) { return MoveTo(point.x, point.y); }
+    CPoint GetCurrentPosition() const;
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
     BOOL Polyline(const POINT* points, int count);
@@ -153,9 +154,9 @@ public:
     BOOL TextOut(int x, int y, const WCHAR* codes, int count);
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, UINT count);
     BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const WCHAR* codes, UINT count);
-    SIZE GetTextExtent(const char* text, int count) const;
-    SIZE GetTextExtent(const std::string& text) const { return GetTextExtent(text.data(), int(text.size())); }
-    SIZE GetTextExtent(const WCHAR* codes, int count) const;
+    CSize GetTextExtent(const char* text, int count) const;
+    CSize GetTextExtent(const std::string& text) const { return GetTextExtent(text.data(), int(text.size())); }
+    CSize GetTextExtent(const WCHAR* codes, int count) const;
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     int GetTextFace(int count, char* face) const;
     // 8-bit text laid out in the rectangle (count -1: up to the NUL) with the DT_* flags; answers

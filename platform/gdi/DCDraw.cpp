@@ -93,7 +93,7 @@ Region InBuffer(DeviceContext& dc, const Region& logical)
 
 }  // namespace
 
-POINT CDC::MoveTo(int x, int y)
+CPoint CDC::MoveTo(int x, int y)
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);
     if (!dc)
@@ -103,7 +103,7 @@ POINT CDC::MoveTo(int x, int y)
     return old;
 }
 
-POINT CDC::GetCurrentPosition() const
+CPoint CDC::GetCurrentPosition() const
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);
     return dc ? dc->Attributes().position : POINT{};

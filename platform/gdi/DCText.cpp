@@ -213,12 +213,12 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const WCHAR* 
     return ExtTextOutCodes(m_hDC, x, y, options, rect, platform::gdi::CodesOf(codes, static_cast<int>(count)));
 }
 
-SIZE CDC::GetTextExtent(const char* text, int count) const
+CSize CDC::GetTextExtent(const char* text, int count) const
 {
     return Extent(m_hDC, platform::gdi::CodesOf(text, count));
 }
 
-SIZE CDC::GetTextExtent(const WCHAR* codes, int count) const
+CSize CDC::GetTextExtent(const WCHAR* codes, int count) const
 {
     return Extent(m_hDC, platform::gdi::CodesOf(codes, count));
 }

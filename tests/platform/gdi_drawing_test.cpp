@@ -1,7 +1,7 @@
 // Drawing on memory device contexts, checked pixel by pixel: the GDI line rule, shapes and their
 // pens, fills, regions, flood fill, block transfers with raster operations, device-independent
 // bitmaps, origins, clipping, and every call whose rectangle leaves the bitmap.
-#include "tests/platform/RasterTestSupport.h"
+#include "tests/support/RasterTestSupport.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceCaps.h"
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-using namespace platform_test;
+using namespace testsupport;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Drawing objects and device contexts as handles: selection answers, wrappers, stock objects,
 // palettes and palette-relative colours, regions, and the refusals of objects deleted while
 // selected and of contexts released or deleted twice.
-#include "tests/platform/RasterTestSupport.h"
+#include "tests/support/RasterTestSupport.h"
 
 #include "platform/gdi/DC.h"
 
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-using namespace platform_test;
+using namespace testsupport;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Printing: the printer context's resolution and page, the document and page calls, the abort
 // procedure, and the PDF that the print-to-file printer writes, read by an outside reader.
-#include "tests/platform/RasterTestSupport.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/support/RasterTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/fake/RecordingPrinter.h"
@@ -64,7 +64,7 @@ PrinterSetup SmallPdfPrinter(const std::string& path)
 
 TEST(Printing, ThreePagesMakeAPdfOfThreePages)
 {
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder / "scores.pdf";
     CDC dc;
     ASSERT_TRUE(dc.CreatePrinterDC(SmallPdfPrinter(path)));
@@ -86,7 +86,7 @@ TEST(Printing, ThreePagesMakeAPdfOfThreePages)
 
 TEST(Printing, AbortDocRemovesTheUnfinishedFile)
 {
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder / "unfinished.pdf";
     CDC dc;
     ASSERT_TRUE(dc.CreatePrinterDC(SmallPdfPrinter(path)));
@@ -104,7 +104,7 @@ TEST(Printing, APrintToFilePrinterWithoutAFileCannotStart)
     ASSERT_TRUE(dc.CreatePrinterDC(SmallPdfPrinter("")));
     EXPECT_EQ(dc.StartDoc("Nowhere"), SP_ERROR);
     // The document may name the file instead.
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder / "named.pdf";
     DOCINFO info;
     info.lpszDocName = "Named";

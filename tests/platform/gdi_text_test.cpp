@@ -1,7 +1,7 @@
 // The glyph-level text device and DrawText. The fixed-advance test font draws each glyph as a box
 // one pixel narrower than its advance and as high as the ascent, so positions and widths are exact;
 // a few tests draw with the installed fonts through Qt.
-#include "tests/platform/RasterTestSupport.h"
+#include "tests/support/RasterTestSupport.h"
 
 #include "platform/font/FontProvider.h"
 #include "platform/font/Fonts.h"
@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-using namespace platform_test;
+using namespace testsupport;
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace platform_test {
+namespace testsupport {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -149,7 +149,7 @@ inline int CountPixels(CDC& dc, const RECT& area, COLORREF colour)
     return count;
 }
 
-}  // namespace platform_test
+}  // namespace testsupport
 
 inline std::ostream& operator<<(std::ostream& out, const RECT& r)
 {
