@@ -25,5 +25,4 @@ private:
     int32_t mStep;
     int32_t mAllocated = 0;
     int32_t mUsed = 0;
-    int32_t mOption = 0;
 };

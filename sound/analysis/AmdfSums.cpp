@@ -175,7 +175,9 @@ __attribute__((target("avx2"))) void AmdfAvx2(const int16_t* x, int first, int l
 
 // GCC 12's AVX-512 intrinsics start from an undefined vector, which its flow analysis reports.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 MT_AMDF_AVX512 inline __m512i Load32(const int16_t* p) { return _mm512_loadu_si512(p); }
 

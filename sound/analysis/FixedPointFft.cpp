@@ -155,7 +155,8 @@ Tables MakeTables(int n)
     return t;
 }
 
-inline void TwoPoint(int16_t* p)
+// Used only by the split of two points, which transforms of some sizes never reach.
+[[maybe_unused]] inline void TwoPoint(int16_t* p)
 {
     const int32_t a = p[0] >> 1, b = p[1] >> 1;
     p[0] = S16(a + b);

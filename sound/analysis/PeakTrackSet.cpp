@@ -193,7 +193,7 @@ void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks&
             // A valley seen from the left: both values before it are larger (one at index 1);
             // index 0 is always cleared when reached.
             int k = from - 1;
-            while (k >= 2 && !((W(k - 2) > W(k)) & (W(k - 1) > W(k))))
+            while (k >= 2 && !(int(W(k - 2) > W(k)) & int(W(k - 1) > W(k))))
                 W(k--) = 0.0f;
             if (k == 1 && !(W(0) > W(1)))
                 W(k--) = 0.0f;
@@ -201,7 +201,7 @@ void FindFramePeaks(int32_t frameIndex, const std::vector<float>& s, FramePeaks&
                 W(0) = 0.0f;
             // Likewise from the right.
             int j = to;
-            while (j < n - 2 && !((W(j + 2) > W(j)) & (W(j + 1) > W(j))))
+            while (j < n - 2 && !(int(W(j + 2) > W(j)) & int(W(j + 1) > W(j))))
                 W(j++) = 0.0f;
             if (j == n - 2 && !(W(j + 1) > W(j)))
                 W(j++) = 0.0f;

@@ -295,7 +295,8 @@ TEST(TitleListItem, CopyTakesEveryField)
     EXPECT_EQ(copy.mPath, "/titles/FRE01.QV6");
     EXPECT_TRUE(copy.HasSty);
     EXPECT_EQ(copy.size, 5);
-    copy = copy;
+    const CTitleListItem& self = copy;
+    copy = self;
     EXPECT_EQ(Narrow(copy.mName), "Name");
 }
 

@@ -292,7 +292,8 @@ TEST(UnicodeSequence, InlineAndHeapStorage)
     UnicodeSequence copy(three);
     EXPECT_NE(copy.GetData(), three.GetData());
     EXPECT_TRUE(copy == three);
-    copy = copy;
+    const UnicodeSequence& self = copy;
+    copy = self;
     EXPECT_TRUE(copy == three);
     copy = two;
     EXPECT_TRUE(copy == two);
