@@ -62,6 +62,16 @@ inline BOOL InflateRect(RECT* r, int dx, int dy)
     return TRUE;
 }
 
+// The overlap of two rectangles; all zeros when they do not overlap.
+inline RECT Intersect(const RECT& a, const RECT& b)
+{
+    const RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return RECT{};
+    return r;
+}
+
 // FALSE, with `out` all zeros, when the two do not overlap (an empty source never overlaps).
 inline BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b)
 {

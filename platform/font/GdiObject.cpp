@@ -8,7 +8,8 @@ namespace {
 
 struct Table {
     std::mutex lock;
-    uint32_t nextId = 1;
+    // Above the system colour indexes, which a window class's background gives as index + 1.
+    uint32_t nextId = 0x100;
     std::unordered_map<uint32_t, std::unique_ptr<GdiObject>> objects;
     std::string lastMisuse;
 };

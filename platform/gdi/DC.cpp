@@ -486,27 +486,13 @@ BOOL DeleteDC(HDC handle)
     return TRUE;
 }
 
-HDC GetDC(HWND window)
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
-    if (window)
-        return HDC();  // window contexts come with the window layer's surfaces
-    return platform::gdi::AddDeviceContext(std::make_unique<DeviceContext>(DcKind::Screen));
-}
-
-int ReleaseDC(HWND, HDC handle)
-{
-    DeviceContext* dc = FindDeviceContext(handle);
-    if (!dc) {
-        platform::ReportGdiMisuse("ReleaseDC: device context " + std::to_string(handle.id) +
-                                  " does not exist (released or deleted already)");
+    CDC* context = CDC::FromHandle(dc);
+    CBrush* fill = CBrush::FromHandle(brush);
+    if (!context || !fill || !rect)
         return 0;
-    }
-    if (dc->Kind() != DcKind::Window && dc->Kind() != DcKind::Screen) {
-        platform::ReportGdiMisuse("ReleaseDC: device context " + std::to_string(handle.id) +
-                                  " was made by the program; DeleteDC deletes it");
-        return 0;
-    }
-    platform::gdi::RemoveDeviceContext(handle);
+    context->FillRect(rect, fill);
     return 1;
 }
 

@@ -187,10 +187,13 @@ private:
 // Context handles as the Windows functions take them.
 HDC CreateCompatibleDC(HDC reference);
 BOOL DeleteDC(HDC dc);
-// The screen's context for a null window (it measures and never draws).
+// A window's client-area context, or the screen's for a null window (it measures and never draws).
+// Window contexts come from the window layer (platform/window/Paint.h).
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Fills a rectangle with a brush, right and bottom edges excluded; 0 for an unknown context or brush.
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int GetDeviceCaps(HDC dc, int index);
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size);
 BOOL GetTextExtentPoint32(HDC dc, const WCHAR* codes, int count, SIZE* size);

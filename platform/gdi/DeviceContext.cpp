@@ -1,5 +1,6 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include "platform/Geometry.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -20,14 +21,6 @@ Table& GetTable()
 {
     static Table table;
     return table;
-}
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom)
-        return RECT{};
-    return r;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/gdi/Raster.h"
 
+#include "platform/Geometry.h"
 #include "platform/gdi/gdidef.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@ namespace platform::gdi {
 namespace {
 
 constexpr uint32_t kAlpha = 0xFF000000u;
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom)
-        return RECT{};
-    return r;
-}
 
 bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 

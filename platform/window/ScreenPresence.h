@@ -6,7 +6,7 @@
 // Two backends: the Qt one (platform/window/qt, the widget bridge) gives each window with a screen
 // presence a QWidget while a Qt GUI application exists; the headless one
 // (platform/window/headless) shows nothing and suits every test that needs no pixels. Windowed
-// code never names a backend and draws only through the layer's drawing calls (Paint.h).
+// code never names a backend and draws only through the layer's drawing calls (Paint.h, on each window's back buffer).
 #pragma once
 
 #include "platform/windef.h"
@@ -19,7 +19,6 @@ class CWnd;
 namespace platform {
 
 struct CaretInfo;
-class PaintSurface;
 
 class ScreenPresence {
 public:
@@ -50,11 +49,9 @@ public:
     virtual void Update(CWnd* wnd, const RECT* rect) = 0;
     // Paints the window now (UpdateWindow of a window it shows).
     virtual void RepaintNow(CWnd* wnd) = 0;
-    // What the layer's drawing calls draw on while the presence has the window's WM_PAINT out;
-    // null otherwise.
-    virtual PaintSurface* SurfaceBeingPainted(const CWnd* wnd) = 0;
-    // Moves client-area pixels by (dx, dy) inside `area` (client coordinates).
-    virtual void Scroll(CWnd* wnd, int dx, int dy, const RECT& area) = 0;
+    // The window's back buffer (Paint.h) changed inside `area` of the client area (null: all of
+    // it) outside a paint of the presence's own; shows the new pixels, with no WM_PAINT.
+    virtual void ShowPixels(CWnd* wnd, const RECT* area) = 0;
 
     // ---- caret, pointer, screen ----
     virtual void CaretChanged(const CaretInfo& caret) = 0;

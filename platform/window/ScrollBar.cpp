@@ -1,10 +1,12 @@
 #include "platform/window/ScrollBar.h"
 
+#include "platform/Geometry.h"
 #include "platform/LastError.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowAccess.h"
 #include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
+#include "platform/window/Paint.h"
 #include "platform/window/ScreenPresence.h"
 
 #include <algorithm>
@@ -13,14 +15,6 @@
 namespace {
 
 constexpr DWORD ERROR_INVALID_SCROLLBAR_RANGE = 1448;
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top)
-        return RECT{};
-    return r;
-}
 
 bool Inside(const RECT& inner, const RECT& outer)
 {
@@ -221,7 +215,18 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
         if (moved.right > moved.left)
             w->InvalidateRect(&moved, TRUE);
     }
-    platform::Presence().Scroll(w, dx, dy, area);
+    platform::ScrollBackBuffer(w, dx, dy, area);
+    // The strips the move uncovered are painted anew.
+    const RECT uncovered[] = {
+        dx > 0 ? RECT{area.left, area.top, area.left + dx, area.bottom}
+               : RECT{area.right + dx, area.top, area.right, area.bottom},
+        dy > 0 ? RECT{area.left, area.top, area.right, area.top + dy}
+               : RECT{area.left, area.bottom + dy, area.right, area.bottom},
+    };
+    for (const RECT& strip : uncovered)
+        if (const RECT r = Intersect(strip, area); r.right > r.left)
+            w->InvalidateRect(&r, TRUE);
+    platform::Presence().ShowPixels(w, &area);
     if (!rect) {
         const std::vector<HWND> children = w->Children();
         for (HWND h : children) {

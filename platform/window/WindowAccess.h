@@ -6,6 +6,9 @@
 
 struct WindowAccess {
     static void PaintDone(CWnd* w);
+    // The whole client area needs painting, with its background erased; the presence is not told
+    // (it asks for this while painting).
+    static void InvalidateQuietly(CWnd* w);
     // The client area's offsets inside the window rectangle (left, top, right, bottom).
     static RECT NonClientInsets(const CWnd* w);
     // The window rectangle in the parent's client coordinates (screen for top-level windows).

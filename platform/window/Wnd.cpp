@@ -9,6 +9,7 @@
 #include "platform/window/ExceptionBarrier.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Timers.h"
 #include "platform/window/WindowAccess.h"
 #include "platform/window/WindowState.h"
@@ -116,6 +117,15 @@ const CWnd& CWnd::wndTop = kWndTop;
 const CWnd& CWnd::wndBottom = kWndBottom;
 const CWnd& CWnd::wndTopMost = kWndTopMost;
 const CWnd& CWnd::wndNoTopMost = kWndNoTopMost;
+
+void WindowAccess::InvalidateQuietly(CWnd* w)
+{
+    RECT client;
+    w->GetClientRect(&client);
+    w->m_updateRect = client;
+    w->m_needsPaint = client.right > 0 && client.bottom > 0;
+    w->m_eraseOnPaint = w->m_needsPaint;
+}
 
 void WindowAccess::PaintDone(CWnd* w)
 {
@@ -347,6 +357,7 @@ BOOL CWnd::DestroyWindow()
     DetachFromParent();
     std::erase(g.topLevels, self);
     platform::Presence().Destroy(this);
+    platform::DropBackBuffer(self);
     WindowTable::Remove(self);
     m_hWnd = HWND();
     PostNcDestroy();

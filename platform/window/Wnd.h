@@ -20,6 +20,8 @@
 class CFont;
 class CScrollBar;
 
+class CDC;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 
@@ -155,6 +157,11 @@ public:
     // Whether the WM_PAINT being sent should erase the background first.
     bool EraseOnPaint() const { return m_eraseOnPaint; }
     void ScrollWindow(int dx, int dy, const RECT* rect = nullptr, const RECT* clip = nullptr);
+    // Contexts on the window's back buffer (Paint.h): the client area's and the whole window's;
+    // ReleaseDC gives either back.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
 
     // The window's own scroll bars (see ScrollBar.h).
     int SetScrollInfo(int bar, SCROLLINFO* info, BOOL redraw = TRUE);
@@ -264,6 +271,7 @@ private:
     LRESULT DefaultWindowPosChanged(const WINDOWPOS* pos);
     LRESULT DefaultSetFont(HFONT font, bool redraw);
     LRESULT DefaultPaint();
+    LRESULT DefaultEraseBackground(HDC dc);
 
     void DetachFromParent();
     CWnd* TreeParent() const;

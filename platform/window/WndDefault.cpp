@@ -3,6 +3,7 @@
 #include "platform/resource/Cursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/CursorState.h"
+#include "platform/window/Paint.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowAccess.h"
 #include "platform/window/WindowTable.h"
@@ -41,7 +42,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return DefaultSetFont(HFONT(static_cast<uint32_t>(wParam)), LOWORD(static_cast<uintptr_t>(lParam)) != 0);
     case WM_GETFONT: return static_cast<LRESULT>(m_font.id);
     case WM_PAINT: return DefaultPaint();
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: return DefaultEraseBackground(HDC(static_cast<uint32_t>(wParam)));
     default: return 0;
     }
 }
@@ -208,8 +209,26 @@ LRESULT CWnd::DefaultSetFont(HFONT font, bool redraw)
 
 LRESULT CWnd::DefaultPaint()
 {
-    WindowAccess::PaintDone(this);
+    PAINTSTRUCT paint;
+    BeginPaint(m_hWnd, &paint);
+    EndPaint(m_hWnd, &paint);
     return 0;
+}
+
+// Fills the client area with the class brush; 0 (not erased) for a class without one.
+LRESULT CWnd::DefaultEraseBackground(HDC dc)
+{
+    const DWORD background = GetClassLong(m_hWnd, GCL_HBRBACKGROUND);
+    if (!background)
+        return 0;
+    RECT client;
+    GetClientRect(&client);
+    // A small number is a system colour index + 1, as the class registration allows.
+    if (background <= COLOR_INFOBK + 1) {
+        CBrush brush(GetSysColor(static_cast<int>(background) - 1));
+        return FillRect(dc, &client, brush);
+    }
+    return FillRect(dc, &client, HBRUSH(background));
 }
 
 // ---- base handlers of the typed entries: the default handling of the message being handled ----

@@ -23,7 +23,6 @@ class ClickWnd : public CWnd {
 public:
     std::vector<UINT> seen;
     int paints = 0;
-    bool surfacePresent = false;
     LRESULT OnMouse(WPARAM, LPARAM lp)
     {
         seen.push_back(WM_LBUTTONDOWN);
@@ -48,7 +47,6 @@ public:
     void OnPaint()
     {
         ++paints;
-        surfacePresent = platform::Presence().SurfaceBeingPainted(this) != nullptr;
         testsupport::PaintRect(m_hWnd, RECT{0, 0, 10, 10}, RGB(255, 0, 0));
     }
     POINT lastPoint;
@@ -117,7 +115,8 @@ TEST_F(QtWindows, PaintAndInputArriveAsMessages)
     w.Invalidate();
     w.UpdateWindow();
     EXPECT_GE(w.paints, 1);
-    EXPECT_TRUE(w.surfacePresent);
+    // What the handler drew shows on the widget.
+    EXPECT_EQ(platform::WidgetOf(&w)->grab().toImage().pixelColor(5, 5), QColor(Qt::red));
 
     QTest::mouseClick(platform::WidgetOf(&w), Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
     ASSERT_FALSE(w.seen.empty());

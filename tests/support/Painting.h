@@ -2,7 +2,7 @@
 // its client area with a colour.
 #pragma once
 
-#include "platform/font/GdiObject.h"
+#include "platform/gdi/DC.h"
 #include "platform/window/Paint.h"
 
 namespace testsupport {

@@ -1,8 +1,7 @@
 // The screen presence of a run without a display: windows keep all their state in the layer and
 // show nowhere, input comes only from the layer's Deliver calls, the screen is 1024 by 768 with no
 // work area of its own, and a message box prints its text on stderr and answers its default
-// button. Windows that are painted get a drawing surface only from a test that overrides
-// SurfaceBeingPainted.
+// button. What windows paint stays in their back buffers (platform::WindowPixels).
 #pragma once
 
 #include "platform/window/ScreenPresence.h"
@@ -29,8 +28,7 @@ public:
 
     void Update(CWnd*, const RECT*) override {}
     void RepaintNow(CWnd*) override {}
-    PaintSurface* SurfaceBeingPainted(const CWnd*) override { return nullptr; }
-    void Scroll(CWnd*, int, int, const RECT&) override {}
+    void ShowPixels(CWnd*, const RECT*) override {}
 
     void CaretChanged(const CaretInfo&) override {}
     void ShowPointer(HCURSOR, bool) override {}

@@ -7,7 +7,8 @@
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
-#include "platform/window/PaintSurface.h"
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/window/Paint.h"
 #include "platform/window/ScrollBar.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowAccess.h"
@@ -109,20 +110,6 @@ QCursor QtCursorOf(HCURSOR cursor)
     return QCursor(QPixmap::fromImage(image), data->hotX, data->hotY);
 }
 
-// Fills on the painter of a widget's paint event.
-class QtPaintSurface : public PaintSurface {
-public:
-    explicit QtPaintSurface(QPainter& painter) : mPainter(painter) {}
-    void FillRect(const RECT& r, COLORREF c) override
-    {
-        mPainter.fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top),
-                          QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-    }
-
-private:
-    QPainter& mPainter;
-};
-
 // Whether the platform stacks, raises and grabs for real windows (the offscreen one does not).
 bool RealWindowSystem()
 {
@@ -170,8 +157,8 @@ public:
 
     HWND Hwnd() const { return mHwnd; }
     CWnd* Wnd() const { return CWnd::FromHandle(mHwnd); }
-    // The drawing surface while this widget has its window's WM_PAINT out.
-    PaintSurface* Surface() const { return mSurface; }
+    // Whether this widget has its window's WM_PAINT out (and shows what it draws afterwards).
+    bool Painting() const { return mPainting; }
 
     // Places the scroll bars and mirrors their state.
     void SyncScrollBars()
@@ -194,19 +181,30 @@ protected:
         CWnd* w = Wnd();
         if (!w)
             return;
-        QPainter painter(this);
-        PaintFrame(painter, w);
+        // A window whose pixels are missing or of another size paints all of itself again.
         RECT client;
         w->GetClientRect(&client);
-        painter.translate(ClientOffset(w));
-        painter.setClipRect(QRect(0, 0, client.right, client.bottom));
-        QtPaintSurface surface(painter);
-        PaintSurface* outer = mSurface;
-        mSurface = &surface;
-        ::SendMessage(mHwnd, WM_PAINT, 0, 0);
-        mSurface = outer;
-        if (CWnd* still = Wnd(); still && still->NeedsPaint())
-            WindowAccess::PaintDone(still);
+        const gdi::PixelBuffer* pixels = WindowPixels(mHwnd);
+        if (!pixels || pixels->Width() != client.right || pixels->Height() != client.bottom)
+            WindowAccess::InvalidateQuietly(w);
+        if (w->NeedsPaint()) {
+            mPainting = true;
+            ::SendMessage(mHwnd, WM_PAINT, 0, 0);
+            mPainting = false;
+            w = Wnd();  // the handler may have destroyed it
+            if (!w)
+                return;
+            if (w->NeedsPaint())
+                WindowAccess::PaintDone(w);
+        }
+        QPainter painter(this);
+        PaintFrame(painter, w);
+        pixels = WindowPixels(mHwnd);
+        if (!pixels)
+            return;
+        const QImage image(reinterpret_cast<const uchar*>(pixels->Data()), pixels->Width(), pixels->Height(),
+                           pixels->StrideBytes(), QImage::Format_RGB32);
+        painter.drawImage(ClientOffset(w), image);
     }
 
     void mousePressEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), false)); }
@@ -445,7 +443,7 @@ private:
     HWND mHwnd;
     QPointer<QScrollBar> mVerticalBar;
     QPointer<QScrollBar> mHorizontalBar;
-    PaintSurface* mSurface = nullptr;
+    bool mPainting = false;
 };
 
 // The one caret, drawn as a small widget over its owner's client area.
@@ -699,10 +697,11 @@ void WidgetBridge::RepaintNow(CWnd* wnd)
     w->repaint();
 }
 
-PaintSurface* WidgetBridge::SurfaceBeingPainted(const CWnd* wnd)
+void WidgetBridge::ShowPixels(CWnd* wnd, const RECT* rect)
 {
-    WndWidget* w = WidgetOf(wnd);
-    return w ? w->Surface() : nullptr;
+    // A widget painting its window shows the pixels when the handler is done.
+    if (WndWidget* w = WidgetOf(wnd); w && !w->Painting())
+        Update(wnd, rect);
 }
 
 void WidgetBridge::Focus(CWnd* wnd)
@@ -725,16 +724,6 @@ void WidgetBridge::ScrollBarChanged(CWnd* wnd)
 {
     if (WndWidget* w = WidgetOf(wnd))
         w->SyncScrollBars();
-}
-
-void WidgetBridge::Scroll(CWnd* wnd, int dx, int dy, const RECT& area)
-{
-    QWidget* w = WidgetOf(wnd);
-    if (!w)
-        return;
-    const QPoint offset = ClientOffset(wnd);
-    w->scroll(dx, dy,
-              QRect(area.left + offset.x(), area.top + offset.y(), area.right - area.left, area.bottom - area.top));
 }
 
 void WidgetBridge::CaretChanged(const CaretInfo& caret)

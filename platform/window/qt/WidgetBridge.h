@@ -47,8 +47,7 @@ public:
 
     void Update(CWnd* wnd, const RECT* rect) override;
     void RepaintNow(CWnd* wnd) override;
-    PaintSurface* SurfaceBeingPainted(const CWnd* wnd) override;
-    void Scroll(CWnd* wnd, int dx, int dy, const RECT& area) override;
+    void ShowPixels(CWnd* wnd, const RECT* rect) override;
 
     void CaretChanged(const CaretInfo& caret) override;
     void ShowPointer(HCURSOR cursor, bool shown) override;
