@@ -130,6 +130,65 @@ TEST(SoundVersions, OwnAdpcmEncodersRoundTrip)
     EXPECT_LE(worst, 12);
 }
 
+TEST(SoundVersions, ImaBlockEncoderRoundTrips)
+{
+    // 2500 samples: two whole blocks of 1017 and a partial one of 466 (1 + 465 codes, padded to
+    // 472 codes in whole 4-byte groups: 4 + 236 bytes).
+    const auto tone = soundtest::Concat(soundtest::Sine(300, 12000, 22050, 2000), soundtest::Noise(4000, 500));
+    const auto body = soundenc::EncodeImaBlocks(tone.data(), tone.size());
+    ASSERT_EQ(body.size(), 2u * 512 + 240);
+    for (int version : {601, 602}) {
+        auto pcm = DecodeToPcm(*VersionWave(version, body), WAVE_FORMAT_PCM);
+        ASSERT_NE(pcm, nullptr);
+        EXPECT_EQ(pcm->GetFormat().nSamplesPerSec, version == 601 ? 22050u : 11025u);
+        const auto back = soundtest::Samples16(*pcm);
+        ASSERT_EQ(back.size(), 2u * 1017 + 473);
+        // Each block starts on its sample exactly; the padding repeats the last sample.
+        EXPECT_EQ(back[0], tone[0]);
+        EXPECT_EQ(back[1017], tone[1017]);
+        EXPECT_EQ(back[2034], tone[2034]);
+        double err = 0, sig = 0;
+        for (size_t i = 0; i < 2000; ++i) {
+            err += (back[i] - tone[i]) * double(back[i] - tone[i]);
+            sig += tone[i] * double(tone[i]);
+        }
+        EXPECT_GT(10 * std::log10(sig / err), 20.0) << version;
+        int worst = 0;
+        for (size_t i = tone.size(); i < back.size(); ++i)
+            worst = std::max(worst, std::abs(back[i] - tone.back()));
+        EXPECT_LE(worst, 2000) << version;
+    }
+    // The step index runs on: the second block's header carries the first block's last index.
+    EXPECT_NE(body[512 + 2], 0);
+    EXPECT_EQ(body[512 + 3], 0);
+    EXPECT_TRUE(soundenc::EncodeImaBlocks(tone.data(), 0).empty());
+    EXPECT_TRUE(soundenc::EncodeImaBlocks(tone.data(), tone.size(), 6).empty());
+}
+
+TEST(SoundVersions, EncodeWaveTakesTheInputEachVersionNeeds)
+{
+    struct Case {
+        int version;
+        DWORD rate;
+        WORD bits;
+        bool fits;
+    };
+    for (const Case& c : {Case{301, 22050, 8, true}, Case{401, 22050, 8, true}, Case{501, 22050, 16, true},
+                          Case{601, 22050, 16, true}, Case{602, 11025, 16, true}, Case{601, 11025, 16, false},
+                          Case{602, 22050, 16, false}, Case{601, 22050, 8, false}, Case{701, 22050, 16, false}}) {
+        auto wave = std::make_unique<CWave>();
+        wave->SetFormat(MakePcmFormat(c.rate, c.bits));
+        wave->WaveAlloc(200 * (c.bits / 8));
+        wave->SetFilled(200);
+        const auto body = soundenc::EncodeWave(*wave, c.version);
+        EXPECT_EQ(!body.empty(), c.fits) << c.version << " " << c.rate << "/" << c.bits;
+        if (c.fits) {
+            auto pcm = c.version == 301 ? nullptr : DecodeToPcm(*VersionWave(c.version, body), WAVE_FORMAT_PCM);
+            EXPECT_TRUE(c.version == 301 || (pcm && pcm->SamplesHeld() >= 200)) << c.version;
+        }
+    }
+}
+
 TEST(SoundVersions, ImaBlocksAndTheirSizes)
 {
     const std::vector<uint8_t> body(1024, 0x17);

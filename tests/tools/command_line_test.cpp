@@ -108,6 +108,8 @@ TEST(SoundEncoderTool, HelpNamesTheInputOfEachVersion)
     EXPECT_NE(run.out.find("301  needs a one-channel 22050 Hz 8-bit PCM WAVE file"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("401  needs a one-channel 22050 Hz 8-bit PCM WAVE file"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("501  needs a one-channel 22050 Hz 16-bit PCM WAVE file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("601  needs a one-channel 22050 Hz 16-bit PCM WAVE file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("602  needs a one-channel 11025 Hz 16-bit PCM WAVE file"), std::string::npos) << run.out;
 }
 
 TEST(SoundEncoderTool, UnknownVersionIsRefusedBeforeTheFileIsRead)
@@ -121,8 +123,8 @@ TEST(SoundEncoderTool, UnknownVersionIsRefusedBeforeTheFileIsRead)
             const ToolRun run =
                 RunTool(MT_SOUNDENC_PATH, std::string("'") + version + "' '" + input + "' '" + (dir / "out.bin") + "'");
             EXPECT_EQ(run.status, 2);
-            EXPECT_EQ(run.err,
-                      std::string("mt_soundenc: unknown version ") + version + " (known versions: 301, 401, 501)\n");
+            EXPECT_EQ(run.err, std::string("mt_soundenc: unknown version ") + version +
+                                   " (known versions: 301, 401, 501, 601, 602)\n");
             EXPECT_FALSE(std::filesystem::exists(dir / "out.bin"));
         }
     }
@@ -141,6 +143,8 @@ TEST(SoundEncoderTool, AWaveThatDoesNotFitNamesWhatTheVersionNeeds)
         {"301", 22050, 16, "a one-channel 22050 Hz 8-bit PCM WAVE file"},
         {"401", 11025, 8, "a one-channel 22050 Hz 8-bit PCM WAVE file"},
         {"501", 22050, 8, "a one-channel 22050 Hz 16-bit PCM WAVE file"},
+        {"601", 22050, 8, "a one-channel 22050 Hz 16-bit PCM WAVE file"},
+        {"602", 22050, 16, "a one-channel 11025 Hz 16-bit PCM WAVE file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -167,14 +171,21 @@ TEST(SoundEncoderTool, FittingWavesAreEncoded)
     TempFolder dir;
     struct Case {
         const char* version;
+        int rate;
         int bits;
         size_t bodySize;
     };
-    // 100 samples: 301 keeps a byte each, 401 and 501 pack two samples a byte.
-    const Case cases[] = {{"301", 8, 100}, {"401", 8, 50}, {"501", 16, 50}};
+    // 100 samples: 301 keeps a byte each, 401 and 501 pack two samples a byte; 601 and 602 take
+    // a 4-byte block header with the first sample and codes in whole 4-byte groups for the other
+    // 99 (104 codes, 52 bytes).
+    const Case cases[] = {{"301", 22050, 8, 100},
+                          {"401", 22050, 8, 50},
+                          {"501", 22050, 16, 50},
+                          {"601", 22050, 16, 56},
+                          {"602", 11025, 16, 56}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        const std::string wave = dir.Write("in.wav", Wave(22050, c.bits, 100));
+        const std::string wave = dir.Write("in.wav", Wave(c.rate, c.bits, 100));
         const std::string out = dir / (std::string(c.version) + ".bin");
         const ToolRun run = RunTool(MT_SOUNDENC_PATH, std::string(c.version) + " '" + wave + "' '" + out + "'");
         EXPECT_EQ(run.status, 0) << run.err;

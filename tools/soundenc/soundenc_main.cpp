@@ -1,5 +1,5 @@
 // mt_soundenc VERSION IN.wav OUT.bin
-// Writes the body of a sound version (301, 401 or 501) made from a PCM WAVE file; --help names the
+// Writes the body of a sound version (301, 401, 501, 601 or 602) made from a PCM WAVE file; --help names the
 // file each version needs. The version is checked before the file is read.
 #include "sound/WaveFile.h"
 #include "tools/soundenc/SoundEncoder.h"
