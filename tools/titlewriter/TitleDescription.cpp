@@ -161,29 +161,6 @@ private:
     size_t mPos = 0;
 };
 
-std::string Utf8(const std::u32string& text)
-{
-    std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 Item ParseWord(Statement& s)
 {
     Item w;
@@ -340,7 +317,7 @@ void ParseStatement(Statement& s, Title& title)
         }
         title.Add(std::move(r));
     } else if (key == "text") {
-        title.AddText(Utf8(s.QuotedText()));
+        title.AddText(EncodeUtf8(s.QuotedText()));
     } else if (key == "group") {
         const long id = s.Number();
         if (id < 0 || id > 100000)
@@ -368,6 +345,17 @@ void ParseStatement(Statement& s, Title& title)
             title.styles.header1 = static_cast<int32_t>(s.Number());
             title.styles.header2 = static_cast<int32_t>(s.Number());
         }
+    } else if (key == "soundset") {
+        const long version = s.Number();
+        if (version != 301 && version != 401 && version != 501 && version != 601 && version != 602)
+            throw DescriptionError("an unknown sound version " + std::to_string(version));
+        title.soundSet.version = static_cast<int>(version);
+        if (s.PeekKeyword("voice")) {
+            s.Keyword();
+            title.soundSet.voice = s.Keyword();
+            if (!IsVoiceName(title.soundSet.voice))
+                throw DescriptionError("a bad voice name " + title.soundSet.voice);
+        }
     } else if (key == "segstyle") {
         title.styles.present = true;
         title.styles.segments.push_back(ParseSegmentStyle(s));
@@ -382,6 +370,20 @@ void ParseStatement(Statement& s, Title& title)
 }
 
 }  // namespace
+
+// A voice name as espeak-ng knows them ("en", "fr", "en-us", "de+f3"): never an option.
+bool IsVoiceName(const std::string& name)
+{
+    if (name.empty() || name.size() > 40 || name[0] == '-')
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '+' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
 
 Title ParseDescription(const std::string& text)
 {

@@ -20,6 +20,10 @@
 //   wordstyle FIRST LAST [nosound] [nogames] [bold] [italics] [underlined] [red|green|blue|color N]
 //        [drop N] [actor|actor-plain|kind N] [title|exe|kes|url TEXT]
 //                                 FIRST and LAST count the items of types 0 to 4 only
+//
+// The sound set written beside the title (see TitleSoundSet.h):
+//   soundset VERSION [voice NAME] sound version 301, 401, 501, 601 or 602, spoken by espeak-ng
+//                                 with the voice NAME (default "en")
 #pragma once
 
 #include "tools/titlewriter/TitleWriter.h"
@@ -33,6 +37,10 @@ class DescriptionError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A voice name as espeak-ng knows them ("en", "fr", "en-us", "de+f3"): letters, digits, "-", "+"
+// and "_", never starting with "-" (so never an option).
+bool IsVoiceName(const std::string& name);
 
 // Throws DescriptionError naming the line of the first statement it cannot read.
 Title ParseDescription(const std::string& text);

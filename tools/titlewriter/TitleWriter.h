@@ -64,6 +64,13 @@ struct Group {
     std::vector<int32_t> members;
 };
 
+// The sound set written beside the title (TitleSoundSet.h): its sound version (0: none) and the
+// espeak-ng voice that speaks it.
+struct SoundSetDescription {
+    int version = 0;
+    std::string voice = "en";
+};
+
 struct Title {
     int16_t version = 3;
     int16_t kind = 0;
@@ -73,6 +80,7 @@ struct Title {
     std::vector<Group> groups;    // record number = group id
     std::vector<Segment> extra;   // table 5
     StyleFileDescription styles;  // the ".sty" file written beside the title, when present
+    SoundSetDescription soundSet;
 
     // Starts a new segment at the next item (segments are [first, first + count)).
     void BeginSegment(TextValue translation);
@@ -94,5 +102,7 @@ bool WriteTitleFile(const Title& title, const std::string& path);
 
 // UTF-8 to code points; invalid sequences become U+FFFD.
 std::u32string DecodeUtf8(const std::string& utf8);
+// Code points to UTF-8.
+std::string EncodeUtf8(const std::u32string& text);
 
 }  // namespace titlewriter

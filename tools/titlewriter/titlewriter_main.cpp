@@ -1,6 +1,8 @@
-// mt_titlewriter DESCRIPTION OUTPUT: writes the title file that a description describes, and its
-// style file (".sty") beside it when the description has style statements.
+// mt_titlewriter [--no-sound] DESCRIPTION OUTPUT: writes the title file that a description
+// describes, its style file (".sty") beside it when the description has style statements, and its
+// sound set spoken by espeak-ng when it has a soundset statement (unless --no-sound).
 #include "tools/titlewriter/TitleDescription.h"
+#include "tools/titlewriter/TitleSoundSet.h"
 #include "tools/titlewriter/TitleWriter.h"
 
 #include <cstdio>
@@ -11,7 +13,7 @@
 
 namespace {
 
-const char kUsage[] = "usage: mt_titlewriter DESCRIPTION OUTPUT\n";
+const char kUsage[] = "usage: mt_titlewriter [--no-sound] DESCRIPTION OUTPUT\n";
 
 }  // namespace
 
@@ -20,10 +22,17 @@ int main(int argc, char** argv)
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         std::fputs("Writes the title file OUTPUT that the readable DESCRIPTION describes (see\n"
-                   "tools/titlewriter/TitleDescription.h), and its style file (\".sty\") beside it when the\n"
-                   "description has style statements.\n",
+                   "tools/titlewriter/TitleDescription.h), its style file (\".sty\") beside it when the\n"
+                   "description has style statements, and its sound set and word-sound file (\".WSN\")\n"
+                   "beside it, spoken by espeak-ng, when it has a soundset statement. --no-sound leaves\n"
+                   "the sound set out.\n",
                    stdout);
         return 0;
+    }
+    const bool sound = !(argc == 4 && std::strcmp(argv[1], "--no-sound") == 0);
+    if (!sound) {
+        --argc;
+        ++argv;
     }
     if (argc != 3) {
         std::fputs(kUsage, stderr);
@@ -44,6 +53,10 @@ int main(int argc, char** argv)
         if (title.styles.present && !titlewriter::WriteStyleFileBeside(title.styles, argv[2])) {
             std::fprintf(stderr, "mt_titlewriter: cannot write the style file beside %s\n", argv[2]);
             return 1;
+        }
+        if (sound && title.soundSet.version != 0) {
+            titlewriter::EspeakSpeaker speaker(title.soundSet.voice);
+            titlewriter::WriteTitleSoundSet(title, argv[2], speaker);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mt_titlewriter: %s: %s\n", argv[1], e.what());
