@@ -11,6 +11,8 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
 #include "sound/CWave.h"
+#include "sound/SoundSessionBlock.h"
+#include "tools/soundset/SoundSetWriter.h"
 #include "tests/support/RecordingWnd.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,16 @@ inline std::unique_ptr<CWave> CountingWave(DWORD rate, WORD bits, LONG samples)
     wave->SetFilled(samples);
     wave->SetSignState(CWave::kSigned);
     return wave;
+}
+
+// Points a media part at a written sound set.
+inline void UseSoundSet(SoundMediaPart& media, const soundset::SoundSetPaths& paths)
+{
+    media.soundDataPath = paths.data;
+    media.wordIndexPath = paths.wordIndex;
+    media.wordSoundPath = paths.wordSound;
+    media.segmentDataPath = paths.segmentData;
+    media.segmentIndexPath = paths.segmentIndex;
 }
 
 }  // namespace soundtest

@@ -58,11 +58,7 @@ protected:
         record.mediaLevel = 1;
         record.wordSpacing = 35;
         record.slowFactor = -100;
-        record.media.soundDataPath = paths.data;
-        record.media.wordIndexPath = paths.wordIndex;
-        record.media.wordSoundPath = paths.wordSound;
-        record.media.segmentDataPath = paths.segmentData;
-        record.media.segmentIndexPath = paths.segmentIndex;
+        soundtest::UseSoundSet(record.media, paths);
         player.SendMessage(WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(&record));
     }
 

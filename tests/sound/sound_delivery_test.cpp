@@ -39,11 +39,7 @@ protected:
         const auto paths = soundset::WriteSoundSet(set, dir.Path(), "FE01DEMO");
         media.mediaLocatorWindow = locator.m_hWnd;
         media.titleCode = "FE01DEMO";
-        media.soundDataPath = paths.data;
-        media.wordIndexPath = paths.wordIndex;
-        media.wordSoundPath = paths.wordSound;
-        media.segmentDataPath = paths.segmentData;
-        media.segmentIndexPath = paths.segmentIndex;
+        soundtest::UseSoundSet(media, paths);
         return delivery.OpenMedia(&media);
     }
 
@@ -198,11 +194,7 @@ TEST_F(Delivery, AMissingFileLeavesTheTitleWithoutSound)
         const auto paths = soundset::WriteSoundSet(set, dir.Path(), "FE01DEMO");
         const std::string gone[] = {paths.data, paths.wordIndex, paths.segmentData, paths.segmentIndex};
         std::remove(gone[missing].c_str());
-        media.soundDataPath = paths.data;
-        media.wordIndexPath = paths.wordIndex;
-        media.wordSoundPath = paths.wordSound;
-        media.segmentDataPath = paths.segmentData;
-        media.segmentIndexPath = paths.segmentIndex;
+        soundtest::UseSoundSet(media, paths);
         EXPECT_FALSE(delivery.OpenMedia(&media)) << missing;
         EXPECT_FALSE(delivery.IsOpen()) << missing;
         EXPECT_FALSE(delivery.GetSegmentSound(0, 0)) << missing;

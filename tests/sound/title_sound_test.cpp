@@ -99,11 +99,7 @@ class TitleSound : public soundtest::SoundDeviceTest {
 protected:
     bool Open(const soundset::SoundSetPaths& paths)
     {
-        media.soundDataPath = paths.data;
-        media.wordIndexPath = paths.wordIndex;
-        media.wordSoundPath = paths.wordSound;
-        media.segmentDataPath = paths.segmentData;
-        media.segmentIndexPath = paths.segmentIndex;
+        soundtest::UseSoundSet(media, paths);
         return delivery.OpenMedia(&media);
     }
 
@@ -219,11 +215,7 @@ TEST_F(TitleSound, EspeakSpeechPlaysThroughTheSegmentPlayer)
         SCOPED_TRACE(version);
         title.soundSet.version = version;
         const auto paths = titlewriter::WriteTitleSoundSet(title, dir / "EN01TEST.QV6", speaker);
-        record.media.soundDataPath = paths.data;
-        record.media.wordIndexPath = paths.wordIndex;
-        record.media.wordSoundPath = paths.wordSound;
-        record.media.segmentDataPath = paths.segmentData;
-        record.media.segmentIndexPath = paths.segmentIndex;
+        soundtest::UseSoundSet(record.media, paths);
         player.SendMessage(WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(&record));
         ASSERT_EQ(record.soundAvailable, 1);
         device.ClearPlayed();

@@ -54,16 +54,6 @@ void PutLe16(std::vector<uint8_t>& out, int16_t v)
     out.push_back(static_cast<uint8_t>(u >> 8));
 }
 
-std::vector<int16_t> Samples16(const CWave& wave)
-{
-    const size_t n = static_cast<size_t>(wave.SamplesHeld());
-    const BYTE* data = wave.GetData();
-    std::vector<int16_t> s(n);
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
-    return s;
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeVersion401(const uint8_t* unsignedSamples, size_t count)
@@ -104,6 +94,16 @@ std::vector<uint8_t> EncodeImaBlocks(const int16_t* samples, size_t count, int b
         i += std::min(codes, left);
     }
     return out;
+}
+
+std::vector<int16_t> Samples16(const CWave& wave)
+{
+    const size_t n = static_cast<size_t>(wave.SamplesHeld());
+    const BYTE* data = wave.GetData();
+    std::vector<int16_t> s(n);
+    for (size_t i = 0; i < n; ++i)
+        s[i] = static_cast<int16_t>(static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)));
+    return s;
 }
 
 const char* WaveNeededBy(int version)

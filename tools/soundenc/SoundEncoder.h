@@ -25,6 +25,9 @@ std::vector<uint8_t> EncodeImaBlocks(const int16_t* samples, size_t count, int b
 // version.
 std::vector<uint8_t> EncodeWave(const CWave& wave, int version);
 
+// The samples of a 16-bit wave.
+std::vector<int16_t> Samples16(const CWave& wave);
+
 // The versions EncodeWave writes, and the WAVE file each is made from ("a one-channel 22050 Hz
 // 8-bit PCM WAVE file"); nullptr for any other version.
 inline constexpr int kWaveVersions[] = {301, 401, 501, 601, 602};

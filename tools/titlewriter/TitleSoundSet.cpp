@@ -50,16 +50,6 @@ bool RunProgram(const std::vector<std::string>& argv)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<int16_t> Samples16(const CWave& wave)
-{
-    const size_t n = static_cast<size_t>(wave.SamplesHeld());
-    const BYTE* d = wave.GetData();
-    std::vector<int16_t> s(n);
-    for (size_t i = 0; i < n; ++i)
-        s[i] = static_cast<int16_t>(static_cast<uint16_t>(d[2 * i] | (d[2 * i + 1] << 8)));
-    return s;
-}
-
 // Linear interpolation to another rate (espeak-ng's voices speak at 22050 Hz; some others do not).
 std::vector<int16_t> Resample(const std::vector<int16_t>& in, DWORD from, DWORD to)
 {
@@ -134,7 +124,7 @@ std::vector<int16_t> EspeakSpeaker::Speak(const std::string& utf8)
     std::unique_ptr<CWave> wave = reader.ReadWave(wav);
     if (!wave || wave->GetFormat().wBitsPerSample != 16)
         throw SoundSetError("espeak-ng gave no 16-bit speech for \"" + utf8 + "\"");
-    std::vector<int16_t> samples = Resample(Samples16(*wave), wave->GetFormat().nSamplesPerSec, kSpeechRate);
+    std::vector<int16_t> samples = Resample(soundenc::Samples16(*wave), wave->GetFormat().nSamplesPerSec, kSpeechRate);
     return mSpoken.emplace(utf8, std::move(samples)).first->second;
 }
 
