@@ -2,6 +2,7 @@
 // their parent, the main frame and the web client, and those they receive from the devices.
 #pragma once
 
+#include "QVData/MediaLocator.h"  // WM_LOCATE_MEDIA, the media locator's own message
 #include "platform/windef.h"
 
 // The sound device windows (SoundPalette).
@@ -34,7 +35,6 @@ constexpr UINT WM_SOUND_WORD_SOUND_STATE = 5801;
 
 // Sound delivery and its neighbours.
 constexpr UINT WM_SOUND_DATA_READY = 5756;  // from the web client: wParam length, lParam heap buffer
-constexpr UINT WM_LOCATE_MEDIA = 5758;      // to the media locator window
 constexpr UINT WM_WEB_GET_AUDIO_KIND = 1032;
 constexpr UINT WM_WEB_GET_WORD_SOUND = 1033;
 constexpr UINT WM_WEB_GET_SEGMENT_SOUND = 1034;

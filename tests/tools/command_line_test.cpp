@@ -1,7 +1,9 @@
 // The tools' command lines: --help prints the usage on standard output and succeeds; mt_soundenc
 // names the file each version needs, refuses an unknown version before it looks at the file, and
-// says which input a wave that does not fit lacks.
+// says which input a wave that does not fit lacks; mt_playsegment plays a title's segment on the
+// virtual sound device and says why it cannot.
 #include "tests/support/TempFolder.h"
+#include "tools/soundset/SoundSetWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,7 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOnStandardOutput)
         {MT_RC_PATH, "usage: mt_rc "},
         {MT_TITLEWRITER_PATH, "usage: mt_titlewriter "},
         {MT_SOUNDENC_PATH, "usage: mt_soundenc "},
+        {MT_PLAYSEGMENT_PATH, "usage: mt_playsegment "},
     };
     for (const auto& [tool, usage] : tools) {
         for (const char* option : {"--help", "-h"}) {
@@ -93,7 +96,7 @@ TEST(ToolCommandLine, HelpPrintsTheUsageOnStandardOutput)
 
 TEST(ToolCommandLine, WrongArgumentsPrintTheUsageAsAnError)
 {
-    for (const char* tool : {MT_RC_PATH, MT_TITLEWRITER_PATH, MT_SOUNDENC_PATH}) {
+    for (const char* tool : {MT_RC_PATH, MT_TITLEWRITER_PATH, MT_SOUNDENC_PATH, MT_PLAYSEGMENT_PATH}) {
         SCOPED_TRACE(tool);
         const ToolRun run = RunTool(tool, "");
         EXPECT_EQ(run.status, 2);
@@ -191,6 +194,66 @@ TEST(SoundEncoderTool, FittingWavesAreEncoded)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadAll(out).size(), c.bodySize);
+    }
+}
+
+// mt_playsegment with the virtual sound device.
+ToolRun PlayOnVirtualDevice(const std::string& arguments)
+{
+    return RunTool("env", std::string("MERIDIAN_AUDIO=virtual '") + MT_PLAYSEGMENT_PATH + "' " + arguments);
+}
+
+// A title file beside a sound set of version 301 whose segment 0 lasts 0.5 s, segment 1 is
+// silent and segment 2 has a chunk too short to count as sound.
+std::string SoundTitle(const TempFolder& dir)
+{
+    soundset::SoundSet set = soundset::SoundSet::OfVersion(301);
+    set.AddSegment(std::vector<uint8_t>(11026, 40));
+    set.AddSegment({});
+    set.AddSegment(std::vector<uint8_t>(20, 40));
+    soundset::WriteSoundSet(set, dir.Path(), "PS01TEST");
+    return dir.Write("PS01TEST.QV6", "title");
+}
+
+TEST(PlaySegmentTool, PlaysASegmentOnTheVirtualDevice)
+{
+    TempFolder dir;
+    const std::string title = SoundTitle(dir);
+    const ToolRun run = PlayOnVirtualDevice("'" + title + "' 0");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Played segment 0 of PS01TEST (0.50 s)\n");
+}
+
+TEST(PlaySegmentTool, SaysWhyItCannotPlay)
+{
+    TempFolder dir;
+    const std::string title = SoundTitle(dir);
+    dir.Write("NS01TEST.QV6", "a title without sound");
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"'" + (dir / "NS01TEST.QV6") + "' 0",
+         "mt_playsegment: no sound set for " + (dir / "NS01TEST.QV6") + " beside it"},
+        {"'" + (dir / "XX01MISS.QV6") + "' 0",
+         "mt_playsegment: no sound set for " + (dir / "XX01MISS.QV6") + " beside it"},
+        {"'" + title + "' 1", "mt_playsegment: PS01TEST has no sound for segment 1"},
+        {"'" + title + "' 2", "mt_playsegment: PS01TEST has no sound for segment 2"},
+        {"'" + title + "' 7", "mt_playsegment: PS01TEST has no sound for segment 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = PlayOnVirtualDevice(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.says + "\n"), std::string::npos) << run.err;
+    }
+    for (const char* arguments : {"0", "a -1", "a 1x", "a 1 2", "a \"\""}) {
+        SCOPED_TRACE(arguments);
+        const ToolRun run = RunTool(MT_PLAYSEGMENT_PATH, arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "usage: mt_playsegment TITLE SEGMENT\n");
     }
 }
 
