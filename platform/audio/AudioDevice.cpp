@@ -16,20 +16,22 @@ AudioDevice* gOverride = nullptr;
 AudioDevice& SettingDevice()
 {
     // Made once and kept for the run: open streams may belong to it until the end.
-    static const std::unique_ptr<AudioDevice> device = []() -> std::unique_ptr<AudioDevice> {
-        const char* setting = std::getenv("MERIDIAN_AUDIO");
-        if (!setting || std::strcmp(setting, "virtual") != 0)
-            return std::make_unique<QtAudioDevice>();
-        auto v = std::make_unique<VirtualAudioDevice>();
-        // MERIDIAN_AUDIO_INPUT names the WAVE file that recording takes in.
-        if (const char* input = std::getenv("MERIDIAN_AUDIO_INPUT"))
-            v->SetInputFile(input);
-        return v;
-    }();
+    static const std::unique_ptr<AudioDevice> device =
+        MakeSettingDevice(std::getenv("MERIDIAN_AUDIO"), std::getenv("MERIDIAN_AUDIO_INPUT"));
     return *device;
 }
 
 }  // namespace
+
+std::unique_ptr<AudioDevice> MakeSettingDevice(const char* setting, const char* inputFile)
+{
+    if (!setting || std::strcmp(setting, "virtual") != 0)
+        return std::make_unique<QtAudioDevice>();
+    auto device = std::make_unique<VirtualAudioDevice>();
+    if (inputFile)
+        device->SetInputFile(inputFile);
+    return device;
+}
 
 AudioDevice& GetAudioDevice() { return gOverride ? *gOverride : SettingDevice(); }
 

@@ -52,9 +52,14 @@ public:
 };
 
 // The device the waveform audio calls use: one installed by a test, else the one the setting
-// chooses. Setting null goes back to the setting's device. Streams already open keep theirs.
+// chooses (made once, from the environment). Setting null goes back to the setting's device.
+// Streams already open keep theirs.
 AudioDevice& GetAudioDevice();
 void SetAudioDevice(AudioDevice* device);
+
+// The device a setting chooses: "virtual" the virtual device, recording from the WAVE file
+// `inputFile` when one is named (MERIDIAN_AUDIO_INPUT); any other setting, or none, the Qt device.
+std::unique_ptr<AudioDevice> MakeSettingDevice(const char* setting, const char* inputFile);
 
 // The WAVE_FORMAT_* bit of a one-channel PCM format at 11025, 22050 or 44100 Hz and 8 or 16 bits;
 // 0 for any other format.

@@ -1,7 +1,9 @@
 // The waveform audio calls on the virtual device: completion and reset, recording into one
-// buffer from a WAVE file, positions, capabilities, and the choice of device.
+// buffer from a WAVE file, positions, capabilities, refusals, a device that fails, and the choice
+// of device by the setting.
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/WaveAudio.h"
+#include "platform/audio/qt/QtAudioDevice.h"
 #include "platform/audio/virtual/VirtualAudioDevice.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
@@ -27,13 +29,14 @@ public:
         UINT message;
         WAVEHDR* header;
         uint64_t atMs;
+        WPARAM device;
     };
     std::vector<Got> got;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == MM_WOM_DONE || message == MM_WIM_DATA)
-            got.push_back({message, reinterpret_cast<WAVEHDR*>(lParam), platform::Clock::NowMs()});
+            got.push_back({message, reinterpret_cast<WAVEHDR*>(lParam), platform::Clock::NowMs(), wParam});
         return CWnd::WindowProc(message, wParam, lParam);
     }
     int Count(UINT message) const
@@ -336,6 +339,198 @@ TEST_F(Recording, CapabilityMasksAndDeviceCount)
     const WAVEFORMATEX f = MakePcmFormat(22050, 8);
     EXPECT_NE(waveInOpen(&h, WAVE_MAPPER, &f, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
     EXPECT_FALSE(h);
+}
+
+TEST_F(Audio, CompletionsNameTheirDevice)
+{
+    HWAVEOUT out = OpenOut(MakePcmFormat(11025, 8));
+    auto bytes = Ramp(110);
+    WAVEHDR played;
+    Write(out, played, bytes);
+    HWAVEIN in;
+    const WAVEFORMATEX f = MakePcmFormat(11025, 8);
+    ASSERT_EQ(waveInOpen(&in, WAVE_MAPPER, &f, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    std::vector<BYTE> buffer(110);
+    WAVEHDR recorded;
+    recorded.lpData = reinterpret_cast<LPSTR>(buffer.data());
+    recorded.dwBufferLength = static_cast<DWORD>(buffer.size());
+    ASSERT_EQ(waveInPrepareHeader(in, &recorded, sizeof recorded), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInAddBuffer(in, &recorded, sizeof recorded), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(in), MMSYSERR_NOERROR);
+    platform::AdvanceTime(100);
+    ASSERT_EQ(wnd.got.size(), 2u);
+    for (const auto& g : wnd.got)
+        EXPECT_EQ(g.device, g.message == MM_WOM_DONE ? out.id : in.id);
+    EXPECT_NE(out.id, in.id);
+    waveOutUnprepareHeader(out, &played, sizeof played);
+    waveOutClose(out);
+    waveInUnprepareHeader(in, &recorded, sizeof recorded);
+    waveInClose(in);
+}
+
+TEST_F(Audio, HeadersAndHandlesThatAreRefused)
+{
+    HWAVEOUT h = OpenOut(MakePcmFormat(22050, 8));
+    auto bytes = Ramp(2205);
+    WAVEHDR header;
+    header.lpData = reinterpret_cast<LPSTR>(bytes.data());
+    header.dwBufferLength = static_cast<DWORD>(bytes.size());
+    EXPECT_EQ(waveOutWrite(h, &header, sizeof header), WAVERR_UNPREPARED);
+    EXPECT_EQ(waveOutPrepareHeader(h, &header, sizeof header - 1), MMSYSERR_INVALPARAM);
+    EXPECT_EQ(waveOutPrepareHeader(h, nullptr, sizeof header), MMSYSERR_INVALPARAM);
+    ASSERT_EQ(waveOutPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveOutWrite(h, &header, sizeof header), MMSYSERR_NOERROR);
+    WAVEHDR second = header;
+    EXPECT_EQ(waveOutWrite(h, &second, sizeof second), WAVERR_STILLPLAYING);  // one header at a time
+    platform::AdvanceTime(100);
+    EXPECT_EQ(wnd.Count(MM_WOM_DONE), 1);
+    EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_FALSE(header.dwFlags & WHDR_PREPARED);
+    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+    for (MMRESULT r : {waveOutPrepareHeader(h, &header, sizeof header), waveOutWrite(h, &header, sizeof header),
+                       waveOutReset(h), waveOutUnprepareHeader(h, &header, sizeof header)})
+        EXPECT_EQ(r, MMSYSERR_INVALHANDLE);
+    const WAVEFORMATEX f = MakePcmFormat(22050, 8);
+    EXPECT_EQ(waveOutOpen(nullptr, WAVE_MAPPER, &f, 0, 0, 0), MMSYSERR_INVALPARAM);
+    HWAVEOUT other;
+    EXPECT_EQ(waveOutOpen(&other, 3, &f, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW), MMSYSERR_BADDEVICEID);
+
+    HWAVEIN in;
+    ASSERT_EQ(waveInOpen(&in, WAVE_MAPPER, &f, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW), MMSYSERR_NOERROR);
+    HWAVEIN secondIn;
+    EXPECT_EQ(waveInOpen(&secondIn, WAVE_MAPPER, &f, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW),
+              MMSYSERR_ALLOCATED);
+    EXPECT_EQ(waveInOpen(&secondIn, 1, &f, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW), MMSYSERR_BADDEVICEID);
+    std::vector<BYTE> buffer(2205);
+    WAVEHDR one, two;
+    for (WAVEHDR* h2 : {&one, &two}) {
+        h2->lpData = reinterpret_cast<LPSTR>(buffer.data());
+        h2->dwBufferLength = static_cast<DWORD>(buffer.size());
+    }
+    EXPECT_EQ(waveInAddBuffer(in, &one, sizeof one), WAVERR_UNPREPARED);
+    ASSERT_EQ(waveInPrepareHeader(in, &one, sizeof one), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInPrepareHeader(in, &two, sizeof two), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInAddBuffer(in, &one, sizeof one), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveInAddBuffer(in, &two, sizeof two), WAVERR_STILLPLAYING);  // one buffer at a time
+    EXPECT_EQ(waveInUnprepareHeader(in, &one, sizeof one), WAVERR_STILLPLAYING);
+    EXPECT_EQ(waveInReset(in), MMSYSERR_NOERROR);
+    platform::PumpMessages();
+    EXPECT_EQ(waveInUnprepareHeader(in, &one, sizeof one), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveInClose(in), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveInStart(in), MMSYSERR_INVALHANDLE);
+}
+
+// A device whose output fails as soon as it is asked to play.
+class FailingDevice : public platform::audio::AudioDevice {
+public:
+    class Output : public platform::audio::OutputStream {
+    public:
+        bool Play(const BYTE*, DWORD, std::function<void()>) override { return false; }
+        void Reset() override {}
+    };
+    std::unique_ptr<platform::audio::OutputStream> OpenOutput(const WAVEFORMATEX&) override
+    {
+        return std::make_unique<Output>();
+    }
+    std::unique_ptr<platform::audio::InputStream> OpenInput(const WAVEFORMATEX&) override { return nullptr; }
+    UINT InputDeviceCount() override { return 0; }
+    bool InputFormats(UINT, DWORD*) override { return false; }
+};
+
+TEST_F(Audio, ADeviceThatFailsStillGivesTheHeaderBackOnce)
+{
+    FailingDevice failing;
+    platform::audio::SetAudioDevice(&failing);
+    HWAVEOUT h = OpenOut(MakePcmFormat(22050, 16));
+    auto bytes = Ramp(4410);
+    WAVEHDR header;
+    Write(h, header, bytes);
+    // The header comes back at once, so a stop waiting for it ends.
+    EXPECT_TRUE(platform::WaitForMessage(wnd.m_hWnd, MM_WOM_DONE));
+    EXPECT_TRUE(header.dwFlags & WHDR_DONE);
+    EXPECT_EQ(waveOutReset(h), MMSYSERR_NOERROR);
+    platform::AdvanceTime(1000);
+    EXPECT_EQ(wnd.Count(MM_WOM_DONE), 1);
+    EXPECT_EQ(waveOutUnprepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    EXPECT_EQ(waveOutClose(h), MMSYSERR_NOERROR);
+    platform::audio::SetAudioDevice(&device);
+}
+
+TEST_F(Audio, WithoutACallbackWindowNothingIsPosted)
+{
+    HWAVEOUT h;
+    const WAVEFORMATEX f = MakePcmFormat(22050, 8);
+    ASSERT_EQ(waveOutOpen(&h, WAVE_MAPPER, &f, 0, 0, CALLBACK_NULL), MMSYSERR_NOERROR);
+    auto bytes = Ramp(2205);
+    WAVEHDR header;
+    Write(h, header, bytes);
+    platform::AdvanceTime(200);
+    EXPECT_TRUE(header.dwFlags & WHDR_DONE);  // the caller can see the end in the header
+    EXPECT_TRUE(wnd.got.empty());
+    EXPECT_TRUE(platform::MessageQueue::Empty());
+    waveOutUnprepareHeader(h, &header, sizeof header);
+    waveOutClose(h);
+}
+
+TEST_F(Recording, NothingIsFilledBeforeTheStartAndAStopKeepsAnEmptyHeader)
+{
+    const WAVEFORMATEX f = MakePcmFormat(22050, 8);
+    HWAVEIN h = OpenIn(f);
+    std::vector<BYTE> buffer(22050, 0);
+    WAVEHDR header;
+    header.lpData = reinterpret_cast<LPSTR>(buffer.data());
+    header.dwBufferLength = static_cast<DWORD>(buffer.size());
+    ASSERT_EQ(waveInPrepareHeader(h, &header, sizeof header), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInAddBuffer(h, &header, sizeof header), MMSYSERR_NOERROR);
+    platform::AdvanceTime(2000);
+    EXPECT_EQ(Position(h), 0u);
+    EXPECT_TRUE(wnd.got.empty());
+
+    // Stopped before any byte: the header keeps its place.
+    ASSERT_EQ(waveInStart(h), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStop(h), MMSYSERR_NOERROR);
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(wnd.got.empty());
+    EXPECT_TRUE(header.dwFlags & WHDR_INQUEUE);
+
+    // Started again and stopped with bytes in it: it is given back with them.
+    ASSERT_EQ(waveInStart(h), MMSYSERR_NOERROR);
+    platform::AdvanceTime(250);
+    ASSERT_EQ(waveInStop(h), MMSYSERR_NOERROR);
+    platform::PumpMessages();
+    ASSERT_EQ(wnd.Count(MM_WIM_DATA), 1);
+    EXPECT_EQ(header.dwBytesRecorded, 22050u / 4);
+    EXPECT_EQ(buffer[0], 0x80);  // silence: no input file
+    EXPECT_EQ(waveInReset(h), MMSYSERR_NOERROR);
+    platform::PumpMessages();
+    EXPECT_EQ(wnd.Count(MM_WIM_DATA), 1);
+    waveInUnprepareHeader(h, &header, sizeof header);
+    EXPECT_EQ(waveInClose(h), MMSYSERR_NOERROR);
+}
+
+TEST(AudioSetting, ChoosesTheDevice)
+{
+    using platform::audio::MakeSettingDevice;
+    testsupport::TempFolder dir;
+    const std::string input = WriteSpeechFile(dir);
+    auto withInput = MakeSettingDevice("virtual", input.c_str());
+    auto* v = dynamic_cast<VirtualAudioDevice*>(withInput.get());
+    ASSERT_NE(v, nullptr);
+    const std::vector<BYTE> samples = v->InputIn(MakePcmFormat(22050, 16));
+    ASSERT_EQ(samples.size(), 22050u);  // the file's 11025 samples
+    EXPECT_EQ(samples[0], 1);
+
+    for (const char* file : {static_cast<const char*>(nullptr), "/nonexistent/take.wav"}) {
+        auto silent = MakeSettingDevice("virtual", file);
+        auto* s = dynamic_cast<VirtualAudioDevice*>(silent.get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->InputIn(MakePcmFormat(22050, 16)).empty());  // recording takes in silence
+    }
+    for (const char* setting : {static_cast<const char*>(nullptr), "", "qt", "Virtual", "virtual2"}) {
+        auto device = MakeSettingDevice(setting, input.c_str());
+        EXPECT_NE(dynamic_cast<platform::audio::QtAudioDevice*>(device.get()), nullptr)
+            << (setting ? setting : "(none)");
+    }
 }
 
 TEST(AudioFormatBits, MonoFormats)

@@ -198,6 +198,72 @@ TEST_F(Palette, ARecordingStoppedAfterTwoSecondsIsTrimmedAtTheStop)
     EXPECT_EQ(GetSoundDeviceState(), 0);
 }
 
+// A driver that tells the input position but reports no recorded bytes when it gives the buffer
+// back: it writes `spoken` bytes of sound and answers the position queries from `positions`.
+class UncountingDevice : public platform::audio::AudioDevice {
+public:
+    class Input : public platform::audio::InputStream {
+    public:
+        explicit Input(UncountingDevice& owner) : mOwner(owner) {}
+        bool Start(BYTE* data, DWORD bytes, std::function<void()>) override
+        {
+            std::memset(data, 0x90, std::min<DWORD>(bytes, mOwner.spoken));
+            return true;
+        }
+        void Stop() override {}
+        DWORD Position() override
+        {
+            const size_t n = mOwner.asked++;
+            return n < mOwner.positions.size() ? mOwner.positions[n] : 0;
+        }
+
+    private:
+        UncountingDevice& mOwner;
+    };
+    std::unique_ptr<platform::audio::OutputStream> OpenOutput(const WAVEFORMATEX&) override { return nullptr; }
+    std::unique_ptr<platform::audio::InputStream> OpenInput(const WAVEFORMATEX&) override
+    {
+        return std::make_unique<Input>(*this);
+    }
+    UINT InputDeviceCount() override { return 1; }
+    bool InputFormats(UINT, DWORD* formats) override
+    {
+        *formats = 0x555;
+        return true;
+    }
+
+    DWORD spoken = 0;
+    std::vector<DWORD> positions;
+    size_t asked = 0;
+};
+
+TEST_F(Palette, WhenTheDriverReportsNoBytesTheTakeEndsAtItsLastSoundBeforeTheStop)
+{
+    struct Case {
+        DWORD spoken;
+        DWORD stopAt;
+        LONG take;
+    };
+    // Zero bytes between the sound and the stop position are cut; sound past it is not kept.
+    for (const Case& c : {Case{1000, 1500, 1000}, Case{1000, 600, 600}, Case{0, 1500, 0}, Case{1000, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.spoken << " stopped at " << c.stopAt);
+        UncountingDevice driver;
+        driver.spoken = c.spoken;
+        driver.positions = {c.stopAt, 0};  // the position query, then the buffer given back empty
+        platform::audio::SetAudioDevice(&driver);
+        const size_t before = Received(WM_RECORD_DONE).size();
+        palette->SendMessage(WM_RECORD_START);
+        ASSERT_EQ(GetSoundDeviceState(), 2);
+        palette->SendMessage(WM_RECORD_STOP);
+        platform::PumpMessages();
+        ASSERT_EQ(Received(WM_RECORD_DONE).size(), before + 1);
+        EXPECT_EQ(Received(WM_RECORD_DONE).back().lParam, 0);
+        EXPECT_EQ(palette->GetWave()->GetSize(), c.take);
+        EXPECT_EQ(palette->GetWave()->GetSampleCount(), c.take);
+        EXPECT_EQ(GetSoundDeviceState(), 0);
+    }
+}
+
 TEST_F(Palette, ARecordingThatFillsTheBufferKeepsItWhole)
 {
     palette->SendMessage(WM_RECORD_START);
