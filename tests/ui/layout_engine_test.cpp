@@ -1,0 +1,293 @@
+// The layout engine on the fixed-advance test fonts (10 pixels a character, 20-pixel lines): the
+// tokeniser, word wrapping, splitting of words wider than a line, the scroll-bar relayout,
+// converging relayouts, paragraph direction and alignment, progress messages and the warning about
+// characters that no script can show.
+#include "UiTestSupport.h"
+
+#include "platform/time/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageQueue.h"
+#include "tests/support/RecordingWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using uitest::kAdvance;
+using uitest::kLineHeight;
+using uitest::PlainTextTools;
+using Blocks = std::vector<std::pair<std::u16string, uint32_t>>;
+
+// A layout rectangle whose text width (less the 4-pixel margins) is `textWidth`.
+RECT Area(int textWidth, int height = 1000) { return RECT{0, 0, textWidth + 4, height}; }
+
+struct TokenCase {
+    const char* name;
+    std::u16string text;
+    Blocks blocks;
+};
+
+class Tokeniser : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(Tokeniser, CutsTextIntoBlocks)
+{
+    uitest::ScreenContext screen;
+    PlainTextTools tools(GetParam().text);
+    EXPECT_EQ(tools.Blocks(screen.Dc()), GetParam().blocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Tokeniser,
+    ::testing::Values(TokenCase{"NumberWithPercent", u"12.5%, ok", {{u"12.5%", 6}, {u",", 5}, {u" ", 4}, {u"ok", 7}}},
+                      TokenCase{"NumberGivesBackPunctuation", u"3.,x", {{u"3", 6}, {u".,", 5}, {u"x", 7}}},
+                      TokenCase{"WordKeepsApostrophe", u"don't stop", {{u"don't", 7}, {u" ", 4}, {u"stop", 7}}},
+                      TokenCase{"CrLfIsOneBreak", u"a\r\nb", {{u"a", 7}, {u"\r\n", 3}, {u"b", 7}}},
+                      TokenCase{"LoneCrAndLf", u"\r\n\n\r", {{u"\r\n", 3}, {u"\n", 3}, {u"\r", 3}}},
+                      TokenCase{"NextLine", u"a\u0085b", {{u"a", 7}, {u"\u0085", 3}, {u"b", 7}}},
+                      TokenCase{"Separators", u"\u2028\u2029", {{u"\u2028", 2}, {u"\u2029", 1}}},
+                      TokenCase{"TabIsWhitespace", u"\tx", {{u"\t", 4}, {u"x", 7}}},
+                      TokenCase{"PunctuationRun", u"?!)", {{u"?!)", 5}}},
+                      TokenCase{"JoinerBeforeLetter", u"\u200Dab", {{u"\u200Dab", 7}}},
+                      TokenCase{"JoinerAlone", u"\u200D ", {{u"\u200D ", 9}}}),
+    [](const ::testing::TestParamInfo<TokenCase>& info) { return std::string(info.param.name); });
+
+struct WrapCase {
+    const char* name;
+    std::u16string text;
+    int width;
+    std::vector<std::u16string> lines;
+};
+
+class Wrapping : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Wrapping, BreaksLinesAtTheWidth)
+{
+    uitest::ScreenContext screen;
+    PlainTextTools tools(GetParam().text);
+    tools.LayoutAll(Area(GetParam().width), 0);
+    EXPECT_EQ(tools.Lines(screen.Dc()), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Wrapping,
+    ::testing::Values(WrapCase{"WordAndComma", u"aaa bbb,", 60, {u"aaa ", u"bbb,"}},
+                      WrapCase{"CommaOverflowTakesItsWord", u"aaa bb,", 60, {u"aaa ", u"bb,"}},
+                      WrapCase{"TrailingSpacesHang", u"aaaaaa      b", 60, {u"aaaaaa      ", u"b"}},
+                      WrapCase{"LongWordIsCut", u"abcdefghij", 60, {u"abcdef", u"ghij"}},
+                      WrapCase{"LongWordAfterWord", u"ab abcdefghijklmn", 60, {u"ab ", u"abcdef", u"ghijkl", u"mn"}},
+                      WrapCase{"Breaks", u"a\nb\u2029\nc", 60, {u"a", u"b", u"", u"c"}},
+                      WrapCase{"FitsExactly", u"aaa bb", 60, {u"aaa bb"}}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutEngine, LineTableRecordsStartsAndMetrics)
+{
+    PlainTextTools tools(u"aaa bbb,");
+    tools.LayoutAll(Area(60), 0);
+    ASSERT_EQ(tools.GetLineCount(), 2);
+    EXPECT_EQ(tools.GetLineEntry(0)->start, 0);
+    EXPECT_EQ(tools.GetLineEntry(1)->start, 4);
+    EXPECT_EQ(tools.GetLineEntry(1)->blockChars, 4);
+    EXPECT_EQ(tools.GetLineEntry(1)->lineIndex, 1);
+    EXPECT_EQ(tools.GetLineHeight(), kLineHeight);
+    EXPECT_EQ(tools.GetMaxAscent(), 16);
+    EXPECT_EQ(tools.GetMaxAveCharWidth(), kAdvance);
+    EXPECT_EQ(tools.GetLayoutWidth(), 64);
+}
+
+TEST(LayoutEngine, EmptyTextHasNoLines)
+{
+    PlainTextTools tools;
+    tools.LayoutAll(Area(60), 0);
+    EXPECT_EQ(tools.GetLineCount(), 0);
+}
+
+TEST(LayoutEngine, TooManyLinesAreLaidOutBesideTheScrollBar)
+{
+    uitest::ScreenContext screen;
+    // Seven words of 40 pixels: two a line at 100 would need four lines where three fit.
+    PlainTextTools tools(u"aaaa aaaa aaaa aaaa aaaa aaaa aaaa");
+    tools.LayoutAll(Area(100, 3 * kLineHeight), 45);
+    // Beside the bar the text is 55 pixels wide: no line holds two words.
+    EXPECT_EQ(tools.GetAvailableWidth(), 55);
+    EXPECT_EQ(tools.GetLineCount(), 7);
+
+    PlainTextTools fits(u"aaaa aaaa aaaa");
+    fits.LayoutAll(Area(100, 3 * kLineHeight), 45);
+    EXPECT_EQ(fits.GetAvailableWidth(), 100);
+    EXPECT_EQ(fits.Lines(screen.Dc()), (std::vector<std::u16string>{u"aaaa aaaa ", u"aaaa"}));
+}
+
+TEST(LayoutEngine, RelayoutAfterAnEditConvergesToTheWholeLayout)
+{
+    uitest::ScreenContext screen;
+    const std::u16string text = u"aa bb cc dd ee ff gg hh ii jj kk ll mm nn";
+    PlainTextTools tools(text);
+    tools.LayoutAll(Area(60), 0);
+    const int before = tools.GetLineCount();
+
+    // "cc" becomes "cccccc" on line 0: every later line start moves by 4.
+    tools.Text() = u"aa bb cccccc dd ee ff gg hh ii jj kk ll mm nn";
+    tools.ShiftLinePositions(4, 1);
+    tools.LayoutFrom(0, Area(60), 0);
+
+    PlainTextTools whole(tools.Text());
+    whole.LayoutAll(Area(60), 0);
+    ASSERT_EQ(tools.GetLineCount(), whole.GetLineCount());
+    EXPECT_GE(tools.GetLineCount(), before);
+    for (int i = 0; i < whole.GetLineCount(); ++i) {
+        EXPECT_EQ(tools.GetLineEntry(i)->start, whole.GetLineEntry(i)->start) << i;
+        EXPECT_EQ(tools.GetLineEntry(i)->lineIndex, i);
+    }
+    EXPECT_EQ(tools.Lines(screen.Dc()), whole.Lines(screen.Dc()));
+}
+
+TEST(LayoutEngine, RelayoutOfUnchangedTextKeepsTheTable)
+{
+    PlainTextTools tools(u"aa bb cc dd ee ff gg hh");
+    tools.LayoutAll(Area(60), 0);
+    const int count = tools.GetLineCount();
+    tools.LayoutFrom(1, Area(60), 0);
+    EXPECT_EQ(tools.GetLineCount(), count);
+    tools.LayoutFrom(count, Area(60), 0);
+    EXPECT_EQ(tools.GetLineCount(), count);
+}
+
+TEST(LayoutEngine, FindLineOfPosition)
+{
+    PlainTextTools tools(u"aaa bbb ccc ddd");  // lines start at 0, 4, 8, 12
+    tools.LayoutAll(Area(60), 0);
+    ASSERT_EQ(tools.GetLineCount(), 4);
+    const std::pair<int, int> cases[] = {{0, 0}, {3, 0}, {4, 1}, {11, 2}, {12, 3}, {99, 3}};
+    for (const auto& [pos, line] : cases)
+        EXPECT_EQ(tools.FindLineOfPosition(pos), line) << pos;
+}
+
+struct AlignCase {
+    const char* name;
+    std::u16string text;
+    int alignment;
+    int left;  // of the line's leftmost block
+};
+
+class Alignment : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(Alignment, PlacesTheLine)
+{
+    uitest::ScreenContext screen;
+    PlainTextTools tools(GetParam().text);
+    tools.SetAlignment(GetParam().alignment);
+    tools.LayoutAll(Area(100), 0);
+    GlyphLine line;
+    tools.FillLine(screen.Dc(), 0, line);
+    tools.PlaceLine(screen.Dc(), line);
+    EXPECT_EQ(line.Visual().front()->Info().GetLeft(), GetParam().left);
+}
+
+// Two Hebrew words and a space: 30 pixels in a 104-pixel layout.
+INSTANTIATE_TEST_SUITE_P(Table, Alignment,
+                         ::testing::Values(AlignCase{"NaturalLtr", u"ab c", 0, 2},
+                                           AlignCase{"NaturalRtl", u"\u05D0 \u05D1", 0, 104 - 2 - 30},
+                                           AlignCase{"LeftRtl", u"\u05D0 \u05D1", 1, 2},
+                                           AlignCase{"Centre", u"ab c", 2, (104 - 40) / 2},
+                                           AlignCase{"Right", u"ab c", 3, 104 - 2 - 40}),
+                         [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+
+TEST(LayoutEngine, RightToLeftParagraphKeepsItsRunsInOrder)
+{
+    uitest::ScreenContext screen;
+    PlainTextTools tools(u"\u05D0 \u05D1");
+    tools.SetAlignment(1);
+    tools.LayoutAll(Area(100), 0);
+    GlyphLine line;
+    tools.FillLine(screen.Dc(), 0, line);
+    EXPECT_EQ(line.info.paragraphDirection, GlyphStrip::kRightToLeft);
+    ASSERT_EQ(line.Visual().size(), 3u);
+    EXPECT_EQ(uitest::TextOf(line.Visual().front()->Text()), u"\u05D1");
+}
+
+TEST(LayoutEngine, ParagraphWithoutWordsTakesTheDefaultConversion)
+{
+    uitest::ScreenContext screen;
+    PlainTextTools tools(u"12 ,\n\u05D0");
+    tools.LayoutAll(Area(100), 0);
+    ASSERT_EQ(tools.GetLineCount(), 2);
+    EXPECT_EQ(tools.GetLineEntry(0)->paragraphDirection, GlyphStrip::kLeftToRight);
+    EXPECT_EQ(tools.GetLineEntry(1)->paragraphDirection, GlyphStrip::kRightToLeft);
+}
+
+TEST(LayoutEngine, ScriptsSplitIntoPiecesOfOneRun)
+{
+    uitest::ScreenContext screen;
+    // Hebrew and Arabic letters make one word that no one font draws.
+    PlainTextTools tools(u"\u05D0\u05D1\u0643\u062A");
+    const Blocks blocks = tools.Blocks(screen.Dc());
+    EXPECT_EQ(blocks, (Blocks{{u"\u05D0\u05D1", 7}, {u"\u0643\u062A", 7}}));
+}
+
+struct WarningFixture : ::testing::Test {
+    void SetUp() override
+    {
+        platform::MessageBoxScript::Start();
+        platform::MessageBoxScript::ClearRecord();
+        SetConversionWarningsEnabled(true);
+    }
+    void TearDown() override
+    {
+        SetConversionWarningsEnabled(false);
+        platform::MessageBoxScript::Stop();
+    }
+};
+
+TEST_F(WarningFixture, UnknownCharacterBecomesAPlaceholderAndIsToldAfterTheLayout)
+{
+    uitest::ScreenContext screen;
+    platform::Clock::UseVirtual(true, 1000);
+    PlainTextTools tools(u"ab \u4E00 cd");
+    testsupport::RecordingWnd progress;
+    ASSERT_TRUE(progress.CreateMessageOnly());
+    size_t boxesAtFinalProgress = 99;
+    progress.onMessage = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_LAYOUT_PROGRESS && wParam == 100)
+            boxesAtFinalProgress = platform::MessageBoxScript::Shown().size();
+    };
+    tools.SetProgressWindow(&progress);
+    tools.LayoutAll(Area(100), 0);
+    // No box while the layout ran; one box, naming the character and its position, afterwards.
+    EXPECT_EQ(boxesAtFinalProgress, 0u);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    const std::string& text = platform::MessageBoxScript::Shown()[0].text;
+    EXPECT_NE(text.find("4E00"), std::string::npos) << text;
+    EXPECT_NE(text.find('3'), std::string::npos) << text;
+
+    // Drawing reads the character again without telling.
+    GlyphLine line;
+    tools.FillLine(screen.Dc(), 0, line);
+    ASSERT_EQ(line.GetBlockCount(), 5);
+    EXPECT_EQ(uitest::TextOf(line.GetBlock(2)->Text()), u"\u0001");
+    EXPECT_EQ(line.GetBlock(2)->kind, GlyphBlock::kOther);
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    progress.DestroyWindow();
+    platform::Clock::UseVirtual(false);
+}
+
+TEST(LayoutEngine, ProgressEndsWithOneHundredAndForgetsTheWindow)
+{
+    PlainTextTools tools(u"aa bb cc");
+    testsupport::RecordingWnd progress;
+    ASSERT_TRUE(progress.CreateMessageOnly());
+    progress.watched = {WM_LAYOUT_PROGRESS};
+    tools.SetProgressWindow(&progress);
+    tools.LayoutAll(Area(100), 0);
+    ASSERT_FALSE(progress.Received().empty());
+    EXPECT_EQ(progress.Received().back().wParam, 100u);
+    const size_t count = progress.Received().size();
+    tools.LayoutAll(Area(100), 0);
+    EXPECT_EQ(progress.Received().size(), count);
+    progress.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,728 @@
+#include "ui/ExtractTools.h"
+
+#include "foundation/ScriptCharMap.h"
+#include "foundation/ScriptConversion.h"
+#include "platform/gdi/DC.h"
+#include "platform/resource/Resources.h"
+#include "platform/time/WallClock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Wnd.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr char16_t kPlaceholder = 0x0001;
+constexpr int32_t kLineTableGrowth = 100;
+constexpr char kUnknownCharacterFallback[] = "No font can show the character %04X (text position %d).";
+
+// The screen's context: it measures, and never draws.
+class ScreenDC {
+public:
+    ScreenDC() : mHdc(::GetDC(HWND())) {}
+    ~ScreenDC() { ::ReleaseDC(HWND(), mHdc); }
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    CDC& Dc() { return *CDC::FromHandle(mHdc); }
+
+private:
+    HDC mHdc;
+};
+
+// Formats the warning text: "%d" and "%x"/"%X" (with an optional zero flag and width) take the two
+// numbers in order, "%%" is a per-cent sign; anything else is copied, so a resource text can never
+// read beyond the two arguments.
+std::string FormatWarning(const std::string& pattern, int code, int position)
+{
+    const int args[] = {code, position};
+    size_t next = 0;
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%' || i + 1 >= pattern.size()) {
+            out.push_back(pattern[i]);
+            continue;
+        }
+        size_t j = i + 1;
+        if (pattern[j] == '%') {
+            out.push_back('%');
+            i = j;
+            continue;
+        }
+        const bool zero = pattern[j] == '0';
+        int width = 0;
+        while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
+            width = std::min(width * 10 + (pattern[j++] - '0'), 16);
+        if (j >= pattern.size() || next >= 2 || (pattern[j] != 'd' && pattern[j] != 'x' && pattern[j] != 'X')) {
+            out.push_back(pattern[i]);
+            continue;
+        }
+        char spec[16];
+        std::snprintf(spec, sizeof spec, zero ? "%%0%d%c" : "%%%d%c", width, pattern[j]);
+        char number[48];
+        std::snprintf(number, sizeof number, spec, args[next++]);
+        out += number;
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- Construction ----
+
+ExtractTools::ExtractTools(const DefaultConversionList* conversions)
+    : mConversions(conversions ? *conversions
+                               : (GetDefaultConversionList() ? *GetDefaultConversionList() : DefaultConversionList()))
+{
+    mLineTable.reserve(kLineTableGrowth);
+    mScriptMask = 0;
+    UpdateScriptMask();
+    mCurrentConversion = mPreferredConversion;
+    mLastProgressTime = platform::CurrentTime();
+}
+
+ExtractTools::~ExtractTools() = default;
+
+// ---- Script mask and metrics ----
+
+void ExtractTools::UpdateScriptMask()
+{
+    uint32_t mask = mConversions.GetAllScriptFlags() & GetGlobalScriptMask();
+    if (mask == 0)
+        mask = 1;
+    ComputeSelectedEntries();
+    if (mask == mScriptMask)
+        return;
+    mScriptMask = mask;
+    ComputeSelectedEntries();
+    RecomputeLineMetrics();
+}
+
+void ExtractTools::SetScriptMask(uint32_t mask)
+{
+    mScriptMask = mask ? mask : 1;
+    ComputeSelectedEntries();
+    RecomputeLineMetrics();
+}
+
+void ExtractTools::ComputeSelectedEntries()
+{
+    mSelectedEntries = 0;
+    for (size_t i = 0; i < mConversions.GetEntryCount() && i < 32; ++i) {
+        const ScriptConversion* entry = mConversions.GetEntry(i);
+        if (entry->IsSelected() && (entry->GetScriptFlag() & mScriptMask))
+            mSelectedEntries |= uint32_t{1} << i;
+    }
+}
+
+int32_t ExtractTools::RecomputeLineMetrics()
+{
+    int32_t aveWidth = 1;
+    int32_t ascent = 1;
+    int32_t descent = 0;
+    for (size_t i = 0; i < mConversions.GetEntryCount(); ++i) {
+        ScriptConversion* entry = mConversions.GetEntry(i);
+        if (!entry->IsSelected() || !(entry->GetScriptFlag() & mScriptMask))
+            continue;
+        ScriptFont& font = entry->GetScriptFont();
+        font.GetFont();
+        aveWidth = std::max(aveWidth, font.GetAveCharWidth());
+        ascent = std::max(ascent, font.GetMaxAscent());
+        descent = std::max(descent, font.GetMaxHeight() - font.GetMaxAscent());
+    }
+    mMaxAveCharWidth = aveWidth;
+    mMaxAscent = ascent;
+    mLineHeight = descent + ascent;
+    mLineHeight = std::max(mLineHeight, AdjustLineHeight(mLineHeight));
+    return mLineHeight;
+}
+
+// ---- Conversions ----
+
+ScriptConversion* ExtractTools::DefaultConversion() const
+{
+    if (ScriptConversion* roman = mConversions.FindSelectedInScriptMask(1))
+        return roman;
+    return mConversions.GetEntry(0);
+}
+
+ScriptConversion* ExtractTools::LineConversion() const
+{
+    if (info.currentConversion)
+        return info.currentConversion;
+    if (mCurrentConversion)
+        return mCurrentConversion;
+    return DefaultConversion();
+}
+
+ScriptConversion* ExtractTools::ChooseConversion(uint32_t scriptFlags)
+{
+    ScriptConversion* chosen =
+        mConversions.ChooseConversion(info.currentConversion, info.chosenConversion, scriptFlags, mScriptMask);
+    if (!chosen)
+        chosen = LineConversion();
+    info.chosenConversion = chosen;
+    return chosen;
+}
+
+uint32_t ExtractTools::GetCurrentScript() const { return mCurrentConversion ? mCurrentConversion->GetScriptFlag() : 0; }
+
+ScriptConversion* ExtractTools::FindConversion(uint32_t scriptFlag) const
+{
+    return mConversions.FindSelectedByScript(scriptFlag);
+}
+
+void ExtractTools::FindPreferredAgain(uint32_t currentFlag, uint32_t preferredFlag)
+{
+    ComputeSelectedEntries();
+    if (currentFlag)
+        mCurrentConversion = mConversions.FindSelectedByScript(currentFlag);
+    if (preferredFlag)
+        mPreferredConversion = mConversions.FindSelectedByScript(preferredFlag);
+    RecomputeLineMetrics();
+}
+
+void ExtractTools::CopyFontsFrom(const ExtractTools& other, CWnd* window)
+{
+    const uint32_t currentFlag = GetCurrentScript();
+    const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
+    mConversions.CopyFontsFrom(other.mConversions, window);
+    mScriptMask = other.mScriptMask;
+    FindPreferredAgain(currentFlag, preferredFlag);
+}
+
+void ExtractTools::SetPointSize(int size, uint32_t mask, CWnd* window)
+{
+    mConversions.SetPointSize(size, mask, window);
+    RecomputeLineMetrics();
+}
+
+void ExtractTools::SelectFontFace(std::string_view face, CWnd* window)
+{
+    const uint32_t currentFlag = GetCurrentScript();
+    const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
+    mConversions.SelectFontFace(face, window);
+    FindPreferredAgain(currentFlag, preferredFlag);
+}
+
+void ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
+{
+    const uint32_t currentFlag = GetCurrentScript();
+    const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
+    mConversions.ApplyLogFont(font, mask, window);
+    FindPreferredAgain(currentFlag, preferredFlag);
+}
+
+void ExtractTools::GetMergedLogFont(LOGFONT& out, uint32_t mask) const { mConversions.GetMergedLogFont(out, mask); }
+
+void ExtractTools::SetPreferredScript(uint32_t scriptFlag)
+{
+    ScriptConversion* found = mConversions.FindSelectedByScript(scriptFlag);
+    if (!found)
+        return;
+    mPreferredConversion = found;
+    ComputeSelectedEntries();
+}
+
+void ExtractTools::SetPreferredConversionId(int id)
+{
+    ScriptConversion* found = mConversions.FindByConversionId(id);
+    if (!found)
+        return;
+    if (!found->IsSelected())
+        mConversions.SelectConversion(found);
+    mPreferredConversion = found;
+    ComputeSelectedEntries();
+    RecomputeLineMetrics();
+}
+
+void ExtractTools::SetPreferredLanguage(int language)
+{
+    ScriptConversion* found = mConversions.FindSelectedByLanguage(language);
+    if (!found)
+        return;
+    mPreferredConversion = found;
+    ComputeSelectedEntries();
+}
+
+// ---- Line table ----
+
+int32_t ExtractTools::FindLineOfPosition(int32_t pos) const
+{
+    const int32_t count = GetLineCount();
+    if (count < 2)
+        return 0;
+    if (pos >= mLineTable.back()->start)
+        return count - 1;
+    int32_t low = 0;
+    int32_t high = count - 1;  // start(high) > pos
+    while (high - low > 1) {
+        const int32_t middle = (low + high) / 2;
+        if (mLineTable[static_cast<size_t>(middle)]->start <= pos)
+            low = middle;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void ExtractTools::ShiftLinePositions(int32_t delta, int32_t fromLine)
+{
+    for (int32_t i = std::max(fromLine, 0); i < GetLineCount(); ++i) {
+        mLineTable[static_cast<size_t>(i)]->start += delta;
+        mLineTable[static_cast<size_t>(i)]->blockChars += delta;
+    }
+}
+
+void ExtractTools::GoToLine(int32_t lineIndex)
+{
+    const LineInfo* entry = GetLineEntry(lineIndex);
+    if (!entry)
+        return;
+    info = *entry;
+    if (info.restart)
+        info.Restart(mCurrentConversion);
+}
+
+// ---- Reading blocks ----
+
+bool ExtractTools::NextBlock(CDC& dc)
+{
+    mCurrentBlock = std::make_unique<GlyphBlock>();
+    if (AtEndOfText())
+        return false;
+    const int32_t blockStart = info.start;
+    ReadToken();
+    GlyphBlock& block = *mCurrentBlock;
+    info.blockChars += BlockLength(block);
+    if (block.IsBreak()) {
+        block.Text().Empty();
+        block.SetConversion(LineConversion());
+        block.SetDirection(GlyphStrip::kNeutral);
+        return false;
+    }
+    if (block.kind == GlyphBlock::kEndOfText) {
+        block.SetConversion(LineConversion());
+        block.SetDirection(GlyphStrip::kNeutral);
+        return true;
+    }
+    const ScriptCharMap* charMap = GetScriptCharMap();
+    const int common = charMap ? charMap->FindCommonScripts(block.Text(), mScriptSets, mSelectedEntries) : 1;
+    if (common == 0) {
+        if (mWarnDuringRead && GetConversionWarningsEnabled())
+            mGatheredWarnings.emplace(blockStart, block.Text().GetAt(0));
+        block.Text() = UnicodeString(&kPlaceholder, 1);
+        block.kind = GlyphBlock::kOther;
+        block.SetConversion(LineConversion());
+        block.SetDirection(GlyphStrip::kNeutral);
+    } else if (common == 1) {
+        const uint32_t flags = charMap ? mConversions.ScriptFlagsFromIndexSet(mScriptSets[0]) : mScriptMask;
+        block.SetConversionAndLevel(ChooseConversion(flags), mLevel);
+    } else {
+        SplitByScripts();
+    }
+    ApplyStyles(blockStart);
+    MeasureBlock(block, dc);
+    for (auto& piece : mPendingBlocks)
+        MeasureBlock(*piece, dc);
+    return true;
+}
+
+void ExtractTools::SplitByScripts()
+{
+    GlyphBlock& block = *mCurrentBlock;
+    const UnicodeString text = block.Text();
+    size_t index = 0;
+    bool first = true;
+    while (index < mScriptSets.size() && index < text.GetLength()) {
+        const size_t runStart = index;
+        const uint32_t set = ScriptCharMap::ExtendCommonScriptRun(mScriptSets, index);
+        if (index == runStart)
+            ++index;  // a unit with an empty set is a run of its own
+        UnicodeString run;
+        text.Mid(static_cast<int>(runStart), static_cast<int>(index - runStart), run);
+        GlyphBlock* piece = &block;
+        if (!first) {
+            mPendingBlocks.push_back(std::make_unique<GlyphBlock>());
+            piece = mPendingBlocks.back().get();
+            piece->CopyAttributes(block);
+            piece->bold = block.bold;
+            piece->italic = block.italic;
+            piece->underline = block.underline;
+            piece->firstPiece = 0;
+        } else {
+            block.firstPiece = 1;
+        }
+        piece->splitPiece = 1;
+        piece->Text() = run;
+        piece->SetConversionAndLevel(ChooseConversion(mConversions.ScriptFlagsFromIndexSet(set)), mLevel);
+        first = false;
+    }
+}
+
+void ExtractTools::MeasureBlock(GlyphBlock& block, CDC& dc)
+{
+    if (!mShowVowelMarks)
+        block.showVowelMarks = 0;
+    block.Measure(dc);
+}
+
+void ExtractTools::AppendCurrentToLine(GlyphLine& line)
+{
+    const bool withPieces = mCurrentBlock->firstPiece != 0;
+    line.AppendBlock(std::move(mCurrentBlock));
+    if (withPieces) {
+        for (auto& piece : mPendingBlocks)
+            line.AppendBlock(std::move(piece));
+    }
+    mPendingBlocks.clear();
+}
+
+void ExtractTools::PlaceTab(GlyphBlock& block, int32_t tabNumber, int32_t lineWidth)
+{
+    (void)block;
+    (void)tabNumber;
+    (void)lineWidth;
+}
+
+bool ExtractTools::LastBlockNotSpace()
+{
+    const GlyphBlock* last = mLine.LastBlock();
+    return !last || last->kind != GlyphBlock::kWhitespace;
+}
+
+bool ExtractTools::CanEndLine()
+{
+    if (mLine.GetBlockCount() == 1)
+        return true;
+    const GlyphBlock* last = mLine.LastBlock();
+    return last && last->ContainsCJK();
+}
+
+// ---- Paragraph direction ----
+
+void ExtractTools::FindParagraphDirection(CDC& dc)
+{
+    const LineInfo savedInfo = info;
+    const int32_t savedLimit = mTextLimit;
+    std::unique_ptr<GlyphBlock> savedBlock = std::move(mCurrentBlock);
+    std::vector<std::unique_ptr<GlyphBlock>> savedPending = std::move(mPendingBlocks);
+    mPendingBlocks.clear();
+    const bool savedWarn = mWarnDuringRead;
+    mWarnDuringRead = false;
+    RestartStyles();
+
+    int32_t foundDirection = GlyphStrip::kNeutral;
+    ScriptConversion* foundConversion = nullptr;
+    while (NextBlock(dc)) {
+        const GlyphBlock& block = *mCurrentBlock;
+        if (block.kind == GlyphBlock::kWord && block.GetDirection() != GlyphStrip::kNeutral) {
+            foundDirection = block.GetDirection();
+            foundConversion = block.GetConversion();
+            break;
+        }
+        mPendingBlocks.clear();
+    }
+
+    mWarnDuringRead = savedWarn;
+    mPendingBlocks = std::move(savedPending);
+    mCurrentBlock = std::move(savedBlock);
+    info = savedInfo;
+    mTextLimit = savedLimit;
+    RestartStyles();
+
+    if (foundDirection != GlyphStrip::kNeutral && foundConversion) {
+        mCurrentConversion = foundConversion;
+    } else {
+        ScriptConversion* fallback = mPreferredConversion;
+        if (!fallback)
+            fallback = mConversions.FindSelectedInScriptMask(mScriptMask);
+        if (!fallback)
+            fallback = mConversions.FindSelectedByScript(1);
+        if (!fallback)
+            fallback = mConversions.GetEntry(0);
+        mCurrentConversion = fallback;
+        mRestartParagraph = 1;
+    }
+    info.level = mLevel;
+    info.paragraphDirection = mCurrentConversion && mCurrentConversion->GetDirection() == 1 ? GlyphStrip::kRightToLeft
+                                                                                            : GlyphStrip::kLeftToRight;
+    info.currentConversion = mCurrentConversion;
+}
+
+// ---- Wrapping ----
+
+int32_t ExtractTools::FindWrapBlock()
+{
+    const int32_t count = mLine.GetBlockCount();
+    if (count == 0)
+        return 0;
+    int32_t c = mLine.LastBlock()->kind == GlyphBlock::kPunctuation ? 1 : 0;
+    int32_t w = mLine.width;
+    int32_t fit = -1;
+    for (int32_t i = count - 1 - c; i >= 0; --i) {
+        const GlyphBlock* block = mLine.GetBlock(i);
+        if (block->kind == GlyphBlock::kWhitespace)
+            return c;
+        ++c;
+        w -= block->GetWidth();
+        if (fit < 0 && w <= mAvailableWidth)
+            fit = c;
+    }
+    return fit >= 0 ? fit : c;
+}
+
+bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
+{
+    auto entry = std::make_unique<LineInfo>(info);
+    GlyphLine next;
+    next.info = info;
+    std::vector<std::unique_ptr<GlyphBlock>> carried;
+    for (int32_t k = 0; k < carry && mLine.GetBlockCount() > 0; ++k) {
+        const bool atBreak = k == carry - 1;
+        const bool split = atBreak && CanEndLine();
+        std::unique_ptr<GlyphBlock> block = mLine.RemoveLastBlock();
+        entry->start -= BlockLength(*block);
+        if (split) {
+            auto tail = std::make_unique<GlyphBlock>();
+            block->SplitToFit(*tail, dc, mAvailableWidth - mLine.width);
+            entry->start += BlockLength(*block);
+            mLine.AppendBlock(std::move(block));
+            if (tail->GetLength() > 0)
+                carried.insert(carried.begin(), std::move(tail));
+            continue;
+        }
+        carried.insert(carried.begin(), std::move(block));
+    }
+    int32_t level = info.level;
+    if (!carried.empty()) {
+        if (const GlyphBlock* last = mLine.LastBlock())
+            level = last->level;
+        for (auto& block : carried) {
+            entry->blockChars -= BlockLength(*block);
+            next.AppendBlock(std::move(block));
+        }
+    }
+    mLine = std::move(next);
+    ++info.lineIndex;
+    info.level = level;
+
+    const size_t at = static_cast<size_t>(entry->lineIndex);
+    while (at < mLineTable.size() && mLineTable[at]->blockChars < entry->blockChars)
+        mLineTable.erase(mLineTable.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at >= mLineTable.size()) {
+        mLineTable.push_back(std::move(entry));
+        return false;
+    }
+    if (mLineTable[at]->blockChars > entry->blockChars) {
+        mLineTable.insert(mLineTable.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+        return false;
+    }
+    const int32_t shift = entry->lineIndex - mLineTable[at]->lineIndex;
+    if (shift != 0) {
+        for (size_t i = at; i < mLineTable.size(); ++i)
+            mLineTable[i]->lineIndex += shift;
+    }
+    return true;
+}
+
+// ---- Layout ----
+
+void ExtractTools::LayoutAll(const RECT& rect, int32_t scrollBarWidth)
+{
+    mLineTable.clear();
+    UpdateScriptMask();
+    mCurrentConversion = mPreferredConversion;
+    ResetLevel();
+    info.Init(GetStartPosition(), mCurrentConversion);
+    info.currentConversion = mCurrentConversion;
+    info.level = mLevel;
+    LayoutPass(rect, scrollBarWidth, true);
+}
+
+void ExtractTools::LayoutFrom(int32_t lineIndex, const RECT& rect, int32_t scrollBarWidth)
+{
+    if (mLineTable.empty()) {
+        LayoutAll(rect, scrollBarWidth);
+        return;
+    }
+    if (lineIndex >= GetLineCount())
+        lineIndex = GetLineCount() - 1;
+    GoToLine(std::max(lineIndex, 0));
+    mLine.Clear();
+    LayoutPass(rect, scrollBarWidth, false);
+    if (info.lineIndex >= 0 && static_cast<size_t>(info.lineIndex) < mLineTable.size())
+        mLineTable.erase(mLineTable.begin() + info.lineIndex, mLineTable.end());
+}
+
+void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool whole)
+{
+    mTextLimit = GetTextLength();
+    mAvailableWidth = (rect.right - rect.left) - 4;
+    if (mLineHeight == 0)
+        RecomputeLineMetrics();
+    const int32_t textLength = mTextLimit;
+    mGatheredWarnings.clear();
+    mWarnDuringRead = true;
+
+    if (textLength > 0) {
+        ScreenDC screen;
+        CDC& dc = screen.Dc();
+        const int32_t rectHeight = rect.bottom - rect.top;
+        const int32_t linesThatFit = mLineHeight > 0 ? rectHeight / mLineHeight : 0;
+        bool barAssumed = false;
+        if (rectHeight < mLineHeight || info.lineIndex >= linesThatFit) {
+            mAvailableWidth -= scrollBarWidth;
+            barAssumed = true;
+        }
+        RestartStyles();
+        mLine.Clear();
+        mPendingBlocks.clear();
+        int32_t carry = 0;
+        int unchangedSeen = 0;
+        int32_t tabNumber = 0;
+        bool endedByBreak = false;
+        while (!AtEndOfText() || carry > 0) {
+            if (mRestartParagraph) {
+                info.Restart(mCurrentConversion);
+                mRestartParagraph = 0;
+            }
+            if (info.paragraphDirection == 0)
+                FindParagraphDirection(dc);
+            const int32_t recordedIndex = info.lineIndex;
+            if (FinishLine(dc, carry)) {
+                LineInfo& same = *mLineTable[static_cast<size_t>(recordedIndex)];
+                if (!whole && ++unchangedSeen == 1) {
+                    same.paragraphDirection = info.paragraphDirection;
+                    same.currentConversion = info.currentConversion;
+                } else if (!whole) {
+                    info = *mLineTable.back();
+                    info.lineIndex = mLineTable.back()->lineIndex + 1;
+                    if (!barAssumed && info.lineIndex >= linesThatFit)
+                        mAvailableWidth -= scrollBarWidth;
+                    endedByBreak = false;
+                    break;
+                }
+            }
+            info.restart = 0;
+            ReportProgress(static_cast<int>(int64_t{info.start} * 100 / textLength));
+
+            carry = 0;
+            tabNumber = 0;
+            uint32_t endingKind = GlyphBlock::kNone;
+            for (;;) {
+                if (mLine.width > mAvailableWidth && LastBlockNotSpace()) {
+                    carry = FindWrapBlock();
+                    break;
+                }
+                if (!NextBlock(dc)) {
+                    endingKind = mCurrentBlock ? mCurrentBlock->kind : GlyphBlock::kNone;
+                    break;
+                }
+                if (mCurrentBlock->IsTab())
+                    PlaceTab(*mCurrentBlock, tabNumber++, mLine.width);
+                AppendCurrentToLine(mLine);
+            }
+            endedByBreak = false;
+            if (endingKind == GlyphBlock::kParagraphSeparator ||
+                (endingKind == GlyphBlock::kNewline && NewlineEndsParagraph()))
+                info.Restart(mCurrentConversion);
+            if (endingKind >= GlyphBlock::kParagraphSeparator && endingKind <= GlyphBlock::kNewline)
+                endedByBreak = true;
+
+            const bool lastLine = AtEndOfText() && carry == 0 && !endedByBreak;
+            if (!barAssumed && !lastLine && info.lineIndex >= linesThatFit) {
+                barAssumed = true;
+                if (scrollBarWidth != 0) {
+                    // The lines will not fit: lay out again beside the vertical scroll bar.
+                    mAvailableWidth -= scrollBarWidth;
+                    ResetLevel();
+                    info.Init(GetStartPosition(), mCurrentConversion);
+                    mRestartParagraph = 0;
+                    mLine.Clear();
+                    mPendingBlocks.clear();
+                    mLineTable.clear();
+                    RestartStyles();
+                    carry = 0;
+                    whole = true;
+                }
+            }
+            mCurrentBlock.reset();
+        }
+        if (whole && endedByBreak && AddLineAfterFinalBreak())
+            FinishLine(dc, 0);
+        mLine.Clear();
+        mCurrentBlock.reset();
+        mPendingBlocks.clear();
+    }
+    ReportProgress(100);
+    mLineTable.shrink_to_fit();
+    mProgressWindow = nullptr;
+    mLayoutWidth = mAvailableWidth + 4;
+    ShowGatheredWarnings();
+}
+
+void ExtractTools::ReportProgress(int percent)
+{
+    if (!mProgressWindow)
+        return;
+    const int64_t now = platform::CurrentTime();
+    if (percent != 100 && now == mLastProgressTime)
+        return;
+    mLastProgressTime = now;
+    CWnd* window = mProgressWindow;
+    window->SendMessage(WM_LAYOUT_PROGRESS, static_cast<WPARAM>(percent), 0);
+}
+
+void ExtractTools::ShowGatheredWarnings()
+{
+    if (mGatheredWarnings.empty())
+        return;
+    const std::map<int32_t, char16_t> warnings = std::move(mGatheredWarnings);
+    mGatheredWarnings.clear();
+    char pattern[512] = {};
+    if (AfxLoadString(IDS_UNKNOWN_CHARACTER, pattern, sizeof pattern) <= 0)
+        std::snprintf(pattern, sizeof pattern, "%s", kUnknownCharacterFallback);
+    for (const auto& [position, unit] : warnings) {
+        const std::string text = FormatWarning(pattern, unit, position);
+        MessageBox(HWND(), text.c_str(), nullptr, MB_OK);
+    }
+}
+
+// ---- Filling a display line ----
+
+void ExtractTools::FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line)
+{
+    const LineInfo* entry = GetLineEntry(lineIndex);
+    line.Clear();
+    if (!entry)
+        return;
+    info = *entry;
+    const LineInfo* following = GetLineEntry(lineIndex + 1);
+    mTextLimit = following ? following->start : GetTextLength();
+    line.info = info;
+    mLevel = info.level;
+    RestartStylesForLine();
+    const bool savedWarn = mWarnDuringRead;
+    mWarnDuringRead = false;
+    mPendingBlocks.clear();
+    while (NextBlock(dc))
+        AppendCurrentToLine(line);
+    if (mCurrentBlock && mCurrentBlock->IsBreak()) {
+        MeasureBlock(*mCurrentBlock, dc);
+        AppendCurrentToLine(line);
+    }
+    if (line.GetBlockCount() == 0) {
+        mCurrentBlock = std::make_unique<GlyphBlock>();
+        mCurrentBlock->kind = GlyphBlock::kEndOfText;
+        mCurrentBlock->SetConversion(LineConversion());
+        mCurrentBlock->SetDirection(GlyphStrip::kNeutral);
+        MeasureBlock(*mCurrentBlock, dc);
+        AppendCurrentToLine(line);
+    }
+    line.Finish();
+    mCurrentBlock.reset();
+    mPendingBlocks.clear();
+    mWarnDuringRead = savedWarn;
+}

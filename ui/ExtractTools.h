@@ -1,0 +1,225 @@
+// The layout engine of a Unicode display. It reads the display's text through virtual operations,
+// cuts it into GlyphBlocks, gives each block a script conversion, a bidirectional level and its
+// styles, measures the blocks, word-wraps them into lines of the display's width and keeps one
+// LineInfo per line in a line table. Layout runs once for the whole text (LayoutAll) and again from
+// a line after a change (LayoutFrom, which stops once a second recorded line start is found
+// unchanged). Drawing keeps no laid-out lines: FillLine rebuilds one line from its table entry.
+//
+// Characters that no script can show become a placeholder block (one U+0001). When conversion
+// warnings are enabled, each such character read by a layout is gathered and told to the user in
+// a message box once the layout has finished; a box never opens in the middle of a layout.
+//
+// During a layout the engine sends message 0x402 (wParam percent) to its progress window, at most
+// once per second and always for 100.
+#pragma once
+
+#include "ui/GlyphBlock.h"
+#include "ui/GlyphLine.h"
+#include "ui/LineInfo.h"
+
+#include "foundation/DefaultConversionList.h"
+#include "platform/font/LogFont.h"
+#include "platform/window/Object.h"
+#include "platform/windef.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class CDC;
+class CWnd;
+class ScriptConversion;
+
+// The progress message of a layout: wParam = percent done, lParam = 0.
+constexpr UINT WM_LAYOUT_PROGRESS = 0x402;
+// The resource string of the unknown-character warning (arguments: character code, position).
+constexpr UINT IDS_UNKNOWN_CHARACTER = 22004;
+
+class ExtractTools : public CObject {
+public:
+    static constexpr int32_t kMargin = 2;
+
+    // Takes a copy of `conversions`, or of the global list when null.
+    explicit ExtractTools(const DefaultConversionList* conversions = nullptr);
+    ExtractTools(const ExtractTools&) = delete;
+    ExtractTools& operator=(const ExtractTools&) = delete;
+    ~ExtractTools() override;
+
+    // ---- Virtual operations ----
+    virtual void PlaceLineAt(int32_t x0, int32_t y0, CDC& dc, GlyphLine& line) = 0;
+    virtual void PlaceLine(CDC& dc, GlyphLine& line) = 0;
+    virtual void RestartStyles() {}
+    virtual void LayoutAll(const RECT& rect, int32_t scrollBarWidth);
+    virtual void LayoutFrom(int32_t lineIndex, const RECT& rect, int32_t scrollBarWidth);
+    virtual void PlaceTab(GlyphBlock& block, int32_t tabNumber, int32_t lineWidth);
+    virtual void FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line);
+    virtual void UpdateScriptMask();
+    virtual int32_t GetTextLength() = 0;
+    virtual int32_t GetStartPosition() { return 0; }
+    virtual void SetScriptMask(uint32_t mask);
+    // Reads one token at the reader position into the current block and sets its kind.
+    virtual void ReadToken() = 0;
+    virtual ScriptConversion* ChooseConversion(uint32_t scriptFlags);
+    virtual void SplitByScripts();
+    virtual void MeasureBlock(GlyphBlock& block, CDC& dc);
+    virtual int32_t BlockLength(const GlyphBlock& block) { return block.GetLength(); }
+    virtual void RestartStylesForLine() { RestartStyles(); }
+    virtual void GoToLine(int32_t lineIndex);
+    virtual bool NewlineEndsParagraph() = 0;
+    // Styles for the current block (and its pending pieces) that starts at `blockStart`.
+    virtual void ApplyStyles(int32_t blockStart) = 0;
+    virtual bool AtEndOfText() { return info.start >= mTextLimit; }
+    virtual bool LastBlockNotSpace();
+    virtual void FindParagraphDirection(CDC& dc);
+    virtual int32_t FindWrapBlock();
+    virtual void ResetLevel() { mLevel = -1; }
+    virtual bool AddLineAfterFinalBreak() { return false; }
+    virtual int32_t AdjustLineHeight(int32_t h) { return h; }
+    virtual bool CanEndLine();
+
+    // ---- Lines ----
+    int32_t GetLineCount() const { return static_cast<int32_t>(mLineTable.size()); }
+    const LineInfo* GetLineEntry(int32_t i) const
+    {
+        return i >= 0 && i < GetLineCount() ? mLineTable[static_cast<size_t>(i)].get() : nullptr;
+    }
+    int32_t FindLineOfPosition(int32_t pos) const;
+    void ShiftLinePositions(int32_t delta, int32_t fromLine);
+    void SetLayoutWidth(int32_t width) { mLayoutWidth = std::max(width, mAvailableWidth + 4); }
+    int32_t GetLayoutWidth() const { return mLayoutWidth; }
+    int32_t GetAvailableWidth() const { return mAvailableWidth; }
+
+    // ---- Metrics ----
+    int32_t RecomputeLineMetrics();
+    int32_t GetLineHeight() const { return mLineHeight; }
+    int32_t GetMaxAscent() const { return mMaxAscent; }
+    int32_t GetMaxAveCharWidth() const { return mMaxAveCharWidth; }
+    uint32_t GetScriptMask() const { return mScriptMask; }
+
+    // ---- Conversions and fonts ----
+    void CopyFontsFrom(const ExtractTools& other, CWnd* window);
+    void SetPointSize(int size, uint32_t mask, CWnd* window);
+    void SelectFontFace(std::string_view face, CWnd* window);
+    void ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
+    void GetMergedLogFont(LOGFONT& out, uint32_t mask) const;
+    int GetPointSize() const { return mConversions.GetPointSize(); }
+    uint32_t GetCurrentScript() const;
+    ScriptConversion* FindConversion(uint32_t scriptFlag) const;
+    void SetPreferredScript(uint32_t scriptFlag);
+    void SetPreferredConversionId(int id);
+    void SetPreferredLanguage(int language);
+    ScriptConversion* GetPreferredConversion() const { return mPreferredConversion; }
+    ScriptConversion* GetCurrentConversion() const { return mCurrentConversion; }
+    DefaultConversionList& Conversions() { return mConversions; }
+
+    void SetProgressWindow(CWnd* window) { mProgressWindow = window; }
+    void SetShowVowelMarks(bool show) { mShowVowelMarks = show ? 1 : 0; }
+    bool GetShowVowelMarks() const { return mShowVowelMarks != 0; }
+
+    LineInfo info;
+
+protected:
+    // The reader: the text source moves it one unit per character it gives.
+    void Advance(int32_t units = 1) { info.start += units; }
+    GlyphBlock& CurrentBlock() { return *mCurrentBlock; }
+    std::vector<std::unique_ptr<GlyphBlock>>& PendingBlocks() { return mPendingBlocks; }
+    int32_t GetLevel() const { return mLevel; }
+    void SetLevel(int32_t level) { mLevel = level; }
+    int32_t GetTextLimit() const { return mTextLimit; }
+    void SetTextLimit(int32_t limit) { mTextLimit = limit; }
+
+    // Reads the next block into the current block; false at the end of the text or of a line
+    // (a break block is then the current block).
+    bool NextBlock(CDC& dc);
+
+private:
+    struct GatheredWarning {
+        char16_t unit = 0;
+        int32_t position = 0;
+    };
+
+    void LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool whole);
+    // Returns whether the line start it recorded was already in the table unchanged.
+    bool FinishLine(CDC& dc, int32_t carry);
+    void AppendCurrentToLine(GlyphLine& line);
+    ScriptConversion* LineConversion() const;
+    ScriptConversion* DefaultConversion() const;
+    void ComputeSelectedEntries();
+    void ReportProgress(int percent);
+    void ShowGatheredWarnings();
+    void FindPreferredAgain(uint32_t currentFlag, uint32_t preferredFlag);
+
+    DefaultConversionList mConversions;
+    int32_t mLineHeight = 0;
+    int32_t mMaxAveCharWidth = 1;
+    int32_t mMaxAscent = 1;
+    int32_t mAvailableWidth = 0;
+    int32_t mLevel = -1;
+    uint32_t mScriptMask = 1;
+    uint32_t mSelectedEntries = 0;  // bit i: entry i is selected and in the script mask
+    ScriptConversion* mCurrentConversion = nullptr;
+    ScriptConversion* mPreferredConversion = nullptr;
+    std::unique_ptr<GlyphBlock> mCurrentBlock;
+    std::vector<uint32_t> mScriptSets;
+    std::vector<std::unique_ptr<GlyphBlock>> mPendingBlocks;
+    GlyphLine mLine;
+    std::vector<std::unique_ptr<LineInfo>> mLineTable;
+    int32_t mTextLimit = 0;
+    uint8_t mRestartParagraph = 0;
+    int32_t mLayoutWidth = 0;
+    CWnd* mProgressWindow = nullptr;
+    int64_t mLastProgressTime = 0;
+    uint8_t mShowVowelMarks = 1;
+    bool mWarnDuringRead = true;  // off while a paragraph direction is searched and while filling
+    std::map<int32_t, char16_t> mGatheredWarnings;
+};
+
+// The tokeniser of plain Unicode text, reading the text through PeekChar.
+class UnicodeExtractTools : public ExtractTools {
+public:
+    using ExtractTools::ExtractTools;
+
+    void ReadToken() override;
+    virtual void ReplaceText(const char16_t* text, int32_t length) = 0;
+    // The character at the reader position (the caller advances the reader).
+    virtual char16_t PeekChar() = 0;
+
+private:
+    void ReadWord();
+    void ReadNumber();
+    void ReadPunctuation();
+};
+
+// Alignment (0 natural, 1 left, 2 centre, 3 right) and the default colours of a display's tools.
+class UnicodeDisplayExtractTools : public UnicodeExtractTools {
+public:
+    explicit UnicodeDisplayExtractTools(const DefaultConversionList* conversions = nullptr);
+
+    void PlaceLineAt(int32_t x0, int32_t y0, CDC& dc, GlyphLine& line) override;
+    void PlaceLine(CDC& dc, GlyphLine& line) override { PlaceLineAt(0, 0, dc, line); }
+
+    int32_t GetAlignment() const { return mAlignment; }
+    void SetAlignment(int32_t alignment) { mAlignment = alignment; }
+    COLORREF GetTextColour() const { return mTextColour; }
+    COLORREF GetBackgroundColour() const { return mBackgroundColour; }
+    void SetColours(COLORREF text, COLORREF back)
+    {
+        mTextColour = text;
+        mBackgroundColour = back;
+    }
+    // What the display reads: the text, its layout mode (0: multi-line with wrapping), the
+    // horizontal scroll step and the scroll origin the display hands over before filling a line.
+    virtual void GetText(UnicodeString& out) = 0;
+    virtual int32_t GetLayoutMode() const { return 0; }
+    int32_t GetHorizontalScrollStep() const { return GetMaxAveCharWidth(); }
+    void SetScrollOrigin(POINT origin) { mScrollOrigin = origin; }
+    POINT GetScrollOrigin() const { return mScrollOrigin; }
+
+private:
+    int32_t mAlignment = 0;
+    COLORREF mTextColour;
+    COLORREF mBackgroundColour;
+    POINT mScrollOrigin{0, 0};
+};
