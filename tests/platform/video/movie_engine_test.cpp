@@ -1,0 +1,268 @@
+// The movie engine on FFmpeg, with movies written by the test whose pictures carry their frame
+// numbers: opening, frame-exact pictures after seeks in any order, segment play paced by the
+// virtual clock with its sound, preview play with its callback, and a close from inside it.
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/virtual/VirtualAudioDevice.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/video/Movie.h"
+#include "platform/video/testing/FrameNumber.h"
+#include "platform/video/testing/TestMovieWriter.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Wnd.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::video::Movie;
+using platform::video::testing::FrameSoundLevel;
+using platform::video::testing::ReadFrameNumber;
+using platform::video::testing::TestMovieSpec;
+using platform::video::testing::WriteTestMovie;
+
+class MovieEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new testsupport::TempFolder;
+        TestMovieSpec spec;  // 320 x 240, 60 frames at 30 a second, a key frame every 12
+        WriteTestMovie(*folder / "numbers.mov", spec);
+        spec.sound = false;
+        spec.frames = 24;
+        WriteTestMovie(*folder / "silent.mov", spec);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        platform::Clock::UseVirtual(true, 1000);
+        platform::Scheduler::Clear();
+        platform::MessageQueue::Clear();
+        platform::audio::SetAudioDevice(&device);
+    }
+    void TearDown() override
+    {
+        platform::audio::SetAudioDevice(nullptr);
+        platform::Scheduler::Clear();
+        platform::MessageQueue::Clear();
+        platform::Clock::UseVirtual(false);
+    }
+
+    static std::shared_ptr<Movie> OpenNumbers()
+    {
+        auto movie = Movie::Open(*folder / "numbers.mov");
+        EXPECT_TRUE(movie);
+        return movie;
+    }
+
+    static int Shown(const Movie& movie) { return ReadFrameNumber(movie.Picture()); }
+
+    static std::vector<int16_t> Samples(const platform::audio::PlayedSound& played)
+    {
+        std::vector<int16_t> samples(played.bytes.size() / 2);
+        std::memcpy(samples.data(), played.bytes.data(), samples.size() * 2);
+        return samples;
+    }
+
+    static testsupport::TempFolder* folder;
+    platform::audio::VirtualAudioDevice device;
+};
+
+testsupport::TempFolder* MovieEngine::folder = nullptr;
+
+TEST_F(MovieEngine, OpensWithSizeDurationAndFrameLengthInMovieTime)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->Width(), 320);
+    EXPECT_EQ(movie->Height(), 240);
+    EXPECT_EQ(movie->TimeScale(), 600);
+    EXPECT_EQ(movie->FrameLength(), 20);
+    EXPECT_EQ(movie->Duration(), 60 * 20);
+    EXPECT_TRUE(movie->Picture().pixels.empty());
+}
+
+TEST_F(MovieEngine, RefusesWhatIsNoMovie)
+{
+    const std::string notMovie = folder->Write("text.mov", "VideoFile 7\r\nV\r\n");
+    const std::string tooLong = "/" + std::string(Movie::kMaxPath, 'a');
+    for (const std::string& path : {std::string(), *folder / "missing.mov", notMovie, tooLong})
+        EXPECT_FALSE(Movie::Open(path)) << path;
+}
+
+TEST_F(MovieEngine, ShowsTheExactFrameAfterSeeksInAnyOrder)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    // First, last, key frames, frames deep inside a run of predicted ones, back and forth, and
+    // times inside a frame.
+    const std::vector<int> frames = {0, 59, 30, 12, 11, 23, 24, 5, 47, 46, 48, 1, 35, 36, 0};
+    for (int frame : frames) {
+        movie->SetTime(frame * 20);
+        EXPECT_EQ(Shown(*movie), frame) << "at time " << frame * 20;
+        movie->SetTime(frame * 20 + 19);
+        EXPECT_EQ(Shown(*movie), frame) << "at time " << frame * 20 + 19;
+    }
+}
+
+TEST_F(MovieEngine, EachNewPictureAsksTheOutputWindowToRepaint)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    CWnd output;
+    ASSERT_TRUE(output.CreateEx(0, "Test", "output", WS_VISIBLE, RECT{0, 0, 320, 240}, HWND(), 0));
+    movie->SetOutput(output.m_hWnd);
+    movie->SetTime(100);
+    EXPECT_TRUE(output.NeedsPaint());
+    output.ValidateRect(nullptr);
+    movie->SetTime(119);  // the same picture: nothing to repaint
+    EXPECT_FALSE(output.NeedsPaint());
+    movie->SetTime(120);
+    EXPECT_TRUE(output.NeedsPaint());
+    output.DestroyWindow();
+}
+
+TEST_F(MovieEngine, TimesOutsideTheMovieShowItsFirstOrLastFrame)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetTime(50000);
+    EXPECT_EQ(Shown(*movie), 59);
+    EXPECT_EQ(movie->Time(), 1200);
+    movie->SetTime(-40);
+    EXPECT_EQ(Shown(*movie), 0);
+    EXPECT_EQ(movie->Time(), 0);
+}
+
+TEST_F(MovieEngine, SegmentPlayShowsEveryFrameOnTheClockAndPlaysItsSound)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetActiveSegment(200, 200);  // frames 10 to 19
+    movie->SetTime(200);
+    const uint64_t started = platform::Clock::NowMs();
+    movie->Start();
+    std::vector<int> seen = {Shown(*movie)};
+    while (!movie->IsDone()) {
+        movie->Task();
+        if (seen.back() != Shown(*movie))
+            seen.push_back(Shown(*movie));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+    // 200 units of 1/600 s, rounded up to whole milliseconds.
+    EXPECT_EQ(platform::Clock::NowMs() - started, 334u);
+    EXPECT_EQ(movie->Time(), 400);
+    EXPECT_FALSE(movie->IsPlaying());
+
+    ASSERT_EQ(device.Played().size(), 1u);
+    EXPECT_EQ(device.Played()[0].format.nSamplesPerSec, 22050u);
+    const std::vector<int16_t> sound = Samples(device.Played()[0]);
+    ASSERT_EQ(sound.size(), 7350u);
+    EXPECT_EQ(sound.front(), FrameSoundLevel(10));
+    EXPECT_EQ(sound.back(), FrameSoundLevel(19));
+}
+
+TEST_F(MovieEngine, StopEndsPlayAndItsSound)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetActiveSegment(0, 1200);
+    movie->SetTime(0);
+    movie->Start();
+    for (int i = 0; i < 3; ++i)
+        movie->Task();
+    movie->Stop();
+    EXPECT_FALSE(movie->IsPlaying());
+    EXPECT_FALSE(movie->IsDone());
+    ASSERT_EQ(device.Played().size(), 1u);
+    EXPECT_TRUE(device.Played()[0].reset);
+}
+
+TEST_F(MovieEngine, PreviewCallsBackOncePerFrameUntilTheEnd)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetPreviewTime(400, 100);  // frames 20 to 24
+    std::vector<int> seen;
+    movie->PlayPreview([&] {
+        seen.push_back(Shown(*movie));
+        return false;
+    });
+    // Once per frame, and once more when the stretch has run out.
+    EXPECT_EQ(seen, (std::vector<int>{20, 21, 22, 23, 24, 24}));
+    EXPECT_EQ(movie->Time(), 500);
+}
+
+TEST_F(MovieEngine, PreviewEndsWhenTheCallbackSaysSo)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetPreviewTime(0, 1200);
+    int calls = 0;
+    movie->PlayPreview([&] { return ++calls == 3; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(Shown(*movie), 2);
+    ASSERT_EQ(device.Played().size(), 1u);
+    EXPECT_TRUE(device.Played()[0].reset);
+}
+
+TEST_F(MovieEngine, PreviewWithoutCallbackShowsOneFrame)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetPreviewTime(700, 1);
+    const uint64_t before = platform::Clock::NowMs();
+    movie->PlayPreview(nullptr);
+    EXPECT_EQ(Shown(*movie), 35);
+    EXPECT_EQ(platform::Clock::NowMs(), before);
+    EXPECT_TRUE(device.Played().empty());
+}
+
+TEST_F(MovieEngine, CloseFromInsideThePreviewFreesTheMovieAfterItReturns)
+{
+    std::shared_ptr<Movie> movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    std::weak_ptr<Movie> watch = movie;
+    movie->SetPreviewTime(0, 1200);
+    Movie* raw = movie.get();
+    int calls = 0;
+    raw->PlayPreview([&] {
+        if (++calls == 2) {
+            movie->Close();
+            movie.reset();  // the owner lets go while the preview runs
+            EXPECT_FALSE(watch.expired());
+        }
+        return false;
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(MovieEngine, MovieWithoutSoundPlaysSilently)
+{
+    auto movie = Movie::Open(*folder / "silent.mov");
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->Duration(), 24 * 20);
+    movie->SetActiveSegment(0, 480);
+    movie->SetTime(460);
+    EXPECT_EQ(Shown(*movie), 23);
+    movie->SetTime(0);
+    movie->Start();
+    while (!movie->IsDone())
+        movie->Task();
+    EXPECT_EQ(Shown(*movie), 23);
+    EXPECT_TRUE(device.Played().empty());
+}
+
+}  // namespace
