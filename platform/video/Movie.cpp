@@ -12,7 +12,7 @@ namespace platform::video {
 
 std::shared_ptr<Movie> Movie::Open(const std::string& path)
 {
-    if (path.empty() || path.size() > kMaxPath)
+    if (path.empty())
         return nullptr;
     std::unique_ptr<MovieSource> source = GetMovieEngine().Open(path);
     if (!source)
@@ -61,8 +61,11 @@ void Movie::ShowAt(int64_t time)
         return;
     mHasPicture = true;
     mPictureStart = start;
-    if (mOutput)
+    // The output draws the new picture now, as a movie drawn straight into its window would be.
+    if (mOutput) {
         InvalidateRect(mOutput, &mDisplayBox, FALSE);
+        UpdateWindow(mOutput);
+    }
 }
 
 void Movie::SetTime(int64_t time)

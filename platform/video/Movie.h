@@ -4,7 +4,7 @@
 // calls back about once a picture. Playing is paced by the program's clock (Clock::NowMs, the
 // virtual clock in tests) and plays the movie's sound through the audio layer's device. The last
 // picture shown is kept for repaints; each new one invalidates the display box of the output
-// window, whose paint draws Picture() there.
+// window and updates it at once, and its paint draws Picture() there.
 //
 // Movies are held by shared_ptr: a call that runs the program's code (the preview callback) keeps
 // its movie alive, so Close from inside that code is safe; the running call returns at its next
@@ -27,10 +27,7 @@ namespace platform::video {
 
 class Movie : public std::enable_shared_from_this<Movie> {
 public:
-    // Longest path a movie is opened by.
-    static constexpr size_t kMaxPath = 254;
-
-    // Null for an empty path, a longer one than kMaxPath, or a file the engine cannot open.
+    // Null for an empty path or a file the engine cannot open.
     static std::shared_ptr<Movie> Open(const std::string& path);
 
     explicit Movie(std::unique_ptr<MovieSource> source);
@@ -44,7 +41,7 @@ public:
     int64_t Duration() const { return mDuration; }
     int64_t FrameLength() const { return mSource->FrameLength(); }
 
-    // The window whose display box is invalidated for each new picture (null: none).
+    // The window whose display box is repainted for each new picture (null: none).
     void SetOutput(HWND window) { mOutput = window; }
     HWND Output() const { return mOutput; }
     void SetDisplayBox(const RECT& box) { mDisplayBox = box; }
@@ -55,6 +52,8 @@ public:
     void SetTime(int64_t time);
     // The stretch a segment play keeps to: from `start` for `duration`, within the movie.
     void SetActiveSegment(int64_t start, int64_t duration);
+    int64_t SegmentStart() const { return mSegmentStart; }
+    int64_t SegmentEnd() const { return mSegmentEnd; }
     // The stretch a preview plays.
     void SetPreviewTime(int64_t start, int64_t duration);
 
@@ -82,7 +81,7 @@ public:
     bool IsClosed() const { return mClosed; }
 
 private:
-    // Shows the picture at `time` unless it is the one shown; invalidates the output.
+    // Shows the picture at `time` unless it is the one shown; repaints the output.
     void ShowAt(int64_t time);
     // Movie time reached after `elapsedMs` of play from `from`.
     static int64_t TimeAfter(int64_t from, uint64_t elapsedMs);

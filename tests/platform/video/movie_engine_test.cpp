@@ -11,6 +11,7 @@
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Wnd.h"
 
+#include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -96,8 +97,7 @@ TEST_F(MovieEngine, OpensWithSizeDurationAndFrameLengthInMovieTime)
 TEST_F(MovieEngine, RefusesWhatIsNoMovie)
 {
     const std::string notMovie = folder->Write("text.mov", "VideoFile 7\r\nV\r\n");
-    const std::string tooLong = "/" + std::string(Movie::kMaxPath, 'a');
-    for (const std::string& path : {std::string(), *folder / "missing.mov", notMovie, tooLong})
+    for (const std::string& path : {std::string(), *folder / "missing.mov", notMovie, folder->Path()})
         EXPECT_FALSE(Movie::Open(path)) << path;
 }
 
@@ -120,16 +120,17 @@ TEST_F(MovieEngine, EachNewPictureAsksTheOutputWindowToRepaint)
 {
     auto movie = OpenNumbers();
     ASSERT_TRUE(movie);
-    CWnd output;
+    testsupport::RecordingWnd output;
+    output.watched = {WM_PAINT};
     ASSERT_TRUE(output.CreateEx(0, "Test", "output", WS_VISIBLE, RECT{0, 0, 320, 240}, HWND(), 0));
     movie->SetOutput(output.m_hWnd);
     movie->SetTime(100);
-    EXPECT_TRUE(output.NeedsPaint());
-    output.ValidateRect(nullptr);
+    EXPECT_EQ(output.Messages(), std::vector<UINT>{WM_PAINT});
     movie->SetTime(119);  // the same picture: nothing to repaint
-    EXPECT_FALSE(output.NeedsPaint());
+    EXPECT_EQ(output.Messages().size(), 1u);
     movie->SetTime(120);
-    EXPECT_TRUE(output.NeedsPaint());
+    EXPECT_EQ(output.Messages().size(), 2u);
+    EXPECT_FALSE(output.NeedsPaint());
     output.DestroyWindow();
 }
 
