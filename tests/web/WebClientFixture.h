@@ -1,0 +1,106 @@
+// A web client window for tests: English as the interface language, dialogs answered by the
+// test, short transport time-outs from the main INI file of a temporary program folder, and a
+// protocol test server to talk to.
+#pragma once
+
+#include "foundation/AppGlobals.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/WndClass.h"
+#include "tests/support/TempFolder.h"
+#include "tests/web/ProtocolServer.h"
+#include "web/WebClientDialogs.h"
+#include "web/WebClientWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace webtest {
+
+class TestWebClient : public WebClientWnd {
+protected:
+    InterfaceLanguage GetInterfaceLanguage() const override { return {"Eng", 3}; }
+};
+
+// Dialogs that count what they were asked and answer as the test says.
+class ScriptedDialogs : public WebClientDialogs {
+public:
+    void ShowPleaseWait(WebClientWnd&) override { ++pleaseWaitShown; }
+    void ClosePleaseWait() override { ++pleaseWaitClosed; }
+    bool AskProxyCredentials(std::string& user, std::string& password) override
+    {
+        ++proxyAsked;
+        if (proxyAnswers.empty())
+            return false;
+        std::tie(user, password) = proxyAnswers.front();
+        proxyAnswers.pop_front();
+        return true;
+    }
+    int RunLanguagePairDialog(WebClientWnd& client, CodeNameList& all, CodeNameList& learner) override
+    {
+        ++pairAsked;
+        return pairDialog ? pairDialog(client, all, learner) : 2;
+    }
+
+    int pleaseWaitShown = 0;
+    int pleaseWaitClosed = 0;
+    int proxyAsked = 0;
+    int pairAsked = 0;
+    std::deque<std::pair<std::string, std::string>> proxyAnswers;
+    std::function<int(WebClientWnd&, CodeNameList&, CodeNameList&)> pairDialog;
+};
+
+class WebClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::MessageBoxScript::Start();
+        SetAppExitHook([](int) { FAIL() << "the program ended"; });
+        mFolder.Write("MRDT.ini", "[@WebConnect]\r\nConnectTimeoutMs=3000\r\nIdleTimeoutMs=300\r\n");
+        ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));
+        SetEditionCode(700);
+        ASSERT_TRUE(mParent.CreateEx(0, AfxRegisterWndClass(0), "frame", 0, RECT{0, 0, 100, 100}, HWND(), 0));
+        mClient = std::make_unique<TestWebClient>();
+        ASSERT_TRUE(mClient->CreateClient(&mParent));
+        mClient->SetDialogs(&mDialogs);
+        mServer.SetClasses({{"EJ", "Japanese"}, {"EF", "French"}, {"ES", "Espa\xC3\xB1ol"}});
+    }
+    void TearDown() override
+    {
+        mClient.reset();
+        mParent.DestroyWindow();
+        FreeAppGlobals();
+        SetAppExitHook({});
+        platform::MessageBoxScript::Stop();
+    }
+
+    bool Connect(const std::string& user = "ann", const std::string& password = "pw", std::string server = "",
+                 const std::string& proxy = "")
+    {
+        if (server.empty())
+            server = mServer.Address();
+        return mClient->Connect(nullptr, user, password, server, proxy, "");
+    }
+    std::string UserIni() const { return mFolder.Read("QVUser.ini"); }
+    // The request lines (first lines) the server saw, in order.
+    std::vector<std::string> RequestLines(const ProtocolServer& server) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& request : server.Requests())
+            lines.push_back(request.substr(0, request.find("\r\n")));
+        return lines;
+    }
+    std::string Line(const std::string& object) const { return "GET " + object + " HTTP/1.0"; }
+
+    testsupport::TempFolder mFolder;
+    CWnd mParent;
+    ScriptedDialogs mDialogs;
+    ProtocolServer mServer;
+    std::unique_ptr<TestWebClient> mClient;
+};
+
+}  // namespace webtest

@@ -1,0 +1,158 @@
+// The request engine on the protocol test server: the bytes on the wire, the results of every kind
+// of reply and transport failure, and the reply buffers that callers read.
+#include "tests/web/WebClientFixture.h"
+
+#include "platform/http/HttpConnection.h"
+#include "platform/window/Wnd.h"
+
+namespace {
+
+using webtest::ScriptedReply;
+using webtest::WebClientTest;
+
+class RequestEngineTest : public WebClientTest {
+protected:
+    void SetUp() override
+    {
+        WebClientTest::SetUp();
+        ASSERT_TRUE(Connect());
+        // A login gives the connection and the session cookie.
+        mServer.AddUser("ann", "pw", {"EJ"});
+        ASSERT_EQ(mClient->Login(), 200);
+        mServer.ClearRequests();
+    }
+};
+
+TEST_F(RequestEngineTest, WritesQueuedHeadersCookieClientLineAndBodyInOrder)
+{
+    mServer.Script(ScriptedReply::Status(200, "done"));
+    mClient->QueueHeader("Content-Type: text/plain; charset=ASCII\r\n");
+    mClient->QueueHeader("");
+    EXPECT_EQ(mClient->QueueBodyText("Stats 1\r\n\r\n"), 11);
+    EXPECT_EQ(mClient->QueueBodyText("Rd\tx\t5\r\n"), 19);
+    mClient->QueueHeader("Content-Length: 19\r\n");
+    ASSERT_EQ(mClient->SendRequest("PUT", "/servlet/UserList?sku=T1"), 200);
+    EXPECT_EQ(mClient->GetReplyBody(), "done");
+    EXPECT_EQ(mClient->GetContentLength(), 4);
+    ASSERT_EQ(mServer.Requests().size(), 1u);
+    EXPECT_EQ(mServer.Requests()[0], "PUT /servlet/UserList?sku=T1 HTTP/1.0\r\nHost: " + mServer.Address() +
+                                         "\r\nUser-Agent: MeridianTongues\r\n"
+                                         "Content-Type: text/plain; charset=ASCII\r\nContent-Length: 19\r\n"
+                                         "Cookie: JSESSIONID=s1\r\nclient=Sg\r\n\r\nStats 1\r\n\r\nRd\tx\t5\r\n");
+
+    // The header queue and the body description served that request only.
+    mServer.Script(ScriptedReply::Status(200, ""));
+    ASSERT_EQ(mClient->SendRequest("GET", "/servlet/Info?x"), 200);
+    EXPECT_EQ(mServer.Requests()[1],
+              "GET /servlet/Info?x HTTP/1.0\r\nHost: " + mServer.Address() +
+                  "\r\nUser-Agent: MeridianTongues\r\nCookie: JSESSIONID=s1\r\nclient=Sg\r\n\r\n");
+}
+
+TEST_F(RequestEngineTest, RawBodyGoesWhole)
+{
+    mServer.Script(ScriptedReply::Status(200, ""));
+    mClient->SetRawBody(std::string("a\0b", 3));
+    mClient->QueueHeader("Content-Length: 3\r\n");
+    ASSERT_EQ(mClient->SendRequest("PUT", "/servlet/UserList?c"), 200);
+    const std::string request = mServer.Requests().at(0);
+    EXPECT_EQ(request.substr(request.size() - 16), std::string("client=Sg\r\n\r\na\0b", 16));
+}
+
+TEST_F(RequestEngineTest, EveryKindOfReplyHasItsResult)
+{
+    struct Case {
+        const char* what;
+        ScriptedReply reply;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"401", ScriptedReply::Status(401), 407},
+        {"407", ScriptedReply::Status(407), 407},
+        {"404 with a body", ScriptedReply::Status(404, "not here"), 404},
+        {"452", ScriptedReply::Status(452), 452},
+        {"redirect", ScriptedReply::Raw("HTTP/1.0 302 Found\r\nLocation: /servlet/Other\r\nContent-Length: 0\r\n\r\n"),
+         302},
+        {"silent", ScriptedReply::Stall(), platform::http::kErrorTimeout},
+        {"closed early", ScriptedReply::Close(), platform::http::kErrorConnectionAborted},
+        {"short body", ScriptedReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nonly this"),
+         platform::http::kErrorConnectionAborted},
+        {"negative length", ScriptedReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\nabc"),
+         platform::http::kErrorInvalidServerResponse},
+        {"length not a number", ScriptedReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: ten\r\n\r\nabc"),
+         platform::http::kErrorInvalidServerResponse},
+        {"huge length", ScriptedReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 99999999999\r\n\r\nabc"),
+         platform::http::kErrorInvalidServerResponse},
+        {"garbage", ScriptedReply::Raw("\x01\x02garbage\r\n\r\n"), platform::http::kErrorInvalidServerResponse},
+        {"garbage without end", ScriptedReply::Raw("garbage"), platform::http::kErrorConnectionAborted},
+    };
+    for (const Case& c : cases) {
+        mServer.ClearRequests();
+        mServer.Script(c.reply);
+        EXPECT_EQ(mClient->SendRequest("GET", "/servlet/Info?x"), c.result) << c.what;
+        EXPECT_EQ(mClient->GetReplyBody(), "") << c.what;
+        EXPECT_EQ(mServer.Requests().size(), 1u) << c.what;  // a redirect is not followed
+    }
+}
+
+TEST_F(RequestEngineTest, BodyFollowsContentLengthOrTheFixedLength)
+{
+    mServer.Script(ScriptedReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello"));
+    ASSERT_EQ(mClient->SendRequest("GET", "/a"), 200);
+    EXPECT_EQ(mClient->GetReplyBody(), "hello");
+    EXPECT_EQ(mClient->GetReplyHeader("Content-Length:"), "5");
+
+    // No Content-Length: an empty body; a lower-case key is not the key.
+    mServer.Script(ScriptedReply::Raw("HTTP/1.0 200 OK\r\ncontent-length: 5\r\n\r\nhello"));
+    ASSERT_EQ(mClient->SendRequest("GET", "/a"), 200);
+    EXPECT_EQ(mClient->GetReplyBody(), "");
+
+    // A fixed length reads up to it until the reply ends, whatever the header says.
+    mClient->SetFixedBodyLength(8);
+    mServer.Script(ScriptedReply::Raw("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\n0123456789"));
+    ASSERT_EQ(mClient->SendRequest("GET", "/a"), 200);
+    EXPECT_EQ(mClient->GetReplyBody(), "01234567");
+    mServer.Script(ScriptedReply::Raw("HTTP/1.0 200 OK\r\n\r\n012"));
+    ASSERT_EQ(mClient->SendRequest("GET", "/a"), 200);
+    EXPECT_EQ(mClient->GetReplyBody(), "012");
+    mClient->SetFixedBodyLength(0);
+}
+
+TEST_F(WebClientTest, TransportFailuresAndNoConnection)
+{
+    ASSERT_TRUE(Connect("ann", "pw", "127.0.0.1:" + std::to_string(webtest::ClosedPort())));
+    EXPECT_EQ(mClient->Login(), platform::http::kErrorCannotConnect);
+    ASSERT_TRUE(Connect("ann", "pw", "127.0.0.1:99999"));
+    EXPECT_EQ(mClient->Login(), platform::http::kErrorInvalidUrl);
+    ASSERT_TRUE(Connect("ann", "pw", ":81"));
+    EXPECT_EQ(mClient->GetHost(), ":81");
+    EXPECT_EQ(mClient->GetPort(), 8080);
+    EXPECT_EQ(mClient->Login(), platform::http::kErrorInvalidUrl);
+}
+
+TEST_F(WebClientTest, WithoutAConnectionNoRequestOpens)
+{
+    EXPECT_EQ(mClient->SendRequest("GET", "/a"), 0);
+    ASSERT_TRUE(Connect());
+    mClient->QueueHeader("X: 1\r\n");
+    EXPECT_EQ(mClient->SendRequest("GET", "/a"), 0);
+    EXPECT_FALSE(mClient->IsConnected());
+    EXPECT_TRUE(mServer.Requests().empty());
+}
+
+TEST_F(WebClientTest, UrlEncodingGoesThroughUtf8AndIsCut)
+{
+    EXPECT_EQ(mClient->UrlEncode("a b-c"), "a%20b%2Dc");
+    EXPECT_EQ(mClient->UrlEncode("\xE9"), "%C3%A9");
+    // 200 two-byte characters: cut at the last whole character within 127 bytes.
+    const std::string encoded = mClient->UrlEncode(std::string(200, '\xE9'));
+    EXPECT_EQ(encoded.size(), 63u * 6);
+}
+
+TEST_F(WebClientTest, TheWatchdogReportsALostServer)
+{
+    mClient->SendMessage(WM_TIMER, WebClientWnd::kWatchdogTimer, 0);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "Lost the Server");
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The user servlet's requests: login and logout, registration, the language pairs (user classes)
+// and the password change; the code/name items and the display names of the language pairs.
+#include "foundation/AppGlobals.h"
+#include "foundation/LanguageTable.h"
+#include "foundation/UnicodeString.h"
+#include "foundation/UtfConversion.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/resource/Resources.h"
+#include "platform/ui/MessageBox.h"
+#include "web/UrlEncoding.h"
+#include "web/WebClientDialogs.h"
+#include "web/WebClientWnd.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace {
+
+constexpr UINT IDS_CLASS_REFUSED_TITLE = 35630;
+constexpr UINT IDS_CLASS_REFUSED_TEXT = 35628;
+constexpr UINT IDS_CLASS_REFUSED_HINT = 35629;
+constexpr int kLoginTriesAfterRegistration = 5;
+constexpr int kLanguagePairRoom = 5;
+constexpr int kNameRoom = 200;
+
+std::string LoadText(UINT id)
+{
+    std::array<char, 1024> text{};
+    AfxLoadString(id, text.data(), static_cast<UINT>(text.size()));
+    return text.data();
+}
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// UTF-8 from the server into UTF-16, at most `room` units; an illegal sequence ends the text.
+UnicodeString FromUtf8(std::string_view bytes, int room)
+{
+    std::vector<char16_t> units(static_cast<std::size_t>(room) + 1);
+    int32_t written = 0;
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+    ConvertUtf8ToUtf16(start, start + bytes.size(), units.data(), units.data() + room, written, Utf8Reading::Strict);
+    return UnicodeString(units.data(), written / static_cast<int32_t>(sizeof(char16_t)));
+}
+
+}  // namespace
+
+// The object of a user servlet request that names the learner.
+std::string WebClientWnd::LearnerPath(std::string_view command) const
+{
+    return "/servlet/User?" + std::string(command) + "&username=" + mUserEncoded;
+}
+
+void WebClientWnd::ShowPleaseWait(bool& firstUse)
+{
+    if (!firstUse)
+        return;
+    firstUse = false;
+    if (!mDialogs)
+        return;
+    mDialogs->ShowPleaseWait(*this);
+    mPleaseWaitShown = true;
+}
+
+void WebClientWnd::ClosePleaseWait()
+{
+    if (!mPleaseWaitShown)
+        return;
+    mPleaseWaitShown = false;
+    if (mDialogs)
+        mDialogs->ClosePleaseWait();
+}
+
+// A login or registration begins logged off, on a new connection; false when none can be made.
+bool WebClientWnd::StartSession()
+{
+    mCookie.clear();
+    FreeReplyBuffers();
+    if (ConnectToServer())
+        return true;
+    mConnected = false;
+    ClosePleaseWait();
+    return false;
+}
+
+void WebClientWnd::KeepSessionCookie() { mCookie = web::CookieFromSetCookie(GetReplyHeader("Set-Cookie:")); }
+
+int WebClientWnd::Login()
+{
+    ShowPleaseWait(mFirstLogin);
+    for (;;) {
+        if (!StartSession())
+            return 0;
+        QueueHeader(kAcceptHeader);
+        const int status = SendRequest("GET", "/servlet/User?login&client=Sg&username=" + mUserEncoded +
+                                                  "&password=" + mPasswordEncoded);
+        ClosePleaseWait();
+        if (status == platform::http::kErrorCannotConnect)
+            return status;
+        if (status == 407) {
+            if (AskProxyCredentials() == 200)
+                continue;
+            return 407;
+        }
+        if (status != 200)
+            return status;
+        KeepSessionCookie();
+        const CodeNameItem* pair = SelectLanguagePair(true);
+        mConnected = true;
+        if (pair)
+            return 200;
+        OnLogout();
+        return 3;
+    }
+}
+
+// The logins that end a registration: no Accept header, no proxy dialog, no language pair.
+int WebClientWnd::LoginTries(int tries)
+{
+    int status = 0;
+    for (int i = 0; i < tries; ++i) {
+        status = SendRequest("GET", "/servlet/User?login&client=Sg&username=" + mUserEncoded +
+                                        "&password=" + mPasswordEncoded);
+        if (status == 200) {
+            KeepSessionCookie();
+            return 200;
+        }
+    }
+    return status;
+}
+
+int WebClientWnd::CreateNewUser()
+{
+    ShowPleaseWait(mFirstRegistration);
+    if (!StartSession())
+        return 0;
+    const bool singlePair = GetEditionCode() < 700;
+    int status = 0;
+    for (;;) {
+        std::string object = "/servlet/User?new&username=" + mUserEncoded + "&password=" + mPasswordEncoded;
+        if (singlePair) {
+            ClosePleaseWait();
+            const CodeNameItem* pair = SelectLanguagePair(false);
+            if (!pair)
+                return 3;
+            object += "&userClass=" + web::PercentEncode(pair->GetCode());
+        }
+        // Queued after the language pair's own requests, so that it goes with the registration.
+        QueueHeader(kAcceptHeader);
+        status = SendRequest("GET", object);
+        ClosePleaseWait();
+        if (status != 452)
+            break;
+        const std::string text = LoadText(IDS_CLASS_REFUSED_TITLE) + "\n\n" + LoadText(IDS_CLASS_REFUSED_TEXT) +
+                                 LoadText(IDS_CLASS_REFUSED_HINT);
+        AfxMessageBox(text.c_str(), MB_OK);
+        WritePrivateProfileString(mUserName.c_str(), "LangPair", "", UserIniPath().c_str());
+        if (mLearnerClasses.Get('F'))
+            mLearnerClasses.RemoveCurrent();
+        // Only a new choice of pair can change the answer; without one the refusal stands.
+        if (!singlePair)
+            return 452;
+    }
+    if (status != 200)
+        return status;
+    if (!singlePair && !SelectLanguagePair(false))
+        return 3;
+    WritePrivateProfileString(mUserName.c_str(), "MediaLevel", "4", UserIniPath().c_str());
+    return LoginTries(kLoginTriesAfterRegistration);
+}
+
+CodeNameItem* WebClientWnd::SelectLanguagePair(bool askWhenMissing)
+{
+    GetAllUserClasses();
+    if (GetEditionCode() < 700) {
+        std::array<char, kLanguagePairRoom + 1> stored{};
+        GetPrivateProfileString(mUserName.c_str(), "LangPair", "", stored.data(), static_cast<DWORD>(stored.size()),
+                                UserIniPath().c_str());
+        if (!stored[0] && askWhenMissing) {
+            mFirstTimeUser = true;
+            return nullptr;
+        }
+        if (stored[0])
+            mLearnerClasses.Append(new CodeNameItem(stored.data(), UnicodeString()));
+    } else {
+        GetUserClasses();
+    }
+    CodeNameItem* item = mLearnerClasses.Get('F');
+    if (!item) {
+        for (;;) {
+            const int end = mDialogs ? mDialogs->RunLanguagePairDialog(*this, mAllClasses, mLearnerClasses) : IDCANCEL;
+            if (end == 2 || end == 3)
+                return nullptr;
+            if ((item = mLearnerClasses.Get('F')))
+                break;
+            MessageBeep(MB_ICONWARNING);
+        }
+        WritePrivateProfileString(mUserName.c_str(), "LangPair", item->GetCode().c_str(), UserIniPath().c_str());
+    }
+    mLanguagePair = item->GetCode().substr(0, 4);
+    return item;
+}
+
+int WebClientWnd::GetAllUserClasses()
+{
+    QueueHeader(kAcceptHeader);
+    SetFixedBodyLength(kUserClassReplyLength);
+    const int status = SendRequest("GET", "/servlet/User?getAllUserClasses&locale=" + web::PercentEncode(mLocale));
+    if (status == 200)
+        ParseCodeNameItems(GetReplyBody(), mAllClasses);
+    SetFixedBodyLength(0);
+    return status;
+}
+
+int WebClientWnd::GetUserClasses()
+{
+    QueueHeader(kAcceptHeader);
+    SetFixedBodyLength(kUserClassReplyLength);
+    const int status = SendRequest("GET", "/servlet/User?username=" + mUserEncoded +
+                                              "&getUserClasses&locale=" + web::PercentEncode(mLocale));
+    if (status == 200)
+        ParseCodeNameItems(GetReplyBody(), mLearnerClasses);
+    SetFixedBodyLength(0);
+    return status;
+}
+
+int WebClientWnd::ParseCodeNameItems(std::string_view text, CodeNameList& list)
+{
+    list.DeleteAll();
+    std::vector<web::RawCodeName> items;
+    const int result = web::ParseCodeNameText(text, items);
+    const std::string prefix = Upper(GetInterfaceLanguage().code) + "LStr";
+    const std::string ini = UserIniPath();
+    for (const web::RawCodeName& item : items) {
+        list.Append(new CodeNameItem(item.code, FromUtf8(item.name, kNameRoom)));
+        WritePrivateProfileString("LangDesc", (prefix + item.code).c_str(), item.name.c_str(), ini.c_str());
+    }
+    return result;
+}
+
+bool WebClientWnd::FindUserClassName(std::string_view code, UnicodeString& name)
+{
+    for (const CodeNameItem* item = mAllClasses.GetNth(0); item; item = mAllClasses.Get('N')) {
+        if (EqualNoCase(item->GetCode(), code)) {
+            name = item->GetName();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WebClientWnd::GetLanguagePairDescription(std::string_view code, UnicodeString& name) const
+{
+    std::array<char, 257> stored{};
+    const std::string key = Upper(GetInterfaceLanguage().code) + "LStr" + std::string(code);
+    GetPrivateProfileString("LangDesc", key.c_str(), "", stored.data(), static_cast<DWORD>(stored.size()),
+                            UserIniPath().c_str());
+    std::string text = stored.data();
+    if (text.empty()) {
+        const LanguageTable& table = GetLanguageTable();
+        const int target = table.GetPairTargetLanguage(code);
+        if (LanguageTable::IsValidId(target))
+            text = table.GetName(target);
+    }
+    name = FromUtf8(text, static_cast<int>(stored.size()));
+    return true;
+}
+
+int WebClientWnd::AddUserClass(std::string_view code)
+{
+    QueueHeader(kAcceptHeader);
+    return SendRequest("GET", LearnerPath("addUserClass") + "&userClass=" + web::PercentEncode(code));
+}
+
+int WebClientWnd::RemoveUserClass(std::string_view code)
+{
+    QueueHeader(kAcceptHeader);
+    return SendRequest("GET", LearnerPath("removeUserClass") + "&userClass=" + web::PercentEncode(code));
+}
+
+int WebClientWnd::ChangePassword(std::string_view, std::string_view, std::string_view newPassword)
+{
+    FreeReplyBuffers();
+    const std::string encoded = UrlEncode(newPassword);
+    QueueHeader(kAcceptHeader);
+    const int status = SendRequest("GET", LearnerPath("changePassword") + "&password=" + encoded);
+    if (status == 200)
+        mPasswordEncoded = encoded;
+    FreeReplyBuffers();
+    return status;
+}
+
+LRESULT WebClientWnd::OnLogout(WPARAM, LPARAM)
+{
+    if (!mHasConnection)
+        return 1;
+    QueueHeader(kAcceptHeader);
+    SendRequest("GET", LearnerPath("logout") + "&password=" + mPasswordEncoded);
+    return 1;
+}
+
+int WebClientWnd::AskProxyCredentials()
+{
+    std::string user, password;
+    if (!mDialogs || !mDialogs->AskProxyCredentials(user, password))
+        return 407;
+    mProxyUser = std::move(user);
+    mProxyPassword = std::move(password);
+    return 200;
+}

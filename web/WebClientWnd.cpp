@@ -1,0 +1,329 @@
+#include "web/WebClientWnd.h"
+
+#include "foundation/AppGlobals.h"
+#include "foundation/DefaultConversionList.h"
+#include "foundation/ResourceLanguage.h"
+#include "foundation/ScriptConversion.h"
+#include "foundation/UnicodeString.h"
+#include "foundation/UtfConversion.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/WndClass.h"
+#include "sound/SoundMessages.h"
+#include "web/UrlEncoding.h"
+#include "web/WebClientDialogs.h"
+#include "web/WebMessages.h"
+
+#include <array>
+#include <cctype>
+
+namespace http = platform::http;
+
+BEGIN_MESSAGE_MAP(WebClientWnd, CWnd)
+ON_WM_TIMER()
+ON_MESSAGE(WM_WEB_SET_REPLY_WINDOW, OnSetReplyWindow)
+ON_MESSAGE(WM_WEB_LOGOUT, OnLogout)
+ON_MESSAGE(WM_WEB_SET_SOUND_WINDOW, OnSetSoundWindow)
+ON_MESSAGE(WM_WEB_SET_AUX_WINDOW, OnSetAuxWindow)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The locale of the user-class requests, by the first letter of the interface language's code.
+const char* LocaleOfLanguage(char letter)
+{
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    case 'C': return "zh";
+    case 'E': return "en";
+    case 'F': return "fr";
+    case 'G': return "de";
+    case 'I': return "it";
+    case 'J': return "ja";
+    case 'K': return "ko";
+    case 'P': return "pt";
+    case 'S': return "es";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+WebClientWnd::WebClientWnd() = default;
+
+WebClientWnd::~WebClientWnd()
+{
+    mWatchdogOff = true;
+    FreeReplyBuffers();
+    mAllClasses.DeleteAll();
+    mLearnerClasses.DeleteAll();
+    if (mHasConnection)
+        OnLogout();
+    mHasConnection = false;
+    FreeReplyBuffers();
+}
+
+bool WebClientWnd::CreateClient(CWnd* parent)
+{
+    const char* cls = AfxRegisterWndClass(CS_DBLCLKS);
+    return CreateEx(0, cls, nullptr, WS_CHILD, RECT{10, 10, 100, 200}, parent ? parent->m_hWnd : HWND(), kWindowId) !=
+           FALSE;
+}
+
+BOOL WebClientWnd::DestroyWindow()
+{
+    FreeReplyBuffers();
+    return CWnd::DestroyWindow();
+}
+
+WebClientWnd::InterfaceLanguage WebClientWnd::GetInterfaceLanguage() const
+{
+    return {InterfaceLanguageCode(), GetResourceLanguageId()};
+}
+
+std::string WebClientWnd::UserIniPath() const { return GetAppDirectory() + kUserIniName; }
+
+// ---- Set-up ----
+
+bool WebClientWnd::Connect(TitleList* catalog, std::string_view userName, std::string_view password,
+                           std::string_view server, std::string_view proxyName, std::string_view languagePair)
+{
+    mCatalog = catalog;
+    mHeaderQueue.clear();
+    ClearBodyQueue();
+    mPort = 0;
+    mHost.clear();
+    mLanguagePair = std::string(languagePair.substr(0, 4));
+    mUserName = std::string(userName);
+    mUserEncoded = UrlEncode(userName);
+    mPasswordEncoded = UrlEncode(password);
+    const web::ServerAddress address = web::ParseServerAddress(server);
+    mHost = address.host;
+    mPort = address.port;
+    mHttps = address.https;
+    mProxyName = std::string(proxyName);
+    if (!mSessionOpen) {
+        mConnected = false;
+        OpenInternetSession();
+    }
+    if (!mConnected)
+        return false;
+    const std::string code = GetInterfaceLanguage().code;
+    if (!code.empty())
+        if (const char* locale = LocaleOfLanguage(code.front()))
+            mLocale = locale;
+    return true;
+}
+
+// The Internet session: the transport's settings from [@WebConnect] of the main INI file ("CAFile",
+// "ConnectTimeoutMs", "IdleTimeoutMs") and the proxy, kept for the rest of the run.
+void WebClientWnd::OpenInternetSession()
+{
+    std::array<char, 4096> path{};
+    if (ReadMainIniString("@WebConnect", "CAFile", path.data(), path.size()) && path[0]) {
+        mSettings.caFile = path.data();
+        if (mSettings.caFile.front() != '/')
+            mSettings.caFile = GetAppDirectory() + mSettings.caFile;
+    }
+    int value = 0;
+    if (ReadMainIniInt("@WebConnect", "ConnectTimeoutMs", value) && value > 0)
+        mSettings.connectTimeoutMs = value;
+    if (ReadMainIniInt("@WebConnect", "IdleTimeoutMs", value) && value > 0)
+        mSettings.idleTimeoutMs = value;
+    mSessionOpen = true;
+    mConnected = true;
+}
+
+// A new connection to the server with the proxy credentials given so far.
+bool WebClientWnd::ConnectToServer()
+{
+    mHasConnection = false;
+    if (!mSessionOpen)
+        return false;
+    mTarget = {mHost, mPort, mHttps};
+    mConnectionProxy = {mProxyName, mProxyUser, mProxyPassword};
+    mHasConnection = true;
+    return true;
+}
+
+// ---- Request engine ----
+
+void WebClientWnd::QueueHeader(std::string_view text)
+{
+    if (!text.empty())
+        mHeaderQueue.emplace_back(text);
+}
+
+int WebClientWnd::QueueBodyText(std::string_view text)
+{
+    if (mBodyLength < 0) {
+        mRawBody.clear();
+        mBodyLength = 0;
+    }
+    mBodyQueue.emplace_back(text);
+    mBodyLength += static_cast<int>(text.size());
+    return mBodyLength;
+}
+
+void WebClientWnd::SetRawBody(std::string body)
+{
+    mBodyQueue.clear();
+    mRawBody = std::move(body);
+    mBodyLength = -1;
+}
+
+void WebClientWnd::ClearBodyQueue()
+{
+    mBodyQueue.clear();
+    mRawBody.clear();
+    mBodyLength = 0;
+}
+
+void WebClientWnd::QueueSessionHeaders()
+{
+    if (!mCookie.empty())
+        QueueHeader("Cookie: " + mCookie + "\r\n");
+}
+
+void WebClientWnd::FreeReplyBuffers()
+{
+    mReplyHeaders.clear();
+    mReplyBody.clear();
+}
+
+std::string WebClientWnd::UrlEncode(std::string_view text) const
+{
+    UnicodeString wide;
+    if (const ScriptConversion* conversion = FindConversionByLanguage(GetInterfaceLanguage().id)) {
+        const std::string bytes(text);
+        conversion->BytesToUnicode(bytes.c_str(), static_cast<uint32_t>(bytes.size()), wide);
+    } else {
+        for (char c : text)
+            wide.AppendChar(static_cast<unsigned char>(c));
+    }
+    std::array<unsigned char, 128> utf8{};
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(wide.GetData(), wide.GetData() + wide.GetLength(), utf8.data(), utf8.data() + utf8.size() - 1,
+                       written);
+    return web::PercentEncode(std::string_view(reinterpret_cast<const char*>(utf8.data()), written));
+}
+
+void WebClientWnd::StartWatchdog()
+{
+    if (mWatchdogOff || !::IsWindow(m_hWnd))
+        return;
+    KillTimer(kWatchdogTimer);
+    SetTimer(kWatchdogTimer, kWatchdogMs);
+}
+
+void WebClientWnd::StopWatchdog()
+{
+    if (::IsWindow(m_hWnd))
+        KillTimer(kWatchdogTimer);
+}
+
+// The body described for this request; the description serves one request only.
+std::string WebClientWnd::TakeBody()
+{
+    std::string body;
+    if (mBodyLength > 0) {
+        body.reserve(static_cast<std::size_t>(mBodyLength));
+        for (const std::string& text : mBodyQueue)
+            body += text;
+    } else if (mBodyLength < 0) {
+        body = std::move(mRawBody);
+    }
+    mRawBody.clear();
+    mBodyLength = 0;
+    return body;
+}
+
+int WebClientWnd::SendRequest(std::string_view verb, std::string_view object)
+{
+    FreeReplyBuffers();
+    StartWatchdog();
+    if (!mSessionOpen || !mHasConnection) {
+        mConnected = false;
+        mHeaderQueue.clear();
+        TakeBody();
+        StopWatchdog();
+        return 0;
+    }
+    QueueSessionHeaders();
+    const int result = Exchange(verb, object, TakeBody());
+    StopWatchdog();
+    return result;
+}
+
+// One request on a new connection: the queued lines, the client line, the empty line and the body.
+int WebClientWnd::Exchange(std::string_view verb, std::string_view object, const std::string& body)
+{
+    std::vector<std::string> lines = std::move(mHeaderQueue);
+    mHeaderQueue.clear();
+    lines.emplace_back("client=Sg\r\n");
+
+    http::HttpConnection connection(mSettings);
+    if (const int opened = connection.Open(mTarget, mConnectionProxy))
+        return opened == 401 ? 407 : opened;
+    std::string request;
+    if (const int built = connection.BuildRequestHead(verb, object, lines, request))
+        return built;
+    request += body;
+    if (const int written = connection.Write(request))
+        return written;
+    std::string head;
+    if (const int read = connection.ReadHead(head))
+        return read;
+    const int status = web::ParseStatusLine(head);
+    if (status < 0)
+        return http::kErrorInvalidServerResponse;
+    if (status == 401 || status == 407)
+        return 407;
+    mReplyHeaders = std::move(head);
+    if (status != 200)
+        return status;
+
+    std::string replyBody;
+    int read = 0;
+    if (mFixedBodyLength > 0) {
+        read = connection.ReadBodyUpTo(static_cast<std::size_t>(mFixedBodyLength), replyBody);
+    } else {
+        long length = 0;
+        const std::string value = GetReplyHeader("Content-Length:");
+        if (!value.empty() && !web::ParseContentLength(value, web::kMaxContentLength, length)) {
+            mReplyHeaders.clear();
+            return http::kErrorInvalidServerResponse;
+        }
+        read = connection.ReadBody(static_cast<std::size_t>(length), replyBody);
+    }
+    if (read) {
+        mReplyHeaders.clear();
+        return read;
+    }
+    mReplyBody = std::move(replyBody);
+    return 200;
+}
+
+// ---- Messages ----
+
+void WebClientWnd::OnTimer(UINT_PTR id)
+{
+    KillTimer(id);
+    ::MessageBox(m_hWnd, "Lost the Server", GetAppTitle().c_str(), MB_OK);
+}
+
+LRESULT WebClientWnd::OnSetReplyWindow(WPARAM, LPARAM lParam)
+{
+    mReplyWindow = HWND{static_cast<uint32_t>(lParam)};
+    return 1;
+}
+
+LRESULT WebClientWnd::OnSetSoundWindow(WPARAM, LPARAM lParam)
+{
+    mSoundWindow = HWND{static_cast<uint32_t>(lParam)};
+    return 1;
+}
+
+LRESULT WebClientWnd::OnSetAuxWindow(WPARAM, LPARAM lParam)
+{
+    mAuxWindow = HWND{static_cast<uint32_t>(lParam)};
+    return 1;
+}

@@ -1,0 +1,188 @@
+// The web client window: a hidden child of the main frame (id 3001) through which the web editions
+// make every request to the server. It keeps the connection data (server, learner, proxy and its
+// credentials, the session cookie), runs the request engine that every request goes through
+// (queued header lines, an optional body, the exact bytes on the wire, the reply's status, head
+// and body, a watchdog timer), and carries the user servlet's requests: login, logout,
+// registration, the language pairs (user classes) and the password change. Requests are
+// synchronous on the user-interface thread; a reply is the caller's to read until the next request.
+// Results are HTTP statuses, transport errors from 12000 (12029: the server cannot be reached),
+// and the client's own small codes (0: no connection, 3: no language pair).
+// Passwords, proxy credentials and the session cookie are kept in memory only and never shown.
+#pragma once
+
+#include "platform/http/HttpConnection.h"
+#include "platform/window/Wnd.h"
+#include "web/CodeNameItem.h"
+#include "web/ReplyParsers.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TitleList;
+class UnicodeString;
+class WebClientDialogs;
+
+class WebClientWnd : public CWnd {
+public:
+    static constexpr UINT kWindowId = 3001;
+    static constexpr UINT_PTR kWatchdogTimer = 116;
+    static constexpr UINT kWatchdogMs = 30000;
+    // The user-class replies are read as this many bytes whatever their Content-Length says.
+    static constexpr int kUserClassReplyLength = 10000;
+    static constexpr const char* kAcceptHeader = "Accept: text/plain; charset=utf-8\r\n";
+    static constexpr const char* kUserIniName = "QVUser.ini";
+
+    WebClientWnd();
+    ~WebClientWnd() override;
+
+    // Makes the hidden child window under the main frame.
+    bool CreateClient(CWnd* parent);
+    BOOL DestroyWindow() override;
+    // The dialogs the logon asks (not owned); null: none.
+    void SetDialogs(WebClientDialogs* dialogs) { mDialogs = dialogs; }
+
+    // Keeps the connection data and opens the Internet session once per run. The server text is
+    // "host", "host:port" or either after "https://". False when no session is usable.
+    bool Connect(TitleList* catalog, std::string_view userName, std::string_view password, std::string_view server,
+                 std::string_view proxyName, std::string_view languagePair);
+
+    // ---- Request engine (WebClientWnd.cpp) ----
+    // Sends a request with the queued header lines and body. 200 with the body in the reply; 407
+    // for a 401 or 407 reply; another status with an empty body; a transport error from 12000;
+    // 0 when no request could be opened (no connection).
+    int SendRequest(std::string_view verb, std::string_view object);
+    // A complete header line ending in CR LF; an empty text is ignored.
+    void QueueHeader(std::string_view text);
+    // Appends a text to the body; returns the body's new length.
+    int QueueBodyText(std::string_view text);
+    // A body given whole, in place of the queued texts.
+    void SetRawBody(std::string body);
+    void ClearBodyQueue();
+    void QueueSessionHeaders();
+    // The value of the reply header with this exact key ("Set-Cookie:"), or empty.
+    std::string GetReplyHeader(std::string_view key) const { return web::GetReplyHeader(mReplyHeaders, key); }
+    // The reply body's lines as keys and values, from its start.
+    web::KeyValueLines ReplyLines() const { return web::KeyValueLines(mReplyBody); }
+    // The interface language's 8-bit text as percent-encoded UTF-8 (at most 127 bytes of it).
+    std::string UrlEncode(std::string_view text) const;
+    void FreeReplyBuffers();
+    const std::string& GetReplyBody() const { return mReplyBody; }
+    const std::string& GetReplyHeaders() const { return mReplyHeaders; }
+    int GetContentLength() const { return static_cast<int>(mReplyBody.size()); }
+    // A positive length replaces the reply's Content-Length (the body is read up to it); 0 restores.
+    void SetFixedBodyLength(int length) { mFixedBodyLength = length; }
+
+    // ---- User servlet (WebClientUser.cpp) ----
+    int Login();
+    int CreateNewUser();
+    CodeNameItem* SelectLanguagePair(bool askWhenMissing);
+    int AddUserClass(std::string_view code);
+    int RemoveUserClass(std::string_view code);
+    // Only the new password is used; on 200 it replaces the kept one.
+    int ChangePassword(std::string_view userName, std::string_view oldPassword, std::string_view newPassword);
+    int GetAllUserClasses();
+    int GetUserClasses();
+    // Fills `list` from a code/name reply and records each name under [LangDesc]; 200 or 401.
+    int ParseCodeNameItems(std::string_view text, CodeNameList& list);
+    bool FindUserClassName(std::string_view code, UnicodeString& name);
+    bool GetLanguagePairDescription(std::string_view code, UnicodeString& name) const;
+    // 200 with new proxy credentials for the next connection, 407 when none were given.
+    int AskProxyCredentials();
+    // The logout request when a connection exists; 1.
+    LRESULT OnLogout(WPARAM = 0, LPARAM = 0);
+
+    // ---- State ----
+    CodeNameList& GetAllClasses() { return mAllClasses; }
+    CodeNameList& GetLearnerClasses() { return mLearnerClasses; }
+    bool IsFirstTimeUser() const { return mFirstTimeUser; }
+    bool IsConnected() const { return mConnected; }
+    const std::string& GetLanguagePairCode() const { return mLanguagePair; }
+    const std::string& GetLocale() const { return mLocale; }
+    const std::string& GetHost() const { return mHost; }
+    int GetPort() const { return mPort; }
+    const std::string& GetUserName() const { return mUserName; }
+    HWND GetReplyWindow() const { return mReplyWindow; }
+    HWND GetSoundWindow() const { return mSoundWindow; }
+    TitleList* GetTitleCatalog() const { return mCatalog; }
+    // The path of the per-user INI file "QVUser.ini" in the program folder.
+    std::string UserIniPath() const;
+
+protected:
+    // The interface language: its three-letter code ("Eng") and id; from the loaded resource module.
+    struct InterfaceLanguage {
+        std::string code;
+        int id = -1;
+    };
+    virtual InterfaceLanguage GetInterfaceLanguage() const;
+
+    void OnTimer(UINT_PTR id);
+    LRESULT OnSetReplyWindow(WPARAM, LPARAM);
+    LRESULT OnSetSoundWindow(WPARAM, LPARAM);
+    LRESULT OnSetAuxWindow(WPARAM, LPARAM);
+
+private:
+    void OpenInternetSession();
+    bool ConnectToServer();
+    void StartWatchdog();
+    void StopWatchdog();
+    int Exchange(std::string_view verb, std::string_view object, const std::string& body);
+    std::string TakeBody();
+    bool StartSession();
+    void KeepSessionCookie();
+    void ShowPleaseWait(bool& firstUse);
+    void ClosePleaseWait();
+    int LoginTries(int tries);
+    std::string LearnerPath(std::string_view command) const;
+
+    // User classes.
+    CodeNameList mAllClasses;
+    CodeNameList mLearnerClasses;
+    bool mFirstTimeUser = false;
+    bool mWatchdogOff = false;
+    WebClientDialogs* mDialogs = nullptr;
+    bool mPleaseWaitShown = false;
+    bool mFirstLogin = true;
+    bool mFirstRegistration = true;
+
+    // Server.
+    int mPort = 0;
+    std::string mHost;
+    bool mHttps = false;
+    std::string mLanguagePair;
+    HWND mReplyWindow;
+    HWND mSoundWindow;
+    HWND mAuxWindow;
+    TitleList* mCatalog = nullptr;
+    int mFixedBodyLength = 0;
+
+    // The Internet session (settings and proxy) and the connection (server and credentials).
+    bool mSessionOpen = false;
+    bool mHasConnection = false;
+    bool mConnected = false;
+    platform::http::HttpSettings mSettings;
+    platform::http::HttpTarget mTarget;
+    platform::http::HttpProxy mConnectionProxy;
+
+    // Learner and proxy.
+    std::string mUserEncoded;
+    std::string mPasswordEncoded;
+    std::string mUserName;
+    std::string mProxyUser;
+    std::string mProxyPassword;
+    std::string mProxyName;
+    std::string mCookie;
+    std::string mLocale;
+
+    // The reply.
+    std::string mReplyHeaders;
+    std::string mReplyBody;
+
+    // The request.
+    std::vector<std::string> mHeaderQueue;
+    std::vector<std::string> mBodyQueue;
+    int mBodyLength = 0;  // 0 no body, > 0 the queued texts, -1 the raw body
+    std::string mRawBody;
+
+    DECLARE_MESSAGE_MAP()
+};
