@@ -294,6 +294,12 @@ void ProtocolServer::Script(const ScriptedReply& reply)
     mScript.push_back(reply);
 }
 
+void ProtocolServer::AnswerAlways(const ScriptedReply& reply)
+{
+    std::lock_guard lock(mMutex);
+    mAlways = std::make_unique<ScriptedReply>(reply);
+}
+
 std::vector<std::string> ProtocolServer::Requests() const
 {
     std::lock_guard lock(mMutex);
@@ -382,6 +388,9 @@ void ProtocolServer::Serve(Connection& connection)
         if (!mScript.empty()) {
             scripted = mScript.front();
             mScript.erase(mScript.begin());
+            isScripted = true;
+        } else if (mAlways) {
+            scripted = *mAlways;
             isScripted = true;
         }
     }

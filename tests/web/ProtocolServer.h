@@ -57,6 +57,8 @@ public:
 
     // Replies given to the next requests, in order, before the servlet answers again.
     void Script(const ScriptedReply& reply);
+    // A reply given to every request once the script is used up, in place of the servlet's.
+    void AnswerAlways(const ScriptedReply& reply);
     // The bytes of every request received so far (a proxy: as it received them).
     std::vector<std::string> Requests() const;
     void ClearRequests();
@@ -88,6 +90,7 @@ private:
 
     mutable std::mutex mMutex;
     std::vector<ScriptedReply> mScript;
+    std::unique_ptr<ScriptedReply> mAlways;
     std::vector<std::string> mRequests;
     std::string mRequiredProxyCredentials;
     std::map<std::string, ServerUser> mUsers;

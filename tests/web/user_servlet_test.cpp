@@ -4,6 +4,7 @@
 
 #include "foundation/UnicodeString.h"
 #include "platform/http/HttpConnection.h"
+#include "platform/ini/PrivateProfile.h"
 #include "web/WebMessages.h"
 
 namespace {
@@ -118,6 +119,30 @@ TEST_F(UserServletTest, ProxyDialogThenTwoLoginsAndOnlyTheProxySeesTheCredential
         EXPECT_EQ(request.find("proxyuser"), std::string::npos);
     }
     EXPECT_EQ(ShownTexts().find("s3cret"), std::string::npos);
+}
+
+TEST_F(UserServletTest, HttpsWithTheCertificateFileOfTheSettings)
+{
+    const webtest::TestCertificate certificate = webtest::TestCertificate::Make();
+    ProtocolServer tls(ProtocolServer::Mode::Origin, &certificate);
+    tls.AddUser("ann", "pw", {"EJ"});
+    tls.SetClasses({{"EJ", "Japanese"}});
+    mFolder.Write("certs/server.pem", certificate.certificatePem);
+    mFolder.Write("certs/other.pem", webtest::TestCertificate::Make().certificatePem);
+    const std::string ini = mFolder / "MRDT.ini";
+
+    // The certificate file is read when the session opens, once per run: one client each.
+    WritePrivateProfileString("@WebConnect", "CAFile", "certs/other.pem", ini.c_str());
+    ASSERT_TRUE(Connect("ann", "pw", "https://" + tls.Address()));
+    EXPECT_EQ(mClient->Login(), platform::http::kErrorInvalidCa);
+    EXPECT_TRUE(tls.Requests().empty());
+
+    WritePrivateProfileString("@WebConnect", "CAFile", "certs/server.pem", ini.c_str());
+    webtest::TestWebClient client;
+    ASSERT_TRUE(client.Connect(nullptr, "ann", "pw", "https://" + tls.Address(), "", ""));
+    ASSERT_EQ(client.Login(), 200);
+    EXPECT_EQ(client.GetLanguagePairCode(), "EJ");
+    EXPECT_EQ(RequestLines(tls).front(), Line("/servlet/User?login&client=Sg&username=ann&password=pw"));
 }
 
 TEST_F(UserServletTest, ProxyCredentialsNeverGoToTheServerDirectly)
