@@ -172,9 +172,12 @@ int HttpConnection::Open(const HttpTarget& target, const HttpProxy& proxy)
 {
     mTarget = target;
     mProxy = proxy;
+    constexpr std::string_view kProxyScheme = "http://";
+    if (mProxy.address.compare(0, kProxyScheme.size(), kProxyScheme) == 0)
+        mProxy.address.erase(0, kProxyScheme.size());
     if (!IsValidHost(target.host) || target.port <= 0 || target.port > 65535)
         return kErrorInvalidUrl;
-    if (!proxy.address.empty() && !IsValidProxyAddress(proxy.address))
+    if (!mProxy.address.empty() && !IsValidProxyAddress(mProxy.address))
         return kErrorInvalidUrl;
 
     InitCurlOnce();
@@ -200,14 +203,14 @@ int HttpConnection::Open(const HttpTarget& target, const HttpProxy& proxy)
         curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
     }
     // An empty proxy also keeps libcurl from taking one from the environment.
-    const std::string proxyUrl = proxy.address.empty() ? std::string() : "http://" + proxy.address;
+    const std::string proxyUrl = mProxy.address.empty() ? std::string() : "http://" + mProxy.address;
     curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());
-    if (!proxy.address.empty() && target.https) {
+    if (!mProxy.address.empty() && target.https) {
         curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
-        if (!proxy.user.empty() || !proxy.password.empty()) {
+        if (!mProxy.user.empty() || !mProxy.password.empty()) {
             curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.user.c_str());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, mProxy.user.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, mProxy.password.c_str());
         }
     }
 

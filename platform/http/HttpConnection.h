@@ -46,7 +46,8 @@ struct HttpTarget {
     bool https = false;
 };
 
-// An HTTP proxy ("host:port"; empty for a direct connection) and the credentials it is given.
+// An HTTP proxy ("host:port", optionally after "http://"; empty for a direct connection) and the
+// credentials it is given.
 struct HttpProxy {
     std::string address;
     std::string user;

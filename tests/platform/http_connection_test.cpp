@@ -142,7 +142,7 @@ TEST(HttpConnectionTest, PlainProxyGetsTheAbsoluteUriAndAloneTheCredentials)
     EXPECT_EQ(refused.head.rfind("HTTP/1.0 407", 0), 0u);
     EXPECT_TRUE(origin.Requests().empty());
 
-    Exchange passed = Get(ShortTimeouts(), target, {proxy.Address(), "proxyuser", "s3cret"}, "/x?y=1", 2);
+    Exchange passed = Get(ShortTimeouts(), target, {"http://" + proxy.Address(), "proxyuser", "s3cret"}, "/x?y=1", 2);
     ASSERT_EQ(passed.result, 0);
     EXPECT_EQ(passed.body, "ok");
     const std::string authority = "127.0.0.1:" + std::to_string(origin.Port());
