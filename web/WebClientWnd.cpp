@@ -187,6 +187,9 @@ void WebClientWnd::FreeReplyBuffers()
 {
     mReplyHeaders.clear();
     mReplyBody.clear();
+    // The room of ordinary replies is kept for the next one; that of a large one is given back.
+    if (mReplyBody.capacity() > kKeptReplyRoom)
+        std::string().swap(mReplyBody);
 }
 
 std::string WebClientWnd::UrlEncode(std::string_view text) const
@@ -281,10 +284,9 @@ int WebClientWnd::Exchange(std::string_view verb, std::string_view object, const
     if (status != 200)
         return status;
 
-    std::string replyBody;
     int read = 0;
     if (mFixedBodyLength > 0) {
-        read = connection.ReadBodyUpTo(static_cast<std::size_t>(mFixedBodyLength), replyBody);
+        read = connection.ReadBodyUpTo(static_cast<std::size_t>(mFixedBodyLength), mReplyBody);
     } else {
         long length = 0;
         const std::string value = GetReplyHeader("Content-Length:");
@@ -292,13 +294,12 @@ int WebClientWnd::Exchange(std::string_view verb, std::string_view object, const
             mReplyHeaders.clear();
             return http::kErrorInvalidServerResponse;
         }
-        read = connection.ReadBody(static_cast<std::size_t>(length), replyBody);
+        read = connection.ReadBody(static_cast<std::size_t>(length), mReplyBody);
     }
     if (read) {
-        mReplyHeaders.clear();
+        FreeReplyBuffers();
         return read;
     }
-    mReplyBody = std::move(replyBody);
     return 200;
 }
 

@@ -32,6 +32,8 @@ public:
     static constexpr int kUserClassReplyLength = 10000;
     static constexpr const char* kAcceptHeader = "Accept: text/plain; charset=utf-8\r\n";
     static constexpr const char* kUserIniName = "QVUser.ini";
+    // Reply buffers up to this size keep their room from one request to the next.
+    static constexpr std::size_t kKeptReplyRoom = 4 * 1024 * 1024;
 
     WebClientWnd();
     ~WebClientWnd() override;

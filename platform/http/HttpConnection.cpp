@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace platform::http {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kLargestReserve = 16 * 1024 * 1024;
 
 void InitCurlOnce()
 {
@@ -290,30 +292,27 @@ int HttpConnection::Write(std::string_view bytes)
     return 0;
 }
 
-// Appends up to `want` bytes to mPending; sets mEnded when the peer has closed.
-int HttpConnection::Receive(std::size_t want)
+// Appends up to `want` bytes to `into`; sets mEnded when the peer has closed.
+int HttpConnection::Receive(std::string& into, std::size_t want)
 {
     if (!mHandle || mHandle->socket == CURL_SOCKET_BAD)
         return kErrorConnectionAborted;
-    const std::size_t start = mPending.size();
-    mPending.resize(start + want);
+    if (mScratch.size() < kReadChunk)
+        mScratch.resize(kReadChunk);
+    want = std::min(want, mScratch.size());
     for (;;) {
         std::size_t got = 0;
-        const CURLcode code = curl_easy_recv(mHandle->curl, mPending.data() + start, want, &got);
+        const CURLcode code = curl_easy_recv(mHandle->curl, mScratch.data(), want, &got);
         if (code == CURLE_OK) {
-            mPending.resize(start + got);
+            into.append(mScratch.data(), got);
             if (got == 0)
                 mEnded = true;
             return 0;
         }
-        if (code != CURLE_AGAIN) {
-            mPending.resize(start);
+        if (code != CURLE_AGAIN)
             return kErrorConnectionAborted;
-        }
-        if (!WaitSocket(POLLIN)) {
-            mPending.resize(start);
+        if (!WaitSocket(POLLIN))
             return kErrorTimeout;
-        }
     }
 }
 
@@ -333,7 +332,7 @@ int HttpConnection::ReadHead(std::string& head)
         if (mEnded)
             return kErrorConnectionAborted;
         searched = mPending.size() < 3 ? 0 : mPending.size() - 3;
-        if (const int result = Receive(kReadChunk))
+        if (const int result = Receive(mPending, kReadChunk))
             return result;
     }
 }
@@ -348,14 +347,14 @@ int HttpConnection::ReadBody(std::size_t length, std::string& body)
 int HttpConnection::ReadBodyUpTo(std::size_t limit, std::string& body)
 {
     body.clear();
-    while (mPending.size() < limit && !mEnded) {
-        if (const int result = Receive(std::min(kReadChunk, limit - mPending.size())))
+    // Room for what is announced, but not for more than a reply plausibly brings at once.
+    body.reserve(std::min(limit, kLargestReserve));
+    body.append(mPending, 0, std::min(limit, mPending.size()));
+    mPending.clear();
+    while (body.size() < limit && !mEnded) {
+        if (const int result = Receive(body, limit - body.size()))
             return result;
     }
-    body = std::move(mPending);
-    mPending.clear();
-    if (body.size() > limit)
-        body.resize(limit);
     return 0;
 }
 

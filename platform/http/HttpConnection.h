@@ -79,14 +79,15 @@ public:
     // kErrorConnectionAborted when the reply ends first, kErrorInvalidServerResponse when the head
     // exceeds kMaxHeadBytes.
     int ReadHead(std::string& head);
-    // Reads exactly `length` bytes of body: 0, or kErrorConnectionAborted when the reply ends short.
+    // Reads exactly `length` bytes of body into `body` (whose room is reused): 0, or
+    // kErrorConnectionAborted when the reply ends short.
     int ReadBody(std::size_t length, std::string& body);
     // Reads the body until the reply ends or `limit` bytes are read.
     int ReadBodyUpTo(std::size_t limit, std::string& body);
 
 private:
     struct Handle;
-    int Receive(std::size_t want);
+    int Receive(std::string& into, std::size_t want);
     bool WaitSocket(short events) const;
 
     HttpSettings mSettings;
@@ -94,6 +95,7 @@ private:
     HttpProxy mProxy;
     std::unique_ptr<Handle> mHandle;
     std::string mPending;  // bytes read beyond the head
+    std::string mScratch;  // one read's bytes
     bool mEnded = false;   // the peer closed the connection
 };
 
