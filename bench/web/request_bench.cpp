@@ -9,6 +9,8 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,26 @@ namespace {
 
 constexpr std::size_t kBodyBytes = 1 << 20;
 constexpr int kFetches = 100;
+
+// The program folder of the run (its INI files) is a temporary folder, removed at exit.
+struct ProgramFolder {
+    ProgramFolder()
+    {
+        char pattern[] = "/tmp/mt_bench_web_XXXXXX";
+        if (!mkdtemp(pattern))
+            std::abort();
+        path = pattern;
+        std::ofstream(path + "/MRDT.ini") << "[@WebConnect]\r\n";
+        if (!InitAppGlobals(path + "/"))
+            std::abort();
+    }
+    ~ProgramFolder()
+    {
+        FreeAppGlobals();
+        std::filesystem::remove_all(path);
+    }
+    std::string path;
+};
 
 struct Fixture {
     Fixture()
@@ -27,6 +49,7 @@ struct Fixture {
             std::abort();
         server.AnswerAlways(webtest::ScriptedReply::Status(200, std::string(kBodyBytes, 'x')));
     }
+    ProgramFolder folder;
     webtest::ProtocolServer server;
     WebClientWnd client;
 };
