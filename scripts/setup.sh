@@ -22,7 +22,7 @@ packages=(
   # fonts the program draws with
   fonts-dejavu-core fonts-liberation2 fonts-noto-core
   # test tools: independent readers and signal makers
-  python3 python3-dbfread espeak-ng sox sndfile-programs poppler-utils
+  python3 python3-dbfread python3-pil espeak-ng sox sndfile-programs poppler-utils
 )
 for option in "$@"; do
   case "$option" in

@@ -1,0 +1,364 @@
+// The bitmap image: loading 1, 4, 8 and 24-bit files with and without palettes, the shared colour
+// table, refusal of files that disagree with their size, the fallback and folder prefix, colour
+// replacement on padded rows, and transparent drawing.
+#include "platform/gdi/GdiObjects.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/RasterTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tools/bitmaps/BmpWriter.h"
+#include "ui/bitmap/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bmpwriter::Colour;
+using bmpwriter::Picture;
+using testsupport::MemoryCanvas;
+
+const std::vector<Colour> kFour = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+
+std::vector<Colour> Palette(int count)
+{
+    std::vector<Colour> colours(count);
+    for (int i = 0; i < count && i < static_cast<int>(kFour.size()); ++i)
+        colours[i] = kFour[i];
+    for (int i = static_cast<int>(kFour.size()); i < count; ++i)
+        colours[i] = Colour{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+    return colours;
+}
+
+COLORREF Rgb(const Colour& c) { return RGB(c.red, c.green, c.blue); }
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Image::ResetSharedState();
+        platform::MessageBoxScript::Start();
+        mOldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(mOldFolder);
+        platform::MessageBoxScript::Stop();
+        Image::ResetSharedState();
+    }
+
+    std::string Write(const std::string& name, const Picture& picture)
+    {
+        const std::string path = folder / name;
+        bmpwriter::WriteFile(path, bmpwriter::Encode(picture));
+        return path;
+    }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::MessageBoxScript::Shown())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    testsupport::TempFolder folder;
+    std::filesystem::path mOldFolder;
+};
+
+// Pixel (x, y) of a 5 by 3 test picture: distinct per row and column.
+uint32_t Index(int x, int y) { return static_cast<uint32_t>((x + y) % 4); }
+
+struct DepthCase {
+    int bits;
+    int paletteSize;
+};
+
+class ImageDepths : public ImageTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(ImageDepths, DrawsEveryPixelWithItsPaletteColour)
+{
+    const DepthCase c = GetParam();
+    Picture picture{5, 3, c.bits, Palette(c.paletteSize)};
+    picture.pixel = c.bits == 1 ? [](int x, int y) { return static_cast<uint32_t>((x + y) % 2); } : Index;
+    CPalette palette;
+    Image image(Write("depth.bmp", picture), &palette);
+    ASSERT_TRUE(image.IsLoaded());
+    EXPECT_EQ(image.GetWidth(), 5);
+    EXPECT_EQ(image.GetHeight(), 3);
+    EXPECT_EQ(palette.GetEntryCount(), c.paletteSize);
+    EXPECT_TRUE(Shown().empty());
+
+    MemoryCanvas canvas(10, 10);
+    image.Draw(&canvas.Dc(), RECT{2, 1, 9, 9});
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(canvas->GetPixel(2 + x, 1 + y), Rgb(picture.palette[picture.pixel(x, y)])) << x << "," << y;
+    }
+    EXPECT_EQ(canvas->GetPixel(7, 1), testsupport::kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ImageDepths,
+                         ::testing::Values(DepthCase{1, 2}, DepthCase{4, 16}, DepthCase{8, 256}, DepthCase{8, 4}));
+
+TEST_F(ImageTest, TrueColourRowsOfOddWidthAreNotSheared)
+{
+    Picture picture{5, 3, 24};
+    picture.pixel = [](int x, int y) { return static_cast<uint32_t>(0x102030 * (x + 1) + 0x000008 * y); };
+    Image image(Write("true.bmp", picture), nullptr);
+    ASSERT_TRUE(image.IsLoaded());
+    EXPECT_EQ(image.GetColourCount(), 0);
+    MemoryCanvas canvas(6, 4);
+    image.Draw(&canvas.Dc(), RECT{0, 0, 6, 4});
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const uint32_t v = picture.pixel(x, y);
+            EXPECT_EQ(canvas->GetPixel(x, y), RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ImageTest, AnImageWithoutPaletteDrawsWithTheColoursOfTheLastOneLoadedWithOne)
+{
+    Picture first{2, 1, 8, Palette(4), [](int x, int) { return static_cast<uint32_t>(x + 1); }};
+    Picture second = first;
+    second.palette[1] = Colour{9, 9, 9};
+    second.palette[2] = Colour{7, 7, 7};
+    CPalette palette;
+    Image a(Write("a.bmp", first), &palette);
+    Image without(Write("b.bmp", second), nullptr);
+    MemoryCanvas canvas(2, 1);
+    without.Draw(&canvas.Dc(), RECT{0, 0, 2, 1});
+    EXPECT_EQ(canvas->GetPixel(0, 0), RGB(255, 0, 0));  // the first file's table, not its own
+    EXPECT_EQ(canvas->GetPixel(1, 0), RGB(0, 255, 0));
+
+    CPalette other;
+    Image b(Write("b.bmp", second), &other);
+    without.Draw(&canvas.Dc(), RECT{0, 0, 2, 1});
+    EXPECT_EQ(canvas->GetPixel(0, 0), RGB(9, 9, 9));
+}
+
+TEST_F(ImageTest, DrawUnscaledCropsToTheSmallerSize)
+{
+    Picture picture{4, 4, 8, Palette(4), [](int x, int y) { return static_cast<uint32_t>(y < 2 ? 1 : 2); }};
+    CPalette palette;
+    Image image(Write("crop.bmp", picture), &palette);
+    MemoryCanvas canvas(6, 6);
+    image.DrawUnscaled(&canvas.Dc(), RECT{1, 1, 4, 3});
+    EXPECT_TRUE(
+        testsupport::PixelsMatch(canvas.Dc(), 0, 0, {"......", ".rrr..", ".rrr..", "......"}, testsupport::kLegend));
+}
+
+// A damaged file is refused with its own text and never read past its bytes.
+struct DamageCase {
+    const char* name;
+    std::function<void(Picture&)> damage;
+};
+
+class ImageDamage : public ImageTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(ImageDamage, IsRefusedAsCorrupt)
+{
+    Picture picture{6, 4, 8, Palette(16), Index};
+    GetParam().damage(picture);
+    const std::string path = Write("damaged.bmp", picture);
+    CPalette palette;
+    Image image(path, &palette);
+    EXPECT_FALSE(image.IsLoaded());
+    EXPECT_EQ(image.GetWidth(), 0);
+    const std::vector<std::string> expected{path + "\n MAY BE CORRUPT", "Can't Load Bitmap", "No Bitmap\n" + path};
+    EXPECT_EQ(Shown(), expected);
+    MemoryCanvas canvas(4, 4);
+    image.Draw(&canvas.Dc(), RECT{0, 0, 4, 4});
+    EXPECT_EQ(canvas->GetPixel(0, 0), testsupport::kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImageDamage,
+    ::testing::Values(DamageCase{"PixelsCutShort", [](Picture& p) { p.truncateBy = 3; }},
+                      DamageCase{"OffsetPastTheEnd", [](Picture& p) { p.offsetAdjust = 10000; }},
+                      DamageCase{"OffsetInsideTheColourTable", [](Picture& p) { p.offsetAdjust = -8; }},
+                      DamageCase{"MoreColoursThanTheDepthHolds", [](Picture& p) { p.clrUsed = 300; }},
+                      DamageCase{"ColourCountBeyondTheColourTable",
+                                 [](Picture& p) {
+                                     p.clrUsed = 16;
+                                     p.palette.resize(2);
+                                 }},
+                      DamageCase{"LastPaddingByteMissing", [](Picture& p) { p.truncateBy = 1; }},
+                      DamageCase{"HeightZero", [](Picture& p) { p.height = 0; }},
+                      DamageCase{"Compressed", [](Picture& p) { p.compression = 1; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImageTest, AWidthOrHeightBeyondTheFileIsRefused)
+{
+    for (const auto& [width, height] : {std::pair{0x7FFFFFF0, 2}, std::pair{2, 0x7FFFFFF0}, std::pair{-4, 2}}) {
+        Picture picture{6, 4, 8, Palette(4), Index};
+        std::vector<uint8_t> bytes = bmpwriter::Encode(picture);
+        for (int k = 0; k < 4; ++k) {
+            bytes[18 + k] = static_cast<uint8_t>(static_cast<uint32_t>(width) >> (8 * k));
+            bytes[22 + k] = static_cast<uint8_t>(static_cast<uint32_t>(height) >> (8 * k));
+        }
+        const std::string path = folder / "big.bmp";
+        bmpwriter::WriteFile(path, bytes);
+        platform::MessageBoxScript::ClearRecord();
+        Image image(path, nullptr);
+        EXPECT_FALSE(image.IsLoaded()) << width << " x " << height;
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_EQ(Shown().front(), path + "\n MAY BE CORRUPT");
+    }
+}
+
+TEST_F(ImageTest, AShortFileOrAnotherKindIsNotLoaded)
+{
+    const std::string shortPath = folder.Write("short.bmp", "BM1234");
+    const std::string otherPath = folder.Write("other.bmp", std::string(80, 'x'));
+    Image shortImage(shortPath, nullptr);
+    Image other(otherPath, nullptr);
+    EXPECT_FALSE(shortImage.IsLoaded());
+    EXPECT_FALSE(other.IsLoaded());
+    const std::vector<std::string> expected{"Can't Load Bitmap", "No Bitmap\n" + shortPath, "Can't Load Bitmap",
+                                            "No Bitmap\n" + otherPath};
+    EXPECT_EQ(Shown(), expected);
+}
+
+TEST_F(ImageTest, AMissingFileGivesTheFallbackWithoutFurtherMessage)
+{
+    Picture fallback{3, 2, 8, Palette(4), Index};
+    Image::SetFallbackImage(Write("Missing.bmp", fallback));
+    const std::string missing = folder / "nothere.bmp";
+    Image image(missing, nullptr);
+    EXPECT_TRUE(image.IsLoaded());
+    EXPECT_EQ(image.GetWidth(), 3);
+    EXPECT_EQ(Shown(), std::vector<std::string>{missing + "\n NOT FOUND"});
+
+    Image::SetFallbackImage("");
+    platform::MessageBoxScript::ClearRecord();
+    Image empty(missing, nullptr);
+    EXPECT_FALSE(empty.IsLoaded());
+    const std::vector<std::string> expected{missing + "\n NOT FOUND", "No Bitmap\n" + missing};
+    EXPECT_EQ(Shown(), expected);
+}
+
+TEST_F(ImageTest, APathThatDoesNotOpenIsTriedBehindTheFolderPrefix)
+{
+    std::filesystem::create_directories(folder / "prog/KestrelBitmaps");
+    Picture picture{2, 2, 8, Palette(4), Index};
+    bmpwriter::WriteFile(folder / "prog/KestrelBitmaps/ID_X_RES.BMP", bmpwriter::Encode(picture));
+    Image::SetFolderPrefix(folder / "prog/");
+    Image image("KestrelBitmaps\\id_x_res.bmp", nullptr);
+    EXPECT_TRUE(image.IsLoaded());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ImageTest, ReplacesAPaletteIndexInEveryPixel)
+{
+    Picture picture{5, 2, 8, Palette(16), [](int x, int) { return x % 2 ? 15u : 3u; }};
+    CPalette palette;
+    Image image(Write("swap.bmp", picture), &palette);
+    image.ReplaceColorIndex(15, 2);
+    MemoryCanvas canvas(5, 2);
+    image.Draw(&canvas.Dc(), RECT{0, 0, 5, 2});
+    EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {"bgbgb", "bgbgb"}, testsupport::kLegend));
+}
+
+// Width 5 at 24 bits: 15 bytes of pixels and one of padding a row. Every pixel of the "from"
+// colour changes (the last one too), the padding and the other pixels do not.
+TEST_F(ImageTest, TrueColourReplacementWalksRowsWithTheirPadding)
+{
+    Picture paletteFile{1, 1, 8, Palette(16), Index};
+    CPalette palette;
+    Image carrier(Write("pal.bmp", paletteFile), &palette);
+    carrier.SetPalette(&palette);
+
+    Picture picture{5, 3, 24};
+    picture.pixel = [](int x, int y) { return (x + y) % 2 ? 0xFF0000u : 0x0000FFu; };  // red or blue
+    std::vector<uint8_t> bytes = bmpwriter::Encode(picture);
+    const size_t pixelStart = bytes.size() - 16 * 3;
+    for (int row = 0; row < 3; ++row)
+        bytes[pixelStart + row * 16 + 15] = 0xFF;  // padding that looks like a colour byte
+    const std::string path = folder / "true.bmp";
+    bmpwriter::WriteFile(path, bytes);
+    Image image(path, nullptr);
+    ASSERT_TRUE(image.IsLoaded());
+    image.ReplaceColorIndex(1, 2);  // red to green
+
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(image.Pixels()[row * 16 + 15], 0xFF) << "padding of row " << row;
+    MemoryCanvas canvas(5, 3);
+    image.Draw(&canvas.Dc(), RECT{0, 0, 5, 3});
+    EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {"bgbgb", "gbgbg", "bgbgb"}, testsupport::kLegend));
+    std::ifstream dump(folder / "WhatsUp.txt");
+    const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Changed \n"), std::string::npos);
+}
+
+TEST_F(ImageTest, TheOnlyPixelOfASmallTrueColourImageIsReplaced)
+{
+    Picture paletteFile{1, 1, 8, Palette(16), Index};
+    CPalette palette;
+    Image carrier(Write("pal.bmp", paletteFile), &palette);
+    carrier.SetPalette(&palette);
+    Picture picture{1, 1, 24, {}, [](int, int) { return 0xFF0000u; }};
+    Image image(Write("one.bmp", picture), nullptr);
+    image.ReplaceColorIndex(1, 3);
+    EXPECT_EQ(image.Pixels()[0], 0xFF);  // blue
+    EXPECT_EQ(image.Pixels()[2], 0x00);
+}
+
+TEST_F(ImageTest, TwoToneReplacementSplitsAtHalfThePixelBytes)
+{
+    Picture picture{4, 2, 8, Palette(16), [](int, int) { return 15u; }};
+    Image image(Write("two.bmp", picture), nullptr);
+    image.ReplaceColorIndexTwoTone(15, 1, 2);
+    const std::vector<uint8_t> expected{2, 2, 2, 2, 2, 1, 1, 1};  // byte 4 is exactly half: lower
+    EXPECT_EQ(image.Pixels(), expected);
+}
+
+TEST_F(ImageTest, TransparentDrawingSkipsTheIndexAndAdvancesPaddedRows)
+{
+    // Width 5 at 8 bits: 8 bytes a row.
+    Picture picture{5, 2, 8, Palette(16), [](int x, int y) { return x == 2 ? 15u : (y == 0 ? 1u : 3u); }};
+    CPalette palette;
+    Image image(Write("t.bmp", picture), &palette);
+    EXPECT_EQ(image.Pixels().size(), 16u);
+    MemoryCanvas canvas(7, 4);
+    image.DrawTransparent(15, &canvas.Dc(), 1, 0);
+    // The bottom row lands on y + height, the top row on y + 1.
+    EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {".......", ".rr.rr.", ".bb.bb.", "......."},
+                                         testsupport::kLegend));
+}
+
+TEST_F(ImageTest, TransparentTrueColourSkipsThePaletteColour)
+{
+    Picture paletteFile{1, 1, 8, Palette(16), Index};
+    CPalette palette;
+    Image carrier(Write("pal.bmp", paletteFile), &palette);
+    carrier.SetPalette(&palette);
+    Picture picture{5, 1, 24, {}, [](int x, int) { return x % 2 ? 0x00FF00u : 0x0000FFu; }};
+    Image image(Write("t24.bmp", picture), nullptr);
+    MemoryCanvas canvas(5, 2);
+    image.DrawTransparent(2, &canvas.Dc(), 0, 0);  // entry 2 is green
+    EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {".....", "b.b.b"}, testsupport::kLegend));
+}
+
+// A file written by another program (Pillow): an 8-bit image with its palette.
+TEST_F(ImageTest, ReadsABitmapWrittenByPillow)
+{
+    const std::string path = MT_BINARY_DIR "/tests/ui/fixtures/pillow_8bit.bmp";
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "python3-pil was not found when the build was configured";
+    CPalette palette;
+    Image image(path, &palette);
+    ASSERT_TRUE(image.IsLoaded());
+    EXPECT_EQ(image.GetWidth(), 7);
+    EXPECT_EQ(image.GetHeight(), 3);
+    MemoryCanvas canvas(7, 3);
+    image.Draw(&canvas.Dc(), RECT{0, 0, 7, 3});
+    // The picture: a red top row, a green middle row, a blue bottom row, its last pixel white.
+    EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {"rrrrrrr", "ggggggg", "bbbbbb."}, testsupport::kLegend));
+}
+
+}  // namespace

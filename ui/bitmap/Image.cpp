@@ -1,0 +1,272 @@
+#include "ui/bitmap/Image.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/gdi/DC.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/winconst.h"
+#include "ui/bitmap/BmpFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// The header and colour table every image draws with.
+struct SharedInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+};
+
+struct ImageShared {
+    SharedInfo info;
+    CPalette* palette = nullptr;
+    std::string fallback;
+    std::string prefix;
+};
+
+ImageShared& Shared()
+{
+    static ImageShared shared;
+    return shared;
+}
+
+void Tell(const std::string& text, UINT type = MB_OK) { AfxMessageBox(text.c_str(), type); }
+
+// Closes the dump file however the replacement ends.
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+Image::Image(const std::string& path, CPalette* paletteToFill) : mPaletteToFill(paletteToFill)
+{
+    if (Load(path, paletteToFill, false))
+        return;
+    const std::string fallback = Shared().fallback;
+    if (!fallback.empty()) {
+        Load(fallback, paletteToFill, true);
+        return;
+    }
+    Tell("No Bitmap\n" + path);
+}
+
+Image::~Image() = default;
+
+bool Image::ReadFile(const std::string& path, std::vector<uint8_t>& bytes) const
+{
+    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
+    if (!in && !Shared().prefix.empty())
+        in.open(platform::ResolvePath(Shared().prefix + path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool Image::Load(const std::string& path, CPalette* paletteToFill, bool quiet)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes)) {
+        if (!quiet)
+            Tell(path + "\n NOT FOUND");
+        return false;
+    }
+    bmp::BmpFile file;
+    const bmp::ParseResult result = bmp::ParseBmp(bytes.data(), bytes.size(), paletteToFill != nullptr, file);
+    if (result != bmp::ParseResult::Ok) {
+        if (!quiet) {
+            if (result == bmp::ParseResult::Damaged)
+                Tell(path + "\n MAY BE CORRUPT");
+            Tell("Can't Load Bitmap", MB_OK | MB_ICONINFORMATION);
+        }
+        return false;
+    }
+
+    mFileHeader = file.fileHeader;
+    mInfo = file.infoHeader;
+    mColourCount = file.colourCount;
+    mStride = file.stride;
+    mPixels = std::move(file.pixels);
+    mBounds = RECT{0, 0, mInfo.biWidth, mInfo.biHeight};
+
+    if (paletteToFill && mColourCount > 0) {
+        SharedInfo& shared = Shared().info;
+        std::fill(std::begin(shared.colours), std::end(shared.colours), RGBQUAD{});
+        std::copy(file.colours.begin(), file.colours.end(), shared.colours);
+        std::vector<uint8_t> record(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * mColourCount);
+        auto* palette = reinterpret_cast<LOGPALETTE*>(record.data());
+        palette->palVersion = 0x300;
+        palette->palNumEntries = static_cast<WORD>(mColourCount);
+        for (int i = 0; i < mColourCount; ++i) {
+            const RGBQUAD& c = file.colours[i];
+            palette->palPalEntry[i] = PALETTEENTRY{c.rgbRed, c.rgbGreen, c.rgbBlue, 0};
+        }
+        paletteToFill->DeleteObject();
+        if (paletteToFill->CreatePalette(palette))
+            mPalette = paletteToFill;
+    }
+    return true;
+}
+
+const BITMAPINFO* Image::PrepareInfo() const
+{
+    SharedInfo& shared = Shared().info;
+    shared.header = mInfo;
+    return reinterpret_cast<const BITMAPINFO*>(&shared);
+}
+
+void Image::Draw(CDC* dc, const RECT& rect) const
+{
+    if (!dc || !IsLoaded())
+        return;
+    const int rows = std::min<int>(GetHeight(), std::max<int>(0, rect.bottom - rect.top));
+    dc->SetDIBitsToDevice(rect.left, rect.top, GetWidth(), GetHeight(), 0, 0, 0, rows, mPixels.data(), PrepareInfo(),
+                          DIB_RGB_COLORS);
+}
+
+void Image::DrawPart(CDC* dc, const RECT& destination, const RECT& source) const
+{
+    StretchDraw(dc, destination, source, SRCCOPY);
+}
+
+void Image::DrawUnscaled(CDC* dc, const RECT& rect) const
+{
+    const int width = std::min<int>(GetWidth(), rect.right - rect.left);
+    const int height = std::min<int>(GetHeight(), rect.bottom - rect.top);
+    if (width <= 0 || height <= 0)
+        return;
+    const RECT destination{rect.left, rect.top, rect.left + width, rect.top + height};
+    const RECT source{0, GetHeight() - height, width, GetHeight()};
+    StretchDraw(dc, destination, source, SRCCOPY);
+}
+
+void Image::StretchDraw(CDC* dc, const RECT& destination, const RECT& source, DWORD rop) const
+{
+    if (!dc || !IsLoaded())
+        return;
+    dc->StretchDIBits(destination.left, destination.top, destination.right - destination.left,
+                      destination.bottom - destination.top, source.left, source.top, source.right - source.left,
+                      source.bottom - source.top, mPixels.data(), PrepareInfo(), DIB_RGB_COLORS, rop);
+}
+
+CPalette* Image::PaletteInUse() const { return mPalette ? mPalette : Shared().palette; }
+
+COLORREF Image::PaletteColour(int index) const
+{
+    if (index < 0 || index > 255)
+        return CLR_INVALID;
+    if (CPalette* palette = PaletteInUse()) {
+        PALETTEENTRY entry;
+        if (palette->GetPaletteEntries(static_cast<UINT>(index), 1, &entry) == 1)
+            return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+        return CLR_INVALID;
+    }
+    const RGBQUAD& c = Shared().info.colours[index];
+    return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+
+int Image::PixelIndex(const uint8_t* row, int x) const
+{
+    switch (mInfo.biBitCount) {
+    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4: return x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+    default: return row[x];
+    }
+}
+
+void Image::DrawTransparent(int index, CDC* dc, int x, int y) const
+{
+    if (!dc || !IsLoaded())
+        return;
+    const int width = GetWidth();
+    const int height = GetHeight();
+    const bool trueColour = mInfo.biBitCount == 24;
+    const COLORREF skip = PaletteColour(index);
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* row = mPixels.data() + static_cast<size_t>(r) * mStride;
+        const int py = y + height - r;
+        for (int c = 0; c < width; ++c) {
+            if (trueColour) {
+                const uint8_t* p = row + c * 3;
+                const COLORREF colour = RGB(p[2], p[1], p[0]);
+                if (colour != skip)
+                    dc->SetPixel(x + c, py, colour);
+                continue;
+            }
+            const int pixel = PixelIndex(row, c);
+            if (pixel != index)
+                dc->SetPixel(x + c, py, PaletteColour(pixel));
+        }
+    }
+}
+
+void Image::SetPalette(CPalette* palette)
+{
+    mPalette = palette;
+    Shared().palette = palette;
+}
+
+void Image::ReplaceColorIndex(int from, int to)
+{
+    if (!IsLoaded())
+        return;
+    if (mColourCount != 0) {
+        for (uint8_t& byte : mPixels) {
+            if (byte == from)
+                byte = static_cast<uint8_t>(to);
+        }
+        return;
+    }
+    if (mInfo.biBitCount != 24)
+        return;
+    if (!PaletteInUse())
+        return;
+    const COLORREF fromColour = PaletteColour(from);
+    const COLORREF toColour = PaletteColour(to);
+    if (fromColour == CLR_INVALID || toColour == CLR_INVALID)
+        return;
+    std::unique_ptr<FILE, FileCloser> dump(std::fopen("WhatsUp.txt", "w"));
+    for (int r = 0; r < GetHeight(); ++r) {
+        for (int c = 0; c < GetWidth(); ++c) {
+            const size_t offset = static_cast<size_t>(r) * mStride + static_cast<size_t>(c) * 3;
+            uint8_t* p = mPixels.data() + offset;
+            // The bytes are blue, green, red: read in this order they make the COLORREF.
+            const COLORREF value = (static_cast<COLORREF>(p[0]) << 16) | (static_cast<COLORREF>(p[1]) << 8) | p[2];
+            if (dump) {
+                for (int k = 0; k < 3; ++k)
+                    std::fprintf(dump.get(), "%d %d %x \n", int(offset + k), int(offset + k), p[k]);
+                std::fprintf(dump.get(), " %x \n", value);
+            }
+            if (value != fromColour)
+                continue;
+            if (dump)
+                std::fprintf(dump.get(), "Changed \n");
+            p[0] = GetBValue(toColour);
+            p[1] = GetGValue(toColour);
+            p[2] = GetRValue(toColour);
+        }
+    }
+}
+
+void Image::ReplaceColorIndexTwoTone(int from, int upper, int lower)
+{
+    const size_t half = mPixels.size() / 2;
+    for (size_t i = 0; i < mPixels.size(); ++i) {
+        if (mPixels[i] == from)
+            mPixels[i] = static_cast<uint8_t>(i > half ? upper : lower);
+    }
+}
+
+CPalette* Image::GetImagePalette() { return Shared().palette; }
+
+void Image::SetFallbackImage(const std::string& path) { Shared().fallback = path; }
+
+void Image::SetFolderPrefix(const std::string& prefix) { Shared().prefix = prefix; }
+
+const RGBQUAD* Image::SharedColourTable() { return Shared().info.colours; }
+
+void Image::ResetSharedState() { Shared() = ImageShared{}; }
