@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
+#include "platform/ui/DialogScript.h"
+
 #include "platform/winconst.h"
 #include "platform/window/ScreenPresence.h"
 
@@ -42,12 +44,14 @@ void MessageBoxScript::Start(std::vector<int> answers)
     S().answers.assign(answers.begin(), answers.end());
     S().shown.clear();
     S().beeps.clear();
+    DialogScript::Reset();
 }
 
 void MessageBoxScript::Stop()
 {
     S().active = false;
     S().answers.clear();
+    DialogScript::Reset();
 }
 
 bool MessageBoxScript::Active() { return S().active; }

@@ -1,5 +1,6 @@
 // Message boxes and beeps. A test can switch to scripted answers: every box shown is recorded
 // (text, caption, type) and answered from a list, or by its default button when the list is empty.
+// The same switch gives modal dialogs and common dialogs scripted answers (DialogScript.h).
 #pragma once
 
 #include "platform/windef.h"

@@ -9,8 +9,11 @@
 // code never names a backend and draws only through the layer's drawing calls (Paint.h, on each window's back buffer).
 #pragma once
 
+#include "platform/window/ControlView.h"
+#include "platform/window/FileChooser.h"
 #include "platform/windef.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -68,6 +71,15 @@ public:
     // Shows a modal box, running the program's loop under it, and answers the button chosen.
     virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
     virtual void Beep() = 0;
+
+    // ---- standard controls, menus, common dialogs ----
+    // A view that shows a standard control's state; null when the presence shows none.
+    virtual std::unique_ptr<ControlView> CreateControlView(CWnd*) { return nullptr; }
+    // Shows popup menu `menu` at a screen point, runs the program's loop until the user chooses or
+    // dismisses it, and answers the command chosen (0: none).
+    virtual UINT TrackPopup(HMENU, POINT, CWnd*) { return 0; }
+    // Asks the user for a file or folder; nothing when cancelled or when there is no one to ask.
+    virtual std::optional<std::string> ChooseFile(const FileChooserRequest&) { return std::nullopt; }
 
 protected:
     // Never deleted through this interface; a presence without state can then be trivially

@@ -14,6 +14,8 @@ class WindowTable {
 public:
     static HWND Add(CWnd* wnd);
     static void Remove(HWND hwnd);
+    // The window `hwnd` is now `wnd`'s (subclassing).
+    static void Replace(HWND hwnd, CWnd* wnd);
     static CWnd* Find(HWND hwnd);
     static int Count();
     // A live visible window that the screen presence does not show whose update area is not empty.

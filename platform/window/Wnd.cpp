@@ -60,6 +60,12 @@ void WindowTable::Remove(HWND hwnd)
     Table().ordered.erase(hwnd.id);
 }
 
+void WindowTable::Replace(HWND hwnd, CWnd* wnd)
+{
+    Table().windows[hwnd.id] = wnd;
+    Table().ordered[hwnd.id] = wnd;
+}
+
 CWnd* WindowTable::Find(HWND hwnd)
 {
     if (!hwnd)

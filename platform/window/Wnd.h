@@ -196,7 +196,18 @@ public:
 
     bool IsMessageOnly() const { return m_messageOnly; }
 
+    // Subclassing: this object, attached to no window yet, becomes the object of the existing
+    // window `hwnd` (its handle, id, place, state and children move to it), so its message map sees
+    // the window's messages first. The object it replaces is told nothing more and is deleted when
+    // it deleted itself on destruction. FALSE for a stale handle or when this object has a window.
+    BOOL SubclassWindow(HWND hwnd);
+    // SubclassWindow of the child `id` of `parent` (a dialog's control).
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
 protected:
+    // Called on the new object after SubclassWindow moved a window to it, with the object it replaced
+    // (still alive), so a control class can move its own state.
+    virtual void TakeOverFrom(CWnd& previous);
     // Called after the window is destroyed and its handle is stale; the last thing that happens to it.
     virtual void PostNcDestroy();
     // Windows that delete themselves when destroyed set this.

@@ -1,0 +1,50 @@
+#include "platform/ui/DialogScript.h"
+
+#include "platform/controls/UserInput.h"
+#include "platform/dialog/Dialog.h"
+
+#include <deque>
+
+namespace platform {
+namespace {
+
+struct DialogScriptState {
+    std::deque<std::vector<DialogStep>> answers;
+    std::vector<ShownDialog> shown;
+};
+
+DialogScriptState& D()
+{
+    static DialogScriptState s;
+    return s;
+}
+
+}  // namespace
+
+void DialogScript::Add(std::vector<DialogStep> steps) { D().answers.push_back(std::move(steps)); }
+
+void DialogScript::AddAnswer(int id)
+{
+    Add({[id](CDialog& dialog) { ClickDialogButton(dialog, id); }});
+}
+
+const std::vector<ShownDialog>& DialogScript::Shown() { return D().shown; }
+
+std::optional<std::vector<DialogStep>> DialogScript::TakeAnswer()
+{
+    if (D().answers.empty())
+        return std::nullopt;
+    std::vector<DialogStep> steps = std::move(D().answers.front());
+    D().answers.pop_front();
+    return steps;
+}
+
+void DialogScript::Record(ShownDialog shown) { D().shown.push_back(std::move(shown)); }
+
+void DialogScript::Reset()
+{
+    D().answers.clear();
+    D().shown.clear();
+}
+
+}  // namespace platform

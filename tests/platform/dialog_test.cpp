@@ -1,0 +1,316 @@
+// Dialogs from templates, their modal and modeless runs, data exchange and validation, the
+// standard controls and their notifications, all headless with scripted answers.
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ProgressCtrl.h"
+#include "platform/controls/ScrollBarControl.h"
+#include "platform/controls/UserInput.h"
+#include "platform/dialog/DataExchange.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/platform/data/DialogIds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DialogScript;
+using platform::MessageBoxScript;
+using testsupport::RecordingWnd;
+
+// The notifications a dialog's map saw, as "id:code".
+class EveryControlDialog : public CDialog {
+public:
+    explicit EveryControlDialog(CWnd* parent = nullptr) : CDialog(IDD_EVERY_CONTROL, parent) {}
+
+    std::string name = "Ann";
+    std::string notes;
+    int count = 5;
+    double ratio = 1.5;
+    int hints = 1;
+    int speed = 1;
+    int level = 0;
+    std::string voice = "Male";
+    std::string language;
+    std::vector<std::string> seen;
+
+    BOOL OnInitDialog() override
+    {
+        auto* levels = static_cast<CComboBox*>(GetDlgItem(IDC_LEVEL));
+        for (const char* text : {"Beginner", "Intermediate", "Advanced"})
+            levels->AddString(text);
+        auto* voices = static_cast<CComboBox*>(GetDlgItem(IDC_VOICE));
+        for (const char* text : {"Female", "Male"})
+            voices->AddString(text);
+        auto* languages = static_cast<CComboBox*>(GetDlgItem(IDC_LANGUAGE));
+        for (const char* text : {"French", "German", "Spanish"})
+            languages->AddString(text);
+        auto* words = static_cast<CListBox*>(GetDlgItem(IDC_WORDS));
+        for (const char* text : {"house\tdas Haus", "tree\tder Baum", "cat\tdie Katze"})
+            words->AddString(text);
+        const int stops[] = {5, 10};
+        words->SetTabStops(2, stops);
+        return CDialog::OnInitDialog();
+    }
+
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, IDC_NAME, name);
+        DDV_MaxChars(dx, name, 20);
+        DDX_Text(dx, IDC_NOTES, notes);
+        DDX_Text(dx, IDC_COUNT, count);
+        DDV_MinMaxInt(dx, count, 1, 100);
+        DDX_Text(dx, IDC_RATIO, ratio);
+        DDV_MinMaxDouble(dx, ratio, 0.0, 2.0);
+        DDX_Check(dx, IDC_SHOW_HINTS, hints);
+        DDX_Radio(dx, IDC_SPEED_SLOW, speed);
+        DDX_CBIndex(dx, IDC_LEVEL, level);
+        DDX_CBString(dx, IDC_VOICE, voice);
+        DDX_Text(dx, IDC_LANGUAGE, language);
+    }
+
+protected:
+    void OnNameChange() { seen.push_back("name changed"); }
+    void OnWordsChange() { seen.push_back("words selection"); }
+    void OnWordsDoubleClick() { seen.push_back("words double click"); }
+    void OnLevelChange() { seen.push_back("level selection"); }
+    void OnLevelChosen() { seen.push_back("level chosen"); }
+    void OnVoiceEdited() { seen.push_back("voice edited"); }
+    void OnApply() { seen.push_back("apply"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(EveryControlDialog, CDialog)
+ON_EN_CHANGE(IDC_NAME, OnNameChange)
+ON_LBN_SELCHANGE(IDC_WORDS, OnWordsChange)
+ON_LBN_DBLCLK(IDC_WORDS, OnWordsDoubleClick)
+ON_CBN_SELCHANGE(IDC_LEVEL, OnLevelChange)
+ON_CBN_SELENDOK(IDC_LEVEL, OnLevelChosen)
+ON_CBN_EDITCHANGE(IDC_VOICE, OnVoiceEdited)
+ON_BN_CLICKED(IDC_APPLY, OnApply)
+END_MESSAGE_MAP()
+
+// Ends itself after three ticks of its timer, telling a frame window about each.
+class TimedDialog : public CDialog {
+public:
+    TimedDialog(CWnd* parent, CWnd* frameWnd) : CDialog(IDD_EMPTY, parent), mFrame(frameWnd) {}
+    BOOL OnInitDialog() override
+    {
+        SetTimer(7, 100);
+        mFrame->PostMessage(WM_USER + 244, 1);
+        return TRUE;
+    }
+    int ticks = 0;
+
+protected:
+    afx_msg void OnTimer(UINT_PTR id)
+    {
+        ++ticks;
+        mFrame->SendMessage(WM_USER + 244, 2);
+        if (ticks == 3) {
+            KillTimer(id);
+            EndDialog(1205);
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CWnd* mFrame;
+};
+BEGIN_MESSAGE_MAP(TimedDialog, CDialog)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+class Dialogs : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        platform::SetDialogBaseUnits(8, 16);
+        MessageBoxScript::Start();
+    }
+    void TearDown() override
+    {
+        MessageBoxScript::Stop();
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(Dialogs, EveryControlKindOpensModalTakesTypingAndBringsTheValuesBack)
+{
+    EveryControlDialog dialog;
+    DialogScript::Add({[&](CDialog& d) {
+        // The members were put into the controls before the first step (filling the name sent EN_CHANGE).
+        EXPECT_EQ(dialog.seen, std::vector<std::string>{"name changed"});
+        dialog.seen.clear();
+        EXPECT_EQ(d.GetDlgItemTextString(IDC_NAME), "Ann");
+        EXPECT_EQ(d.GetDlgItemTextString(IDC_COUNT), "5");
+        EXPECT_EQ(d.GetDlgItemTextString(IDC_RATIO), "1.5");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SHOW_HINTS), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SPEED_FAST), 1u);
+        EXPECT_EQ(d.GetDlgItemTextString(IDC_VOICE), "Male");
+        EXPECT_TRUE(platform::TypeText(d, IDC_NAME, "Beatrice"));
+        EXPECT_TRUE(platform::TypeText(d, IDC_NOTES, "line one\r\nline two"));
+        EXPECT_TRUE(platform::TypeText(d, IDC_COUNT, "42"));
+        EXPECT_TRUE(platform::TypeText(d, IDC_RATIO, "0.25"));
+        EXPECT_TRUE(platform::ClickDialogButton(d, IDC_SHOW_HINTS));
+        EXPECT_TRUE(platform::ClickDialogButton(d, IDC_SPEED_SLOW));
+        EXPECT_TRUE(platform::SelectListItem(d, IDC_LEVEL, 2));
+        EXPECT_TRUE(platform::TypeText(d, IDC_VOICE, "Robot"));
+        EXPECT_TRUE(platform::SelectListItem(d, IDC_LANGUAGE, 1));
+        EXPECT_TRUE(platform::SelectListItem(d, IDC_WORDS, 0));
+        EXPECT_TRUE(platform::DoubleClickListItem(d, IDC_WORDS, 1));
+        EXPECT_TRUE(platform::ClickDialogButton(d, IDC_APPLY));
+        EXPECT_FALSE(platform::TypeText(d, IDC_SHOW_HINTS, "not an edit"));
+        EXPECT_TRUE(platform::ClickDialogButton(d, IDOK));
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, "Beatrice");
+    EXPECT_EQ(dialog.notes, "line one\r\nline two");
+    EXPECT_EQ(dialog.count, 42);
+    EXPECT_DOUBLE_EQ(dialog.ratio, 0.25);
+    EXPECT_EQ(dialog.hints, 0);
+    EXPECT_EQ(dialog.speed, 0);
+    EXPECT_EQ(dialog.level, 2);
+    EXPECT_EQ(dialog.voice, "Robot");
+    EXPECT_EQ(dialog.language, "German");
+    EXPECT_EQ(dialog.seen,
+              (std::vector<std::string>{"name changed", "level selection", "level chosen", "voice edited",
+                                        "words selection", "words selection", "words double click", "apply"}));
+    EXPECT_FALSE(dialog.m_hWnd);
+    ASSERT_EQ(DialogScript::Shown().size(), 1u);
+    EXPECT_EQ(DialogScript::Shown()[0].templateId, static_cast<UINT>(IDD_EVERY_CONTROL));
+    EXPECT_EQ(DialogScript::Shown()[0].caption, "Every Control");
+    EXPECT_EQ(DialogScript::Shown()[0].result, IDOK);
+    EXPECT_TRUE(MessageBoxScript::Shown().empty());
+}
+
+TEST_F(Dialogs, AValueOutsideItsRangeKeepsTheDialogOpenWithTheFrameworkMessage)
+{
+    struct Case {
+        int control;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {IDC_COUNT, "500", "Please enter an integer between 1 and 100."},
+        {IDC_COUNT, "0", "Please enter an integer between 1 and 100."},
+        {IDC_COUNT, "12abc", "Please enter an integer."},
+        {IDC_COUNT, "", "Please enter an integer."},
+        {IDC_RATIO, "2.5", "Please enter a number between 0 and 2."},
+        {IDC_RATIO, "x", "Please enter a number."},
+    };
+    for (const Case& c : cases) {
+        MessageBoxScript::Start();
+        EveryControlDialog dialog;
+        DialogScript::Add({[&](CDialog& d) {
+                               platform::TypeText(d, c.control, c.typed);
+                               platform::ClickDialogButton(d, IDOK);
+                           },
+                           [&](CDialog& d) {
+                               // Still open, the faulty field focused with its text selected.
+                               EXPECT_TRUE(d.InModalLoop()) << c.typed;
+                               EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(c.control)) << c.typed;
+                               int start = -1, end = -1;
+                               static_cast<CEdit*>(d.GetDlgItem(c.control))->GetSel(start, end);
+                               EXPECT_EQ(start, 0);
+                               EXPECT_EQ(end, static_cast<int>(std::strlen(c.typed)));
+                               platform::TypeText(d, c.control, "1");
+                               platform::ClickDialogButton(d, IDOK);
+                           }});
+        EXPECT_EQ(dialog.DoModal(), IDOK) << c.typed;
+        ASSERT_EQ(MessageBoxScript::Shown().size(), 1u) << c.typed;
+        EXPECT_EQ(MessageBoxScript::Shown()[0].text, c.message);
+        EXPECT_EQ(MessageBoxScript::Shown()[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+        EXPECT_EQ(c.control == IDC_COUNT ? dialog.count : static_cast<int>(dialog.ratio), 1);
+    }
+}
+
+TEST_F(Dialogs, TextLongerThanItsLimitIsRefusedAndTheLimitStopsTyping)
+{
+    EveryControlDialog dialog;
+    dialog.name = std::string(25, 'x');  // loaded as it is; the limit binds what is typed
+    DialogScript::Add({[](CDialog& d) {
+                           auto* edit = static_cast<CEdit*>(d.GetDlgItem(IDC_NAME));
+                           EXPECT_EQ(edit->GetLimitText(), 20u);
+                           platform::ClickDialogButton(d, IDOK);
+                       },
+                       [](CDialog& d) {
+                           EXPECT_TRUE(d.InModalLoop());
+                           platform::TypeText(d, IDC_NAME, std::string(30, 'y'));
+                           EXPECT_EQ(d.GetDlgItemTextString(IDC_NAME), std::string(20, 'y'));
+                           platform::ClickDialogButton(d, IDOK);
+                       }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, std::string(20, 'y'));
+    ASSERT_FALSE(MessageBoxScript::Shown().empty());
+    EXPECT_EQ(MessageBoxScript::Shown()[0].text, "Please enter no more than 20 characters.");
+}
+
+TEST_F(Dialogs, WithoutAnAnswerOrWhenTheStepsRunOutTheDialogIsCancelled)
+{
+    EveryControlDialog unanswered;
+    EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+    EveryControlDialog leftOpen;
+    DialogScript::Add({[](CDialog& d) { platform::TypeText(d, IDC_COUNT, "77"); }});
+    EXPECT_EQ(leftOpen.DoModal(), IDCANCEL);
+    EXPECT_EQ(leftOpen.count, 5);  // no data exchange on cancel
+    ASSERT_EQ(DialogScript::Shown().size(), 2u);
+    EXPECT_FALSE(DialogScript::Shown()[0].leftOpen);
+    EXPECT_TRUE(DialogScript::Shown()[1].leftOpen);
+    EXPECT_EQ(platform::LiveWindowCount(), 0);
+}
+
+TEST_F(Dialogs, AMissingTemplateGivesMinusOne)
+{
+    CDialog dialog(4242);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_FALSE(dialog.Create(4242));
+}
+
+TEST_F(Dialogs, ControlsArePlacedInDialogUnitsAndTheDialogIsCentredOnItsOwner)
+{
+    RecordingWnd* frame = Top("frame", RECT{100, 100, 900, 700});
+    EveryControlDialog dialog(frame);
+    RECT editRect{}, dialogRect{}, client{};
+    bool ownerDisabled = false;
+    DialogScript::Add({[&](CDialog& d) {
+        ownerDisabled = !frame->IsWindowEnabled();
+        d.GetDlgItem(IDC_NAME)->GetWindowRect(&editRect);
+        d.ScreenToClient(&editRect);
+        d.GetWindowRect(&dialogRect);
+        d.GetClientRect(&client);
+    }});
+    dialog.DoModal();
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+    // 50, 5, 100, 12 dialog units at base units 8 x 16.
+    EXPECT_EQ(editRect, (RECT{100, 10, 300, 34}));
+    EXPECT_EQ(client.right, 520);
+    EXPECT_EQ(client.bottom, 400);
+    const int width = dialogRect.right - dialogRect.left;
+    const int height = dialogRect.bottom - dialogRect.top;
+    EXPECT_EQ(dialogRect.left, 100 + (800 - width) / 2);
+    EXPECT_NEAR(dialogRect.top, 100 + (600 - height) / 2, 30);  // the frame's caption moves its client area
+}
+
+TEST_F(Dialogs, TheModalLoopKeepsDispatchingPostsSendsAndTimers)
+{
+    // Not scripted: the real loop runs until a timer the dialog set ends it.
+    MessageBoxScript::Stop();
+    RecordingWnd* frame = Top("frame", RECT{0, 0, 400, 300});
+    frame->watched = {WM_USER + 244, WM_TIMER};
+
+    frame->SetTimer(3, 150);
+    TimedDialog dialog(frame, frame);
+    EXPECT_EQ(dialog.DoModal(), 1205);
+    EXPECT_EQ(dialog.ticks, 3);
+    EXPECT_EQ(Of(WM_USER + 244), (std::vector<std::string>{"frame:1", "frame:2", "frame:2", "frame:2"}));
+    EXPECT_EQ(Of(WM_TIMER), (std::vector<std::string>{"frame:3", "frame:3"}));  // at 150 and 300
+}
+
+}  // namespace
