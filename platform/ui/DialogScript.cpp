@@ -11,6 +11,8 @@ namespace {
 struct DialogScriptState {
     std::deque<std::vector<DialogStep>> answers;
     std::vector<ShownDialog> shown;
+    std::deque<UINT> menuChoices;
+    std::vector<ShownMenu> shownMenus;
 };
 
 DialogScriptState& D()
@@ -41,10 +43,27 @@ std::optional<std::vector<DialogStep>> DialogScript::TakeAnswer()
 
 void DialogScript::Record(ShownDialog shown) { D().shown.push_back(std::move(shown)); }
 
+void DialogScript::AddMenuChoice(UINT command) { D().menuChoices.push_back(command); }
+
+const std::vector<ShownMenu>& DialogScript::ShownMenus() { return D().shownMenus; }
+
+UINT DialogScript::TakeMenuChoice()
+{
+    if (D().menuChoices.empty())
+        return 0;
+    const UINT command = D().menuChoices.front();
+    D().menuChoices.pop_front();
+    return command;
+}
+
+void DialogScript::RecordMenu(ShownMenu shown) { D().shownMenus.push_back(shown); }
+
 void DialogScript::Reset()
 {
     D().answers.clear();
     D().shown.clear();
+    D().menuChoices.clear();
+    D().shownMenus.clear();
 }
 
 }  // namespace platform

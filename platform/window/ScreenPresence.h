@@ -78,6 +78,8 @@ public:
     // Shows popup menu `menu` at a screen point, runs the program's loop until the user chooses or
     // dismisses it, and answers the command chosen (0: none).
     virtual UINT TrackPopup(HMENU, POINT, CWnd*) { return 0; }
+    // The window's menu bar was set or changed.
+    virtual void MenuBarChanged(CWnd*) {}
     // Asks the user for a file or folder; nothing when cancelled or when there is no one to ask.
     virtual std::optional<std::string> ChooseFile(const FileChooserRequest&) { return std::nullopt; }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CFont;
+class CMenu;
 class CScrollBar;
 
 class CDC;
@@ -195,6 +196,12 @@ public:
     CFont* GetFont() const;
 
     bool IsMessageOnly() const { return m_messageOnly; }
+
+    // The menu bar of a top-level window (platform/menu/Menu.h). GetMenu answers the menu layer's
+    // wrapper of the bar, null without one.
+    BOOL SetMenu(CMenu* menu);
+    CMenu* GetMenu() const;
+    void DrawMenuBar();
 
     // Subclassing: this object, attached to no window yet, becomes the object of the existing
     // window `hwnd` (its handle, id, place, state and children move to it), so its message map sees
