@@ -89,14 +89,14 @@ protected:
     UINT mTemplateId = 0;
     CWnd* mParent = nullptr;
 
+    bool mModal = false;
+    bool mEnded = false;
+    INT_PTR mResult = 0;
+
 private:
     void RunScripted();
     // The next or previous WS_TABSTOP control after `from`, going round.
     CWnd* NextTabStop(CWnd* from, bool forward) const;
-
-    bool mModal = false;
-    bool mEnded = false;
-    INT_PTR mResult = 0;
 };
 
 // The Windows calls on dialog handles.

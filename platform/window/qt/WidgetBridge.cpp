@@ -16,6 +16,9 @@
 #include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/KeyMap.h"
+#include "platform/controls/qt/QtControlViews.h"
+#include "platform/dialog/qt/QtFileDialogs.h"
+#include "platform/menu/qt/QtMenus.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -828,5 +831,26 @@ int WidgetBridge::ShowMessageBox(HWND owner, const std::string& text, const std:
 }
 
 void WidgetBridge::Beep() { QApplication::beep(); }
+
+}  // namespace platform
+
+// ---- standard controls, menus, common dialogs (their Qt forms live beside their models) ----
+
+namespace platform {
+
+std::unique_ptr<ControlView> WidgetBridge::CreateControlView(CWnd* control)
+{
+    return CreateQtControlView(control, WidgetOf(control));
+}
+
+UINT WidgetBridge::TrackPopup(HMENU menu, POINT screenPoint, CWnd* owner)
+{
+    return TrackQtPopup(menu, screenPoint, owner ? WidgetOf(owner->GetTopLevelParent()) : nullptr);
+}
+
+std::optional<std::string> WidgetBridge::ChooseFile(const FileChooserRequest& request)
+{
+    return ChooseQtFile(request, QApplication::activeWindow());
+}
 
 }  // namespace platform

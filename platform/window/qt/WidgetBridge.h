@@ -59,6 +59,10 @@ public:
     int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     void Beep() override;
 
+    std::unique_ptr<ControlView> CreateControlView(CWnd* control) override;
+    UINT TrackPopup(HMENU menu, POINT screenPoint, CWnd* owner) override;
+    std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
+
     // The widget that shows a window; null when it has none.
     WndWidget* WidgetOf(const CWnd* wnd) const;
 

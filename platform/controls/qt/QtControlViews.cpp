@@ -1,0 +1,427 @@
+#include "platform/controls/qt/QtControlViews.h"
+
+#include "platform/controls/AnsiText.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ProgressCtrl.h"
+#include "platform/controls/ScrollBarControl.h"
+#include "platform/controls/Static.h"
+#include "platform/window/ScrollBar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace platform {
+namespace {
+
+QString ToQt(const std::string& text)
+{
+    const std::u16string wide = FromAnsi(text);
+    return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
+}
+
+std::string FromQt(const QString& text) { return ToAnsi(text.toStdU16String()); }
+
+// A label shows '&' mnemonics as Qt does not: one '&' goes, "&&" is one '&'.
+QString WithoutMnemonic(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out.push_back(text[i]);
+    }
+    return ToQt(out);
+}
+
+// The control a view shows, found again by handle whenever the user acts (it may be gone).
+template <typename Control>
+Control* ControlOf(HWND hwnd)
+{
+    return dynamic_cast<Control*>(CWnd::FromHandle(hwnd));
+}
+
+// A view that owns one widget filling the control window's widget.
+template <typename Control, typename Widget>
+class QtView : public ControlView {
+public:
+    QtView(Control* control, QWidget* host, Widget* widget) : mHwnd(control->m_hWnd), mWidget(widget)
+    {
+        auto* layout = new QHBoxLayout(host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(widget);
+        host->setFocusProxy(widget);
+        widget->show();
+    }
+    ~QtView() override
+    {
+        if (!mWidget)
+            return;
+        // Its window may still name it as the child that last had the focus, even while the
+        // window is inactive; clearing the focus forgets it there.
+        mWidget->clearFocus();
+        delete mWidget.data();
+    }
+
+    void Refresh() final
+    {
+        Control* control = ControlOf<Control>(mHwnd);
+        if (!control || !mWidget)
+            return;
+        const QSignalBlocker block(mWidget.data());
+        mWidget->setEnabled(control->IsWindowEnabled());
+        Show(*control, *mWidget);
+    }
+
+protected:
+    virtual void Show(Control& control, Widget& widget) = 0;
+    Control* Target() const { return ControlOf<Control>(mHwnd); }
+    Widget* W() const { return mWidget.data(); }
+
+private:
+    HWND mHwnd;
+    QPointer<Widget> mWidget;
+};
+
+class StaticView : public QtView<CStatic, QLabel> {
+public:
+    StaticView(CStatic* control, QWidget* host) : QtView(control, host, new QLabel(host)) {}
+
+protected:
+    void Show(CStatic& control, QLabel& label) override
+    {
+        label.setText(WithoutMnemonic(control.GetWindowTextString()));
+        const DWORD type = control.GetStyle() & SS_TYPEMASK;
+        label.setAlignment(Qt::AlignTop | (type == SS_CENTER  ? Qt::AlignHCenter
+                                           : type == SS_RIGHT ? Qt::AlignRight
+                                                              : Qt::AlignLeft));
+        label.setWordWrap(true);
+    }
+};
+
+class PushButtonView : public QtView<CButton, QPushButton> {
+public:
+    PushButtonView(CButton* control, QWidget* host) : QtView(control, host, new QPushButton(host))
+    {
+        QObject::connect(W(), &QPushButton::clicked, [this] {
+            if (CButton* b = Target())
+                b->UserClick();
+        });
+    }
+
+protected:
+    void Show(CButton& control, QPushButton& button) override
+    {
+        button.setText(ToQt(control.GetWindowTextString()));
+        button.setDefault(control.GetButtonStyle() == BS_DEFPUSHBUTTON);
+        button.setDown((control.GetState() & BST_PUSHED) != 0);
+    }
+};
+
+// Check boxes and radio buttons: the control decides the check, the widget only shows it.
+template <typename Widget>
+class CheckView : public QtView<CButton, Widget> {
+public:
+    CheckView(CButton* control, QWidget* host) : QtView<CButton, Widget>(control, host, new Widget(host))
+    {
+        if constexpr (std::is_same_v<Widget, QRadioButton>)
+            this->W()->setAutoExclusive(false);
+        QObject::connect(this->W(), &QAbstractButton::clicked, [this] {
+            if (CButton* b = this->Target())
+                b->UserClick();
+            this->Refresh();
+        });
+    }
+
+protected:
+    void Show(CButton& control, Widget& widget) override
+    {
+        widget.setText(ToQt(control.GetWindowTextString()));
+        if constexpr (std::is_same_v<Widget, QCheckBox>) {
+            const UINT type = control.GetButtonStyle();
+            widget.setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            const int check = control.GetCheck();
+            widget.setCheckState(check == BST_CHECKED         ? Qt::Checked
+                                 : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                              : Qt::Unchecked);
+        } else {
+            widget.setChecked(control.GetCheck() == BST_CHECKED);
+        }
+    }
+};
+
+class GroupBoxView : public QtView<CButton, QGroupBox> {
+public:
+    GroupBoxView(CButton* control, QWidget* host) : QtView(control, host, new QGroupBox(host)) {}
+
+protected:
+    void Show(CButton& control, QGroupBox& box) override { box.setTitle(ToQt(control.GetWindowTextString())); }
+};
+
+class LineEditView : public QtView<CEdit, QLineEdit> {
+public:
+    LineEditView(CEdit* control, QWidget* host) : QtView(control, host, new QLineEdit(host))
+    {
+        QObject::connect(W(), &QLineEdit::textEdited, [this](const QString& text) {
+            if (CEdit* e = Target())
+                e->UserReplaceAll(FromQt(text));
+        });
+    }
+
+protected:
+    void Show(CEdit& control, QLineEdit& edit) override
+    {
+        const QString text = ToQt(control.GetWindowTextString());
+        if (edit.text() != text)
+            edit.setText(text);
+        edit.setReadOnly((control.GetStyle() & ES_READONLY) != 0);
+        edit.setEchoMode((control.GetStyle() & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+        const DWORD align = control.GetStyle() & 0x3;
+        edit.setAlignment(align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft);
+        int start = 0, end = 0;
+        control.GetSel(start, end);
+        if (end > start)
+            edit.setSelection(start, end - start);
+        else
+            edit.setCursorPosition(start);
+    }
+};
+
+class TextEditView : public QtView<CEdit, QPlainTextEdit> {
+public:
+    TextEditView(CEdit* control, QWidget* host) : QtView(control, host, new QPlainTextEdit(host))
+    {
+        QObject::connect(W(), &QPlainTextEdit::textChanged, [this] {
+            CEdit* e = Target();
+            if (!e || !W())
+                return;
+            QString text = W()->toPlainText();
+            text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            e->UserReplaceAll(FromQt(text));
+        });
+    }
+
+protected:
+    void Show(CEdit& control, QPlainTextEdit& edit) override
+    {
+        QString text = ToQt(control.GetWindowTextString());
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (edit.toPlainText() != text)
+            edit.setPlainText(text);
+        edit.setReadOnly((control.GetStyle() & ES_READONLY) != 0);
+    }
+};
+
+class ListBoxView : public QtView<CListBox, QListWidget> {
+public:
+    ListBoxView(CListBox* control, QWidget* host) : QtView(control, host, new QListWidget(host))
+    {
+        QObject::connect(W(), &QListWidget::itemClicked, [this](QListWidgetItem* item) {
+            if (CListBox* l = Target())
+                l->UserSelect(W()->row(item), (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
+            Refresh();
+        });
+        QObject::connect(W(), &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
+            if (CListBox* l = Target())
+                l->UserDoubleClick(W()->row(item));
+        });
+    }
+
+protected:
+    void Show(CListBox& control, QListWidget& list) override
+    {
+        const DWORD style = control.GetStyle();
+        list.setSelectionMode(style & LBS_MULTIPLESEL   ? QAbstractItemView::MultiSelection
+                              : style & LBS_EXTENDEDSEL ? QAbstractItemView::ExtendedSelection
+                              : style & LBS_NOSEL       ? QAbstractItemView::NoSelection
+                                                        : QAbstractItemView::SingleSelection);
+        list.clear();
+        std::string text;
+        for (int i = 0; i < control.GetCount(); ++i) {
+            control.GetText(i, text);
+            list.addItem(ToQt(ExpandTabs(text, control.TabStopPixels(), list.fontMetrics())));
+            list.item(i)->setSelected(control.GetSel(i) > 0);
+        }
+        if (control.GetTopIndex() > 0 && control.GetTopIndex() < list.count())
+            list.scrollToItem(list.item(control.GetTopIndex()), QAbstractItemView::PositionAtTop);
+    }
+
+private:
+    // Tabs become spaces up to the next stop, as near as the font's space width allows.
+    static std::string ExpandTabs(const std::string& text, const std::vector<int>& stops, const QFontMetrics& metrics)
+    {
+        if (text.find('\t') == std::string::npos)
+            return text;
+        std::string out;
+        const int space = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+        for (char c : text) {
+            if (c != '\t') {
+                out.push_back(c);
+                continue;
+            }
+            const int at = metrics.horizontalAdvance(ToQt(out));
+            auto next = std::upper_bound(stops.begin(), stops.end(), at);
+            const int target = next == stops.end() ? at + space : *next;
+            out.append(static_cast<size_t>(std::max(1, (target - at + space - 1) / space)), ' ');
+        }
+        return out;
+    }
+};
+
+class ComboBoxView : public QtView<CComboBox, QComboBox> {
+public:
+    ComboBoxView(CComboBox* control, QWidget* host) : QtView(control, host, new QComboBox(host))
+    {
+        W()->setEditable(control->Kind() != CBS_DROPDOWNLIST);
+        W()->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(W(), &QComboBox::activated, [this](int index) {
+            if (CComboBox* c = Target())
+                c->UserSelect(index);
+        });
+        if (QLineEdit* edit = W()->lineEdit())
+            QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) {
+                if (CComboBox* c = Target())
+                    c->UserType(FromQt(text));
+            });
+    }
+
+protected:
+    void Show(CComboBox& control, QComboBox& combo) override
+    {
+        combo.clear();
+        std::string text;
+        for (int i = 0; i < control.GetCount(); ++i) {
+            control.GetLBText(i, text);
+            combo.addItem(ToQt(text));
+        }
+        combo.setCurrentIndex(control.GetCurSel());
+        if (combo.isEditable())
+            combo.setEditText(ToQt(control.GetWindowTextString()));
+    }
+};
+
+class ScrollBarView : public QtView<ScrollBarControl, QScrollBar> {
+public:
+    ScrollBarView(ScrollBarControl* control, QWidget* host)
+        : QtView(control, host, new QScrollBar(control->Vertical() ? Qt::Vertical : Qt::Horizontal, host))
+    {
+        QObject::connect(W(), &QScrollBar::actionTriggered, [this](int action) {
+            ScrollBarControl* bar = Target();
+            if (!bar || !W())
+                return;
+            const int code = CodeOf(action);
+            if (code >= 0)
+                bar->UserScroll(code, W()->sliderPosition());
+            // The program decides the position; show its choice once Qt has applied its own.
+            QTimer::singleShot(0, W(), [this] { Refresh(); });
+        });
+        QObject::connect(W(), &QScrollBar::sliderReleased, [this] {
+            if (ScrollBarControl* bar = Target()) {
+                bar->UserScroll(SB_THUMBPOSITION, W()->sliderPosition());
+                bar->UserScroll(SB_ENDSCROLL);
+            }
+        });
+    }
+
+protected:
+    void Show(ScrollBarControl& control, QScrollBar& bar) override
+    {
+        SCROLLINFO info;
+        info.fMask = SIF_ALL;
+        control.GetScrollInfo(SB_CTL, &info, SIF_ALL);
+        const int page = static_cast<int>(info.nPage);
+        bar.setRange(info.nMin, std::max(info.nMin, info.nMax - std::max(page - 1, 0)));
+        bar.setPageStep(std::max(page, 1));
+        bar.setValue(info.nPos);
+    }
+
+private:
+    static int CodeOf(int action)
+    {
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+        case QAbstractSlider::SliderToMinimum: return SB_TOP;
+        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+        default: return -1;
+        }
+    }
+};
+
+class ProgressView : public QtView<CProgressCtrl, QProgressBar> {
+public:
+    ProgressView(CProgressCtrl* control, QWidget* host) : QtView(control, host, new QProgressBar(host))
+    {
+        W()->setTextVisible(false);
+    }
+
+protected:
+    void Show(CProgressCtrl& control, QProgressBar& bar) override
+    {
+        int low = 0, high = 0;
+        control.GetRange(low, high);
+        bar.setRange(low, high);
+        bar.setValue(control.GetPos());
+    }
+};
+
+std::unique_ptr<ControlView> ButtonView(CButton* button, QWidget* host)
+{
+    switch (button->GetButtonStyle()) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return std::make_unique<CheckView<QCheckBox>>(button, host);
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return std::make_unique<CheckView<QRadioButton>>(button, host);
+    case BS_GROUPBOX: return std::make_unique<GroupBoxView>(button, host);
+    default: return std::make_unique<PushButtonView>(button, host);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host)
+{
+    if (!control || !host)
+        return nullptr;
+    if (auto* button = dynamic_cast<CButton*>(control))
+        return ButtonView(button, host);
+    if (auto* label = dynamic_cast<CStatic*>(control))
+        return std::make_unique<StaticView>(label, host);
+    if (auto* edit = dynamic_cast<CEdit*>(control)) {
+        if (edit->GetStyle() & ES_MULTILINE)
+            return std::make_unique<TextEditView>(edit, host);
+        return std::make_unique<LineEditView>(edit, host);
+    }
+    if (auto* list = dynamic_cast<CListBox*>(control))
+        return std::make_unique<ListBoxView>(list, host);
+    if (auto* combo = dynamic_cast<CComboBox*>(control))
+        return std::make_unique<ComboBoxView>(combo, host);
+    if (auto* bar = dynamic_cast<ScrollBarControl*>(control))
+        return std::make_unique<ScrollBarView>(bar, host);
+    if (auto* progress = dynamic_cast<CProgressCtrl*>(control))
+        return std::make_unique<ProgressView>(progress, host);
+    return nullptr;
+}
+
+}  // namespace platform

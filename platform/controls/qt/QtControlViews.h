@@ -1,0 +1,19 @@
+// The Qt views of the standard controls: a Qt widget inside the control window's widget shows
+// the control's state, and the user's input on it becomes the control's user calls (so the
+// control's own notifications follow, as in a headless run). Made by the widget bridge
+// (ScreenPresence::CreateControlView).
+#pragma once
+
+#include "platform/window/ControlView.h"
+
+#include <memory>
+
+class CWnd;
+class QWidget;
+
+namespace platform {
+
+// The view of `control` inside `host`; null for a window that is not a standard control.
+std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host);
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+// Dialogs and standard controls on Qt's offscreen platform: each control shows as a Qt widget
+// that mirrors its state, the user's input on the widgets reaches the program as the control's
+// notifications, scripted modal runs work as headless ones do, and a dialog renders to PNG.
+#include "platform/controls/Edit.h"
+#include "platform/controls/UserInput.h"
+#include "platform/time/Clock.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/CursorState.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/window/qt/WidgetBridge.h"
+#include "tests/platform/EveryControlDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DialogScript;
+using platform::MessageBoxScript;
+using testsupport::EveryControlDialog;
+
+template <typename Widget>
+Widget* QtOf(CDialog& dialog, int id)
+{
+    QWidget* host = platform::WidgetOf(dialog.GetDlgItem(id));
+    return host ? host->findChild<Widget*>() : nullptr;
+}
+
+class QtDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "qt_dialog_test";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        platform::Clock::UseVirtual(false);
+    }
+    void SetUp() override
+    {
+        platform::ResetSystemSettings();
+        platform::ResetInput();
+        platform::ResetCursorState();
+        platform::SetDialogBaseUnits(6, 13);
+        MessageBoxScript::Start();
+    }
+    void TearDown() override
+    {
+        MessageBoxScript::Stop();
+        // The widgets of destroyed windows go now: deleted later, from inside the next activation's
+        // pump, they would be gone while Qt still walks its list of widgets to activate.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static QApplication* app;
+};
+QApplication* QtDialogs::app = nullptr;
+
+TEST_F(QtDialogs, AScriptedModalRunShowsEveryControlAsAQtWidget)
+{
+    EveryControlDialog dialog;
+    DialogScript::Add({[](CDialog& d) {
+        ASSERT_TRUE(platform::WidgetOf(&d));
+        EXPECT_TRUE(platform::WidgetOf(&d)->isVisible());
+        ASSERT_TRUE(QtOf<QLineEdit>(d, IDC_NAME));
+        EXPECT_EQ(QtOf<QLineEdit>(d, IDC_NAME)->text(), "Ann");
+        EXPECT_TRUE(QtOf<QCheckBox>(d, IDC_SHOW_HINTS)->isChecked());
+        EXPECT_EQ(QtOf<QComboBox>(d, IDC_LEVEL)->count(), 3);
+        EXPECT_EQ(QtOf<QListWidget>(d, IDC_WORDS)->count(), 3);
+        EXPECT_TRUE(QtOf<QProgressBar>(d, IDC_PROGRESS));
+        EXPECT_TRUE(QtOf<QPushButton>(d, IDOK)->isDefault());
+        platform::TypeText(d, IDC_NAME, "Zoe");
+        EXPECT_EQ(QtOf<QLineEdit>(d, IDC_NAME)->text(), "Zoe");
+        platform::TypeText(d, IDC_COUNT, "7");
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, "Zoe");
+    EXPECT_EQ(dialog.count, 7);
+}
+
+TEST_F(QtDialogs, TheUsersInputOnTheWidgetsReachesTheControls)
+{
+    EveryControlDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.seen.clear();
+    QLineEdit* name = QtOf<QLineEdit>(dialog, IDC_NAME);
+    ASSERT_TRUE(name);
+    name->selectAll();
+    QTest::keyClicks(name, "Lee");
+    EXPECT_EQ(dialog.GetDlgItemTextString(IDC_NAME), "Lee");
+    ASSERT_FALSE(dialog.seen.empty());
+    EXPECT_EQ(dialog.seen.back(), "name changed");
+
+    QCheckBox* hints = QtOf<QCheckBox>(dialog, IDC_SHOW_HINTS);
+    QTest::mouseClick(hints, Qt::LeftButton);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_SHOW_HINTS), 0u);
+    EXPECT_FALSE(hints->isChecked());
+
+    QListWidget* words = QtOf<QListWidget>(dialog, IDC_WORDS);
+    const QRect second = words->visualItemRect(words->item(1));
+    QTest::mouseClick(words->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_WORDS, LB_GETSEL, 1), 1);
+    EXPECT_EQ(dialog.seen.back(), "words selection");
+
+    QPushButton* apply = QtOf<QPushButton>(dialog, IDC_APPLY);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(dialog.seen.back(), "apply");
+    dialog.SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 60);
+    EXPECT_EQ(QtOf<QProgressBar>(dialog, IDC_PROGRESS)->value(), 60);
+    dialog.DestroyWindow();
+}
+
+TEST_F(QtDialogs, ADialogRendersToPng)
+{
+    EveryControlDialog dialog;
+    dialog.name = "Beatrice";
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 40);
+    dialog.ShowWindow(SW_SHOW);
+    platform::PumpMessages();
+    QWidget* widget = platform::WidgetOf(&dialog);
+    ASSERT_TRUE(widget);
+    const QImage image = widget->grab().toImage();
+    const std::string path = std::string(MT_BINARY_DIR) + "/dialog_" + std::to_string(IDD_EVERY_CONTROL) + ".png";
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    RECT client;
+    dialog.GetClientRect(&client);
+    EXPECT_GE(image.width(), client.right);
+    EXPECT_GE(image.height(), client.bottom);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);  // text, frames and fields, not an empty picture
+    QImage read(QString::fromStdString(path));
+    EXPECT_EQ(read.size(), image.size());
+    dialog.DestroyWindow();
+}
+
+}  // namespace
