@@ -1,6 +1,7 @@
 #include "platform/video/Movie.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/gdi/DC.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/window/MessageQueue.h"
@@ -151,6 +152,20 @@ void Movie::PlayPreview(const std::function<bool()>& callback)
             ShowAt(mTime);
     }
     StopSound();
+}
+
+bool Movie::Draw(HDC dc) const
+{
+    CDC* target = CDC::FromHandle(dc);
+    if (!target || !mHasPicture)
+        return false;
+    BITMAPINFO info;
+    info.bmiHeader.biWidth = mPicture.width;
+    info.bmiHeader.biHeight = -mPicture.height;  // rows top first
+    info.bmiHeader.biBitCount = 32;
+    const RECT& box = mDisplayBox;
+    return target->StretchDIBits(box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, mPicture.width,
+                                 mPicture.height, mPicture.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY) > 0;
 }
 
 void Movie::Close()

@@ -4,7 +4,7 @@
 // calls back about once a picture. Playing is paced by the program's clock (Clock::NowMs, the
 // virtual clock in tests) and plays the movie's sound through the audio layer's device. The last
 // picture shown is kept for repaints; each new one invalidates the display box of the output
-// window and updates it at once, and its paint draws Picture() there.
+// window and updates it at once, and its paint draws it there with Draw.
 //
 // Movies are held by shared_ptr: a call that runs the program's code (the preview callback) keeps
 // its movie alive, so Close from inside that code is safe; the running call returns at its next
@@ -75,6 +75,9 @@ public:
 
     // The picture shown last (empty before the first).
     const MovieFrame& Picture() const { return mPicture; }
+    // Draws the picture shown last into `dc`, stretched to the display box; false before the
+    // first picture or for a context that does not exist.
+    bool Draw(HDC dc) const;
 
     // Stops and marks the movie closed: running calls return at their next step.
     void Close();

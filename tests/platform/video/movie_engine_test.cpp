@@ -11,6 +11,7 @@
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Wnd.h"
 
+#include "tests/support/RasterTestSupport.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 
@@ -132,6 +133,35 @@ TEST_F(MovieEngine, EachNewPictureAsksTheOutputWindowToRepaint)
     EXPECT_EQ(output.Messages().size(), 2u);
     EXPECT_FALSE(output.NeedsPaint());
     output.DestroyWindow();
+}
+
+TEST_F(MovieEngine, DrawsThePictureIntoTheDisplayBox)
+{
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    testsupport::MemoryCanvas canvas(340, 270);
+    EXPECT_FALSE(movie->Draw(canvas->m_hDC));  // nothing shown yet
+    movie->SetTime(37 * 20);
+    movie->SetDisplayBox(RECT{10, 20, 330, 260});
+    ASSERT_TRUE(movie->Draw(canvas->m_hDC));
+    platform::video::MovieFrame drawn;
+    drawn.width = 320;
+    drawn.height = 240;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            drawn.pixels.push_back(canvas->GetPixel(x + 10, y + 20));
+    EXPECT_EQ(ReadFrameNumber(drawn), 37);
+    EXPECT_EQ(canvas->GetPixel(5, 5), testsupport::kWhite);  // outside the box
+
+    // Half the size: each cell's middle lands at half its place.
+    canvas.Clear(testsupport::kWhite);
+    movie->SetDisplayBox(RECT{0, 0, 160, 120});
+    ASSERT_TRUE(movie->Draw(canvas->m_hDC));
+    for (int bit = 0; bit < platform::video::testing::kFrameNumberBits; ++bit) {
+        const COLORREF expected = (37 >> bit) & 1 ? testsupport::kWhite : testsupport::kBlack;
+        EXPECT_EQ(canvas->GetPixel(16 * bit + 8, 64), expected) << "bit " << bit;
+    }
+    EXPECT_EQ(canvas->GetPixel(200, 64), testsupport::kWhite);
 }
 
 TEST_F(MovieEngine, TimesOutsideTheMovieShowItsFirstOrLastFrame)
