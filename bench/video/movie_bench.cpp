@@ -3,16 +3,11 @@
 // before it, decoding forward to it and converting it to 32-bit pixels. Both sides open the
 // movie once per iteration; the ratio of their times is printed after the run.
 #include "platform/video/Movie.h"
+#include "platform/video/ffmpeg/FfmpegOwners.h"
 #include "platform/video/testing/FrameNumber.h"
 #include "platform/video/testing/TestMovieWriter.h"
 
 #include "BenchRatio.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
 
 #include <filesystem>
 #include <random>
@@ -21,6 +16,8 @@ extern "C" {
 #include <vector>
 
 namespace {
+
+namespace ffmpeg = platform::video::ffmpeg;
 
 constexpr int kFrames = 300;
 constexpr int kRate = 30;
@@ -77,50 +74,47 @@ void BM_FfmpegSeekAndDecode(benchmark::State& state)
     const std::string& path = MoviePath();
     int wrong = 0;
     for (auto _ : state) {
-        AVFormatContext* format = nullptr;
-        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
-            avformat_find_stream_info(format, nullptr) < 0)
+        AVFormatContext* raw = nullptr;
+        if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
             throw std::runtime_error("cannot open the bench movie");
-        const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const ffmpeg::InputPtr format(raw);
+        if (avformat_find_stream_info(format.get(), nullptr) < 0)
+            throw std::runtime_error("cannot read the bench movie");
+        const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         AVStream* stream = format->streams[index];
         const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-        AVCodecContext* decoder = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(decoder, stream->codecpar);
-        avcodec_open2(decoder, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        SwsContext* scaler = nullptr;
+        const ffmpeg::CodecPtr decoder(avcodec_alloc_context3(codec));
+        avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+        avcodec_open2(decoder.get(), codec, nullptr);
+        const ffmpeg::PacketPtr packet(av_packet_alloc());
+        const ffmpeg::FramePtr frame(av_frame_alloc());
+        ffmpeg::ScalerPtr scaler;
         platform::video::MovieFrame picture;
         picture.width = decoder->width;
         picture.height = decoder->height;
         picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
         for (int wanted : RandomFrames()) {
             const int64_t target = av_rescale_q(wanted, AVRational{1, kRate}, stream->time_base);
-            av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(decoder);
+            av_seek_frame(format.get(), index, target, AVSEEK_FLAG_BACKWARD);
+            avcodec_flush_buffers(decoder.get());
             bool found = false;
-            while (!found && av_read_frame(format, packet) >= 0) {
-                if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
-                    while (!found && avcodec_receive_frame(decoder, frame) == 0)
+            while (!found && av_read_frame(format.get(), packet.get()) >= 0) {
+                if (packet->stream_index == index && avcodec_send_packet(decoder.get(), packet.get()) >= 0)
+                    while (!found && avcodec_receive_frame(decoder.get(), frame.get()) == 0)
                         found = frame->best_effort_timestamp >= target;
-                av_packet_unref(packet);
+                av_packet_unref(packet.get());
             }
             if (!found)
                 continue;
-            scaler = sws_getCachedContext(scaler, frame->width, frame->height,
-                                          static_cast<AVPixelFormat>(frame->format), picture.width, picture.height,
-                                          AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height,
+                                              static_cast<AVPixelFormat>(frame->format), picture.width, picture.height,
+                                              AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr, nullptr));
             uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(picture.pixels.data()), nullptr, nullptr, nullptr};
             int strides[4] = {picture.width * 4, 0, 0, 0};
-            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
             wrong += platform::video::testing::ReadFrameNumber(picture) != wanted;
             benchmark::DoNotOptimize(picture.pixels.data());
         }
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&format);
     }
     if (wrong)
         state.SkipWithError("FFmpeg's seek-and-decode showed a wrong frame");

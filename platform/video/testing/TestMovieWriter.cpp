@@ -2,9 +2,9 @@
 
 #include "platform/video/testing/FrameNumber.h"
 
+#include "platform/video/ffmpeg/FfmpegOwners.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
 
@@ -14,24 +14,6 @@ namespace platform::video::testing {
 namespace {
 
 constexpr int kSoundRate = 22050;
-
-struct OutputCloser {
-    void operator()(AVFormatContext* c) const
-    {
-        if (c->pb)
-            avio_closep(&c->pb);
-        avformat_free_context(c);
-    }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 
 void Check(int result, const char* what)
 {
@@ -140,7 +122,7 @@ private:
         // The samples that fall within frame n.
         const int64_t first = static_cast<int64_t>(n) * kSoundRate / mSpec.rate;
         const int64_t last = static_cast<int64_t>(n + 1) * kSoundRate / mSpec.rate;
-        std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+        ffmpeg::FramePtr frame(av_frame_alloc());
         frame->format = AV_SAMPLE_FMT_S16;
         frame->sample_rate = kSoundRate;
         frame->ch_layout = AV_CHANNEL_LAYOUT_MONO;
@@ -170,11 +152,11 @@ private:
     void Drain(AVCodecContext* codec, AVStream* stream) { Encode(codec, stream, nullptr); }
 
     TestMovieSpec mSpec;
-    std::unique_ptr<AVFormatContext, OutputCloser> mOut;
-    std::unique_ptr<AVCodecContext, CodecFreer> mVideo;
-    std::unique_ptr<AVCodecContext, CodecFreer> mSound;
-    std::unique_ptr<AVFrame, FrameFreer> mPicture;
-    std::unique_ptr<AVPacket, PacketFreer> mPacket;
+    ffmpeg::OutputPtr mOut;
+    ffmpeg::CodecPtr mVideo;
+    ffmpeg::CodecPtr mSound;
+    ffmpeg::FramePtr mPicture;
+    ffmpeg::PacketPtr mPacket;
     AVStream* mVideoStream = nullptr;
     AVStream* mSoundStream = nullptr;
 };
