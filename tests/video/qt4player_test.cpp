@@ -27,7 +27,7 @@ namespace {
 
 using platform::video::testing::FrameSoundLevel;
 using platform::video::testing::ReadFrameNumber;
-using platform::video::testing::VirtualMovie;
+using platform::video::testing::TestMovieSpec;
 using platform::video::testing::VirtualMovieEngine;
 
 class Player : public ::testing::Test {
@@ -39,7 +39,7 @@ protected:
         platform::MessageQueue::Clear();
         platform::audio::SetAudioDevice(&audio);
         platform::video::SetMovieEngine(&engine);
-        VirtualMovie movie;
+        TestMovieSpec movie;
         movie.frames = 200;
         engine.Add("/movies/long.mov", movie);
         movie.frames = 60;
@@ -394,7 +394,7 @@ TEST_F(Player, ShowsTheFirstAMiddleAndTheLastFrameOfARealMovie)
 {
     platform::video::SetMovieEngine(nullptr);
     testsupport::TempFolder folder;
-    platform::video::testing::TestMovieSpec spec;
+    TestMovieSpec spec;
     spec.frames = 45;
     platform::video::testing::WriteTestMovie(folder / "movie.mov", spec);
     ASSERT_TRUE(player->OpenVideo(folder / "movie.mov"));
