@@ -260,10 +260,13 @@ LRESULT CEdit::OnSetModify(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CEdit::OnGetDlgCode(WPARAM, LPARAM)
+LRESULT CEdit::OnGetDlgCode(WPARAM, LPARAM lParam)
 {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (GetStyle() & ES_MULTILINE)
+    // A multi-line edit with ES_WANTRETURN takes Enter; Tab and Escape stay with the dialog.
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if ((GetStyle() & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN) && msg &&
+        msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
         code |= DLGC_WANTALLKEYS;
     return code;
 }

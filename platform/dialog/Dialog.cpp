@@ -6,6 +6,8 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/crt/Crt.h"
 #include "platform/dialog/DataExchange.h"
+#include "platform/menu/Menu.h"
+#include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
@@ -64,7 +66,14 @@ CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : mTemplateId(templateId), mParent(parent) {}
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog() { DestroyTemplateMenu(); }
+
+void CDialog::DestroyTemplateMenu()
+{
+    if (mMenu)
+        DestroyMenu(mMenu);
+    mMenu = HMENU();
+}
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {
@@ -112,6 +121,7 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(ownerHandle, TRUE);
     if (m_hWnd)
         DestroyWindow();
+    DestroyTemplateMenu();
     if (ownerHandle && IsWindow(ownerHandle))
         CWnd::FromHandle(ownerHandle)->SetActiveWindow();
     return mResult;
@@ -174,6 +184,14 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& tpl, CWnd* pare
                   parentOrOwner ? parentOrOwner->m_hWnd : HWND(), 0))
         return FALSE;
     const HWND self = m_hWnd;
+    if (tpl.menuId && !child) {
+        HMENU menu = LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(tpl.menuId));
+        if (!menu && AfxGetResourceHandle())
+            menu = LoadMenu(HINSTANCE(), MAKEINTRESOURCE(tpl.menuId));
+        // The window rectangle made room for the bar, so the client area keeps the template's size.
+        if (menu && ::SetMenu(self, menu))
+            mMenu = menu;
+    }
     for (const platform::DialogItemTemplate& item : tpl.items) {
         const std::string className = platform::ToAnsi(item.className);
         const std::string text = platform::ToAnsi(item.text);

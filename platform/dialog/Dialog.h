@@ -95,8 +95,12 @@ protected:
 
 private:
     void RunScripted();
+    // The menu bar of a template that names one, made with the window.
+    void DestroyTemplateMenu();
     // The next or previous WS_TABSTOP control after `from`, going round.
     CWnd* NextTabStop(CWnd* from, bool forward) const;
+
+    HMENU mMenu;
 };
 
 // The Windows calls on dialog handles.

@@ -9,6 +9,7 @@
 #include "platform/controls/UserInput.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/Dialog.h"
+#include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/platform/EveryControlDialog.h"
@@ -241,6 +242,66 @@ TEST_F(Dialogs, TheModalLoopKeepsDispatchingPostsSendsAndTimers)
     EXPECT_EQ(dialog.ticks, 3);
     EXPECT_EQ(Of(WM_USER + 244), (std::vector<std::string>{"frame:1", "frame:2", "frame:2", "frame:2"}));
     EXPECT_EQ(Of(WM_TIMER), (std::vector<std::string>{"frame:3", "frame:3"}));  // at 150 and 300
+}
+
+TEST_F(Dialogs, ATemplateWithAMenuGetsItsBarAndKeepsItsClientSize)
+{
+    const int menus = platform::LiveMenuCount();
+    CDialog dialog(IDD_WITH_MENU);
+    RECT client{};
+    HMENU bar;
+    DialogScript::Add({[&](CDialog& d) {
+        d.GetClientRect(&client);
+        bar = GetMenu(d.m_hWnd);
+        EXPECT_EQ(GetMenuItemCount(bar), 3);
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(bar);
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_EQ(client, (RECT{0, 0, 200, 100}));
+    EXPECT_EQ(platform::LiveMenuCount(), menus);  // gone with the dialog
+}
+
+TEST_F(Dialogs, EnterClicksTheDefaultButtonEscapeCancelsAndTabMoves)
+{
+    struct Case {
+        int focus;
+        UINT key;
+        INT_PTR result;  // -2: still open after the key
+    };
+    const Case cases[] = {
+        {IDC_NAME, VK_RETURN, IDOK},
+        {IDC_NAME, VK_ESCAPE, IDCANCEL},
+        {IDC_NOTES, VK_RETURN, -2},  // a multi-line edit with ES_WANTRETURN takes Enter itself
+        {IDC_NOTES, VK_ESCAPE, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        MessageBoxScript::Start();
+        EveryControlDialog dialog;
+        bool open = false;
+        DialogScript::Add({[&](CDialog& d) {
+                               d.GotoDlgCtrl(d.GetDlgItem(c.focus));
+                               platform::DeliverKey(c.key, true);
+                               platform::DeliverKey(c.key, false);
+                           },
+                           [&](CDialog& d) { open = d.InModalLoop(); }});
+        const INT_PTR result = dialog.DoModal();
+        EXPECT_EQ(open ? -2 : result, c.result) << c.focus << " " << c.key;
+    }
+    MessageBoxScript::Start();
+    EveryControlDialog dialog;
+    std::vector<int> visited;
+    DialogScript::Add({[&](CDialog& d) {
+        d.GotoDlgCtrl(d.GetDlgItem(IDC_NAME));
+        for (int i = 0; i < 3; ++i) {
+            platform::DeliverKey(VK_TAB, true);
+            platform::PumpMessages();
+            visited.push_back(CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0);
+        }
+    }});
+    dialog.DoModal();
+    EXPECT_EQ(visited, (std::vector<int>{IDC_NOTES, IDC_COUNT, IDC_RATIO}));
 }
 
 }  // namespace
