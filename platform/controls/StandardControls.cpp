@@ -7,6 +7,8 @@
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/controls/TabCtrl.h"
 #include "platform/window/WndClass.h"
 
 namespace platform {
@@ -36,6 +38,8 @@ void RegisterStandardControls()
     Register<CComboBox>(kComboBoxClass);
     Register<ScrollBarControl>(kScrollBarClass);
     Register<CProgressCtrl>(kProgressClass);
+    Register<CStatusBar>(kStatusBarClass);
+    Register<CTabCtrl>(kTabControlClass);
 }
 
 }  // namespace platform

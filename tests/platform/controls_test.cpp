@@ -6,6 +6,8 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/controls/ScrollBarControl.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/controls/TabCtrl.h"
 #include "platform/controls/UserInput.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/platform/WindowTestSupport.h"
@@ -326,6 +328,80 @@ TEST_F(Controls, SubclassDlgItemKeepsTheControlAndItsState)
     EXPECT_FALSE(second.SubclassDlgItem(99, parent));
     EXPECT_FALSE(counting.SubclassDlgItem(61, parent));  // already has a window
     counting.DestroyWindow();
+}
+
+TEST_F(Controls, StatusBarPanesStretchAndRepositionBarsGivesTheRestToTheView)
+{
+    RecordingWnd* view = Child("view", parent, RECT{0, 0, 10, 10}, 59648);
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(parent));
+    EXPECT_EQ(bar.GetDlgCtrlID(), 59393);
+    const UINT indicators[] = {ID_SEPARATOR, 1, 2};
+    ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+    bar.SetPaneInfo(1, 1, SBPS_NORMAL, 50);
+    bar.SetPaneText(2, "Page 3");
+    bar.SetWindowText("Ready");
+    EXPECT_EQ(bar.GetPaneText(0), "Ready");
+    EXPECT_EQ(bar.CommandToIndex(2), 2);
+    EXPECT_EQ(bar.CommandToIndex(9), -1);
+    RepositionBars(parent, AFX_IDW_STATUS_BAR, AFX_IDW_STATUS_BAR, 59648);
+    RECT client, barRect, viewRect;
+    parent->GetClientRect(&client);
+    bar.GetWindowRect(&barRect);
+    parent->ScreenToClient(&barRect);
+    view->GetWindowRect(&viewRect);
+    parent->ScreenToClient(&viewRect);
+    EXPECT_EQ(barRect.bottom, client.bottom);
+    EXPECT_EQ(barRect.right, client.right);
+    EXPECT_EQ(viewRect, (RECT{0, 0, client.right, barRect.top}));
+    RECT stretch, fixed, text;
+    bar.GetItemRect(0, &stretch);
+    bar.GetItemRect(1, &fixed);
+    bar.GetItemRect(2, &text);
+    EXPECT_EQ(fixed.right - fixed.left, 50);
+    EXPECT_EQ(text.right - text.left, 6 * 8);  // six characters of the base width
+    EXPECT_EQ(text.right, client.right);       // the first pane takes the rest
+    EXPECT_EQ(stretch.left, 0);
+    bar.DestroyWindow();
+}
+
+TEST_F(Controls, TabControlAsksItsParentBeforeChanging)
+{
+    parent->watched = {WM_NOTIFY};
+    std::vector<int> codes;
+    parent->onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_NOTIFY)
+            codes.push_back(reinterpret_cast<const NMHDR*>(lParam)->code);
+    };
+    const HWND h = Make(kTabControlClass, 0, 71);
+    auto* tabs = dynamic_cast<CTabCtrl*>(CWnd::FromHandle(h));
+    ASSERT_TRUE(tabs);
+    tabs->InsertItem(0, "Words", 10);
+    tabs->InsertItem(1, "Sounds", 11);
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_EQ(tabs->SetCurSel(1), 0);  // no notification
+    EXPECT_TRUE(codes.empty());
+    tabs->UserSelect(0);
+    EXPECT_EQ(codes, (std::vector<int>{TCN_SELCHANGING, TCN_SELCHANGE}));
+    parent->answers[WM_NOTIFY] = TRUE;  // the parent keeps the tab
+    codes.clear();
+    tabs->UserSelect(1);
+    EXPECT_EQ(codes, std::vector<int>{TCN_SELCHANGING});
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    char text[16];
+    TCITEM item;
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = text;
+    item.cchTextMax = 4;
+    EXPECT_TRUE(SendMessage(h, TCM_GETITEM, 1, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_STREQ(text, "Sou");
+    EXPECT_EQ(item.lParam, 11);
+    RECT display{0, 0, 200, 100};
+    tabs->AdjustRect(FALSE, &display);
+    RECT back = display;
+    tabs->AdjustRect(TRUE, &back);
+    EXPECT_EQ(back, (RECT{0, 0, 200, 100}));
+    EXPECT_GT(display.top, 0);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/StatusBar.h"
+#include "platform/controls/TabCtrl.h"
 #include "platform/window/ScrollBar.h"
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTimer>
 
 namespace platform {
@@ -384,6 +387,52 @@ protected:
     }
 };
 
+// The panes as labels at the places the bar computed.
+class StatusBarView : public QtView<CStatusBar, QWidget> {
+public:
+    StatusBarView(CStatusBar* control, QWidget* host) : QtView(control, host, new QWidget(host)) {}
+
+protected:
+    void Show(CStatusBar& control, QWidget& bar) override
+    {
+        qDeleteAll(bar.findChildren<QLabel*>(Qt::FindDirectChildrenOnly));
+        for (int i = 0; i < control.GetCount(); ++i) {
+            RECT rect;
+            control.GetItemRect(i, &rect);
+            auto* label = new QLabel(ToQt(control.GetPaneText(i)), &bar);
+            UINT id = 0, style = 0;
+            int width = 0;
+            control.GetPaneInfo(i, id, style, width);
+            if (!(style & SBPS_NOBORDERS))
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            label->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            label->show();
+        }
+    }
+};
+
+class TabView : public QtView<CTabCtrl, QTabBar> {
+public:
+    TabView(CTabCtrl* control, QWidget* host) : QtView(control, host, new QTabBar(host))
+    {
+        QObject::connect(W(), &QTabBar::currentChanged, [this](int index) {
+            if (CTabCtrl* tabs = Target())
+                tabs->UserSelect(index);
+            Refresh();  // the parent may have kept the old tab
+        });
+    }
+
+protected:
+    void Show(CTabCtrl& control, QTabBar& bar) override
+    {
+        while (bar.count() > 0)
+            bar.removeTab(0);
+        for (int i = 0; i < control.GetItemCount(); ++i)
+            bar.addTab(ToQt(control.GetItemText(i)));
+        bar.setCurrentIndex(control.GetCurSel());
+    }
+};
+
 std::unique_ptr<ControlView> ButtonView(CButton* button, QWidget* host)
 {
     switch (button->GetButtonStyle()) {
@@ -421,6 +470,10 @@ std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host)
         return std::make_unique<ScrollBarView>(bar, host);
     if (auto* progress = dynamic_cast<CProgressCtrl*>(control))
         return std::make_unique<ProgressView>(progress, host);
+    if (auto* status = dynamic_cast<CStatusBar*>(control))
+        return std::make_unique<StatusBarView>(status, host);
+    if (auto* tabs = dynamic_cast<CTabCtrl*>(control))
+        return std::make_unique<TabView>(tabs, host);
     return nullptr;
 }
 
