@@ -205,8 +205,10 @@ int QT4Player::ShowCurrentFrame()
 
 void QT4Player::RedrawFrame()
 {
-    if (mMovie)
-        InvalidateRect(mMovie->Output(), &mDisplayBox, FALSE);
+    if (mMovie) {
+        mMovie->SetOutput(gShared.owner);
+        InvalidateRect(gShared.owner, &mDisplayBox, FALSE);
+    }
     ShowCurrentFrame();
 }
 
@@ -269,8 +271,10 @@ bool QT4Player::PreviewStep(uint32_t request)
     return !gShared.playing;
 }
 
-bool QT4Player::RunSegmentLoop(Movie& movie, uint32_t request, uint32_t limitMs)
+QT4Player::LoopEnd QT4Player::RunSegmentLoop(Movie& movie, uint32_t request, uint32_t limitMs)
 {
+    // A handler may delete this player; then nothing of it may be touched again.
+    const std::weak_ptr<int> life = mLife;
     gShared.inPlayback = true;
     movie.Start();
     Stopwatch watch;
@@ -282,7 +286,12 @@ bool QT4Player::RunSegmentLoop(Movie& movie, uint32_t request, uint32_t limitMs)
         watch.Stop();
         const uint64_t elapsed = watch.TotalMs();
         watch.Start();
-        if (DrainMessages(true) != DrainEnd::kEmpty)
+        const DrainEnd drained = DrainMessages(true);
+        if (life.expired()) {
+            gShared.inPlayback = false;
+            return LoopEnd::kPlayerGone;
+        }
+        if (drained != DrainEnd::kEmpty)
             break;
         if (gShared.requests != request)
             break;
@@ -293,7 +302,7 @@ bool QT4Player::RunSegmentLoop(Movie& movie, uint32_t request, uint32_t limitMs)
     watch.Stop();
     mIdle = 1;
     gShared.inPlayback = false;
-    return gShared.requests == request;
+    return gShared.requests == request ? LoopEnd::kFinished : LoopEnd::kTakenOver;
 }
 
 bool QT4Player::PlayVideo(long start, long end)
@@ -308,8 +317,10 @@ bool QT4Player::PlayVideo(long start, long end)
     // Every frame number below is divided by the rate.
     if (mFrameRate <= 0)
         return false;
-    // The movie stays alive while this request runs, whatever its handlers close.
+    // The movie stays alive while this request runs, whatever its handlers close; the player may
+    // not, and is not touched again once it is gone.
     const std::shared_ptr<Movie> movie = mMovie;
+    const std::weak_ptr<int> life = mLife;
     movie->SetOutput(gShared.owner);
 
     gShared.playing = true;
@@ -331,10 +342,13 @@ bool QT4Player::PlayVideo(long start, long end)
     if (mPlayMode == kSegment) {
         gShared.postCheck = false;
         if (timed) {
-            if (!RunSegmentLoop(*movie, request, limitMs))
-                return true;  // a newer request owns the movie
+            // A newer request owns the movie, or the player is gone.
+            if (RunSegmentLoop(*movie, request, limitMs) != LoopEnd::kFinished)
+                return true;
         } else {
             movie->PlayPreview([request] { return PreviewStep(request); });
+            if (life.expired())
+                return true;
         }
         mIdle = 1;
         if (!gShared.owner)
@@ -344,6 +358,10 @@ bool QT4Player::PlayVideo(long start, long end)
     } else if (mPlayMode == kContinuous) {
         gShared.postCheck = true;
         movie->PlayPreview([request] { return PreviewStep(request); });
+        if (life.expired()) {
+            gShared.postCheck = false;
+            return true;
+        }
         if (movie->Time() < 10) {
             UserStopVideo();
             return false;

@@ -4,7 +4,8 @@
 // owner window by sent messages (VideoMessages.h). Frame numbers count in the frame rate of the
 // title's index; movie time counts 600 units a second. Playing keeps the UI thread inside the
 // player, which pumps the queued messages itself, sending each straight to its window: timers,
-// paints and commands run during play, and a handler may stop, start, close or open again.
+// paints and commands run during play, and a handler may stop, start, close or open again, or
+// delete the player (its running requests then return at once).
 // Requests are told apart by a class-wide counter, so an older loop leaves as soon as a newer
 // request has started.
 //
@@ -96,12 +97,15 @@ private:
     // Frames of the index's rate into movie time.
     int64_t ToMovieTime(long frame) const;
     void MakeController();
-    // The segment play's own loop; false when a newer request took the movie over.
-    bool RunSegmentLoop(platform::video::Movie& movie, uint32_t request, uint32_t limitMs);
+    enum class LoopEnd { kFinished, kTakenOver, kPlayerGone };
+    // The segment play's own timing loop.
+    LoopEnd RunSegmentLoop(platform::video::Movie& movie, uint32_t request, uint32_t limitMs);
     // Called once a picture during a preview; true ends the preview.
     static bool PreviewStep(uint32_t request);
 
     std::shared_ptr<platform::video::Movie> mMovie;
+    // Watched by running play requests: expired once the player is deleted.
+    std::shared_ptr<int> mLife = std::make_shared<int>(0);
     std::string mPath;
     int64_t mEndSegTime = 0;
     int64_t mEndTime = 0;

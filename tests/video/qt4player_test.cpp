@@ -201,6 +201,22 @@ TEST_F(Player, ShowsTheFrameAskedFor)
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(Player, PicturesGoToTheCurrentOwner)
+{
+    Open();
+    testsupport::RecordingWnd other;
+    other.watched = {WM_PAINT};
+    ASSERT_TRUE(other.CreateEx(0, "Test", "other", WS_VISIBLE, RECT{0, 0, 320, 240}, HWND(), 0));
+    QT4Player::SetOwnerWindow(other.m_hWnd);
+    player->RedrawFrame();
+    EXPECT_TRUE(other.NeedsPaint());
+    other.ValidateRect(nullptr);
+    player->GoToFrame(3);
+    EXPECT_EQ(other.Messages(), std::vector<UINT>{WM_PAINT});
+    QT4Player::SetOwnerWindow(owner.m_hWnd);
+    other.DestroyWindow();
+}
+
 TEST_F(Player, AnEndBeyondTheMovieEndsAtTheMovie)
 {
     Open("/movies/short.mov");
@@ -290,6 +306,27 @@ TEST_F(Player, ACloseFromInsideTheLoopEndsItSafely)
     EXPECT_FALSE(player->IsMovieOpen());
     EXPECT_FALSE(player->GetPicture());
     EXPECT_EQ(Log(), (std::vector<std::string>{"5103(1,1)", "5015(20,1)"}));
+}
+
+TEST_F(Player, APlayerDeletedDuringPlayEndsItsRequestsAtOnce)
+{
+    for (bool continuous : {false, true}) {
+        SCOPED_TRACE(continuous ? "continuous" : "segment");
+        Open();
+        At(200, [this] { PostMessage(owner.m_hWnd, WM_USER + 1, 0, 0); });
+        onOwnerMessage = [this](UINT message, WPARAM, LPARAM) {
+            if (message == WM_USER + 1)
+                player.reset();
+        };
+        QT4Player* running = player.get();
+        EXPECT_TRUE(continuous ? running->PlayContinuousVideo(100, 130) : running->PlayVideoSeg(100, 130));
+        EXPECT_FALSE(player);
+        EXPECT_TRUE(Log().empty());
+        EXPECT_FALSE(QT4Player::IsInPlayback());
+        onOwnerMessage = nullptr;
+        player = std::make_unique<QT4Player>(owner.m_hWnd);
+        player->SetFrameRate(30);
+    }
 }
 
 TEST_F(Player, AnOwnerClearedDuringPlayEndsItAtOnce)
