@@ -1,0 +1,159 @@
+// The window that shows Unicode course text: a scroll view that owns one set of layout tools (of
+// the kind the subclass makes) and decides when to lay out, which lines to draw, how to scroll and
+// how to follow size changes. All lines have the tools' line height, so line numbers and y
+// coordinates convert by one multiplication; painting fills, colours, places and draws only the
+// lines that the clip box touches. A size change acts 500 ms after the last one: re-wrap (timer 2,
+// the whole text laid out for the new width) or re-scroll (timer 3, only the scroll sizes for the
+// new height).
+//
+// The hooks (DrawLine's block hooks, the progress hooks, the layout hooks) let the subclasses
+// colour, style and highlight blocks and show progress without changing the cycle.
+#pragma once
+
+#include "ui/DisplayMessages.h"
+#include "ui/DisplayTimer.h"
+#include "ui/ExtractTools.h"
+#include "ui/UnicodeView.h"
+
+#include "foundation/DefaultConversionList.h"
+
+#include <cstdint>
+#include <memory>
+
+class CDC;
+class GlyphBlock;
+class GlyphLine;
+
+class UnicodeDisplay : public UnicodeScrollView {
+    DECLARE_DYNAMIC(UnicodeDisplay)
+
+public:
+    static constexpr int32_t kRewrapTimer = 2;
+    static constexpr int32_t kRescrollTimer = 3;
+    static constexpr UINT kResizeDelayMs = 500;
+
+    // With a list, the display keeps its own copy until the tools are made from it.
+    explicit UnicodeDisplay(const DefaultConversionList* conversions = nullptr);
+    ~UnicodeDisplay() override;
+
+    // ---- Virtual operations ----
+    // Scrolls, then tells the owner view (command 9765).
+    void ScrollToPosition(int32_t x, int32_t y) override;
+    // Scrolls lines first..last into view; with askOnly nothing scrolls unless forced. Answers
+    // whether it scrolled (or would).
+    virtual BOOL ScrollLinesIntoView(int32_t first, int32_t last, BOOL askOnly);
+    virtual UnicodeDisplayExtractTools* CreateExtractTools(const DefaultConversionList* conversions) = 0;
+    virtual void DrawLine(GlyphLine& line, CDC* dc);
+    virtual void UpdateLayout();
+    virtual void LayoutForSize(int32_t width, int32_t height);
+    virtual void AttachOwnerToTools() {}
+    virtual void ResetLayoutFrom(CSize* totalSize);
+    virtual void RelayoutFromLine(int32_t line, BOOL update);
+    virtual void RelayoutAll(BOOL update);
+    virtual void Redraw() { RelayoutAll(TRUE); }
+    virtual BOOL GetScrollTargetX(int32_t* x);
+    virtual BOOL GetScrollTargetY(int32_t first, int32_t last, int32_t* y, BOOL* forced);
+    virtual int32_t BeginDrawLine(GlyphLine& line, CDC* dc);
+    virtual void AfterDrawBlock(GlyphBlock& block, BOOL endsPiece, int32_t* position);
+    virtual void DrawLineBackground(GlyphLine& line, CDC* dc) {}
+    virtual void AfterDrawLine(GlyphLine& line) {}
+    virtual CWnd* BeginLayoutProgress() { return nullptr; }
+    virtual void EndLayoutProgress() {}
+    virtual CWnd* BeginRelayoutProgress() { return nullptr; }
+    virtual void EndRelayoutProgress() {}
+    virtual void AdjustTotalSize(CSize* totalSize) {}
+    virtual void BeforeLayout() {}
+    virtual void AfterLayout() {}
+    virtual BOOL HighlightBlock(int32_t position, GlyphBlock& block) { return FALSE; }
+    virtual BOOL StyleBlock(int32_t position, GlyphBlock& block) { return FALSE; }
+    virtual void EndDrawLine(CDC* dc) {}
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void OnPrepareDC(CDC* dc, CPrintInfo* printInfo) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+
+    // ---- Operations ----
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    void InstallExtractTools();
+    UnicodeDisplayExtractTools& Tools();
+    int32_t GetLineHeight();
+    int32_t GetAscent();
+    int32_t GetLineCount();
+    CSize GetTextExtent();
+    uint32_t GetScriptMask();
+    int32_t GetLayoutMode();
+    BOOL IsMultiLine() { return GetLayoutMode() == 0; }
+    void GetText(UnicodeString& out);
+    void SetColors(COLORREF text, COLORREF background);
+    void SetAlignment(int32_t alignment, BOOL repaint);
+    void CopyFontsFrom(UnicodeDisplay& other, CDC* dc);
+    int32_t GetVisibleLineCount();
+    void StopResizeTimers();
+    BOOL FlushResizeTimers();
+    BOOL FillLineAt(int32_t index, GlyphLine& line);
+
+    int32_t GetFirstVisibleLine() const { return mFirstVisibleLine; }
+    int32_t GetLastVisibleLine() const { return mLastVisibleLine; }
+    int32_t GetFirstPaintLine() const { return mFirstPaintLine; }
+    int32_t GetLastPaintLine() const { return mLastPaintLine; }
+    bool IsInitialised() const { return mInitialised != 0; }
+
+    // Flags the owning windows set.
+    void SetProgressOnLayout(bool on) { mProgressOnLayout = on ? 1 : 0; }
+    void SetProgressOnRelayout(bool on) { mProgressOnRelayout = on ? 1 : 0; }
+    void SetForwardKeys(bool on) { mForwardKeys = on ? 1 : 0; }
+    void SetIgnoreAllHits(bool on) { mIgnoreAllHits = on ? 1 : 0; }
+    void SetIgnoreClientHits(bool on) { mIgnoreClientHits = on ? 1 : 0; }
+    void SetKeysToOwner(bool on) { mKeysToOwner = on ? 1 : 0; }
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnNcHitTest(CPoint screenPoint);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* pos);
+    afx_msg void OnTimer(UINT_PTR id);
+    LRESULT OnEraseBackground(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetColorsMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFontSize(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFontFace(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetLogFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetLogFont(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetScriptMask(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetLogFontForDc(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetScript(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectScript(WPARAM wParam, LPARAM lParam);
+    LRESULT OnShowStress(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectLanguage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSelectConversion(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // A full layout (fromLine < 0) or a relayout from a line, then the scroll sizes and the
+    // visible lines.
+    void Layout(int32_t fromLine, CWnd* progressWindow);
+    void RewrapNow();
+    void RescrollNow();
+    void ComputeVisibleLines();
+    void ComputePaintLines(CDC* dc);
+
+    int32_t mFirstVisibleLine = -1;
+    int32_t mLastVisibleLine = -1;
+    int32_t mFirstPaintLine = -1;
+    int32_t mLastPaintLine = -1;
+    RECT mWindowRect;
+    uint8_t mInitialised = 0;
+    uint8_t mProgressOnLayout = 0;
+    uint8_t mProgressOnRelayout = 0;
+    uint8_t mForwardKeys = 0;
+    uint8_t mIgnoreAllHits = 0;
+    uint8_t mIgnoreClientHits = 0;
+    uint8_t mKeysToOwner = 1;
+    std::unique_ptr<DisplayTimer> mRescrollTimer;
+    std::unique_ptr<DisplayTimer> mRewrapTimer;
+    std::unique_ptr<UnicodeDisplayExtractTools> mTools;
+    std::unique_ptr<DefaultConversionList> mPendingConversions;
+};
