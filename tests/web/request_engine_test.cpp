@@ -3,6 +3,8 @@
 #include "tests/web/WebClientFixture.h"
 
 #include "platform/http/HttpConnection.h"
+#include "platform/time/Clock.h"
+#include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
 
 namespace {
@@ -146,6 +148,20 @@ TEST_F(WebClientTest, UrlEncodingGoesThroughUtf8AndIsCut)
     // 200 two-byte characters: cut at the last whole character within 127 bytes.
     const std::string encoded = mClient->UrlEncode(std::string(200, '\xE9'));
     EXPECT_EQ(encoded.size(), 63u * 6);
+}
+
+TEST_F(RequestEngineTest, TheWatchdogIsStoppedOnEveryWayOut)
+{
+    platform::Clock::UseVirtual(true, 0);
+    mServer.Script(ScriptedReply::Status(200, "ok"));
+    EXPECT_EQ(mClient->SendRequest("GET", "/a"), 200);
+    mServer.Script(ScriptedReply::Status(404));
+    EXPECT_EQ(mClient->SendRequest("GET", "/a"), 404);
+    mServer.Script(ScriptedReply::Close());
+    EXPECT_NE(mClient->SendRequest("GET", "/a"), 200);
+    platform::AdvanceTime(2 * WebClientWnd::kWatchdogMs);
+    platform::Clock::UseVirtual(false);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
 TEST_F(WebClientTest, TheWatchdogReportsALostServer)
