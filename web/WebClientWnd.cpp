@@ -114,7 +114,8 @@ bool WebClientWnd::Connect(TitleList* catalog, std::string_view userName, std::s
 }
 
 // The Internet session: the transport's settings from [@WebConnect] of the main INI file ("CAFile",
-// "ConnectTimeoutMs", "IdleTimeoutMs") and the proxy, kept for the rest of the run.
+// "ConnectTimeoutMs", "IdleTimeoutMs"), kept for the rest of the run. The proxy named by the latest
+// Connect serves the connections made after it.
 void WebClientWnd::OpenInternetSession()
 {
     std::array<char, 4096> path{};
