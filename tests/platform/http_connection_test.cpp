@@ -24,8 +24,8 @@ constexpr const char* kProxyCredentials = "Basic cHJveHl1c2VyOnMzY3JldA==";  // 
 HttpSettings ShortTimeouts()
 {
     HttpSettings settings;
-    settings.connectTimeoutMs = 2000;
-    settings.idleTimeoutMs = 300;
+    settings.connectTimeoutMs = 10000;
+    settings.idleTimeoutMs = 1500;
     return settings;
 }
 

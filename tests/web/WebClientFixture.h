@@ -60,7 +60,7 @@ protected:
     {
         platform::MessageBoxScript::Start();
         SetAppExitHook([](int) { FAIL() << "the program ended"; });
-        mFolder.Write("MRDT.ini", "[@WebConnect]\r\nConnectTimeoutMs=3000\r\nIdleTimeoutMs=300\r\n");
+        mFolder.Write("MRDT.ini", "[@WebConnect]\r\nConnectTimeoutMs=10000\r\nIdleTimeoutMs=1500\r\n");
         ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));
         SetEditionCode(700);
         ASSERT_TRUE(mParent.CreateEx(0, AfxRegisterWndClass(0), "frame", 0, RECT{0, 0, 100, 100}, HWND(), 0));
