@@ -1,0 +1,518 @@
+// mt_bitmaps: draws the program's button pictures into "<program folder>/KestrelBitmaps": every
+// bitmap file the program names, and the fallback "MissingBitmap.bmp" whose colour table is the
+// program's palette. All pictures are 8-bit and share that palette; palette index 15 is the
+// background that the buttons replace by the colour under them. A picture shows a label taken
+// from its name (check and radio pictures show a box or a circle), and each state looks different:
+// normal (raised light face), pressed (sunk dark face, label moved by one), grey, disabled (dim
+// label), checked (blue face) and focus (dotted frame).
+//
+// Usage: mt_bitmaps OUTPUT_FOLDER
+#include "tools/bitmaps/BmpWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bmpwriter::Colour;
+
+// The bitmap files the program names.
+const char* const kNames[] = {
+    "AddLanguageDis.bmp",
+    "AddLanguageFoc.bmp",
+    "AddLanguageRes.bmp",
+    "AddLanguageSel.bmp",
+    "checked.bmp",
+    "compRes.bmp",
+    "compSel.bmp",
+    "GettingStartedRES.bmp",
+    "GettingStartedSEL.bmp",
+    "ID_AllVideoBtn_DIS.BMP",
+    "ID_AllVideoBtn_RES.BMP",
+    "ID_AllVideoBtn_SEL.BMP",
+    "ID_ArabicAllVideoBtn_DIS.BMP",
+    "ID_ArabicAllVideoBtn_RES.BMP",
+    "ID_ArabicAllVideoBtn_SEL.BMP",
+    "ID_BKG_NOTES.BMP",
+    "ID_BTN_BOOKMARK_CHK.BMP",
+    "ID_BTN_BOOKMARK_RES.BMP",
+    "ID_BTN_BOOKMARK_SEL.BMP",
+    "ID_BTN_ChkNotesKbd_RES.BMP",
+    "ID_BTN_ChkNotesKbd_SEL.BMP",
+    "ID_BTN_EXPAND_RES.BMP",
+    "ID_BTN_EXPAND_SEL.BMP",
+    "ID_BTN_GRAM_CHK.BMP",
+    "ID_BTN_GRAM_DIS.BMP",
+    "ID_BTN_GRAM_RES.BMP",
+    "ID_BTN_GRAM_SEL.BMP",
+    "ID_BTN_HLP_CHK.BMP",
+    "ID_BTN_HLP_DIS.BMP",
+    "ID_BTN_HLP_RES.BMP",
+    "ID_BTN_HLP_SEL.BMP",
+    "ID_BTN_ILL_RIGHT_RES.BMP",
+    "ID_BTN_ILL_SOUND_RES.BMP",
+    "ID_BTN_ILL_SOUND_SEL.BMP",
+    "ID_BTN_ILL_WRONG_RES.BMP",
+    "ID_BTN_NAV_HLP_RES.BMP",
+    "ID_BTN_NAV_HLP_SEL.BMP",
+    "ID_BTN_NEXT_DIS.BMP",
+    "ID_BTN_NEXT_RES.BMP",
+    "ID_BTN_NEXT_SEL.BMP",
+    "ID_BTN_NOTES_RES.BMP",
+    "ID_BTN_NOTES_SEL.BMP",
+    "ID_BTN_PREVDIR_DIS.BMP",
+    "ID_BTN_PREVDIR_RES.BMP",
+    "ID_BTN_PREVDIR_SEL.BMP",
+    "ID_BTN_PREV_DIS.BMP",
+    "ID_BTN_PREV_RES.BMP",
+    "ID_BTN_PREV_SEL.BMP",
+    "ID_BTN_SLO_TOGGLE_CHK.BMP",
+    "ID_BTN_SLO_TOGGLE_DIS.BMP",
+    "ID_BTN_SLO_TOGGLE_GRY.BMP",
+    "ID_BTN_SLO_TOGGLE_RES.BMP",
+    "ID_BTN_SLO_TOGGLE_SEL.BMP",
+    "ID_BTN_SMALL_HELP_RES.BMP",
+    "ID_BTN_SMALL_HELP_SEL.BMP",
+    "ID_BTN_SndPal_Compare_DIS.BMP",
+    "ID_BTN_SndPal_Compare_RES.BMP",
+    "ID_BTN_SndPal_Compare_SEL.BMP",
+    "ID_BTN_SndPal_GraphOpt_DIS.BMP",
+    "ID_BTN_SndPal_GraphOpt_RES.BMP",
+    "ID_BTN_SndPal_GraphOpt_SEL.BMP",
+    "ID_BTN_STY_ALLSEG_ARAB_DIS.BMP",
+    "ID_BTN_STY_ALLSEG_ARAB_RES.BMP",
+    "ID_BTN_STY_ALLSEG_ARAB_SEL.BMP",
+    "ID_BTN_STY_ALLSEG_DIS.BMP",
+    "ID_BTN_STY_ALLSEG_RES.BMP",
+    "ID_BTN_STY_ALLSEG_SEL.BMP",
+    "ID_BTN_STY_ALLWORD_DIS.BMP",
+    "ID_BTN_STY_ALLWORD_RES.BMP",
+    "ID_BTN_STY_ALLWORD_SEL.BMP",
+    "ID_BTN_STY_CURSEG_DIS.BMP",
+    "ID_BTN_STY_CURSEG_RES.BMP",
+    "ID_BTN_STY_CURSEG_SEL.BMP",
+    "ID_BTN_STY_CURWORD_CHK.BMP",
+    "ID_BTN_STY_CURWORD_DIS.BMP",
+    "ID_BTN_STY_CURWORD_RES.BMP",
+    "ID_BTN_STY_CURWORD_SEL.BMP",
+    "ID_BTN_STY_NXTSEG_DIS.BMP",
+    "ID_BTN_STY_NXTSEG_RES.BMP",
+    "ID_BTN_STY_NXTSEG_SEL.BMP",
+    "ID_BTN_STY_NXTWORD_DIS.BMP",
+    "ID_BTN_STY_NXTWORD_RES.BMP",
+    "ID_BTN_STY_NXTWORD_SEL.BMP",
+    "ID_BTN_STY_PREVSEG_DIS.BMP",
+    "ID_BTN_STY_PREVSEG_RES.BMP",
+    "ID_BTN_STY_PREVSEG_SEL.BMP",
+    "ID_BTN_STY_PREVWORD_DIS.BMP",
+    "ID_BTN_STY_PREVWORD_RES.BMP",
+    "ID_BTN_STY_PREVWORD_SEL.BMP",
+    "ID_BTN_VID_NEXT_DIS.BMP",
+    "ID_BTN_VID_NEXT_RES.BMP",
+    "ID_BTN_VID_NEXT_SEL.BMP",
+    "ID_BTN_VID_PREV_DIS.BMP",
+    "ID_BTN_VID_PREV_RES.BMP",
+    "ID_BTN_VID_PREV_SEL.BMP",
+    "ID_CHECKWORD_CHK.BMP",
+    "ID_CHECKWORD_DIS.BMP",
+    "ID_CHECKWORD_FOC.BMP",
+    "ID_CHECKWORD_GRY.BMP",
+    "ID_CHECKWORD_RES.BMP",
+    "ID_CHECKWORD_SEL.BMP",
+    "ID_CHECK_CHK.BMP",
+    "ID_Check_CHK.BMP",
+    "ID_CHECK_DIS.BMP",
+    "ID_Check_FOC.BMP",
+    "ID_CHECK_RES.BMP",
+    "ID_Check_RES.BMP",
+    "ID_CHECK_SEL.BMP",
+    "ID_Check_SEL.BMP",
+    "ID_Continue_CHK.BMP",
+    "ID_Continue_RES.BMP",
+    "ID_Continue_SEL.BMP",
+    "ID_CurrentVidSeg_DIS.BMP",
+    "ID_CurrentVidSeg_RES.BMP",
+    "ID_CurrentVidSeg_SEL.BMP",
+    "ID_GAMEBTN_LOKAY_RES.BMP",
+    "ID_GAMEBTN_LOKAY_SEL.BMP",
+    "ID_LISTSPK_FOLDER_BTN_CHK.BMP",
+    "ID_LISTSPK_FOLDER_BTN_RES.BMP",
+    "ID_LISTSPK_FOLDER_BTN_SEL.BMP",
+    "ID_LISTSPK_HELP_RES.BMP",
+    "ID_LISTSPK_HELP_SEL.BMP",
+    "ID_LISTSPK_RADIO_CHK.BMP",
+    "ID_LISTSPK_RADIO_RES.BMP",
+    "ID_LISTSPK_RADIO_SEL.BMP",
+    "ID_MAGNIFY_RES.BMP",
+    "ID_MAGNIFY_SEL.BMP",
+    "ID_NativeSpeakSeg_CHK.BMP",
+    "ID_NativeSpeakSeg_RES.BMP",
+    "ID_NativeSpeakSeg_SEL.BMP",
+    "ID_NativeSpeakWord_CHK.BMP",
+    "ID_NativeSpeakWord_RES.BMP",
+    "ID_NativeSpeakWord_SEL.BMP",
+    "ID_RADIO_CHK.BMP",
+    "ID_RADIO_DIS.BMP",
+    "ID_RADIO_GRY.BMP",
+    "ID_RADIO_RES.BMP",
+    "ID_RADIO_SEL.BMP",
+    "ID_RecordUser_CHK.BMP",
+    "ID_RecordUser_RES.BMP",
+    "ID_RecordUser_SEL.BMP",
+    "ID_SHRINK_RES.BMP",
+    "ID_SHRINK_SEL.BMP",
+    "ID_SLOCTL_BACKGROUND.BMP",
+    "ID_SLOCTL_SCALE.BMP",
+    "ID_SLOCTL_SLIDER_BTN.BMP",
+    "ID_SloSnd_CHK.BMP",
+    "ID_SloSnd_RES.BMP",
+    "ID_SloSnd_SEL.BMP",
+    "ID_SMALL_OK_BTN_RES.BMP",
+    "ID_SMALL_OK_BTN_SEL.BMP",
+    "ID_UserSpeak_CHK.BMP",
+    "ID_UserSpeak_DIS.BMP",
+    "ID_UserSpeak_RES.BMP",
+    "ID_UserSpeak_SEL.BMP",
+    "ID_WORDTOOL_RES.BMP",
+    "ID_WORDTOOL_SEL.BMP",
+    "MeridianV2c.BMP",
+    "MissingBitmap.bmp",
+    "newGrammarTab1.bmp",
+    "newGrammarTab2.bmp",
+    "newGrammarTab3.bmp",
+    "NewKSLogo.bmp",
+    "RemoveLanguageDis.bmp",
+    "RemoveLanguageRes.bmp",
+    "RemoveLanguageSel.bmp",
+    "Sentences.bmp",
+    "Speak.bmp",
+    "unchecked.bmp",
+    "Words.bmp",
+    "WorldMapNeon.BMP",
+};
+
+// Palette indexes the pictures use.
+enum Ink : uint32_t {
+    kBlack = 0,
+    kNavy = 4,
+    kLightGrey = 7,
+    kGrey = 8,
+    kBlue = 12,
+    kBackground = 15,
+    kWhite = 231,  // the cube's white
+    kFace = 251,
+    kShade = 243,
+    kDark = 238,
+    kChecked = 152,  // a light blue of the cube
+    kMissing = 224,  // a pink of the cube
+};
+
+std::vector<Colour> ProgramPalette()
+{
+    std::vector<Colour> palette(256);
+    const Colour standard[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    std::copy(std::begin(standard), std::end(standard), palette.begin());
+    for (int i = 0; i < 216; ++i) {
+        const auto level = [](int v) { return static_cast<uint8_t>(v * 51); };
+        palette[16 + i] = Colour{level(i / 36), level(i / 6 % 6), level(i % 6)};
+    }
+    for (int i = 0; i < 24; ++i) {
+        const auto v = static_cast<uint8_t>(8 + i * 10);
+        palette[232 + i] = Colour{v, v, v};
+    }
+    // Soft backgrounds at the indexes the colour schemes put under the buttons.
+    palette[163] = Colour{214, 208, 236};
+    palette[94] = Colour{204, 224, 244};
+    palette[166] = Colour{222, 238, 212};
+    palette[250] = Colour{236, 236, 236};
+    palette[98] = Colour{244, 230, 204};
+    return palette;
+}
+
+// A 5 by 7 font: each glyph is seven rows of five bits, the high bit on the left.
+const std::map<char, std::array<uint8_t, 7>>& Font()
+{
+    static const std::map<char, std::array<uint8_t, 7>> font = {
+        {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}}, {'C', {14, 17, 16, 16, 16, 17, 14}},
+        {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}}, {'F', {31, 16, 16, 30, 16, 16, 16}},
+        {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}}, {'I', {14, 4, 4, 4, 4, 4, 14}},
+        {'J', {7, 2, 2, 2, 2, 18, 12}},      {'K', {17, 18, 20, 24, 20, 18, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
+        {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 25, 21, 19, 17, 17, 17}}, {'O', {14, 17, 17, 17, 17, 17, 14}},
+        {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
+        {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},       {'U', {17, 17, 17, 17, 17, 17, 14}},
+        {'V', {17, 17, 17, 17, 17, 10, 4}},  {'W', {17, 17, 17, 21, 21, 21, 10}}, {'X', {17, 17, 10, 4, 10, 17, 17}},
+        {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},     {'0', {14, 17, 19, 21, 25, 17, 14}},
+        {'1', {4, 12, 4, 4, 4, 4, 14}},      {'2', {14, 17, 1, 2, 4, 8, 31}},     {'3', {30, 1, 1, 14, 1, 1, 30}},
+        {'4', {2, 6, 10, 18, 31, 2, 2}},     {'5', {31, 16, 30, 1, 1, 17, 14}},   {'6', {6, 8, 16, 30, 17, 17, 14}},
+        {'7', {31, 1, 2, 4, 8, 8, 8}},       {'8', {14, 17, 17, 14, 17, 17, 14}}, {'9', {14, 17, 17, 15, 1, 2, 12}},
+        {'?', {14, 17, 1, 2, 4, 0, 4}},
+    };
+    return font;
+}
+
+int LabelWidth(const std::string& label) { return label.empty() ? 0 : static_cast<int>(label.size()) * 6 - 1; }
+
+class Canvas {
+public:
+    Canvas(int width, int height) : mWidth(width), mHeight(height), mPixels(width * height, kBackground) {}
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    void Set(int x, int y, uint32_t ink)
+    {
+        if (x >= 0 && y >= 0 && x < mWidth && y < mHeight)
+            mPixels[y * mWidth + x] = ink;
+    }
+    uint32_t At(int x, int y) const { return mPixels[y * mWidth + x]; }
+    void Fill(int left, int top, int right, int bottom, uint32_t ink)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                Set(x, y, ink);
+    }
+    void Text(int left, int top, const std::string& label, uint32_t ink)
+    {
+        int x = left;
+        for (char c : label) {
+            const auto it = Font().find(c);
+            if (it != Font().end()) {
+                for (int row = 0; row < 7; ++row)
+                    for (int col = 0; col < 5; ++col)
+                        if (it->second[row] & (16 >> col))
+                            Set(x + col, top + row, ink);
+            }
+            x += 6;
+        }
+    }
+
+private:
+    int mWidth;
+    int mHeight;
+    std::vector<uint32_t> mPixels;
+};
+
+enum class State { Normal, Pressed, Grey, Disabled, Checked, Focus };
+
+std::string Upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+// The state a file name ends in ("_SEL", "Sel", "RES" ...); the name loses it.
+State SplitState(std::string& base)
+{
+    static const std::pair<const char*, State> suffixes[] = {{"RES", State::Normal},  {"SEL", State::Pressed},
+                                                             {"GRY", State::Grey},    {"DIS", State::Disabled},
+                                                             {"CHK", State::Checked}, {"FOC", State::Focus}};
+    const std::string upper = Upper(base);
+    for (const auto& [suffix, state] : suffixes) {
+        const size_t n = std::char_traits<char>::length(suffix);
+        if (upper.size() > n && upper.compare(upper.size() - n, n, suffix) == 0) {
+            base.resize(base.size() - n);
+            if (!base.empty() && base.back() == '_')
+                base.pop_back();
+            return state;
+        }
+    }
+    return State::Normal;
+}
+
+// A short label from the name: without "ID_" and the family words, letters and digits only.
+std::string LabelOf(std::string base)
+{
+    for (const char* word : {"ID_", "GAMEBTN_", "BTN_", "LISTSPK_", "STY_", "SndPal_", "_BTN", "Btn"}) {
+        const size_t at = base.find(word);
+        const size_t n = std::char_traits<char>::length(word);
+        if (at != std::string::npos && base.size() > n)
+            base.erase(at, n);
+    }
+    std::string label;
+    for (char c : base) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            label.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return label.substr(0, 7);
+}
+
+enum class Shape { Label, Check, Radio };
+
+Shape ShapeOf(const std::string& base)
+{
+    const std::string upper = Upper(base);
+    if (upper == "ID_CHECK" || upper == "CHECKED" || upper == "UNCHECKED")
+        return Shape::Check;
+    if (upper.find("RADIO") != std::string::npos)
+        return Shape::Radio;
+    return Shape::Label;
+}
+
+uint32_t InkOf(State state)
+{
+    switch (state) {
+    case State::Pressed: return kWhite;
+    case State::Grey: return kDark;
+    case State::Disabled: return kGrey;
+    case State::Checked: return kNavy;
+    default: return kBlack;
+    }
+}
+
+void DrawFace(Canvas& c, State state)
+{
+    const int w = c.Width();
+    const int h = c.Height();
+    const uint32_t face = state == State::Pressed   ? kShade
+                          : state == State::Grey    ? kLightGrey
+                          : state == State::Checked ? kChecked
+                                                    : kFace;
+    c.Fill(1, 1, w - 1, h - 1, face);
+    // A raised edge (light top-left, dark bottom-right), sunk when pressed or checked.
+    const bool sunk = state == State::Pressed || state == State::Checked;
+    const uint32_t topLeft = sunk ? kDark : kWhite;
+    const uint32_t bottomRight = sunk ? kWhite : kDark;
+    for (int x = 1; x < w - 1; ++x) {
+        c.Set(x, 1, topLeft);
+        c.Set(x, h - 2, bottomRight);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        c.Set(1, y, topLeft);
+        c.Set(w - 2, y, bottomRight);
+    }
+    // The outline, its corner pixels left to the background.
+    const uint32_t outline = state == State::Disabled || state == State::Grey ? kGrey : kBlack;
+    for (int x = 1; x < w - 1; ++x) {
+        c.Set(x, 0, outline);
+        c.Set(x, h - 1, outline);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        c.Set(0, y, outline);
+        c.Set(w - 1, y, outline);
+    }
+    if (state == State::Focus) {
+        for (int x = 3; x < w - 3; x += 2) {
+            c.Set(x, 3, kBlue);
+            c.Set(x, h - 4, kBlue);
+        }
+        for (int y = 3; y < h - 3; y += 2) {
+            c.Set(3, y, kBlue);
+            c.Set(w - 4, y, kBlue);
+        }
+    }
+}
+
+// A 16 by 16 box or circle, marked when checked.
+Canvas DrawMark(Shape shape, State state, bool checkedName)
+{
+    Canvas c(16, 16);
+    const int shift = state == State::Pressed ? 1 : 0;
+    const uint32_t ink = InkOf(state);
+    const uint32_t inside = state == State::Pressed ? kShade : state == State::Grey ? kLightGrey : kWhite;
+    for (int y = 2; y < 14; ++y) {
+        for (int x = 2; x < 14; ++x) {
+            const int dx = 2 * x - 15;
+            const int dy = 2 * y - 15;
+            const int d = dx * dx + dy * dy;
+            const bool edge = shape == Shape::Radio ? (d >= 100 && d <= 144) : (x == 2 || y == 2 || x == 13 || y == 13);
+            const bool in = shape == Shape::Radio ? d < 100 : (x > 2 && y > 2 && x < 13 && y < 13);
+            if (edge)
+                c.Set(x, y, ink);
+            else if (in)
+                c.Set(x, y, inside);
+        }
+    }
+    const bool marked = state == State::Checked || checkedName;
+    if (marked && shape == Shape::Radio)
+        c.Fill(6 + shift, 6 + shift, 10 + shift, 10 + shift, ink);
+    if (marked && shape == Shape::Check) {
+        for (int i = 0; i < 3; ++i) {
+            c.Set(4 + i + shift, 7 + i + shift, ink);
+            c.Set(4 + i + shift, 8 + i + shift, ink);
+        }
+        for (int i = 0; i < 5; ++i) {
+            c.Set(7 + i + shift, 9 - i + shift, ink);
+            c.Set(7 + i + shift, 10 - i + shift, ink);
+        }
+    }
+    if (state == State::Disabled) {
+        for (int i = 3; i < 13; ++i)
+            c.Set(i, i, kGrey);
+    }
+    if (state == State::Focus) {
+        for (int x = 2; x < 15; x += 2) {
+            c.Set(x, 15, kBlue);
+            c.Set(15, x, kBlue);
+        }
+    }
+    return c;
+}
+
+Canvas Draw(const std::string& base, State state)
+{
+    const Shape shape = ShapeOf(base);
+    if (shape != Shape::Label)
+        return DrawMark(shape, state, Upper(base) == "CHECKED");
+    const bool missing = base == "MissingBitmap";
+    const std::string label = missing ? "???" : LabelOf(base);
+    const int width = std::max(24, LabelWidth(label) + 10);
+    Canvas c(width, 20);
+    DrawFace(c, state);
+    if (missing)
+        c.Fill(2, 2, width - 2, 18, kMissing);
+    const int shift = state == State::Pressed ? 1 : 0;
+    const int left = (width - LabelWidth(label)) / 2 + shift;
+    c.Text(left, 6 + shift, label, InkOf(state));
+    if (state == State::Disabled) {
+        // Struck through as well, so that a disabled label reads apart from a grey one.
+        for (int x = left - 1; x <= left + LabelWidth(label); ++x)
+            c.Set(x, 9, kGrey);
+    }
+    return c;
+}
+
+bool Write(const std::filesystem::path& path, const Canvas& c, const std::vector<Colour>& palette)
+{
+    bmpwriter::Picture picture(c.Width(), c.Height(), 8, palette, [&c](int x, int y) { return c.At(x, y); });
+    return bmpwriter::WriteFile(path.string(), bmpwriter::Encode(picture));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::puts("usage: mt_bitmaps OUTPUT_FOLDER\n"
+                  "Draws the program's button pictures and MissingBitmap.bmp into OUTPUT_FOLDER.");
+        return 0;
+    }
+    if (argc != 2) {
+        std::fputs("usage: mt_bitmaps OUTPUT_FOLDER\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "mt_bitmaps: cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        return 1;
+    }
+    const std::vector<Colour> palette = ProgramPalette();
+    int failures = 0;
+    for (const char* name : kNames) {
+        std::string base = std::filesystem::path(name).stem().string();
+        const State state = SplitState(base);
+        if (!Write(folder / name, Draw(base, state), palette)) {
+            std::fprintf(stderr, "mt_bitmaps: cannot write %s\n", (folder / name).c_str());
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
