@@ -1,5 +1,7 @@
 #include "platform/controls/Button.h"
 
+#include "platform/window/Paint.h"
+
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CButton, platform::ControlWnd)
@@ -12,6 +14,7 @@ ON_MESSAGE(BM_SETSTATE, OnSetState)
 ON_MESSAGE(BM_SETSTYLE, OnSetStyle)
 ON_MESSAGE(BM_CLICK, OnClick)
 ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
@@ -136,4 +139,26 @@ LRESULT CButton::OnGetDlgCode(WPARAM, LPARAM)
     case BS_GROUPBOX: return DLGC_STATIC;
     default: return DLGC_BUTTON;
     }
+}
+
+void CButton::OnPaint()
+{
+    if (GetButtonStyle() != BS_OWNERDRAW) {
+        ControlWnd::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    CWnd* parent = GetParent();
+    if (!parent)
+        return;
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState =
+        (mPushed ? ODS_SELECTED : 0) | (IsWindowEnabled() ? 0 : ODS_DISABLED) | (GetFocus() == this ? ODS_FOCUS : 0);
+    item.hwndItem = m_hWnd;
+    item.hDC = dc.GetSafeHdc();
+    GetClientRect(&item.rcItem);
+    parent->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&item));
 }

@@ -1,6 +1,7 @@
 // The button control ("Button"): push and default push buttons, check boxes (two- and
 // three-state, automatic or not), radio buttons (an automatic one checks itself and clears the
-// others of its group), group boxes and owner-drawn buttons. A click sends BN_CLICKED to the parent.
+// others of its group), group boxes and owner-drawn buttons (drawn by the parent on WM_DRAWITEM).
+// A click sends BN_CLICKED to the parent.
 #pragma once
 
 #include "platform/controls/ControlMessages.h"
@@ -31,6 +32,8 @@ protected:
     afx_msg LRESULT OnSetStyle(WPARAM, LPARAM);
     afx_msg LRESULT OnClick(WPARAM, LPARAM);
     afx_msg LRESULT OnGetDlgCode(WPARAM, LPARAM);
+    // An owner-drawn button (BS_OWNERDRAW) asks its parent to draw it with WM_DRAWITEM.
+    afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -160,6 +160,24 @@ constexpr UINT TCM_SETCURSEL = 0x130C;
 constexpr int TCN_SELCHANGE = -551;
 constexpr int TCN_SELCHANGING = -552;
 
+// What WM_DRAWITEM asks the owner of an owner-drawn control to draw.
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x1;
+constexpr UINT ODS_SELECTED = 0x1;
+constexpr UINT ODS_DISABLED = 0x4;
+constexpr UINT ODS_FOCUS = 0x10;
+struct DRAWITEMSTRUCT {
+    UINT CtlType = 0;
+    UINT CtlID = 0;
+    UINT itemID = 0;
+    UINT itemAction = 0;
+    UINT itemState = 0;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    DWORD_PTR itemData = 0;
+};
+
 // The header of a WM_NOTIFY record.
 struct NMHDR {
     HWND hwndFrom;

@@ -104,6 +104,13 @@ INT_PTR CDialog::DoModal()
     const auto tpl = FindTemplate(mTemplateId);
     if (!tpl)
         return -1;
+    const INT_PTR result = RunModalWith([&](CWnd* owner) { return CreateFromTemplate(*tpl, owner); });
+    DestroyTemplateMenu();
+    return result;
+}
+
+INT_PTR CDialog::RunModalWith(const std::function<BOOL(CWnd* owner)>& create)
+{
     CWnd* owner = ModalOwner();
     const HWND ownerHandle = owner ? owner->m_hWnd : HWND();
     const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
@@ -112,7 +119,7 @@ INT_PTR CDialog::DoModal()
     mResult = IDCANCEL;
     if (ownerWasEnabled)
         owner->EnableWindow(FALSE);
-    if (CreateFromTemplate(*tpl, owner))
+    if (create(owner))
         RunModal();
     else
         mResult = -1;
@@ -121,7 +128,6 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(ownerHandle, TRUE);
     if (m_hWnd)
         DestroyWindow();
-    DestroyTemplateMenu();
     if (ownerHandle && IsWindow(ownerHandle))
         CWnd::FromHandle(ownerHandle)->SetActiveWindow();
     return mResult;

@@ -18,6 +18,7 @@
 #include "platform/resource/DialogTemplate.h"
 #include "platform/window/Wnd.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -76,6 +77,9 @@ protected:
     virtual void DoDataExchange(CDataExchange* dx);
     // Makes the window and its controls from `tpl`; FALSE when a control or the window failed.
     BOOL CreateFromTemplate(const platform::DialogTemplate& tpl, CWnd* parentOrOwner);
+    // A modal run: disables the owner, makes the window with `create`, runs RunModal, then destroys
+    // the window, enables and activates the owner again; answers the result (-1 when not made).
+    INT_PTR RunModalWith(const std::function<BOOL(CWnd* owner)>& create);
     // The modal loop, or under a script the scripted answer; then the record.
     void RunModal();
     // The window's owner for a modal run: the parent given, else the active window.

@@ -204,24 +204,7 @@ BOOL CPropertySheet::Create(CWnd* parent, DWORD style, DWORD exStyle)
 
 INT_PTR CPropertySheet::DoModal()
 {
-    CWnd* owner = ModalOwner();
-    const HWND ownerHandle = owner ? owner->m_hWnd : HWND();
-    const bool ownerWasEnabled = owner && owner->IsWindowEnabled();
-    mModal = true;
-    mEnded = false;
-    mResult = IDCANCEL;
-    if (ownerWasEnabled)
-        owner->EnableWindow(FALSE);
-    if (Build(owner, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, true))
-        RunModal();
-    else
-        mResult = -1;
-    mModal = false;
-    if (ownerWasEnabled && IsWindow(ownerHandle))
-        ::EnableWindow(ownerHandle, TRUE);
-    if (m_hWnd)
-        DestroyWindow();
-    return mResult;
+    return RunModalWith([&](CWnd* owner) { return Build(owner, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, true); });
 }
 
 void CPropertySheet::PostNcDestroy()

@@ -404,4 +404,30 @@ TEST_F(Controls, TabControlAsksItsParentBeforeChanging)
     EXPECT_GT(display.top, 0);
 }
 
+TEST_F(Controls, AnOwnerDrawnButtonAsksItsParentToDrawIt)
+{
+    DRAWITEMSTRUCT seen;
+    int draws = 0;
+    parent->onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message != WM_DRAWITEM)
+            return;
+        seen = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        ++draws;
+    };
+    const HWND button = Make(kButtonClass, BS_OWNERDRAW, 38);
+    InvalidateRect(button, nullptr, TRUE);
+    UpdateWindow(button);
+    ASSERT_EQ(draws, 1);
+    EXPECT_EQ(seen.CtlType, ODT_BUTTON);
+    EXPECT_EQ(seen.CtlID, 38u);
+    EXPECT_EQ(seen.hwndItem, button);
+    EXPECT_TRUE(seen.hDC);
+    EXPECT_EQ(seen.rcItem, (RECT{0, 0, 200, 100}));
+    SendMessage(button, BM_SETSTATE, TRUE);
+    EnableWindow(button, FALSE);
+    InvalidateRect(button, nullptr, TRUE);
+    UpdateWindow(button);
+    EXPECT_EQ(seen.itemState & (ODS_SELECTED | ODS_DISABLED), ODS_SELECTED | ODS_DISABLED);
+}
+
 }  // namespace

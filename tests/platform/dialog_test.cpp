@@ -304,4 +304,18 @@ TEST_F(Dialogs, EnterClicksTheDefaultButtonEscapeCancelsAndTabMoves)
     EXPECT_EQ(visited, (std::vector<int>{IDC_NOTES, IDC_COUNT, IDC_RATIO}));
 }
 
+TEST_F(Dialogs, AModelessDialogShowsAsItsTemplateSaysAndIsFoundByCaption)
+{
+    CDialog progress(IDD_MODELESS);
+    ASSERT_TRUE(progress.Create());
+    EXPECT_TRUE(progress.IsWindowVisible());  // WS_VISIBLE in the template
+    EXPECT_EQ(FindWindow(nullptr, "Progress"), progress.m_hWnd);
+    EXPECT_EQ(progress.SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 30), 0);
+    platform::ClickDialogButton(progress, IDCANCEL);  // OnCancel hides a modeless dialog
+    EXPECT_FALSE(progress.IsWindowVisible());
+    EXPECT_TRUE(progress.m_hWnd);
+    progress.DestroyWindow();
+    EXPECT_EQ(platform::LiveWindowCount(), 0);
+}
+
 }  // namespace

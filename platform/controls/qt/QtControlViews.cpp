@@ -443,6 +443,7 @@ std::unique_ptr<ControlView> ButtonView(CButton* button, QWidget* host)
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: return std::make_unique<CheckView<QRadioButton>>(button, host);
     case BS_GROUPBOX: return std::make_unique<GroupBoxView>(button, host);
+    case BS_OWNERDRAW: return nullptr;  // the parent draws it through the window's own painting
     default: return std::make_unique<PushButtonView>(button, host);
     }
 }
