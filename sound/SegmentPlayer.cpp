@@ -331,8 +331,9 @@ void SegmentPlayer::PlayWord(int word)
     SoundBytes bytes = mDelivery->GetWordSound(word);
     std::unique_ptr<CWave> wave = bytes ? MakeWave(std::move(bytes), mDelivery->GetWordVersion()) : nullptr;
     if (!wave) {
-        // Nothing plays, so no completion would ever move a run on: the run ends here.
-        if (mPlayMode == kWordRun)
+        // Nothing plays, so no completion would ever move a run on: the run ends here (also when
+        // the word was to be the run's last, the title's last word).
+        if (mSequence)
             EndRun();
         ShowArrow();
         return;

@@ -185,16 +185,26 @@ TEST_F(Player, AWordRunSkipsWordsWithoutSoundAndEndsAboveItsRange)
 TEST_F(Player, AWordRunEndsAtAWordWhoseSoundCannotBeRead)
 {
     SoundSet set = Words({100, 100});
-    // Word 1's header is damaged: it has sound by its index but none can be read.
+    // Word 1's header is damaged: it has sound by its index but none can be read. As the title's
+    // last word it would also end the run by itself.
     set.data[set.wordIndex[1].offset - 5] = 'x';
-    Open(set, 0, 9);
-    nextWords = {1};
-    player.SendMessage(WM_SOUND_PLAY_WORDS, 0, 1);
-    platform::AdvanceTime(20000);
-    EXPECT_EQ(device.Played().size(), 1u);
-    EXPECT_EQ(player.GetPlayMode(), SegmentPlayer::kIdle);
-    EXPECT_EQ(Received(WM_SOUND_PLAY_DONE).size(), 1u);  // the run's end
-    EXPECT_EQ(platform::Scheduler::NextDue(), UINT64_MAX);
+    for (int lastItem : {9, 1}) {
+        SCOPED_TRACE(lastItem);
+        device.ClearPlayed();
+        const size_t done = Received(WM_SOUND_PLAY_DONE).size();
+        Open(set, 0, lastItem);
+        nextWords = {1};
+        player.SendMessage(WM_SOUND_PLAY_WORDS, 0, 1);
+        platform::AdvanceTime(20000);
+        EXPECT_EQ(device.Played().size(), 1u);
+        EXPECT_EQ(player.GetPlayMode(), SegmentPlayer::kIdle);
+        EXPECT_EQ(Received(WM_SOUND_PLAY_DONE).size(), done + 1);  // the run's end
+        EXPECT_EQ(platform::Scheduler::NextDue(), UINT64_MAX);
+        // Nothing is left running: the next request plays.
+        player.SendMessage(WM_SOUND_PLAY_WORDS, 0, 0);
+        platform::AdvanceTime(1000);
+        EXPECT_EQ(device.Played().size(), 2u);
+    }
 }
 
 TEST_F(Player, SlowSoundPlaysTheStretchedCopyAndKeepsIt)
