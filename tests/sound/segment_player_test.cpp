@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -205,6 +206,35 @@ TEST_F(Player, AWordRunEndsAtAWordWhoseSoundCannotBeRead)
         platform::AdvanceTime(1000);
         EXPECT_EQ(device.Played().size(), 2u);
     }
+}
+
+TEST_F(Player, AWordOfTheSameSoundEntryReplaysTheWaveHeld)
+{
+    SoundSet set = Words({200, 200});
+    set.wordSoundEntries = {0, 1, 0};  // items 0 and 2 share entry 0
+    Open(set, 0, 2);
+    player.SendMessage(WM_SOUND_PLAY_WORDS, 0, 0);
+    platform::AdvanceTime(1000);
+    ASSERT_EQ(device.Played().size(), 1u);
+
+    // The data file changes under the player: only a word read again would show it.
+    {
+        std::fstream data(record.media.soundDataPath, std::ios::in | std::ios::out | std::ios::binary);
+        data.seekp(set.wordIndex[0].offset);
+        const std::string changed(Tone(200).size(), '\x11');
+        data.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+    }
+    player.SendMessage(WM_SOUND_PLAY_WORDS, 2, 2);  // the same entry: replayed
+    platform::AdvanceTime(1000);
+    ASSERT_EQ(device.Played().size(), 2u);
+    EXPECT_EQ(device.Played()[1].bytes, device.Played()[0].bytes);
+
+    player.SendMessage(WM_SOUND_PLAY_WORDS, 1, 1);  // another entry
+    platform::AdvanceTime(1000);
+    player.SendMessage(WM_SOUND_PLAY_WORDS, 0, 0);  // entry 0 again, after another word: read again
+    platform::AdvanceTime(1000);
+    ASSERT_EQ(device.Played().size(), 4u);
+    EXPECT_EQ(device.Played()[3].bytes.front(), 0x11 ^ 0x80);  // the changed bytes, made unsigned
 }
 
 TEST_F(Player, SlowSoundPlaysTheStretchedCopyAndKeepsIt)
