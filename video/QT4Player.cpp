@@ -126,9 +126,10 @@ void QT4Player::MakeController()
     SendMessage(gShared.owner, WM_VIDEO_NATIVE_SIZE, static_cast<WPARAM>(mNativeWidth),
                 static_cast<LPARAM>(mNativeHeight));
     mMovie->SetDisplayBox(mDisplayBox);
+    // The duration in frames as the end of the movie would give it, without decoding its last
+    // picture: opening stays cheap (the web window opens one movie per segment).
     mMovieDuration = mMovie->Duration();
-    mMovie->SetTime(mMovieDuration);
-    mDurationFrames = GetCurrentFrame();
+    mDurationFrames = static_cast<long>(mMovieDuration * mFrameRate / mMovie->TimeScale());
     mMovie->SetTime(0);
 }
 

@@ -133,6 +133,9 @@ TEST_F(Player, OpenSendsTheNativeSizeAndShowsTheFirstFrame)
     EXPECT_EQ(player->GetCurrentFrame(), 0);
     EXPECT_EQ(Shown(), 0);
     EXPECT_EQ(player->GetPlayMode(), QT4Player::kNone);
+    // Opening is cheap: one movie opened, one picture made.
+    EXPECT_EQ(engine.Opens(), 1);
+    EXPECT_EQ(engine.PicturesDrawn(), 1);
 }
 
 TEST_F(Player, AFailedOpenLeavesNoMovieAndClosesThePreviousOne)
