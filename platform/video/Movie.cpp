@@ -61,7 +61,7 @@ void Movie::ShowAt(int64_t time)
     if (!mSource->PictureAt(time, mPicture, start))
         return;
     mHasPicture = true;
-    mPictureStart = start;
+    mPictureStart = std::clamp<int64_t>(start, 0, mDuration);
     // The output draws the new picture now, as a movie drawn straight into its window would be.
     if (mOutput) {
         InvalidateRect(mOutput, &mDisplayBox, FALSE);

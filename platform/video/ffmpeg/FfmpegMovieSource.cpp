@@ -22,6 +22,26 @@ using FormatPtr = ffmpeg::InputPtr;
 
 constexpr AVRational kMovieBase{1, static_cast<int>(kMovieTimeScale)};
 constexpr int kSoundRate = 22050;
+// Limits on what a file may claim, so that time sums cannot overflow: a picture lasts at most an
+// hour, a movie at most a year.
+constexpr int64_t kLongestFrame = kMovieTimeScale * 3600;
+constexpr int64_t kLongestMovie = kMovieTimeScale * 3600 * 24 * 365;
+
+// Timestamps come from the file: sums and differences of them saturate instead of overflowing.
+int64_t Add(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+int64_t Sub(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? INT64_MAX : INT64_MIN;
+    return difference;
+}
 
 FormatPtr OpenFormat(const std::string& path)
 {
@@ -130,11 +150,12 @@ public:
         AVRational rate = stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 ? stream->avg_frame_rate
                                                                                            : stream->r_frame_rate;
         mFrameLength = rate.num > 0 && rate.den > 0 ? av_rescale(kMovieTimeScale, rate.den, rate.num) : 20;
-        mFrameLength = std::max<int64_t>(mFrameLength, 1);
+        mFrameLength = std::clamp<int64_t>(mFrameLength, 1, kLongestFrame);
         if (stream->duration > 0)
             mDuration = av_rescale_q(stream->duration, mBase, kMovieBase);
         else if (mVideo.Format()->duration > 0)
             mDuration = av_rescale_q(mVideo.Format()->duration, AV_TIME_BASE_Q, kMovieBase);
+        mDuration = std::clamp<int64_t>(mDuration, 0, kLongestMovie);
         mCurrent.reset(av_frame_alloc());
         mAhead.reset(av_frame_alloc());
         // A movie with no stream of sound plays silent.
@@ -149,7 +170,7 @@ public:
 
     bool PictureAt(int64_t time, MovieFrame& frame, int64_t& frameStart) override
     {
-        const int64_t target = mVideo.StartPts() + av_rescale_q_rnd(time, kMovieBase, mBase, AV_ROUND_DOWN);
+        const int64_t target = Add(mVideo.StartPts(), av_rescale_q_rnd(time, kMovieBase, mBase, AV_ROUND_DOWN));
         if (!Holds(target)) {
             if (!CanDecodeForwardTo(target)) {
                 mVideo.Seek(target);
@@ -161,7 +182,8 @@ public:
         if (!mHaveCurrent)
             return false;
         // Rounded up, so that the start converted back lands on this picture.
-        frameStart = av_rescale_q_rnd(mCurrentPts - mVideo.StartPts(), mBase, kMovieBase, AV_ROUND_UP);
+        frameStart = std::clamp<int64_t>(
+            av_rescale_q_rnd(Sub(mCurrentPts, mVideo.StartPts()), mBase, kMovieBase, AV_ROUND_UP), 0, kLongestMovie);
         return Convert(frame);
     }
 
@@ -172,7 +194,7 @@ private:
     {
         if (f->best_effort_timestamp != AV_NOPTS_VALUE)
             return f->best_effort_timestamp;
-        return previous + av_rescale_q(mFrameLength, kMovieBase, mBase);
+        return Add(previous, av_rescale_q(mFrameLength, kMovieBase, mBase));
     }
 
     // The current picture is the one for `target`: nothing to decode.
@@ -192,7 +214,7 @@ private:
         AVStream* stream = mVideo.Stream();
         const int entry = av_index_search_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
         if (entry < 0)
-            return target - mCurrentPts <= av_rescale_q(kMovieTimeScale, kMovieBase, mBase);
+            return Sub(target, mCurrentPts) <= av_rescale_q(kMovieTimeScale, kMovieBase, mBase);
         const AVIndexEntry* key = avformat_index_get_entry(stream, entry);
         return key && key->timestamp <= mCurrentPts;
     }
@@ -279,8 +301,8 @@ bool FfmpegMovieSource::SoundOf(int64_t start, int64_t end, MovieSound& sound)
     if (swr_init(resampler.get()) < 0)
         return false;
 
-    const int64_t startPts = mAudio->StartPts() + av_rescale_q(start, kMovieBase, base);
-    const int64_t endPts = mAudio->StartPts() + av_rescale_q(end, kMovieBase, base);
+    const int64_t startPts = Add(mAudio->StartPts(), av_rescale_q(start, kMovieBase, base));
+    const int64_t endPts = Add(mAudio->StartPts(), av_rescale_q(end, kMovieBase, base));
     mAudio->Seek(startPts);
     FramePtr frame(av_frame_alloc());
     std::vector<int16_t> out;
@@ -304,7 +326,7 @@ bool FfmpegMovieSource::SoundOf(int64_t start, int64_t end, MovieSound& sound)
     if (firstPts == AV_NOPTS_VALUE)
         return true;
     // Cut the decoded run to the stretch asked for.
-    const int64_t skip = std::max<int64_t>(av_rescale_q(startPts - firstPts, base, AVRational{1, kSoundRate}), 0);
+    const int64_t skip = std::max<int64_t>(av_rescale_q(Sub(startPts, firstPts), base, AVRational{1, kSoundRate}), 0);
     const int64_t wanted = av_rescale(end - start, kSoundRate, kMovieTimeScale);
     if (skip >= static_cast<int64_t>(out.size()))
         return true;
