@@ -48,8 +48,10 @@ void Movie::WaitUntil(uint64_t startMs, int64_t from, int64_t time)
         Clock::AdvanceVirtual(until - now);
         return;
     }
-    // A message posted meanwhile (a device completion) ends the wait early.
-    MessageQueue::WaitForPost(until - now);
+    // A message posted meanwhile (a device completion) ends the wait early; the wait is kept short
+    // so that a caller's loop checks its own limits often, also between long still pictures.
+    constexpr uint64_t kLongestRealWaitMs = 20;
+    MessageQueue::WaitForPost(std::min(until - now, kLongestRealWaitMs));
 }
 
 void Movie::ShowAt(int64_t time)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,24 @@ TEST_F(MovieEngine, SegmentPlayShowsEveryFrameOnTheClockAndPlaysItsSound)
     ASSERT_EQ(sound.size(), 7350u);
     EXPECT_EQ(sound.front(), FrameSoundLevel(10));
     EXPECT_EQ(sound.back(), FrameSoundLevel(19));
+}
+
+TEST_F(MovieEngine, SegmentPlayOnTheRealClockReachesItsEnd)
+{
+    platform::Clock::UseVirtual(false);
+    auto movie = OpenNumbers();
+    ASSERT_TRUE(movie);
+    movie->SetActiveSegment(200, 60);  // frames 10 to 12
+    movie->SetTime(200);
+    movie->Start();
+    std::vector<int> seen = {Shown(*movie)};
+    while (!movie->IsDone()) {
+        movie->Task();
+        seen.push_back(Shown(*movie));
+    }
+    EXPECT_EQ(seen.front(), 10);
+    EXPECT_EQ(seen.back(), 12);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
 TEST_F(MovieEngine, StopEndsPlayAndItsSound)
