@@ -141,8 +141,11 @@ void CStatusBar::AdoptState(ControlWnd& previous)
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
 {
     const char* text = reinterpret_cast<const char*>(lParam);
-    if (mPanes.empty())
-        mPanes.push_back(Pane{ID_SEPARATOR, SBPS_NOBORDERS | SBPS_STRETCH});
+    if (mPanes.empty()) {
+        Pane only;
+        only.style = SBPS_NOBORDERS | SBPS_STRETCH;
+        mPanes.push_back(only);
+    }
     return SetPaneText(0, text);
 }
 

@@ -78,6 +78,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A sheet has no template of its own.
+    using CDialog::Create;
     BOOL Build(CWnd* parent, DWORD style, DWORD exStyle, bool withButtons);
     // Runs the pages' OnOK through OnApply after the active page accepted its data.
     bool Apply();

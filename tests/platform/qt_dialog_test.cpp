@@ -3,6 +3,8 @@
 // notifications, scripted modal runs work as headless ones do, and a dialog renders to PNG.
 #include "platform/controls/Edit.h"
 #include "platform/controls/UserInput.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
@@ -17,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -38,6 +41,29 @@ Widget* QtOf(CDialog& dialog, int id)
     QWidget* host = platform::WidgetOf(dialog.GetDlgItem(id));
     return host ? host->findChild<Widget*>() : nullptr;
 }
+
+// Answers the statics' WM_CTLCOLORSTATIC with a red brush and blue text.
+class ColouredDialog : public EveryControlDialog {
+public:
+    ColouredDialog() : mRed(CreateSolidBrush(RGB(255, 0, 0))) {}
+    ~ColouredDialog() override { DeleteObject(mRed); }
+
+protected:
+    afx_msg LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM)
+    {
+        if (CDC* dc = CDC::FromHandle(HDC(static_cast<uint32_t>(wParam))))
+            dc->SetTextColor(RGB(0, 0, 255));
+        return static_cast<LRESULT>(mRed.id);
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HBRUSH mRed;
+};
+
+BEGIN_MESSAGE_MAP(ColouredDialog, EveryControlDialog)
+ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColorStatic)
+END_MESSAGE_MAP()
 
 class QtDialogs : public ::testing::Test {
 protected:
@@ -149,6 +175,21 @@ TEST_F(QtDialogs, ADialogRendersToPng)
     EXPECT_GT(colours.size(), 8);  // text, frames and fields, not an empty picture
     QImage read(QString::fromStdString(path));
     EXPECT_EQ(read.size(), image.size());
+    dialog.DestroyWindow();
+}
+
+TEST_F(QtDialogs, TheParentsCtlColorAnswerColoursTheControl)
+{
+    ColouredDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.SetDlgItemText(IDC_LABEL, "Name:");  // a change shows again, asking the parent
+    QLabel* label = QtOf<QLabel>(dialog, IDC_LABEL);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_TRUE(label->autoFillBackground());
+    // Edits ask with WM_CTLCOLOREDIT, which this dialog leaves alone.
+    EXPECT_NE(QtOf<QLineEdit>(dialog, IDC_NAME)->palette().color(QPalette::Base), QColor(255, 0, 0));
     dialog.DestroyWindow();
 }
 

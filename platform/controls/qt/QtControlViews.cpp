@@ -10,6 +10,9 @@
 #include "platform/controls/Static.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/TabCtrl.h"
+#include "platform/font/GdiObject.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/window/ScrollBar.h"
 
 #include <QApplication>
@@ -53,6 +56,38 @@ QString WithoutMnemonic(const std::string& text)
     return ToQt(out);
 }
 
+QColor QtColour(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+// The colours the parent gives the control with WM_CTLCOLOR* (the brush it answers for the
+// background, the text colour it sets on the context) become the widget's palette.
+void ApplyParentColours(CWnd& control, QWidget& widget, UINT message)
+{
+    CWnd* parent = control.GetParent();
+    if (!parent || !message)
+        return;
+    const HDC dc = GetDC(control.m_hWnd);
+    CDC* context = dc ? CDC::FromHandle(dc) : nullptr;
+    if (!context)
+        return;
+    const COLORREF textBefore = context->GetTextColor();
+    const LRESULT answer =
+        parent->SendMessage(message, static_cast<WPARAM>(dc.id), static_cast<LPARAM>(control.m_hWnd.id));
+    const COLORREF text = context->GetTextColor();
+    ReleaseDC(control.m_hWnd, dc);
+    const auto* brush = FindGdiObjectOf<gdi::BrushObject>(HGDIOBJ(static_cast<uint32_t>(answer)));
+    QPalette palette = widget.palette();
+    if (brush && !brush->IsNull()) {
+        palette.setColor(QPalette::Window, QtColour(brush->Colour()));
+        palette.setColor(QPalette::Base, QtColour(brush->Colour()));
+        widget.setAutoFillBackground(true);
+    }
+    if (text != textBefore) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, QtColour(text));
+    }
+    widget.setPalette(palette);
+}
+
 // The control a view shows, found again by handle whenever the user acts (it may be gone).
 template <typename Control>
 Control* ControlOf(HWND hwnd)
@@ -90,10 +125,13 @@ public:
         const QSignalBlocker block(mWidget.data());
         mWidget->setEnabled(control->IsWindowEnabled());
         Show(*control, *mWidget);
+        ApplyParentColours(*control, *mWidget, ColourMessage(*control));
     }
 
 protected:
     virtual void Show(Control& control, Widget& widget) = 0;
+    // The WM_CTLCOLOR* message that asks the parent for the control's colours (0: none).
+    virtual UINT ColourMessage(const Control&) const { return 0; }
     Control* Target() const { return ControlOf<Control>(mHwnd); }
     Widget* W() const { return mWidget.data(); }
 
@@ -107,6 +145,7 @@ public:
     StaticView(CStatic* control, QWidget* host) : QtView(control, host, new QLabel(host)) {}
 
 protected:
+    UINT ColourMessage(const CStatic&) const override { return WM_CTLCOLORSTATIC; }
     void Show(CStatic& control, QLabel& label) override
     {
         label.setText(WithoutMnemonic(control.GetWindowTextString()));
@@ -129,6 +168,7 @@ public:
     }
 
 protected:
+    UINT ColourMessage(const CButton&) const override { return WM_CTLCOLORBTN; }
     void Show(CButton& control, QPushButton& button) override
     {
         button.setText(ToQt(control.GetWindowTextString()));
@@ -153,6 +193,7 @@ public:
     }
 
 protected:
+    UINT ColourMessage(const CButton&) const override { return WM_CTLCOLORSTATIC; }
     void Show(CButton& control, Widget& widget) override
     {
         widget.setText(ToQt(control.GetWindowTextString()));
@@ -174,6 +215,7 @@ public:
     GroupBoxView(CButton* control, QWidget* host) : QtView(control, host, new QGroupBox(host)) {}
 
 protected:
+    UINT ColourMessage(const CButton&) const override { return WM_CTLCOLORSTATIC; }
     void Show(CButton& control, QGroupBox& box) override { box.setTitle(ToQt(control.GetWindowTextString())); }
 };
 
@@ -188,6 +230,11 @@ public:
     }
 
 protected:
+    // A read-only edit asks as a static does.
+    UINT ColourMessage(const CEdit& control) const override
+    {
+        return (control.GetStyle() & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    }
     void Show(CEdit& control, QLineEdit& edit) override
     {
         const QString text = ToQt(control.GetWindowTextString());
@@ -221,6 +268,10 @@ public:
     }
 
 protected:
+    UINT ColourMessage(const CEdit& control) const override
+    {
+        return (control.GetStyle() & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    }
     void Show(CEdit& control, QPlainTextEdit& edit) override
     {
         QString text = ToQt(control.GetWindowTextString());
@@ -247,6 +298,7 @@ public:
     }
 
 protected:
+    UINT ColourMessage(const CListBox&) const override { return WM_CTLCOLORLISTBOX; }
     void Show(CListBox& control, QListWidget& list) override
     {
         const DWORD style = control.GetStyle();
@@ -305,6 +357,7 @@ public:
     }
 
 protected:
+    UINT ColourMessage(const CComboBox&) const override { return WM_CTLCOLOREDIT; }
     void Show(CComboBox& control, QComboBox& combo) override
     {
         combo.clear();
@@ -343,6 +396,7 @@ public:
     }
 
 protected:
+    UINT ColourMessage(const ScrollBarControl&) const override { return WM_CTLCOLORSCROLLBAR; }
     void Show(ScrollBarControl& control, QScrollBar& bar) override
     {
         SCROLLINFO info;
