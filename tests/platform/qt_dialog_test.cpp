@@ -193,4 +193,20 @@ TEST_F(QtDialogs, TheParentsCtlColorAnswerColoursTheControl)
     dialog.DestroyWindow();
 }
 
+TEST_F(QtDialogs, TheFocusTheUserGivesAWidgetIsTheControlsFocus)
+{
+    EveryControlDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(platform::WidgetOf(&dialog));
+    QLineEdit* count = QtOf<QLineEdit>(dialog, IDC_COUNT);
+    ASSERT_TRUE(count);
+    count->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CWnd::GetFocus() == dialog.GetDlgItem(IDC_COUNT); }, 2000));
+    // And the layer's focus moves the widget's.
+    dialog.GotoDlgCtrl(dialog.GetDlgItem(IDC_NAME));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QtOf<QLineEdit>(dialog, IDC_NAME)->hasFocus(); }, 2000));
+    dialog.DestroyWindow();
+}
+
 }  // namespace

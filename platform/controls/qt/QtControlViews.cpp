@@ -95,6 +95,25 @@ Control* ControlOf(HWND hwnd)
     return dynamic_cast<Control*>(CWnd::FromHandle(hwnd));
 }
 
+// The user giving a control's widget the focus gives the control the focus in the window layer,
+// so the program sees WM_SETFOCUS / WM_KILLFOCUS and the controls' focus notifications.
+class FocusFollower : public QObject {
+public:
+    FocusFollower(HWND control, QObject* parent) : QObject(parent), mControl(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (CWnd* control = CWnd::FromHandle(mControl); control && CWnd::GetFocus() != control)
+                control->SetFocus();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    HWND mControl;
+};
+
 // A view that owns one widget filling the control window's widget.
 template <typename Control, typename Widget>
 class QtView : public ControlView {
@@ -105,6 +124,8 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(widget);
         host->setFocusProxy(widget);
+        auto* follower = new FocusFollower(mHwnd, widget);
+        widget->installEventFilter(follower);
         widget->show();
     }
     ~QtView() override
@@ -349,6 +370,8 @@ public:
             if (CComboBox* c = Target())
                 c->UserSelect(index);
         });
+        if (QLineEdit* edit = W()->lineEdit())
+            edit->installEventFilter(new FocusFollower(control->m_hWnd, edit));
         if (QLineEdit* edit = W()->lineEdit())
             QObject::connect(edit, &QLineEdit::textEdited, [this](const QString& text) {
                 if (CComboBox* c = Target())
