@@ -83,6 +83,8 @@ public:
     int RemoveUserClass(std::string_view code);
     // Only the new password is used; on 200 it replaces the kept one.
     int ChangePassword(std::string_view userName, std::string_view oldPassword, std::string_view newPassword);
+    // Whether a typed text is the password of the logon (for the password change to check).
+    bool IsCurrentPassword(std::string_view typed) const { return UrlEncode(typed) == mPasswordEncoded; }
     int GetAllUserClasses();
     int GetUserClasses();
     // Fills `list` from a code/name reply and records each name under [LangDesc]; 200 or 401.

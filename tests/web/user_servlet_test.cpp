@@ -240,7 +240,10 @@ TEST_F(UserServletTest, AfterAPasswordChangeTheLogoutCarriesTheNewPassword)
     ASSERT_TRUE(Connect());
     ASSERT_EQ(mClient->Login(), 200);
     mServer.ClearRequests();
+    EXPECT_TRUE(mClient->IsCurrentPassword("pw"));
     ASSERT_EQ(mClient->ChangePassword("ann", "pw", "n\xE9w pass"), 200);
+    EXPECT_TRUE(mClient->IsCurrentPassword("n\xE9w pass"));
+    EXPECT_FALSE(mClient->IsCurrentPassword("pw"));
     EXPECT_EQ(mServer.User("ann").password, "n\xC3\xA9w pass");
     mClient->SendMessage(WM_WEB_LOGOUT);
     EXPECT_EQ(RequestLines(mServer), (std::vector<std::string>{
