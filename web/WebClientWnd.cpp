@@ -6,6 +6,8 @@
 #include "foundation/ScriptConversion.h"
 #include "foundation/UnicodeString.h"
 #include "foundation/UtfConversion.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/resource/Cursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
 #include "sound/SoundMessages.h"
@@ -63,7 +65,8 @@ WebClientWnd::~WebClientWnd()
 
 bool WebClientWnd::CreateClient(CWnd* parent)
 {
-    const char* cls = AfxRegisterWndClass(CS_DBLCLKS);
+    const char* cls =
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
     return CreateEx(0, cls, nullptr, WS_CHILD, RECT{10, 10, 100, 200}, parent ? parent->m_hWnd : HWND(), kWindowId) !=
            FALSE;
 }
