@@ -11,6 +11,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_SETTEXT, OnSetText)
 ON_MESSAGE(WM_ENABLE, OnEnableChanged)
+ON_MESSAGE(WM_SETFONT, OnSetFontMessage)
 END_MESSAGE_MAP()
 
 ControlWnd::ControlWnd() = default;
@@ -60,6 +61,13 @@ void ControlWnd::OnDestroy()
 }
 
 LRESULT ControlWnd::OnSetText(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    StateChanged();
+    return result;
+}
+
+LRESULT ControlWnd::OnSetFontMessage(WPARAM, LPARAM)
 {
     const LRESULT result = Default();
     StateChanged();

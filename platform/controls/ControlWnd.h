@@ -39,6 +39,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEnableChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetFontMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

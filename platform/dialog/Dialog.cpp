@@ -5,6 +5,8 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/crt/Crt.h"
+#include "platform/font/CFont.h"
+#include "platform/font/Fonts.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/menu/Menu.h"
 #include "platform/module/Module.h"
@@ -66,7 +68,13 @@ CDialog::CDialog() = default;
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : mTemplateId(templateId), mParent(parent) {}
 
-CDialog::~CDialog() { DestroyTemplateMenu(); }
+CDialog::~CDialog()
+{
+    // The window goes before the font it uses.
+    if (m_hWnd)
+        DestroyWindow();
+    DestroyTemplateMenu();
+}
 
 void CDialog::DestroyTemplateMenu()
 {
@@ -198,19 +206,36 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& tpl, CWnd* pare
         if (menu && ::SetMenu(self, menu))
             mMenu = menu;
     }
+    if (tpl.pointSize && !tpl.faceName.empty()) {
+        LOGFONT font;
+        font.lfHeight = platform::FontHeightFromPoints(tpl.pointSize, 96);
+        font.lfWeight = tpl.weight;
+        font.lfItalic = tpl.italic;
+        font.lfCharSet = tpl.charset;
+        const std::string face = platform::ToAnsi(tpl.faceName).substr(0, LF_FACESIZE - 1);
+        std::memcpy(font.lfFaceName, face.c_str(), face.size() + 1);
+        auto made = std::make_unique<CFont>();
+        if (made->CreateFontIndirect(&font)) {
+            mTemplateFont = std::move(made);
+            SetFont(mTemplateFont.get(), FALSE);
+        }
+    }
     for (const platform::DialogItemTemplate& item : tpl.items) {
         const std::string className = platform::ToAnsi(item.className);
         const std::string text = platform::ToAnsi(item.text);
         const RECT place = platform::DialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy});
         const UINT id = item.id == 0xFFFFFFFFu ? 0xFFFFu : item.id;
-        if (!CreateWindowEx(item.exStyle, className.c_str(), text.c_str(), item.style | WS_CHILD, place.left, place.top,
-                            place.right - place.left, place.bottom - place.top, self, HMENU(id), HINSTANCE(),
-                            nullptr)) {
+        const HWND control =
+            CreateWindowEx(item.exStyle, className.c_str(), text.c_str(), item.style | WS_CHILD, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, self, HMENU(id), HINSTANCE(), nullptr);
+        if (!control) {
             std::fprintf(stderr, "dialog %u: control %u of class \"%s\" could not be made\n", mTemplateId, id,
                          className.c_str());
             DestroyWindow();
             return FALSE;
         }
+        if (mTemplateFont)
+            ::SendMessage(control, WM_SETFONT, static_cast<WPARAM>(mTemplateFont->GetSafeHandle().id), FALSE);
     }
     const RECT before = [&] {
         RECT r;

@@ -19,10 +19,12 @@
 #include "platform/window/Wnd.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class CDataExchange;
+class CFont;
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
@@ -105,6 +107,8 @@ private:
     CWnd* NextTabStop(CWnd* from, bool forward) const;
 
     HMENU mMenu;
+    // The template's FONT, given to the dialog and its controls with WM_SETFONT.
+    std::unique_ptr<CFont> mTemplateFont;
 };
 
 // The Windows calls on dialog handles.

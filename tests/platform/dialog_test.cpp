@@ -9,6 +9,7 @@
 #include "platform/controls/UserInput.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/Dialog.h"
+#include "platform/font/CFont.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
@@ -318,6 +319,24 @@ TEST_F(Dialogs, AModelessDialogShowsAsItsTemplateSaysAndIsFoundByCaption)
     EXPECT_TRUE(progress.m_hWnd);
     progress.DestroyWindow();
     EXPECT_EQ(platform::LiveWindowCount(), 0);
+}
+
+TEST_F(Dialogs, TheTemplatesFontGoesToTheDialogAndItsControls)
+{
+    EveryControlDialog dialog;  // FONT 8, "MS Sans Serif"
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    CFont* font = dialog.GetFont();
+    ASSERT_TRUE(font);
+    LOGFONT logFont;
+    ASSERT_TRUE(font->GetLogFont(&logFont));
+    EXPECT_EQ(logFont.lfHeight, -11);  // 8 points at 96 pixels an inch
+    EXPECT_STREQ(logFont.lfFaceName, "MS Sans Serif");
+    const HFONT handle = *font;
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_NAME, WM_GETFONT), static_cast<LRESULT>(handle.id));
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDOK, WM_GETFONT), static_cast<LRESULT>(handle.id));
+    CDialog plain(IDD_EMPTY);  // no FONT statement
+    ASSERT_TRUE(plain.Create());
+    EXPECT_FALSE(plain.GetFont());
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ TEST_F(QtDialogs, TheParentsCtlColorAnswerColoursTheControl)
     EXPECT_EQ(label->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(label->font().pixelSize(), 11);  // the template's 8 points
     // Edits ask with WM_CTLCOLOREDIT, which this dialog leaves alone.
     EXPECT_NE(QtOf<QLineEdit>(dialog, IDC_NAME)->palette().color(QPalette::Base), QColor(255, 0, 0));
     dialog.DestroyWindow();

@@ -10,6 +10,8 @@
 #include "platform/controls/Static.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/TabCtrl.h"
+#include "platform/font/CFont.h"
+#include "platform/font/FaceSubstitution.h"
 #include "platform/font/GdiObject.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -88,6 +90,23 @@ void ApplyParentColours(CWnd& control, QWidget& widget, UINT message)
     widget.setPalette(palette);
 }
 
+// The window's font (WM_SETFONT) as the widget's: its face (through the substitution table),
+// character height and style.
+void ApplyWindowFont(CWnd& control, QWidget& widget)
+{
+    CFont* font = control.GetFont();
+    LOGFONT logFont;
+    if (!font || !font->GetLogFont(&logFont))
+        return;
+    const FaceSubstitute* substitute = FindFaceSubstitute(logFont.lfFaceName);
+    QFont qfont(QString::fromLatin1(substitute ? substitute->installed : logFont.lfFaceName));
+    if (logFont.lfHeight != 0)
+        qfont.setPixelSize(std::abs(static_cast<int>(logFont.lfHeight)));
+    qfont.setBold(logFont.lfWeight >= 600);
+    qfont.setItalic(logFont.lfItalic != 0);
+    widget.setFont(qfont);
+}
+
 // The control a view shows, found again by handle whenever the user acts (it may be gone).
 template <typename Control>
 Control* ControlOf(HWND hwnd)
@@ -145,6 +164,7 @@ public:
             return;
         const QSignalBlocker block(mWidget.data());
         mWidget->setEnabled(control->IsWindowEnabled());
+        ApplyWindowFont(*control, *mWidget);
         Show(*control, *mWidget);
         ApplyParentColours(*control, *mWidget, ColourMessage(*control));
     }
