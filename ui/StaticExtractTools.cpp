@@ -64,6 +64,13 @@ void UnicodeStaticExtractTools::SetTextCopy(const char16_t* text, int32_t length
         std::replace_if(mText.begin(), mText.end(), IsLineBreak, u' ');
 }
 
+void UnicodeStaticExtractTools::SetLayoutMode(int32_t mode)
+{
+    mLayoutMode = mode;
+    if (mLayoutMode != 0)
+        std::replace_if(mText.begin(), mText.end(), IsLineBreak, u' ');
+}
+
 void UnicodeStaticExtractTools::RestorePointSize()
 {
     if (mLayoutMode != 4 || mSavedPointSize < 0)

@@ -35,7 +35,8 @@ public:
     // A null text is the empty text.
     virtual void SetTextCopy(const char16_t* text, int32_t length);
 
-    void SetLayoutMode(int32_t mode) { mLayoutMode = mode; }
+    // A one-line mode also turns the line breaks of the present text into spaces.
+    void SetLayoutMode(int32_t mode);
     // After mode 4 shrank the fonts: the old size back for all scripts.
     void RestorePointSize();
     int32_t GetSavedPointSize() const { return mSavedPointSize; }
