@@ -172,12 +172,10 @@ public:
     {
         const int64_t target = Add(mVideo.StartPts(), av_rescale_q_rnd(time, kMovieBase, mBase, AV_ROUND_DOWN));
         if (!Holds(target)) {
-            if (!CanDecodeForwardTo(target)) {
-                mVideo.Seek(target);
-                mHaveCurrent = false;
-                mHaveAhead = false;
-            }
-            DecodeTo(target);
+            if (CanDecodeForwardTo(target))
+                DecodeTo(target);
+            else
+                SeekAndDecodeTo(target);
         }
         if (!mHaveCurrent)
             return false;
@@ -217,6 +215,22 @@ private:
             return Sub(target, mCurrentPts) <= av_rescale_q(kMovieTimeScale, kMovieBase, mBase);
         const AVIndexEntry* key = avformat_index_get_entry(stream, entry);
         return key && key->timestamp <= mCurrentPts;
+    }
+
+    // Seeks to the key frame before `target` and decodes to it. Where pictures are stored out of
+    // order, a container may seek by decoding time and land on a key frame shown after the
+    // target; then it seeks again from further back, twice as far each time.
+    void SeekAndDecodeTo(int64_t target)
+    {
+        int64_t back = av_rescale_q(kMovieTimeScale, kMovieBase, mBase);
+        for (int64_t from = target;; from = Sub(from, back), back = Add(back, back)) {
+            mVideo.Seek(from);
+            mHaveCurrent = false;
+            mHaveAhead = false;
+            DecodeTo(target);
+            if (!mHaveCurrent || mCurrentPts <= target || from <= mVideo.StartPts())
+                return;
+        }
     }
 
     void DecodeTo(int64_t target)

@@ -62,7 +62,7 @@ private:
         mVideo->time_base = AVRational{1, mSpec.rate};
         mVideo->framerate = AVRational{mSpec.rate, 1};
         mVideo->gop_size = mSpec.keyInterval;
-        mVideo->max_b_frames = 0;
+        mVideo->max_b_frames = mSpec.bFrames;
         mVideo->qmin = 2;
         mVideo->qmax = 4;
         mVideo->bit_rate = 4000000;
@@ -165,7 +165,8 @@ private:
 
 void WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
 {
-    if (spec.width < 160 || spec.height < 64 || spec.frames <= 0 || spec.rate <= 0 || spec.keyInterval <= 0)
+    if (spec.width < 160 || spec.height < 64 || spec.frames <= 0 || spec.rate <= 0 || spec.keyInterval <= 0 ||
+        spec.bFrames < 0)
         throw TestMovieError("test movie: size, frames, rate or key interval out of range");
     Writer writer(path, spec);
     writer.Run();

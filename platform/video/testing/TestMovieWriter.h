@@ -17,6 +17,8 @@ struct TestMovieSpec {
     int rate = 30;
     // A key frame every this many pictures.
     int keyInterval = 12;
+    // Pictures predicted from both sides (stored out of order) between the others.
+    int bFrames = 0;
     bool sound = true;
 };
 

@@ -40,6 +40,12 @@ protected:
         spec.sound = false;
         spec.frames = 24;
         WriteTestMovie(*folder / "silent.mov", spec);
+        // 25 a second (24 units a picture), pictures stored out of order.
+        spec.frames = 40;
+        spec.rate = 25;
+        spec.keyInterval = 10;
+        spec.bFrames = 2;
+        WriteTestMovie(*folder / "reordered.mov", spec);
     }
     static void TearDownTestSuite()
     {
@@ -163,6 +169,20 @@ TEST_F(MovieEngine, DrawsThePictureIntoTheDisplayBox)
         EXPECT_EQ(canvas->GetPixel(16 * bit + 8, 64), expected) << "bit " << bit;
     }
     EXPECT_EQ(canvas->GetPixel(200, 64), testsupport::kWhite);
+}
+
+TEST_F(MovieEngine, PicturesStoredOutOfOrderAreShownExactly)
+{
+    auto movie = Movie::Open(*folder / "reordered.mov");
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->FrameLength(), 24);
+    EXPECT_EQ(movie->Duration(), 40 * 24);
+    for (int frame : {0, 39, 17, 18, 16, 1, 2, 30, 29, 31, 10, 9}) {
+        movie->SetTime(frame * 24);
+        EXPECT_EQ(Shown(*movie), frame) << "at time " << frame * 24;
+        movie->SetTime(frame * 24 + 23);
+        EXPECT_EQ(Shown(*movie), frame) << "at time " << frame * 24 + 23;
+    }
 }
 
 TEST_F(MovieEngine, TimesOutsideTheMovieShowItsFirstOrLastFrame)
