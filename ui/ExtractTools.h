@@ -133,6 +133,8 @@ protected:
     // Reads the next block into the current block; false at the end of the text or of a line
     // (a break block is then the current block).
     bool NextBlock(CDC& dc);
+    // The line being laid out.
+    const GlyphLine& LineInProgress() const { return mLine; }
 
 private:
     struct GatheredWarning {
