@@ -35,6 +35,19 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
         merged.push_back(std::move(element));
     }
     mSequences = std::move(merged);
+
+    // The sequences that start with each unit, so that a look-up scans only those.
+    mUnitStart.assign(0x10001, 0);
+    for (const auto& element : mSequences) {
+        if (element.first.GetLength() > 0)
+            ++mUnitStart[element.first.GetData()[0] + 1u];
+    }
+    uint32_t empty = 0;
+    while (empty < mSequences.size() && mSequences[empty].first.GetLength() == 0)
+        ++empty;
+    mUnitStart[0] = empty;
+    for (size_t u = 1; u < mUnitStart.size(); ++u)
+        mUnitStart[u] += mUnitStart[u - 1];
 }
 
 int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
@@ -42,12 +55,10 @@ int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
     if (count == 0)
         return -1;
     const char16_t first = units[0];
-    const UnicodeSequence start(first);
-    auto it = std::lower_bound(mSequences.begin(), mSequences.end(), start,
-                               [](const auto& element, const UnicodeSequence& s) { return element.first < s; });
+    const auto end = mSequences.begin() + mUnitStart[first + 1u];
     int best = -1;
     uint32_t bestLength = 0;
-    for (; it != mSequences.end(); ++it) {
+    for (auto it = mSequences.begin() + mUnitStart[first]; it != end; ++it) {
         const char16_t* data = it->first.GetData();
         const uint32_t length = it->first.GetLength();
         if (length == 0 || data[0] != first)

@@ -42,6 +42,8 @@ private:
     int Longest(const char16_t* units, uint32_t count) const;
 
     std::vector<std::pair<UnicodeSequence, uint32_t>> mSequences;  // sorted, one per sequence
+    // Per unit u, the elements [mUnitStart[u], mUnitStart[u + 1]) are the sequences that start with it.
+    std::vector<uint32_t> mUnitStart;
     uint32_t mLongest = 0;
     uint32_t mAllEntries = 0;
 };

@@ -38,7 +38,17 @@ public:
     ~DisplayInfo() override = default;
 
     void SetCodes(const uint16_t* codes, int32_t count) { mCodes.assign(codes, codes + count); }
+    // Empty again, keeping the room already allocated.
+    void Reset()
+    {
+        mCodes.clear();
+        mRect = RECT{};
+        mNegativeLeftIsReal = 0;
+        mTextOffset = 0;
+        mRuns.clear();
+    }
     const std::vector<uint16_t>& GetCodes() const { return mCodes; }
+    std::vector<uint16_t>& MutableCodes() { return mCodes; }
     int32_t GetCodeCount() const { return static_cast<int32_t>(mCodes.size()); }
 
     // The stored (marked) rectangle and its parts.

@@ -17,17 +17,18 @@ constexpr char16_t kPlaceholder = 0x0001;
 constexpr int32_t kLineTableGrowth = 100;
 constexpr char kUnknownCharacterFallback[] = "No font can show the character %04X (text position %d).";
 
-// The screen's context: it measures, and never draws.
+// A context compatible with the screen for measuring: a memory context on a 1 by 1 bitmap, which
+// measures as the screen does without a screen-sized surface.
 class ScreenDC {
 public:
-    ScreenDC() : mHdc(::GetDC(HWND())) {}
-    ~ScreenDC() { ::ReleaseDC(HWND(), mHdc); }
+    ScreenDC() { mDc.CreateCompatibleDC(nullptr); }
+    ~ScreenDC() { mDc.DeleteDC(); }
     ScreenDC(const ScreenDC&) = delete;
     ScreenDC& operator=(const ScreenDC&) = delete;
-    CDC& Dc() { return *CDC::FromHandle(mHdc); }
+    CDC& Dc() { return mDc; }
 
 private:
-    HDC mHdc;
+    CDC mDc;
 };
 
 // Formats the warning text: "%d" and "%x"/"%X" (with an optional zero flag and width) take the two
@@ -287,9 +288,33 @@ void ExtractTools::GoToLine(int32_t lineIndex)
 
 // ---- Reading blocks ----
 
+std::unique_ptr<GlyphBlock> ExtractTools::NewBlock()
+{
+    if (mSpareBlocks.empty())
+        return std::make_unique<GlyphBlock>();
+    std::unique_ptr<GlyphBlock> block = std::move(mSpareBlocks.back());
+    mSpareBlocks.pop_back();
+    block->Reset();
+    return block;
+}
+
+void ExtractTools::Recycle(std::unique_ptr<GlyphBlock>& block)
+{
+    if (block)
+        mSpareBlocks.push_back(std::move(block));
+}
+
+void ExtractTools::RecyclePending()
+{
+    for (auto& piece : mPendingBlocks)
+        Recycle(piece);
+    mPendingBlocks.clear();
+}
+
 bool ExtractTools::NextBlock(CDC& dc)
 {
-    mCurrentBlock = std::make_unique<GlyphBlock>();
+    Recycle(mCurrentBlock);
+    mCurrentBlock = NewBlock();
     if (AtEndOfText())
         return false;
     const int32_t blockStart = info.start;
@@ -344,7 +369,7 @@ void ExtractTools::SplitByScripts()
         text.Mid(static_cast<int>(runStart), static_cast<int>(index - runStart), run);
         GlyphBlock* piece = &block;
         if (!first) {
-            mPendingBlocks.push_back(std::make_unique<GlyphBlock>());
+            mPendingBlocks.push_back(NewBlock());
             piece = mPendingBlocks.back().get();
             piece->CopyAttributes(block);
             piece->bold = block.bold;
@@ -392,6 +417,20 @@ bool ExtractTools::LastBlockNotSpace()
     return !last || last->kind != GlyphBlock::kWhitespace;
 }
 
+bool ExtractTools::LineOverflows()
+{
+    if (mLine.width <= mAvailableWidth || !LastBlockNotSpace())
+        return false;
+    // An empty line, or one cluster alone, cannot be wrapped: every line takes at least one
+    // cluster, so a width below one character still moves through the text.
+    if (mLine.GetBlockCount() == 0)
+        return false;
+    if (mLine.GetBlockCount() > 1)
+        return true;
+    const GlyphStrip& strip = mLine.GetBlock(0)->Strip();
+    return strip.NextClusterEnd(0) < strip.GetGlyphCount();
+}
+
 bool ExtractTools::CanEndLine()
 {
     if (mLine.GetBlockCount() == 1)
@@ -422,10 +461,12 @@ void ExtractTools::FindParagraphDirection(CDC& dc)
             foundConversion = block.GetConversion();
             break;
         }
-        mPendingBlocks.clear();
+        RecyclePending();
     }
 
     mWarnDuringRead = savedWarn;
+    RecyclePending();
+    Recycle(mCurrentBlock);
     mPendingBlocks = std::move(savedPending);
     mCurrentBlock = std::move(savedBlock);
     info = savedInfo;
@@ -504,6 +545,7 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
             next.AppendBlock(std::move(block));
         }
     }
+    RecycleLine(mLine);
     mLine = std::move(next);
     ++info.lineIndex;
     info.level = level;
@@ -577,8 +619,8 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool who
             barAssumed = true;
         }
         RestartStyles();
-        mLine.Clear();
-        mPendingBlocks.clear();
+        RecycleLine(mLine);
+        RecyclePending();
         int32_t carry = 0;
         int unchangedSeen = 0;
         int32_t tabNumber = 0;
@@ -612,7 +654,7 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool who
             tabNumber = 0;
             uint32_t endingKind = GlyphBlock::kNone;
             for (;;) {
-                if (mLine.width > mAvailableWidth && LastBlockNotSpace()) {
+                if (LineOverflows()) {
                     carry = FindWrapBlock();
                     break;
                 }
@@ -640,21 +682,21 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool who
                     ResetLevel();
                     info.Init(GetStartPosition(), mCurrentConversion);
                     mRestartParagraph = 0;
-                    mLine.Clear();
-                    mPendingBlocks.clear();
+                    RecycleLine(mLine);
+                    RecyclePending();
                     mLineTable.clear();
                     RestartStyles();
                     carry = 0;
                     whole = true;
                 }
             }
-            mCurrentBlock.reset();
+            Recycle(mCurrentBlock);
         }
         if (whole && endedByBreak && AddLineAfterFinalBreak())
             FinishLine(dc, 0);
-        mLine.Clear();
-        mCurrentBlock.reset();
-        mPendingBlocks.clear();
+        RecycleLine(mLine);
+        Recycle(mCurrentBlock);
+        RecyclePending();
     }
     ReportProgress(100);
     mLineTable.shrink_to_fit();
@@ -706,7 +748,7 @@ void ExtractTools::FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line)
     RestartStylesForLine();
     const bool savedWarn = mWarnDuringRead;
     mWarnDuringRead = false;
-    mPendingBlocks.clear();
+    RecyclePending();
     while (NextBlock(dc))
         AppendCurrentToLine(line);
     if (mCurrentBlock && mCurrentBlock->IsBreak()) {
@@ -714,7 +756,8 @@ void ExtractTools::FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line)
         AppendCurrentToLine(line);
     }
     if (line.GetBlockCount() == 0) {
-        mCurrentBlock = std::make_unique<GlyphBlock>();
+        Recycle(mCurrentBlock);
+        mCurrentBlock = NewBlock();
         mCurrentBlock->kind = GlyphBlock::kEndOfText;
         mCurrentBlock->SetConversion(LineConversion());
         mCurrentBlock->SetDirection(GlyphStrip::kNeutral);
@@ -722,7 +765,7 @@ void ExtractTools::FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line)
         AppendCurrentToLine(line);
     }
     line.Finish();
-    mCurrentBlock.reset();
-    mPendingBlocks.clear();
+    Recycle(mCurrentBlock);
+    RecyclePending();
     mWarnDuringRead = savedWarn;
 }

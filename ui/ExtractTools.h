@@ -146,6 +146,13 @@ private:
     // Returns whether the line start it recorded was already in the table unchanged.
     bool FinishLine(CDC& dc, int32_t carry);
     void AppendCurrentToLine(GlyphLine& line);
+    // Blocks of the layout pass are reused: a layout reads every block of the text once.
+    std::unique_ptr<GlyphBlock> NewBlock();
+    void Recycle(std::unique_ptr<GlyphBlock>& block);
+    void RecyclePending();
+    void RecycleLine(GlyphLine& line) { line.ReleaseBlocks(mSpareBlocks); }
+    // The line is wider than the available width and can be wrapped.
+    bool LineOverflows();
     ScriptConversion* LineConversion() const;
     ScriptConversion* DefaultConversion() const;
     void ComputeSelectedEntries();
@@ -166,6 +173,7 @@ private:
     std::unique_ptr<GlyphBlock> mCurrentBlock;
     std::vector<uint32_t> mScriptSets;
     std::vector<std::unique_ptr<GlyphBlock>> mPendingBlocks;
+    std::vector<std::unique_ptr<GlyphBlock>> mSpareBlocks;
     GlyphLine mLine;
     std::vector<std::unique_ptr<LineInfo>> mLineTable;
     int32_t mTextLimit = 0;

@@ -22,7 +22,8 @@ class FontSelection {
 public:
     FontSelection(CDC& dc, HFONT font) : mDc(dc)
     {
-        if (font)
+        // Most blocks of a line share one font: a font already selected is left as it is.
+        if (font && ::GetCurrentObject(dc.m_hDC, OBJ_FONT) != font)
             mOld = ::SelectObject(dc.m_hDC, font);
     }
     ~FontSelection()
@@ -66,7 +67,7 @@ GlyphBlock::~GlyphBlock() = default;
 void GlyphBlock::Reset()
 {
     mText.Empty();
-    *mStrip = GlyphStrip();
+    mStrip->Reset();
     index = -1;
     caret = 0;
     kind = kNone;
@@ -155,8 +156,9 @@ void GlyphBlock::SetDirection(int32_t direction)
     if (old != GlyphStrip::kNeutral || kind != kPunctuation || mText.GetLength() < 2)
         return;
     // A punctuation run resolved from neutral is put into its new order.
+    // The order changed, not the codes: the measured rectangle stays.
     RebuildGlyphs();
-    RebuildDrawCodes(nullptr);
+    RebuildDrawCodes();
 }
 
 void GlyphBlock::ResolveWordDirection(bool rightToLeft)
@@ -187,26 +189,21 @@ void GlyphBlock::RebuildGlyphs()
     mStrip->SetGlyphs(codes.data(), static_cast<int32_t>(codes.size()));
 }
 
-void GlyphBlock::RebuildDrawCodes(CDC* dc)
+void GlyphBlock::RebuildDrawCodes()
 {
-    std::vector<uint16_t> codes;
-    codes.reserve(static_cast<size_t>(mStrip->GetGlyphCount()));
+    std::vector<uint16_t>& codes = mStrip->Info().MutableCodes();
+    codes.clear();
     CodesToDrawCodes(&codes, 0, mStrip->GetGlyphCount());
-    if (!dc) {
-        // The order changed, not the codes: the measured rectangle stays.
-        mStrip->Info().SetCodes(codes.data(), static_cast<int32_t>(codes.size()));
-        return;
-    }
-    mStrip->SetCodesAndMeasure(*dc, codes.data(), static_cast<int32_t>(codes.size()));
 }
 
 void GlyphBlock::Measure(CDC& dc)
 {
+    (void)dc;  // the block's own font measures, as it would selected into the context
     if (!ScriptShowsVowelMarks())
         showVowelMarks = 0;
     RebuildGlyphs();
-    FontSelection selection(dc, CreateFont());
-    RebuildDrawCodes(&dc);
+    RebuildDrawCodes();
+    mStrip->MeasureCodes(CreateFont());
 }
 
 HFONT GlyphBlock::CreateFont()

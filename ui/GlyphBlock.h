@@ -142,7 +142,8 @@ private:
     bool RightToLeft() const { return GetDirection() == GlyphStrip::kRightToLeft; }
     // Glyphs of the text in logical order into the strip; then the draw codes.
     void RebuildGlyphs();
-    void RebuildDrawCodes(CDC* dc);
+    // The codes to draw, from the glyphs.
+    void RebuildDrawCodes();
     // UTF-16 units that the glyphs [from, to) of the strip stand for.
     uint32_t UnitsOfGlyphs(int32_t from, int32_t to) const;
     // The display index of the caret's boundary.

@@ -54,6 +54,14 @@ void GlyphLine::Clear()
     charCount = 0;
 }
 
+void GlyphLine::ReleaseBlocks(std::vector<std::unique_ptr<GlyphBlock>>& out)
+{
+    for (auto& block : mBlocks)
+        out.push_back(std::move(block));
+    mBlocks.clear();
+    Clear();
+}
+
 void GlyphLine::AppendBlock(std::unique_ptr<GlyphBlock> block)
 {
     GlyphBlock* added = block.get();

@@ -26,6 +26,8 @@ public:
     ~GlyphLine() override = default;
 
     void Clear();
+    // Clears the line, moving its blocks into `out` for reuse.
+    void ReleaseBlocks(std::vector<std::unique_ptr<GlyphBlock>>& out);
     // Takes the block; its index becomes its place in the logical order.
     void AppendBlock(std::unique_ptr<GlyphBlock> block);
     // Resolves the waiting neutral blocks with the paragraph direction and ends the last run.

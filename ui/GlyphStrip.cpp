@@ -2,6 +2,7 @@
 
 #include "foundation/GlyphClassTable.h"
 #include "foundation/ScriptConversion.h"
+#include "platform/font/Fonts.h"
 #include "platform/gdi/DC.h"
 
 #include <algorithm>
@@ -138,6 +139,14 @@ void GlyphStrip::SetCodesAndMeasure(CDC& dc, const uint16_t* codes, int32_t coun
 {
     mInfo.SetCodes(codes, count);
     const CSize size = dc.GetTextExtent(reinterpret_cast<const WCHAR*>(codes), count);
+    mInfo.SetRect(0, 0, size.cx, size.cy);
+    mInfo.SetNegativeLeftIsReal(false);
+}
+
+void GlyphStrip::MeasureCodes(HFONT font)
+{
+    const std::vector<uint16_t>& codes = mInfo.GetCodes();
+    const SIZE size = platform::GetFontCodesExtent(font, codes.data(), static_cast<int>(codes.size()));
     mInfo.SetRect(0, 0, size.cx, size.cy);
     mInfo.SetNegativeLeftIsReal(false);
 }

@@ -41,6 +41,15 @@ public:
     const std::vector<uint16_t>& GetGlyphs() const { return mGlyphs; }
     int32_t GetGlyphCount() const { return static_cast<int32_t>(mGlyphs.size()); }
     void ClearGlyphs() { mGlyphs.clear(); }
+    // Empty again, keeping the room already allocated.
+    void Reset()
+    {
+        mInfo.Reset();
+        mGlyphs.clear();
+        mClasses = nullptr;
+        mConversion = nullptr;
+        mDirection = 0;
+    }
 
     int32_t GetDirection() const { return mDirection; }
     void SetDirection(int32_t direction) { mDirection = direction; }
@@ -56,6 +65,8 @@ public:
     // Stores the codes to draw and measures them with the font selected in the context; the
     // rectangle becomes (0, 0, cx, cy).
     void SetCodesAndMeasure(CDC& dc, const uint16_t* codes, int32_t count);
+    // Measures the stored codes with `font` (as selected into a context it would measure them).
+    void MeasureCodes(HFONT font);
     // Extent of the first `codeCount` stored codes.
     int32_t MeasurePrefix(CDC& dc, int32_t codeCount) const;
 

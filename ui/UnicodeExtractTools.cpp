@@ -3,6 +3,8 @@
 #include "foundation/UnicodeCharDatabase.h"
 #include "platform/window/SystemMetrics.h"
 
+#include <array>
+
 namespace ucd = UnicodeCharDatabase;
 
 namespace {
@@ -14,6 +16,45 @@ constexpr char16_t kZeroWidthNonJoiner = 0x200C;
 constexpr char16_t kZeroWidthJoiner = 0x200D;
 
 bool IsNewline(char16_t c) { return c == u'\n' || c == u'\r' || c == kNextLine; }
+
+// The character classes the tokeniser asks of every unit, for the first 256 units taken once from
+// the character database (most text of most titles is there).
+enum ClassBit : uint8_t {
+    kLetterBit = 1,
+    kSeparatorBit = 2,
+    kDigitBit = 4,
+    kWhitespaceBit = 8,
+    kPunctuationBit = 16,
+    kPunctuationOrSymbolBit = 32,
+};
+
+const std::array<uint8_t, 256>& Latin1Classes()
+{
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> made{};
+        for (int u = 0; u < 256; ++u) {
+            uint8_t bits = 0;
+            bits |= ucd::IsLetter(u) ? kLetterBit : 0;
+            bits |= ucd::IsWordSeparator(u) ? kSeparatorBit : 0;
+            bits |= ucd::IsDecimalDigit(u) ? kDigitBit : 0;
+            bits |= ucd::IsWhitespace(u) ? kWhitespaceBit : 0;
+            bits |= ucd::IsPunctuation(u) ? kPunctuationBit : 0;
+            bits |= ucd::IsPunctuationOrSymbol(u) ? kPunctuationOrSymbolBit : 0;
+            made[static_cast<size_t>(u)] = bits;
+        }
+        return made;
+    }();
+    return table;
+}
+
+bool Has(char16_t c, ClassBit bit, bool (*test)(int)) { return c < 256 ? (Latin1Classes()[c] & bit) != 0 : test(c); }
+
+bool IsLetter(char16_t c) { return Has(c, kLetterBit, ucd::IsLetter); }
+bool IsWordSeparator(char16_t c) { return Has(c, kSeparatorBit, ucd::IsWordSeparator); }
+bool IsDecimalDigit(char16_t c) { return Has(c, kDigitBit, ucd::IsDecimalDigit); }
+bool IsWhitespace(char16_t c) { return Has(c, kWhitespaceBit, ucd::IsWhitespace); }
+bool IsPunctuation(char16_t c) { return Has(c, kPunctuationBit, ucd::IsPunctuation); }
+bool IsPunctuationOrSymbol(char16_t c) { return Has(c, kPunctuationOrSymbolBit, ucd::IsPunctuationOrSymbol); }
 
 }  // namespace
 
@@ -44,7 +85,7 @@ void UnicodeExtractTools::ReadToken()
         }
         return;
     }
-    if (ucd::IsLetter(c)) {
+    if (IsLetter(c)) {
         block.kind = GlyphBlock::kWord;
         ReadWord();
         return;
@@ -56,22 +97,22 @@ void UnicodeExtractTools::ReadToken()
         const char16_t next = PeekChar();
         block.Text().AppendChar(next);
         Advance();
-        if (ucd::IsLetter(next)) {
+        if (IsLetter(next)) {
             block.kind = GlyphBlock::kWord;
             ReadWord();
         }
         return;
     }
-    if (ucd::IsDecimalDigit(c)) {
+    if (IsDecimalDigit(c)) {
         block.kind = GlyphBlock::kNumber;
         ReadNumber();
         return;
     }
-    if (ucd::IsWhitespace(c)) {
+    if (IsWhitespace(c)) {
         block.kind = GlyphBlock::kWhitespace;
         return;
     }
-    if (ucd::IsPunctuationOrSymbol(c)) {
+    if (IsPunctuationOrSymbol(c)) {
         block.kind = GlyphBlock::kPunctuation;
         ReadPunctuation();
         return;
@@ -83,7 +124,7 @@ void UnicodeExtractTools::ReadWord()
 {
     while (!AtEndOfText()) {
         const char16_t next = PeekChar();
-        if (ucd::IsWordSeparator(next))
+        if (IsWordSeparator(next))
             return;
         CurrentBlock().Text().AppendChar(next);
         Advance();
@@ -95,7 +136,7 @@ void UnicodeExtractTools::ReadNumber()
     UnicodeString& text = CurrentBlock().Text();
     while (!AtEndOfText()) {
         const char16_t next = PeekChar();
-        if (!ucd::IsDecimalDigit(next) && !ucd::IsPunctuation(next))
+        if (!IsDecimalDigit(next) && !IsPunctuation(next))
             break;
         text.AppendChar(next);
         Advance();
@@ -103,7 +144,7 @@ void UnicodeExtractTools::ReadNumber()
     // Punctuation that ends the number is given back, except a final per-cent sign.
     while (text.GetLength() > 1) {
         const char16_t last = text.GetAt(text.GetLength() - 1);
-        if (last == u'%' || !ucd::IsPunctuation(last))
+        if (last == u'%' || !IsPunctuation(last))
             return;
         text.RemoveLastChar();
         Advance(-1);
@@ -112,7 +153,7 @@ void UnicodeExtractTools::ReadNumber()
 
 void UnicodeExtractTools::ReadPunctuation()
 {
-    while (!AtEndOfText() && ucd::IsPunctuation(PeekChar())) {
+    while (!AtEndOfText() && IsPunctuation(PeekChar())) {
         CurrentBlock().Text().AppendChar(PeekChar());
         Advance();
     }

@@ -496,6 +496,14 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
     return 1;
 }
 
+HGDIOBJ GetCurrentObject(HDC handle, UINT type)
+{
+    DeviceContext* dc = FindDeviceContext(handle);
+    if (!dc || type != OBJ_FONT)
+        return HGDIOBJ();
+    return dc->Font();
+}
+
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
 {
     DeviceContext* dc = FindDeviceContext(handle);

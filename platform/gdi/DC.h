@@ -192,6 +192,8 @@ BOOL DeleteDC(HDC dc);
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// The object of a kind selected into the context; only OBJ_FONT is answered (null otherwise).
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 // Fills a rectangle with a brush, right and bottom edges excluded; 0 for an unknown context or brush.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int GetDeviceCaps(HDC dc, int index);

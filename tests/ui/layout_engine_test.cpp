@@ -98,6 +98,15 @@ TEST(LayoutEngine, LineTableRecordsStartsAndMetrics)
     EXPECT_EQ(tools.GetLayoutWidth(), 64);
 }
 
+TEST(LayoutEngine, WidthBelowTheScrollBarStillTakesOneClusterALine)
+{
+    uitest::ScreenContext screen;
+    PlainTextTools tools(u"ab cd");
+    tools.LayoutAll(RECT{0, 0, 16, 20}, 16);
+    EXPECT_LT(tools.GetAvailableWidth(), 0);
+    EXPECT_EQ(tools.Lines(screen.Dc()), (std::vector<std::u16string>{u"a", u"b ", u"c", u"d"}));
+}
+
 TEST(LayoutEngine, EmptyTextHasNoLines)
 {
     PlainTextTools tools;
