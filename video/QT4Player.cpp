@@ -369,6 +369,8 @@ bool QT4Player::PlayVideo(long start, long end)
         }
         SendMessage(gShared.owner, WM_VIDEO_CONTINUOUS_END, 0, 0);
         gShared.postCheck = false;
+        if (life.expired())
+            return true;
         mIdle = 1;
         mCurrentFrame = end;
         SendMessage(gShared.owner, WM_VIDEO_CONTINUOUS_END, 0, 0);

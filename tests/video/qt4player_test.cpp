@@ -332,6 +332,20 @@ TEST_F(Player, APlayerDeletedDuringPlayEndsItsRequestsAtOnce)
     }
 }
 
+TEST_F(Player, APlayerDeletedOnTheContinuousEndReportIsNotTouchedAgain)
+{
+    Open();
+    onOwnerMessage = [this](UINT message, WPARAM, LPARAM) {
+        if (message == WM_VIDEO_CONTINUOUS_END)
+            player.reset();
+    };
+    QT4Player* running = player.get();
+    EXPECT_TRUE(running->PlayContinuousVideo(10, 12));
+    EXPECT_FALSE(player);
+    EXPECT_EQ(Log().back(), "5110(0,0)");
+    onOwnerMessage = nullptr;
+}
+
 TEST_F(Player, AnOwnerClearedDuringPlayEndsItAtOnce)
 {
     Open();
