@@ -1,9 +1,11 @@
 // The edit control's layout tools on the fixed-advance test fonts (10 pixels a character): the gap
 // buffer (reading through the gap, moving the caret, inserting up to the maximum length, the
 // 4000-unit limit), cluster-wise deletion, the wrap flag and the widest line, the empty last line
-// after a final break, and accent cycling with its cycle kept across its own delete and insert.
+// after a final break, accent cycling with its cycle kept across its own delete and insert, and
+// the clipboard's format and medium records.
 #include "UiTestSupport.h"
 
+#include "ui/ClipboardRecords.h"
 #include "ui/EditExtractTools.h"
 #include "ui/TextInputServices.h"
 
@@ -254,6 +256,43 @@ TEST_F(EditToolsCycling, NothingToCycle)
     tools.SetMaxLength(0);
     EXPECT_EQ(tools.CycleAccentBeforeCaret(2, &old), 0);
     EXPECT_EQ(Text(tools), u"\u00e9");
+}
+
+TEST(ClipboardRecords, FormatRecordDefaults)
+{
+    ClipboardFormatRecord record(49300, TYMED_HGLOBAL);
+    const ClipboardFormatEtc* format = record.Get();
+    EXPECT_EQ(format->format, 49300u);
+    EXPECT_EQ(format->targetDevice, nullptr);
+    EXPECT_EQ(format->aspect, DVASPECT_CONTENT);
+    EXPECT_EQ(format->index, -1);
+    EXPECT_EQ(format->medium, TYMED_HGLOBAL);
+}
+
+TEST(ClipboardRecords, MediumFreesOnlyTheMemoryItOwns)
+{
+    const HGLOBAL owned = GlobalAlloc(GHND, 16);
+    const HGLOBAL borrowed = GlobalAlloc(GHND, 16);
+    {
+        ClipboardMediumRecord medium;
+        EXPECT_EQ(medium.GetMediumType(), TYMED_HGLOBAL);
+        EXPECT_EQ(medium.Lock(), nullptr);
+        medium.TakeGlobal(owned);
+        EXPECT_TRUE(medium.OwnsMemory());
+        auto* bytes = static_cast<char*>(medium.Lock());
+        ASSERT_NE(bytes, nullptr);
+        bytes[0] = 'x';
+        medium.Lock();  // locked twice: freeing still unlocks and frees
+    }
+    EXPECT_EQ(GlobalFlags(owned), GMEM_INVALID_HANDLE);
+
+    ClipboardMediumRecord medium;
+    medium.BorrowGlobal(borrowed);
+    EXPECT_FALSE(medium.OwnsMemory());
+    medium.Free();
+    EXPECT_FALSE(static_cast<bool>(medium.GetGlobal()));
+    EXPECT_NE(GlobalFlags(borrowed), GMEM_INVALID_HANDLE);
+    GlobalFree(borrowed);
 }
 
 }  // namespace
