@@ -5,6 +5,8 @@
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/PixelBuffer.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Resources.h"
 #include "platform/gdi/Snapshot.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
@@ -400,6 +402,84 @@ TEST_F(ButtonPaint, TheButtonPaletteIsAskedOfTheMainWindowAtTheFirstPaint)
     button->UpdateWindow();
     EXPECT_EQ(GetButtonPalette(), &palette);
     app.m_pMainWnd = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonPaint, AMissingPictureIsReportedAndTheFallbackTakesItsPlace)
+{
+    CPictBtn& b = Make();
+    b.LoadBitmaps("KestrelBitmaps\\ID_NONE_RES.BMP", "", "", "", "", "", 15, 4);
+    EXPECT_EQ(b.GetStateImage(0)->IsLoaded(), false);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 2u);
+    EXPECT_NE(platform::MessageBoxScript::Shown()[0].text.find("NOT FOUND"), std::string::npos);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[1].text.rfind("No Bitmap\n", 0), 0u);
+
+    Image::SetFallbackImage(folder / "KestrelBitmaps/ID_T_SEL.BMP");
+    b.LoadBitmaps("KestrelBitmaps\\ID_NONE_RES.BMP", "", "", "", "", "", 15, 4);
+    b.Invalidate();
+    b.UpdateWindow();
+    EXPECT_EQ(Pixel(20, 3), RGB(0, 0, 255));  // the fallback's face
+    EXPECT_EQ(Pixel(0, 0), RGB(255, 255, 0));
+}
+
+TEST_F(ButtonPaint, TwoToneLoadingGivesTheUpperAndLowerHalvesTheirColours)
+{
+    CPictBtn& b = Make();
+    b.LoadBitmapsTwoTone("KestrelBitmaps\\ID_T_RES.BMP", "", "", "", "", "", 15, 1, 3);
+    b.UpdateWindow();
+    EXPECT_EQ(Pixel(0, 0), RGB(255, 0, 0));   // the top rows are the upper half of a bottom-up bitmap
+    EXPECT_EQ(Pixel(0, 19), RGB(0, 0, 255));  // the bottom rows the lower half
+}
+
+TEST_F(ButtonTest, LosingTheFocusSuppressesTipsAndHidesTheTip)
+{
+    CPictBtn& b = Make();
+    b.SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_TRUE(b.TipsSuppressed());
+    EXPECT_EQ(Hides(notify), 1);
+}
+
+TEST_F(ButtonTest, TheNotifyWindowBecomesTheTipWindowOnlyWhenThereIsNone)
+{
+    CPictBtn& b = Make();
+    windowtest::RecordingWnd* other = Top("other", RECT{0, 0, 10, 10});
+    b.SetNotifyWindow(other);
+    EXPECT_EQ(b.GetNotifyWindow(), other);
+    EXPECT_EQ(b.GetTipWindow(), notify->m_hWnd);
+    b.SetTipWindow(other);
+    EXPECT_EQ(b.GetTipWindow(), other->m_hWnd);
+    b.SetTipWindowHandle(HWND());
+    b.SetTipWindow(notify);  // none set: kept
+    EXPECT_EQ(b.GetTipWindow(), HWND());
+    b.SetNotifyWindow(notify);
+    EXPECT_EQ(b.GetTipWindow(), notify->m_hWnd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ATipAsTextIsTheResourceStringOfTheTipId)
+{
+    const HMODULE module = LoadLibrary(TEST_MODULE_DIR "/EngRes.DLL");
+    ASSERT_TRUE(module);
+    AfxSetResourceHandle(module);
+    CPictBtn& b = Make();
+    b.SetTipIds(57012, 0, false);
+    std::string shown;
+    notify->onMessage = [&](UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SHOW_TIP)
+            shown = reinterpret_cast<const char*>(lParam);
+    };
+    Move(5, 5);
+    platform::AdvanceTime(750);
+    EXPECT_EQ(shown, "English");
+    AfxSetResourceHandle(HINSTANCE());
+    button.reset();
+    FreeLibrary(module);
 }
 
 }  // namespace

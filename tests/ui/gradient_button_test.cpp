@@ -2,6 +2,8 @@
 // chamfered corners, state 16 and caption font.
 #include "platform/font/fake/FakeFontProvider.h"
 #include "platform/gdi/PixelBuffer.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Resources.h"
 #include "platform/window/Paint.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "ui/controls/ButtonMessages.h"
@@ -177,6 +179,71 @@ TEST_F(GameButtonTest, SchemeColoursAreAskedOfTheSchemeWindow)
     ASSERT_TRUE(button.Create("Game", WS_VISIBLE, RECT{0, 0, 40, 20}, parent, parent, 1));
     button.TakeSchemeColors(scheme);
     EXPECT_EQ(Of(WM_SCHEME_GET_COLOR), (std::vector<std::string>{"scheme:2", "scheme:3", "scheme:0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Captions come from the interface language's module (the test module's strings 57012 "English"
+// and 57016 "French").
+class CaptionedGameButton : public GameButtonTest {
+protected:
+    void SetUp() override
+    {
+        GameButtonTest::SetUp();
+        fonts.AddFace("Arial");
+        platform::SetFontProvider(&fonts);
+        module = LoadLibrary(TEST_MODULE_DIR "/EngRes.DLL");
+        ASSERT_TRUE(module);
+        AfxSetResourceHandle(module);
+        LOGFONT lf;
+        lf.lfHeight = -12;
+        SetLogFontFace(lf, "Arial");
+        oneLine.CreateFontIndirect(&lf);
+        lf.lfHeight = -9;
+        twoLines.CreateFontIndirect(&lf);
+    }
+    void TearDown() override
+    {
+        AfxSetResourceHandle(HINSTANCE());
+        FreeLibrary(module);
+        platform::SetFontProvider(nullptr);
+        GameButtonTest::TearDown();
+    }
+    int OwnFontHeight(const GameButton& button) const
+    {
+        LOGFONT lf;
+        button.GetOwnFont()->GetLogFont(&lf);
+        return lf.lfHeight;
+    }
+
+    FakeFontProvider fonts;
+    HMODULE module;
+    CFont oneLine;
+    CFont twoLines;
+};
+
+TEST_F(CaptionedGameButton, TakesItsCaptionLinesTheFontForThemAndItsClick)
+{
+    GameButton two;
+    EXPECT_TRUE(two.CreateCaptioned(parent, parent, 57012, 57016, 7001, nullptr, &twoLines, &oneLine, RGB(1, 2, 3)));
+    EXPECT_EQ(two.GetWindowTextString(), "English");
+    EXPECT_EQ(two.GetCaptionLine1(), "English");
+    EXPECT_EQ(two.GetCaptionLine2(), "French");
+    EXPECT_EQ(OwnFontHeight(two), -9);
+    EXPECT_EQ(two.GetOutlineColorA(), RGB(1, 2, 3));
+    EXPECT_EQ(two.GetOutlineColorB(), RGB(1, 2, 3));
+    two.MoveWindow(0, 0, 60, 20);  // made without a place: its owner places it
+    two.Click();
+    EXPECT_EQ(Of(WM_COMMAND).back(), "parent:7001");
+
+    GameButton one;
+    EXPECT_TRUE(one.CreateCaptioned(parent, parent, 57012, 64000, 7002, nullptr, &twoLines, &oneLine, 0));
+    EXPECT_EQ(OwnFontHeight(one), -12);
+
+    GameButton none;
+    EXPECT_FALSE(none.CreateCaptioned(parent, parent, 64000, 64001, 7003, nullptr, &twoLines, &oneLine, 0));
 }
 
 }  // namespace

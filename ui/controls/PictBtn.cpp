@@ -10,6 +10,7 @@
 #include "ui/drawing/GdiHelpers.h"
 
 #include <cctype>
+#include <functional>
 #include <cstring>
 
 namespace {
@@ -157,47 +158,39 @@ void CPictBtn::DeleteImages()
         image.reset();
 }
 
-BOOL CPictBtn::LoadBitmaps(const char* normal, const char* pressed, const char* grey, const char* disabled,
-                           const char* checked, const char* focus, int from, int to)
+void CPictBtn::LoadStateImages(const char* const names[6], const std::function<void(Image&)>& replace)
 {
     DeleteImages();
-    const char* names[6] = {normal, pressed, grey, disabled, checked, focus};
     for (int i = 0; i < 6; ++i) {
         if (!names[i] || !*names[i])
             continue;
         const std::string path = mBitmapFolder + names[i];
         try {
             mImages[i] = std::make_unique<Image>(path, nullptr);
-            mImages[i]->ReplaceColorIndex(from, to);
+            replace(*mImages[i]);
         } catch (...) {
             AfxMessageBox((path + ResourceText(kImageFailedString)).c_str());
             mImages[i].reset();
             throw;
         }
     }
+}
+
+BOOL CPictBtn::LoadBitmaps(const char* normal, const char* pressed, const char* grey, const char* disabled,
+                           const char* checked, const char* focus, int from, int to)
+{
+    const char* const names[6] = {normal, pressed, grey, disabled, checked, focus};
+    LoadStateImages(names, [from, to](Image& image) { image.ReplaceColorIndex(from, to); });
     return TRUE;
 }
 
 BOOL CPictBtn::LoadBitmapsTwoTone(const char* normal, const char* pressed, const char* grey, const char* disabled,
                                   const char* checked, const char* focus, int from, int upper, int lower)
 {
-    DeleteImages();
     mTwoToneUpper = upper;
     mTwoToneLower = lower;
-    const char* names[6] = {normal, pressed, grey, disabled, checked, focus};
-    for (int i = 0; i < 6; ++i) {
-        if (!names[i] || !*names[i])
-            continue;
-        const std::string path = mBitmapFolder + names[i];
-        try {
-            mImages[i] = std::make_unique<Image>(path, nullptr);
-            mImages[i]->ReplaceColorIndexTwoTone(from, upper, lower);
-        } catch (...) {
-            AfxMessageBox((path + ResourceText(kImageFailedString)).c_str());
-            mImages[i].reset();
-            throw;
-        }
-    }
+    const char* const names[6] = {normal, pressed, grey, disabled, checked, focus};
+    LoadStateImages(names, [from, upper, lower](Image& image) { image.ReplaceColorIndexTwoTone(from, upper, lower); });
     return TRUE;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/bitmap/Image.h"
 #include "ui/controls/CtlButt.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,8 @@ protected:
     static CPalette* ButtonPalette();
     void ApplyClickMode();
     void DeleteImages();
+    // Deletes the six images, then loads each named one and applies `replace` to it.
+    void LoadStateImages(const char* const names[6], const std::function<void(Image&)>& replace);
     // The image drawn in the current state.
     Image* ImageOfState() const;
     void DrawCaptionLines(CDC* dc, UINT format);
