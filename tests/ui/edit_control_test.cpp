@@ -1,0 +1,255 @@
+// The Unicode edit control on the fixed-advance test fonts (10 pixels a character): insertion at
+// the caret, the maximum length with EN_MAXTEXT, the navigation keys with Shift and Ctrl, pasting
+// into a single-line edit, cut only after the clipboard took the text, typing over a selection
+// that does not fit, and the notifications of a change when the focus leaves.
+#include "UiTestSupport.h"
+
+#include "ui/TextInputServices.h"
+#include "ui/UnicodeEdit.h"
+
+#include "platform/controls/ControlMessages.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Input.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using uitest::TextOf;
+using windowtest::RecordingWnd;
+
+constexpr UINT kEditId = 70;
+
+class EditTest : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        platform::MessageBoxScript::Start();
+        owner = Top("owner", RECT{0, 0, 600, 600});
+        owner->watched = {WM_COMMAND};
+    }
+    void TearDown() override
+    {
+        edit.reset();
+        platform::MessageBoxScript::Stop();
+        SetTextInputServices(nullptr);
+        WindowTest::TearDown();
+    }
+    UnicodeEdit& Make(DWORD style, int width = 300, int height = 24)
+    {
+        edit = std::make_unique<UnicodeEdit>();
+        EXPECT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | style, RECT{10, 10, 10 + width, 10 + height}, owner, kEditId));
+        return *edit;
+    }
+    std::u16string Text()
+    {
+        UnicodeString out;
+        edit->GetText(out);
+        return TextOf(out);
+    }
+    void Key(UINT key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            edit->SendMessage(WM_KEYDOWN, key, 1);
+    }
+    int Notifications(WORD code) const
+    {
+        int n = 0;
+        for (const auto& s : log)
+            n += s.message == WM_COMMAND && s.wParam == MAKEWPARAM(kEditId, code) ? 1 : 0;
+        return n;
+    }
+    std::pair<int32_t, int32_t> Selection()
+    {
+        int32_t start = 0;
+        int32_t end = 0;
+        edit->GetSel(&start, &end);
+        return edit->HasSelection() ? std::make_pair(start, end) : std::make_pair(-1, -1);
+    }
+
+    RecordingWnd* owner = nullptr;
+    std::unique_ptr<UnicodeEdit> edit;
+};
+
+TEST_F(EditTest, InsertsAtTheCaret)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"abc");
+    EXPECT_EQ(edit->GetCaretOffset(), 0);
+    edit->InsertText(UnicodeString(u"xy"));
+    EXPECT_EQ(Text(), u"xyabc");
+    EXPECT_EQ(edit->GetCaretOffset(), 2);
+    EXPECT_TRUE(edit->IsModified());
+    EXPECT_EQ(Notifications(EN_UPDATE), 1);
+}
+
+TEST_F(EditTest, MaximumLengthCutsTheInsertionAndTellsTheOwner)
+{
+    Make(ES_AUTOHSCROLL);
+    EXPECT_EQ(edit->SendMessage(EM_LIMITTEXT, 5, 0), 0);
+    edit->SetText(u"abcd");
+    Key(VK_END);
+    edit->InsertText(UnicodeString(u"xyz"));
+    EXPECT_EQ(Text(), u"abcdx");
+    EXPECT_EQ(Notifications(EN_MAXTEXT), 1);
+
+    edit->SendMessage(EM_LIMITTEXT, 5000, 0);
+    EXPECT_EQ(edit->EditTools().GetMaxLength(), UnicodeEditExtractTools::kCapacity);
+}
+
+TEST_F(EditTest, ShiftRightSelectsCharacterByCharacter)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"hello world");
+    Key(VK_RIGHT, 5);
+    EXPECT_EQ(edit->GetCaretOffset(), 5);
+    platform::SetKeyState(VK_SHIFT, true);
+    Key(VK_RIGHT, 3);
+    platform::SetKeyState(VK_SHIFT, false);
+    edit->SendMessage(WM_KEYUP, VK_SHIFT, 0);
+    EXPECT_EQ(Selection(), std::make_pair(5, 8));
+    EXPECT_EQ(edit->GetCaretOffset(), 8);
+}
+
+TEST_F(EditTest, CtrlRightGoesToTheNextWordStart)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"hello big world");
+    Key(VK_RIGHT, 2);
+    platform::SetKeyState(VK_CONTROL, true);
+    Key(VK_RIGHT);
+    EXPECT_EQ(edit->GetCaretOffset(), 6);
+    Key(VK_RIGHT);
+    EXPECT_EQ(edit->GetCaretOffset(), 10);
+    Key(VK_HOME);
+    EXPECT_EQ(edit->GetCaretOffset(), 0);
+    platform::SetKeyState(VK_CONTROL, false);
+    Key(VK_END);
+    EXPECT_EQ(edit->GetCaretOffset(), 15);
+}
+
+TEST_F(EditTest, LeftAndRightCrossALineEndInOnePress)
+{
+    Make(ES_MULTILINE | ES_AUTOVSCROLL, 300, 100);
+    edit->SetText(u"ab\u2029cd");
+    Key(VK_RIGHT, 2);
+    EXPECT_EQ(edit->GetCaretOffset(), 2);
+    Key(VK_RIGHT);
+    EXPECT_EQ(edit->GetCaretOffset(), 3);
+    EXPECT_EQ(edit->GetCaretLineIndex(), 1);
+    Key(VK_LEFT);
+    EXPECT_EQ(edit->GetCaretOffset(), 2);
+    EXPECT_EQ(edit->GetCaretLineIndex(), 0);
+    Key(VK_DOWN);
+    EXPECT_EQ(edit->GetCaretLineIndex(), 1);
+    Key(VK_DOWN);  // the last line: nothing
+    EXPECT_EQ(edit->GetCaretLineIndex(), 1);
+    Key(VK_UP);
+    EXPECT_EQ(edit->GetCaretLineIndex(), 0);
+}
+
+TEST_F(EditTest, PastingSeveralLinesIntoASingleLineEditTakesTheFirst)
+{
+    Make(ES_AUTOHSCROLL);
+    GetTextInputServices().PutUnicodeOnClipboard(UnicodeString(u"one\r\ntwo\u2029three"), "");
+    edit->SendMessage(WM_EDIT_PASTE, 0, 0);
+    EXPECT_EQ(Text(), u"one");
+
+    UnicodeEdit& multi = Make(ES_MULTILINE | ES_AUTOVSCROLL, 300, 100);
+    multi.Paste();
+    EXPECT_EQ(Text(), u"one\r\ntwo\u2029three");
+}
+
+// Services whose clipboard refuses every text.
+class RefusingClipboard : public TextInputServices {
+public:
+    void SetAccentCycling(bool) override {}
+    void ResetAccentCycle() override {}
+    void CycleAccent(const UnicodeString&, int, uint32_t, UnicodeString& variant) override { variant.Empty(); }
+    bool ClipboardHasText() override { return false; }
+    void GetUnicodeFromClipboard(UnicodeString& out) override { out.Empty(); }
+    bool PutUnicodeOnClipboard(const UnicodeString&, const std::string&) override { return false; }
+    void AttachEditToKeyboard(CWnd*) override {}
+    void DetachEditFromKeyboard(CWnd*) override {}
+    void ShowKeyboardFor(CWnd*) override {}
+    void HideKeyboardFor(CWnd*) override {}
+    CWnd* GetKeyboardWindow() override { return nullptr; }
+    void SendKeyToKeyboard(CWnd*, UINT, UINT, LPARAM) override {}
+    void TakePendingText(UINT, UnicodeString& text, bool& dead) override
+    {
+        text.Empty();
+        dead = false;
+    }
+    void ToggleKeyboardLanguage() override {}
+    uint32_t GetCurrentKeyboardScript() override { return 1; }
+};
+
+TEST_F(EditTest, CutDeletesOnlyWhatReachedTheClipboard)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"hello");
+    edit->SelectAll();
+    RefusingClipboard refusing;
+    SetTextInputServices(&refusing);
+    edit->Cut();
+    EXPECT_EQ(Text(), u"hello");
+    EXPECT_EQ(platform::MessageBoxScript::Beeps(), (std::vector<UINT>{MB_ICONWARNING}));
+
+    SetTextInputServices(nullptr);
+    edit->Cut();
+    EXPECT_EQ(Text(), u"");
+    UnicodeString clip;
+    GetTextInputServices().GetUnicodeFromClipboard(clip);
+    EXPECT_EQ(TextOf(clip), u"hello");
+    edit->Cut();  // nothing selected
+    EXPECT_EQ(platform::MessageBoxScript::Beeps().size(), 2u);
+}
+
+TEST_F(EditTest, TypingOverASelectionThatDoesNotFitRestoresIt)
+{
+    // 100 pixels less the margins hold nine characters; lines wrap (no ES_AUTOHSCROLL).
+    Make(0, 100);
+    edit->SetText(u"abcdefgh");
+    edit->SetSel(2, 4, FALSE);
+    edit->InsertText(UnicodeString(u"wxyz"));
+    EXPECT_EQ(Text(), u"abcdefgh");
+    EXPECT_EQ(Selection(), std::make_pair(2, 4));
+    EXPECT_EQ(platform::MessageBoxScript::Beeps(), (std::vector<UINT>{MB_ICONWARNING}));
+
+    edit->InsertText(UnicodeString(u"Q"));
+    EXPECT_EQ(Text(), u"abQefgh");
+}
+
+TEST_F(EditTest, BackspaceTakesTheLetterWithItsMarks)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"xe\u0301");
+    Key(VK_END);
+    edit->SendMessage(WM_CHAR, 8, 1);
+    EXPECT_EQ(Text(), u"x");
+}
+
+TEST_F(EditTest, LosingTheFocusAfterAChangeTellsTheOwnerOnce)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetFocus();
+    edit->SendMessage(WM_CHAR, 'a', 1);
+    EXPECT_EQ(Text(), u"a");
+    owner->SetFocus();
+    edit->SetFocus();
+    owner->SetFocus();
+    int leftChanged = 0;
+    for (const auto& s : log)
+        leftChanged += s.message == WM_COMMAND && s.wParam == ID_EDIT_LEFT_CHANGED ? 1 : 0;
+    EXPECT_EQ(leftChanged, 1);
+    EXPECT_EQ(Notifications(EN_KILLFOCUS), 2);
+    EXPECT_EQ(edit->SendMessage(WM_GETDLGCODE, 0, 0), 0x89);
+}
+
+}  // namespace
