@@ -48,7 +48,7 @@ Image::Image(const std::string& path, CPalette* paletteToFill) : mPaletteToFill(
         return;
     const std::string fallback = Shared().fallback;
     if (!fallback.empty()) {
-        Load(fallback, paletteToFill, true);
+        Load(fallback, mPaletteToFill, true);
         return;
     }
     Tell("No Bitmap\n" + path);
