@@ -1,7 +1,10 @@
 // The Unicode edit control on the fixed-advance test fonts (10 pixels a character): insertion at
-// the caret, the maximum length with EN_MAXTEXT, the navigation keys with Shift and Ctrl, pasting
-// into a single-line edit, cut only after the clipboard took the text, typing over a selection
-// that does not fit, and the notifications of a change when the focus leaves.
+// the caret, the maximum length with EN_MAXTEXT, the navigation keys with Shift and Ctrl, accent
+// cycling, control keys turned into characters before dispatch, pasting into a single-line edit,
+// cut only after the clipboard took the text, typing over a selection that does not fit,
+// read-only edits, and the notifications of a change (EN_CHANGE once per paint, command 9707 when
+// the focus leaves).
+#include "FakeTextInputServices.h"
 #include "UiTestSupport.h"
 
 #include "ui/TextInputServices.h"
@@ -167,28 +170,7 @@ TEST_F(EditTest, PastingSeveralLinesIntoASingleLineEditTakesTheFirst)
 }
 
 // Services whose clipboard refuses every text.
-class RefusingClipboard : public TextInputServices {
-public:
-    void SetAccentCycling(bool) override {}
-    void ResetAccentCycle() override {}
-    void CycleAccent(const UnicodeString&, int, uint32_t, UnicodeString& variant) override { variant.Empty(); }
-    bool ClipboardHasText() override { return false; }
-    void GetUnicodeFromClipboard(UnicodeString& out) override { out.Empty(); }
-    bool PutUnicodeOnClipboard(const UnicodeString&, const std::string&) override { return false; }
-    void AttachEditToKeyboard(CWnd*) override {}
-    void DetachEditFromKeyboard(CWnd*) override {}
-    void ShowKeyboardFor(CWnd*) override {}
-    void HideKeyboardFor(CWnd*) override {}
-    CWnd* GetKeyboardWindow() override { return nullptr; }
-    void SendKeyToKeyboard(CWnd*, UINT, UINT, LPARAM) override {}
-    void TakePendingText(UINT, UnicodeString& text, bool& dead) override
-    {
-        text.Empty();
-        dead = false;
-    }
-    void ToggleKeyboardLanguage() override {}
-    uint32_t GetCurrentKeyboardScript() override { return 1; }
-};
+class RefusingClipboard : public uitest::QuietTextInputServices {};
 
 TEST_F(EditTest, CutDeletesOnlyWhatReachedTheClipboard)
 {
@@ -250,6 +232,78 @@ TEST_F(EditTest, LosingTheFocusAfterAChangeTellsTheOwnerOnce)
     EXPECT_EQ(leftChanged, 1);
     EXPECT_EQ(Notifications(EN_KILLFOCUS), 2);
     EXPECT_EQ(edit->SendMessage(WM_GETDLGCODE, 0, 0), 0x89);
+}
+
+TEST_F(EditTest, CtrlUpCyclesTheAccentBeforeTheCaret)
+{
+    uitest::CyclingServices cycling;
+    SetTextInputServices(&cycling);
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"le");
+    Key(VK_END);
+    platform::SetKeyState(VK_CONTROL, true);
+    Key(VK_UP);
+    EXPECT_EQ(Text(), u"l\u00e9");
+    Key(VK_UP);
+    EXPECT_EQ(Text(), u"l\u00e8");
+    // Any other key starts the cycle afresh: "è" is not a letter the cycle starts from.
+    platform::SetKeyState(VK_CONTROL, false);
+    Key(VK_LEFT);
+    Key(VK_RIGHT);
+    platform::SetKeyState(VK_CONTROL, true);
+    Key(VK_DOWN);
+    EXPECT_EQ(Text(), u"l\u00e8");
+    EXPECT_EQ(platform::MessageBoxScript::Beeps(), (std::vector<UINT>{MB_ICONWARNING}));
+    platform::SetKeyState(VK_CONTROL, false);
+    edit.reset();
+}
+
+TEST_F(EditTest, ControlKeysBecomeCharactersBeforeDispatch)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"hello");
+    platform::SetKeyState(VK_CONTROL, true);
+    MSG msg{};
+    msg.hwnd = edit->m_hWnd;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = 'A';
+    msg.lParam = 1;
+    EXPECT_TRUE(edit->PreTranslateMessage(&msg));
+    EXPECT_EQ(Selection(), std::make_pair(0, 5));
+    msg.wParam = 'X';
+    EXPECT_TRUE(edit->PreTranslateMessage(&msg));
+    platform::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ(Text(), u"");
+    msg.wParam = 'B';
+    EXPECT_FALSE(edit->PreTranslateMessage(&msg));
+}
+
+TEST_F(EditTest, ChangeIsNotifiedOncePerPaint)
+{
+    Make(ES_AUTOHSCROLL);
+    edit->UpdateWindow();
+    edit->SendMessage(WM_CHAR, 'a', 1);
+    edit->SendMessage(WM_CHAR, 'b', 1);
+    EXPECT_EQ(Notifications(EN_CHANGE), 0);
+    edit->UpdateWindow();
+    EXPECT_EQ(Notifications(EN_CHANGE), 1);
+    edit->Invalidate(TRUE);
+    edit->UpdateWindow();
+    EXPECT_EQ(Notifications(EN_CHANGE), 1);
+    EXPECT_EQ(Notifications(EN_UPDATE), 2);
+}
+
+TEST_F(EditTest, ReadOnlyEditsKeepTheirText)
+{
+    Make(ES_AUTOHSCROLL | ES_READONLY);
+    edit->SetText(u"fixed");
+    edit->SendMessage(WM_CHAR, 'a', 1);
+    edit->SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    edit->SendMessage(WM_CHAR, 8, 1);
+    EXPECT_EQ(Text(), u"fixed");
+    EXPECT_FALSE(edit->IsModified());
+    edit->SendMessage(WM_EDIT_CLEAR, 0, 0);
+    EXPECT_EQ(Text(), u"");
 }
 
 }  // namespace

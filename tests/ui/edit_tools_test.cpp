@@ -3,6 +3,7 @@
 // 4000-unit limit), cluster-wise deletion, the wrap flag and the widest line, the empty last line
 // after a final break, accent cycling with its cycle kept across its own delete and insert, and
 // the clipboard's format and medium records.
+#include "FakeTextInputServices.h"
 #include "UiTestSupport.h"
 
 #include "ui/ClipboardRecords.h"
@@ -177,52 +178,11 @@ TEST(EditTools, FinalBreakGetsAnEmptyLineForTheCaret)
     EXPECT_EQ(single.GetLineCount(), 1);
 }
 
-// Accent variants of "e" in a fixed order; the cycle restarts only on a reset outside cycling.
-class CyclingServices : public TextInputServices {
-public:
-    void SetAccentCycling(bool inProgress) override { cycling = inProgress; }
-    void ResetAccentCycle() override
-    {
-        if (!cycling)
-            next = 0;
-    }
-    void CycleAccent(const UnicodeString& cluster, int direction, uint32_t, UnicodeString& variant) override
-    {
-        static const char16_t* const variants[] = {u"\u00e9", u"\u00e8", u"\u00ea"};
-        variant.Empty();
-        directions.push_back(direction);
-        if (next == 0 && TextOf(cluster) != u"e")
-            return;
-        variant = UnicodeString(variants[next % 3]);
-        ++next;
-    }
-    bool ClipboardHasText() override { return false; }
-    void GetUnicodeFromClipboard(UnicodeString& out) override { out.Empty(); }
-    bool PutUnicodeOnClipboard(const UnicodeString&, const std::string&) override { return false; }
-    void AttachEditToKeyboard(CWnd*) override {}
-    void DetachEditFromKeyboard(CWnd*) override {}
-    void ShowKeyboardFor(CWnd*) override {}
-    void HideKeyboardFor(CWnd*) override {}
-    CWnd* GetKeyboardWindow() override { return nullptr; }
-    void SendKeyToKeyboard(CWnd*, UINT, UINT, LPARAM) override {}
-    void TakePendingText(UINT, UnicodeString& text, bool& dead) override
-    {
-        text.Empty();
-        dead = false;
-    }
-    void ToggleKeyboardLanguage() override {}
-    uint32_t GetCurrentKeyboardScript() override { return 1; }
-
-    bool cycling = false;
-    int next = 0;
-    std::vector<int> directions;
-};
-
 class EditToolsCycling : public ::testing::Test {
 protected:
     void SetUp() override { SetTextInputServices(&services); }
     void TearDown() override { SetTextInputServices(nullptr); }
-    CyclingServices services;
+    uitest::CyclingServices services;
 };
 
 TEST_F(EditToolsCycling, RepeatedCyclingWalksTheVariants)
