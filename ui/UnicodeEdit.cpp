@@ -909,3 +909,85 @@ LRESULT UnicodeEdit::OnSelectAllMessage(WPARAM, LPARAM)
     SelectAll();
     return 0;
 }
+
+// ---- Scrolling ----
+
+bool UnicodeEdit::OwnsScroll(int bar)
+{
+    if (bar == SB_HORZ)
+        return !EditTools().GetWrap();
+    return EditTools().GetAutoVScroll();
+}
+
+void UnicodeEdit::ClampScrollToEnabledBar(int bar, CSize* size)
+{
+    if (!OwnsScroll(bar))
+        UnicodeSelectStatic::ClampScrollToEnabledBar(bar, size);
+}
+
+int32_t UnicodeEdit::GetBarPos(int bar)
+{
+    if (!OwnsScroll(bar))
+        return UnicodeSelectStatic::GetBarPos(bar);
+    return bar == SB_HORZ ? mOwnScroll.x : mOwnScroll.y;
+}
+
+void UnicodeEdit::SetBarPos(int bar, int32_t pos)
+{
+    if (!OwnsScroll(bar)) {
+        UnicodeSelectStatic::SetBarPos(bar, pos);
+        return;
+    }
+    (bar == SB_HORZ ? mOwnScroll.x : mOwnScroll.y) = pos;
+}
+
+int32_t UnicodeEdit::GetBarLimit(int bar)
+{
+    if (!OwnsScroll(bar))
+        return UnicodeSelectStatic::GetBarLimit(bar);
+    CSize size;
+    CSize bars;
+    GetTrueClientSize(size, bars);
+    if (bar == SB_HORZ)
+        return std::max(0, EditTools().GetWidestLine() + 4 - static_cast<int32_t>(size.cx));
+    return std::max(0, GetLineCount() * GetLineHeight() - static_cast<int32_t>(size.cy));
+}
+
+CSize UnicodeEdit::GetLineSize()
+{
+    CSize line = UnicodeSelectStatic::GetLineSize();
+    if (OwnsScroll(SB_HORZ))
+        line.cx = 10;
+    if (OwnsScroll(SB_VERT))
+        line.cy = GetLineHeight();
+    return line;
+}
+
+CSize UnicodeEdit::GetPageSize()
+{
+    CSize page = UnicodeSelectStatic::GetPageSize();
+    if (OwnsScroll(SB_HORZ))
+        page.cx = 100;
+    if (OwnsScroll(SB_VERT)) {
+        CSize size;
+        CSize bars;
+        GetTrueClientSize(size, bars);
+        const int32_t h = GetLineHeight();
+        page.cy = h > 0 ? h * (size.cy / h) : size.cy;
+    }
+    return page;
+}
+
+BOOL UnicodeEdit::CanScrollX(CSize range, CPoint* move)
+{
+    if (OwnsScroll(SB_HORZ))
+        return FALSE;
+    return UnicodeSelectStatic::CanScrollX(range, move);
+}
+
+BOOL UnicodeEdit::CanScrollY(CSize range, CPoint* move)
+{
+    if (OwnsScroll(SB_VERT))
+        return FALSE;
+    return UnicodeSelectStatic::CanScrollY(range, move);
+}

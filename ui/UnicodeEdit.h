@@ -52,6 +52,16 @@ public:
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
     void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+    // A direction that scrolls by itself (ES_AUTOHSCROLL, ES_AUTOVSCROLL) keeps its own position
+    // and never asks for a scroll bar.
+    void ClampScrollToEnabledBar(int bar, CSize* size) override;
+    int32_t GetBarPos(int bar) override;
+    void SetBarPos(int bar, int32_t pos) override;
+    int32_t GetBarLimit(int bar) override;
+    CSize GetLineSize() override;
+    CSize GetPageSize() override;
+    BOOL CanScrollX(CSize range, CPoint* move) override;
+    BOOL CanScrollY(CSize range, CPoint* move) override;
 
     // ---- Editing ----
     void InsertText(const UnicodeString& text);
@@ -95,6 +105,7 @@ protected:
 private:
     // After every insertion (count units) or deletion (count 0); answers whether the text fits.
     bool TextChanged(int32_t count);
+    bool OwnsScroll(int bar);
     bool Fits();
     void Notify(WORD code);
     bool DeleteSelection();
@@ -119,4 +130,5 @@ private:
     int32_t mShiftAnchor = -1;
     CDC* mNavigationDC = nullptr;
     int32_t mReleaseOffset = -1;
+    POINT mOwnScroll{0, 0};
 };

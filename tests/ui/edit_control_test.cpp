@@ -306,4 +306,29 @@ TEST_F(EditTest, ReadOnlyEditsKeepTheirText)
     EXPECT_EQ(Text(), u"");
 }
 
+TEST_F(EditTest, AutoHorizontalScrollKeepsTheCaretInside)
+{
+    Make(ES_AUTOHSCROLL, 100);
+    edit->SetFocus();
+    for (int i = 0; i < 20; ++i)
+        edit->SendMessage(WM_CHAR, 'a', 1);
+    EXPECT_EQ(Text(), std::u16string(20, u'a'));
+    edit->UpdateWindow();
+    EXPECT_GT(edit->GetDeviceScrollPosition().x, 0);
+    EXPECT_FALSE(edit->GetStyle() & WS_HSCROLL);
+    RECT client;
+    edit->GetClientRect(&client);
+    EXPECT_LE(edit->GetCaretPoint().x, client.right - ExtractTools::kMargin);
+    EXPECT_GE(edit->GetCaretPoint().x, 0);
+}
+
+TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheWindowWidth)
+{
+    Make(0, 100);
+    for (int i = 0; i < 12; ++i)
+        edit->SendMessage(WM_CHAR, 'a', 1);
+    EXPECT_EQ(Text(), std::u16string(9, u'a'));
+    EXPECT_EQ(platform::MessageBoxScript::Beeps().size(), 3u);
+}
+
 }  // namespace
