@@ -331,4 +331,54 @@ TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheWindowWidth)
     EXPECT_EQ(platform::MessageBoxScript::Beeps().size(), 3u);
 }
 
+// Services whose keyboard records the keys it is sent and gives a set pending text.
+class KeyboardServices : public uitest::QuietTextInputServices {
+public:
+    void SendKeyToKeyboard(CWnd*, UINT message, UINT key, LPARAM) override { sent.emplace_back(message, key); }
+    void TakePendingText(UINT, UnicodeString& text, bool& deadMarkPending) override
+    {
+        text = UnicodeString(pending.data(), static_cast<int>(pending.size()));
+        deadMarkPending = deadMark;
+    }
+    std::vector<std::pair<UINT, UINT>> sent;
+    std::u16string pending;
+    bool deadMark = false;
+};
+
+TEST_F(EditTest, KeysGoToTheKeyboardAndItsTextComesBack)
+{
+    KeyboardServices keyboard;
+    SetTextInputServices(&keyboard);
+    Make(ES_AUTOHSCROLL);
+    edit->SendMessage(WM_KEYDOWN, 'Q', 1);
+    edit->SendMessage(WM_KEYUP, 'Q', 1);
+    edit->SendMessage(WM_SYSKEYDOWN, 'K', 1);
+    EXPECT_EQ(keyboard.sent,
+              (std::vector<std::pair<UINT, UINT>>{{WM_KEYBOARD_KEY, 'Q'}, {WM_KEYUP, 'Q'}, {WM_SYSKEYDOWN, 'K'}}));
+
+    keyboard.pending = u"\u0436";
+    edit->SendMessage(WM_CHAR, 'q', 1);
+    EXPECT_EQ(Text(), u"\u0436");
+    keyboard.pending = u"\r";  // a line break in a single-line edit
+    edit->SendMessage(WM_CHAR, 13, 1);
+    keyboard.pending.clear();
+    keyboard.deadMark = true;  // a dead mark waits for its letter: no beep
+    edit->SendMessage(WM_CHAR, '^', 1);
+    EXPECT_EQ(Text(), u"\u0436");
+    EXPECT_EQ(platform::MessageBoxScript::Beeps(), (std::vector<UINT>{MB_ICONWARNING}));
+    edit.reset();
+}
+
+TEST_F(EditTest, TabAndEscapeGoToTheOwner)
+{
+    owner->watched = {WM_KEYDOWN};
+    Make(ES_AUTOHSCROLL);
+    edit->SendMessage(WM_KEYDOWN, VK_TAB, 1);
+    edit->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+    edit->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(Of(WM_KEYDOWN),
+              (std::vector<std::string>{"owner:" + std::to_string(VK_TAB), "owner:" + std::to_string(VK_ESCAPE),
+                                        "owner:" + std::to_string(VK_RETURN)}));
+}
+
 }  // namespace
