@@ -2,6 +2,7 @@
 
 #include "ui/GlyphBlock.h"
 #include "ui/TextInputServices.h"
+#include "ui/UnicodeTranslate.h"
 #include "ui/WindowClassRegistry.h"
 
 #include "foundation/ScriptConversion.h"
@@ -28,14 +29,14 @@ LPARAM KeyParam(UINT repeatCount, UINT flags)
 }
 void Beep() { MessageBeep(MB_ICONWARNING); }
 
-// The 8-bit form of a clipboard text: its units below 256, others as '?'.
+// The 8-bit form of a clipboard text, through the shared drawing window; empty when it cannot be
+// made (the Unicode text still goes on the clipboard).
 std::string BytesOf(const UnicodeString& text)
 {
+    const std::u16string terminated(text.GetData(), text.GetLength());
     std::string bytes;
-    for (uint32_t i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text.GetAt(static_cast<int>(i));
-        bytes.push_back(c < 256 ? static_cast<char>(c) : '?');
-    }
+    if (!ConvertUnicodeToCString(terminated.c_str(), &bytes))
+        bytes.clear();
     return bytes;
 }
 
