@@ -1,5 +1,6 @@
 #include "platform/font/FontProvider.h"
 
+#include "platform/Immortal.h"
 #include "platform/font/qt/QtFontProvider.h"
 
 namespace {
@@ -14,7 +15,7 @@ FontProvider& GetFontProvider()
 {
     if (gOverride)
         return *gOverride;
-    static QtFontProvider* qt = new QtFontProvider;  // lives as long as the fonts it made may
+    static platform::Immortal<QtFontProvider> qt;  // lives as long as the fonts it made may
     return *qt;
 }
 

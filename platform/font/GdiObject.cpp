@@ -1,5 +1,7 @@
 #include "platform/font/GdiObject.h"
 
+#include "platform/Immortal.h"
+
 #include <cstdio>
 #include <mutex>
 #include <unordered_map>
@@ -16,7 +18,7 @@ struct Table {
 
 Table& GetTable()
 {
-    static Table* table = new Table;  // outlives every static object that may still hold fonts
+    static platform::Immortal<Table> table;  // outlives every static object that may still hold fonts
     return *table;
 }
 

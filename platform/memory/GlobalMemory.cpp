@@ -1,5 +1,6 @@
 #include "platform/memory/GlobalMemory.h"
 
+#include "platform/Immortal.h"
 #include "platform/LastError.h"
 #include "platform/winconst.h"
 
@@ -29,7 +30,7 @@ struct BlockTable {
 // Intentionally never destroyed: blocks may be freed by other objects' destructors at exit.
 BlockTable& Table()
 {
-    static BlockTable* table = new BlockTable;
+    static platform::Immortal<BlockTable> table;
     return *table;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/module/Module.h"
 
+#include "platform/Immortal.h"
 #include "platform/LastError.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
@@ -38,7 +39,7 @@ struct ModuleTable {
 
 ModuleTable& Table()
 {
-    static ModuleTable* table = new ModuleTable;  // outlives every static destructor that frees a module
+    static Immortal<ModuleTable> table;  // outlives every static destructor that frees a module
     return *table;
 }
 

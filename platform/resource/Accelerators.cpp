@@ -1,5 +1,6 @@
 #include "platform/resource/Accelerators.h"
 
+#include "platform/Immortal.h"
 #include "platform/LastError.h"
 #include "platform/module/Module.h"
 #include "platform/resource/ResourceTable.h"
@@ -26,7 +27,7 @@ struct AccelTables {
 
 AccelTables& Tables()
 {
-    static AccelTables* tables = new AccelTables;
+    static platform::Immortal<AccelTables> tables;
     return *tables;
 }
 

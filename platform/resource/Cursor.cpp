@@ -1,5 +1,6 @@
 #include "platform/resource/Cursor.h"
 
+#include "platform/Immortal.h"
 #include "platform/LastError.h"
 #include "platform/resource/ResourceTable.h"
 #include "platform/winconst.h"
@@ -24,7 +25,7 @@ struct CursorTable {
 
 CursorTable& Cursors()
 {
-    static CursorTable* table = new CursorTable;
+    static platform::Immortal<CursorTable> table;
     return *table;
 }
 

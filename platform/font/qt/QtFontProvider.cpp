@@ -1,5 +1,6 @@
 #include "platform/font/qt/QtFontProvider.h"
 
+#include "platform/Immortal.h"
 #include "platform/font/FaceSubstitution.h"
 #include "platform/font/LogFont.h"
 
@@ -22,8 +23,8 @@ bool platform::EnsureQtGuiApplication()
     static char name[] = "meridian";
     static char* argv[] = {name, nullptr};
     // Made once and kept for the rest of the process.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    return app != nullptr;
+    static platform::Immortal<QGuiApplication> app(argc, argv);
+    return true;
 }
 
 namespace {
