@@ -5,16 +5,11 @@
 #include "platform/resource/ResourceTable.h"
 #include "platform/winconst.h"
 
-#include <algorithm>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
 
 namespace {
-
-constexpr UINT kSystemCursors[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
-                                   32644, 32645, 32646, 32648, 32649, 32650, 32651};
 
 struct CursorTable {
     std::mutex mutex;
@@ -53,7 +48,7 @@ HCURSOR LoadCursor(HINSTANCE module, LPCSTR cursorName)
     UINT id = static_cast<UINT>(reinterpret_cast<uintptr_t>(cursorName));
     platform::CursorData data;
     if (!module) {
-        if (std::find(std::begin(kSystemCursors), std::end(kSystemCursors), id) == std::end(kSystemCursors)) {
+        if (!platform::IsSystemCursor(id)) {
             SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
         }

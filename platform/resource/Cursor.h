@@ -3,26 +3,27 @@
 #pragma once
 
 #include "platform/module/Module.h"
+#include "platform/resource/SystemCursors.h"
 #include "platform/windef.h"
 
 #include <cstdint>
 #include <vector>
 
-// The system cursors, with their Windows numbers.
-#define IDC_ARROW MAKEINTRESOURCE(32512)
-#define IDC_IBEAM MAKEINTRESOURCE(32513)
-#define IDC_WAIT MAKEINTRESOURCE(32514)
-#define IDC_CROSS MAKEINTRESOURCE(32515)
-#define IDC_UPARROW MAKEINTRESOURCE(32516)
-#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
-#define IDC_SIZENESW MAKEINTRESOURCE(32643)
-#define IDC_SIZEWE MAKEINTRESOURCE(32644)
-#define IDC_SIZENS MAKEINTRESOURCE(32645)
-#define IDC_SIZEALL MAKEINTRESOURCE(32646)
-#define IDC_NO MAKEINTRESOURCE(32648)
-#define IDC_HAND MAKEINTRESOURCE(32649)
-#define IDC_APPSTARTING MAKEINTRESOURCE(32650)
-#define IDC_HELP MAKEINTRESOURCE(32651)
+// The system cursors (platform/resource/SystemCursors.h).
+#define IDC_ARROW MAKEINTRESOURCE(platform::kCursorArrow)
+#define IDC_IBEAM MAKEINTRESOURCE(platform::kCursorIBeam)
+#define IDC_WAIT MAKEINTRESOURCE(platform::kCursorWait)
+#define IDC_CROSS MAKEINTRESOURCE(platform::kCursorCross)
+#define IDC_UPARROW MAKEINTRESOURCE(platform::kCursorUpArrow)
+#define IDC_SIZENWSE MAKEINTRESOURCE(platform::kCursorSizeNwse)
+#define IDC_SIZENESW MAKEINTRESOURCE(platform::kCursorSizeNesw)
+#define IDC_SIZEWE MAKEINTRESOURCE(platform::kCursorSizeWe)
+#define IDC_SIZENS MAKEINTRESOURCE(platform::kCursorSizeNs)
+#define IDC_SIZEALL MAKEINTRESOURCE(platform::kCursorSizeAll)
+#define IDC_NO MAKEINTRESOURCE(platform::kCursorNo)
+#define IDC_HAND MAKEINTRESOURCE(platform::kCursorHand)
+#define IDC_APPSTARTING MAKEINTRESOURCE(platform::kCursorAppStarting)
+#define IDC_HELP MAKEINTRESOURCE(platform::kCursorHelp)
 
 // With a null module, one of the system cursors above; otherwise the module's cursor resource
 // `cursorName` (MAKEINTRESOURCE(id)). The same cursor always gives the same handle. Null with the

@@ -1,4 +1,5 @@
 // The resource compiler: its script language, its errors, cursor files and the tool itself.
+#include "platform/resource/SystemCursors.h"
 #include "tools/rc/Compiler.h"
 #include "tools/rc/CursorFile.h"
 
@@ -234,6 +235,17 @@ TEST(RcCompiler, ControlDefaultStylesAndNot)
     EXPECT_EQ(d.controls[2].style, 0x50800000u);
     EXPECT_EQ(d.controls[3].id, 0xFFFFu);  // 16-bit ids in a DIALOG
     EXPECT_EQ(d.controls[3].style, 0x50020002u);
+}
+
+TEST(RcCompiler, SystemCursorsByNameAndByNumber)
+{
+    for (const platform::SystemCursorName& shape : platform::kSystemCursors) {
+        const std::string name(shape.name);
+        EXPECT_EQ(Compile("7 CURSOR BUILTIN " + name).cursors.at(0).systemId, uint32_t{shape.cursor}) << name;
+        const std::string number = std::to_string(shape.cursor);
+        EXPECT_EQ(Compile("7 CURSOR BUILTIN " + number).cursors.at(0).systemId, uint32_t{shape.cursor}) << name;
+    }
+    EXPECT_EQ(ErrorOf("1 CURSOR BUILTIN 32517"), "bad.rc:1: unknown system cursor 32517");
 }
 
 TEST(RcCompiler, AcceleratorsMenusAndVersion)

@@ -7,6 +7,7 @@
 #include "platform/resource/DialogTemplate.h"
 #include "platform/resource/MenuTemplate.h"
 #include "platform/resource/Resources.h"
+#include "platform/resource/SystemCursors.h"
 #include "platform/resource/VersionInfo.h"
 #include "platform/winconst.h"
 #include "tests/modules/data/TestIds.h"
@@ -221,6 +222,20 @@ TEST(Cursor, SystemShapesAndResourceCursors)
     EXPECT_EQ(platform::GetCursorData(hand)->systemId, 32649u);
     EXPECT_FALSE(LoadCursor(GetModuleHandle(nullptr), MAKEINTRESOURCE(555)));
     EXPECT_EQ(platform::GetCursorData(HCURSOR(123456u)), nullptr);
+}
+
+TEST(Cursor, EverySystemShapeLoadsWithItsNumber)
+{
+    for (const platform::SystemCursorName& shape : platform::kSystemCursors) {
+        const HCURSOR cursor = LoadCursor(nullptr, MAKEINTRESOURCE(shape.cursor));
+        ASSERT_TRUE(cursor) << shape.name;
+        EXPECT_EQ(platform::GetCursorData(cursor)->systemId, UINT{shape.cursor}) << shape.name;
+    }
+    for (UINT notAShape : {32511u, 32517u, 32647u, 32652u}) {
+        SetLastError(0);
+        EXPECT_FALSE(LoadCursor(nullptr, MAKEINTRESOURCE(notAShape))) << notAShape;
+        EXPECT_EQ(GetLastError(), DWORD{ERROR_RESOURCE_NAME_NOT_FOUND}) << notAShape;
+    }
 }
 
 std::vector<uint8_t> ReadVersionBlock(const std::string& file)

@@ -1,5 +1,7 @@
 #include "tools/rc/Builtins.h"
 
+#include "platform/resource/SystemCursors.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -90,21 +92,7 @@ constexpr Builtin kBuiltins[] = {
     {"IDABORT", 3u},
     {"IDCANCEL", 2u},
     {"IDCLOSE", 8u},
-    {"IDC_APPSTARTING", 32650u},
-    {"IDC_ARROW", 32512u},
-    {"IDC_CROSS", 32515u},
-    {"IDC_HAND", 32649u},
-    {"IDC_HELP", 32651u},
-    {"IDC_IBEAM", 32513u},
-    {"IDC_NO", 32648u},
-    {"IDC_SIZEALL", 32646u},
-    {"IDC_SIZENESW", 32643u},
-    {"IDC_SIZENS", 32645u},
-    {"IDC_SIZENWSE", 32642u},
-    {"IDC_SIZEWE", 32644u},
     {"IDC_STATIC", 0xFFFFFFFFu},
-    {"IDC_UPARROW", 32516u},
-    {"IDC_WAIT", 32514u},
     {"IDHELP", 9u},
     {"IDIGNORE", 5u},
     {"IDNO", 7u},
@@ -386,9 +374,13 @@ std::optional<uint32_t> FindBuiltin(std::string_view name)
 {
     auto it = std::lower_bound(std::begin(kBuiltins), std::end(kBuiltins), name,
                                [](const Builtin& b, std::string_view n) { return b.name < n; });
-    if (it == std::end(kBuiltins) || it->name != name)
-        return std::nullopt;
-    return it->value;
+    if (it != std::end(kBuiltins) && it->name == name)
+        return it->value;
+    for (const platform::SystemCursorName& cursor : platform::kSystemCursors) {
+        if (cursor.name == name)
+            return cursor.cursor;
+    }
+    return std::nullopt;
 }
 
 }  // namespace rc

@@ -1,5 +1,6 @@
 #include "tools/rc/Parser.h"
 
+#include "platform/resource/SystemCursors.h"
 #include "tools/rc/Builtins.h"
 #include "tools/rc/CursorFile.h"
 #include "tools/rc/Text.h"
@@ -761,9 +762,7 @@ void Parser::CursorResource(ResourceSet& set, uint32_t id, const Token& at)
         // One of the system's cursor shapes, by its IDC_* number.
         const Token shape = Peek();
         cursor.systemId = Expression();
-        static constexpr uint32_t kShapes[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
-                                               32644, 32645, 32646, 32648, 32649, 32650, 32651};
-        if (std::find(std::begin(kShapes), std::end(kShapes), cursor.systemId) == std::end(kShapes))
+        if (!platform::IsSystemCursor(cursor.systemId))
             Fail(shape, "unknown system cursor " + std::to_string(cursor.systemId));
         set.cursors.push_back(std::move(cursor));
         return;
