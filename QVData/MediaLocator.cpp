@@ -100,7 +100,7 @@ BEGIN_MESSAGE_MAP(MediaLocator, CWnd)
 ON_MESSAGE(WM_LOCATE_MEDIA, OnLocateMedia)
 END_MESSAGE_MAP()
 
-MediaLocator::MediaLocator(CWnd* webClient) : mpWebClient(webClient) {}
+MediaLocator::MediaLocator(CWnd* webClient) : mWebClient(webClient) {}
 
 BOOL MediaLocator::CreateLocatorWindow() { return CreateMessageOnly(); }
 
@@ -114,8 +114,8 @@ bool MediaLocator::CheckSound()
     if (mSoundDataPath.empty())
         return false;
     if (mSoundDataPath == kNetFile) {
-        mSoundMode = mpWebClient ? 2 : 3;
-        return mpWebClient != nullptr;
+        mSoundMode = mWebClient ? 2 : 3;
+        return mWebClient != nullptr;
     }
     for (const std::string* path : {&mSoundDataPath, &mSegmentPath, &mWordIndexPath, &mSegmentIndexPath}) {
         if (!IsFile(*path))
@@ -216,12 +216,12 @@ void MediaLocator::RememberVideo(const std::string& code)
 void MediaLocator::CommitSound(const std::string& code)
 {
     mSoundFound = true;
-    if (mpMediaPaths) {
-        mpMediaPaths->mSoundFound = 1;
-        mpMediaPaths->mSoundDataPath = mSoundDataPath;
-        mpMediaPaths->mWordIndexPath = mWordIndexPath;
-        mpMediaPaths->mSegmentPath = mSegmentPath;
-        mpMediaPaths->mSegmentIndexPath = mSegmentIndexPath;
+    if (mMediaPaths) {
+        mMediaPaths->mSoundFound = 1;
+        mMediaPaths->mSoundDataPath = mSoundDataPath;
+        mMediaPaths->mWordIndexPath = mWordIndexPath;
+        mMediaPaths->mSegmentPath = mSegmentPath;
+        mMediaPaths->mSegmentIndexPath = mSegmentIndexPath;
     }
     RememberSound(code);
 }
@@ -248,8 +248,8 @@ bool MediaLocator::ReadRememberedSound(const std::string& code)
 
 void MediaLocator::LocateTitleMedia(CTitleListItem* entry, TitleMediaPaths* record)
 {
-    mpTitleEntry = entry;
-    mpMediaPaths = record;
+    mTitleEntry = entry;
+    mMediaPaths = record;
     if (CurrentMediaLevel == 0)
         return;
     const std::string code = EffectiveCode();
@@ -309,41 +309,41 @@ void MediaLocator::LocateVideo(const std::string& code, const std::string& media
         return;
     }
     mVideoFound = true;
-    if (mpMediaPaths) {
-        mpMediaPaths->mVideoFound = 1;
-        mpMediaPaths->mVideoPath = mVideoPath == kNetFile ? mVideoPath : WithSeparator(mVideoFolder);
+    if (mMediaPaths) {
+        mMediaPaths->mVideoFound = 1;
+        mMediaPaths->mVideoPath = mVideoPath == kNetFile ? mVideoPath : WithSeparator(mVideoFolder);
         if (searchedFolderKept)
-            mpMediaPaths->mVideoFolder = mVideoFolder;
+            mMediaPaths->mVideoFolder = mVideoFolder;
     }
     RememberVideo(code);
 }
 
 void MediaLocator::LocateConPrac()
 {
-    if (mpMediaPaths) {
-        mpMediaPaths->mConPracFound = 0;
-        mpMediaPaths->mConPracPath.clear();
+    if (mMediaPaths) {
+        mMediaPaths->mConPracFound = 0;
+        mMediaPaths->mConPracPath.clear();
     }
-    const std::string code = mpTitleEntry ? std::string(mpTitleEntry->mTitleCode) : EffectiveCode();
+    const std::string code = mTitleEntry ? std::string(mTitleEntry->mTitleCode) : EffectiveCode();
     std::string folder;
     if (mSoundDataPath != kNetFile && !mSegmentIndexPath.empty())
         folder = FolderOf(mSegmentIndexPath);
-    else if (mSoundDataPath == kNetFile && mpTitleEntry)
-        folder = FolderOf(mpTitleEntry->mPath);
+    else if (mSoundDataPath == kNetFile && mTitleEntry)
+        folder = FolderOf(mTitleEntry->mPath);
     else
         return;
     if (!FindConPracVariant(WithSeparator(folder), code))
         return;
-    if (mpMediaPaths) {
-        mpMediaPaths->mConPracFound = 1;
-        mpMediaPaths->mConPracPath = mConPracPath;
+    if (mMediaPaths) {
+        mMediaPaths->mConPracFound = 1;
+        mMediaPaths->mConPracPath = mConPracPath;
     }
 }
 
 void MediaLocator::TakeSoundFiles(CTitleListItem* entry, TitleMediaPaths* record)
 {
-    mpTitleEntry = entry;
-    mpMediaPaths = record;
+    mTitleEntry = entry;
+    mMediaPaths = record;
     if (!record)
         return;
     mSoundFound = record->mSoundFound != 0;
@@ -356,8 +356,8 @@ void MediaLocator::TakeSoundFiles(CTitleListItem* entry, TitleMediaPaths* record
 
 void MediaLocator::TakeVideoFile(CTitleListItem* entry, TitleMediaPaths* record)
 {
-    mpTitleEntry = entry;
-    mpMediaPaths = record;
+    mTitleEntry = entry;
+    mMediaPaths = record;
     if (!record)
         return;
     mVideoFound = record->mVideoFound != 0;
@@ -373,7 +373,7 @@ void MediaLocator::SetVideoPath(const std::string& path)
 
 void MediaLocator::SetNetworkMedia(CTitleListItem* entry)
 {
-    mpTitleEntry = entry;
+    mTitleEntry = entry;
     mSoundFound = true;
     mVideoFound = true;
     mSoundDataPath = kNetFile;
@@ -436,9 +436,9 @@ BOOL MediaLocator::CheckConPracFile()
 {
     if (!OpensForReading(mConPracPath))
         return FALSE;
-    if (mpMediaPaths) {
-        mpMediaPaths->mConPracFound = 1;
-        mpMediaPaths->mConPracPath = mConPracPath;
+    if (mMediaPaths) {
+        mMediaPaths->mConPracFound = 1;
+        mMediaPaths->mConPracPath = mConPracPath;
     }
     return TRUE;
 }

@@ -35,10 +35,14 @@ public:
     // Makes the locator a hidden, message-only window that answers WM_LOCATE_MEDIA.
     BOOL CreateLocatorWindow();
 
-    void SetWebClient(CWnd* webClient) { mpWebClient = webClient; }
+    void SetWebClient(CWnd* webClient) { mWebClient = webClient; }
     // The code of the title whose media are sought; when empty, the application's current title
     // code is used. The whole code is kept.
     void SetTitleCode(std::string_view code) { mTitleCode = code; }
+    // The folder that FindVideoIndexFile looks in.
+    void SetVideoFolder(std::string_view folder) { mVideoFolder = folder; }
+    // The frame sets network sound (2) when a web session ends.
+    void SetSoundMode(int32_t mode) { mSoundMode = mode; }
 
     // The full search for the entry's media; the results go into the locator, the record, the
     // entry's Sound and HasConPrac and the main INI file.
@@ -75,22 +79,26 @@ public:
     // sound with a web client, 3 without one, 0 otherwise; true when the sound is available.
     bool CheckSound();
 
-    std::string mTitleCode;
-    std::string mVideoIndexPath;
-    bool mSoundFound = false;
-    bool mVideoFound = false;
-    std::string mSoundDataPath;
-    std::string mWordIndexPath;
-    std::string mSegmentPath;
-    std::string mSegmentIndexPath;
-    std::string mVideoPath;
-    std::string mVideoFolder;
-    std::string mConPracPath;
-    CWnd* mpWebClient = nullptr;
-    TitleMediaPaths* mpMediaPaths = nullptr;
-    CTitleListItem* mpTitleEntry = nullptr;
+    // ---- What the searches found ----
+    const std::string& TitleCode() const { return mTitleCode; }
+    bool SoundFound() const { return mSoundFound; }
+    bool VideoFound() const { return mVideoFound; }
+    // The sound data file (or "-NetFile") and its three index files.
+    const std::string& SoundDataPath() const { return mSoundDataPath; }
+    const std::string& WordIndexPath() const { return mWordIndexPath; }
+    const std::string& SegmentPath() const { return mSegmentPath; }
+    const std::string& SegmentIndexPath() const { return mSegmentIndexPath; }
+    // The video index file found; the folder that holds it (or "-NetFile"); the folder searched.
+    const std::string& VideoIndexPath() const { return mVideoIndexPath; }
+    const std::string& VideoPath() const { return mVideoPath; }
+    const std::string& VideoFolder() const { return mVideoFolder; }
+    const std::string& ConPracPath() const { return mConPracPath; }
     // 0 none, 1 local files, 2 network sound with a web client, 3 network sound without one.
-    int32_t mSoundMode = 0;
+    int32_t SoundMode() const { return mSoundMode; }
+    CWnd* WebClient() const { return mWebClient; }
+    // The record and the catalog entry of the last search or take; they belong to the caller.
+    TitleMediaPaths* MediaPaths() const { return mMediaPaths; }
+    CTitleListItem* TitleEntry() const { return mTitleEntry; }
 
 protected:
     LRESULT OnLocateMedia(WPARAM wParam, LPARAM lParam);
@@ -112,4 +120,20 @@ private:
     bool TryVideoLocation(const std::string& code, const std::string& location);
     bool FindVideoIndexFile(const std::string& code);
     void LocateConPrac();
+
+    std::string mTitleCode;
+    std::string mVideoIndexPath;
+    bool mSoundFound = false;
+    bool mVideoFound = false;
+    std::string mSoundDataPath;
+    std::string mWordIndexPath;
+    std::string mSegmentPath;
+    std::string mSegmentIndexPath;
+    std::string mVideoPath;
+    std::string mVideoFolder;
+    std::string mConPracPath;
+    CWnd* mWebClient = nullptr;
+    TitleMediaPaths* mMediaPaths = nullptr;
+    CTitleListItem* mTitleEntry = nullptr;
+    int32_t mSoundMode = 0;
 };

@@ -42,7 +42,7 @@ private:
 
 QVDoc::QVDoc()
 {
-    mpDefaultConverter = title_text::DefaultConverter();
+    mDefaultConverter = title_text::DefaultConverter();
     // Word lists and exercise pools draw from the run-time generator.
     platform::srand(GetTickCount() & 0xFF);
 }
@@ -120,7 +120,7 @@ void QVDoc::Open(const std::string& path)
     mRangeLastSegment = mLastSegment;
     LoadLanguages();
     // Every text read goes through the conversion of the title's languages.
-    if (!mpConversion)
+    if (!mConversion)
         throw qvdoc_error("No text conversion for the languages of the title " + path);
     LoadStyleFile(path);
     ExtractItem(first, mCurrentItem);
@@ -163,7 +163,7 @@ bool QVDoc::FillTitleInfo(CTitleListItem& entry)
     if (code == 1)
         return false;
     // 8-bit names cannot be read without the conversion of the language pair.
-    if (mVersion < 3 && !mpConversion)
+    if (mVersion < 3 && !mConversion)
         return false;
     char16_t name[kTitleNameBytes / 2];
     char16_t secondName[kTitleNameBytes / 2];
@@ -202,7 +202,7 @@ int32_t QVDoc::GetHeaderLanguageId(int32_t reference)
         std::u16string units(static_cast<size_t>(count / 2), u'\0');
         for (size_t i = 0; i < units.size(); ++i)
             units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        name = title_text::UnicodeToBytes(mpDefaultConverter, units.data(), static_cast<int32_t>(units.size()));
+        name = title_text::UnicodeToBytes(mDefaultConverter, units.data(), static_cast<int32_t>(units.size()));
     } else {
         name.assign(bytes, bytes + count);
     }
@@ -215,9 +215,9 @@ int QVDoc::SelectConversion(int32_t titleLanguage, int32_t targetLanguage)
 {
     CheckCurrentItem();
     if (mVersion >= 3)
-        mpConversion = title_text::FindForLanguage(titleLanguage);
+        mConversion = title_text::FindForLanguage(titleLanguage);
     else
-        mpConversion = title_text::FindForLanguagePair(titleLanguage, targetLanguage);
+        mConversion = title_text::FindForLanguagePair(titleLanguage, targetLanguage);
     ScriptConversion* title = title_text::FindForLanguage(titleLanguage);
     ScriptConversion* target = title_text::FindForLanguage(targetLanguage);
     if (!title || !target)

@@ -193,7 +193,7 @@ public:
     // The current word's record; its item number is -1 before the first open.
     const ItemRecord& GetCurrentItem() const { return mCurrentItem; }
     // The text conversion of the title's languages; null when they have none.
-    ScriptConversion* GetConversion() const { return mpConversion; }
+    ScriptConversion* GetConversion() const { return mConversion; }
     // The title's word style runs (positions are item numbers) and segment styles.
     const StyleRunList& GetStyleRuns() const { return mStyleRuns; }
     void SetStyleRuns(const std::vector<StyleRun>& runs);
@@ -253,8 +253,8 @@ private:
     int32_t mRangeFirstSegment = -1;
     int32_t mRangeLastSegment = -1;
     ItemRecord mCurrentItem;
-    ScriptConversion* mpConversion = nullptr;
-    CodeConverter* mpDefaultConverter = nullptr;
+    ScriptConversion* mConversion = nullptr;
+    CodeConverter* mDefaultConverter = nullptr;
     StyleRunList mStyleRuns;
     SegmentStyleMap mSegmentStyles;
     std::string mTitlePath;

@@ -109,9 +109,9 @@ void QVDoc::BytesToText(const unsigned char* bytes, int32_t count, UnicodeString
         out.AssignCopy(text.data(), static_cast<uint32_t>(units));
         return;
     }
-    if (!mpConversion)
+    if (!mConversion)
         throw qvdoc_error("No text conversion for the languages of the title " + mTitlePath);
-    title_text::BytesToUnicode(*mpConversion, bytes, count, out);
+    title_text::BytesToUnicode(*mConversion, bytes, count, out);
 }
 
 void QVDoc::GetPoolString(int32_t reference, UnicodeString& out)
@@ -466,7 +466,7 @@ void QVDoc::GetWordListEntryText(int32_t item, UnicodeString& out)
     char numbers[32];
     const int length = std::snprintf(numbers, sizeof(numbers), "[%ld-%ld]", static_cast<long>(word.GetSegment()) + 1,
                                      static_cast<long>(GetTheWordOffsetInSegment(word)) + 1);
-    title_text::BytesToUnicode(mpDefaultConverter, reinterpret_cast<const unsigned char*>(numbers), length, out);
+    title_text::BytesToUnicode(mDefaultConverter, reinterpret_cast<const unsigned char*>(numbers), length, out);
     out.AppendChar(u'\t');
     out.Append(words);
     out.AppendChar(u'\t');
@@ -487,7 +487,7 @@ bool QVDoc::IsWordUnfitForGame(int32_t item, int32_t minimumLength, int32_t maxi
     if (text.IsEmpty())
         return true;
     const char16_t first = text.GetAt(0);
-    if (!mpConversion || !title_text::CanShowCharacter(*mpConversion, first) ||
+    if (!mConversion || !title_text::CanShowCharacter(*mConversion, first) ||
         UnicodeCharDatabase::IsDecimalDigit(first))
         return true;
     for (uint32_t i = 0; i < text.GetLength(); ++i) {

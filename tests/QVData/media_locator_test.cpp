@@ -94,6 +94,8 @@ TEST_F(MediaLocatorTest, SoundSetsInOrderOfPreference)
         {{}, {"FRE01.SN4", "FRE01.in4", "FRE01.sg4"}, ""},
         {{}, {"fre01.sn3", "fre01.IN3", "FRE01.sg3", "Fre01.si3"}, "FRE01.SN3"},
     };
+    const std::string complete = program / "complete/";
+    SoundSet(complete, kCode, "FRE01.SN4", "4");
     int n = 0;
     for (const Case& c : cases) {
         const std::string folder = program / ("sets" + std::to_string(n++)) + "/";
@@ -103,18 +105,20 @@ TEST_F(MediaLocatorTest, SoundSetsInOrderOfPreference)
         for (const std::string& file : c.extra)
             Touch(folder + file);
         MediaLocator locator;
-        locator.mSegmentPath = "stale";
+        ASSERT_TRUE(locator.FindSoundVariant(complete, kCode));  // a search before leaves its paths
         const bool found = locator.FindSoundVariant(folder, kCode);
         EXPECT_EQ(found, !c.data.empty()) << n;
-        EXPECT_EQ(locator.mSoundDataPath, c.data.empty() ? "" : folder + c.data) << n;
-        if (!found)
-            EXPECT_TRUE(locator.mSegmentPath.empty());
+        EXPECT_EQ(locator.SoundDataPath(), c.data.empty() ? "" : folder + c.data) << n;
+        if (!found) {
+            EXPECT_TRUE(locator.SegmentPath().empty()) << n;
+            EXPECT_TRUE(locator.WordIndexPath().empty()) << n;
+        }
     }
     MediaLocator locator;
     ASSERT_TRUE(locator.FindSoundVariant(program / "sets0/", kCode));
-    EXPECT_EQ(locator.mWordIndexPath, program / "sets0/FRE01.in3");
-    EXPECT_EQ(locator.mSegmentPath, program / "sets0/FRE01.sg3");
-    EXPECT_EQ(locator.mSegmentIndexPath, program / "sets0/FRE01.si3");
+    EXPECT_EQ(locator.WordIndexPath(), program / "sets0/FRE01.in3");
+    EXPECT_EQ(locator.SegmentPath(), program / "sets0/FRE01.sg3");
+    EXPECT_EQ(locator.SegmentIndexPath(), program / "sets0/FRE01.si3");
 }
 
 TEST_F(MediaLocatorTest, VideoIndexFilesInOrderOfPreference)
@@ -122,17 +126,17 @@ TEST_F(MediaLocatorTest, VideoIndexFilesInOrderOfPreference)
     const std::string folder = program.Path();
     MediaLocator locator;
     locator.SetTitleCode(kCode);
-    locator.mVideoFolder = program / "video";  // no final separator
+    locator.SetVideoFolder(program / "video");  // no final separator
     Touch(program / "video/FRE01.SU7");
     Touch(program / "video/FRE01.SM7");
     ASSERT_TRUE(locator.FindVideoIndexFile());
-    EXPECT_EQ(locator.mVideoIndexPath, program / "video\\FRE01.SM7");
+    EXPECT_EQ(locator.VideoIndexPath(), program / "video\\FRE01.SM7");
     Touch(program / "video/FRE01.SU8");
     ASSERT_TRUE(locator.FindVideoIndexFile());
-    EXPECT_EQ(locator.mVideoIndexPath, program / "video\\FRE01.SU8");
-    locator.mVideoFolder = program / "empty/";
+    EXPECT_EQ(locator.VideoIndexPath(), program / "video\\FRE01.SU8");
+    locator.SetVideoFolder(program / "empty/");
     EXPECT_FALSE(locator.FindVideoIndexFile());
-    EXPECT_TRUE(locator.mVideoIndexPath.empty());
+    EXPECT_TRUE(locator.VideoIndexPath().empty());
 }
 
 TEST_F(MediaLocatorTest, MediaLocationFolderWinsAndIsNeverWritten)
@@ -153,7 +157,7 @@ TEST_F(MediaLocatorTest, MediaLocationFolderWinsAndIsNeverWritten)
 
     MediaLocator locator;
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(locator.mSoundFound);
+    EXPECT_TRUE(locator.SoundFound());
     EXPECT_EQ(record.mSoundFound, 1);
     EXPECT_EQ(record.mSoundDataPath, media + "FRE01.SN4");
     EXPECT_EQ(record.mWordIndexPath, media + "FRE01.in4");
@@ -161,7 +165,7 @@ TEST_F(MediaLocatorTest, MediaLocationFolderWinsAndIsNeverWritten)
     EXPECT_EQ(record.mSegmentIndexPath, media + "FRE01.si4");
     EXPECT_EQ(entry.Sound, 1);
     EXPECT_EQ(entry.HasConPrac, 1);
-    EXPECT_TRUE(locator.mVideoFound);
+    EXPECT_TRUE(locator.VideoFound());
     EXPECT_EQ(record.mVideoFound, 1);
     EXPECT_EQ(record.mVideoPath, media);
     EXPECT_EQ(record.mVideoFolder, media);
@@ -190,12 +194,12 @@ TEST_F(MediaLocatorTest, RememberedSoundAndVideoBesideIt)
     MediaLocator locator;
     locator.SetTitleCode(kCode);
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(locator.mSoundFound);
-    EXPECT_EQ(locator.mSoundMode, 1);
+    EXPECT_TRUE(locator.SoundFound());
+    EXPECT_EQ(locator.SoundMode(), 1);
     EXPECT_EQ(record.mSoundDataPath, folder + "CD.SND");
     // The video is found in the sound data file's folder; the record's video folder stays.
-    EXPECT_TRUE(locator.mVideoFound);
-    EXPECT_EQ(locator.mVideoIndexPath, folder + "FRE01.SMU");
+    EXPECT_TRUE(locator.VideoFound());
+    EXPECT_EQ(locator.VideoIndexPath(), folder + "FRE01.SMU");
     EXPECT_EQ(record.mVideoPath, folder);
     EXPECT_EQ(record.mVideoFolder, "kept");
     EXPECT_EQ(record.mConPracFound, 0);
@@ -209,7 +213,7 @@ TEST_F(MediaLocatorTest, IncompleteRememberedSoundFallsBackToTheCd)
     Write("@SoundLoc", "FRE01SF", "/nowhere/FRE01.sg4");
     MediaLocator locator;
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(locator.mSoundFound);
+    EXPECT_TRUE(locator.SoundFound());
     EXPECT_EQ(record.mSoundDataPath, "E:\\Common\\FRE01.SN4");
     EXPECT_EQ(Ini("@SoundLoc", "FRE01SIF"), "E:\\Common\\FRE01.si4");
 }
@@ -221,8 +225,8 @@ TEST_F(MediaLocatorTest, NetworkSoundWithoutWebClientGivesModeThreeAndTriesTheCd
     {
         MediaLocator locator;
         locator.LocateTitleMedia(&entry, &record);
-        EXPECT_FALSE(locator.mSoundFound);
-        EXPECT_EQ(locator.mSoundMode, 3);
+        EXPECT_FALSE(locator.SoundFound());
+        EXPECT_EQ(locator.SoundMode(), 3);
         EXPECT_EQ(record.mSoundFound, 0);
     }
     UseCd();
@@ -230,8 +234,8 @@ TEST_F(MediaLocatorTest, NetworkSoundWithoutWebClientGivesModeThreeAndTriesTheCd
     {
         MediaLocator locator;
         locator.LocateTitleMedia(&entry, &record);
-        EXPECT_TRUE(locator.mSoundFound);
-        EXPECT_EQ(locator.mSoundMode, 3);
+        EXPECT_TRUE(locator.SoundFound());
+        EXPECT_EQ(locator.SoundMode(), 3);
         EXPECT_EQ(record.mSoundDataPath, "E:\\Common\\FRE01.SN3");
     }
     Write("@SoundLoc", "FRE01WF", "-NetFile");
@@ -239,8 +243,8 @@ TEST_F(MediaLocatorTest, NetworkSoundWithoutWebClientGivesModeThreeAndTriesTheCd
     CWnd webClient;
     MediaLocator locator(&webClient);
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(locator.mSoundFound);
-    EXPECT_EQ(locator.mSoundMode, 2);
+    EXPECT_TRUE(locator.SoundFound());
+    EXPECT_EQ(locator.SoundMode(), 2);
     EXPECT_EQ(record.mSoundDataPath, "-NetFile");
 }
 
@@ -252,8 +256,8 @@ TEST_F(MediaLocatorTest, NothingFoundLeavesTheRecordAlone)
     record.mConPracFound = 1;
     MediaLocator locator;
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_FALSE(locator.mSoundFound);
-    EXPECT_FALSE(locator.mVideoFound);
+    EXPECT_FALSE(locator.SoundFound());
+    EXPECT_FALSE(locator.VideoFound());
     EXPECT_EQ(record.mSoundDataPath, "previous");
     EXPECT_EQ(record.mVideoPath, "previous video");
     EXPECT_EQ(record.mConPracFound, 0);
@@ -274,7 +278,7 @@ TEST_F(MediaLocatorTest, MediaLevels)
     CurrentMediaLevel = 1;
     MediaLocator soundOnly;
     soundOnly.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(soundOnly.mSoundFound);
+    EXPECT_TRUE(soundOnly.SoundFound());
     EXPECT_EQ(record.mVideoFound, 7);
     EXPECT_EQ(record.mConPracFound, 7);
     EXPECT_EQ(Ini("@VideoLoc", kCode), "");
@@ -283,9 +287,9 @@ TEST_F(MediaLocatorTest, MediaLevels)
     CurrentMediaLevel = 0;
     MediaLocator none;
     none.LocateTitleMedia(&entry, &record);
-    EXPECT_FALSE(none.mSoundFound);
+    EXPECT_FALSE(none.SoundFound());
     EXPECT_EQ(record.mSoundFound, 0);
-    EXPECT_EQ(&entry, none.mpTitleEntry);
+    EXPECT_EQ(&entry, none.TitleEntry());
 }
 
 TEST_F(MediaLocatorTest, LongTitleCodesAreUsedWhole)
@@ -298,7 +302,7 @@ TEST_F(MediaLocatorTest, LongTitleCodesAreUsedWhole)
     MediaLocator locator;
     locator.SetTitleCode(code);
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(locator.mSoundFound);
+    EXPECT_TRUE(locator.SoundFound());
     EXPECT_EQ(record.mSoundDataPath, media + code + ".SN4");
     EXPECT_EQ(Ini("@SoundLoc", code + "WF"), media + code + ".SN4");
     EXPECT_EQ(Ini("@SoundLoc", code.substr(0, 31) + "WF"), "");
@@ -317,7 +321,7 @@ TEST_F(MediaLocatorTest, UnsafeTitleCodesFindAndWriteNothing)
         EXPECT_FALSE(locator.FindConPracVariant(program / "deeper/", code)) << code;
         locator.SetTitleCode(code);
         locator.LocateTitleMedia(&entry, &record);
-        EXPECT_FALSE(locator.mSoundFound) << code;
+        EXPECT_FALSE(locator.SoundFound()) << code;
         locator.SetVideoPath(program.Path());
         locator.SetNetworkMedia(&entry);
     }
@@ -338,7 +342,7 @@ TEST_F(MediaLocatorTest, VideoFoldersAreRememberedWhole)
 
     MediaLocator again;
     again.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(again.mVideoFound);
+    EXPECT_TRUE(again.VideoFound());
     EXPECT_EQ(record.mVideoPath, videos + "/");
     EXPECT_EQ(record.mVideoFolder, videos + "/");
 
@@ -352,7 +356,7 @@ TEST_F(MediaLocatorTest, NetworkVideoIsLookedForInTheProgramFolder)
     Touch(program / "FRE01.SMM");
     MediaLocator locator;
     locator.LocateTitleMedia(&entry, &record);
-    EXPECT_TRUE(locator.mVideoFound);
+    EXPECT_TRUE(locator.VideoFound());
     EXPECT_EQ(record.mVideoPath, "-NetFile");
     EXPECT_EQ(record.mVideoFolder, program.Path());
     EXPECT_EQ(Ini("@VideoLoc", kCode), "-NetFile");
@@ -363,13 +367,13 @@ TEST_F(MediaLocatorTest, NetworkMediaAndTakingTheRecord)
     CWnd webClient;
     MediaLocator locator(&webClient);
     locator.SetNetworkMedia(&entry);
-    EXPECT_TRUE(locator.mSoundFound);
-    EXPECT_TRUE(locator.mVideoFound);
+    EXPECT_TRUE(locator.SoundFound());
+    EXPECT_TRUE(locator.VideoFound());
     for (const char* key : {"FRE01WF", "FRE01SF", "FRE01WIF", "FRE01SIF"})
         EXPECT_EQ(Ini("@SoundLoc", key), "-NetFile");
     EXPECT_EQ(Ini("@VideoLoc", kCode), "-NetFile");
     EXPECT_TRUE(locator.CheckSound());
-    EXPECT_EQ(locator.mSoundMode, 2);
+    EXPECT_EQ(locator.SoundMode(), 2);
 
     TitleMediaPaths chosen;
     chosen.mSoundFound = 1;
@@ -381,12 +385,12 @@ TEST_F(MediaLocatorTest, NetworkMediaAndTakingTheRecord)
     chosen.mVideoPath = "/v/";
     locator.TakeSoundFiles(&entry, &chosen);
     locator.TakeVideoFile(&entry, &chosen);
-    EXPECT_EQ(locator.mSegmentIndexPath, "/d/FRE01.si1");
+    EXPECT_EQ(locator.SegmentIndexPath(), "/d/FRE01.si1");
     EXPECT_EQ(Ini("@SoundLoc", "FRE01WF"), "/d/CD.SND");
     EXPECT_EQ(Ini("@SoundLoc", "FRE01SF"), "/d/FRE01.sg1");
     EXPECT_EQ(Ini("@VideoLoc", kCode), "/v/");
     EXPECT_FALSE(locator.CheckSound());
-    EXPECT_EQ(locator.mSoundMode, 0);
+    EXPECT_EQ(locator.SoundMode(), 0);
 }
 
 TEST_F(MediaLocatorTest, LocateMediaMessage)
@@ -401,10 +405,10 @@ TEST_F(MediaLocatorTest, LocateMediaMessage)
     EXPECT_EQ(SendMessage(hwnd, WM_LOCATE_MEDIA, 0, 0), 0);
     locator->LocateTitleMedia(&entry, &record);
     EXPECT_EQ(SendMessage(hwnd, WM_LOCATE_MEDIA, 0, 0), 1);
-    EXPECT_EQ(locator->mSoundMode, 1);
+    EXPECT_EQ(locator->SoundMode(), 1);
     std::filesystem::remove(media + "FRE01.si4");
     EXPECT_EQ(SendMessage(hwnd, WM_LOCATE_MEDIA, 0, 0), 0);
-    EXPECT_EQ(locator->mSoundMode, 0);
+    EXPECT_EQ(locator->SoundMode(), 0);
     locator->DestroyWindow();
     delete locator;
 }
@@ -416,31 +420,36 @@ TEST_F(MediaLocatorTest, ConversationPracticeFiles)
     Touch(sound + "FRE01.cnv");
     TitleMediaPaths found;
     found.mSoundDataPath = sound + "FRE01.SN4";
+    // The locator's own paths from earlier searches; the conversation file has gone since.
+    const std::string other = program / "other/";
+    SoundSet(other, kCode, "FRE01.SN3", "3");
+    Touch(other + "FRE01.cn7");
     MediaLocator locator;
-    locator.mConPracPath = "kept";
-    locator.mSoundDataPath = "also kept";
+    ASSERT_TRUE(locator.FindSoundVariant(other, kCode));
+    ASSERT_TRUE(locator.FindConPracVariant(other, kCode));
+    std::filesystem::remove(other + "FRE01.cn7");
+    const std::string kept = other + "FRE01.cn7";
     EXPECT_TRUE(locator.FindConPracBesideSound(kCode, &found, &entry));
     EXPECT_EQ(entry.HasConPrac, 1);
-    EXPECT_EQ(locator.mConPracPath, "kept");
-    EXPECT_EQ(locator.mSoundDataPath, "also kept");
+    EXPECT_EQ(locator.ConPracPath(), kept);
+    EXPECT_EQ(locator.SoundDataPath(), other + "FRE01.SN3");
     found.mSoundDataPath = program / "elsewhere/FRE01.SN4";
     locator.FindConPracBesideSound(kCode, &found, &entry);
     EXPECT_EQ(entry.HasConPrac, 0);
 
     // The title path's name with ".cn7", then ".cnv", in its folder.
     EXPECT_FALSE(locator.FindConPracFile(program / "nowhere/FRE01.QV6"));
-    EXPECT_EQ(locator.mConPracPath, "kept");
+    EXPECT_EQ(locator.ConPracPath(), kept);
     EXPECT_TRUE(locator.FindConPracFile(sound + "FRE01.QV6"));
-    EXPECT_EQ(locator.mConPracPath, sound + "FRE01.cnv");
+    EXPECT_EQ(locator.ConPracPath(), sound + "FRE01.cnv");
     // An existing conversation path is enough.
     EXPECT_TRUE(locator.FindConPracFile(program / "nowhere/FRE01.QV6"));
 
-    locator.mpMediaPaths = &record;
+    locator.TakeSoundFiles(&entry, &record);  // the record the locator fills
     EXPECT_TRUE(locator.CheckConPracFile());
     EXPECT_EQ(record.mConPracFound, 1);
     EXPECT_EQ(record.mConPracPath, sound + "FRE01.cnv");
-    locator.mConPracPath.clear();
-    EXPECT_FALSE(locator.CheckConPracFile());
+    EXPECT_FALSE(MediaLocator().CheckConPracFile());
 }
 
 TEST_F(MediaLocatorTest, NetworkSoundLooksForConversationBesideTheTitle)
@@ -464,7 +473,7 @@ TEST_F(MediaLocatorTest, TryingOneFolder)
     EXPECT_EQ(entry.HasConPrac, 0);
     EXPECT_EQ(entry.Sound, -1);
     EXPECT_TRUE(locator.TrySoundFolder(kCode, folder, &entry, &record));
-    EXPECT_TRUE(locator.mSoundFound);
+    EXPECT_TRUE(locator.SoundFound());
     EXPECT_EQ(entry.Sound, 1);
     EXPECT_EQ(record.mSoundFound, 1);
     EXPECT_EQ(record.mSoundDataPath, folder + "\\FRE01.SN3");

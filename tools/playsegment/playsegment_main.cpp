@@ -169,10 +169,10 @@ bool FindSoundSet(const std::string& title, int segment, SoundSessionBlock& reco
     record.mediaLevel = 1;
     record.lastSegment = segment;
     record.media.titleCode = code;
-    record.media.soundDataPath = locator.mSoundDataPath;
-    record.media.wordIndexPath = locator.mWordIndexPath;
-    record.media.segmentDataPath = locator.mSegmentPath;
-    record.media.segmentIndexPath = locator.mSegmentIndexPath;
+    record.media.soundDataPath = locator.SoundDataPath();
+    record.media.wordIndexPath = locator.WordIndexPath();
+    record.media.segmentDataPath = locator.SegmentPath();
+    record.media.segmentIndexPath = locator.SegmentIndexPath();
     record.media.wordSoundPath = folder + code + ".WSN";
     return true;
 }
