@@ -8,8 +8,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 // What GetBytePointer hands out for a byte it cannot reach.
 unsigned char gFillerByte = 0;
 

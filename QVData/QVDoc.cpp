@@ -13,8 +13,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 // Room of the catalog's name buffers, in bytes.
 constexpr int32_t kTitleNameBytes = 520;
 

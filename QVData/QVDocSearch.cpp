@@ -7,10 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-MemoryPoolMembership gPoolMembership;
-}  // namespace
-
 bool MatchSearchText(const UnicodeString& wordText, const UnicodeString& searchText)
 {
     UnicodeString word(wordText);

@@ -11,8 +11,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 const StyleName kSectionStart = u"section_start";
 const StyleName kNoWordGames = u"no_word_games";
 const StyleName kUnderlined = u"underlined";

@@ -8,12 +8,6 @@
 
 #include <vector>
 
-namespace {
-
-MemoryPoolMembership gPoolMembership;
-
-}  // namespace
-
 bool QVDoc::WriteWordSoundFile(const std::string& path)
 {
     try {

@@ -11,8 +11,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 // One buffer for every pool string the process reads; it grows to the longest string read.
 std::vector<unsigned char>& PoolScratch()
 {

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-MemoryPoolMembership gPoolMembership;
-}  // namespace
-
 int16_t RecordStore::ReadRecord(int32_t number, void* buffer, int32_t room, int32_t& length)
 {
     int32_t position = 0;

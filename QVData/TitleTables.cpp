@@ -4,8 +4,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 // Converts the big-endian field at offset to the machine's order when it lies inside the record.
 void Convert16(unsigned char* buffer, int32_t length, int32_t offset)
 {

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-MemoryPoolMembership gPoolMembership;
-}
-
 BufferedFile::BufferedFile() : MemoryPoolClient(3), mAuxiliary(64) {}
 
 BufferedFile::~BufferedFile()

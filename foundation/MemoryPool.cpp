@@ -8,8 +8,23 @@
 
 namespace {
 
+// Owned through the membership count: made by the first join, deleted by the last leave.
 MemoryPool* gPool = nullptr;
 int gMembers = 0;
+// Set when the process's own membership has left at exit; the pool is not made again after it.
+bool gProcessLeft = false;
+
+// The process's own membership, the one every user of the process's pool shares.
+struct ProcessMembership {
+    ProcessMembership() { AcquireMemoryPool(); }
+    ~ProcessMembership()
+    {
+        ReleaseMemoryPool();
+        gProcessLeft = true;
+    }
+    ProcessMembership(const ProcessMembership&) = delete;
+    ProcessMembership& operator=(const ProcessMembership&) = delete;
+};
 
 constexpr uint32_t kZoneShift = 16;
 constexpr int32_t kClientStep = 64;
@@ -463,7 +478,15 @@ int MemoryPool::HandlesInUse() const
 
 // ---- the process's pool ----
 
-MemoryPool* MemoryPool::Global() { return gPool; }
+MemoryPool* MemoryPool::Global()
+{
+    // Made on first use, so it is destroyed at exit after every object that reached the pool
+    // while being made (each client does, in its constructor).
+    if (!gProcessLeft) {
+        static ProcessMembership process;
+    }
+    return gPool;
+}
 
 void AcquireMemoryPool()
 {
@@ -481,13 +504,43 @@ void ReleaseMemoryPool()
     }
 }
 
-PoolHandle PoolNewHandle(int32_t size) { return gPool ? gPool->NewHandle(size) : nullptr; }
-int16_t PoolDisposeHandle(PoolHandle* handle) { return gPool ? gPool->DisposeHandle(handle) : 0; }
-int16_t PoolSetHandleSize(PoolHandle handle, int32_t size) { return gPool ? gPool->SetHandleSize(handle, size) : 1; }
-int16_t PoolLockHandle(PoolHandle handle) { return gPool ? gPool->LockHandle(handle) : 0; }
-int16_t PoolUnlockHandle(PoolHandle handle) { return gPool ? gPool->UnlockHandle(handle) : 0; }
+PoolHandle PoolNewHandle(int32_t size)
+{
+    MemoryPool* pool = MemoryPool::Global();
+    return pool ? pool->NewHandle(size) : nullptr;
+}
+
+int16_t PoolDisposeHandle(PoolHandle* handle)
+{
+    MemoryPool* pool = MemoryPool::Global();
+    return pool ? pool->DisposeHandle(handle) : 0;
+}
+
+int16_t PoolSetHandleSize(PoolHandle handle, int32_t size)
+{
+    MemoryPool* pool = MemoryPool::Global();
+    return pool ? pool->SetHandleSize(handle, size) : 1;
+}
+
+int16_t PoolLockHandle(PoolHandle handle)
+{
+    MemoryPool* pool = MemoryPool::Global();
+    return pool ? pool->LockHandle(handle) : 0;
+}
+
+int16_t PoolUnlockHandle(PoolHandle handle)
+{
+    MemoryPool* pool = MemoryPool::Global();
+    return pool ? pool->UnlockHandle(handle) : 0;
+}
+
 uint16_t PoolGetHandleState(PoolHandle handle) { return handle ? handle->flags : 0; }
-int32_t PoolGetHandleSize(PoolHandle handle) { return gPool ? gPool->GetHandleSize(handle) : 0; }
+
+int32_t PoolGetHandleSize(PoolHandle handle)
+{
+    MemoryPool* pool = MemoryPool::Global();
+    return pool ? pool->GetHandleSize(handle) : 0;
+}
 
 // ---- clients ----
 

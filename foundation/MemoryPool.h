@@ -46,8 +46,8 @@ public:
     MemoryPool(const MemoryPool&) = delete;
     MemoryPool& operator=(const MemoryPool&) = delete;
 
-    // The process's pool between the first AcquireMemoryPool and the last ReleaseMemoryPool; null
-    // outside that time.
+    // The process's pool, made with 10 zones on first use and destroyed at exit once the last
+    // membership has left; null after that.
     static MemoryPool* Global();
 
     PoolHandle NewHandle(int32_t size);
@@ -138,7 +138,7 @@ protected:
     int16_t mPriority;
 };
 
-// Handle operations on the process's pool; 16-bit status codes, 0 for success.
+// Handle operations on the process's pool (made on first use); 16-bit status codes, 0 for success.
 PoolHandle PoolNewHandle(int32_t size);
 int16_t PoolDisposeHandle(PoolHandle* handle);
 int16_t PoolSetHandleSize(PoolHandle handle, int32_t size);
@@ -150,12 +150,14 @@ int32_t PoolGetHandleSize(PoolHandle handle);
 inline char* PoolHandleAddress(PoolHandle handle) { return handle ? handle->block : nullptr; }
 
 // Joining and leaving the pool: the first join creates it with 10 zones, the last leave destroys it.
+// The process holds one membership of its own, taken by the first use of the pool, so no user of
+// the pool needs to join: a static object that holds pool memory reaches the pool while it is made
+// (as every client does) and is therefore destroyed before the process's membership leaves.
 void AcquireMemoryPool();
 void ReleaseMemoryPool();
 
-// Membership of one source file: each file whose code allocates pool memory declares one at
-// namespace scope, so that it joins in its static initialiser and leaves in its static destructor.
-// Declare it before the file's own static objects that hold pool memory, so that it outlives them.
+// A membership held for an object's lifetime, for code that must keep the pool beyond the process's
+// own membership.
 class MemoryPoolMembership {
 public:
     MemoryPoolMembership() { AcquireMemoryPool(); }

@@ -1,9 +1,5 @@
 #include "foundation/PoolBuffer.h"
 
-namespace {
-MemoryPoolMembership gPoolMembership;
-}
-
 PoolBuffer::PoolBuffer(int32_t step, MemoryPool* pool) : MemoryPoolClient(0, pool), mStep(step > 0 ? step : 64) {}
 
 PoolBuffer::~PoolBuffer()

@@ -3,7 +3,6 @@
 #include "foundation/BufferedFile.h"
 #include "foundation/CodeConverter.h"
 #include "foundation/FileHelpers.h"
-#include "foundation/MemoryPool.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
@@ -15,8 +14,6 @@
 #include <limits>
 
 namespace {
-
-MemoryPoolMembership gPoolMembership;
 
 // Code page 1252 without the euro sign.
 constexpr int kCodePage1252 = 5;

@@ -14,8 +14,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 constexpr int64_t kBytes = 50 * 1024 * 1024;
 constexpr int64_t kCount = kBytes / 4;
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-MemoryPoolMembership gPoolMembership;
-
 class BufferedFileTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,4 +1,5 @@
 #include "foundation/MemoryPool.h"
+#include "foundation/PoolBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-MemoryPoolMembership gPoolMembership;
 
 using Info = MemoryPool::FreeBlockInfo;
 
@@ -75,6 +74,21 @@ public:
 };
 
 }  // namespace
+
+// A static object that holds pool memory and is the first to reach the pool, as a source file's
+// own static objects may be: the pool is made for it and outlives it at exit (the address sanitizer
+// reports a use after free when the process's pool leaves first).
+PoolBuffer gHeldUntilExit;
+
+TEST(MemoryPool, MadeOnFirstUseAndKeptForStaticHolders)
+{
+    ASSERT_EQ(gHeldUntilExit.Pool(), MemoryPool::Global());
+    ASSERT_TRUE(gHeldUntilExit.Reserve(1000));
+    EXPECT_EQ(MemoryPool::Global()->ZoneCount(), 10);
+    PoolHandle handle = PoolNewHandle(10);
+    EXPECT_NE(handle, nullptr);
+    EXPECT_EQ(PoolDisposeHandle(&handle), 0);
+}
 
 TEST(MemoryPool, ZonesOfferTheirPayloadAsOneFreeBlock)
 {
