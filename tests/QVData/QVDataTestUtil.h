@@ -1,16 +1,13 @@
-// Fixtures of the title-content tests: a temporary folder, and title files written there by the
-// title writer from a description.
+// Fixtures of the title-content tests: a temporary folder (the shared one of tests/support) and
+// title files written there by the title writer from a description.
 #pragma once
 
+#include "tests/support/TempFolder.h"
 #include "tools/titlewriter/StyleFileWriter.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,26 +15,9 @@
 
 namespace qvdata_test {
 
-class TempFolder {
+// The shared temp folder with the writers of title files.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder()
-    {
-        static std::atomic<int> counter{0};
-        mPath = std::filesystem::temp_directory_path() /
-                ("mt_qvdata_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string operator/(const std::string& name) const { return (mPath / name).string(); }
-
     std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
         const std::string path = *this / name;
@@ -61,9 +41,6 @@ public:
             titlewriter::WriteStyleFileBeside(title.styles, path);
         return path;
     }
-
-private:
-    std::filesystem::path mPath;
 };
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path)

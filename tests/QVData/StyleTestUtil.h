@@ -3,11 +3,9 @@
 #pragma once
 
 #include "platform/fs/Paths.h"
-
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,32 +45,6 @@ inline void WriteUtf16(const std::string& path, const std::u16string& text, Enco
     WriteFile(path, Utf16Bytes(text, encoding));
 }
 
-// A folder under the system's temporary folder, removed with the object.
-class Folder {
-public:
-    explicit Folder(const std::string& tag)
-    {
-        static int counter = 0;
-        mPath = std::filesystem::temp_directory_path() /
-                ("mt_styles_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(mPath);
-        std::filesystem::create_directories(mPath);
-    }
-    ~Folder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    std::string Path() const { return mPath.string() + "/"; }
-    std::string operator/(const std::string& name) const { return (mPath / name).string(); }
-
-private:
-    std::filesystem::path mPath;
-};
-
 // The style sheet that the run and style-file tests classify names with.
 inline const char16_t* kTestSheet = u"[primitives]\r\n"
                                     u"red=\r\nblue=\r\ngreen=\r\nblack=\r\npurple=\r\n"
@@ -94,13 +66,13 @@ inline const char16_t* kTestSheet = u"[primitives]\r\n"
 // on first use. Call before anything builds a style run.
 inline void UseTestStyleSheet()
 {
-    static Folder folder("sheet");
+    static testsupport::TempFolder folder;
     static bool written = false;
     if (!written) {
         WriteUtf16(folder / "QVStyleSheet.ini", kTestSheet);
         written = true;
     }
-    platform::SetProgramFolder(folder.Path());
+    platform::SetProgramFolder(folder.Path() + "/");
 }
 
 }  // namespace style_test

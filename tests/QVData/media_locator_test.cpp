@@ -4,7 +4,7 @@
 #include "foundation/AppGlobals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
-#include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ constexpr const char* kCode = "FRE01";
 
 class MediaLocatorTest : public ::testing::Test {
 protected:
-    style_test::Folder program{"program"};
-    style_test::Folder cd{"cd"};
+    testsupport::TempFolder program;
+    testsupport::TempFolder cd;
     std::string ini = program / "MRDT.ini";
     CTitleListItem entry;
     TitleMediaPaths record;
@@ -29,7 +29,7 @@ protected:
     {
         Touch(ini);
         SetAppExitHook([](int status) { FAIL() << "start-up ended with " << status; });
-        ASSERT_TRUE(InitAppGlobals(program.Path()));
+        ASSERT_TRUE(InitAppGlobals(program.Path() + "/"));
         SetCurrentTitleCode(kCode);
         CurrentMediaLevel = 4;
         entry.SetTitleCode(kCode);
@@ -68,7 +68,7 @@ protected:
     }
     void UseCd()
     {
-        platform::SetDriveFolder('E', cd.Path());
+        platform::SetDriveFolder('E', cd.Path() + "/");
         Write("@RegularCdDrive", "Drive", "E:");
     }
     std::string IniText()
@@ -123,7 +123,6 @@ TEST_F(MediaLocatorTest, SoundSetsInOrderOfPreference)
 
 TEST_F(MediaLocatorTest, VideoIndexFilesInOrderOfPreference)
 {
-    const std::string folder = program.Path();
     MediaLocator locator;
     locator.SetTitleCode(kCode);
     locator.SetVideoFolder(program / "video");  // no final separator
@@ -208,7 +207,7 @@ TEST_F(MediaLocatorTest, RememberedSoundAndVideoBesideIt)
 TEST_F(MediaLocatorTest, IncompleteRememberedSoundFallsBackToTheCd)
 {
     UseCd();
-    SoundSet(cd.Path() + "Common/", kCode, "FRE01.SN4", "4");
+    SoundSet(cd / "Common/", kCode, "FRE01.SN4", "4");
     Write("@SoundLoc", "FRE01WF", "/nowhere/FRE01.SN4");
     Write("@SoundLoc", "FRE01SF", "/nowhere/FRE01.sg4");
     MediaLocator locator;
@@ -230,7 +229,7 @@ TEST_F(MediaLocatorTest, NetworkSoundWithoutWebClientGivesModeThreeAndTriesTheCd
         EXPECT_EQ(record.mSoundFound, 0);
     }
     UseCd();
-    SoundSet(cd.Path() + "Common/", kCode, "FRE01.SN3", "3");
+    SoundSet(cd / "Common/", kCode, "FRE01.SN3", "3");
     {
         MediaLocator locator;
         locator.LocateTitleMedia(&entry, &record);
@@ -322,7 +321,7 @@ TEST_F(MediaLocatorTest, UnsafeTitleCodesFindAndWriteNothing)
         locator.SetTitleCode(code);
         locator.LocateTitleMedia(&entry, &record);
         EXPECT_FALSE(locator.SoundFound()) << code;
-        locator.SetVideoPath(program.Path());
+        locator.SetVideoPath(program.Path() + "/");
         locator.SetNetworkMedia(&entry);
     }
     EXPECT_EQ(IniText(), before);
@@ -358,7 +357,7 @@ TEST_F(MediaLocatorTest, NetworkVideoIsLookedForInTheProgramFolder)
     locator.LocateTitleMedia(&entry, &record);
     EXPECT_TRUE(locator.VideoFound());
     EXPECT_EQ(record.mVideoPath, "-NetFile");
-    EXPECT_EQ(record.mVideoFolder, program.Path());
+    EXPECT_EQ(record.mVideoFolder, program.Path() + "/");
     EXPECT_EQ(Ini("@VideoLoc", kCode), "-NetFile");
 }
 

@@ -1,5 +1,6 @@
 #include "QVData/StyleFile.h"
 #include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ std::string Describe(const StyleRun& run)
 
 class StyleFileTest : public ::testing::Test {
 protected:
-    style_test::Folder folder{"sty"};
+    testsupport::TempFolder folder;
 
     void SetUp() override { style_test::UseTestStyleSheet(); }
 

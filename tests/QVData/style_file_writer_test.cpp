@@ -1,5 +1,6 @@
 #include "QVData/StyleFile.h"
 #include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 #include "tools/titlewriter/StyleFileWriter.h"
 #include "tools/titlewriter/TitleDescription.h"
 
@@ -15,7 +16,7 @@ std::string Narrow(const std::u16string& text) { return std::string(text.begin()
 
 class StyleFileWriterTest : public ::testing::Test {
 protected:
-    style_test::Folder folder{"writer"};
+    testsupport::TempFolder folder;
     void SetUp() override { style_test::UseTestStyleSheet(); }
 };
 

@@ -1,6 +1,7 @@
 #include "QVData/StyleSheet.h"
 #include "QVData/UnicodeTextReader.h"
 #include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,14 @@
 #include <vector>
 
 using style_test::Encoding;
-using style_test::Folder;
 using style_test::WriteUtf16;
+using testsupport::TempFolder;
 
 namespace {
 
 class UnicodeTextReaderTest : public ::testing::Test {
 protected:
-    Folder folder{"reader"};
+    TempFolder folder;
 
     std::vector<std::u16string> Lines(const std::string& path, bool next)
     {
@@ -84,7 +85,7 @@ TEST_F(UnicodeTextReaderTest, OddLastByteIsNotAUnit)
 
 class StyleSheetTest : public ::testing::Test {
 protected:
-    Folder folder{"sheet"};
+    TempFolder folder;
 
     StyleSheet Read(const std::u16string& text, Encoding encoding = Encoding::LittleEndian)
     {
@@ -242,11 +243,11 @@ TEST_F(StyleSheetTest, ShippedSheetKnowsEveryNameTheStyleFileUses)
 
 TEST(StyleSheetInstance, ReadsTheProgramFolderNotTheCurrentFolder)
 {
-    Folder program("program");
-    Folder current("current");
+    TempFolder program;
+    TempFolder current;
     WriteUtf16(program / "qvstylesheet.INI", u"[primitives]\r\nfrom_program=\r\n");
     WriteUtf16(current / "QVStyleSheet.ini", u"[primitives]\r\nfrom_current=\r\n");
-    platform::SetProgramFolder(program.Path());
+    platform::SetProgramFolder(program.Path() + "/");
     char saved[4096];
     ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
     ASSERT_EQ(::chdir(current.Path().c_str()), 0);

@@ -1,7 +1,7 @@
 #include "QVData/CTitleListItem.h"
 #include "QVData/TitleList.h"
 #include "platform/ini/PrivateProfile.h"
-#include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,7 @@ TEST(TitleListTest, EqualEntriesNeverCompareEqual)
 
 class TitleListItemTest : public ::testing::Test {
 protected:
-    style_test::Folder folder{"catalog"};
+    testsupport::TempFolder folder;
     std::string ini = folder / "MRDT.ini";
 
     std::string IniText()

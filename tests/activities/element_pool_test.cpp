@@ -10,6 +10,7 @@
 #include "tests/QVData/ConversionListEnvironment.h"
 #include "tests/QVData/QVDataTestUtil.h"
 #include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,13 @@ END_MESSAGE_MAP()
 // The sheet of these tests: comments are segments without a recording.
 void UseSheetWithSilentComments()
 {
-    static style_test::Folder folder("pools");
+    static testsupport::TempFolder folder;
     style_test::WriteUtf16(folder / "QVStyleSheet.ini", u"[primitives]\r\n"
                                                         u"italics=\r\nno_word_sound=\r\nno_segment_sound=\r\n"
                                                         u"[segment aggregates]\r\n"
                                                         u"comment = italics; no_segment_sound\r\n"
                                                         u"narrative = italics\r\n");
-    platform::SetProgramFolder(folder.Path());
+    platform::SetProgramFolder(folder.Path() + "/");
 }
 
 // Items of segment 0: 0 "a", 2 a word of 100 units, 4 one of 101, 6 "3rd", 8 "co-op", 10 "a/b",

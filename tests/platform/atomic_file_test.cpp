@@ -1,6 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@ using platform::AtomicFile;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    platform_test::TempFolder folder;
+    testsupport::TempFolder folder;
 
     bool WriteWhole(const std::string& path, const std::string& bytes)
     {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/QVData/StyleTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 namespace uitest {
 
@@ -15,13 +16,13 @@ inline const char16_t* kUiTestSheet = u"[primitives]\r\n"
 
 inline void UseUiStyleSheet()
 {
-    static style_test::Folder folder("ui_sheet");
+    static testsupport::TempFolder folder;
     static bool written = false;
     if (!written) {
         style_test::WriteUtf16(folder / "QVStyleSheet.ini", kUiTestSheet);
         written = true;
     }
-    platform::SetProgramFolder(folder.Path());
+    platform::SetProgramFolder(folder.Path() + "/");
 }
 
 }  // namespace uitest
