@@ -1,5 +1,6 @@
 #include "foundation/BufferedFile.h"
 #include "foundation/RawFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,15 +20,7 @@ namespace {
 
 class BufferedFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/mt_buffered_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(mFolder); }
-
-    std::string PathOf(const std::string& name) const { return mFolder + "/" + name; }
+    std::string PathOf(const std::string& name) const { return mFolder / name; }
 
     std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const
     {
@@ -53,7 +46,7 @@ protected:
         return bytes;
     }
 
-    std::string mFolder;
+    testsupport::TempFolder mFolder;
 };
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/winconst.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,21 +15,15 @@ class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/mt_ini_file_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mFolder = pattern;
         std::ofstream(mFolder + "/Settings.ini") << "[Misc]\r\nName=Anna\r\nEmpty=\r\nMissing=NotFound\r\n"
                                                     "Count=12abc\r\nLetters=abc\r\nZero=0\r\nMinus=-1\r\n";
         mIni.SetFileName((mFolder + "/settings.INI").c_str());
         platform::MessageBoxScript::Start();
     }
-    void TearDown() override
-    {
-        platform::MessageBoxScript::Stop();
-        std::filesystem::remove_all(mFolder);
-    }
+    void TearDown() override { platform::MessageBoxScript::Stop(); }
 
-    std::string mFolder;
+    testsupport::TempFolder mTemp;
+    const std::string mFolder = mTemp.Path();
     IniFile mIni;
 };
 

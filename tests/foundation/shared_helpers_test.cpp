@@ -7,11 +7,11 @@
 #include "platform/fs/Paths.h"
 #include "platform/time/Clock.h"
 #include "platform/time/WallClock.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -69,9 +69,8 @@ TEST(FileHelpers, AddBackslash)
 
 TEST(FileHelpers, FileTests)
 {
-    char pattern[] = "/tmp/mt_file_helpers_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string folder = pattern;
+    const testsupport::TempFolder temp;
+    const std::string folder = temp.Path();
     const std::string file = folder + "/Data.TXT";
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(folder + "\\data.txt"));
@@ -91,7 +90,6 @@ TEST(FileHelpers, FileTests)
     EXPECT_TRUE(DeleteFileIfExists(file));
     EXPECT_FALSE(FileExists(file));
     EXPECT_TRUE(DeleteFileIfExists(file));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DateHelpers, TodayInTheStoredForms)

@@ -1,12 +1,12 @@
 // The resource compiler: its script language, its errors, cursor files and the tool itself.
 #include "platform/resource/SystemCursors.h"
+#include "tests/support/TempFolder.h"
 #include "tools/rc/Compiler.h"
 #include "tools/rc/CursorFile.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,26 +28,6 @@ std::string ErrorOf(const std::string& text)
     }
     return "<no error>";
 }
-
-// A folder of files for one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() : path_(fs::path(::testing::TempDir()) / ("rc_" + std::to_string(::getpid()) + "_" + Name()))
-    {
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string Write(const std::string& name, const std::string& content) const
-    {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-        return (path_ / name).string();
-    }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    static std::string Name() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-    fs::path path_;
-};
 
 struct ToolRun {
     int status = -1;
@@ -71,43 +51,43 @@ ToolRun RunTool(const std::string& arguments)
 
 TEST(RcTool, SyntaxErrorFailsWithFileAndLine)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::string script = dir.Write("bad.rc", "STRINGTABLE\nBEGIN\n    100 \"ok\"\n    101 \"missing end\n\nEND\n");
-    ToolRun run = RunTool("-o '" + dir.Path("out.cpp") + "' '" + script + "'");
+    ToolRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("bad.rc:4: newline or end of file in string"), std::string::npos) << run.output;
-    EXPECT_FALSE(fs::exists(dir.Path("out.cpp")));
+    EXPECT_FALSE(fs::exists(dir / "out.cpp"));
 }
 
 TEST(RcTool, ErrorsInAHeaderNameTheHeaderAndMacrosTheirUse)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     dir.Write("ids.h", "#define A 1\n#define B (A +\n#if 1\n");
     std::string script = dir.Write("main.rc", "#include \"ids.h\"\nSTRINGTABLE BEGIN B \"x\" END\n");
-    ToolRun run = RunTool("-o '" + dir.Path("out.cpp") + "' '" + script + "'");
+    ToolRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("ids.h:4: #if without #endif"), std::string::npos) << run.output;
 
     dir.Write("ids.h", "#define A 1\n#define B (A +\n");
-    run = RunTool("-o '" + dir.Path("out.cpp") + "' '" + script + "'");
+    run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("main.rc:2: number expected before \"x\""), std::string::npos) << run.output;
 }
 
 TEST(RcTool, WritesSourceAndDependenciesWithDefinesAndIncludeFolders)
 {
-    TempFolder dir;
-    fs::create_directories(dir.Path("inc"));
+    testsupport::TempFolder dir;
+    fs::create_directories(dir / "inc");
     dir.Write("inc/ids.h", "#define IDS_X 7\n");
     std::string script = dir.Write("ok.rc", "#include \"ids.h\"\nSTRINGTABLE BEGIN IDS_X STAMP END\n");
-    ToolRun run = RunTool("-I '" + dir.Path("inc") + "' -D 'STAMP=\"B:1\"' -o '" + dir.Path("out.cpp") + "' -d '" +
-                          dir.Path("out.d") + "' '" + script + "'");
+    ToolRun run = RunTool("-I '" + (dir / "inc") + "' -D 'STAMP=\"B:1\"' -o '" + (dir / "out.cpp") + "' -d '" +
+                          (dir / "out.d") + "' '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    std::ifstream out(dir.Path("out.cpp"));
+    std::ifstream out((dir / "out.cpp"));
     std::string source((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_NE(source.find("{7u, 3u, u\"B:1\""), std::string::npos) << source;
     EXPECT_NE(source.find("mt_resource_table"), std::string::npos);
-    std::ifstream deps(dir.Path("out.d"));
+    std::ifstream deps((dir / "out.d"));
     std::string depText((std::istreambuf_iterator<char>(deps)), std::istreambuf_iterator<char>());
     EXPECT_NE(depText.find("inc/ids.h"), std::string::npos) << depText;
 
@@ -205,7 +185,7 @@ TEST(RcCompiler, PreprocessorConditionsAndMacros)
 
 TEST(RcCompiler, HeaderFilesGiveOnlyTheirDefines)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     dir.Write("ids.h", "#pragma once\n#define IDS_A 40\nstruct Ids { int a = IDS_A; };\nconst char* s = \"unclosed;\n");
     std::string script = dir.Write(
         "a.rc", "#include \"ids.h\"\n#include \"ids.h\"\n#include <windows.h>\nSTRINGTABLE BEGIN IDS_A \"a\" END\n");
@@ -352,13 +332,13 @@ TEST(CursorFile, RefusesWhatItCannotRead)
 
 TEST(RcTool, CursorFromAFile)
 {
-    TempFolder dir;
+    testsupport::TempFolder dir;
     std::vector<uint8_t> cur = TinyCursor();
     dir.Write("pointer.cur", std::string(cur.begin(), cur.end()));
     std::string script = dir.Write("c.rc", "5 CURSOR \"pointer.cur\"\n");
-    ToolRun run = RunTool("-o '" + dir.Path("out.cpp") + "' '" + script + "'");
+    ToolRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    std::ifstream out(dir.Path("out.cpp"));
+    std::ifstream out((dir / "out.cpp"));
     std::string source((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
     EXPECT_NE(source.find("{5u, 0u, 2, 2, 1, 0, kCursor5Pixels}"), std::string::npos) << source;
 }
