@@ -4,22 +4,20 @@
 #include "QVData/CTitleListItem.h"
 #include "QVData/QVDoc.h"
 #include "tests/QVData/ConversionListSetup.h"
-
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 std::string TempPath(const char* extension)
 {
-    return (std::filesystem::temp_directory_path() / ("mt_qvdoc_fuzz_" + std::to_string(::getpid()) + extension))
-        .string();
+    static const testsupport::TempFolder folder;
+    return folder / (std::string("title") + extension);
 }
 
 void ReadWords(QVDoc& doc)

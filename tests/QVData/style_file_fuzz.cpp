@@ -3,33 +3,32 @@
 #include "QVData/StyleFile.h"
 #include "QVData/StyleRunList.h"
 #include "platform/fs/Paths.h"
-
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
-const std::filesystem::path& Folder()
+// The program folder with the style sheet; removed when the run ends.
+const testsupport::TempFolder& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("mt_style_file_fuzz_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
+    static const testsupport::TempFolder folder;
+    static const bool written = [] {
         const std::u16string sheet =
             u"\uFEFF[primitives]\r\nred=\r\nblue=\r\ngreen=\r\nbold=\r\nitalics=\r\nunderlined=\r\n"
             u"title_link=\r\nexe_link=\r\nkes_link=\r\nurl_link=\r\nno_word_sound=\r\nno_word_games=\r\n"
             u"[word aggregates]\r\nlink=blue;underlined\r\nactor_name=italics\r\nactor_name_no_italics=bold\r\n";
-        std::ofstream out(path / "QVStyleSheet.ini", std::ios::binary);
+        std::ofstream out(folder / "QVStyleSheet.ini", std::ios::binary);
         out.write(reinterpret_cast<const char*>(sheet.data()), static_cast<std::streamsize>(sheet.size() * 2));
         out.close();
-        platform::SetProgramFolder(path.string());
-        return path;
+        platform::SetProgramFolder(folder.Path());
+        return true;
     }();
+    (void)written;
     return folder;
 }
 
@@ -37,7 +36,7 @@ const std::filesystem::path& Folder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = (Folder() / "TITLE.sty").string();
+    const std::string path = Folder() / "TITLE.sty";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

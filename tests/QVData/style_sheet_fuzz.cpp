@@ -1,8 +1,7 @@
 // Reads arbitrary bytes as a style sheet and checks what every reader relies on: each aggregate's
 // member list is sorted, not empty and holds primitives only.
 #include "QVData/StyleSheet.h"
-
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,9 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("mt_style_sheet_fuzz_" + std::to_string(::getpid()) + ".ini"))
-            .string();
+    static const testsupport::TempFolder folder;
+    const std::string path = folder / "QVStyleSheet.ini";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -1,8 +1,7 @@
 // List exchange files come from other installations and from the server: arbitrary bytes read
 // as a list file, header and items.
 #include "learner/ListFile.h"
-
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,15 +10,11 @@
 
 namespace {
 
+// In a folder removed when the run ends.
 std::string ScratchFile()
 {
-    static std::string path;
-    if (path.empty()) {
-        char folder[] = "/tmp/list_file_fuzz_XXXXXX";
-        const char* made = mkdtemp(folder);
-        path = std::string(made ? made : "/tmp") + "/list.unl";
-    }
-    return path;
+    static const testsupport::TempFolder folder;
+    return folder / "list.unl";
 }
 
 }  // namespace

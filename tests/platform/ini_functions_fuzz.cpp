@@ -4,8 +4,7 @@
 // Each input's file lives in a scratch folder only while the input runs; the folder is removed
 // when the run ends.
 #include "platform/ini/PrivateProfile.h"
-
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,29 +19,9 @@ namespace {
 constexpr char kGuard = '\x5A';
 constexpr size_t kGuardBytes = 16;
 
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mt_ini_fuzz_XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        mPath = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(mPath, ignored);
-    }
-    std::string Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
-
-const ScratchFolder& Scratch()
+const testsupport::TempFolder& Scratch()
 {
-    static const ScratchFolder folder;
+    static const testsupport::TempFolder folder;
     return folder;
 }
 
@@ -144,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 4)
         return 0;
     const DWORD sizes[4] = {data[0], data[1], data[2], data[3]};
-    const std::string path = Scratch().Path() + "/fuzz.ini";
+    const std::string path = Scratch() / "fuzz.ini";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
