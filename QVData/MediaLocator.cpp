@@ -213,15 +213,15 @@ void MediaLocator::RememberVideo(const std::string& code)
     WriteMainIniString(kVideoLocSection, code.c_str(), location.c_str());
 }
 
-void MediaLocator::CommitSound(const std::string& code)
+void MediaLocator::CommitSound(const std::string& code, TitleMediaPaths* record)
 {
     mSoundFound = true;
-    if (mMediaPaths) {
-        mMediaPaths->mSoundFound = 1;
-        mMediaPaths->mSoundDataPath = mSoundDataPath;
-        mMediaPaths->mWordIndexPath = mWordIndexPath;
-        mMediaPaths->mSegmentPath = mSegmentPath;
-        mMediaPaths->mSegmentIndexPath = mSegmentIndexPath;
+    if (record) {
+        record->mSoundFound = 1;
+        record->mSoundDataPath = mSoundDataPath;
+        record->mWordIndexPath = mWordIndexPath;
+        record->mSegmentPath = mSegmentPath;
+        record->mSegmentIndexPath = mSegmentIndexPath;
     }
     RememberSound(code);
 }
@@ -273,7 +273,7 @@ void MediaLocator::LocateTitleMedia(CTitleListItem* entry, TitleMediaPaths* reco
         found = !cd.empty() && TryFolder(code, cd, entry);
     }
     if (found)
-        CommitSound(code);
+        CommitSound(code, mMediaPaths);
     else
         mSoundFound = false;
 
@@ -391,15 +391,7 @@ BOOL MediaLocator::TrySoundFolder(std::string_view code, const std::string& fold
 {
     if (!TryFolder(code, folder, entry))
         return FALSE;
-    mSoundFound = true;
-    if (record) {
-        record->mSoundFound = 1;
-        record->mSoundDataPath = mSoundDataPath;
-        record->mWordIndexPath = mWordIndexPath;
-        record->mSegmentPath = mSegmentPath;
-        record->mSegmentIndexPath = mSegmentIndexPath;
-    }
-    RememberSound(std::string(code));
+    CommitSound(std::string(code), record);
     return TRUE;
 }
 

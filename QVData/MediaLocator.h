@@ -112,7 +112,8 @@ private:
     bool TryFolder(std::string_view code, std::string folder, CTitleListItem* entry);
     // The remembered sound paths of "@SoundLoc", when they are complete.
     bool ReadRememberedSound(const std::string& code);
-    void CommitSound(const std::string& code);
+    // Sound found: the paths go into the record (when given) and are remembered.
+    void CommitSound(const std::string& code, TitleMediaPaths* record);
     void RememberSound(const std::string& code);
     void RememberVideo(const std::string& code);
     void LocateVideo(const std::string& code, const std::string& mediaFolder);
