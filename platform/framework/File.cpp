@@ -79,36 +79,36 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
             return FALSE;
         }
     }
-    m_fd = fd;
-    m_path = path;
+    mFd = fd;
+    mPath = path;
     return TRUE;
 }
 
 void CFile::Close()
 {
-    if (m_fd < 0)
+    if (mFd < 0)
         return;
-    const int fd = m_fd;
-    m_fd = -1;
+    const int fd = mFd;
+    mFd = -1;
     if (::close(fd) != 0)
         Throw(errno);
 }
 
 void CFile::Abort()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    if (mFd >= 0)
+        ::close(mFd);
+    mFd = -1;
 }
 
 UINT CFile::Read(void* buffer, UINT count)
 {
-    if (m_fd < 0)
+    if (mFd < 0)
         Throw(EBADF);
     size_t done = 0;
     auto* out = static_cast<char*>(buffer);
     while (done < count) {
-        const ssize_t n = ::read(m_fd, out + done, count - done);
+        const ssize_t n = ::read(mFd, out + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -122,12 +122,12 @@ UINT CFile::Read(void* buffer, UINT count)
 
 void CFile::Write(const void* buffer, UINT count)
 {
-    if (m_fd < 0)
+    if (mFd < 0)
         Throw(EBADF);
     size_t done = 0;
     const auto* in = static_cast<const char*>(buffer);
     while (done < count) {
-        const ssize_t n = ::write(m_fd, in + done, count - done);
+        const ssize_t n = ::write(mFd, in + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -138,16 +138,16 @@ void CFile::Write(const void* buffer, UINT count)
 
 void CFile::Flush()
 {
-    if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL)
+    if (mFd >= 0 && ::fsync(mFd) != 0 && errno != EINVAL)
         Throw(errno);
 }
 
 int64_t CFile::Seek(int64_t offset, UINT from)
 {
-    if (m_fd < 0)
+    if (mFd < 0)
         Throw(EBADF);
     const int whence = from == current ? SEEK_CUR : from == end ? SEEK_END : SEEK_SET;
-    const off_t pos = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    const off_t pos = ::lseek(mFd, static_cast<off_t>(offset), whence);
     if (pos < 0)
         Throw(errno);
     return pos;
@@ -155,23 +155,23 @@ int64_t CFile::Seek(int64_t offset, UINT from)
 
 int64_t CFile::GetPosition() const
 {
-    if (m_fd < 0)
+    if (mFd < 0)
         Throw(EBADF);
-    return ::lseek(m_fd, 0, SEEK_CUR);
+    return ::lseek(mFd, 0, SEEK_CUR);
 }
 
 int64_t CFile::GetLength() const
 {
     struct stat st {};
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
-        Throw(m_fd < 0 ? EBADF : errno);
+    if (mFd < 0 || ::fstat(mFd, &st) != 0)
+        Throw(mFd < 0 ? EBADF : errno);
     return st.st_size;
 }
 
 void CFile::SetLength(int64_t length)
 {
-    if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0)
-        Throw(m_fd < 0 ? EBADF : errno);
+    if (mFd < 0 || ::ftruncate(mFd, static_cast<off_t>(length)) != 0)
+        Throw(mFd < 0 ? EBADF : errno);
 }
 
-void CFile::Throw(int err) const { throw CFileException(CFileException::ErrnoToCause(err), err, m_path); }
+void CFile::Throw(int err) const { throw CFileException(CFileException::ErrnoToCause(err), err, mPath); }

@@ -80,12 +80,12 @@ public:
     int64_t GetLength() const;
     void SetLength(int64_t length);
 
-    bool IsOpen() const { return m_fd >= 0; }
-    const std::string& GetFilePath() const { return m_path; }
+    bool IsOpen() const { return mFd >= 0; }
+    const std::string& GetFilePath() const { return mPath; }
 
 private:
     [[noreturn]] void Throw(int err) const;
 
-    int m_fd = -1;
-    std::string m_path;
+    int mFd = -1;
+    std::string mPath;
 };

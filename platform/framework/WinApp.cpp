@@ -31,11 +31,11 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::Run()
 {
-    m_exitCode = platform::RunMessageLoop();
+    mExitCode = platform::RunMessageLoop();
     return ExitInstance();
 }
 
-int CWinApp::ExitInstance() { return m_exitCode; }
+int CWinApp::ExitInstance() { return mExitCode; }
 
 void CWinApp::DoWaitCursor(int code) { platform::WaitCursor(code); }
 
@@ -73,9 +73,9 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 END_MESSAGE_MAP()
 
-CView* CFrameWnd::GetActiveView() const { return static_cast<CView*>(CWnd::FromHandle(m_activeView)); }
+CView* CFrameWnd::GetActiveView() const { return static_cast<CView*>(CWnd::FromHandle(mActiveView)); }
 
-void CFrameWnd::SetActiveView(CView* view) { m_activeView = view ? view->m_hWnd : HWND(); }
+void CFrameWnd::SetActiveView(CView* view) { mActiveView = view ? view->m_hWnd : HWND(); }
 
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {

@@ -23,9 +23,11 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     std::string m_pszAppName;
-    int m_exitCode = 0;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    int mExitCode = 0;
 };
 
 CWinApp* AfxGetApp();
@@ -55,7 +57,7 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 private:
-    HWND m_activeView;
+    HWND mActiveView;
 
     DECLARE_MESSAGE_MAP()
 };

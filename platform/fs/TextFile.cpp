@@ -32,24 +32,24 @@ bool TextFile::Open(const char* path, const char* mode, bool exclusive)
         errno = EACCES;
         return false;
     }
-    m_file = f;
-    m_text = m.find('b') == std::string::npos;
+    mFile = f;
+    mText = m.find('b') == std::string::npos;
     return true;
 }
 
 void TextFile::Close()
 {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+    if (mFile)
+        std::fclose(mFile);
+    mFile = nullptr;
 }
 
 bool TextFile::Write(const std::string& bytes)
 {
-    if (!m_file)
+    if (!mFile)
         return false;
-    if (!m_text)
-        return std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size();
+    if (!mText)
+        return std::fwrite(bytes.data(), 1, bytes.size(), mFile) == bytes.size();
     std::string out;
     out.reserve(bytes.size() + 8);
     for (char c : bytes) {
@@ -57,7 +57,7 @@ bool TextFile::Write(const std::string& bytes)
             out += '\r';
         out += c;
     }
-    return std::fwrite(out.data(), 1, out.size(), m_file) == out.size();
+    return std::fwrite(out.data(), 1, out.size(), mFile) == out.size();
 }
 
 bool TextFile::Printf(const char* format, ...)
@@ -81,16 +81,16 @@ bool TextFile::Printf(const char* format, ...)
 bool TextFile::ReadLine(std::string& line)
 {
     line.clear();
-    if (!m_file)
+    if (!mFile)
         return false;
-    int c = std::fgetc(m_file);
+    int c = std::fgetc(mFile);
     if (c == EOF)
         return false;
     while (c != EOF && c != '\n') {
         line += static_cast<char>(c);
-        c = std::fgetc(m_file);
+        c = std::fgetc(mFile);
     }
-    if (m_text && !line.empty() && line.back() == '\r')
+    if (mText && !line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
 }

@@ -19,8 +19,8 @@ public:
     // lock so that a second writer of ours is refused. False on failure (errno set).
     bool Open(const char* path, const char* mode, bool exclusive = false);
     void Close();
-    bool IsOpen() const { return m_file != nullptr; }
-    bool IsText() const { return m_text; }
+    bool IsOpen() const { return mFile != nullptr; }
+    bool IsText() const { return mText; }
 
     // Writes bytes; in text mode every "\n" becomes CR LF. False on a write error.
     bool Write(const std::string& bytes);
@@ -30,11 +30,11 @@ public:
     // line; in binary mode only LF does and a CR stays part of the line.
     bool ReadLine(std::string& line);
 
-    FILE* Stream() const { return m_file; }
+    FILE* Stream() const { return mFile; }
 
 private:
-    FILE* m_file = nullptr;
-    bool m_text = true;
+    FILE* mFile = nullptr;
+    bool mText = true;
 };
 
 }  // namespace platform

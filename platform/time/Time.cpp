@@ -71,12 +71,12 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second)
     parts.tm_hour = hour;
     parts.tm_min = minute;
     parts.tm_sec = second;
-    m_time = platform::MakeLocalTime(parts);
+    mTime = platform::MakeLocalTime(parts);
 }
 
 CTime CTime::GetCurrentTime() { return CTime(platform::CurrentTime()); }
 
-bool CTime::GetLocalTm(std::tm* out) const { return platform::LocalTime(m_time, out); }
+bool CTime::GetLocalTm(std::tm* out) const { return platform::LocalTime(mTime, out); }
 
 namespace {
 std::tm PartsOf(int64_t t)
@@ -87,13 +87,13 @@ std::tm PartsOf(int64_t t)
 }
 }  // namespace
 
-int CTime::GetYear() const { return PartsOf(m_time).tm_year + 1900; }
-int CTime::GetMonth() const { return PartsOf(m_time).tm_mon + 1; }
-int CTime::GetDay() const { return PartsOf(m_time).tm_mday; }
-int CTime::GetHour() const { return PartsOf(m_time).tm_hour; }
-int CTime::GetMinute() const { return PartsOf(m_time).tm_min; }
-int CTime::GetSecond() const { return PartsOf(m_time).tm_sec; }
-int CTime::GetDayOfWeek() const { return PartsOf(m_time).tm_wday + 1; }
+int CTime::GetYear() const { return PartsOf(mTime).tm_year + 1900; }
+int CTime::GetMonth() const { return PartsOf(mTime).tm_mon + 1; }
+int CTime::GetDay() const { return PartsOf(mTime).tm_mday; }
+int CTime::GetHour() const { return PartsOf(mTime).tm_hour; }
+int CTime::GetMinute() const { return PartsOf(mTime).tm_min; }
+int CTime::GetSecond() const { return PartsOf(mTime).tm_sec; }
+int CTime::GetDayOfWeek() const { return PartsOf(mTime).tm_wday + 1; }
 
 std::string CTime::Format(const char* format) const
 {

@@ -11,7 +11,7 @@
 class CTime {
 public:
     CTime() = default;
-    explicit CTime(int64_t time) : m_time(time) {}
+    explicit CTime(int64_t time) : mTime(time) {}
     // A local date and time (month 1-12); fields out of range carry over as mktime() does.
     // An impossible moment gives -1, which formats as an empty text.
     CTime(int year, int month, int day, int hour, int minute, int second);
@@ -19,7 +19,7 @@ public:
     // Now, on the program's one clock (fixed by tests through platform::SetFixedLocalTime).
     static CTime GetCurrentTime();
 
-    int64_t GetTime() const { return m_time; }
+    int64_t GetTime() const { return mTime; }
     // The local calendar parts; false (parts zeroed) for a moment the calendar does not hold.
     bool GetLocalTm(std::tm* out) const;
     int GetYear() const;
@@ -39,5 +39,5 @@ public:
     auto operator<=>(const CTime&) const = default;
 
 private:
-    int64_t m_time = 0;
+    int64_t mTime = 0;
 };

@@ -89,8 +89,8 @@ public:
     {
         // No box can be answered here: each is answered by its default button and printed.
         platform::MessageBoxScript::Start();
-        m_exitCode = Start() ? 0 : 1;
-        return m_exitCode == 0;
+        mStartCode = Start() ? 0 : 1;
+        return mStartCode == 0;
     }
 
     int ExitInstance() override
@@ -100,7 +100,7 @@ public:
                 std::fprintf(stderr, "mt_playsegment: message: %s\n", box.text.c_str());
         if (mFrame && mFrame->result == 0)
             std::printf("Played segment %d of %s (%.2f s)\n", mSegment, mCode.c_str(), mSeconds);
-        const int code = mFrame ? mFrame->result : m_exitCode;
+        const int code = mFrame ? mFrame->result : mStartCode;
         // The windows go while the application that shows them is still there.
         mPlayer.reset();
         mFrame.reset();
@@ -149,6 +149,7 @@ private:
 
     std::string mCode;
     int mSegment = 0;
+    int mStartCode = 0;  // 1 when the player could not be started
     double mSeconds = 0;
     SoundSessionBlock mRecord;
     std::unique_ptr<PlayerFrame> mFrame;
