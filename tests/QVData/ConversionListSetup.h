@@ -10,8 +10,8 @@
 
 namespace qvdata_test {
 
-// Installs the provider and makes the global list; the provider must outlive the list.
-inline void BuildConversionList(FakeFontProvider& fonts)
+// Installs the provider and makes the global list at `pointSize`; the provider must outlive the list.
+inline void BuildConversionList(FakeFontProvider& fonts, int pointSize = 10)
 {
     const char* const faces[] = {"QVCyrillic2",  "QV Naskh2",     "QVFarsi",  "RamahMod",         "QVTurkish",
                                  "QVAsian2",     "QVEastEurope3", "QVBaltic", "QVExtendedLatin2", "QVAfricanLatin",
@@ -24,7 +24,7 @@ inline void BuildConversionList(FakeFontProvider& fonts)
     fonts.SetDefaultFace("System");
     platform::SetFontProvider(&fonts);
     platform::SetScreenPixelsPerInch(96);
-    DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
+    DefaultConversionList::InitializeList(pointSize, 0x1FFFFF, 0);
 }
 
 }  // namespace qvdata_test

@@ -13,6 +13,7 @@
 #include "platform/font/Fonts.h"
 #include "platform/font/fake/FakeFontProvider.h"
 #include "platform/gdi/DC.h"
+#include "tests/QVData/ConversionListSetup.h"
 
 #include <string>
 #include <utility>
@@ -25,21 +26,7 @@ constexpr int kAdvance = 10;
 constexpr int kLineHeight = 20;
 
 // Installs the provider and makes the global list; the provider must outlive the list.
-inline void BuildConversionList(FakeFontProvider& fonts)
-{
-    const char* const faces[] = {"QVCyrillic2",  "QV Naskh2",     "QVFarsi",  "RamahMod",         "QVTurkish",
-                                 "QVAsian2",     "QVEastEurope3", "QVBaltic", "QVExtendedLatin2", "QVAfricanLatin",
-                                 "Arial LatArm", "VI Times (QV)", "Olympus",  "QVCentralEurope"};
-    fonts.AddFace("Arial", {ANSI_CHARSET, EASTEUROPE_CHARSET});
-    for (const char* face : faces)
-        fonts.AddFace(face, {ANSI_CHARSET});
-    fonts.AddFace("WL ArabicNaskhV", {ANSI_CHARSET, SYMBOL_CHARSET});
-    fonts.AddFace("System", {ANSI_CHARSET});
-    fonts.SetDefaultFace("System");
-    platform::SetFontProvider(&fonts);
-    platform::SetScreenPixelsPerInch(96);
-    DefaultConversionList::InitializeList(kPointSize, 0x1FFFFF, 0);
-}
+inline void BuildConversionList(FakeFontProvider& fonts) { qvdata_test::BuildConversionList(fonts, kPointSize); }
 
 inline ScriptConversion* Conversion(uint32_t scriptFlag) { return FindConversionByScript(scriptFlag); }
 

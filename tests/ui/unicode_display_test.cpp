@@ -288,6 +288,17 @@ TEST_F(DisplayTest, ScrollMessagesMoveByLinesPagesAndTrack)
     platform::EndScrollTrack(display.m_hWnd, SB_VERT);
 }
 
+TEST_F(DisplayTest, ThumbTracksTextsTallerThan32767Pixels)
+{
+    Make(NumberedLines(2000), 200, 100);  // 40,000 pixels of text
+    ASSERT_GT(display.GetScrollLimit(SB_VERT), 32767);
+    platform::SetScrollTrackPos(display.m_hWnd, SB_VERT, 39000);
+    // The message's position holds only 16 bits (39000 would read as 39000 - 65536 signed).
+    display.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(39000)), 0);
+    EXPECT_EQ(display.GetDeviceScrollPosition().y, 39000);
+    platform::EndScrollTrack(display.m_hWnd, SB_VERT);
+}
+
 TEST_F(DisplayTest, CursorIsHiddenWhileTheContentsScroll)
 {
     Make(NumberedLines(20), 200, 100);
