@@ -1,6 +1,7 @@
 #include "ui/DisplayTextExport.h"
 
 #include "ui/GlyphLine.h"
+#include "ui/ScreenContext.h"
 #include "ui/UnicodeDisplay.h"
 
 #include "platform/framework/WinApp.h"
@@ -23,20 +24,13 @@ public:
             display.OnPrepareDC(mClient.get(), nullptr);
             return;
         }
-        mScreen = ::GetDC(HWND());
+        mScreen = std::make_unique<ScreenContext>();
     }
-    ~ExportContext()
-    {
-        if (!mClient)
-            ::ReleaseDC(HWND(), mScreen);
-    }
-    ExportContext(const ExportContext&) = delete;
-    ExportContext& operator=(const ExportContext&) = delete;
-    CDC& Dc() { return mClient ? *mClient : *CDC::FromHandle(mScreen); }
+    CDC& Dc() { return mClient ? static_cast<CDC&>(*mClient) : mScreen->Dc(); }
 
 private:
     std::unique_ptr<CClientDC> mClient;
-    HDC mScreen;
+    std::unique_ptr<ScreenContext> mScreen;
 };
 
 // Restores the drawing origin on every way out.

@@ -253,15 +253,20 @@ bool UnicodeDisplayFormattedTextExtractTools::ColourBlockFromRuns(int32_t positi
 
 // ---- Changes to the runs ----
 
-bool UnicodeDisplayFormattedTextExtractTools::AddStyleRun(const StyleName& name, const StyleName& linkText,
-                                                          int32_t start, int32_t end, bool& layoutChanged)
+bool UnicodeDisplayFormattedTextExtractTools::ClampRange(int32_t start, int32_t& end)
 {
-    layoutChanged = false;
     const int32_t length = GetTextLength();
     if (start >= length)
         return false;
     end = std::min(end, length);
-    if (end <= start)
+    return start < end;
+}
+
+bool UnicodeDisplayFormattedTextExtractTools::AddStyleRun(const StyleName& name, const StyleName& linkText,
+                                                          int32_t start, int32_t end, bool& layoutChanged)
+{
+    layoutChanged = false;
+    if (!ClampRange(start, end))
         return false;
     GetStyleRunsToChange().AddStyle(name, linkText, start, end, layoutChanged);
     return true;
@@ -271,11 +276,7 @@ bool UnicodeDisplayFormattedTextExtractTools::RemoveStyleRun(const StyleName& na
                                                              bool& layoutChanged)
 {
     layoutChanged = false;
-    const int32_t length = GetTextLength();
-    if (start >= length)
-        return false;
-    end = std::min(end, length);
-    if (end <= start)
+    if (!ClampRange(start, end))
         return false;
     return GetStyleRunsToChange().RemoveStyle(name, start, end, layoutChanged);
 }
@@ -283,11 +284,7 @@ bool UnicodeDisplayFormattedTextExtractTools::RemoveStyleRun(const StyleName& na
 bool UnicodeDisplayFormattedTextExtractTools::ClearStyleRuns(int32_t start, int32_t end, bool& layoutChanged)
 {
     layoutChanged = false;
-    const int32_t length = GetTextLength();
-    if (start >= length)
-        return false;
-    end = std::min(end, length);
-    if (end <= start)
+    if (!ClampRange(start, end))
         return false;
     return GetStyleRunsToChange().ClearStyles(start, end, layoutChanged);
 }

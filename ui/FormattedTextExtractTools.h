@@ -64,6 +64,8 @@ public:
     static int32_t LookUpActivity(const StyleName& name);
 
 protected:
+    // A range that starts before the text's end, its end cut to the text length; false when empty.
+    bool ClampRange(int32_t start, int32_t& end);
     // Whether a run holds the position, moving the cursor past runs that end at or before it.
     bool SeekRunAt(int32_t position);
     // The stretches of one piece by the runs at the cursor; `colours` gets each new piece's colour

@@ -1,28 +1,16 @@
 #include "ui/ListBoxExtractTools.h"
 
 #include "ui/GlyphLine.h"
+#include "ui/ScreenContext.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/window/SystemMetrics.h"
-#include "platform/window/Wnd.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr char16_t kParagraphSeparator = 0x2029;
-
-class ScreenContext {
-public:
-    ScreenContext() : mHdc(::GetDC(HWND())) {}
-    ~ScreenContext() { ::ReleaseDC(HWND(), mHdc); }
-    ScreenContext(const ScreenContext&) = delete;
-    ScreenContext& operator=(const ScreenContext&) = delete;
-    CDC& Dc() { return *CDC::FromHandle(mHdc); }
-
-private:
-    HDC mHdc;
-};
 
 std::u16string ToU16(const UnicodeString& text) { return std::u16string(text.GetData(), text.GetLength()); }
 
@@ -200,20 +188,13 @@ void StartRowLeftToRight(LineInfo& info, ScriptConversion* conversion, int32_t l
 
 void CheckwordSelectListExtractTools::Refill()
 {
-    TextBuffer().clear();
     mItemNumbers.clear();
-    SetItemCount(0);
-    CWnd* owner = GetOwner();
-    if (!owner)
-        return;
-    CheckwordRowQuery query;
-    while (owner->SendMessage(WM_NEXT_CHECKWORD, mListKind, reinterpret_cast<LPARAM>(&query)) != 0) {
+    PullRows<CheckwordRowQuery>(WM_NEXT_CHECKWORD, mListKind, [this](const CheckwordRowQuery& query) {
         TextBuffer() += ToU16(query.texts[0]);
         if (mItemNumbers.size() == mItemNumbers.capacity())
             mItemNumbers.reserve(mItemNumbers.size() + 10);
         mItemNumbers.push_back(query.itemNumber);
-        SetItemCount(GetItemCount() + 1);
-    }
+    });
 }
 
 void CheckwordSelectListExtractTools::FindParagraphDirection(CDC& dc)
@@ -224,20 +205,13 @@ void CheckwordSelectListExtractTools::FindParagraphDirection(CDC& dc)
 
 void HintListExtractTools::Refill()
 {
-    TextBuffer().clear();
     mRowEnds.clear();
-    SetItemCount(0);
-    CWnd* owner = GetOwner();
-    if (!owner)
-        return;
-    NoteRowQuery query;
-    while (owner->SendMessage(WM_NEXT_NOTE, mListKind, reinterpret_cast<LPARAM>(&query)) != 0) {
+    PullRows<NoteRowQuery>(WM_NEXT_NOTE, mListKind, [this](const NoteRowQuery& query) {
         TextBuffer() += ToU16(query.texts[2]);
         if (mRowEnds.size() == mRowEnds.capacity())
             mRowEnds.reserve(mRowEnds.size() + 10);
         mRowEnds.push_back(GetTextLength() - 1);
-        SetItemCount(GetItemCount() + 1);
-    }
+    });
 }
 
 void HintListExtractTools::FindParagraphDirection(CDC& dc)

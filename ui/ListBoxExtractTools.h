@@ -8,12 +8,11 @@
 #include "ui/FormattedTextExtractTools.h"
 
 #include "foundation/UnicodeString.h"
+#include "platform/window/Wnd.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class CWnd;
 
 // Row queries to the owner; wParam the list kind, lParam the query record.
 constexpr UINT WM_NEXT_CHECKWORD = 9720;
@@ -72,8 +71,11 @@ public:
 
 protected:
     std::u16string& TextBuffer() { return mText; }
-    void SetItemCount(int32_t count) { mItemCount = count; }
     int32_t LineStartOrEnd(int32_t line) const;
+    // Empties the list, then asks the owner for rows with `message` until it answers 0; each
+    // answered query record goes to addRow.
+    template <class Query, class AddRow>
+    void PullRows(UINT message, uint8_t listKind, AddRow addRow);
 
 private:
     std::u16string mText;
@@ -82,6 +84,20 @@ private:
     int32_t mWidestLine = 0;
     std::vector<int32_t> mTabStops;
 };
+
+template <class Query, class AddRow>
+void UnicodeListBoxExtractTools::PullRows(UINT message, uint8_t listKind, AddRow addRow)
+{
+    mText.clear();
+    mItemCount = 0;
+    if (!mOwner)
+        return;
+    Query query;
+    while (mOwner->SendMessage(message, listKind, reinterpret_cast<LPARAM>(&query)) != 0) {
+        addRow(query);
+        ++mItemCount;
+    }
+}
 
 class UnicodeMultiLineListBoxExtractTools : public UnicodeListBoxExtractTools {
 public:

@@ -1,9 +1,12 @@
-// The style sheet of the UI toolkit's formatted-text tests: the colours, font styles and link
+// The style sheet and the static-window fixture of the UI toolkit's formatted-text tests: the colours, font styles and link
 // styles as primitives, read from a test program folder before anything builds a style run.
 #pragma once
 
 #include "tests/QVData/StyleTestUtil.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"
+
+#include <string>
 
 namespace uitest {
 
@@ -24,5 +27,33 @@ inline void UseUiStyleSheet()
     }
     platform::SetProgramFolder(folder.Path() + "/");
 }
+
+// A static of class Static made on demand as a child of a top-level owner window, with the test
+// style sheet, black text on white.
+template <class Static>
+class StaticWindowTest : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        UseUiStyleSheet();
+        WindowTest::SetUp();
+        owner = Top("owner", RECT{0, 0, 600, 600});
+    }
+    void TearDown() override
+    {
+        control.DestroyWindow();
+        WindowTest::TearDown();
+    }
+    void Make(const std::u16string& text, int width, int height, DWORD style = 0)
+    {
+        ASSERT_TRUE(control.CreateWithText(text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                           RECT{10, 10, 10 + width, 10 + height}, owner, 50));
+        control.SetColors(RGB(0, 0, 0), RGB(255, 255, 255));
+        control.UpdateWindow();
+    }
+
+    testsupport::RecordingWnd* owner = nullptr;
+    Static control;
+};
 
 }  // namespace uitest

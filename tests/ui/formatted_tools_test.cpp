@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 
 #include "ui/ListBoxExtractTools.h"
+#include "ui/ScreenContext.h"
 #include "ui/StaticExtractTools.h"
 
 #include "platform/window/SystemMetrics.h"
@@ -52,7 +53,7 @@ protected:
         return out;
     }
 
-    uitest::ScreenContext screen;
+    ScreenContext screen;
 };
 
 TEST_F(FormattedToolsTest, RunsTakeEffectFromTheBlockThatStartsInsideThem)

@@ -28,25 +28,8 @@ LPARAM At(int x, int y)
 }
 int CharX(int i) { return 2 + 10 * i + 2; }
 
-class SelectTest : public windowtest::WindowTest {
+class SelectTest : public uitest::StaticWindowTest<UnicodeSelectStatic> {
 protected:
-    void SetUp() override
-    {
-        uitest::UseUiStyleSheet();
-        WindowTest::SetUp();
-        owner = Top("owner", RECT{0, 0, 600, 600});
-    }
-    void TearDown() override
-    {
-        select.DestroyWindow();
-        WindowTest::TearDown();
-    }
-    void Make(const std::u16string& text, int width, int height, DWORD style = 0)
-    {
-        ASSERT_TRUE(select.CreateWithText(text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                          RECT{10, 10, 10 + width, 10 + height}, owner, 60));
-        select.UpdateWindow();
-    }
     std::pair<int32_t, int32_t> Sel()
     {
         int32_t start = -9;
@@ -55,8 +38,7 @@ protected:
         return {start, end};
     }
 
-    testsupport::RecordingWnd* owner = nullptr;
-    UnicodeSelectStatic select;
+    UnicodeSelectStatic& select = control;
 };
 
 struct SelCase {

@@ -36,26 +36,8 @@ public:
     }
 };
 
-class StaticTest : public windowtest::WindowTest {
+class StaticTest : public uitest::StaticWindowTest<CountingStatic> {
 protected:
-    void SetUp() override
-    {
-        uitest::UseUiStyleSheet();
-        WindowTest::SetUp();
-        owner = Top("owner", RECT{0, 0, 600, 600});
-    }
-    void TearDown() override
-    {
-        display.DestroyWindow();
-        WindowTest::TearDown();
-    }
-    void Make(const std::u16string& text, int width, int height, DWORD style = 0)
-    {
-        ASSERT_TRUE(display.CreateWithText(text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                           RECT{10, 10, 10 + width, 10 + height}, owner, 50));
-        display.SetColors(RGB(0, 0, 0), RGB(255, 255, 255));
-        validated();
-    }
     // Paints what is pending and forgets it.
     void validated() { display.UpdateWindow(); }
     bool NeedsPaint()
@@ -73,8 +55,7 @@ protected:
         return n;
     }
 
-    testsupport::RecordingWnd* owner = nullptr;
-    CountingStatic display;
+    CountingStatic& display = control;
 };
 
 TEST_F(StaticTest, AColourRepaintsAndAFontStyleLaysOutAgain)
