@@ -141,6 +141,22 @@ TEST_F(SharedDrawingTest, ConvertingAndMeasuring)
     EXPECT_EQ(size.cy, 2 * uitest::kLineHeight);
 }
 
+TEST_F(SharedDrawingTest, TheDrawingFontsFollowADisplayAndTheScriptMask)
+{
+    UnicodeStatic display;
+    ASSERT_TRUE(display.CreateWithText(u"x", WS_CHILD, RECT{0, 0, 100, 40}, main, 77));
+    display.SendMessage(WM_DISPLAY_SET_FONT_SIZE, 12, 0);
+    ASSERT_EQ(display.GetLineHeight(), 16);
+    testsupport::MemoryCanvas canvas(10, 10);
+    MatchUnicodeDrawFonts(display, canvas.Dc());
+    EXPECT_EQ(GetSharedUnicodeTranslate()->GetLineHeight(), 16);
+    EXPECT_EQ(GetSharedUnicodeTranslate()->GetScriptMask(), display.GetScriptMask());
+    display.SendMessage(WM_DISPLAY_SET_SCRIPT_MASK, 0, 0x3);  // what a display makes of the mask
+    SetUnicodeDrawScripts(0x3);
+    EXPECT_EQ(GetSharedUnicodeTranslate()->GetScriptMask(), display.GetScriptMask());
+    display.DestroyWindow();
+}
+
 TEST_F(SharedDrawingTest, WithoutTheWindowNothingHappens)
 {
     app.m_pMainWnd = nullptr;
