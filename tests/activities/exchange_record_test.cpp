@@ -48,8 +48,9 @@ TEST(ExchangeRecord, AFreshRecordHoldsTheResetValuesAtTheirOffsets)
                          (offset >= 501 && offset < 509) || (offset >= 861 && offset < 865) ||
                          (offset >= 1025 && offset < 1029) || (offset >= 1030 && offset < 1034) || offset == 988 ||
                          offset == 1342;
-        if (!set)
+        if (!set) {
             ASSERT_EQ(ByteAt(*record, offset), 0) << "offset " << offset;
+        }
     }
     EXPECT_EQ(record->SharedInput(), nullptr);
 }
