@@ -58,10 +58,10 @@ std::string FormatWarning(const std::string& pattern, int code, int position)
             out.push_back(pattern[i]);
             continue;
         }
-        char spec[16];
-        std::snprintf(spec, sizeof spec, zero ? "%%0%d%c" : "%%%d%c", width, pattern[j]);
+        char format[16];
+        std::snprintf(format, sizeof format, zero ? "%%0%d%c" : "%%%d%c", width, pattern[j]);
         char number[48];
-        std::snprintf(number, sizeof number, spec, args[next++]);
+        std::snprintf(number, sizeof number, format, args[next++]);
         out += number;
         i = j;
     }

@@ -26,11 +26,11 @@ const std::string& MoviePath()
 {
     static const std::string path = [] {
         const std::filesystem::path file = std::filesystem::temp_directory_path() / "mt_movie_bench.mov";
-        platform::video::testing::TestMovieSpec spec;
-        spec.frames = kFrames;
-        spec.rate = kRate;
-        spec.keyInterval = 30;
-        platform::video::testing::WriteTestMovie(file.string(), spec);
+        platform::video::testing::TestMovieDescription description;
+        description.frames = kFrames;
+        description.rate = kRate;
+        description.keyInterval = 30;
+        platform::video::testing::WriteTestMovie(file.string(), description);
         return file.string();
     }();
     return path;

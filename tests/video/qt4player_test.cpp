@@ -27,7 +27,7 @@ namespace {
 
 using platform::video::testing::FrameSoundLevel;
 using platform::video::testing::ReadFrameNumber;
-using platform::video::testing::TestMovieSpec;
+using platform::video::testing::TestMovieDescription;
 using platform::video::testing::VirtualMovieEngine;
 
 class Player : public ::testing::Test {
@@ -39,7 +39,7 @@ protected:
         platform::MessageQueue::Clear();
         platform::audio::SetAudioDevice(&audio);
         platform::video::SetMovieEngine(&engine);
-        TestMovieSpec movie;
+        TestMovieDescription movie;
         movie.frames = 200;
         engine.Add("/movies/long.mov", movie);
         movie.frames = 60;
@@ -448,9 +448,9 @@ TEST_F(Player, ShowsTheFirstAMiddleAndTheLastFrameOfARealMovie)
 {
     platform::video::SetMovieEngine(nullptr);
     testsupport::TempFolder folder;
-    TestMovieSpec spec;
-    spec.frames = 45;
-    platform::video::testing::WriteTestMovie(folder / "movie.mov", spec);
+    TestMovieDescription description;
+    description.frames = 45;
+    platform::video::testing::WriteTestMovie(folder / "movie.mov", description);
     ASSERT_TRUE(player->OpenVideo(folder / "movie.mov"));
     EXPECT_EQ(player->GetDurationInFrames(), 45);
     for (long frame : {0L, 22L, 44L}) {

@@ -23,14 +23,14 @@ void Check(int result, const char* what)
 
 class Writer {
 public:
-    Writer(const std::string& path, const TestMovieSpec& spec) : mSpec(spec)
+    Writer(const std::string& path, const TestMovieDescription& description) : mDescription(description)
     {
         AVFormatContext* raw = nullptr;
         Check(avformat_alloc_output_context2(&raw, nullptr, "mov", path.c_str()), "making the container");
         mOut.reset(raw);
         mPacket.reset(av_packet_alloc());
         OpenVideo();
-        if (spec.sound)
+        if (description.sound)
             OpenSound();
         Check(avio_open(&mOut->pb, path.c_str(), AVIO_FLAG_WRITE), "opening the file");
         Check(avformat_write_header(mOut.get(), nullptr), "writing the header");
@@ -38,13 +38,13 @@ public:
 
     void Run()
     {
-        for (int n = 0; n < mSpec.frames; ++n) {
+        for (int n = 0; n < mDescription.frames; ++n) {
             WritePicture(n);
-            if (mSpec.sound)
+            if (mDescription.sound)
                 WriteSound(n);
         }
         Drain(mVideo.get(), mVideoStream);
-        if (mSpec.sound)
+        if (mDescription.sound)
             Drain(mSound.get(), mSoundStream);
         Check(av_write_trailer(mOut.get()), "writing the trailer");
     }
@@ -56,13 +56,13 @@ private:
         if (!codec)
             throw TestMovieError("test movie: no MPEG-4 encoder");
         mVideo.reset(avcodec_alloc_context3(codec));
-        mVideo->width = mSpec.width;
-        mVideo->height = mSpec.height;
+        mVideo->width = mDescription.width;
+        mVideo->height = mDescription.height;
         mVideo->pix_fmt = AV_PIX_FMT_YUV420P;
-        mVideo->time_base = AVRational{1, mSpec.rate};
-        mVideo->framerate = AVRational{mSpec.rate, 1};
-        mVideo->gop_size = mSpec.keyInterval;
-        mVideo->max_b_frames = mSpec.bFrames;
+        mVideo->time_base = AVRational{1, mDescription.rate};
+        mVideo->framerate = AVRational{mDescription.rate, 1};
+        mVideo->gop_size = mDescription.keyInterval;
+        mVideo->max_b_frames = mDescription.bFrames;
         mVideo->qmin = 2;
         mVideo->qmax = 4;
         mVideo->bit_rate = 4000000;
@@ -75,8 +75,8 @@ private:
         Check(avcodec_parameters_from_context(mVideoStream->codecpar, mVideo.get()), "describing the pictures");
         mPicture.reset(av_frame_alloc());
         mPicture->format = AV_PIX_FMT_YUV420P;
-        mPicture->width = mSpec.width;
-        mPicture->height = mSpec.height;
+        mPicture->width = mDescription.width;
+        mPicture->height = mDescription.height;
         Check(av_frame_get_buffer(mPicture.get(), 0), "allocating a picture");
     }
 
@@ -100,18 +100,18 @@ private:
     {
         Check(av_frame_make_writable(mPicture.get()), "reusing a picture");
         MovieFrame pattern;
-        pattern.width = mSpec.width;
-        pattern.height = mSpec.height;
+        pattern.width = mDescription.width;
+        pattern.height = mDescription.height;
         DrawFrameNumber(n, pattern);
         // Grey levels only: luma from the pattern, neutral chroma.
-        for (int y = 0; y < mSpec.height; ++y)
-            for (int x = 0; x < mSpec.width; ++x) {
+        for (int y = 0; y < mDescription.height; ++y)
+            for (int x = 0; x < mDescription.width; ++x) {
                 const int level = static_cast<int>(pattern.Pixel(x, y) & 0xFF);
                 mPicture->data[0][y * mPicture->linesize[0] + x] = static_cast<uint8_t>(16 + level * 219 / 255);
             }
         for (int plane = 1; plane <= 2; ++plane)
-            for (int y = 0; y < (mSpec.height + 1) / 2; ++y)
-                for (int x = 0; x < (mSpec.width + 1) / 2; ++x)
+            for (int y = 0; y < (mDescription.height + 1) / 2; ++y)
+                for (int x = 0; x < (mDescription.width + 1) / 2; ++x)
                     mPicture->data[plane][y * mPicture->linesize[plane] + x] = 128;
         mPicture->pts = n;
         Encode(mVideo.get(), mVideoStream, mPicture.get());
@@ -120,8 +120,8 @@ private:
     void WriteSound(int n)
     {
         // The samples that fall within frame n.
-        const int64_t first = static_cast<int64_t>(n) * kSoundRate / mSpec.rate;
-        const int64_t last = static_cast<int64_t>(n + 1) * kSoundRate / mSpec.rate;
+        const int64_t first = static_cast<int64_t>(n) * kSoundRate / mDescription.rate;
+        const int64_t last = static_cast<int64_t>(n + 1) * kSoundRate / mDescription.rate;
         ffmpeg::FramePtr frame(av_frame_alloc());
         frame->format = AV_SAMPLE_FMT_S16;
         frame->sample_rate = kSoundRate;
@@ -151,7 +151,7 @@ private:
 
     void Drain(AVCodecContext* codec, AVStream* stream) { Encode(codec, stream, nullptr); }
 
-    TestMovieSpec mSpec;
+    TestMovieDescription mDescription;
     ffmpeg::OutputPtr mOut;
     ffmpeg::CodecPtr mVideo;
     ffmpeg::CodecPtr mSound;
@@ -163,12 +163,12 @@ private:
 
 }  // namespace
 
-void WriteTestMovie(const std::string& path, const TestMovieSpec& spec)
+void WriteTestMovie(const std::string& path, const TestMovieDescription& description)
 {
-    if (spec.width < 160 || spec.height < 64 || spec.frames <= 0 || spec.rate <= 0 || spec.keyInterval <= 0 ||
-        spec.bFrames < 0)
+    if (description.width < 160 || description.height < 64 || description.frames <= 0 || description.rate <= 0 ||
+        description.keyInterval <= 0 || description.bFrames < 0)
         throw TestMovieError("test movie: size, frames, rate or key interval out of range");
-    Writer writer(path, spec);
+    Writer writer(path, description);
     writer.Run();
 }
 

@@ -9,7 +9,7 @@
 
 namespace platform::video::testing {
 
-struct TestMovieSpec {
+struct TestMovieDescription {
     int width = 320;
     int height = 240;
     int frames = 60;
@@ -28,6 +28,6 @@ public:
 };
 
 // Throws TestMovieError when the file cannot be written.
-void WriteTestMovie(const std::string& path, const TestMovieSpec& spec);
+void WriteTestMovie(const std::string& path, const TestMovieDescription& description);
 
 }  // namespace platform::video::testing

@@ -8,7 +8,7 @@ namespace platform::video::testing {
 
 class VirtualMovieSource : public MovieSource {
 public:
-    VirtualMovieSource(const TestMovieSpec& movie, int& drawn) : mMovie(movie), mDrawn(drawn) {}
+    VirtualMovieSource(const TestMovieDescription& movie, int& drawn) : mMovie(movie), mDrawn(drawn) {}
 
     int Width() const override { return mMovie.width; }
     int Height() const override { return mMovie.height; }
@@ -42,7 +42,7 @@ public:
     }
 
 private:
-    TestMovieSpec mMovie;
+    TestMovieDescription mMovie;
     int& mDrawn;
 };
 

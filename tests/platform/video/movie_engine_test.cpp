@@ -27,7 +27,7 @@ namespace {
 using platform::video::Movie;
 using platform::video::testing::FrameSoundLevel;
 using platform::video::testing::ReadFrameNumber;
-using platform::video::testing::TestMovieSpec;
+using platform::video::testing::TestMovieDescription;
 using platform::video::testing::WriteTestMovie;
 
 class MovieEngine : public ::testing::Test {
@@ -35,17 +35,17 @@ protected:
     static void SetUpTestSuite()
     {
         folder = new testsupport::TempFolder;
-        TestMovieSpec spec;  // 320 x 240, 60 frames at 30 a second, a key frame every 12
-        WriteTestMovie(*folder / "numbers.mov", spec);
-        spec.sound = false;
-        spec.frames = 24;
-        WriteTestMovie(*folder / "silent.mov", spec);
+        TestMovieDescription description;  // 320 x 240, 60 frames at 30 a second, a key frame every 12
+        WriteTestMovie(*folder / "numbers.mov", description);
+        description.sound = false;
+        description.frames = 24;
+        WriteTestMovie(*folder / "silent.mov", description);
         // 25 a second (24 units a picture), pictures stored out of order.
-        spec.frames = 40;
-        spec.rate = 25;
-        spec.keyInterval = 10;
-        spec.bFrames = 2;
-        WriteTestMovie(*folder / "reordered.mov", spec);
+        description.frames = 40;
+        description.rate = 25;
+        description.keyInterval = 10;
+        description.bFrames = 2;
+        WriteTestMovie(*folder / "reordered.mov", description);
     }
     static void TearDownTestSuite()
     {
