@@ -60,7 +60,7 @@ void CWnd::ChooseNewActiveWindow()
 {
     // The owner takes over when it can, else the topmost visible, enabled top-level window.
     const HWND self = m_hWnd;
-    CWnd* next = WindowTable::Find(m_owner);
+    CWnd* next = WindowTable::Find(mOwner);
     if (next && !(next->IsWindowVisible() && next->IsWindowEnabled()))
         next = nullptr;
     if (!next) {
@@ -78,7 +78,7 @@ void CWnd::ChooseNewActiveWindow()
 CWnd* CWnd::SetActiveWindow()
 {
     CWnd* old = GetActiveWindow();
-    if (!m_hWnd || m_messageOnly)
+    if (!m_hWnd || mMessageOnly)
         return old;
     ActivateInternal(RootWindow(), WA_ACTIVE);
     return old;
@@ -90,7 +90,7 @@ CWnd* CWnd::GetForegroundWindow() { return Globals().appActive ? GetActiveWindow
 
 BOOL CWnd::SetForegroundWindow()
 {
-    if (!m_hWnd || m_messageOnly)
+    if (!m_hWnd || mMessageOnly)
         return FALSE;
     SetActiveWindow();
     return TRUE;

@@ -68,7 +68,7 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler)
 void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler)
 {
     CCmdUI state;
-    const std::vector<HWND> children = m_children;
+    const std::vector<HWND> children = mChildren;
     state.m_nIndexMax = static_cast<UINT>(children.size());
     for (HWND child : children) {
         CWnd* control = FromHandle(child);

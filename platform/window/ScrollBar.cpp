@@ -24,11 +24,11 @@ bool Inside(const RECT& inner, const RECT& outer)
 
 }  // namespace
 
-CWnd::ScrollState* CWnd::BarState(int bar) { return bar >= SB_HORZ && bar <= SB_CTL ? &m_scroll[bar] : nullptr; }
+CWnd::ScrollState* CWnd::BarState(int bar) { return bar >= SB_HORZ && bar <= SB_CTL ? &mScroll[bar] : nullptr; }
 
 const CWnd::ScrollState* CWnd::BarState(int bar) const
 {
-    return bar >= SB_HORZ && bar <= SB_CTL ? &m_scroll[bar] : nullptr;
+    return bar >= SB_HORZ && bar <= SB_CTL ? &mScroll[bar] : nullptr;
 }
 
 void CWnd::ApplyScrollVisibility(int bar, bool needed, bool disableInstead)
@@ -42,9 +42,9 @@ void CWnd::ApplyScrollVisibility(int bar, bool needed, bool disableInstead)
         s->disabled = ESB_DISABLE_BOTH;
         show = true;
     }
-    const DWORD before = m_style;
-    m_style = show ? (m_style | bit) : (m_style & ~bit);
-    if (m_style != before)
+    const DWORD before = mStyle;
+    mStyle = show ? (mStyle | bit) : (mStyle & ~bit);
+    if (mStyle != before)
         FrameChanged();
 }
 

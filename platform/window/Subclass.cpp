@@ -15,33 +15,33 @@ BOOL CWnd::SubclassWindow(HWND hwnd)
         return FALSE;
     }
     m_hWnd = hwnd;
-    m_id = previous->m_id;
-    m_style = previous->m_style;
-    m_exStyle = previous->m_exStyle;
-    m_parent = previous->m_parent;
-    m_owner = previous->m_owner;
-    m_children = std::move(previous->m_children);
-    m_rect = previous->m_rect;
-    m_restoreRect = previous->m_restoreRect;
-    m_lastClient = previous->m_lastClient;
-    m_visible = previous->m_visible;
-    m_enabled = previous->m_enabled;
-    m_messageOnly = previous->m_messageOnly;
-    m_needsPaint = previous->m_needsPaint;
-    m_eraseOnPaint = previous->m_eraseOnPaint;
-    m_updateRect = previous->m_updateRect;
-    m_text = std::move(previous->m_text);
-    m_className = std::move(previous->m_className);
+    mId = previous->mId;
+    mStyle = previous->mStyle;
+    mExStyle = previous->mExStyle;
+    mParent = previous->mParent;
+    mOwner = previous->mOwner;
+    mChildren = std::move(previous->mChildren);
+    mRect = previous->mRect;
+    mRestoreRect = previous->mRestoreRect;
+    mLastClient = previous->mLastClient;
+    mVisible = previous->mVisible;
+    mEnabled = previous->mEnabled;
+    mMessageOnly = previous->mMessageOnly;
+    mNeedsPaint = previous->mNeedsPaint;
+    mEraseOnPaint = previous->mEraseOnPaint;
+    mUpdateRect = previous->mUpdateRect;
+    mText = std::move(previous->mText);
+    mClassName = std::move(previous->mClassName);
     for (int bar = 0; bar < 3; ++bar)
-        m_scroll[bar] = previous->m_scroll[bar];
-    m_font = previous->m_font;
-    m_menuBar = previous->m_menuBar;
+        mScroll[bar] = previous->mScroll[bar];
+    mFont = previous->mFont;
+    mMenuBar = previous->mMenuBar;
     platform::WindowTable::Replace(hwnd, this);
     previous->m_hWnd = HWND();
     TakeOverFrom(*previous);
     if (previous->m_bAutoDelete) {
-        if (previous->m_dispatchDepth > 0)
-            previous->m_deletePending = true;
+        if (previous->mDispatchDepth > 0)
+            previous->mDeletePending = true;
         else
             delete previous;
     }

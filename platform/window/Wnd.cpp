@@ -128,21 +128,21 @@ void WindowAccess::InvalidateQuietly(CWnd* w)
 {
     RECT client;
     w->GetClientRect(&client);
-    w->m_updateRect = client;
-    w->m_needsPaint = client.right > 0 && client.bottom > 0;
-    w->m_eraseOnPaint = w->m_needsPaint;
+    w->mUpdateRect = client;
+    w->mNeedsPaint = client.right > 0 && client.bottom > 0;
+    w->mEraseOnPaint = w->mNeedsPaint;
 }
 
 void WindowAccess::PaintDone(CWnd* w)
 {
-    w->m_needsPaint = false;
-    w->m_eraseOnPaint = false;
-    w->m_updateRect = RECT{};
+    w->mNeedsPaint = false;
+    w->mEraseOnPaint = false;
+    w->mUpdateRect = RECT{};
 }
 
 RECT WindowAccess::NonClientInsets(const CWnd* w) { return w->NonClientInsets(); }
 
-HMENU& WindowAccess::MenuBar(CWnd* w) { return w->m_menuBar; }
+HMENU& WindowAccess::MenuBar(CWnd* w) { return w->mMenuBar; }
 
 void WindowAccess::FrameChanged(CWnd* w) { w->FrameChanged(); }
 
@@ -153,7 +153,7 @@ void WindowAccess::ApplyScrollVisibility(CWnd* w, int bar, bool needed, bool dis
     w->ApplyScrollVisibility(bar, needed, disableInstead);
 }
 
-RECT WindowAccess::WindowRect(const CWnd* w) { return w->m_rect; }
+RECT WindowAccess::WindowRect(const CWnd* w) { return w->mRect; }
 
 CWnd* WindowAccess::TreeParent(const CWnd* w) { return w->TreeParent(); }
 
@@ -190,8 +190,8 @@ CWnd::~CWnd()
         m_bAutoDelete = false;  // already being deleted
         DestroyWindow();
     }
-    if (m_fontObject)
-        m_fontObject->Detach();
+    if (mFontObject)
+        mFontObject->Detach();
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
@@ -234,22 +234,22 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     }
     m_hWnd = WindowTable::Add(this);
     const HWND self = m_hWnd;
-    m_exStyle = cs.dwExStyle;
-    m_style = style & ~WS_VISIBLE;
-    m_className = cs.lpszClass ? cs.lpszClass : "";
-    m_text = cs.lpszName ? cs.lpszName : "";
-    m_id = child ? static_cast<int>(cs.hMenu.id) : static_cast<int>(id);
-    m_rect = RECT{cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
-    m_restoreRect = m_rect;
-    m_messageOnly = messageOnly;
-    m_visible = false;
-    m_enabled = (style & WS_DISABLED) == 0;
+    mExStyle = cs.dwExStyle;
+    mStyle = style & ~WS_VISIBLE;
+    mClassName = cs.lpszClass ? cs.lpszClass : "";
+    mText = cs.lpszName ? cs.lpszName : "";
+    mId = child ? static_cast<int>(cs.hMenu.id) : static_cast<int>(id);
+    mRect = RECT{cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+    mRestoreRect = mRect;
+    mMessageOnly = messageOnly;
+    mVisible = false;
+    mEnabled = (style & WS_DISABLED) == 0;
     if (child) {
-        m_parent = parent;
-        parentWnd->m_children.push_back(m_hWnd);  // new children go below their siblings
+        mParent = parent;
+        parentWnd->mChildren.push_back(m_hWnd);  // new children go below their siblings
     } else if (!messageOnly) {
         if (parentWnd)
-            m_owner = parentWnd->RootWindow()->m_hWnd;
+            mOwner = parentWnd->RootWindow()->m_hWnd;
         PlaceInZOrder(HWND_TOP);
     }
     if (!messageOnly)
@@ -261,18 +261,18 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
         if (WindowTable::Find(self) != this)
             return FALSE;
         if (HasTrackLimits()) {
-            const LONG w = std::clamp<LONG>(m_rect.right - m_rect.left, info.ptMinTrackSize.x, info.ptMaxTrackSize.x);
-            const LONG h = std::clamp<LONG>(m_rect.bottom - m_rect.top, info.ptMinTrackSize.y, info.ptMaxTrackSize.y);
+            const LONG w = std::clamp<LONG>(mRect.right - mRect.left, info.ptMinTrackSize.x, info.ptMaxTrackSize.x);
+            const LONG h = std::clamp<LONG>(mRect.bottom - mRect.top, info.ptMinTrackSize.y, info.ptMaxTrackSize.y);
             if (cs.cx > 0 || cs.cy > 0) {
-                m_rect.right = m_rect.left + w;
-                m_rect.bottom = m_rect.top + h;
+                mRect.right = mRect.left + w;
+                mRect.bottom = mRect.top + h;
             }
         }
-        m_restoreRect = m_rect;
-        if (m_style & WS_MAXIMIZE) {
+        mRestoreRect = mRect;
+        if (mStyle & WS_MAXIMIZE) {
             const LONG w = std::min(info.ptMaxSize.x, info.ptMaxTrackSize.x);
             const LONG h = std::min(info.ptMaxSize.y, info.ptMaxTrackSize.y);
-            m_rect =
+            mRect =
                 RECT{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + w, info.ptMaxPosition.y + h};
         }
         platform::Presence().SetGeometry(this);
@@ -288,7 +288,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     RECT client;
     GetClientRect(&client);
     const POINT origin = ClientOrigin();
-    m_lastClient = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+    mLastClient = RECT{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
     SendMessage(WM_SIZE, IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED,
                 MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
@@ -320,7 +320,7 @@ BOOL CWnd::DestroyWindow()
     // Owned windows go first.
     std::vector<HWND> owned;
     for (HWND h : g.topLevels)
-        if (CWnd* w = WindowTable::Find(h); w && w->m_owner == self)
+        if (CWnd* w = WindowTable::Find(h); w && w->mOwner == self)
             owned.push_back(h);
     for (HWND h : owned)
         if (CWnd* w = WindowTable::Find(h))
@@ -328,22 +328,22 @@ BOOL CWnd::DestroyWindow()
     if (!IsWindow(self))
         return TRUE;
     // Hidden first: the focus leaves a child for its parent, activation passes to another window.
-    if (m_visible) {
+    if (mVisible) {
         CWnd* focus = GetFocus();
-        if (m_parent && focus && (focus == this || IsChild(focus)))
+        if (mParent && focus && (focus == this || IsChild(focus)))
             TreeParent()->SetFocus();
-        m_visible = false;
-        m_style &= ~WS_VISIBLE;
+        mVisible = false;
+        mStyle &= ~WS_VISIBLE;
         platform::Presence().SetVisible(this, false, false);
         if (CWnd* p = TreeParent())
-            p->InvalidateRect(&m_rect, TRUE);
+            p->InvalidateRect(&mRect, TRUE);
     }
     if (g.active == self)
         ChooseNewActiveWindow();
     if (!IsWindow(self))
         return TRUE;
     SendMessage(WM_DESTROY);
-    const std::vector<HWND> children = m_children;
+    const std::vector<HWND> children = mChildren;
     for (HWND child : children)
         if (CWnd* c = WindowTable::Find(child))
             c->DestroyWindow();
@@ -375,8 +375,8 @@ void CWnd::PostNcDestroy()
     if (!m_bAutoDelete)
         return;
     // Deleted only after every handler running on it has returned.
-    if (m_dispatchDepth > 0) {
-        m_deletePending = true;
+    if (mDispatchDepth > 0) {
+        mDeletePending = true;
         return;
     }
     delete this;
@@ -384,9 +384,9 @@ void CWnd::PostNcDestroy()
 
 void CWnd::DetachFromParent()
 {
-    if (CWnd* p = WindowTable::Find(m_parent))
-        std::erase(p->m_children, m_hWnd);
-    m_parent = HWND();
+    if (CWnd* p = WindowTable::Find(mParent))
+        std::erase(p->mChildren, m_hWnd);
+    mParent = HWND();
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) { return WindowTable::Find(hwnd); }
@@ -413,7 +413,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(m_lastMessage, m_lastWParam, m_lastLParam); }
+LRESULT CWnd::Default() { return DefWindowProc(mLastMessage, mLastWParam, mLastLParam); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
@@ -426,7 +426,7 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs) { return ::SetTimer(m_hWnd, 
 
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
-CWnd* CWnd::TreeParent() const { return WindowTable::Find(m_parent); }
+CWnd* CWnd::TreeParent() const { return WindowTable::Find(mParent); }
 
 CWnd* CWnd::RootWindow() const
 {
@@ -438,26 +438,26 @@ CWnd* CWnd::RootWindow() const
 
 CWnd* CWnd::GetParent() const
 {
-    if (m_parent)
+    if (mParent)
         return TreeParent();
-    if (m_style & WS_POPUP)
-        return WindowTable::Find(m_owner);
+    if (mStyle & WS_POPUP)
+        return WindowTable::Find(mOwner);
     return nullptr;
 }
 
 CWnd* CWnd::GetOwner() const
 {
-    if (CWnd* owner = WindowTable::Find(m_owner))
+    if (CWnd* owner = WindowTable::Find(mOwner))
         return owner;
     return GetParent();
 }
 
-void CWnd::SetOwner(CWnd* owner) { m_owner = owner ? owner->m_hWnd : HWND(); }
+void CWnd::SetOwner(CWnd* owner) { mOwner = owner ? owner->m_hWnd : HWND(); }
 
 CWnd* CWnd::SetParent(CWnd* newParent)
 {
     CWnd* old = TreeParent();
-    if (!m_hWnd || newParent == this || m_messageOnly)
+    if (!m_hWnd || newParent == this || mMessageOnly)
         return old;
     if (newParent && (newParent == this || IsChild(newParent)))
         return nullptr;  // a window cannot go below itself
@@ -465,9 +465,9 @@ CWnd* CWnd::SetParent(CWnd* newParent)
     DetachFromParent();
     std::erase(g.topLevels, m_hWnd);
     if (newParent && newParent->m_hWnd) {
-        m_parent = newParent->m_hWnd;
+        mParent = newParent->m_hWnd;
         // A moved window comes to the top of its new siblings.
-        newParent->m_children.insert(newParent->m_children.begin(), m_hWnd);
+        newParent->mChildren.insert(newParent->mChildren.begin(), m_hWnd);
     } else {
         g.topLevels.insert(g.topLevels.begin(), m_hWnd);
     }
@@ -477,9 +477,9 @@ CWnd* CWnd::SetParent(CWnd* newParent)
 
 CWnd* CWnd::GetDlgItem(int id) const
 {
-    for (HWND child : m_children) {
+    for (HWND child : mChildren) {
         CWnd* c = WindowTable::Find(child);
-        if (c && c->m_id == id)
+        if (c && c->mId == id)
             return c;
     }
     return nullptr;
@@ -501,7 +501,7 @@ CWnd* CWnd::GetTopLevelParent() const
             w = p;
             continue;
         }
-        if (CWnd* owner = WindowTable::Find(w->m_owner)) {
+        if (CWnd* owner = WindowTable::Find(w->mOwner)) {
             w = owner;
             continue;
         }
@@ -511,33 +511,33 @@ CWnd* CWnd::GetTopLevelParent() const
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add)
 {
-    const DWORD before = m_style;
-    m_style = (m_style & ~remove) | add;
-    if (m_style == before)
+    const DWORD before = mStyle;
+    mStyle = (mStyle & ~remove) | add;
+    if (mStyle == before)
         return FALSE;
-    if ((before ^ m_style) & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL))
+    if ((before ^ mStyle) & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL))
         FrameChanged();
     return TRUE;
 }
 
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add)
 {
-    const DWORD before = m_exStyle;
-    m_exStyle = (m_exStyle & ~remove) | add;
+    const DWORD before = mExStyle;
+    mExStyle = (mExStyle & ~remove) | add;
     platform::Presence().ApplyExStyle(this);
-    if (m_exStyle == before)
+    if (mExStyle == before)
         return FALSE;
-    if ((before ^ m_exStyle) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW))
+    if ((before ^ mExStyle) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW))
         FrameChanged();
     return TRUE;
 }
 
 BOOL CWnd::ShowWindow(int cmd)
 {
-    if (!m_hWnd || m_messageOnly)
+    if (!m_hWnd || mMessageOnly)
         return FALSE;
     const HWND self = m_hWnd;
-    const bool wasVisible = m_visible;
+    const bool wasVisible = mVisible;
     const bool show = cmd != SW_HIDE;
     const bool noActivate = cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || cmd == SW_SHOWMINNOACTIVE ||
                             cmd == SW_MINIMIZE || !IsTopLevel();
@@ -547,17 +547,17 @@ BOOL CWnd::ShowWindow(int cmd)
             return wasVisible;
         if (!show) {
             CWnd* focus = GetFocus();
-            if (m_parent && focus && (focus == this || IsChild(focus)))
+            if (mParent && focus && (focus == this || IsChild(focus)))
                 TreeParent()->SetFocus();
         }
-        m_visible = show;
-        m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
+        mVisible = show;
+        mStyle = show ? (mStyle | WS_VISIBLE) : (mStyle & ~WS_VISIBLE);
         platform::Presence().SetVisible(this, show, noActivate);
         if (CWnd* p = TreeParent()) {
             if (show)
                 Invalidate();
             else
-                p->InvalidateRect(&m_rect, TRUE);
+                p->InvalidateRect(&mRect, TRUE);
         } else if (show) {
             Invalidate();
         }
@@ -571,7 +571,7 @@ BOOL CWnd::ShowWindow(int cmd)
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
         if (IsTopLevel() && !IsIconic()) {
-            m_style |= WS_MINIMIZE;
+            mStyle |= WS_MINIMIZE;
             platform::Presence().SetWindowState(this);
             FrameChanged();
         }
@@ -579,7 +579,7 @@ BOOL CWnd::ShowWindow(int cmd)
     case SW_RESTORE:
     case SW_SHOWNORMAL:
         if (IsIconic()) {
-            m_style &= ~WS_MINIMIZE;
+            mStyle &= ~WS_MINIMIZE;
             platform::Presence().SetWindowState(this);
             FrameChanged();
         } else if (IsZoomed()) {
@@ -603,18 +603,18 @@ BOOL CWnd::IsWindowVisible() const
     if (!m_hWnd)
         return FALSE;
     for (const CWnd* w = this; w; w = w->TreeParent())
-        if (!w->m_visible)
+        if (!w->mVisible)
             return FALSE;
     return TRUE;
 }
 
 BOOL CWnd::EnableWindow(BOOL enable)
 {
-    const bool wasDisabled = !m_enabled;
-    if (m_enabled != (enable != FALSE)) {
-        m_enabled = enable != FALSE;
-        m_style = m_enabled ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
-        if (!m_enabled) {
+    const bool wasDisabled = !mEnabled;
+    if (mEnabled != (enable != FALSE)) {
+        mEnabled = enable != FALSE;
+        mStyle = mEnabled ? (mStyle & ~WS_DISABLED) : (mStyle | WS_DISABLED);
+        if (!mEnabled) {
             // A disabled window loses the focus and the capture.
             CWnd* focus = GetFocus();
             if (focus && (focus == this || IsChild(focus)))
@@ -623,7 +623,7 @@ BOOL CWnd::EnableWindow(BOOL enable)
                 ReleaseCapture();
         }
         SendMessage(WM_ENABLE, enable ? TRUE : FALSE, 0);
-        platform::Presence().SetEnabled(this, m_enabled);
+        platform::Presence().SetEnabled(this, mEnabled);
     }
     return wasDisabled ? TRUE : FALSE;
 }
@@ -647,25 +647,25 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase)
     RECT r = rect ? *rect : client;
     if (r.right <= r.left || r.bottom <= r.top)
         return;
-    if (m_needsPaint) {
-        r.left = std::min(r.left, m_updateRect.left);
-        r.top = std::min(r.top, m_updateRect.top);
-        r.right = std::max(r.right, m_updateRect.right);
-        r.bottom = std::max(r.bottom, m_updateRect.bottom);
+    if (mNeedsPaint) {
+        r.left = std::min(r.left, mUpdateRect.left);
+        r.top = std::min(r.top, mUpdateRect.top);
+        r.right = std::max(r.right, mUpdateRect.right);
+        r.bottom = std::max(r.bottom, mUpdateRect.bottom);
     }
-    m_updateRect = r;
-    m_needsPaint = true;
-    m_eraseOnPaint = m_eraseOnPaint || erase;
+    mUpdateRect = r;
+    mNeedsPaint = true;
+    mEraseOnPaint = mEraseOnPaint || erase;
     platform::Presence().Update(this, rect);
 }
 
 void CWnd::ValidateRect(const RECT* rect)
 {
-    if (!m_needsPaint)
+    if (!mNeedsPaint)
         return;
     if (rect) {
         // Only a rectangle that covers the update area, or a whole side of it, shrinks it.
-        RECT u = m_updateRect;
+        RECT u = mUpdateRect;
         const bool coversX = rect->left <= u.left && rect->right >= u.right;
         const bool coversY = rect->top <= u.top && rect->bottom >= u.bottom;
         if (!(coversX && coversY)) {
@@ -678,27 +678,27 @@ void CWnd::ValidateRect(const RECT* rect)
             else if (coversY && rect->right >= u.right && rect->left < u.right)
                 u.right = rect->left;
             if (u.right > u.left && u.bottom > u.top) {
-                m_updateRect = u;
+                mUpdateRect = u;
                 return;
             }
         }
     }
-    m_needsPaint = false;
-    m_eraseOnPaint = false;
-    m_updateRect = RECT{};
+    mNeedsPaint = false;
+    mEraseOnPaint = false;
+    mUpdateRect = RECT{};
 }
 
 BOOL CWnd::GetUpdateRect(RECT* rect) const
 {
     if (rect)
-        *rect = m_needsPaint ? m_updateRect : RECT{};
-    return m_needsPaint ? TRUE : FALSE;
+        *rect = mNeedsPaint ? mUpdateRect : RECT{};
+    return mNeedsPaint ? TRUE : FALSE;
 }
 
 void CWnd::UpdateWindow()
 {
     // A hidden window keeps its update area until it shows.
-    if (!m_needsPaint || !IsWindowVisible())
+    if (!mNeedsPaint || !IsWindowVisible())
         return;
     if (platform::Presence().Shows(this)) {
         platform::Presence().RepaintNow(this);
@@ -714,7 +714,7 @@ CWnd* CWnd::SetFocus()
         return old;
     // The focus window's top-level window becomes the active one.
     CWnd* root = RootWindow();
-    if (!m_messageOnly && Globals().active != root->m_hWnd)
+    if (!mMessageOnly && Globals().active != root->m_hWnd)
         ActivateInternal(root, WA_ACTIVE);
     if (!m_hWnd)
         return old;
@@ -757,11 +757,11 @@ CFont* CWnd::GetFont() const
     const HFONT font(static_cast<uint32_t>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)));
     if (!font)
         return nullptr;
-    if (!m_fontObject)
-        m_fontObject = std::make_unique<CFont>();
-    m_fontObject->Detach();
-    m_fontObject->Attach(font);
-    return m_fontObject.get();
+    if (!mFontObject)
+        mFontObject = std::make_unique<CFont>();
+    mFontObject->Detach();
+    mFontObject->Attach(font);
+    return mFontObject.get();
 }
 
 void platform::SetMenuBar(HWND hwnd, HMENU menu)
@@ -786,21 +786,21 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     CWnd* w = WindowTable::Find(hwnd);
     if (!w)
         return 0;
-    ++w->m_dispatchDepth;
-    const UINT savedMessage = w->m_lastMessage;
-    const WPARAM savedWParam = w->m_lastWParam;
-    const LPARAM savedLParam = w->m_lastLParam;
-    w->m_lastMessage = message;
-    w->m_lastWParam = wParam;
-    w->m_lastLParam = lParam;
+    ++w->mDispatchDepth;
+    const UINT savedMessage = w->mLastMessage;
+    const WPARAM savedWParam = w->mLastWParam;
+    const LPARAM savedLParam = w->mLastLParam;
+    w->mLastMessage = message;
+    w->mLastWParam = wParam;
+    w->mLastLParam = lParam;
     // A failed creation leaves no window behind.
     const LRESULT onError = message == WM_CREATE ? -1 : 0;
     const LRESULT result =
         platform::Guarded(hwnd, message, onError, [&] { return w->WindowProc(message, wParam, lParam); });
-    w->m_lastMessage = savedMessage;
-    w->m_lastWParam = savedWParam;
-    w->m_lastLParam = savedLParam;
-    if (--w->m_dispatchDepth == 0 && w->m_deletePending)
+    w->mLastMessage = savedMessage;
+    w->mLastWParam = savedWParam;
+    w->mLastLParam = savedLParam;
+    if (--w->mDispatchDepth == 0 && w->mDeletePending)
         delete w;
     return result;
 }

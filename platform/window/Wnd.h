@@ -85,10 +85,10 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* owner);
     CWnd* GetDlgItem(int id) const;
-    int GetDlgCtrlID() const { return m_id; }
-    void SetDlgCtrlID(int id) { m_id = id; }
+    int GetDlgCtrlID() const { return mId; }
+    void SetDlgCtrlID(int id) { mId = id; }
     // The children in z-order, topmost first.
-    const std::vector<HWND>& Children() const { return m_children; }
+    const std::vector<HWND>& Children() const { return mChildren; }
     BOOL IsChild(const CWnd* wnd) const;
     // The top-level window above this one, following parents and then owners.
     CWnd* GetTopLevelParent() const;
@@ -97,25 +97,25 @@ public:
     CWnd* GetNextWindow(UINT relation = GW_HWNDNEXT) const;
 
     // Styles.
-    DWORD GetStyle() const { return m_style; }
-    DWORD GetExStyle() const { return m_exStyle; }
+    DWORD GetStyle() const { return mStyle; }
+    DWORD GetExStyle() const { return mExStyle; }
     // Changing scroll-bar or frame bits recomputes the client area.
     BOOL ModifyStyle(DWORD remove, DWORD add);
     BOOL ModifyStyleEx(DWORD remove, DWORD add);
-    const std::string& GetClassName() const { return m_className; }
+    const std::string& GetClassName() const { return mClassName; }
 
     // Visibility and state. Showing a top-level window activates it unless the command is
     // SW_SHOWNOACTIVATE, SW_SHOWNA or SW_SHOWMINNOACTIVE.
     BOOL ShowWindow(int cmd);
     BOOL IsWindowVisible() const;
-    BOOL IsIconic() const { return (m_style & WS_MINIMIZE) != 0; }
-    BOOL IsZoomed() const { return (m_style & WS_MAXIMIZE) != 0; }
+    BOOL IsIconic() const { return (mStyle & WS_MINIMIZE) != 0; }
+    BOOL IsZoomed() const { return (mStyle & WS_MAXIMIZE) != 0; }
     BOOL EnableWindow(BOOL enable = TRUE);
-    BOOL IsWindowEnabled() const { return m_enabled; }
+    BOOL IsWindowEnabled() const { return mEnabled; }
     void SetWindowText(const char* text);
-    std::string GetWindowTextString() const { return m_text; }
+    std::string GetWindowTextString() const { return mText; }
     int GetWindowText(char* buffer, int size) const;
-    int GetWindowTextLength() const { return static_cast<int>(m_text.size()); }
+    int GetWindowTextLength() const { return static_cast<int>(mText.size()); }
 
     // Geometry: the window rectangle is kept in the parent's client coordinates (screen
     // coordinates for top-level windows); the client area is what the frame, caption, edges and
@@ -154,9 +154,9 @@ public:
     void ValidateRect(const RECT* rect);
     BOOL GetUpdateRect(RECT* rect) const;
     void UpdateWindow();
-    bool NeedsPaint() const { return m_needsPaint; }
+    bool NeedsPaint() const { return mNeedsPaint; }
     // Whether the WM_PAINT being sent should erase the background first.
-    bool EraseOnPaint() const { return m_eraseOnPaint; }
+    bool EraseOnPaint() const { return mEraseOnPaint; }
     void ScrollWindow(int dx, int dy, const RECT* rect = nullptr, const RECT* clip = nullptr);
     // Contexts on the window's back buffer (Paint.h): the client area's and the whole window's;
     // ReleaseDC gives either back.
@@ -195,7 +195,7 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 
-    bool IsMessageOnly() const { return m_messageOnly; }
+    bool IsMessageOnly() const { return mMessageOnly; }
 
     // The menu bar of a top-level window (platform/menu/Menu.h). GetMenu answers the menu layer's
     // wrapper of the bar, null without one.
@@ -294,13 +294,13 @@ private:
     void DetachFromParent();
     CWnd* TreeParent() const;
     CWnd* RootWindow() const;
-    bool IsTopLevel() const { return !m_messageOnly && !m_parent; }
+    bool IsTopLevel() const { return !mMessageOnly && !mParent; }
     // A sizing frame, or a caption on a window that is not a popup: WM_GETMINMAXINFO's track
     // sizes bound its size.
     bool HasTrackLimits() const
     {
         return IsTopLevel() &&
-               ((m_style & WS_THICKFRAME) || ((m_style & WS_CAPTION) == WS_CAPTION && !(m_style & WS_POPUP)));
+               ((mStyle & WS_THICKFRAME) || ((mStyle & WS_CAPTION) == WS_CAPTION && !(mStyle & WS_POPUP)));
     }
     // The client area's offsets inside the window rectangle.
     RECT NonClientInsets() const;
@@ -316,33 +316,33 @@ private:
     static void ActivateInternal(CWnd* target, WORD state);
     void ChooseNewActiveWindow();
 
-    int m_id = 0;
-    DWORD m_style = 0;
-    DWORD m_exStyle = 0;
-    HWND m_parent;
-    HWND m_owner;
-    std::vector<HWND> m_children;  // z-order, topmost first
-    RECT m_rect;
-    RECT m_restoreRect;  // the normal place while maximized
-    RECT m_lastClient;   // the client area last reported, in the parent's client coordinates
-    bool m_visible = false;
-    bool m_enabled = true;
-    bool m_messageOnly = false;
-    bool m_needsPaint = false;
-    bool m_eraseOnPaint = false;
-    RECT m_updateRect;
-    std::string m_text;
-    std::string m_className;
-    int m_dispatchDepth = 0;
-    bool m_deletePending = false;
-    ScrollState m_scroll[3];  // SB_HORZ, SB_VERT, SB_CTL
-    HFONT m_font;
-    HMENU m_menuBar;
-    mutable std::unique_ptr<CFont> m_fontObject;
+    int mId = 0;
+    DWORD mStyle = 0;
+    DWORD mExStyle = 0;
+    HWND mParent;
+    HWND mOwner;
+    std::vector<HWND> mChildren;  // z-order, topmost first
+    RECT mRect;
+    RECT mRestoreRect;  // the normal place while maximized
+    RECT mLastClient;   // the client area last reported, in the parent's client coordinates
+    bool mVisible = false;
+    bool mEnabled = true;
+    bool mMessageOnly = false;
+    bool mNeedsPaint = false;
+    bool mEraseOnPaint = false;
+    RECT mUpdateRect;
+    std::string mText;
+    std::string mClassName;
+    int mDispatchDepth = 0;
+    bool mDeletePending = false;
+    ScrollState mScroll[3];  // SB_HORZ, SB_VERT, SB_CTL
+    HFONT mFont;
+    HMENU mMenuBar;
+    mutable std::unique_ptr<CFont> mFontObject;
     // The message being handled, for Default().
-    UINT m_lastMessage = 0;
-    WPARAM m_lastWParam = 0;
-    LPARAM m_lastLParam = 0;
+    UINT mLastMessage = 0;
+    WPARAM mLastWParam = 0;
+    LPARAM mLastLParam = 0;
 };
 
 // The scroll-bar control (SB_CTL) as WM_HSCROLL and WM_VSCROLL name it.

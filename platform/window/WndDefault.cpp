@@ -30,7 +30,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: return DefaultClose();
     case WM_SETTEXT: return DefaultSetText(reinterpret_cast<const char*>(lParam));
     case WM_GETTEXT: return DefaultGetText(static_cast<size_t>(wParam), reinterpret_cast<char*>(lParam));
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(m_text.size());
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(mText.size());
     case WM_NCHITTEST: return DefaultNcHitTest(CPoint(lParam));
     case WM_MOUSEACTIVATE: return DefaultMouseActivate(wParam, lParam);
     case WM_SETCURSOR: return DefaultSetCursor(wParam, lParam);
@@ -40,7 +40,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGED: return DefaultWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_SETFONT:
         return DefaultSetFont(HFONT(static_cast<uint32_t>(wParam)), LOWORD(static_cast<uintptr_t>(lParam)) != 0);
-    case WM_GETFONT: return static_cast<LRESULT>(m_font.id);
+    case WM_GETFONT: return static_cast<LRESULT>(mFont.id);
     case WM_PAINT: return DefaultPaint();
     case WM_ERASEBKGND: return DefaultEraseBackground(HDC(static_cast<uint32_t>(wParam)));
     default: return 0;
@@ -55,8 +55,8 @@ LRESULT CWnd::DefaultClose()
 
 LRESULT CWnd::DefaultSetText(const char* text)
 {
-    m_text = text ? text : "";
-    platform::Presence().SetTitle(this, m_text);
+    mText = text ? text : "";
+    platform::Presence().SetTitle(this, mText);
     return TRUE;
 }
 
@@ -64,8 +64,8 @@ LRESULT CWnd::DefaultGetText(size_t size, char* out) const
 {
     if (!out || size == 0)
         return 0;
-    const size_t n = std::min(size - 1, m_text.size());
-    std::memcpy(out, m_text.data(), n);
+    const size_t n = std::min(size - 1, mText.size());
+    std::memcpy(out, mText.data(), n);
     out[n] = '\0';
     return static_cast<LRESULT>(n);
 }
@@ -82,8 +82,8 @@ LRESULT CWnd::DefaultNcHitTest(POINT screenPoint) const
     GetClientRect(&client);
     if (client.PtInRect(p))
         return HTCLIENT;
-    const int barW = (m_style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-    const int barH = (m_style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    const int barW = (mStyle & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int barH = (mStyle & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     if (CRect(client.right, 0, client.right + barW, client.bottom).PtInRect(p))
         return HTVSCROLL;
     if (CRect(0, client.bottom, client.right, client.bottom + barH).PtInRect(p))
@@ -93,11 +93,11 @@ LRESULT CWnd::DefaultNcHitTest(POINT screenPoint) const
     const int wy = p.y + in.top;
     if (const int edge = FrameEdgeHit(wx, wy, window.Width(), window.Height()))
         return edge;
-    const int menuH = m_menuBar && !(m_style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
+    const int menuH = mMenuBar && !(mStyle & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0;
     if (menuH && p.y < 0 && p.y >= -menuH)
         return HTMENU;
-    if ((m_style & WS_CAPTION) == WS_CAPTION) {
-        const int captionH = GetSystemMetrics((m_exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    if ((mStyle & WS_CAPTION) == WS_CAPTION) {
+        const int captionH = GetSystemMetrics((mExStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
         const int captionTop = in.top - menuH - captionH;
         if (wy >= captionTop && wy < captionTop + captionH)
             return HTCAPTION;
@@ -108,7 +108,7 @@ LRESULT CWnd::DefaultNcHitTest(POINT screenPoint) const
 // The sizing edge or corner under a window-relative point of a window with a sizing frame; 0 elsewhere.
 int CWnd::FrameEdgeHit(int x, int y, int width, int height) const
 {
-    const int frame = (m_style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
+    const int frame = (mStyle & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : 0;
     if (!frame)
         return 0;
     const bool left = x < frame, right = x >= width - frame;
@@ -127,7 +127,7 @@ int CWnd::FrameEdgeHit(int x, int y, int width, int height) const
 // A child asks its parent first; the first nonzero answer counts.
 LRESULT CWnd::DefaultMouseActivate(WPARAM wParam, LPARAM lParam)
 {
-    if (CWnd* p = (m_style & WS_CHILD) ? TreeParent() : nullptr)
+    if (CWnd* p = (mStyle & WS_CHILD) ? TreeParent() : nullptr)
         if (LRESULT answer = p->SendMessage(WM_MOUSEACTIVATE, wParam, lParam))
             return answer;
     return MA_ACTIVATE;
@@ -135,10 +135,10 @@ LRESULT CWnd::DefaultMouseActivate(WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefaultSetCursor(WPARAM wParam, LPARAM lParam)
 {
-    if (CWnd* p = (m_style & WS_CHILD) ? TreeParent() : nullptr)
+    if (CWnd* p = (mStyle & WS_CHILD) ? TreeParent() : nullptr)
         if (p->SendMessage(WM_SETCURSOR, wParam, lParam))
             return TRUE;
-    if (!(m_style & WS_CHILD) && platform::WaitCursorCount() > 0) {
+    if (!(mStyle & WS_CHILD) && platform::WaitCursorCount() > 0) {
         ::SetCursor(LoadCursor(HINSTANCE(), IDC_WAIT));
         return TRUE;
     }
@@ -201,7 +201,7 @@ LRESULT CWnd::DefaultWindowPosChanged(const WINDOWPOS* pos)
 
 LRESULT CWnd::DefaultSetFont(HFONT font, bool redraw)
 {
-    m_font = font;
+    mFont = font;
     if (redraw)
         Invalidate();
     return 0;

@@ -31,14 +31,14 @@ bool IsTopmost(HWND h)
 
 RECT CWnd::NonClientInsets() const
 {
-    if (m_messageOnly)
+    if (mMessageOnly)
         return RECT{};
     RECT r{};
-    AdjustWindowRectEx(&r, m_style, (m_menuBar && !(m_style & WS_CHILD)) ? TRUE : FALSE, m_exStyle);
+    AdjustWindowRectEx(&r, mStyle, (mMenuBar && !(mStyle & WS_CHILD)) ? TRUE : FALSE, mExStyle);
     RECT in{-r.left, -r.top, r.right, r.bottom};
-    if (m_style & WS_VSCROLL)
+    if (mStyle & WS_VSCROLL)
         in.right += GetSystemMetrics(SM_CXVSCROLL);
-    if (m_style & WS_HSCROLL)
+    if (mStyle & WS_HSCROLL)
         in.bottom += GetSystemMetrics(SM_CYHSCROLL);
     return in;
 }
@@ -46,12 +46,12 @@ RECT CWnd::NonClientInsets() const
 POINT CWnd::ClientOrigin() const
 {
     const RECT in = NonClientInsets();
-    return POINT{m_rect.left + in.left, m_rect.top + in.top};
+    return POINT{mRect.left + in.left, mRect.top + in.top};
 }
 
 void CWnd::GetWindowRect(RECT* rect) const
 {
-    *rect = m_rect;
+    *rect = mRect;
     if (CWnd* p = TreeParent())
         p->ClientToScreen(rect);
 }
@@ -63,8 +63,7 @@ void CWnd::GetClientRect(RECT* rect) const
         return;
     }
     const RECT in = NonClientInsets();
-    *rect =
-        RECT{0, 0, std::max(0, Width(m_rect) - in.left - in.right), std::max(0, Height(m_rect) - in.top - in.bottom)};
+    *rect = RECT{0, 0, std::max(0, Width(mRect) - in.left - in.right), std::max(0, Height(mRect) - in.top - in.bottom)};
 }
 
 void CWnd::ClientToScreen(POINT* point) const
@@ -118,7 +117,7 @@ MINMAXINFO CWnd::QueryMinMaxInfo()
     const RECT work = platform::WorkArea();
     // A maximized window's frame lies just outside the work area.
     RECT frame{};
-    AdjustWindowRectEx(&frame, m_style, FALSE, 0);
+    AdjustWindowRectEx(&frame, mStyle, FALSE, 0);
     const LONG bx = -frame.left;
     const LONG by = frame.bottom;
     MINMAXINFO info;
@@ -138,10 +137,10 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     WINDOWPOS wp;
     wp.hwnd = self;
     wp.hwndInsertAfter = insertAfter ? insertAfter->m_hWnd : HWND_TOP;
-    wp.x = (flags & SWP_NOMOVE) ? m_rect.left : x;
-    wp.y = (flags & SWP_NOMOVE) ? m_rect.top : y;
-    wp.cx = (flags & SWP_NOSIZE) ? Width(m_rect) : cx;
-    wp.cy = (flags & SWP_NOSIZE) ? Height(m_rect) : cy;
+    wp.x = (flags & SWP_NOMOVE) ? mRect.left : x;
+    wp.y = (flags & SWP_NOMOVE) ? mRect.top : y;
+    wp.cx = (flags & SWP_NOSIZE) ? Width(mRect) : cx;
+    wp.cy = (flags & SWP_NOSIZE) ? Height(mRect) : cy;
     wp.flags = flags;
     if (!(flags & SWP_NOSENDCHANGING)) {
         SendMessage(WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
@@ -149,22 +148,22 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
             return FALSE;
     }
     flags = wp.flags;
-    const RECT oldRect = m_rect;
-    RECT rect = m_rect;
+    const RECT oldRect = mRect;
+    RECT rect = mRect;
     if (!(flags & SWP_NOMOVE))
-        rect = RECT{wp.x, wp.y, wp.x + Width(m_rect), wp.y + Height(m_rect)};
+        rect = RECT{wp.x, wp.y, wp.x + Width(mRect), wp.y + Height(mRect)};
     if (!(flags & SWP_NOSIZE)) {
         rect.right = rect.left + std::max(wp.cx, 0);
         rect.bottom = rect.top + std::max(wp.cy, 0);
     }
     if (!(flags & SWP_NOZORDER))
         PlaceInZOrder(wp.hwndInsertAfter);
-    m_rect = rect;
+    mRect = rect;
     if (!IsZoomed() && !IsIconic())
-        m_restoreRect = rect;
+        mRestoreRect = rect;
     platform::Presence().SetGeometry(this);
     if (flags & SWP_FRAMECHANGED)
-        for (HWND child : m_children)
+        for (HWND child : mChildren)
             if (CWnd* c = WindowTable::Find(child))
                 platform::Presence().SetGeometry(c);
 
@@ -177,29 +176,29 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     done.y = rect.top;
     done.cx = Width(rect);
     done.cy = Height(rect);
-    const bool clientMoved = newClient.left != m_lastClient.left || newClient.top != m_lastClient.top;
-    const bool clientSized = Width(newClient) != Width(m_lastClient) || Height(newClient) != Height(m_lastClient);
+    const bool clientMoved = newClient.left != mLastClient.left || newClient.top != mLastClient.top;
+    const bool clientSized = Width(newClient) != Width(mLastClient) || Height(newClient) != Height(mLastClient);
     if (!clientMoved)
         done.flags |= SWP_NOCLIENTMOVE;
     if (!clientSized)
         done.flags |= SWP_NOCLIENTSIZE;
-    m_lastClient = newClient;
+    mLastClient = newClient;
 
-    if ((flags & SWP_SHOWWINDOW) && !m_visible && !m_messageOnly) {
-        m_visible = true;
-        m_style |= WS_VISIBLE;
+    if ((flags & SWP_SHOWWINDOW) && !mVisible && !mMessageOnly) {
+        mVisible = true;
+        mStyle |= WS_VISIBLE;
         platform::Presence().SetVisible(this, true, (flags & SWP_NOACTIVATE) != 0);
         Invalidate();
-    } else if ((flags & SWP_HIDEWINDOW) && m_visible) {
-        m_visible = false;
-        m_style &= ~WS_VISIBLE;
+    } else if ((flags & SWP_HIDEWINDOW) && mVisible) {
+        mVisible = false;
+        mStyle &= ~WS_VISIBLE;
         platform::Presence().SetVisible(this, false, false);
         if (CWnd* p = TreeParent())
             p->InvalidateRect(&oldRect, TRUE);
         if (Globals().active == self)
             ChooseNewActiveWindow();
     }
-    if (!(flags & SWP_NOACTIVATE) && IsTopLevel() && m_visible && Globals().active != self)
+    if (!(flags & SWP_NOACTIVATE) && IsTopLevel() && mVisible && Globals().active != self)
         ActivateInternal(this, WA_ACTIVE);
     if (!IsWindow(self))
         return TRUE;
@@ -208,7 +207,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         return TRUE;
     if (clientSized || (flags & SWP_FRAMECHANGED))
         Invalidate();
-    if (CWnd* p = TreeParent(); p && m_visible && !(oldRect == rect))
+    if (CWnd* p = TreeParent(); p && mVisible && !(oldRect == rect))
         p->InvalidateRect(&oldRect, TRUE);
     return TRUE;
 }
@@ -223,9 +222,9 @@ void CWnd::ApplyMaximize(bool maximize)
 {
     if (maximize) {
         if (!IsIconic() && !IsZoomed())
-            m_restoreRect = m_rect;
+            mRestoreRect = mRect;
         const MINMAXINFO info = QueryMinMaxInfo();
-        m_style = (m_style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+        mStyle = (mStyle | WS_MAXIMIZE) & ~WS_MINIMIZE;
         const LONG w = std::min(info.ptMaxSize.x, info.ptMaxTrackSize.x);
         const LONG h = std::min(info.ptMaxSize.y, info.ptMaxTrackSize.y);
         platform::Presence().SetWindowState(this);
@@ -233,8 +232,8 @@ void CWnd::ApplyMaximize(bool maximize)
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return;
     }
-    const RECT restore = m_restoreRect;
-    m_style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+    const RECT restore = mRestoreRect;
+    mStyle &= ~(WS_MAXIMIZE | WS_MINIMIZE);
     platform::Presence().SetWindowState(this);
     SetWindowPos(nullptr, restore.left, restore.top, Width(restore), Height(restore),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
@@ -242,20 +241,20 @@ void CWnd::ApplyMaximize(bool maximize)
 
 void CWnd::PlaceInZOrder(HWND after)
 {
-    if (m_messageOnly || !m_hWnd)
+    if (mMessageOnly || !m_hWnd)
         return;
     CWnd* parent = TreeParent();
-    std::vector<HWND>& list = parent ? parent->m_children : Globals().topLevels;
+    std::vector<HWND>& list = parent ? parent->mChildren : Globals().topLevels;
     const bool topLevel = parent == nullptr;
-    const DWORD exBefore = m_exStyle;
+    const DWORD exBefore = mExStyle;
     std::erase(list, m_hWnd);
     if (topLevel) {
         if (after == HWND_TOPMOST)
-            m_exStyle |= WS_EX_TOPMOST;
+            mExStyle |= WS_EX_TOPMOST;
         else if (after == HWND_NOTOPMOST || after == HWND_BOTTOM)
-            m_exStyle &= ~WS_EX_TOPMOST;
+            mExStyle &= ~WS_EX_TOPMOST;
     }
-    const bool topmost = topLevel && (m_exStyle & WS_EX_TOPMOST);
+    const bool topmost = topLevel && (mExStyle & WS_EX_TOPMOST);
     // Topmost windows stay above the others.
     size_t firstNormal = 0;
     if (topLevel)
@@ -276,14 +275,14 @@ void CWnd::PlaceInZOrder(HWND after)
         // Owned windows stay above their owner, in their order.
         std::vector<HWND> ownedBelow;
         for (size_t i = pos + 1; i < list.size(); ++i)
-            if (CWnd* w = WindowTable::Find(list[i]); w && w->m_owner == m_hWnd)
+            if (CWnd* w = WindowTable::Find(list[i]); w && w->mOwner == m_hWnd)
                 ownedBelow.push_back(list[i]);
         for (HWND h : ownedBelow)
             std::erase(list, h);
         auto self = std::find(list.begin(), list.end(), m_hWnd);
         list.insert(self, ownedBelow.begin(), ownedBelow.end());
     }
-    if (exBefore != m_exStyle)
+    if (exBefore != mExStyle)
         platform::Presence().ApplyExStyle(this);
     platform::Presence().Restack(this);
 }
@@ -301,14 +300,14 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
             parent->ScreenToClient(&area);
         }
     } else {
-        CWnd* owner = alternateOwner ? alternateOwner : WindowTable::Find(m_owner);
+        CWnd* owner = alternateOwner ? alternateOwner : WindowTable::Find(mOwner);
         if (owner && owner->IsWindowVisible() && !owner->IsIconic())
             owner->GetWindowRect(&area);
         else
             area = work;
     }
-    const int w = Width(m_rect);
-    const int h = Height(m_rect);
+    const int w = Width(mRect);
+    const int h = Height(mRect);
     int x = area.left + (Width(area) - w) / 2;
     int y = area.top + (Height(area) - h) / 2;
     if (!parent) {
@@ -321,10 +320,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner)
 
 void CWnd::CalcWindowRect(RECT* clientRect, UINT adjustType)
 {
-    DWORD exStyle = m_exStyle;
+    DWORD exStyle = mExStyle;
     if (adjustType == adjustBorder)
         exStyle &= ~WS_EX_CLIENTEDGE;
-    AdjustWindowRectEx(clientRect, m_style, FALSE, exStyle);
+    AdjustWindowRectEx(clientRect, mStyle, FALSE, exStyle);
 }
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
