@@ -1,6 +1,7 @@
 #include "platform/window/qt/WidgetBridge.h"
 
 #include "platform/resource/Cursor.h"
+#include "platform/resource/SystemCursors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Caret.h"
 #include "platform/window/Activation.h"
@@ -82,19 +83,19 @@ QPoint ClientOffset(const CWnd* wnd)
 Qt::CursorShape ShapeOf(UINT systemId)
 {
     switch (systemId) {
-    case 32513: return Qt::IBeamCursor;
-    case 32514: return Qt::WaitCursor;
-    case 32515: return Qt::CrossCursor;
-    case 32516: return Qt::UpArrowCursor;
-    case 32642: return Qt::SizeFDiagCursor;
-    case 32643: return Qt::SizeBDiagCursor;
-    case 32644: return Qt::SizeHorCursor;
-    case 32645: return Qt::SizeVerCursor;
-    case 32646: return Qt::SizeAllCursor;
-    case 32648: return Qt::ForbiddenCursor;
-    case 32649: return Qt::PointingHandCursor;
-    case 32650: return Qt::BusyCursor;
-    case 32651: return Qt::WhatsThisCursor;
+    case kCursorIBeam: return Qt::IBeamCursor;
+    case kCursorWait: return Qt::WaitCursor;
+    case kCursorCross: return Qt::CrossCursor;
+    case kCursorUpArrow: return Qt::UpArrowCursor;
+    case kCursorSizeNwse: return Qt::SizeFDiagCursor;
+    case kCursorSizeNesw: return Qt::SizeBDiagCursor;
+    case kCursorSizeWe: return Qt::SizeHorCursor;
+    case kCursorSizeNs: return Qt::SizeVerCursor;
+    case kCursorSizeAll: return Qt::SizeAllCursor;
+    case kCursorNo: return Qt::ForbiddenCursor;
+    case kCursorHand: return Qt::PointingHandCursor;
+    case kCursorAppStarting: return Qt::BusyCursor;
+    case kCursorHelp: return Qt::WhatsThisCursor;
     default: return Qt::ArrowCursor;
     }
 }
