@@ -299,4 +299,39 @@ TEST(LayoutEngine, ProgressEndsWithOneHundredAndForgetsTheWindow)
     progress.DestroyWindow();
 }
 
+// Found by the layout fuzz target: after a relayout from a middle line, mixed right-to-left and
+// number text ends with a line table other than a whole layout's. Disabled until the converging
+// relayout is mended.
+TEST(LayoutEngine, DISABLED_RelayoutFromAMiddleLineMatchesAWholeLayout)
+{
+    struct Case {
+        int width;
+        int alignment;
+        std::vector<char16_t> units;  // NULs included
+    };
+    const Case cases[] = {
+        {10, 0, {0x0001, 0x0000, 0x0000, 0x0100, 0x0000, 0x0000, 0x0000, 0x002C}},
+        {42, 1, {0x05D0, 0x05D0, 0x1ECC, 0x0001, 0x0000, 0x2000, 0xFE7E, 0x0017, 0x0025, 0x002C}},
+        {42, 1, {0xD120, 0x05D0, 0x000A, 0x0032, 0x002E, 0x0035, 0x002E, 0x0035, 0x0025, 0x002C}},
+        {42, 1, {0x05D0, 0x0020, 0x05D1, 0x200A, 0x0031, 0x0032, 0x0B2E, 0x0041, 0x0025, 0x002C}},
+        {42, 3, {0xFFFF, 0xFFFF, 0xFFFF, 0x00FF, 0x0031, 0x0032, 0x002E, 0x0035, 0x0025, 0x002C}},
+    };
+    for (const Case& c : cases) {
+        const std::u16string text(c.units.begin(), c.units.end());
+        PlainTextTools tools(text);
+        tools.SetAlignment(c.alignment);
+        const RECT area{0, 0, c.width, 200};
+        tools.LayoutAll(area, 16);
+        const int32_t count = tools.GetLineCount();
+        ASSERT_GT(count, 2);
+        tools.LayoutFrom(count / 2, area, 16);
+        PlainTextTools whole(text);
+        whole.SetAlignment(c.alignment);
+        whole.LayoutAll(area, 16);
+        ASSERT_EQ(whole.GetLineCount(), tools.GetLineCount()) << "width " << c.width;
+        for (int32_t i = 0; i < whole.GetLineCount(); ++i)
+            EXPECT_EQ(whole.GetLineEntry(i)->start, tools.GetLineEntry(i)->start) << "line " << i;
+    }
+}
+
 }  // namespace
