@@ -1,7 +1,8 @@
 // What the web client asks of its dialogs while it logs a learner on: the please-wait notice of
 // the first login and registration, the proxy credentials after a refusal, and the choice of a
-// language pair. The dialogs implement it; tests answer it directly. Without one installed the
-// client shows nothing, takes no credentials and gets no language pair.
+// language pair. StandardWebDialogs implements it with the real dialogs, which every client uses
+// unless another is set; with none set the client shows nothing, takes no credentials and gets no
+// language pair.
 #pragma once
 
 #include "web/CodeNameItem.h"

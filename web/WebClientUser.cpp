@@ -5,8 +5,8 @@
 #include "foundation/UnicodeString.h"
 #include "foundation/UtfConversion.h"
 #include "platform/ini/PrivateProfile.h"
-#include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
+#include "web/ResourceText.h"
 #include "web/UrlEncoding.h"
 #include "web/WebClientDialogs.h"
 #include "web/WebClientWnd.h"
@@ -17,19 +17,9 @@
 
 namespace {
 
-constexpr UINT IDS_CLASS_REFUSED_TITLE = 35630;
-constexpr UINT IDS_CLASS_REFUSED_TEXT = 35628;
-constexpr UINT IDS_CLASS_REFUSED_HINT = 35629;
 constexpr int kLoginTriesAfterRegistration = 5;
 constexpr int kLanguagePairRoom = 5;
 constexpr int kNameRoom = 200;
-
-std::string LoadText(UINT id)
-{
-    std::array<char, 1024> text{};
-    AfxLoadString(id, text.data(), static_cast<UINT>(text.size()));
-    return text.data();
-}
 
 std::string Upper(std::string text)
 {
@@ -162,9 +152,7 @@ int WebClientWnd::CreateNewUser()
         ClosePleaseWait();
         if (status != 452)
             break;
-        const std::string text = LoadText(IDS_CLASS_REFUSED_TITLE) + "\n\n" + LoadText(IDS_CLASS_REFUSED_TEXT) +
-                                 LoadText(IDS_CLASS_REFUSED_HINT);
-        AfxMessageBox(text.c_str(), MB_OK);
+        AfxMessageBox(web::PairRefusedMessage().c_str(), MB_OK);
         WritePrivateProfileString(mUserName.c_str(), "LangPair", "", UserIniPath().c_str());
         if (mLearnerClasses.Get('F'))
             mLearnerClasses.RemoveCurrent();

@@ -12,7 +12,7 @@
 #include "platform/window/WndClass.h"
 #include "sound/SoundMessages.h"
 #include "web/UrlEncoding.h"
-#include "web/WebClientDialogs.h"
+#include "web/StandardWebDialogs.h"
 #include "web/WebMessages.h"
 
 #include <array>
@@ -49,7 +49,7 @@ const char* LocaleOfLanguage(char letter)
 
 }  // namespace
 
-WebClientWnd::WebClientWnd() = default;
+WebClientWnd::WebClientWnd() : mOwnDialogs(std::make_unique<StandardWebDialogs>()), mDialogs(mOwnDialogs.get()) {}
 
 WebClientWnd::~WebClientWnd()
 {
@@ -80,6 +80,12 @@ BOOL WebClientWnd::DestroyWindow()
 WebClientWnd::InterfaceLanguage WebClientWnd::GetInterfaceLanguage() const
 {
     return {InterfaceLanguageCode(), GetResourceLanguageId()};
+}
+
+void WebClientWnd::OpenHelp(int topic) const
+{
+    if (mHelpOpener)
+        mHelpOpener(topic);
 }
 
 std::string WebClientWnd::UserIniPath() const { return GetAppDirectory() + kUserIniName; }

@@ -15,6 +15,8 @@
 #include "web/CodeNameItem.h"
 #include "web/ReplyParsers.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +43,12 @@ public:
     // Makes the hidden child window under the main frame.
     bool CreateClient(CWnd* parent);
     BOOL DestroyWindow() override;
-    // The dialogs the logon asks (not owned); null: none.
+    // The dialogs the logon asks: the client's own real dialogs unless others are set (not owned;
+    // null: none).
     void SetDialogs(WebClientDialogs* dialogs) { mDialogs = dialogs; }
+    // The program's help at a topic; the application sets how it is opened.
+    void SetHelpOpener(std::function<void(int topic)> opener) { mHelpOpener = std::move(opener); }
+    void OpenHelp(int topic) const;
 
     // Keeps the connection data and opens the Internet session once per run. The server text is
     // "host", "host:port" or either after "https://". False when no session is usable.
@@ -109,6 +115,8 @@ public:
     HWND GetReplyWindow() const { return mReplyWindow; }
     HWND GetSoundWindow() const { return mSoundWindow; }
     TitleList* GetTitleCatalog() const { return mCatalog; }
+    // The interface language's three-letter code ("Eng").
+    std::string GetInterfaceCode() const { return GetInterfaceLanguage().code; }
     // The path of the per-user INI file "QVUser.ini" in the program folder.
     std::string UserIniPath() const;
 
@@ -144,7 +152,9 @@ private:
     CodeNameList mLearnerClasses;
     bool mFirstTimeUser = false;
     bool mWatchdogOff = false;
+    std::unique_ptr<WebClientDialogs> mOwnDialogs;
     WebClientDialogs* mDialogs = nullptr;
+    std::function<void(int topic)> mHelpOpener;
     bool mPleaseWaitShown = false;
     bool mFirstLogin = true;
     bool mFirstRegistration = true;

@@ -95,6 +95,25 @@ protected:
         return lines;
     }
     std::string Line(const std::string& object) const { return "GET " + object + " HTTP/1.0"; }
+    // A login of "ann" through `proxy` that asked for credentials once: the proxy saw the login
+    // twice, with the credentials the second time only; the server saw them in no form.
+    void ExpectOnlyTheProxySawTheCredentials(const ProtocolServer& proxy, const std::string& credentials,
+                                             const std::vector<std::string>& secrets) const
+    {
+        const std::vector<std::string> seen = proxy.Requests();
+        ASSERT_GE(seen.size(), 2u);
+        const std::string login = "GET http://" + mServer.Address() + "/servlet/User?login&client=Sg&username=ann";
+        EXPECT_EQ(seen[0].rfind(login, 0), 0u);
+        EXPECT_EQ(seen[0].find("Proxy-Authorization"), std::string::npos);
+        EXPECT_EQ(seen[1].rfind(login, 0), 0u);
+        EXPECT_NE(seen[1].find("\r\nProxy-Authorization: " + credentials + "\r\n"), std::string::npos);
+        EXPECT_EQ(RequestLines(mServer)[0], Line("/servlet/User?login&client=Sg&username=ann&password=pw"));
+        for (const std::string& request : mServer.Requests()) {
+            EXPECT_EQ(request.find("Proxy-Authorization"), std::string::npos);
+            for (const std::string& secret : secrets)
+                EXPECT_EQ(request.find(secret), std::string::npos) << secret;
+        }
+    }
 
     testsupport::TempFolder mFolder;
     CWnd mParent;

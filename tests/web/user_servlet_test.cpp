@@ -103,21 +103,9 @@ TEST_F(UserServletTest, ProxyDialogThenTwoLoginsAndOnlyTheProxySeesTheCredential
     ASSERT_EQ(mClient->Login(), 200);
     EXPECT_EQ(mDialogs.proxyAsked, 1);
 
-    const std::vector<std::string> seen = proxy.Requests();
-    ASSERT_GE(seen.size(), 2u);
-    const std::string login = "GET http://" + mServer.Address() + "/servlet/User?login&client=Sg&username=ann";
-    EXPECT_EQ(seen[0].rfind(login, 0), 0u);
-    EXPECT_EQ(seen[0].find("Proxy-Authorization"), std::string::npos);
-    EXPECT_EQ(seen[1].rfind(login, 0), 0u);
-    EXPECT_NE(seen[1].find(std::string("\r\nProxy-Authorization: ") + kProxyCredentials + "\r\n"), std::string::npos);
-    // The server saw one login, and the credentials in no form.
-    EXPECT_EQ(RequestLines(mServer)[0], Line("/servlet/User?login&client=Sg&username=ann&password=pw"));
+    ExpectOnlyTheProxySawTheCredentials(proxy, kProxyCredentials, {"s3cret", "proxyuser", "cHJveHl1c2VyOnMzY3JldA"});
+    // The server saw one login and the two user-class requests.
     EXPECT_EQ(RequestLines(mServer).size(), 3u);
-    for (const std::string& request : mServer.Requests()) {
-        EXPECT_EQ(request.find("s3cret"), std::string::npos);
-        EXPECT_EQ(request.find("cHJveHl1c2VyOnMzY3JldA"), std::string::npos);
-        EXPECT_EQ(request.find("proxyuser"), std::string::npos);
-    }
     EXPECT_EQ(ShownTexts().find("s3cret"), std::string::npos);
 }
 

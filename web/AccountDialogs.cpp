@@ -1,0 +1,129 @@
+#include "web/AccountDialogs.h"
+
+#include "platform/dialog/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "web/ResourceText.h"
+#include "web/WebClientWnd.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT IDS_PASSWORD_REFUSED = 35709;
+constexpr UINT IDS_OFFLINE_NOTICE_1 = 35645;
+constexpr UINT IDS_OFFLINE_NOTICE_2 = 35646;
+constexpr UINT IDS_OFFLINE_NOTICE_3 = 35647;
+
+}  // namespace
+
+// ---- ChangePasswordDlg ----
+
+ChangePasswordDlg::ChangePasswordDlg(CWnd* parent, const WebClientWnd& client)
+    : CDialog(kTemplate, parent), mClient(client)
+{
+}
+
+void ChangePasswordDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_CONFIRM_PASSWORD, mConfirmPassword);
+    DDX_Text(dx, IDC_NEW_PASSWORD, mNewPassword);
+    DDX_Text(dx, IDC_CURRENT_PASSWORD, mCurrentPassword);
+    DDX_Text(dx, IDC_USER_NAME, mUserName);
+}
+
+BOOL ChangePasswordDlg::OnInitDialog()
+{
+    // The current password is typed by the learner, never filled in.
+    mCurrentPassword.clear();
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_NEW_PASSWORD));
+    return FALSE;
+}
+
+void ChangePasswordDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    if (!mClient.IsCurrentPassword(mCurrentPassword)) {
+        MessageBeep(MB_ICONWARNING);
+        GotoDlgCtrl(GetDlgItem(IDC_CURRENT_PASSWORD));
+        return;
+    }
+    if (mNewPassword.empty() || mNewPassword != mConfirmPassword) {
+        MessageBeep(MB_ICONWARNING);
+        GotoDlgCtrl(GetDlgItem(IDC_NEW_PASSWORD));
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+int ChangeLearnerPassword(WebClientWnd& client)
+{
+    ChangePasswordDlg dialog(nullptr, client);
+    dialog.SetUserName(client.GetUserName());
+    if (dialog.DoModal() != IDOK) {
+        MessageBeep(MB_OK);
+        return 0;
+    }
+    const int status = client.ChangePassword(client.GetUserName(), "", dialog.GetNewPassword());
+    if (status == 200)
+        return status;
+    const std::string format = web::LoadResourceText(IDS_PASSWORD_REFUSED);
+    std::string text(format.size() + 16, '\0');
+    text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), format.c_str(), status)));
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return status;
+}
+
+// ---- ProxyAuthDlg ----
+
+void ProxyAuthDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Text(dx, IDC_PROXY_PASSWORD, mPassword);
+    DDX_Text(dx, IDC_PROXY_DOMAIN, mDomain);
+    DDX_Text(dx, IDC_PROXY_USER, mUser);
+}
+
+BOOL ProxyAuthDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    GotoDlgCtrl(GetDlgItem(IDC_PROXY_USER));
+    return FALSE;
+}
+
+// ---- OfflineNoticeDlg ----
+
+void OfflineNoticeDlg::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, IDC_DECLINE, mDecline); }
+
+BOOL OfflineNoticeDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_EXPLANATION,
+                   web::JoinResourceTexts({IDS_OFFLINE_NOTICE_1, IDS_OFFLINE_NOTICE_2, IDS_OFFLINE_NOTICE_3}).c_str());
+    return TRUE;
+}
+
+void OfflineNoticeDlg::OnOK()
+{
+    UpdateData(TRUE);
+    EndDialog(IDOK);
+}
+
+void OfflineNoticeDlg::OnCancel()
+{
+    UpdateData(TRUE);
+    EndDialog(IDCANCEL);
+}
+
+// ---- PleaseWaitDlg ----
+
+BEGIN_MESSAGE_MAP(PleaseWaitDlg, CDialog)
+ON_COMMAND(IDC_CANCEL_WAIT, OnCancel)
+END_MESSAGE_MAP()
+
+void PleaseWaitDlg::OnCancel()
+{
+    PostQuitMessage(0);
+    EndDialog(IDCANCEL);
+}
