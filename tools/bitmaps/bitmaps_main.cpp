@@ -2,9 +2,10 @@
 // bitmap file the program names, and the fallback "MissingBitmap.bmp" whose colour table is the
 // program's palette. All pictures are 8-bit and share that palette; palette index 15 is the
 // background that the buttons replace by the colour under them. A picture shows a label taken
-// from its name (check and radio pictures show a box or a circle), and each state looks different:
-// normal (raised light face), pressed (sunk dark face, label moved by one), grey, disabled (dim
-// label), checked (blue face) and focus (dotted frame).
+// from its name (check and radio pictures show a box or a circle; a panel's folder shows none, its
+// caption is the program's), and each state looks different: normal (raised light face), pressed
+// (sunk dark face, label moved by one), grey, disabled (dim label), checked (blue face) and focus
+// (dotted frame).
 //
 // Usage: mt_bitmaps OUTPUT_FOLDER
 #include "tools/bitmaps/BmpWriter.h"
@@ -455,14 +456,18 @@ Canvas DrawMark(Shape shape, State state, bool checkedName)
     return c;
 }
 
+constexpr int kHeaderWidth = 120;
+
 Canvas Draw(const std::string& base, State state)
 {
     const Shape shape = ShapeOf(base);
     if (shape != Shape::Label)
         return DrawMark(shape, state, Upper(base) == "CHECKED");
     const bool missing = base == "MissingBitmap";
-    const std::string label = missing ? "???" : LabelOf(base);
-    const int width = std::max(24, LabelWidth(label) + 10);
+    // A panel header's folder carries the panel's caption, drawn by the program: no label here.
+    const bool header = Upper(base).find("FOLDER_BTN") != std::string::npos;
+    const std::string label = missing ? "???" : header ? "" : LabelOf(base);
+    const int width = header ? kHeaderWidth : std::max(24, LabelWidth(label) + 10);
     Canvas c(width, 20);
     DrawFace(c, state);
     if (missing)

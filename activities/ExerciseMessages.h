@@ -1,0 +1,17 @@
+// The command and message numbers that the listen-and-speak exercise controls send: the answer
+// edit's check command and Ctrl report, the folding panels' fold notice and folder click, and the
+// command by which a control has the main window close the hint popup of the active screen.
+#pragma once
+
+#include "platform/windef.h"
+
+// WM_COMMAND to the main window: the active screen closes its hint popup.
+constexpr UINT ID_CLOSE_HINT_POPUP = 1323;
+// To the main window: the Ctrl key went down (lParam 1) or up (lParam 0) in the answer edit.
+constexpr UINT WM_EDIT_CONTROL_KEY_STATE = 1322;
+// WM_COMMAND to the exercise window: check the typed answer.
+constexpr UINT ID_CHECK_ANSWER = 202;
+// WM_COMMAND to a panel's parent: the panel was folded or opened.
+constexpr UINT ID_FOLD_STATE_CHANGED = 5209;
+// WM_COMMAND from a panel's folder button to the panel.
+constexpr UINT ID_FOLDER_CLICKED = 5215;
