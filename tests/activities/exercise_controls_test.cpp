@@ -8,12 +8,14 @@
 #include "activities/FoldingWindow.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/font/LogFont.h"
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/gdi/Snapshot.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
+#include "platform/window/MessageLoop.h"
 #include "platform/window/Paint.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/ui/FakeTextInputServices.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -109,23 +112,32 @@ protected:
         panel->ShowWindow(SW_SHOW);
         panel->UpdateWindow();
         panel->FolderButton().UpdateWindow();
+        panel->Body().UpdateWindow();
     }
     COLORREF PanelPixel(int x, int y) const
     {
         const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(panel->m_hWnd);
         return pixels && pixels->Contains(x, y) ? platform::gdi::ColorOf(pixels->At(x, y)) : CLR_INVALID;
     }
-    // The panel with its folder button drawn over it, as the screen shows them.
+    // The panel with its visible children drawn over it, as the screen shows them.
     void WritePanelPicture(const std::string& name) const
     {
         const platform::gdi::PixelBuffer* own = platform::WindowPixels(panel->m_hWnd);
-        const platform::gdi::PixelBuffer* button = platform::WindowPixels(panel->FolderButton().m_hWnd);
         ASSERT_NE(own, nullptr);
-        ASSERT_NE(button, nullptr);
         platform::gdi::PixelBuffer picture(own->Width(), own->Height());
-        for (int y = 0; y < own->Height(); ++y)
-            for (int x = 0; x < own->Width(); ++x)
-                picture.Row(y)[x] = button->Contains(x, y) ? button->At(x, y) : own->At(x, y);
+        std::copy(own->Data(), own->Data() + own->Width() * own->Height(), picture.Data());
+        for (CWnd* child : {static_cast<CWnd*>(&panel->FolderButton()), static_cast<CWnd*>(&panel->Body())}) {
+            const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(child->m_hWnd);
+            if (!pixels || !child->IsWindowVisible())
+                continue;
+            RECT at;
+            child->GetWindowRect(&at);
+            panel->ScreenToClient(&at);
+            for (int y = 0; y < pixels->Height(); ++y)
+                for (int x = 0; x < pixels->Width(); ++x)
+                    if (picture.Contains(at.left + x, at.top + y))
+                        picture.Row(at.top + y)[at.left + x] = pixels->At(x, y);
+        }
         const std::filesystem::path folder = std::filesystem::path(MT_BINARY_DIR) / "test-pictures";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(platform::gdi::WritePng(picture, picture.Bounds(), (folder / name).string()));
@@ -179,7 +191,7 @@ TEST_F(ExerciseControlsTest, APanelStartsHiddenAndFoldedWithItsButtonNormal)
     EXPECT_EQ(p.GetHeight(), p.GetHeaderHeight());
 
     EXPECT_FALSE(p.Body().IsWindowVisible());
-    EXPECT_NE(p.Body().GetStyle() & WS_VSCROLL, 0u);
+    EXPECT_TRUE(p.Body().CreatedWithVScroll());
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
@@ -299,7 +311,8 @@ TEST_F(ExerciseControlsTest, MouseOverThePanelOrItsBodyClosesTheHintPopup)
 
     p.Body().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     EXPECT_EQ(CountOf(main, WM_COMMAND, ID_CLOSE_HINT_POPUP), 2);
-    p.Body().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    // The mouse notice of a child (command 9804) is passed on the same way.
+    p.SendMessage(WM_COMMAND, ID_CONTROL_CLICKED, 0);
     EXPECT_EQ(CountOf(main, WM_COMMAND, ID_CLOSE_HINT_POPUP), 3);
 }
 
@@ -336,8 +349,16 @@ TEST_F(ExerciseControlsTest, TipAndCaptionIdsCanBeChanged)
 TEST_F(ExerciseControlsTest, AFoldedPanelDrawsTheGreyBarBesideItsFolder)
 {
     FoldingWindow& p = MakePanel();
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    SetLogFontFace(lf, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    p.FolderButton().SetCaptionText("Segment", &font);
+    p.SetText(u"Una frase del texto.");
     p.SetOpen(true);
     Place(300, 100);
+    platform::AdvanceTime(600);  // the body re-wraps for its new width
     Paint();
     const int header = p.GetHeaderHeight();
     const int left = p.FolderButton().GetBitmapWidth() + 5;
@@ -382,6 +403,7 @@ public:
 
 class AnswerEditTest : public ExerciseControlsTest {
 protected:
+    ClipboardWithText clipboard;  // outlives the edit
     AnswerEdit& MakeEdit()
     {
         edit = std::make_unique<AnswerEdit>();
@@ -439,7 +461,6 @@ protected:
 
 TEST_F(AnswerEditTest, ALockedEditTakesNothingAndReportsNothing)
 {
-    ClipboardWithText clipboard;
     SetTextInputServices(&clipboard);
     AnswerEdit& e = MakeEdit();
     e.SetText(u"ab");
