@@ -505,6 +505,10 @@ std::string ProtocolServer::Answer(const std::string& request)
         std::lock_guard lock(mMutex);
         return AnswerUser(ParseQuery(object), cookie);
     }
+    const std::size_t headEnd = request.find("\r\n\r\n");
+    const std::string body = headEnd == std::string::npos ? std::string() : request.substr(headEnd + 4);
+    if (const auto answer = mServlets.Answer(request.substr(0, firstBlank), object, body))
+        return Reply(answer->status, answer->body);
     return Reply(404, "");
 }
 

@@ -1,11 +1,14 @@
 // A protocol test server for the web client's tests, on the loopback interface. It answers the
-// user servlet over a small state (learners, their passwords and language pairs, the sessions),
+// user servlet over a small state (learners, their passwords and language pairs, the sessions)
+// and the title, media and list servlets over the state of ServletState.h,
 // records the bytes of every request it receives, and on demand misbehaves: the next replies can
 // be any bytes at all (a status, a redirect, a false Content-Length, garbage, a short body), a
 // stall that never answers, or a close without a word. Started as an HTTP proxy it forwards
 // absolute-URI requests and opens CONNECT tunnels, asking for credentials when told to. With TLS
 // it serves a certificate made when the test runs. Each server runs on a thread of its own.
 #pragma once
+
+#include "tests/web/ServletState.h"
 
 #include <atomic>
 #include <map>
@@ -72,6 +75,8 @@ public:
     bool HasUser(const std::string& name) const;
     // The user classes offered: code and UTF-8 name.
     void SetClasses(std::vector<std::pair<std::string, std::string>> classes);
+    // The titles, sounds, movies and lists of the other servlets.
+    ServletState& Servlets() { return mServlets; }
 
 private:
     struct Connection;
@@ -97,6 +102,7 @@ private:
     std::vector<std::pair<std::string, std::string>> mClasses;
     std::map<std::string, std::string> mSessions;  // cookie value -> user
     int mSessionCounter = 0;
+    ServletState mServlets;
 };
 
 // Percent-decodes a query value.
