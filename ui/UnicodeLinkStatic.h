@@ -34,8 +34,9 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
 
-    // The block under a client point and the character offset there.
-    GlyphBlock* HitTestOffset(POINT clientPoint, int32_t* offset);
+    // The block under a client point and the text position there (a character offset; the story
+    // window answers item numbers).
+    virtual GlyphBlock* HitTestOffset(POINT clientPoint, int32_t* offset);
     UnicodeLinkStaticExtractTools& LinkTools();
 
     HWND GetLinkOwner() const { return mOwner; }

@@ -1,0 +1,639 @@
+// The story window on titles written by the title writer, on the fixed-advance test fonts (10
+// pixels a character, 20-pixel lines; a line starts 2 pixels in): the current word by mouse, by
+// message and by key, the owner's notifications on the virtual clock, the highlight colours, the
+// clipboard commands and the reference server's commands. The English module gives the dialogs.
+#include "FakeTextInputServices.h"
+#include "UiStyleSheet.h"
+#include "UiTestSupport.h"
+
+#include "ui/UnicodeTranslate.h"
+#include "ui/story/AlternateMeaningsDlg.h"
+#include "ui/story/StoryExtractTools.h"
+#include "ui/story/StoryServices.h"
+#include "ui/story/StoryWindow.h"
+
+#include "QVData/QVDoc.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/framework/WinApp.h"
+#include "platform/module/Module.h"
+#include "platform/ole/Bstr.h"
+#include "platform/resource/Resources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
+#include "tests/QVData/QVDataTestUtil.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using uitest::TextOf;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+constexpr COLORREF kGrey = RGB(0xEE, 0xEE, 0xEE);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+LPARAM At(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<int16_t>(x)), static_cast<WORD>(static_cast<int16_t>(y)));
+}
+
+// Three segments on three lines (item numbers in brackets):
+//   [0]alpha [2]be[3], [5]gamma          x: alpha 2-52, be 62-82, "," 82-92, gamma 102-152
+//   [7]delta [9]epsilonlong             x: delta 2-52, epsilonlong 62-172
+//   [11]zeta [13]eta                     x: zeta 2-42, eta 52-82
+const char* const kThreeLines = R"(
+segment "s0"
+word "alpha"
+space
+word "be"
+punct ","
+space
+word "gamma"
+para
+segment "s1"
+word "delta"
+space
+word "epsilonlong"
+para
+segment "s2"
+word "zeta"
+space
+word "eta"
+)";
+
+// The text-input services with a clipboard of their own.
+class ClipboardServices : public uitest::QuietTextInputServices {
+public:
+    bool ClipboardHasText() override { return !clip.IsEmpty(); }
+    void GetUnicodeFromClipboard(UnicodeString& out) override { out = clip; }
+    bool PutUnicodeOnClipboard(const UnicodeString& text, const std::string& textBytes) override
+    {
+        clip = text;
+        bytes = textBytes;
+        return true;
+    }
+
+    UnicodeString clip;
+    std::string bytes;
+};
+
+// A reference server that records what it is given.
+class FakeReferenceServer : public ReferenceServerDriver {
+public:
+    void SetLanguageName(const std::string& name) override { language = name; }
+    void SetSecondLanguageName(const std::string& name) override { secondLanguage = name; }
+    void RunCommand() override { calls.push_back("command"); }
+    void SendWordPair(const std::string& word, const std::string& form) override
+    {
+        calls.push_back("pair " + word + "/" + form);
+    }
+    void SendWordForms(const std::string& word, const std::string& form) override
+    {
+        calls.push_back("forms " + word + "/" + form);
+    }
+    std::string GetMeanings(const std::string& word) override
+    {
+        calls.push_back("meanings " + word);
+        return meanings;
+    }
+
+    std::string language;
+    std::string secondLanguage;
+    std::string meanings;
+    std::vector<std::string> calls;
+};
+
+class ServerServices : public StoryServices {
+public:
+    void ConnectReferenceServer(const std::string& folder) override { connectedFolder = folder; }
+    ReferenceServerDriver* GetReferenceServer() override { return &server; }
+    void InitializeKeyboardsAndClipboard() override {}
+    void SetTitleLanguage(int language, int) override { titleLanguage = language; }
+
+    FakeReferenceServer server;
+    std::string connectedFolder;
+    int titleLanguage = -1;
+};
+
+class StoryWindowTest : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        uitest::UseUiStyleSheet();
+        WindowTest::SetUp();
+        module = LoadLibrary(ENGRES_PATH);
+        ASSERT_NE(module, HMODULE());
+        AfxSetResourceHandle(module);
+        owner = Top("owner", RECT{0, 0, 600, 600});
+        owner->watched = {WM_STORY_CURRENT_WORD_CHANGED, WM_STORY_WORD_DOUBLE_CLICKED, WM_STORY_CONTEXT_MENU,
+                          WM_STORY_CONTROL_KEY};
+        app.m_pMainWnd = owner;
+        platform::MessageBoxScript::Start();
+        SetTextInputServices(&clipboard);
+    }
+    void TearDown() override
+    {
+        story.reset();
+        DestroySharedUnicodeTranslate();
+        SetTextInputServices(nullptr);
+        SetStoryServices(nullptr);
+        platform::MessageBoxScript::Stop();
+        app.m_pMainWnd = nullptr;
+        SetGlobalScriptMask(0x1FFFFF);
+        AfxSetResourceHandle(HINSTANCE());
+        FreeLibrary(module);
+        WindowTest::TearDown();
+    }
+
+    static StoryDisplaySettings Settings()
+    {
+        StoryDisplaySettings settings;
+        settings.phraseHighlight = 1;
+        settings.segmentHighlight = 1;
+        settings.showMarks = 1;
+        settings.colours.background = kWhite;
+        settings.colours.text = kBlack;
+        settings.colours.currentWordBackground = kGrey;
+        settings.colours.currentWordText = kRed;
+        settings.colours.segmentText = kBlue;
+        settings.colours.phraseText = kGreen;
+        return settings;
+    }
+
+    void Make(const std::string& description, int width = 300, int height = 200,
+              const std::string& language = "English")
+    {
+        doc.Open(folder.WriteTitleAndStyles("S.QV6", "version 3\nlanguage \"" + language + "\"\ntarget \"English\"\n" +
+                                                         description));
+        story = std::make_unique<StoryWindow>(&doc);
+        const StoryDisplaySettings settings = Settings();
+        ASSERT_TRUE(story->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{10, 10, 10 + width, 10 + height},
+                                  owner, 9747, &settings));
+        story->UpdateWindow();
+        log.clear();
+    }
+
+    int32_t Current() const { return doc.GetCurrentItem().mItem; }
+    std::vector<WPARAM> Reported(UINT message) const
+    {
+        std::vector<WPARAM> out;
+        for (const testsupport::Sent& s : log)
+            if (s.message == message)
+                out.push_back(s.wParam);
+        return out;
+    }
+    void Click(int x, int y)
+    {
+        story->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(x, y));
+        story->SendMessage(WM_LBUTTONUP, 0, At(x, y));
+    }
+    void Key(UINT key, bool shift = false, bool ctrl = false)
+    {
+        platform::SetKeyState(VK_SHIFT, shift);
+        platform::SetKeyState(VK_CONTROL, ctrl);
+        story->SendMessage(WM_KEYDOWN, key, 0);
+        platform::SetKeyState(VK_SHIFT, false);
+        platform::SetKeyState(VK_CONTROL, false);
+    }
+    void GoTo(int32_t item)
+    {
+        ASSERT_EQ(story->SendMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(item), 0), 1);
+        log.clear();
+    }
+    size_t Beeps() const { return platform::MessageBoxScript::Beeps().size(); }
+    std::u16string Clip() const { return TextOf(clipboard.clip); }
+
+    HMODULE module;
+    CWinApp app;
+    testsupport::RecordingWnd* owner = nullptr;
+    ClipboardServices clipboard;
+    qvdata_test::TempFolder folder;
+    QVDoc doc;
+    std::unique_ptr<StoryWindow> story;
+};
+
+// ---- Creation and settings ----
+
+TEST_F(StoryWindowTest, CreationNeedsSettingsAndLaysTheTitleOut)
+{
+    doc.Open(
+        folder.WriteTitle("S.QV6", std::string("version 3\nlanguage \"English\"\ntarget \"English\"\n") + kThreeLines));
+    StoryWindow bare(&doc);
+    EXPECT_FALSE(bare.Create(WS_CHILD, RECT{0, 0, 100, 100}, owner, 9747, nullptr));
+
+    Make(kThreeLines);
+    EXPECT_EQ(story->GetLineCount(), 3);
+    EXPECT_EQ(story->SendMessage(WM_GETDLGCODE, 0, 0), 131);
+    EXPECT_TRUE(story->AreScriptsLimited());
+    EXPECT_NE(story->GetMeaningsDialog(), nullptr);
+    EXPECT_EQ(story->GetCurrentBlockIndex(), 0);
+    EXPECT_EQ(TextOf(story->CurrentBlock().Text()), u"alpha");
+    EXPECT_EQ(story->GetColorSet().currentWordBackground, kGrey);
+}
+
+TEST_F(StoryWindowTest, APrintingWindowKeepsTheScriptMaskAndHasNoMeaningsDialog)
+{
+    doc.Open(
+        folder.WriteTitle("S.QV6", std::string("version 3\nlanguage \"Russian\"\ntarget \"English\"\n") + kThreeLines));
+    SetGlobalScriptMask(0x1FFFFF);
+    StoryWindow print(&doc);
+    StoryDisplaySettings settings = Settings();
+    settings.printing = 1;
+    ASSERT_TRUE(print.Create(WS_CHILD | WS_BORDER | WS_VSCROLL, RECT{0, 0, 300, 200}, owner, 100, &settings));
+    EXPECT_TRUE(print.IsPrinting());
+    EXPECT_EQ(print.GetMeaningsDialog(), nullptr);
+    EXPECT_EQ(GetGlobalScriptMask(), 0x1FFFFFu);
+    print.DestroyWindow();
+    EXPECT_EQ(GetGlobalScriptMask(), 0x1FFFFFu);
+}
+
+TEST_F(StoryWindowTest, TheScreenWindowLimitsTheScriptsToTheTitleUntilItGoes)
+{
+    Make(kThreeLines, 300, 200, "Russian");
+    EXPECT_EQ(GetGlobalScriptMask(), 1u | FindConversionByLanguage(doc.GetTitleLanguage())->GetScriptFlag());
+    EXPECT_NE(GetGlobalScriptMask(), 1u);
+    EXPECT_EQ(story->SendMessage(WM_STORY_RELAYOUT, 0, 0), 1);
+    EXPECT_EQ(GetGlobalScriptMask(), 0x1FFFFFu);
+    EXPECT_FALSE(story->AreScriptsLimited());
+}
+
+TEST_F(StoryWindowTest, TheHighlightFlagsFollowTheirMessages)
+{
+    Make(kThreeLines);
+    EXPECT_EQ(story->SendMessage(WM_STORY_HIGHLIGHT_SEGMENT, 0, 0), 0);
+    EXPECT_FALSE(story->GetSegmentHighlight());
+    EXPECT_EQ(story->SendMessage(WM_STORY_HIGHLIGHT_PHRASE, 0, 0), 0);
+    EXPECT_FALSE(story->GetPhraseHighlight());
+    StoryDisplaySettings settings = Settings();
+    settings.colours.segmentText = RGB(1, 2, 3);
+    EXPECT_EQ(story->SendMessage(WM_STORY_APPLY_SETTINGS, 0, reinterpret_cast<LPARAM>(&settings)), 1);
+    EXPECT_TRUE(story->GetSegmentHighlight());
+    EXPECT_TRUE(story->GetPhraseHighlight());
+    EXPECT_EQ(story->GetColorSet().segmentText, RGB(1, 2, 3));
+    StoryColorSet colours = Settings().colours;
+    colours.background = RGB(9, 9, 9);
+    EXPECT_EQ(story->SendMessage(WM_STORY_SET_COLOR_SET, 0, reinterpret_cast<LPARAM>(&colours)), 1);
+    EXPECT_EQ(story->Tools().GetBackgroundColour(), RGB(9, 9, 9));
+}
+
+// ---- Going to a word ----
+
+TEST_F(StoryWindowTest, GoingToAWordMakesItCurrentAndTellsTheOwner)
+{
+    Make(kThreeLines);
+    EXPECT_EQ(story->SendMessage(WM_STORY_GO_TO_WORD, 9, 0), 1);
+    EXPECT_EQ(Current(), 9);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED), std::vector<WPARAM>{9});
+    EXPECT_EQ(story->CurrentLine().info.lineIndex, 1);
+    EXPECT_EQ(TextOf(story->CurrentBlock().Text()), u"epsilonlong");
+}
+
+TEST_F(StoryWindowTest, AWordOutsideTheTitleIsIgnoredAndNothingEscapes)
+{
+    // Items before the first word and after the last are outside the valid range too.
+    Make("segment\npunct \"(\"\nword \"one\"\nspace\nword \"two\"\npunct \")\"\n");
+    ASSERT_EQ(Current(), 1);
+    for (const int32_t item : {-1, -5000, 0, 4, 5, 6, 100000}) {
+        EXPECT_EQ(story->SendMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(item), 0), 0) << item;
+        EXPECT_EQ(Current(), 1) << item;
+    }
+    EXPECT_TRUE(Reported(WM_STORY_CURRENT_WORD_CHANGED).empty());
+    // The same message posted goes through the message loop without an exception.
+    owner->PostMessage(WM_NULL, 0, 0);
+    ::PostMessage(story->m_hWnd, WM_STORY_GO_TO_WORD, static_cast<WPARAM>(-7), 0);
+    EXPECT_NO_THROW(platform::PumpMessages());
+    EXPECT_EQ(Current(), 1);
+
+    doc.Close();
+    EXPECT_EQ(story->SendMessage(WM_STORY_GO_TO_WORD, 3, 0), 0);
+}
+
+// ---- Mouse ----
+
+TEST_F(StoryWindowTest, AClickMakesTheWordCurrentAtOnceAndTellsTheOwnerAfterTheDoubleClickTime)
+{
+    Make(kThreeLines);
+    Click(70, 10);  // "be"
+    EXPECT_EQ(Current(), 2);
+    EXPECT_TRUE(story->IsClickPending());
+    EXPECT_TRUE(Reported(WM_STORY_CURRENT_WORD_CHANGED).empty());
+    platform::AdvanceTime(GetDoubleClickTime() + StoryWindow::kClickSlackMs - 1);
+    EXPECT_TRUE(Reported(WM_STORY_CURRENT_WORD_CHANGED).empty());
+    platform::AdvanceTime(1);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED), std::vector<WPARAM>{2});
+    EXPECT_FALSE(story->IsClickPending());
+    platform::AdvanceTime(5000);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED).size(), 1u);
+}
+
+TEST_F(StoryWindowTest, ADoubleClickSendsDoubleClickedAndNoCurrentWordChanged)
+{
+    Make(kThreeLines);
+    Click(110, 10);  // "gamma"
+    platform::AdvanceTime(100);
+    story->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, At(110, 10));
+    story->SendMessage(WM_LBUTTONUP, 0, At(110, 10));
+    EXPECT_EQ(Reported(WM_STORY_WORD_DOUBLE_CLICKED), std::vector<WPARAM>{5});
+    platform::AdvanceTime(5000);
+    EXPECT_TRUE(Reported(WM_STORY_CURRENT_WORD_CHANGED).empty());
+    EXPECT_FALSE(story->IsClickPending());
+    EXPECT_EQ(Current(), 5);
+}
+
+TEST_F(StoryWindowTest, AClickOnPunctuationOrASpaceKeepsTheCurrentWord)
+{
+    Make(kThreeLines);
+    GoTo(2);
+    Click(85, 10);  // ","
+    EXPECT_EQ(Current(), 2);
+    Click(96, 10);  // the space after it
+    EXPECT_EQ(Current(), 2);
+    Click(250, 10);  // past the end of the line
+    EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(StoryWindowTest, AClickOnALinkPostsItAndKeepsTheCurrentWord)
+{
+    Make(std::string(kThreeLines) + "wordstyle 2 2 url \"http://example.org/be\"\n");
+    story->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(70, 10));
+    story->SendMessage(WM_LBUTTONUP, 0, At(70, 10));
+    EXPECT_EQ(Current(), 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, owner->m_hWnd, WM_LINK_CLICKED, WM_LINK_CLICKED, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 17u);
+    SysFreeString(reinterpret_cast<BSTR>(msg.lParam));
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(Reported(WM_STORY_CURRENT_WORD_CHANGED).empty());
+}
+
+TEST_F(StoryWindowTest, ARightButtonReleaseSelectsAndAsksForTheContextMenu)
+{
+    Make(kThreeLines);
+    story->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, At(20, 30));
+    story->SendMessage(WM_RBUTTONUP, 0, At(20, 30));  // "delta"
+    EXPECT_EQ(Current(), 7);
+    std::vector<UINT> order;
+    for (const testsupport::Sent& s : log)
+        order.push_back(s.message);
+    EXPECT_EQ(order, (std::vector<UINT>{WM_STORY_CURRENT_WORD_CHANGED, WM_STORY_CONTEXT_MENU}));
+    EXPECT_EQ(Reported(WM_STORY_CONTEXT_MENU), std::vector<WPARAM>{7});
+}
+
+// ---- Highlight ----
+
+// The colours a drawn line gives each block, as (text, background) of its first run.
+std::vector<std::pair<COLORREF, COLORREF>> LineColours(StoryWindow& story, int32_t index)
+{
+    GlyphLine line;
+    EXPECT_TRUE(story.FillLineAt(index, line));
+    CClientDC dc(&story);
+    story.DrawLine(line, &dc);
+    std::vector<std::pair<COLORREF, COLORREF>> out;
+    for (int32_t b = 0; b < line.GetBlockCount(); ++b) {
+        const std::vector<ColourRun>& runs = line.GetBlock(b)->Info().Runs();
+        out.emplace_back(runs.empty() ? COLORREF(0xFFFFFFFF) : runs[0].text,
+                         runs.empty() ? COLORREF(0xFFFFFFFF) : runs[0].back);
+    }
+    return out;
+}
+
+TEST_F(StoryWindowTest, TheCurrentWordItsGroupAndItsSegmentTakeTheirColours)
+{
+    // [0]one [2]two [4]three | [6]four ; "one" and "three" form group 0.
+    Make("group 0 \"one ... three\"\nsegment\nword \"one\" group 0\nspace\nword \"two\"\nspace\n"
+         "word \"three\" group 0\npara\nsegment\nword \"four\"\n");
+    const auto line0 = LineColours(*story, 0);
+    ASSERT_EQ(line0.size(), 6u);
+    EXPECT_EQ(line0[0], std::make_pair(kRed, kGrey));     // current
+    EXPECT_EQ(line0[2], std::make_pair(kBlue, kWhite));   // segment
+    EXPECT_EQ(line0[4], std::make_pair(kGreen, kWhite));  // phrase
+    const auto line1 = LineColours(*story, 1);
+    EXPECT_EQ(line1[0], std::make_pair(kBlack, kWhite));  // another segment
+
+    story->SendMessage(WM_STORY_HIGHLIGHT_SEGMENT, 0, 0);
+    const auto phraseOnly = LineColours(*story, 0);
+    EXPECT_EQ(phraseOnly[2], std::make_pair(kBlack, kWhite));
+    EXPECT_EQ(phraseOnly[4], std::make_pair(kGreen, kWhite));
+}
+
+TEST_F(StoryWindowTest, AWordWithAColourStyleKeepsItsTextColour)
+{
+    // "one" (current) and "two" (in the segment) are red by their style.
+    Make("segment\nword \"one\"\nspace\nword \"two\"\nspace\nword \"six\"\nwordstyle 0 2 red\n");
+    const auto line = LineColours(*story, 0);
+    EXPECT_EQ(line[0], std::make_pair(kRed, kGrey));
+    EXPECT_EQ(line[2].first, kRed);
+    EXPECT_EQ(line[4], std::make_pair(kBlue, kWhite));
+}
+
+// ---- Keys ----
+
+struct MoveCase {
+    const char* name;
+    int32_t from;
+    UINT key;
+    bool shift;
+    bool ctrl;
+    int32_t to;  // -1: a beep, the current word stays
+};
+
+class StoryKeys : public StoryWindowTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(StoryKeys, MoveTheCurrentWord)
+{
+    const MoveCase& c = GetParam();
+    Make(kThreeLines);
+    GoTo(c.from);
+    const size_t beeps = Beeps();
+    Key(c.key, c.shift, c.ctrl);
+    if (c.to < 0) {
+        EXPECT_EQ(Current(), c.from);
+        EXPECT_EQ(Beeps(), beeps + 1);
+        EXPECT_TRUE(Reported(WM_STORY_CURRENT_WORD_CHANGED).empty());
+        return;
+    }
+    EXPECT_EQ(Current(), c.to);
+    EXPECT_EQ(Beeps(), beeps);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED), std::vector<WPARAM>{static_cast<WPARAM>(c.to)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoryKeys,
+                         ::testing::Values(MoveCase{"RightSkipsPunctuation", 2, VK_RIGHT, false, false, 5},
+                                           MoveCase{"RightGoesOnToTheNextLine", 5, VK_RIGHT, false, false, 7},
+                                           MoveCase{"RightAtTheEndBeeps", 13, VK_RIGHT, false, false, -1},
+                                           MoveCase{"LeftGoesBackToThePreviousLine", 7, VK_LEFT, false, false, 5},
+                                           MoveCase{"LeftAtTheStartBeeps", 0, VK_LEFT, false, false, -1},
+                                           MoveCase{"SpaceSkipsPunctuationAndSpaces", 2, VK_SPACE, false, false, 5},
+                                           MoveCase{"ShiftSpaceGoesBack", 7, VK_SPACE, true, false, 5},
+                                           MoveCase{"ShiftSpaceOnTheFirstItemBeeps", 0, VK_SPACE, true, false, -1},
+                                           MoveCase{"DownTakesTheOverlappingWord", 2, VK_DOWN, false, false, 9},
+                                           MoveCase{"DownFromALongWord", 9, VK_DOWN, false, false, 13},
+                                           MoveCase{"UpTakesTheOverlappingWord", 13, VK_UP, false, false, 9},
+                                           MoveCase{"UpOnTheFirstLineBeeps", 5, VK_UP, false, false, -1},
+                                           MoveCase{"HomeGoesToTheLineStart", 5, VK_HOME, false, false, 0},
+                                           MoveCase{"EndGoesToTheLineEnd", 0, VK_END, false, false, 5},
+                                           MoveCase{"CtrlHomeGoesToTheFirstWord", 13, VK_HOME, false, true, 0},
+                                           MoveCase{"CtrlEndGoesToTheLastWord", 0, VK_END, false, true, 13},
+                                           MoveCase{"TabGoesToTheNextSegment", 2, VK_TAB, false, false, 7},
+                                           MoveCase{"TabInTheLastSegmentBeeps", 11, VK_TAB, false, false, -1},
+                                           MoveCase{"ShiftTabInTheSecondSegment", 9, VK_TAB, true, false, 0},
+                                           MoveCase{"ShiftTabInTheThirdSegment", 13, VK_TAB, true, false, 7},
+                                           MoveCase{"ShiftTabInTheFirstSegmentBeeps", 5, VK_TAB, true, false, -1},
+                                           MoveCase{"PageDownGoesToTheLineAPageDown", 0, VK_NEXT, false, false, 11},
+                                           MoveCase{"PageUpGoesToTheFirstLine", 13, VK_PRIOR, false, false, 0}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoryWindowTest, SpaceSkipsLinkWordsAndShiftSpaceTakesTheFirstWordAgain)
+{
+    // "(" before the first word; "be" is a link.
+    Make("segment\npunct \"(\"\nword \"alpha\"\nspace\nword \"be\"\nspace\nword \"gamma\"\n"
+         "wordstyle 3 3 url \"http://example.org\"\n");
+    ASSERT_EQ(Current(), 1);
+    Key(VK_SPACE);
+    EXPECT_EQ(Current(), 5);
+    GoTo(1);
+    const size_t beeps = Beeps();
+    Key(VK_SPACE, true);
+    EXPECT_EQ(Current(), 1);
+    EXPECT_EQ(Beeps(), beeps);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED), std::vector<WPARAM>{1});
+}
+
+TEST_F(StoryWindowTest, CtrlHomeOnALinkLandsOnTheWordAfterIt)
+{
+    Make("segment\nword \"alpha\"\nspace\nword \"be\"\nwordstyle 0 0 url \"http://example.org\"\n");
+    GoTo(2);
+    Key(VK_HOME, false, true);
+    EXPECT_EQ(Current(), 2);
+}
+
+TEST_F(StoryWindowTest, TheCtrlKeyIsReportedToTheOwnerView)
+{
+    Make(kThreeLines);
+    story->SendMessage(WM_KEYDOWN, VK_CONTROL, 0);
+    story->SendMessage(WM_KEYUP, VK_CONTROL, 0);
+    std::vector<LPARAM> states;
+    for (const testsupport::Sent& s : log)
+        if (s.message == WM_STORY_CONTROL_KEY)
+            states.push_back(s.lParam);
+    EXPECT_EQ(states, (std::vector<LPARAM>{1, 0}));
+    EXPECT_EQ(Current(), 0);
+}
+
+// ---- Clipboard ----
+
+TEST_F(StoryWindowTest, TheSegmentTextJoinsWordsWithOneSpace)
+{
+    Make("segment\nword \"a\"\nword \"b\"\npunct \",\"\nspace\nword \"c\"\npara\nsegment\nword \"next\"\n");
+    EXPECT_EQ(story->SendMessage(WM_STORY_COPY_SEGMENT, 0, 0), 0);
+    EXPECT_EQ(Clip(), u"a b, c\u2029");
+    EXPECT_EQ(clipboard.bytes, "a b, c\n");
+}
+
+TEST_F(StoryWindowTest, CopyingAndAppendingWordsAndNotes)
+{
+    Make("group 0 \"a note\"\nsegment\nword \"one\" group 0\nspace\nword \"two\"\n");
+    story->SendMessage(WM_STORY_COPY_WORD, 0, 0);
+    EXPECT_EQ(Clip(), u"one");
+    story->SendMessage(WM_STORY_COPY_WORD_NOTE, 0, 0);
+    EXPECT_EQ(Clip(), u"a note");
+    story->SendMessage(WM_STORY_APPEND_WORD, 0, 0);
+    EXPECT_EQ(Clip(), u"a note one");
+    clipboard.clip = UnicodeString(u"ends with a space ");
+    story->SendMessage(WM_STORY_APPEND_WORD, 0, 0);
+    EXPECT_EQ(Clip(), u"ends with a space one");
+    clipboard.clip = UnicodeString(u"line\u2029");
+    story->SendMessage(WM_STORY_APPEND_WORD_NOTE, 0, 0);
+    EXPECT_EQ(Clip(), u"line\u2029a note");
+    clipboard.clip.Empty();
+    story->SendMessage(WM_STORY_APPEND_SEGMENT, 0, 0);
+    EXPECT_EQ(Clip(), u"one two");
+    GoTo(2);
+    clipboard.clip.Empty();
+    story->SendMessage(WM_STORY_COPY_WORD_NOTE, 0, 0);
+    EXPECT_EQ(Clip(), u"");
+}
+
+// ---- The reference server ----
+
+TEST_F(StoryWindowTest, WithoutAServerTheReferenceCommandsAnswerZero)
+{
+    Make(kThreeLines);
+    for (const UINT message :
+         {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS, WM_STORY_SHOW_MEANINGS})
+        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+    EXPECT_FALSE(story->GetMeaningsDialog()->IsWindowVisible());
+}
+
+class StoryServerTest : public StoryWindowTest {
+protected:
+    void SetUp() override
+    {
+        StoryWindowTest::SetUp();
+        SetStoryServices(&services);
+    }
+    ServerServices services;
+};
+
+TEST_F(StoryServerTest, TheServerLearnsTheLanguagesAndTakesTheWord)
+{
+    Make("segment\nword \"go\" form \"to go\" flag 1\nspace\nword \"run\" form \"TO run\"\nspace\n"
+         "word \"tor\" form \"tor\" flag 1\n");
+    EXPECT_EQ(services.server.language, "English");
+    EXPECT_EQ(services.server.secondLanguage, "English");
+    EXPECT_EQ(services.titleLanguage, 3);
+    EXPECT_EQ(story->SendMessage(WM_STORY_REFERENCE_COMMAND, 0, 0), 1);
+    EXPECT_EQ(story->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0), 1);
+    GoTo(2);
+    EXPECT_EQ(story->SendMessage(WM_STORY_SEND_WORD_FORMS, 0, 0), 1);
+    GoTo(4);
+    story->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0);
+    // The English "TO " goes only with the word flag set.
+    EXPECT_EQ(services.server.calls,
+              (std::vector<std::string>{"command", "pair go/go", "forms run/TO run", "pair tor/tor"}));
+}
+
+TEST_F(StoryServerTest, AWordWithoutAFormIsSentAsItsOwnForm)
+{
+    Make("segment\nword \"plain\"\n", 300, 200, "French");
+    story->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0);
+    EXPECT_EQ(services.server.calls, std::vector<std::string>{"pair plain/plain"});
+    EXPECT_EQ(services.server.language, "French");
+}
+
+TEST_F(StoryServerTest, TheMeaningsShowOneALine)
+{
+    Make(kThreeLines);
+    services.server.meanings = "first\r\nsecond\r\n  \t";
+    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
+    AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetDlgItemTextString(IDC_MEANINGS_WORD), "alpha");
+    ASSERT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 2);
+    char text[64] = {};
+    dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text), "second");
+    EXPECT_EQ(services.server.calls, std::vector<std::string>{"meanings alpha"});
+    const CodeTranscoder* transcoder = dialog.GetTranscoder();
+
+    services.server.meanings = "only one";
+    GoTo(2);
+    story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0);
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 1);
+    EXPECT_EQ(dialog.GetDlgItemTextString(IDC_MEANINGS_WORD), "be");
+    // The same scripts again: the fonts and the transcoder stay.
+    EXPECT_EQ(dialog.GetTranscoder(), transcoder);
+    EXPECT_EQ(dialog.GetWordScript(), 1u);
+}
+
+}  // namespace

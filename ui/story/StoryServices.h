@@ -1,0 +1,42 @@
+// What the story window takes from the text-input services and the dictionary client: the
+// reference (dictionary) server driver, the title language for accent cycling and the floating
+// keyboard, and the start of the keyboards and clipboard. Until those services are installed a
+// stand-in answers: there is no reference server (the story's reference commands take their "not
+// available" path), and the title language and the start-up call change nothing. Tests and the
+// services proper install their own.
+#pragma once
+
+#include <string>
+
+class ReferenceServerDriver {
+public:
+    virtual ~ReferenceServerDriver() = default;
+
+    // The display names of the title language and of the translations' language.
+    virtual void SetLanguageName(const std::string& name) = 0;
+    virtual void SetSecondLanguageName(const std::string& name) = 0;
+    // The server's own command window (dispid 10).
+    virtual void RunCommand() = 0;
+    // A word in the codes of its script font and its base form (dispids 13 and 12).
+    virtual void SendWordPair(const std::string& word, const std::string& form) = 0;
+    virtual void SendWordForms(const std::string& word, const std::string& form) = 0;
+    // The word's meanings as the server gives them: 8-bit lines ended by CR LF (dispid 14).
+    virtual std::string GetMeanings(const std::string& word) = 0;
+};
+
+class StoryServices {
+public:
+    virtual ~StoryServices() = default;
+    // Connects the reference server installed in the program folder; a no-op when there is none.
+    virtual void ConnectReferenceServer(const std::string& programFolder) = 0;
+    // The connected driver, or null.
+    virtual ReferenceServerDriver* GetReferenceServer() = 0;
+    virtual void InitializeKeyboardsAndClipboard() = 0;
+    // Accent cycling and the floating keyboard follow the title language.
+    virtual void SetTitleLanguage(int language, int apply) = 0;
+};
+
+// The services in force: the installed ones, else the stand-in.
+StoryServices& GetStoryServices();
+// Null puts the stand-in back.
+void SetStoryServices(StoryServices* services);

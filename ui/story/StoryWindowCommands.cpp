@@ -1,0 +1,245 @@
+// The story window's clipboard and reference-server commands: copy or append the current word,
+// its group's note or its segment, and hand the current word to the reference (dictionary)
+// server, whose meanings are shown in the alternate-meanings dialog.
+#include "ui/story/StoryWindow.h"
+
+#include "ui/TextInputServices.h"
+#include "ui/UnicodeTranslate.h"
+#include "ui/story/AlternateMeaningsDlg.h"
+#include "ui/story/StoryExtractTools.h"
+#include "ui/story/StoryServices.h"
+
+#include "QVData/QVDoc.h"
+#include "foundation/ScriptConversion.h"
+#include "foundation/UnicodeCharDatabase.h"
+#include "platform/window/Paint.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kEnglish = 3;
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+std::string ToBytes(const UnicodeString& text)
+{
+    const std::u16string units(text.GetData(), text.GetLength());
+    std::string bytes;
+    ConvertUnicodeToCString(units.c_str(), &bytes);
+    return bytes;
+}
+
+bool StartsWithToSpace(const UnicodeString& form)
+{
+    if (form.GetLength() < 3)
+        return false;
+    return UnicodeCharDatabase::ToUpper(form.GetAt(0)) == u'T' && UnicodeCharDatabase::ToUpper(form.GetAt(1)) == u'O' &&
+           form.GetAt(2) == u' ';
+}
+
+}  // namespace
+
+// ---- Texts ----
+
+void StoryWindow::GetCurrentWordText(UnicodeString& out) { mDocument->GetRecordText(mDocument->GetCurrentItem(), out); }
+
+void StoryWindow::GetCurrentWordNote(UnicodeString& out)
+{
+    mDocument->GetWordGroupNote(mDocument->GetCurrentItem(), out);
+}
+
+void StoryWindow::GetSegmentText(UnicodeString& out)
+{
+    out.Empty();
+    if (!IsWordItem(GetCurrentItem()))
+        return;
+    int32_t first = 0;
+    int32_t end = 0;
+    mDocument->GetSegmentStartEnd(mDocument->GetSegmentOfWord(GetCurrentItem()), first, end);
+    bool afterWord = false;
+    for (int32_t item = first; item < end; ++item) {
+        const int16_t type = mDocument->GetItemTypeChecked(item);
+        UnicodeString text;
+        switch (type) {
+        case kItemWord:
+            if (afterWord)
+                out.AppendChar(u' ');
+            mDocument->GetWordText(item, text);
+            break;
+        case kItemPunctuation: mDocument->GetPunctuationText(item, text); break;
+        case kItemOtherText: mDocument->GetType2Text(item, text); break;
+        case kItemSpace: text = UnicodeString(u" "); break;
+        case kItemParagraph: text = UnicodeString(&kParagraphSeparator, 1); break;
+        default: break;
+        }
+        out.Append(text);
+        afterWord = type == kItemWord;
+    }
+}
+
+std::string StoryWindow::GetCurrentWordBytes()
+{
+    if (mCurrentLine.GetBlockCount() == 0 ||
+        mCurrentLine.info.lineIndex != StoryTools().FindLineOfPosition(GetCurrentItem()))
+        LoadCurrentItemLine();
+    else
+        LocateCurrentBlock();
+    GlyphBlock word(mCurrentBlock);
+    word.Text().RemoveVowelMarks();
+    if (!m_hWnd)
+        return {};
+    CClientDC dc(this);
+    word.Measure(dc);
+    const int32_t glyphs = word.Strip().GetGlyphCount();
+    std::vector<char> bytes(static_cast<size_t>(glyphs) * 2 + 1);
+    const int32_t count = word.CodesToBytes(bytes.data(), static_cast<int32_t>(bytes.size()), 0, glyphs);
+    return std::string(bytes.data(), static_cast<size_t>(std::max(count, 0)));
+}
+
+std::string StoryWindow::GetCurrentWordForm()
+{
+    const ItemRecord& record = mDocument->GetCurrentItem();
+    UnicodeString form;
+    mDocument->GetRecordForm(record, form);
+    form.RemoveVowelMarks();
+    if (mTitleLanguage == kEnglish && record.GetWordFlag() != 0 && StartsWithToSpace(form)) {
+        UnicodeString rest;
+        form.Mid(3, static_cast<int>(form.GetLength()) - 3, rest);
+        form = rest;
+    }
+    return ToBytes(form);
+}
+
+// ---- The clipboard ----
+
+void StoryWindow::PutOnClipboard(const UnicodeString& text)
+{
+    GetTextInputServices().PutUnicodeOnClipboard(text, ToBytes(text));
+}
+
+void StoryWindow::AppendToClipboard(const UnicodeString& text)
+{
+    UnicodeString clip;
+    GetTextInputServices().GetUnicodeFromClipboard(clip);
+    const uint32_t length = clip.GetLength();
+    if (length > 0 && !UnicodeCharDatabase::IsWhitespace(clip.GetAt(static_cast<int>(length) - 1)))
+        clip.AppendChar(u' ');
+    clip.Append(text);
+    PutOnClipboard(clip);
+}
+
+void StoryWindow::ClipText(StoryText which, bool append)
+{
+    if (!IsWordItem(GetCurrentItem()))
+        return;
+    UnicodeString text;
+    const bool read = Guarded([&] {
+        switch (which) {
+        case StoryText::kWord: GetCurrentWordText(text); break;
+        case StoryText::kNote: GetCurrentWordNote(text); break;
+        case StoryText::kSegment: GetSegmentText(text); break;
+        }
+    });
+    if (!read)
+        return;
+    if (append)
+        AppendToClipboard(text);
+    else
+        PutOnClipboard(text);
+}
+
+LRESULT StoryWindow::OnCopyWord(WPARAM, LPARAM)
+{
+    ClipText(StoryText::kWord, false);
+    return 0;
+}
+
+LRESULT StoryWindow::OnCopyWordNote(WPARAM, LPARAM)
+{
+    ClipText(StoryText::kNote, false);
+    return 0;
+}
+
+LRESULT StoryWindow::OnCopySegment(WPARAM, LPARAM)
+{
+    ClipText(StoryText::kSegment, false);
+    return 0;
+}
+
+LRESULT StoryWindow::OnAppendWord(WPARAM, LPARAM)
+{
+    ClipText(StoryText::kWord, true);
+    return 0;
+}
+
+LRESULT StoryWindow::OnAppendWordNote(WPARAM, LPARAM)
+{
+    ClipText(StoryText::kNote, true);
+    return 0;
+}
+
+LRESULT StoryWindow::OnAppendSegment(WPARAM, LPARAM)
+{
+    ClipText(StoryText::kSegment, true);
+    return 0;
+}
+
+// ---- The reference server ----
+
+LRESULT StoryWindow::OnReferenceCommand(WPARAM, LPARAM)
+{
+    if (!mReferenceServer)
+        return 0;
+    mReferenceServer->RunCommand();
+    return 1;
+}
+
+bool StoryWindow::GetWordAndForm(std::string& word, std::string& form)
+{
+    if (!IsWordItem(GetCurrentItem()))
+        return false;
+    return Guarded([&] {
+        word = GetCurrentWordBytes();
+        form = GetCurrentWordForm();
+    });
+}
+
+LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
+{
+    if (!mReferenceServer)
+        return 0;
+    std::string word;
+    std::string form;
+    if (GetWordAndForm(word, form))
+        mReferenceServer->SendWordPair(word, form.empty() ? word : form);
+    return 1;
+}
+
+LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
+{
+    if (!mReferenceServer)
+        return 0;
+    std::string word;
+    std::string form;
+    if (GetWordAndForm(word, form))
+        mReferenceServer->SendWordForms(word, form);
+    return 1;
+}
+
+LRESULT StoryWindow::OnShowMeanings(WPARAM, LPARAM)
+{
+    if (!mReferenceServer)
+        return 0;
+    if (!IsWordItem(GetCurrentItem()))
+        return 1;
+    std::string word;
+    if (!Guarded([&] { word = GetCurrentWordBytes(); }))
+        return 1;
+    const ScriptConversion* wordConversion = mCurrentBlock.GetConversion();
+    const std::string meanings = mReferenceServer->GetMeanings(word);
+    const ScriptConversion* meaningsConversion = Tools().FindConversion(1);
+    if (mMeaningsDialog && wordConversion && meaningsConversion)
+        mMeaningsDialog->Show(*wordConversion, word, *meaningsConversion, meanings);
+    return 1;
+}
