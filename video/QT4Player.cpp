@@ -133,6 +133,13 @@ void QT4Player::MakeController()
     mMovie->SetTime(0);
 }
 
+void QT4Player::SetFrameRate(long rate)
+{
+    mFrameRate = rate;
+    if (mMovie)
+        mDurationFrames = static_cast<long>(mMovieDuration * mFrameRate / mMovie->TimeScale());
+}
+
 bool QT4Player::CloseVideo()
 {
     mPlayMode = kNone;

@@ -69,7 +69,8 @@ public:
     static bool IsInPlayback();
     static bool EscapeReleased();
 
-    void SetFrameRate(long rate) { mFrameRate = rate; }
+    // The duration in frames follows the rate.
+    void SetFrameRate(long rate);
     long GetFrameRate() const { return mFrameRate; }
     void SetWebFlag(int web) { mWeb = web; }
     int GetWebFlag() const { return mWeb; }

@@ -78,6 +78,8 @@ public:
     int GetSecondMediaType() const { return mSecondMediaType; }
     const VideoMovieInfo& GetMovie() const { return mMovie; }
     void SetMovie(const VideoMovieInfo& movie) { mMovie = movie; }
+    VideoMovieInfo& GetMovieMutable() { return mMovie; }
+    void SetMovieName(const std::string& name) { mMovieName = name; }
     const std::string& GetMovieName() const { return mMovieName; }
     const std::string& GetPath() const { return mPath; }
     const std::vector<VideoSegment>& GetSegments() const { return mSegments; }

@@ -1,0 +1,168 @@
+#include "video/LocalVideoWindow.h"
+
+#include <algorithm>
+
+int LocalVideoWindow::GetLowestKind(int first, int last)
+{
+    if (!mIndex || !mMovieOpen)
+        return 0;
+    const auto& list = mIndex->GetSegments();
+    auto it = std::find_if(list.begin(), list.end(), [first](const VideoSegment& r) { return r.segment == first; });
+    if (it == list.end())
+        return 0;
+    int lowest = 2;
+    for (; it != list.end(); ++it) {
+        lowest = std::min(lowest, it->kind);
+        if (it->segment >= last)
+            break;
+    }
+    return lowest;
+}
+
+bool LocalVideoWindow::OpenTitleVideo(const std::string& name, const std::string& folder)
+{
+    mClosing = false;
+    if (mMovieOpen)
+        CloseCommand();
+    if (!LoadSegmentFile(name, folder))
+        return false;
+    mMovieInfo->name = mIndex->GetMovieName();
+    mMoviePath = JoinVideoPath(mVideoFolder, mMovieInfo->name);
+    mHighestSegment = mIndex->GetHighestSegment();
+    mNativeWidth = mMovieInfo->width;
+    mNativeHeight = mMovieInfo->height;
+    if (!FileExists(mMoviePath)) {
+        mDiagnostic = "The Video File\n" + mMoviePath + "\nDoes Not Exist";
+        return false;
+    }
+    BeforeOpenHook();
+    const bool opened = OpenMovie(name, mVideoFolder, mIndex.get());
+    mFrameLimit = kFrameLimit;
+    if (mIndex) {
+        mHighestSegment = mIndex->GetHighestSegment();
+        mTitleMediaType = mIndex->GetTitleMediaType();
+    }
+    return opened;
+}
+
+int LocalVideoWindow::OpenAndShow(const std::string& path) { return VideoSegmentWindow::OpenAndShow(path); }
+
+void LocalVideoWindow::PlaceAt(const RECT& rect) { VideoSegmentWindow::PlaceAt(rect); }
+
+bool LocalVideoWindow::PlaySegments(int first, int last)
+{
+    BringWindowToTop();
+    ShowWindow(SW_SHOW);
+    if (!mMovieOpen)
+        return false;
+    mFirstSeg = first;
+    mLastSeg = last;
+    mCurSeg = first;
+    const VideoSegment* record = FindSegment(first);
+    if (!record)
+        return false;
+    const auto& list = mIndex->GetSegments();
+    mCurrentRecord = static_cast<int>(record - list.data());
+    const VideoSegment* end = FindRangeEnd(first, last);
+    if (!end)
+        return false;
+    mLastSeg = end->segment;
+    mPlayStartFrame = record->startFrame;
+    mPlayEndFrame = end->endFrame;
+    mContinuous = mLastSeg > first;
+
+    mAdvancePending = false;
+    const size_t next = static_cast<size_t>(mCurrentRecord) + 1;
+    const bool hasNext = next < list.size();
+    mBoundaryFrame = hasNext ? list[next].startFrame : 0;
+    if (mpVideoStream)
+        mpVideoStream->SetSegmentBoundary(mContinuous && hasNext, mBoundaryFrame);
+    return PlayFrames(mPlayStartFrame, mPlayEndFrame);
+}
+
+int LocalVideoWindow::ShowSegmentFrame(char, int segment)
+{
+    if (!mpVideoStream) {
+        mDiagnostic = "mpVideoStream Does Not Exist";
+        return 0;
+    }
+    mCurSeg = segment;
+    if (segment < 0) {
+        mDiagnostic = "mCurSeg < 0";
+        return 0;
+    }
+    if (!mMovieOpen) {
+        mDiagnostic = "Video NOT Open";
+        return 0;
+    }
+    const VideoSegment* record = FindSegment(segment);
+    if (!record)
+        return 0;
+    mShownKind = record->startFrame == record->endFrame ? 0 : record->kind;
+    const long frame = record->stillFrame == -1 ? record->startFrame : record->stillFrame;
+    if (mPlaying || mContinuous) {
+        mDiagnostic = "ShowFirstFrame IsPlaying so we just return \n";
+        return mShownKind;
+    }
+    mCurrentRecord = static_cast<int>(record - mIndex->GetSegments().data());
+    mpVideoStream->GoToFrame(frame);
+    return mShownKind;
+}
+
+void LocalVideoWindow::GetNativeSize(int* out)
+{
+    if (mpVideoStream) {
+        mNativeWidth = mpVideoStream->GetNativeWidth();
+        mNativeHeight = mpVideoStream->GetNativeHeight();
+    }
+    VideoSegmentWindow::GetNativeSize(out);
+}
+
+int LocalVideoWindow::ShowFrameWithStatus(long frame)
+{
+    if (!GoToFrameChecked(frame))
+        return 0;
+    return mDiagnostic.empty() ? 200 : 0;
+}
+
+long LocalVideoWindow::AdvanceSegment(int flag)
+{
+    if (!mContinuous)
+        return 1;
+    if (flag == 0) {
+        ShowSegment(mCurSeg);
+        if (mCurSeg <= mLastSeg)
+            TellNotifyAndOwner(WM_VIDEO_SEGMENT_REACHED, static_cast<WPARAM>(mCurSeg), 0);
+        mAdvancePending = true;
+        return 1;
+    }
+    if (!mPlaying)
+        return 1;
+    ++mCurSeg;
+    if (mCurSeg > mLastSeg)
+        mContinuous = false;
+    const VideoSegment* next = FindSegment(mCurSeg + 1);
+    if (mContinuous && next) {
+        mBoundaryFrame = next->startFrame;
+    } else {
+        mContinuous = false;
+        mBoundaryFrame += 64000;
+    }
+    // Never a report for a segment past the range.
+    if (mCurSeg <= mLastSeg) {
+        ::SendMessage(mNotify, WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
+        if (mAlsoTellOwner && mOwner != mNotify)
+            ::SendMessage(mOwner, WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
+    }
+    if (mpVideoStream)
+        mpVideoStream->SetSegmentBoundary(mContinuous, mBoundaryFrame);
+    return mBoundaryFrame;
+}
+
+int LocalVideoWindow::OnSegmentBoundary()
+{
+    AdvanceSegment(1);
+    return 1;
+}
+
+int LocalVideoWindow::OnContinuousEnd() { return 1; }
