@@ -152,11 +152,14 @@ void LanguagePairDlg::CreateLists()
 {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | kListOwnStyle;
     mAvailableList = std::make_unique<UnicodeListBox>();
-    mAvailableList->Create(style, PlaceholderRect(IDC_AVAILABLE_LIST), this, IDC_AVAILABLE_LIST);
     mLearnerList = std::make_unique<UnicodeListBox>();
-    mLearnerList->Create(style, PlaceholderRect(IDC_LEARNER_LIST), this, IDC_LEARNER_LIST);
-    for (UnicodeListBox* list : {mAvailableList.get(), mLearnerList.get()})
+    // The lists swallow the keyboard: keys neither move their selection nor reach the dialog.
+    for (UnicodeListBox* list : {mAvailableList.get(), mLearnerList.get()}) {
         list->SetKeysToOwner(false);
+        list->SetForwardKeys(true);
+    }
+    mAvailableList->Create(style, PlaceholderRect(IDC_AVAILABLE_LIST), this, IDC_AVAILABLE_LIST);
+    mLearnerList->Create(style, PlaceholderRect(IDC_LEARNER_LIST), this, IDC_LEARNER_LIST);
 }
 
 void LanguagePairDlg::CreateFonts()

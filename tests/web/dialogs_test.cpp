@@ -11,6 +11,7 @@
 #include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "ui/UnicodeListBox.h"
 #include "ui/controls/PictBtn.h"
@@ -382,6 +383,30 @@ TEST_F(WebDialogsTest, OkFetchesTheLearnersClassesAgainAndHelpAsksTheApplication
     EXPECT_EQ(topics, std::vector<int>{LanguagePairDlg::kHelpTopic});
     ASSERT_EQ(mClient->GetLearnerClasses().GetCount(), 2);
     EXPECT_EQ(mClient->GetLearnerClasses().GetNth(1)->GetCode(), "GE");
+}
+
+TEST_F(WebDialogsTest, TheListsSwallowTheKeyboard)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_EQ(mClient->Login(), 200);
+    DialogScript::Add({
+        [](CDialog& d) {
+            UnicodeListBox* list = As<LanguagePairDlg>(d).GetAvailableList();
+            list->SetFocus();
+            list->SetCurSel(0);
+            for (UINT key : {VK_DOWN, VK_RETURN}) {
+                platform::DeliverKey(key, true);
+                platform::DeliverKey(key, false);
+            }
+        },
+        [](CDialog& d) {
+            EXPECT_TRUE(d.InModalLoop());
+            EXPECT_EQ(As<LanguagePairDlg>(d).GetAvailableList()->GetCurSel(), 0);
+        },
+        Click(LanguagePairDlg::IDC_CANCEL_OR_QUIT),
+    });
+    StandardWebDialogs dialogs;
+    EXPECT_EQ(dialogs.RunLanguagePairDialog(*mClient, mClient->GetAllClasses(), mClient->GetLearnerClasses()), 2);
 }
 
 TEST_F(WebDialogsTest, ARefusedAddIsExplainedAndARefusedRemoveBeeps)
