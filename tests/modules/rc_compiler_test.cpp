@@ -217,6 +217,28 @@ TEST(RcCompiler, ControlDefaultStylesAndNot)
     EXPECT_EQ(d.controls[3].style, 0x50020002u);
 }
 
+// A combo box without a kind in its style is simple; a kind given is kept as given.
+TEST(RcCompiler, AComboBoxKeepsTheKindItsStyleNames)
+{
+    struct Case {
+        const char* style;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"", 0x50010001u},                               // CBS_SIMPLE | WS_TABSTOP
+        {", WS_VSCROLL", 0x50210001u},                   // no kind named: still simple
+        {", CBS_DROPDOWN | WS_VSCROLL", 0x50210002u},    // not 3, the drop-down list
+        {", CBS_DROPDOWNLIST | CBS_SORT", 0x50010103u},  // CBS_SORT 0x100
+        {", CBS_DROPDOWN | NOT WS_TABSTOP", 0x50000002u},
+    };
+    for (const Case& c : cases) {
+        const rc::ResourceSet set =
+            Compile(std::string("1 DIALOG 0, 0, 100, 50\nBEGIN\n  COMBOBOX 10, 1, 2, 3, 4") + c.style + "\nEND\n");
+        ASSERT_EQ(set.dialogs.at(0).controls.size(), 1u) << c.style;
+        EXPECT_EQ(set.dialogs[0].controls[0].style, c.expected) << c.style;
+    }
+}
+
 TEST(RcCompiler, SystemCursorsByNameAndByNumber)
 {
     for (const platform::SystemCursorName& shape : platform::kSystemCursors) {

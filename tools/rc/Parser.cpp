@@ -23,6 +23,7 @@ constexpr uint32_t kWsSysMenu = 0x00080000u;
 constexpr uint32_t kWsGroup = 0x00020000u;
 constexpr uint32_t kWsTabStop = 0x00010000u;
 constexpr uint32_t kDsSetFont = 0x40u;
+constexpr uint32_t kCbsSimple = 0x1u, kCbsKindMask = 0x3u;
 
 constexpr uint32_t kMfGrayed = 0x1, kMfDisabled = 0x2, kMfChecked = 0x8, kMfPopup = 0x10;
 constexpr uint32_t kMfMenuBarBreak = 0x20, kMfMenuBreak = 0x40, kMfSeparator = 0x800, kMfHelp = 0x4000;
@@ -57,7 +58,7 @@ constexpr ControlKind kControlKinds[] = {
     {"AUTO3STATE", u"Button", 0x0006 | kWsTabStop, true},
     {"GROUPBOX", u"Button", 0x0007, true},
     {"EDITTEXT", u"Edit", 0x0000 | kWsBorder | kWsTabStop, false},
-    {"COMBOBOX", u"ComboBox", 0x0001 | kWsTabStop, false},
+    {"COMBOBOX", u"ComboBox", kWsTabStop, false},  // CBS_SIMPLE unless a kind is given, below
     {"LISTBOX", u"ListBox", 0x0001 | kWsBorder, false},
     {"SCROLLBAR", u"ScrollBar", 0x0000, false},
 };
@@ -678,6 +679,10 @@ DialogControl Parser::Control(const Token& keyword, bool extended)
     ExpectComma();
     c.cy = Coordinate();
     readTail(true);
+    // A combo box is CBS_SIMPLE only when its style names no kind: OR-ing the default into an
+    // explicit CBS_DROPDOWN would make it a drop-down list.
+    if (IsKeyword(keyword, "COMBOBOX") && (c.style & kCbsKindMask) == 0)
+        c.style |= kCbsSimple;
     return c;
 }
 
