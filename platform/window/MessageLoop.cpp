@@ -11,12 +11,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 namespace {
 
 EventLoopBackend* gBackend = nullptr;
 MSG gLastMessage;
+// Whether the innermost processing of native events was asked for by a caller that takes the
+// messages itself (PeekMessage, GetMessage, MessageQueue::WaitForPost).
+bool gCallerTakesInput = false;
+
+// Sets who takes the input for one processing of native events and restores it after, so a modal
+// loop started inside (by a sent message) dispatches its own input.
+class InputTakerScope {
+public:
+    explicit InputTakerScope(bool callerTakesInput) : mSaved(std::exchange(gCallerTakesInput, callerTakesInput)) {}
+    ~InputTakerScope() { gCallerTakesInput = mSaved; }
+    InputTakerScope(const InputTakerScope&) = delete;
+    InputTakerScope& operator=(const InputTakerScope&) = delete;
+
+private:
+    bool mSaved;
+};
+
+// Processes native events through the backend; `callerTakesInput` tells the presence to leave the
+// messages they queue to the caller.
+void ProcessNativeEvents(bool wait, uint64_t timeoutMs, bool callerTakesInput)
+{
+    if (!gBackend)
+        return;
+    const InputTakerScope scope(callerTakesInput);
+    gBackend->ProcessEvents(wait, timeoutMs);
+}
 
 void RunDueWork() { Scheduler::RunDue(Clock::NowMs()); }
 
@@ -36,12 +63,11 @@ bool SendOnePendingPaint()
 }
 
 // Waits for something to do: a post, a due timer or a native event.
-void WaitForWork()
+void WaitForWork(bool callerTakesInput)
 {
     const uint64_t next = Scheduler::NextDue();
     if (Clock::IsVirtual()) {
-        if (gBackend)
-            gBackend->ProcessEvents(false, 0);
+        ProcessNativeEvents(false, 0, callerTakesInput);
         if (!MessageQueue::Empty())
             return;
         if (next == UINT64_MAX) {
@@ -56,22 +82,33 @@ void WaitForWork()
     const uint64_t now = Clock::NowMs();
     const uint64_t timeout = next == UINT64_MAX ? 1000 : (next > now ? next - now : 0);
     if (gBackend)
-        gBackend->ProcessEvents(true, timeout);
+        ProcessNativeEvents(true, timeout, callerTakesInput);
     else
         MessageQueue::WaitForPost(timeout);
 }
 
 }  // namespace
 
-void SetEventLoopBackend(EventLoopBackend* backend) { gBackend = backend; }
+void SetEventLoopBackend(EventLoopBackend* backend)
+{
+    gBackend = backend;
+    // A wait for a post also lets native events in, so input typed meanwhile is queued.
+    MessageQueue::SetNativeWait(backend ? [](uint64_t timeoutMs) { ProcessNativeEvents(true, timeoutMs, true); }
+                                        : std::function<void(uint64_t)>());
+}
+
+void PumpAfterNativeInput()
+{
+    if (!gCallerTakesInput)
+        PumpMessages();
+}
 
 int PumpMessages()
 {
     int dispatched = 0;
     for (;;) {
         RunDueWork();
-        if (gBackend)
-            gBackend->ProcessEvents(false, 0);
+        ProcessNativeEvents(false, 0, false);
         auto m = MessageQueue::Take(HWND(), 0, 0, false);
         if (m && IsQuit(*m))
             break;
@@ -135,7 +172,7 @@ bool RunModalLoop(const std::function<bool()>& done)
             continue;
         if (done() || QuitPosted())
             break;
-        WaitForWork();
+        WaitForWork(false);
     }
     return !QuitPosted();
 }
@@ -144,8 +181,7 @@ bool WaitForMessage(HWND hwnd, UINT message)
 {
     for (;;) {
         RunDueWork();
-        if (gBackend)
-            gBackend->ProcessEvents(false, 0);
+        ProcessNativeEvents(false, 0, false);
         if (auto m = MessageQueue::Take(hwnd, message, message, true)) {
             DispatchMessage(&*m);
             return true;
@@ -159,7 +195,7 @@ bool WaitForMessage(HWND hwnd, UINT message)
                 Clock::AdvanceVirtual(next - now);
             continue;
         }
-        WaitForWork();
+        WaitForWork(false);
     }
 }
 
@@ -168,6 +204,8 @@ bool WaitForMessage(HWND hwnd, UINT message)
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT removeFlags)
 {
     platform::RunDueWork();
+    // Input typed since the last look (a key ending a play loop) is queued first.
+    platform::ProcessNativeEvents(false, 0, true);
     auto m = platform::MessageQueue::Take(hwnd, first, last, (removeFlags & PM_REMOVE) != 0);
     if (!m)
         return FALSE;
@@ -183,7 +221,7 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
             return msg->message == WM_QUIT ? FALSE : TRUE;
         if (platform::SendOnePendingPaint())
             continue;
-        platform::WaitForWork();
+        platform::WaitForWork(true);
     }
 }
 

@@ -34,6 +34,12 @@ bool WaitForMessage(HWND hwnd, UINT message);
 // Stops at WM_QUIT, leaving it queued. Returns how many messages were dispatched.
 int PumpMessages();
 
+// Dispatches what a native input event queued, as PumpMessages does; the screen presence calls it
+// after handing each event to the layer. While the program takes native events itself (inside
+// PeekMessage, GetMessage or MessageQueue::WaitForPost) it does nothing: the messages stay queued
+// for the program's own loop, which is then waiting for exactly them (an Escape key in a play loop).
+void PumpAfterNativeInput();
+
 // Virtual clock: moves time forward by `ms`, stopping at each due timer or scheduled event to
 // run it and dispatch what it queued, in order.
 void AdvanceTime(uint64_t ms);
@@ -41,7 +47,8 @@ void AdvanceTime(uint64_t ms);
 // Whether a WM_QUIT is queued, and its exit code.
 bool QuitPosted(int* exitCode = nullptr);
 
-// Hook run by the pump before it waits (the Qt backend processes its events here).
+// Hook run by the pump before it waits and by the calls that take messages (the Qt backend
+// processes its events here), so input typed meanwhile becomes queued messages.
 struct EventLoopBackend {
     virtual ~EventLoopBackend() = default;
     // Processes pending native events; with `wait`, blocks until an event, a post or `timeoutMs`.

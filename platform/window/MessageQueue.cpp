@@ -15,6 +15,7 @@ struct QueueState {
     std::condition_variable posted;
     std::deque<MSG> messages;
     std::function<void()> wake;
+    std::function<void(uint64_t)> nativeWait;  // UI thread only
 };
 
 QueueState& Q()
@@ -100,6 +101,11 @@ void MessageQueue::Clear()
 
 void MessageQueue::WaitForPost(uint64_t timeoutMs)
 {
+    if (Q().nativeWait) {
+        if (Empty())
+            Q().nativeWait(timeoutMs);
+        return;
+    }
     std::unique_lock lock(Q().mutex);
     if (!Q().messages.empty())
         return;
@@ -111,5 +117,7 @@ void MessageQueue::SetWakeUp(std::function<void()> wake)
     std::lock_guard lock(Q().mutex);
     Q().wake = std::move(wake);
 }
+
+void MessageQueue::SetNativeWait(std::function<void(uint64_t)> wait) { Q().nativeWait = std::move(wait); }
 
 }  // namespace platform

@@ -25,8 +25,12 @@ public:
     static bool Empty();
     static void Clear();
 
-    // Blocks until a message is posted or `timeoutMs` passes (used when no Qt loop runs).
+    // Blocks until a message is posted or `timeoutMs` passes. While native events exist (the
+    // message loop installs their wait), it processes them meanwhile and may return as soon as one
+    // came, so input typed during the wait arrives as queued messages.
     static void WaitForPost(uint64_t timeoutMs);
+    // The wait for native events that WaitForPost uses (null: none).
+    static void SetNativeWait(std::function<void(uint64_t timeoutMs)> wait);
 
     // Called after each post from any thread, so an event loop can wake up.
     static void SetWakeUp(std::function<void()> wake);

@@ -87,9 +87,8 @@ protected:
     void TearDown() override
     {
         MessageBoxScript::Stop();
-        // The widgets of destroyed windows go now: deleted later, from inside the next activation's
-        // pump, they would be gone while Qt still walks its list of widgets to activate.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The widgets of this test's windows are still waiting for deletion when the next test's
+        // windows are activated: that activation must not free them under Qt's feet.
     }
     static QApplication* app;
 };

@@ -9,6 +9,7 @@
 #include "platform/window/CursorState.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/MessageQueue.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/Wnd.h"
@@ -17,9 +18,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -35,9 +39,12 @@ class BridgeWnd : public CWnd {
 public:
     std::vector<Seen> seen;
     std::vector<UINT> watched;
+    std::function<void(UINT, WPARAM, LPARAM)> onMessage;
     bool fillRed = false;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (onMessage)
+            onMessage(message, wParam, lParam);
         if (std::find(watched.begin(), watched.end(), message) != watched.end())
             seen.push_back(Seen{message, wParam, lParam});
         if (message == WM_PAINT && fillRed)
@@ -58,6 +65,21 @@ public:
     }
 };
 
+// Knows how deep Qt is in delivering activation changes.
+class TrackingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const int step = event->type() == QEvent::ActivationChange ? 1 : 0;
+        activationDepth += step;
+        const bool result = QApplication::notify(receiver, event);
+        activationDepth -= step;
+        return result;
+    }
+    static inline int activationDepth = 0;
+};
+
 class QtBridge : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -66,7 +88,7 @@ protected:
         static char name[] = "qt_window_bridge_test";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
+        app = new TrackingApplication(argc, argv);
         platform::Clock::UseVirtual(false);
     }
     void SetUp() override
@@ -229,6 +251,58 @@ TEST_F(QtBridge, ActivationFollowsBothWays)
     EXPECT_EQ(CWnd::GetActiveWindow(), &a);
     QApplication::setActiveWindow(platform::WidgetOf(&b));
     EXPECT_TRUE(QTest::qWaitFor([&] { return CWnd::GetActiveWindow() == &b; }, 2000));
+}
+
+// Qt walks its list of windows to activate and deactivate after telling each one; the program's
+// messages that an activation posts must not run inside that walk, where the native events they
+// let through can free the widget of a window destroyed just before (deleted later, still listed).
+TEST_F(QtBridge, MessagesPostedOnActivationRunAfterQtHasActivated)
+{
+    BridgeWnd first;
+    ASSERT_TRUE(first.CreateEx(0, "Top", "first", WS_VISIBLE | WS_OVERLAPPED, RECT{0, 0, 100, 100}, HWND(), 0));
+    BridgeWnd second;
+    ASSERT_TRUE(second.CreateEx(0, "Top", "second", WS_VISIBLE | WS_OVERLAPPED, RECT{0, 0, 100, 100}, HWND(), 0));
+    first.SetActiveWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == platform::WidgetOf(&first); }, 2000));
+    constexpr UINT kAfterActivation = WM_USER + 1;
+    std::vector<int> depths;  // how deep in Qt's activation each posted message ran
+    second.onMessage = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+            second.PostMessage(kAfterActivation);
+        if (message == kAfterActivation)
+            depths.push_back(TrackingApplication::activationDepth);
+    };
+    QApplication::setActiveWindow(platform::WidgetOf(&second));
+    EXPECT_EQ(CWnd::GetActiveWindow(), &second);
+    platform::PumpMessages();
+    EXPECT_EQ(depths, std::vector<int>{0});
+}
+
+// A play loop on the screen takes its messages with PeekMessage and waits with WaitForPost: keys
+// typed meanwhile reach it as queued key messages, not dispatched to the window behind its back.
+TEST_F(QtBridge, KeysTypedDuringAPlayLoopReachThatLoop)
+{
+    BridgeWnd w;
+    w.watched = {WM_KEYDOWN, WM_KEYUP, WM_CHAR};
+    ASSERT_TRUE(w.CreateEx(0, "Top", "w", WS_VISIBLE | WS_OVERLAPPED, RECT{0, 0, 100, 100}, HWND(), 0));
+    w.SetFocus();
+    platform::PumpMessages();
+    QWidget* widget = platform::WidgetOf(&w);
+    QCoreApplication::postEvent(
+        widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+    std::vector<std::pair<UINT, WPARAM>> keys;
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        keys.emplace_back(msg.message, msg.wParam);
+    const std::vector<std::pair<UINT, WPARAM>> pressed{{WM_KEYDOWN, VK_ESCAPE}, {WM_CHAR, 27}};
+    EXPECT_EQ(keys, pressed);
+
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    platform::MessageQueue::WaitForPost(5000);
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), WM_KEYUP, WM_KEYUP, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_ESCAPE));
+    EXPECT_EQ(msg.hwnd, w.m_hWnd);
+    EXPECT_TRUE(w.seen.empty());  // the loop took them all
 }
 
 TEST_F(QtBridge, TheCaretIsDrawnOverItsOwner)

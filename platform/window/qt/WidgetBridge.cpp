@@ -231,7 +231,7 @@ protected:
             if (unit >= 0x20 || unit == 8 || unit == 9 || unit == 13 || unit == 27 || unit == 3 || unit == 22)
                 DeliverChar(unit, lp, KeyTarget());
         }
-        PumpMessages();
+        PumpAfterNativeInput();
     }
 
     void keyReleaseEvent(QKeyEvent* e) override
@@ -240,7 +240,7 @@ protected:
             return;  // a held key repeats its press only
         if (const UINT vk = VirtualKeyFromQt(e->key(), e->text()))
             DeliverKey(vk, false, 1, e->nativeScanCode() & 0xFF, false, KeyTarget());
-        PumpMessages();
+        PumpAfterNativeInput();
     }
 
     void focusInEvent(QFocusEvent*) override
@@ -263,7 +263,10 @@ protected:
             } else if (!QApplication::activeWindow() && CWnd::GetActiveWindow() == w) {
                 WindowAccess::ActivateFromSystem(w, false);
             }
-            PumpMessages();
+            // Qt is still walking its list of windows to (de)activate: what the activation posted
+            // runs once it is done, since native events let in now could free a listed widget.
+            QMetaObject::invokeMethod(
+                this, [] { PumpAfterNativeInput(); }, Qt::QueuedConnection);
         } else if (e->type() == QEvent::WindowStateChange) {
             if (isMinimized() && !w->IsIconic())
                 w->ShowWindow(SW_SHOWMINNOACTIVE);
@@ -307,7 +310,7 @@ private:
         POINT pt{local.x(), local.y()};
         w->ClientToScreen(&pt);
         DeliverMouse(message, pt, MouseKeyState(e));
-        PumpMessages();
+        PumpAfterNativeInput();
     }
 
     // Keys go to the focus window of the layer; without one, to this window's top-level window.
@@ -332,7 +335,7 @@ private:
         if (rect == WindowAccess::WindowRect(w))
             return;
         WindowAccess::PlaceFromSystem(w, rect);
-        PumpMessages();
+        PumpAfterNativeInput();
     }
 
     void PaintFrame(QPainter& painter, CWnd* w)
@@ -424,7 +427,7 @@ private:
         // The program decides where the thumb stands.
         if (IsWindow(self) && !bar->isSliderDown())
             bar->setSliderPosition(::GetScrollPos(self, which));
-        PumpMessages();
+        PumpAfterNativeInput();
     }
 
     void OnBarReleased(int which)
@@ -441,7 +444,7 @@ private:
             SendScroll(which, SB_ENDSCROLL, 0);
         if (IsWindow(self))
             SyncScrollBars();
-        PumpMessages();
+        PumpAfterNativeInput();
     }
 
     HWND mHwnd;
