@@ -302,8 +302,9 @@ void WebVideoWindow::GetNativeSize(int* out)
 int WebVideoWindow::ShowFrameWithStatus(long frame)
 {
     // A frame shown answers 200 whatever an earlier fetch answered; one that cannot be shown never does.
+    const bool canFetch = static_cast<bool>(mDownloader);
     if (!MakeMovieNameAndCheck(static_cast<int>(frame), 'f'))
-        return mFrameStatus == kStatusOk ? 0 : mFrameStatus;
+        return canFetch && mFrameStatus != kStatusOk ? mFrameStatus : 0;
     if (!mpVideoStream || !mpVideoStream->OpenVideo(platform::ResolvePath(mSegmentMoviePath)))
         return 0;
     mpVideoStream->GoToFrame(0);
