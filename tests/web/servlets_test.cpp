@@ -37,8 +37,11 @@ protected:
         const int status = mClient->SendRequest("GET", object);
         return {status, mClient->GetReplyBody()};
     }
+    // A PUT as the list and score requests send one: the body announced with its length.
     int Put(const std::string& object, const std::string& body)
     {
+        mClient->QueueHeader("Content-Type: text/plain; charset=utf-8\r\n");
+        mClient->QueueHeader("Content-Length: " + std::to_string(body.size()) + "\r\n");
         mClient->QueueBodyText(body);
         const int status = mClient->SendRequest("PUT", object);
         mClient->ClearBodyQueue();
@@ -116,8 +119,9 @@ TEST_F(ServletsTest, KeepsScoresAndUsageStatistics)
     EXPECT_EQ(Put("/servlet/UserList?scores&username=ann&sku=ENF01", "score line\r\n"), 200);
     EXPECT_EQ(mServer.Servlets().Stats(), std::vector<std::string>{"stats line\r\n"});
     EXPECT_EQ(mServer.Servlets().Scores(), std::vector<std::string>{"score line\r\n"});
-    // The body arrived with its length and the content line the engine sends.
-    EXPECT_NE(mServer.Requests().back().find("\r\n\r\nscore line\r\n"), std::string::npos);
+    EXPECT_NE(mServer.Requests().back().find(
+                  "\r\nContent-Length: 12\r\nCookie: JSESSIONID=s1\r\nclient=Sg\r\n\r\nscore line\r\n"),
+              std::string::npos);
 }
 
 }  // namespace
