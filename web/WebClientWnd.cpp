@@ -49,12 +49,16 @@ const char* LocaleOfLanguage(char letter)
 
 }  // namespace
 
-WebClientWnd::WebClientWnd() : mOwnDialogs(std::make_unique<StandardWebDialogs>()), mDialogs(mOwnDialogs.get()) {}
+WebClientWnd::WebClientWnd() : mOwnDialogs(std::make_unique<StandardWebDialogs>()), mDialogs(mOwnDialogs.get())
+{
+    PrepareTempMedia();
+}
 
 WebClientWnd::~WebClientWnd()
 {
     mWatchdogOff = true;
     FreeReplyBuffers();
+    EmptyTempMedia();
     mAllClasses.DeleteAll();
     mLearnerClasses.DeleteAll();
     if (mHasConnection)

@@ -34,6 +34,9 @@ public:
     static constexpr int kUserClassReplyLength = 10000;
     static constexpr const char* kAcceptHeader = "Accept: text/plain; charset=utf-8\r\n";
     static constexpr const char* kUserIniName = "QVUser.ini";
+    static constexpr const char* kTempMediaName = "TempMedia";
+    // The free space the media cache leaves on the disk, in units of 1,024,000 bytes.
+    static constexpr int kDefaultFreeSpaceLimit = 20;
     // Reply buffers up to this size keep their room from one request to the next.
     static constexpr std::size_t kKeptReplyRoom = 4 * 1024 * 1024;
 
@@ -102,6 +105,14 @@ public:
     // The logout request when a connection exists; 1.
     LRESULT OnLogout(WPARAM = 0, LPARAM = 0);
 
+    // ---- Media cache (WebClientMedia.cpp) ----
+    // Deletes every file of the TempMedia folder (folders stay); 0.
+    int EmptyTempMedia();
+    // The TempMedia folder under the program folder, ending in a backslash; empty while the
+    // program folder is not known.
+    std::string TempMediaFolder() const;
+    int GetFreeSpaceLimit() const { return mFreeSpaceLimit; }
+
     // ---- State ----
     CodeNameList& GetAllClasses() { return mAllClasses; }
     CodeNameList& GetLearnerClasses() { return mLearnerClasses; }
@@ -134,6 +145,8 @@ protected:
     LRESULT OnSetAuxWindow(WPARAM, LPARAM);
 
 private:
+    // At construction: an empty TempMedia folder that exists, and the free-space limit.
+    void PrepareTempMedia();
     void OpenInternetSession();
     bool ConnectToServer();
     void StartWatchdog();
@@ -162,6 +175,7 @@ private:
     // Server.
     int mPort = 0;
     std::string mHost;
+    int mFreeSpaceLimit = 0;
     bool mHttps = false;
     std::string mLanguagePair;
     HWND mReplyWindow;

@@ -7,6 +7,8 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
 
+#include <filesystem>
+
 namespace {
 
 using webtest::ScriptedReply;
@@ -169,6 +171,33 @@ TEST_F(WebClientTest, TheWatchdogReportsALostServer)
     mClient->SendMessage(WM_TIMER, WebClientWnd::kWatchdogTimer, 0);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "Lost the Server");
+}
+
+}  // namespace
+
+namespace {
+
+// The TempMedia folder: emptied of its files (not its folders) when a client is made and when it
+// is destroyed, and made when it is missing.
+TEST_F(WebClientTest, TempMediaIsEmptiedWhenTheClientIsMadeAndDestroyed)
+{
+    mClient.reset();
+    std::filesystem::remove_all(mFolder / "TempMedia");
+    {
+        webtest::TestWebClient client;
+        EXPECT_TRUE(std::filesystem::is_directory(mFolder / "TempMedia"));
+        EXPECT_EQ(client.GetFreeSpaceLimit(), WebClientWnd::kDefaultFreeSpaceLimit);
+        mFolder.Write("TempMedia/fEJ10112.MOV", "movie");
+        mFolder.Write("TempMedia/Intro.txt", "intro");
+        std::filesystem::create_directories(mFolder / "TempMedia/kept");
+    }
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "TempMedia/fEJ10112.MOV"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "TempMedia/Intro.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(mFolder / "TempMedia/kept"));
+
+    mFolder.Write("TempMedia/nEJ1013.MOV", "movie");
+    webtest::TestWebClient client;
+    EXPECT_FALSE(std::filesystem::exists(mFolder / "TempMedia/nEJ1013.MOV"));
 }
 
 }  // namespace
