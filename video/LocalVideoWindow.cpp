@@ -80,43 +80,9 @@ bool LocalVideoWindow::PlaySegments(int first, int last)
     return PlayFrames(mPlayStartFrame, mPlayEndFrame);
 }
 
-int LocalVideoWindow::ShowSegmentFrame(char, int segment)
-{
-    if (!mpVideoStream) {
-        mDiagnostic = "mpVideoStream Does Not Exist";
-        return 0;
-    }
-    mCurSeg = segment;
-    if (segment < 0) {
-        mDiagnostic = "mCurSeg < 0";
-        return 0;
-    }
-    if (!mMovieOpen) {
-        mDiagnostic = "Video NOT Open";
-        return 0;
-    }
-    const VideoSegment* record = FindSegment(segment);
-    if (!record)
-        return 0;
-    mShownKind = record->startFrame == record->endFrame ? 0 : record->kind;
-    const long frame = record->stillFrame == -1 ? record->startFrame : record->stillFrame;
-    if (mPlaying || mContinuous) {
-        mDiagnostic = "ShowFirstFrame IsPlaying so we just return \n";
-        return mShownKind;
-    }
-    mCurrentRecord = static_cast<int>(record - mIndex->GetSegments().data());
-    mpVideoStream->GoToFrame(frame);
-    return mShownKind;
-}
+int LocalVideoWindow::ShowSegmentFrame(char, int segment) { return ShowStillFrame(segment, true); }
 
-void LocalVideoWindow::GetNativeSize(int* out)
-{
-    if (mpVideoStream) {
-        mNativeWidth = mpVideoStream->GetNativeWidth();
-        mNativeHeight = mpVideoStream->GetNativeHeight();
-    }
-    VideoSegmentWindow::GetNativeSize(out);
-}
+void LocalVideoWindow::GetNativeSize(int* out) { NativeSizeFromPlayer(out); }
 
 int LocalVideoWindow::ShowFrameWithStatus(long frame)
 {
@@ -129,13 +95,8 @@ long LocalVideoWindow::AdvanceSegment(int flag)
 {
     if (!mContinuous)
         return 1;
-    if (flag == 0) {
-        ShowSegment(mCurSeg);
-        if (mCurSeg <= mLastSeg)
-            TellNotifyAndOwner(WM_VIDEO_SEGMENT_REACHED, static_cast<WPARAM>(mCurSeg), 0);
-        mAdvancePending = true;
-        return 1;
-    }
+    if (flag == 0)
+        return ReportSegmentReached();
     if (!mPlaying)
         return 1;
     ++mCurSeg;

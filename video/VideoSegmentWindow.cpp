@@ -152,13 +152,16 @@ int VideoSegmentWindow::LayoutDefault() { return LayoutInRect(RECT{0, 0, 320, 24
 
 int VideoSegmentWindow::PreviousDistinctCommand() { return PreviousDistinctSegment(); }
 
-int VideoSegmentWindow::PreviousDistinctSegment()
+int VideoSegmentWindow::PreviousDistinctSegment() { return DistinctNeighbour(-1); }
+
+int VideoSegmentWindow::DistinctNeighbour(int step)
 {
     const VideoSegment* current = FindSegment(mCurSeg);
     if (!current)
         return -1;
     const auto& list = mIndex->GetSegments();
-    for (auto i = current - list.data(); i-- > 0;) {
+    const auto n = static_cast<std::ptrdiff_t>(list.size());
+    for (auto i = (current - list.data()) + step; i >= 0 && i < n; i += step) {
         if (list[i].startFrame != current->startFrame)
             return list[i].segment;
     }
@@ -167,18 +170,7 @@ int VideoSegmentWindow::PreviousDistinctSegment()
 
 int VideoSegmentWindow::NextDistinctCommand() { return NextDistinctSegment(); }
 
-int VideoSegmentWindow::NextDistinctSegment()
-{
-    const VideoSegment* current = FindSegment(mCurSeg);
-    if (!current)
-        return -1;
-    const auto& list = mIndex->GetSegments();
-    for (auto i = static_cast<size_t>(current - list.data()) + 1; i < list.size(); ++i) {
-        if (list[i].startFrame != current->startFrame)
-            return list[i].segment;
-    }
-    return -1;
-}
+int VideoSegmentWindow::NextDistinctSegment() { return DistinctNeighbour(1); }
 
 int VideoSegmentWindow::GetSegmentText(int segment, UnicodeString& text)
 {
@@ -203,16 +195,20 @@ int VideoSegmentWindow::CloseMovie()
 {
     if (!mpVideoStream || !mMovieOpen)
         return 1;
-    if (mPlaying) {
-        mpVideoStream->StopVideo();
-        SetTimer(kDropIndexTimer, 0);
-        return 0;
-    }
+    if (mPlaying)
+        return StopAndDropLater();
     mIndex.reset();
     mMovieInfo = nullptr;
     mCurrentRecord = -1;
     ResetState();
     return 1;
+}
+
+int VideoSegmentWindow::StopAndDropLater()
+{
+    mpVideoStream->StopVideo();
+    SetTimer(kDropIndexTimer, 0);
+    return 0;
 }
 
 void VideoSegmentWindow::SetContinueOnClick(bool flag) { mContinueOnClick = flag; }
@@ -605,20 +601,36 @@ void VideoSegmentWindow::OnKeyUp(UINT key, UINT, UINT)
 
 int VideoSegmentWindow::ShowSegment(int segment) { return ShowSegmentFrame(0, segment); }
 
-int VideoSegmentWindow::ShowSegmentFrame(char, int segment)
+int VideoSegmentWindow::ShowSegmentFrame(char, int segment) { return ShowStillFrame(segment, false); }
+
+int VideoSegmentWindow::ShowStillFrame(int segment, bool diagnose)
 {
-    if (!mpVideoStream)
+    const auto why = [this, diagnose](const char* text) {
+        if (diagnose)
+            mDiagnostic = text;
+    };
+    if (!mpVideoStream) {
+        why("mpVideoStream Does Not Exist");
         return 0;
+    }
     mCurSeg = segment;
-    if (segment < 0 || !mMovieOpen)
+    if (segment < 0) {
+        why("mCurSeg < 0");
         return 0;
+    }
+    if (!mMovieOpen) {
+        why("Video NOT Open");
+        return 0;
+    }
     const VideoSegment* record = FindSegment(segment);
     if (!record)
         return 0;
     mShownKind = record->startFrame == record->endFrame ? 0 : record->kind;
     const long frame = record->stillFrame == -1 ? record->startFrame : record->stillFrame;
-    if (mPlaying || mContinuous)
+    if (mPlaying || mContinuous) {
+        why("ShowFirstFrame IsPlaying so we just return \n");
         return mShownKind;
+    }
     mCurrentRecord = static_cast<int>(record - mIndex->GetSegments().data());
     mpVideoStream->GoToFrame(frame);
     return mShownKind;
@@ -632,6 +644,24 @@ void VideoSegmentWindow::GetDisplaySize(int* out)
         return;
     out[0] = mDisplayWidth;
     out[1] = mDisplayHeight;
+}
+
+void VideoSegmentWindow::NativeSizeFromPlayer(int* out)
+{
+    if (mpVideoStream) {
+        mNativeWidth = mpVideoStream->GetNativeWidth();
+        mNativeHeight = mpVideoStream->GetNativeHeight();
+    }
+    VideoSegmentWindow::GetNativeSize(out);
+}
+
+int VideoSegmentWindow::ReportSegmentReached()
+{
+    ShowSegment(mCurSeg);
+    if (mCurSeg <= mLastSeg)
+        TellNotifyAndOwner(WM_VIDEO_SEGMENT_REACHED, static_cast<WPARAM>(mCurSeg), 0);
+    mAdvancePending = true;
+    return 1;
 }
 
 void VideoSegmentWindow::GetNativeSize(int* out)

@@ -177,6 +177,18 @@ protected:
     void TellNotifyAndOwner(UINT message, WPARAM wParam, LPARAM lParam);
     // The movie's length in frames of the index's rate.
     long DurationFrames() const;
+    // The nearest segment before (step -1) or after (step 1) the current one that starts elsewhere.
+    int DistinctNeighbour(int step);
+    // Stops the running play and drops the index on timer 219 right after; 0.
+    int StopAndDropLater();
+    // Shows a segment's still frame; with `diagnose`, why nothing was shown goes into the
+    // diagnostic text.
+    int ShowStillFrame(int segment, bool diagnose);
+    // The native size as the player reads it, into the window and `out`.
+    void NativeSizeFromPlayer(int* out);
+    // Continuous play reached the current segment: shown, told (never past the range's last), and
+    // the next stop report asks to move on; 1.
+    int ReportSegmentReached();
     // The window's message handlers that only pass a message to an operation.
     LRESULT OnStoppedMessage(WPARAM type, LPARAM);
     void OnCheckTimeCommand();

@@ -49,11 +49,8 @@ int WebVideoWindow::CloseMovie()
 {
     if (!mpVideoStream || !mMovieOpen)
         return 1;
-    if (mPlaying) {
-        mpVideoStream->StopVideo();
-        SetTimer(kDropIndexTimer, 0);
-        return 0;
-    }
+    if (mPlaying)
+        return StopAndDropLater();
     ResetState();
     return 1;
 }
@@ -290,14 +287,7 @@ int WebVideoWindow::ShowSegmentFrame(char letter, int segment)
     return ClampKindToLevel(mShownKind);
 }
 
-void WebVideoWindow::GetNativeSize(int* out)
-{
-    if (mpVideoStream) {
-        mNativeWidth = mpVideoStream->GetNativeWidth();
-        mNativeHeight = mpVideoStream->GetNativeHeight();
-    }
-    VideoSegmentWindow::GetNativeSize(out);
-}
+void WebVideoWindow::GetNativeSize(int* out) { NativeSizeFromPlayer(out); }
 
 int WebVideoWindow::ShowFrameWithStatus(long frame)
 {
@@ -319,13 +309,8 @@ long WebVideoWindow::AdvanceSegment(int flag)
         mContinuous = true;
     if (!mContinuous)
         return 1;
-    if (flag == 0) {
-        ShowSegment(mCurSeg);
-        if (mCurSeg <= mLastSeg)
-            TellNotifyAndOwner(WM_VIDEO_SEGMENT_REACHED, static_cast<WPARAM>(mCurSeg), 0);
-        mAdvancePending = true;
-        return 1;
-    }
+    if (flag == 0)
+        return ReportSegmentReached();
     ++mCurSeg;
     if (mCurSeg > mLastSeg)
         mContinuous = false;

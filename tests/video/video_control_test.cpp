@@ -149,6 +149,27 @@ TEST_F(LocalVideo, ShowingASegmentShowsItsStillFrameAndAnswersItsKind)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(LocalVideo, WhyNothingWasShownIsLeftInTheDiagnosticText)
+{
+    const auto diagnostic = [this] {
+        const char* text = nullptr;
+        Send(WM_VIDEO_GET_DIAGNOSTIC, 0, reinterpret_cast<LPARAM>(&text));
+        return std::string(text ? text : "?");
+    };
+    EXPECT_EQ(Local().ShowSegmentFrame(0, 1), 0);
+    EXPECT_EQ(diagnostic(), "Video NOT Open");
+    OpenTitle();
+    EXPECT_EQ(Send(WM_VIDEO_SHOW_SEGMENT, 0, -3), 0);
+    EXPECT_EQ(diagnostic(), "mCurSeg < 0");
+    // A frame asked for while the text holds a reason is not reported as shown.
+    EXPECT_EQ(Send(WM_VIDEO_SHOW_FRAME, 0, 5), 0);
+    Send(WM_VIDEO_CLEAR_DIAGNOSTIC);
+    EXPECT_EQ(Send(WM_VIDEO_SHOW_FRAME, 0, 5), 200);
+    const char text[] = "set by a screen";
+    Send(WM_VIDEO_SET_DIAGNOSTIC, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(diagnostic(), text);
+}
+
 TEST_F(LocalVideo, AClickPlaysTheCurrentSegmentUnlessItHasNoMovingPicture)
 {
     OpenTitle();
