@@ -9,6 +9,7 @@
 #include "ui/UnicodeTranslate.h"
 #include "ui/story/AlternateMeaningsDlg.h"
 #include "ui/story/StoryExtractTools.h"
+#include "ui/story/StoryProgressDlg.h"
 #include "ui/story/StoryServices.h"
 #include "ui/story/StoryWindow.h"
 
@@ -528,6 +529,67 @@ TEST_F(StoryWindowTest, TheCtrlKeyIsReportedToTheOwnerView)
             states.push_back(s.lParam);
     EXPECT_EQ(states, (std::vector<LPARAM>{1, 0}));
     EXPECT_EQ(Current(), 0);
+}
+
+// ---- Scrolling, resizing and progress ----
+
+// Thirty lines, one segment each: line i holds [4i]wI [4i+2]xI and a paragraph break.
+std::string ThirtyLines()
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "segment\nword \"w" + std::to_string(i) + "\"\nspace\nword \"x" + std::to_string(i) + "\"\npara\n";
+    return text;
+}
+
+TEST_F(StoryWindowTest, AfterTheBarIsLetGoTheTopWordOfTheViewBecomesCurrent)
+{
+    Make(ThirtyLines(), 300, 100);
+    ASSERT_EQ(Current(), 0);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_EQ(Current(), 0);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    EXPECT_EQ(story->GetFirstVisibleLine(), 10);
+    EXPECT_EQ(Current(), 40);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED), std::vector<WPARAM>{40});
+    // Scrolled back up past it: the last word of the view's bottom line.
+    log.clear();
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    EXPECT_EQ(Current(), 4 * story->GetLastVisibleLine() + 2);
+    EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED).size(), 1u);
+}
+
+TEST_F(StoryWindowTest, AfterAResizeTheSameWordStaysCurrentAndInView)
+{
+    Make(ThirtyLines(), 300, 100);
+    GoTo(82);  // line 20
+    story->MoveWindow(10, 10, 200, 140);
+    platform::AdvanceTime(UnicodeDisplay::kResizeDelayMs + 10);
+    EXPECT_EQ(Current(), 82);
+    EXPECT_LE(story->GetFirstVisibleLine(), 20);
+    EXPECT_GE(story->GetLastVisibleLine(), 20);
+}
+
+TEST_F(StoryWindowTest, TheProgressDialogSaysWhatIsLaidOutAndSitsBelowTheHintWindow)
+{
+    Make(kThreeLines);
+    Top("Hint of the Day", RECT{100, 100, 300, 200});
+    StoryProgressDlg dialog(IDS_STORY_PRINT_LAYOUT, story.get());
+    EXPECT_EQ(dialog.GetWindowTextString(), "Preparing the story for printing...");
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    RECT r;
+    dialog.GetWindowRect(&r);
+    EXPECT_EQ(r.top, 205);
+    CWnd* bar = dialog.ProgressBar();
+    ASSERT_NE(bar, nullptr);
+    bar->SendMessage(WM_LAYOUT_PROGRESS, 40, 0);
+    EXPECT_EQ(bar->SendMessage(PBM_GETPOS, 0, 0), 40);
+    // A layout makes its dialog and removes it when it ends.
+    StoryDisplaySettings settings = Settings();
+    story->SendMessage(WM_STORY_APPLY_SETTINGS, 0, reinterpret_cast<LPARAM>(&settings));
+    EXPECT_EQ(story->GetProgressDialog(), nullptr);
 }
 
 // ---- Clipboard ----
