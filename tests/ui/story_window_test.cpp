@@ -126,6 +126,33 @@ public:
     int titleLanguage = -1;
 };
 
+// Thirty lines, one segment each: line i holds [4i]wI [4i+2]xI and a paragraph break.
+std::string ThirtyLines()
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "segment\nword \"w" + std::to_string(i) + "\"\nspace\nword \"x" + std::to_string(i) + "\"\npara\n";
+    return text;
+}
+
+// A story window that records the lines each paint draws.
+class PaintRecordingStory : public StoryWindow {
+public:
+    using StoryWindow::StoryWindow;
+    void OnDraw(CDC* dc) override
+    {
+        paints.emplace_back();
+        StoryWindow::OnDraw(dc);
+    }
+    int32_t BeginDrawLine(GlyphLine& line, CDC* dc) override
+    {
+        if (!paints.empty())
+            paints.back().push_back(line.info.lineIndex);
+        return StoryWindow::BeginDrawLine(line, dc);
+    }
+    std::vector<std::vector<int32_t>> paints;
+};
+
 class StoryWindowTest : public windowtest::WindowTest {
 protected:
     void SetUp() override
@@ -172,11 +199,14 @@ protected:
     }
 
     void Make(const std::string& description, int width = 300, int height = 200,
-              const std::string& language = "English")
+              const std::string& language = "English", bool recordPaints = false)
     {
         doc.Open(folder.WriteTitleAndStyles("S.QV6", "version 3\nlanguage \"" + language + "\"\ntarget \"English\"\n" +
                                                          description));
-        story = std::make_unique<StoryWindow>(&doc);
+        if (recordPaints)
+            story = std::make_unique<PaintRecordingStory>(&doc);
+        else
+            story = std::make_unique<StoryWindow>(&doc);
         const StoryDisplaySettings settings = Settings();
         ASSERT_TRUE(story->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{10, 10, 10 + width, 10 + height},
                                   owner, 9747, &settings));
@@ -427,6 +457,31 @@ TEST_F(StoryWindowTest, TheCurrentWordItsGroupAndItsSegmentTakeTheirColours)
     EXPECT_EQ(phraseOnly[4], std::make_pair(kGreen, kWhite));
 }
 
+TEST_F(StoryWindowTest, AMoveRepaintsOnlyTheRowsOfTheOldAndTheNewSegment)
+{
+    // A segment's rows run from its first item's line to the line of the item after it.
+    Make(ThirtyLines(), 300, 600, "English", true);
+    auto& paints = static_cast<PaintRecordingStory&>(*story).paints;
+    const auto drew = [&](int32_t line) {
+        for (const auto& paint : paints)
+            if (std::find(paint.begin(), paint.end(), line) != paint.end())
+                return true;
+        return false;
+    };
+    paints.clear();
+    GoTo(4);  // the next segment, on the next line: one range of rows
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_TRUE(drew(0));
+    EXPECT_TRUE(drew(2));
+    EXPECT_FALSE(drew(5));
+    paints.clear();
+    GoTo(40);  // far away: the old rows and the new rows apart
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_TRUE(drew(1));
+    EXPECT_TRUE(drew(10));
+    EXPECT_FALSE(drew(6));
+}
+
 TEST_F(StoryWindowTest, AWordWithAColourStyleKeepsItsTextColour)
 {
     // "one" (current) and "two" (in the segment) are red by their style.
@@ -532,15 +587,6 @@ TEST_F(StoryWindowTest, TheCtrlKeyIsReportedToTheOwnerView)
 }
 
 // ---- Scrolling, resizing and progress ----
-
-// Thirty lines, one segment each: line i holds [4i]wI [4i+2]xI and a paragraph break.
-std::string ThirtyLines()
-{
-    std::string text;
-    for (int i = 0; i < 30; ++i)
-        text += "segment\nword \"w" + std::to_string(i) + "\"\nspace\nword \"x" + std::to_string(i) + "\"\npara\n";
-    return text;
-}
 
 TEST_F(StoryWindowTest, AfterTheBarIsLetGoTheTopWordOfTheViewBecomesCurrent)
 {
