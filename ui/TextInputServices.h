@@ -1,8 +1,9 @@
 // What the edit control and its layout tools use of the text-input services: accent cycling, the
 // Unicode clipboard and the floating on-screen keyboard. The services proper (keyboards, layouts,
-// the clipboard data object) live above the edit; until they are installed, a built-in stand-in
-// answers: no accent variants, an in-process clipboard, and a keyboard that has no pending text
-// of its own (the character typed is the text). Tests install their own services.
+// the clipboard data object, ui/keyboard/InputServices.h) install themselves while the floating
+// keyboard exists; until then a built-in stand-in answers: no accent variants, an in-process
+// clipboard, and a keyboard that has no pending text of its own (the character typed is the
+// text). Tests install their own services.
 #pragma once
 
 #include "foundation/UnicodeString.h"

@@ -30,6 +30,7 @@ namespace {
 // The AltGr keys that the Central European layouts share, with their dead accents.
 #define CENTRAL_DEAD "1=~ 2=◌ˇ 3=◌^ 4=◌˘ 5=◌° 6=◌˛ 7=` 8=◌˙ 9=◌´ 0=◌˝ -=◌¨ ==◌¸ "
 
+// clang-format off: one layout to a few lines, whatever their width
 constexpr KeyLayoutText kLayouts[] = {
     {1, nullptr, nullptr,
      "`:◌` ':◌´ ~:◌~ ^:◌^ \":◌¨ "
@@ -152,6 +153,7 @@ constexpr KeyLayoutText kLayouts[] = {
      "~ ! @ # $ % ^ & * ) ( _ + Q W E R T Y U I O P } { | A S D F G H J K L : \" Z X C V B N M > < ?",
      "a=ַ s=ָ d=ּ f=ְ g=ֵ h=ֶ j=ִ k=ֹ l=ֻ e=€ 3=₪ ;=ׂ '=ׁ"},
 };
+// clang-format on
 
 #undef CENTRAL_DEAD
 

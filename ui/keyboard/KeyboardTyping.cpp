@@ -66,6 +66,7 @@ int KeyboardTyping::ShiftStateFor(int position, uint32_t modifiers) const
 
 int KeyboardTyping::Press(int key, uint32_t flags, uint32_t modifiers)
 {
+    ++mPressCount;
     int position = key;
     if ((flags & kPressKeyCode) && mKeyboard)
         position = mKeyboard->GetKeyMap().IndexOfKey(static_cast<uint16_t>(key));

@@ -44,16 +44,23 @@ public:
     int Press(int key, uint32_t flags, uint32_t modifiers);
 
     const UnicodeString& GetPendingText() const { return mPending; }
-    void SetPendingText(const UnicodeString& text) { mPending = text; }
+    void SetPendingText(const UnicodeString& text)
+    {
+        mPending = text;
+        ++mPressCount;
+    }
     void EmptyPendingText() { mPending.Empty(); }
     char16_t GetDeadMark() const { return mDeadMark; }
     void ClearDeadMark() { mDeadMark = kNoDeadMark; }
     // kPendingInsert, kPendingDeadMark or kPendingNothing (see the constants).
     int GetPendingTextState(bool singleLine) const;
+    // Counts the presses and typed characters, so that a reader can tell a new pending text.
+    uint32_t GetPressCount() const { return mPressCount; }
 
 private:
     const KeyboardElement* mKeyboard = nullptr;
     std::array<uint8_t, kCapsEntries> mCaps{};
     UnicodeString mPending;
     char16_t mDeadMark = kNoDeadMark;
+    uint32_t mPressCount = 0;
 };
