@@ -13,6 +13,7 @@
 #include "ui/keyboard/KeyboardArray.h"
 #include "ui/keyboard/KeyboardMessages.h"
 #include "ui/keyboard/UnicodeClipboard.h"
+#include "ui/story/StoryServices.h"
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/memory/MemoryClipboard.h"
@@ -427,6 +428,20 @@ TEST_F(InputServicesTest, AnEditControlTypesWithTheKeyboardLayout)
 }
 
 // ---- The dictionary server ----
+
+TEST_F(InputServicesTest, TheStoryWindowReachesTheServicesOnceInstalled)
+{
+    InstallTextInputServices();
+    StoryServices& story = GetStoryServices();
+    story.InitializeKeyboardsAndClipboard();
+    ASSERT_NE(GetFloatingKeyboard(), nullptr);
+    story.SetTitleLanguage(1, 0);
+    EXPECT_EQ(GetFloatingKeyboard()->GetTitleKeyboardName(), "Russian Student");
+    story.ConnectReferenceServer("/opt/program");
+    EXPECT_EQ(story.GetReferenceServer(), nullptr);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    SetStoryServices(nullptr);
+}
 
 TEST_F(InputServicesTest, TheDictionaryServerIsQuietlyNotAvailable)
 {

@@ -2,11 +2,12 @@
 
 #include "ui/TextInputServices.h"
 #include "ui/UnicodeEdit.h"
+#include "ui/story/StoryServices.h"
 #include "ui/keyboard/AccentCycleTable.h"
+#include "ui/keyboard/AutomationReferenceServer.h"
 #include "ui/keyboard/KeyMapPS.h"
 #include "ui/keyboard/KeyboardArray.h"
 #include "ui/keyboard/KeyboardMessages.h"
-#include "ui/keyboard/ReferenceServerDriver.h"
 #include "ui/keyboard/UnicodeClipboard.h"
 
 #include "foundation/DefaultConversionList.h"
@@ -50,6 +51,15 @@ private:
     uint32_t mTakenPress = 0;
 };
 
+// What the story window uses of the services.
+class InputStoryServices final : public StoryServices {
+public:
+    void ConnectReferenceServer(const std::string& folder) override { ::ConnectReferenceServer(folder); }
+    ReferenceServerDriver* GetReferenceServer() override { return ::GetReferenceServer(); }
+    void InitializeKeyboardsAndClipboard() override { ::InitializeKeyboardsAndClipboard(); }
+    void SetTitleLanguage(int language, int notify) override { ::SetTitleLanguage(language, notify != 0); }
+};
+
 struct InputState {
     int interfaceLanguage = -1;
     int titleLanguage = -1;
@@ -62,9 +72,10 @@ struct InputState {
     std::unique_ptr<KeyboardArray> keyboards;
     std::unique_ptr<AccentCycleTable> accentTable;
     std::unique_ptr<KeyMapPS> keyboard;
-    std::unique_ptr<ReferenceServerDriver> referenceServer;
+    std::unique_ptr<AutomationReferenceServer> referenceServer;
     std::string referenceFolder;
     KeyboardInputServices editServices;
+    InputStoryServices storyServices;
 };
 
 InputState& State()
@@ -115,6 +126,12 @@ void KeyboardInputServices::TakePendingText(UINT, UnicodeString& text, bool& dea
 
 // ---- Start-up, exit and the shared objects ----
 
+void InstallTextInputServices()
+{
+    RegisterClipboardObjectClass();
+    SetStoryServices(&State().storyServices);
+}
+
 bool InitializeKeyboardsAndClipboard()
 {
     InputState& state = State();
@@ -163,7 +180,7 @@ KeyboardArray* GetKeyboardArray() { return State().keyboards.get(); }
 
 AccentCycleTable* GetAccentCycleTable() { return State().accentTable.get(); }
 
-ReferenceServerDriver* GetReferenceServer() { return State().referenceServer.get(); }
+AutomationReferenceServer* GetReferenceServer() { return State().referenceServer.get(); }
 
 KeyMapPS* GetFloatingKeyboard() { return State().keyboard.get(); }
 
@@ -421,11 +438,11 @@ bool ConnectReferenceServer(const std::string& folder)
     state.referenceFolder = folder;
     if (state.referenceFolder.empty() || state.referenceFolder.back() != '\\')
         state.referenceFolder += '\\';
-    auto driver = std::make_unique<ReferenceServerDriver>();
+    auto driver = std::make_unique<AutomationReferenceServer>();
     uint32_t status = 0;
-    if (!driver->CreateDispatch(ReferenceServerDriver::kProgId, status)) {
+    if (!driver->CreateDispatch(AutomationReferenceServer::kProgId, status)) {
         // A server that is simply not installed is the ordinary case here: say nothing.
-        if (status != ReferenceServerDriver::kClassNotRegistered) {
+        if (status != AutomationReferenceServer::kClassNotRegistered) {
             char text[32];
             std::snprintf(text, sizeof(text), "SCODE %08X", status);
             MessageBox(HWND(), text, nullptr, 0);

@@ -4,7 +4,8 @@
 // the floating keyboard and the clipboard data object), decide whether and where the floating
 // keyboard shows, and let an activity module take that decision over through a callback. While
 // the floating keyboard exists, the edit controls reach these services through
-// GetTextInputServices (ui/TextInputServices.h).
+// GetTextInputServices (ui/TextInputServices.h); once installed, the story window reaches them
+// through GetStoryServices (ui/story/StoryServices.h).
 #pragma once
 
 #include "foundation/UnicodeString.h"
@@ -20,19 +21,22 @@ class CWnd;
 class KeyboardArray;
 class KeyboardElement;
 class KeyMapPS;
-class ReferenceServerDriver;
+class AutomationReferenceServer;
 
 // What activity modules receive: the four shared objects, in this order.
 struct SharedInputObjects {
     KeyMapPS* keyboard = nullptr;
     AccentCycleTable* accentTable = nullptr;
-    ReferenceServerDriver* referenceServer = nullptr;
+    AutomationReferenceServer* referenceServer = nullptr;
     ClipboardDataObject* clipboardObject = nullptr;
 };
 
 using KeyboardVisibilityCallback = uint8_t (*)(int show, int apply);
 
 // ---- Start-up, exit and the shared objects ----
+// Puts the services in place at start: the clipboard data object's class is registered (what the
+// installation does) and the story window reaches these services (ui/story/StoryServices.h).
+void InstallTextInputServices();
 // True when the floating keyboard exists already or the clipboard format could be registered.
 bool InitializeKeyboardsAndClipboard();
 void TerminateKeyboardsAndClipboard();
@@ -40,7 +44,7 @@ KeyMapPS* AttachEditToKeyboard(CWnd* edit);
 void DetachEditFromKeyboard(CWnd* edit);
 KeyboardArray* GetKeyboardArray();
 AccentCycleTable* GetAccentCycleTable();
-ReferenceServerDriver* GetReferenceServer();
+AutomationReferenceServer* GetReferenceServer();
 KeyMapPS* GetFloatingKeyboard();
 void GetSharedInputObjects(SharedInputObjects& objects);
 
