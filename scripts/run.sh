@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (scripts/setup.sh), makes the release build in build/release/ with its
 # program folder build/program/ (language modules, INI files, style sheet, demo title), and starts
-# the program there once the program exists; until then it says so and exits 0.
+# the program there with the script's arguments (e.g. `scripts/run.sh FE01DEMO.QV6` opens the demo
+# title; QT_QPA_PLATFORM=offscreen runs it without a display).
 #   JOBS=n   parallel compile jobs (default: nproc)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +14,8 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/release -j "${JOBS:-$(nproc)}"
 
 if [[ ! -x build/program/meridian ]]; then
-  echo "run: the program is not yet assembled; build/program/ holds its parts so far."
-  exit 0
+  echo "run: build/program/meridian was not built." >&2
+  exit 1
 fi
 cd build/program
 exec ./meridian "$@"

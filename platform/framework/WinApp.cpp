@@ -1,8 +1,10 @@
 #include "platform/framework/WinApp.h"
 
+#include "platform/Geometry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/CursorState.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/WndClass.h"
 
 #include <QApplication>
 
@@ -39,6 +41,27 @@ int CWinApp::ExitInstance() { return mExitCode; }
 
 void CWinApp::DoWaitCursor(int code) { platform::WaitCursor(code); }
 
+void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate) { mDocTemplate.reset(docTemplate); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    for (size_t i = 1; i < mArguments.size(); ++i) {
+        const std::string& argument = mArguments[i];
+        const bool flag = !argument.empty() && (argument[0] == '-' || argument[0] == '/');
+        info.ParseParam(flag ? argument.c_str() + 1 : argument.c_str(), flag, i + 1 == mArguments.size());
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    if (info.m_nShellCommand == CCommandLineInfo::FileNothing)
+        return TRUE;
+    if (!mDocTemplate)
+        return FALSE;
+    const char* path = info.m_nShellCommand == CCommandLineInfo::FileOpen ? info.m_strFileName.c_str() : nullptr;
+    return mDocTemplate->OpenDocumentFile(path) != nullptr;
+}
+
 CWaitCursor::CWaitCursor()
 {
     if (CWinApp* app = AfxGetApp())
@@ -71,7 +94,64 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+CFrameWnd::CFrameWnd() = default;
+
+BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    mCreateContext = context;
+    mDocument = context ? context->m_pCurrentDoc : nullptr;
+    // A frame the template loads is made with new and goes when its window is destroyed.
+    m_bAutoDelete = true;
+    CWinApp* app = AfxGetApp();
+    const std::string title = app ? app->m_pszAppName : std::string();
+    const CRect rect(0, 0, 800, 600);
+    const BOOL made =
+        CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), title.c_str(), style, rect, parent ? parent->m_hWnd : HWND(), 0);
+    mCreateContext = nullptr;
+    return made;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT)
+{
+    if (!mCreateContext || !mCreateContext->m_pNewViewClass)
+        return 0;
+    CObject* made = mCreateContext->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(made);
+    if (!view) {
+        delete made;
+        return -1;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST)) {
+        delete view;
+        return -1;
+    }
+    SetActiveView(view);
+    return 0;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
+{
+    if (makeVisible)
+        ShowWindow(SW_SHOW);
+}
+
+void CFrameWnd::OnDestroy()
+{
+    CWnd::OnDestroy();
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+}
+
+void CFrameWnd::PostNcDestroy() { CWnd::PostNcDestroy(); }
 
 CView* CFrameWnd::GetActiveView() const { return static_cast<CView*>(CWnd::FromHandle(mActiveView)); }
 
@@ -98,13 +178,16 @@ int RunApplication(int argc, char** argv)
     if (!app)
         return 1;
     SetApplicationTitle(app->m_pszAppName);
+    app->SetCommandLine(std::vector<std::string>(argv, argv + argc));
     if (!app->InitInstance()) {
-        // A failed start still ends through ExitInstance, with the code it was given.
+        // A failed start still ends through ExitInstance, and always with a failure status.
         PumpMessages();
         int code = 0;
         QuitPosted(&code);
         const int exitCode = app->ExitInstance();
-        return exitCode != 0 ? exitCode : code;
+        if (exitCode != 0)
+            return exitCode;
+        return code != 0 ? code : 1;
     }
     return app->Run();
 }

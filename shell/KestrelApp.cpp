@@ -1,0 +1,450 @@
+#include "shell/KestrelApp.h"
+
+#include "QVData/QVDoc.h"
+#include "QVData/QVDocExceptions.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/IniFile.h"
+#include "foundation/DefaultConversionList.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/LanguageModule.h"
+#include "foundation/LanguageTable.h"
+#include "foundation/ResourceLanguage.h"
+#include "foundation/VersionInfo.h"
+#include "foundation/WORDLIST.h"
+#include "learner/LearnerProfile.h"
+#include "platform/app/SingleInstance.h"
+#include "platform/fs/Paths.h"
+#include "platform/module/Module.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/ColorScheme.h"
+#include "shell/KestrelDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
+#include "shell/resource.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+CKestrelApp* gKestrelApp = nullptr;
+
+std::string UpperCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string CutTo(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
+
+// "C:\Titles\FE01DEMO.QV6" or "/titles/fe01demo.qv6" -> "FE01DEMO.QV6" -> "FE01DEMO".
+std::string FileNameOf(std::string_view path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string StemOf(std::string_view path)
+{
+    std::string name = FileNameOf(path);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+std::string FolderOf(std::string_view path)
+{
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CKestrelApp, CWinApp)
+END_MESSAGE_MAP()
+
+CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues") { gKestrelApp = this; }
+
+CKestrelApp::~CKestrelApp()
+{
+    if (gKestrelApp == this)
+        gKestrelApp = nullptr;
+}
+
+CKestrelApp* GetKestrelApp() { return gKestrelApp; }
+
+CMainFrame* CKestrelApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
+// ---- Start and exit ----
+
+BOOL CKestrelApp::InitInstance()
+{
+    mServerTitles.reset();
+    mTrace = std::make_unique<TraceLog>();
+    mTrace->Write("Program Initialization");
+
+    CCommandLineInfo commandLine;
+    ParseCommandLine(commandLine);
+    mCommandLinePath = commandLine.m_strFileName;
+    // The sockets layer of the web editions needs no start here.
+    mServerTitles = std::make_unique<TitleList>();
+
+    mTrace->Write("StartSession");
+    if (!StartSession())
+        return FALSE;
+    if (!CheckSingleInstance())
+        return FALSE;
+    mTrace->Write("GetVersion");
+    SetVersionInfoSlot(0, GetAppVersionInfo());
+    mTrace->Write("AfxOleInit");
+    mTrace->Write("LoadStdProfileSettings");
+
+    mTrace->Write("CRuntimeClass and Doc");
+    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKestrelDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(BlankScreenView)));
+    SetCommandLineTitle(mCommandLinePath);
+    // The frame and an empty document; the title itself is opened once the screens exist.
+    CCommandLineInfo newDocument;
+    newDocument.m_nShellCommand = CCommandLineInfo::FileNew;
+    if (!ProcessShellCommand(newDocument))
+        return FALSE;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        if (CView* view = frame->GetActiveView()) {
+            view->Invalidate();
+            view->UpdateWindow();
+        }
+
+    mTrace->Write("DefaultConversionList::InitializeList");
+    DefaultConversionList::InitializeList(10, 0x1fffff, 0);
+
+    mTrace->Write("LoadResourceDll");
+    char language[35] = {};
+    ReadMainIniString("ResourceLanguage", "ResourceLanguage", language, sizeof language);
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->SetResourceLanguage(language[0] ? language : "English"))
+        return FALSE;
+
+    mLearnerName = CutTo(ResourceText(IDS_DEFAULT_LEARNER), kLearnerNameMax);
+    mProfile.reset();
+    mDocument = std::make_unique<QVDoc>();
+    mDocument->SetReadStyleFile(GetEditionCode() >= 500);
+    mWordList = std::make_unique<WORDLIST>();
+    // The interface language of the text-input services comes with those services.
+    return TRUE;
+}
+
+bool CKestrelApp::StartSession()
+{
+    const std::string folder = platform::ProgramFolder();
+    if (!InitAppGlobals(folder))
+        return false;
+    mGlobalsReady = true;
+    mWordList.reset();
+    EnsureDirectory(GetAppDirectory() + "CfgData");
+    EnsureDirectory(GetAppDirectory() + "CfgData\\Default");
+    return true;
+}
+
+bool CKestrelApp::CheckSingleInstance()
+{
+    auto lock = std::make_unique<platform::SingleInstance>(GetAppTitle());
+    if (lock->Acquire()) {
+        mInstanceLock = std::move(lock);
+        return true;
+    }
+    std::string text = ResourceText(IDS_ALREADY_RUNNING);
+    if (const size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, GetAppTitle());
+    if (text.empty())
+        text = GetAppTitle();
+    MessageBox(HWND(), text.c_str(), "Error", MB_OK);
+    return false;
+}
+
+void CKestrelApp::SetCommandLineTitle(std::string_view argument)
+{
+    mCommandLinePath = std::string(argument);
+    mCommandLineViewCode = 0;
+    const size_t comma = mCommandLinePath.find(',');
+    if (comma == std::string::npos)
+        return;
+    if (comma + 1 < mCommandLinePath.size())
+        mCommandLineViewCode = mCommandLinePath[comma + 1];
+    mCommandLinePath.erase(comma);
+}
+
+int CKestrelApp::Run()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->PrepareRun())
+        mStartFailed = true;
+    int code = 0;
+    if (!mStartFailed)
+        code = CWinApp::Run();
+    else
+        ExitInstance();
+    if (mStartFailed && code == 0)
+        return 1;
+    return code;
+}
+
+void CKestrelApp::RunStartSequence(const char* text)
+{
+    mStartStatusText = text ? text : "";
+    mTrace->Write(mStartStatusText.c_str());
+    CMainFrame* frame = GetMainFrame();
+    mTrace->Write("SetUpMenu");
+    if (frame)
+        frame->SetUpMenu();
+    mTrace->Write("LoadTitles");
+    LoadTitles();
+    mTrace->Write("SetUpViews");
+    if (frame && !frame->SetUpViews(mCommandLineEntry))
+        mStartFailed = true;
+    mTrace->Write("NowRun");
+}
+
+int CKestrelApp::ExitInstance()
+{
+    mServerTitles.reset();
+    mWordList.reset();
+    CloseTitle();
+    DestroyDefaultConversionList();
+    mLearnerNames.clear();
+    if (mGlobalsReady) {
+        FreeAppGlobals();
+        mGlobalsReady = false;
+    }
+    FreeColorScheme();
+    mProfile.reset();
+    mDocument.reset();
+    if (mTrace) {
+        mTrace->Close();
+        mTrace.reset();
+    }
+    mInstanceLock.reset();
+    return 0;
+}
+
+// ---- Title catalogue ----
+
+int CKestrelApp::LoadTitles()
+{
+    mTitleFolder = GetAppDirectory();
+    const int count = ScanTitleFiles(mTitleFolder, mTitles);
+    for (CTitleListItem* entry = mTitles.Get('F'); entry; entry = mTitles.Get('N')) {
+        bool onServer = false;
+        if (mServerTitles) {
+            for (CTitleListItem* s = mServerTitles->Get('F'); s && !onServer; s = mServerTitles->Get('N'))
+                onServer = std::strcmp(s->mTitleCode, entry->mTitleCode) == 0;
+        }
+        entry->mMenuStatus = onServer ? 3 : (entry->MediaIsOnWeb ? 1 : 0);
+    }
+    mTrace->Write("AddTitleMenu");
+    if (CMainFrame* frame = GetMainFrame())
+        frame->AddTitleMenu(mTitles);
+    mTrace->Write("DONE AddTitleMenu");
+    return count;
+}
+
+bool CKestrelApp::IsTitleFileName(std::string_view upperCasedName)
+{
+    const size_t dot = upperCasedName.find_last_of('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string_view extension = upperCasedName.substr(dot);
+    if (extension.size() != 4)
+        return false;
+    if (UpperCase(extension.substr(0, 3)) != ".QV")
+        return false;
+    return extension[3] == '4' || extension[3] == '6';
+}
+
+bool CKestrelApp::CheckTitleFile(const std::string& upperCasedName) const
+{
+    if (!IsTitleFileName(upperCasedName))
+        return false;
+    FARPROC proc = GetProcAddress(GetResourceDll(), MAKEINTRESOURCE(kTitleFileCheckOrdinal));
+    if (!proc)
+        return false;
+    auto check = reinterpret_cast<LanguageModuleTitleFileCheckProc>(proc);
+    return check(upperCasedName.c_str()) != 0;
+}
+
+int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
+{
+    list.DeleteAll();
+    if (IsTargetLanguageEdition()) {
+        char target[36] = {};
+        ReadMainIniString("@QvConfig", "Target", target, sizeof target);
+        if (FARPROC proc = GetProcAddress(GetResourceDll(), MAKEINTRESOURCE(kTargetTextOrdinal)))
+            reinterpret_cast<LanguageModuleTargetTextProc>(proc)(target);
+    }
+    int count = 0;
+    const std::string real = platform::ResolvePath(folder);
+    std::error_code error;
+    std::vector<std::filesystem::directory_entry> files;
+    for (const auto& file : std::filesystem::directory_iterator(real.empty() ? "." : real, error))
+        files.push_back(file);
+    // The listing in name order, so that titles of equal keys keep a stable order.
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    for (const auto& file : files) {
+        std::error_code kindError;
+        if (!file.is_regular_file(kindError))
+            continue;
+        const std::string name = file.path().filename().string();
+        const std::string upper = UpperCase(name);
+        if (!CheckTitleFile(upper))
+            continue;
+        auto entry = std::make_unique<CTitleListItem>();
+        entry->mPath = folder + name;
+        entry->SetTitleCode(StemOf(upper));
+        entry->ReadFromIni(GetMainIniPath());
+        bool read = false;
+        try {
+            read = mDocument && mDocument->ReadTitleInfo(*entry);
+        } catch (const qvdoc_error&) {
+            read = false;
+        }
+        if (!read) {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->StopIntroVideo();
+            std::string text = ResourceText(IDS_TITLE_INFO_UNREADABLE);
+            if (const size_t at = text.find("%s"); at != std::string::npos)
+                text.replace(at, 2, entry->mPath);
+            else
+                text += entry->mPath;
+            MessageBox(HWND(), text.c_str(), "", MB_OK);
+            continue;
+        }
+        entry->mGroupKey = GetLanguageTable().GetSortIndex(entry->TitleLanguage);
+        entry->mTargetKey = entry->TargetLanguage;
+        if (std::strlen(entry->mTitleCode) > 2 && entry->mTitleCode[2] == '9') {
+            entry->mGroupKey += TitleList::kLateOffset;
+            entry->mTargetKey += TitleList::kLateOffset;
+        }
+        // Linux keeps no creation time: the last change stands in for it.
+        struct stat status {};
+        const time_t changed = ::stat(file.path().c_str(), &status) == 0 ? status.st_mtime : 0;
+        const auto size = file.file_size(error);
+        entry->SetFileTimeAndSize(static_cast<int32_t>(changed),
+                                  static_cast<int32_t>(std::min<uintmax_t>(size, INT32_MAX)));
+        list.InsertSorted(entry.release());
+        mTrace->Write("Adding %s to the titles list");
+        ++count;
+    }
+    mTrace->Write("Done Adding");
+    ApplyCommandLineEntry(list);
+    return count;
+}
+
+void CKestrelApp::ApplyCommandLineEntry(TitleList& list)
+{
+    mCommandLineEntry = nullptr;
+    if (mCommandLinePath.empty())
+        return;
+    const std::string code = UpperCase(StemOf(mCommandLinePath));
+    for (CTitleListItem* entry = list.Get('F'); entry; entry = list.Get('N')) {
+        if (UpperCase(entry->mTitleCode) == code) {
+            mCommandLineEntry = entry;
+            entry->UseView = static_cast<uint8_t>(mCommandLineViewCode);
+            return;
+        }
+    }
+}
+
+// ---- Title document ----
+
+bool CKestrelApp::IsTitleOpen() const { return mDocument && mDocument->IsTitleOpen(); }
+
+bool CKestrelApp::OpenTitleDocument(const std::string& path)
+{
+    CloseTitle();
+    SetCurrentTitleCode("");
+    mTitleFolder = FolderOf(path);
+    for (std::string& name : mListNames)
+        name = CutTo(mLearnerName, kListNameMax);
+    SetCurrentTitleCode(UpperCase(StemOf(path)));
+    if (!mDocument)
+        return false;
+    mDocument->Open(path);
+    if (mDocument->IsTitleOpen()) {
+        int32_t current = 0;
+        int32_t firstValid = 0;
+        mDocument->CheckCurrentItem(current, firstValid);
+        mDocument->SetCurrentItem(firstValid);
+        if (mProfile) {
+            mProfile->Open(mLearnerName, GetCurrentTitleCode(), mPreferences);
+            mProfile->SetLastTitle(GetCurrentTitleCode());
+        }
+        mPreferences.mMenuLanguage = GetLanguageTable().FindIdByName(mPreferences.mResourceLanguage);
+        const char* lists[3] = {mPreferences.mCheckwordsList, mPreferences.mBookmarksList, mPreferences.mNotesList};
+        for (int n = 0; n < 3; ++n)
+            if (lists[n][0])
+                mListNames[n] = CutTo(lists[n], kListNameMax);
+        mPreferences.mTitleFontSize = ClampFontSize(mPreferences.mTitleFontSize, mDocument->GetTitleLanguage());
+        mPreferences.mReferenceFontSize =
+            ClampFontSize(mPreferences.mReferenceFontSize, mDocument->GetTargetLanguage());
+    }
+    SetTitleLanguages(mDocument->GetTitleLanguage(), mDocument->GetTargetLanguage());
+    return mDocument->IsTitleOpen();
+}
+
+void CKestrelApp::CloseTitle()
+{
+    if (!mDocument || !mDocument->IsTitleOpen())
+        return;
+    SaveLearnerState();
+    mDocument->Close();
+}
+
+// ---- Learner ----
+
+void CKestrelApp::SaveLearnerState()
+{
+    // The floating keyboard's choices join the record once the keyboards exist.
+    if (!mProfile)
+        return;
+    mProfile->SaveAndClose(mLearnerName, GetCurrentTitleCode(), mPreferences, mListNames[0], 1);
+}
+
+void CKestrelApp::SetLearner(std::string_view name)
+{
+    mProfile.reset();
+    mLearnerName = CutTo(name, kLearnerNameMax);
+    mProfile = std::make_unique<LearnerProfile>(mLearnerName);
+}
+
+void CKestrelApp::ReadLearnerNames()
+{
+    mLearnerNames.clear();
+    for (int n = 0;; ++n) {
+        char value[64] = {};
+        const std::string key = "L" + std::to_string(n);
+        if (!ReadMainIniString("Learners", key.c_str(), value, sizeof value) || value[0] == 0)
+            return;
+        mLearnerNames.emplace_back(value);
+    }
+}
+
+void CKestrelApp::AddLearnerName(std::string_view name)
+{
+    ReadLearnerNames();
+    const std::string key = "L" + std::to_string(mLearnerNames.size());
+    WriteMainIniString("Learners", key.c_str(), std::string(name).c_str());
+}
+
+const std::vector<std::string>& CKestrelApp::GetLearnerNames()
+{
+    ReadLearnerNames();
+    return mLearnerNames;
+}

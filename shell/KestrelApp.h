@@ -1,0 +1,112 @@
+// The application object: start-up (InitInstance), the deferred start before the message loop
+// (Run), exit (ExitInstance), and what the frame asks of it: the title catalogue, opening and
+// closing the title document, and the learner (profile, preferences, list names). It owns the
+// catalogue, the title document, the learner profile with the current preferences, the word list
+// and the learner names. One object per run; the program's is the global in the executable, and
+// tests make their own.
+#pragma once
+
+#include "QVData/TitleList.h"
+#include "learner/LearnerPreferences.h"
+#include "platform/framework/WinApp.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CMainFrame;
+class LearnerProfile;
+class QVDoc;
+class TraceLog;
+class WORDLIST;
+
+namespace platform {
+class SingleInstance;
+}
+
+class CKestrelApp : public CWinApp {
+public:
+    static constexpr size_t kLearnerNameMax = 35;
+    static constexpr size_t kListNameMax = 31;
+
+    CKestrelApp();
+    ~CKestrelApp() override;
+
+    // ---- Start and exit ----
+    BOOL InitInstance() override;
+    // The frame's start step (colour scheme, web connection, deferred start), then the message
+    // loop; a start that failed ends with a non-zero status.
+    int Run() override;
+    int ExitInstance() override;
+    // Menus, the title catalogue and the frame's screens, once, from the frame's start step.
+    void RunStartSequence(const char* text);
+    // A step of the start failed: the program ends with status 1 when the loop ends.
+    void MarkStartFailed() { mStartFailed = true; }
+    bool StartFailed() const { return mStartFailed; }
+    CMainFrame* GetMainFrame() const;
+
+    // ---- Title catalogue ----
+    int LoadTitles();
+    int ScanTitleFiles(const std::string& folder, TitleList& list);
+    // The name test of the catalogue: an extension of at most 4 characters beginning ".QV" (any
+    // case) whose fourth character is '4' or '6'. The resource module's test comes on top.
+    static bool IsTitleFileName(std::string_view upperCasedName);
+    TitleList& GetTitles() { return mTitles; }
+    TitleList* GetServerTitles() const { return mServerTitles.get(); }
+    CTitleListItem* GetCommandLineEntry() const { return mCommandLineEntry; }
+    const std::string& GetCommandLinePath() const { return mCommandLinePath; }
+    char GetCommandLineViewCode() const { return mCommandLineViewCode; }
+    // Splits "file,c" into the path and the view code c (0 without a comma).
+    void SetCommandLineTitle(std::string_view argument);
+
+    // ---- Title document ----
+    bool OpenTitleDocument(const std::string& path);
+    void CloseTitle();
+    QVDoc* GetDocument() const { return mDocument.get(); }
+    const std::string& GetTitleFolder() const { return mTitleFolder; }
+    bool IsTitleOpen() const;
+
+    // ---- Learner ----
+    void SaveLearnerState();
+    void SetLearner(std::string_view name);
+    const std::string& GetLearnerName() const { return mLearnerName; }
+    LearnerPreferences& GetPreferences() { return mPreferences; }
+    LearnerProfile* GetLearnerProfile() const { return mProfile.get(); }
+    const std::string& GetListName(int n) const { return mListNames.at(n); }
+    void AddLearnerName(std::string_view name);
+    const std::vector<std::string>& GetLearnerNames();
+    WORDLIST* GetWordList() const { return mWordList.get(); }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool StartSession();
+    bool CheckSingleInstance();
+    bool CheckTitleFile(const std::string& upperCasedName) const;
+    void ApplyCommandLineEntry(TitleList& list);
+    void ReadLearnerNames();
+
+    std::unique_ptr<TraceLog> mTrace;
+    std::string mCommandLinePath;
+    char mCommandLineViewCode = 0;
+    CTitleListItem* mCommandLineEntry = nullptr;
+    TitleList mTitles;
+    std::string mStartStatusText;
+    std::unique_ptr<TitleList> mServerTitles;
+    std::array<std::string, 3> mListNames;  // check-word, bookmark and note list
+    LearnerPreferences mPreferences;
+    std::unique_ptr<LearnerProfile> mProfile;
+    std::string mLearnerName;
+    std::unique_ptr<QVDoc> mDocument;
+    std::string mTitleFolder;
+    std::unique_ptr<WORDLIST> mWordList;
+    std::vector<std::string> mLearnerNames;
+    std::unique_ptr<platform::SingleInstance> mInstanceLock;
+    bool mGlobalsReady = false;
+    bool mStartFailed = false;
+};
+
+// The running application object, or null.
+CKestrelApp* GetKestrelApp();

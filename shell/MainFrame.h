@@ -1,0 +1,209 @@
+// The main frame: the program's only top-level window. It owns every long-lived child window and
+// the ten screens for the whole run, opens and closes titles, switches screens and runs the close
+// sequence. What it calls of the subsystems above it (screens, sound window, video control, list
+// manager, web client) it reaches by run-time class name and by messages: until a neighbour's
+// class is registered a stand-in answers as if nothing were loaded (no sound, no movie, may close,
+// a blank view per screen).
+//
+// The declaration is grouped by concern; each section's handlers live in MainFrame<Concern>.cpp
+// (construction, creation, destruction and the message map in MainFrame.cpp).
+#pragma once
+
+#include "QVData/CTitleListItem.h"
+#include "platform/framework/WinApp.h"
+#include "shell/MenuManager.h"
+#include "shell/SoundSessionBlock.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+
+class CKestrelApp;
+class MediaLocator;
+class ProgressDlg;
+class ScreenView;
+class TitleList;
+struct TitleMediaPaths;
+
+class CMainFrame : public CFrameWnd, public MenuManager {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
+    static constexpr size_t kPathSize = 260;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL DestroyWindow() override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    const std::string& GetCaptionText() const { return mBaseCaption; }
+
+    // ---- Title (MainFrameTitle.cpp) ----
+    void OpenTitle(const std::string& path);
+    int PrepareTitle(const std::string& path, ProgressDlg* progress);
+    void FinishTitleOpen(int viewId);
+    void CloseTitleSession();
+    void GiveUpTitle();
+    void ReturnToTitleSelection();
+    // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
+    // learner cancelled. No prompt yet: 0.
+    int LocateTitleMedia(int mode);
+    // The first screen for a catalogue entry's "UseView" letter.
+    static int FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView);
+    const CTitleListItem& GetTitleEntry() const { return mTitleEntry; }
+    int GetTitleType() const { return mTitleType; }
+    bool IsSoundAvailable() const { return mSoundAvailable; }
+    bool IsVideoAvailable() const { return mVideoAvailable; }
+
+    // ---- Navigation (MainFrameNavigation.cpp) ----
+    // 1 when closing may go on, 0 when the video control refuses, -1 when it refuses on the game
+    // or conversation screen; once it said 1 or refused, later calls answer 1.
+    int CanClose();
+    void StopPlayback(bool restoreFocus = false);
+    void StopIntroVideo();
+    bool IsClosing() const { return mClosing; }
+
+    // ---- Screens (MainFrameScreens.cpp) ----
+    bool SetUpViews(CTitleListItem* titleItem);
+    void SwitchView(int viewId);
+    int GetCurrentViewId() const { return mCurrentViewId; }
+    int GetPreviousViewId() const { return mPreviousViewId; }
+    ScreenView* GetScreen(int viewId) const;
+    ScreenView* GetCurrentScreen() const { return mCurrentScreen; }
+    bool IsSetUp() const { return mSetUpDone; }
+    bool IsOpenInProgress() const { return mOpenInProgress; }
+
+    // ---- Sound (MainFrameSound.cpp) ----
+    // Fills the block for the open title and sends it; false, sending nothing, when a path does
+    // not fit its field.
+    bool SendSoundSession();
+    bool LocateSound();
+    const SoundSessionBlock* GetSoundSession() const { return mSoundSession.get(); }
+    HWND GetSoundWindow() const { return mhSoundWindow; }
+
+    // ---- Video (MainFrameVideo.cpp) ----
+    bool CreateVideoControl();
+    HWND GetVideoControl() const { return mhVideoControl; }
+
+    // ---- Learner (MainFrameLearner.cpp) ----
+    void ApplyLearnerRules();
+    // Loads the interface language's modules; on failure the old modules stay and the frame
+    // stays closable. An empty name reads "ResourceLanguage".
+    BOOL SetResourceLanguage(const std::string& name);
+    const std::string& GetLearnerName() const { return mLearnerName; }
+    bool MayChangePreferences() const { return mMayChangePreferences; }
+
+    // ---- Web (MainFrameWeb.cpp) ----
+    // The start step before the message loop: colour scheme, web connection, deferred start.
+    // False when the start failed.
+    bool PrepareRun();
+    void ConnectWeb();
+    bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
+
+    // ---- Settings (MainFrameSettings.cpp) ----
+    bool StartColorScheme();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnAppExit();
+    afx_msg void OnIntroVideoDone();
+    afx_msg LRESULT OnSessionReady(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // ---- Title ----
+    void RefreshTitleEntry();
+    void StoreTitleEntry();
+    void SetTitleCaption();
+    std::string TitleSectionName() const;
+    // ---- Navigation ----
+    void OnTimerGoToCurrentWord();
+    void OnTimerIntroWait();
+    void OnTimerCloseFrame();
+    void ReparentSharedWindows();
+    // ---- Screens ----
+    void CreateChildWindows();
+    void RegisterView(int viewId, const char* className, const char* windowName);
+    void CreateScreens();
+    void MoveOntoClient(CWnd* wnd);
+    // ---- Sound ----
+    void CreateSoundWindow();
+    // ---- Web ----
+    void RunDeferredStart(bool loggedOn);
+
+    CKestrelApp* App() const;
+
+    // ---- Creation ----
+    std::string mBaseCaption;
+    bool mSetUpDone = false;
+    bool mStartPending = true;
+    int mDestroyed = 0;
+    bool mClosing = false;
+    int mLockSize = 0;
+    int mTitleMenuRows = 25;
+    int mIntroPlaying = 0;
+    bool mViewShown = false;
+
+    // ---- Title ----
+    CTitleListItem mTitleEntry;
+    CTitleListItem mOpenTitleEntry;  // the entry of the title last opened, for a reopen
+    std::string mTitlePath;
+    std::string mCmdLineTitlePath;
+    int mTitleType = 0;
+    int mProposedView = 0;
+    bool mOpenInProgress = false;
+    bool mSoundDialogShown = false;
+    bool mSearchDone = false;
+    bool mMediaRetry = false;
+    std::unique_ptr<TitleMediaPaths> mMediaPaths;
+    std::unique_ptr<MediaLocator> mMediaLocator;
+    int mOpenAndGoView = -1;
+
+    // ---- Navigation ----
+    int mCloseAnswer = -2;  // CanClose's first answer; -2 until asked
+
+    // ---- Screens ----
+    std::array<ScreenView*, kViewCount> mViews{};
+    ScreenView* mCurrentScreen = nullptr;
+    int mCurrentViewId = -1;
+    int mPreviousViewId = -1;
+    int mNextViewId = 2;
+    int mLastTitleViewId = -1;
+    int mTitleSelPage = 0;
+    bool mZoomMode = false;
+    bool mFullScreenMode = false;
+
+    // ---- Sound ----
+    std::unique_ptr<SoundSessionBlock> mSoundSession;
+    CWnd* mSoundWindow = nullptr;  // a child: deleted by DestroyWindow
+    HWND mhSoundWindow;
+    bool mSoundAvailable = false;
+    int mMediaLevel = 4;
+
+    // ---- Video ----
+    CWnd* mVideoControl = nullptr;  // a child: deleted by DestroyWindow
+    HWND mhVideoControl;
+    bool mVideoAvailable = false;
+
+    // ---- Lists ----
+    CWnd* mListManager = nullptr;
+
+    // ---- Learner ----
+    std::string mLearnerName = "DEFAULT";
+    std::string mLearnerPassword;
+    bool mMayChangePreferences = true;
+
+    // ---- Web ----
+    int mWebSessionOpen = 0;
+    bool mLoggedOn = false;
+    CWnd* mWebClient = nullptr;
+    HWND mhWebClient;
+    std::map<std::u16string, int> mProgramLinks;
+};

@@ -1,0 +1,293 @@
+// Opening a title, closing the title session, and giving a title up for the title selection.
+#include "QVData/MediaLocator.h"
+#include "QVData/QVDoc.h"
+#include "QVData/QVDocExceptions.h"
+#include "QVData/TitleMediaPaths.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/IniFile.h"
+#include "foundation/UtfConversion.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Wnd.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ProgressDlg.h"
+#include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
+#include "shell/resource.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kMediaPromptCancelled = 2001;
+
+// The title's name as window text (UTF-8).
+std::string CaptionName(const UnicodeString& name)
+{
+    std::vector<unsigned char> bytes(name.GetLength() * 4 + 1);
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(name.GetData(), name.GetData() + name.GetLength(), bytes.data(), bytes.data() + bytes.size() - 1,
+                       written);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
+}
+
+}  // namespace
+
+int CMainFrame::FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView)
+{
+    switch (useView) {
+    case 'B': return VIEW_THEATER;
+    case 'C': return VIEW_CONVERSATION;
+    case 'G': return VIEW_GAME;
+    case 'L': return VIEW_EXERCISES;
+    case 'S': return VIEW_LISTEN_SPEAK;
+    case 'T': return VIEW_TEXT;
+    case 'V': return VIEW_READING;
+    case 'Z': return VIEW_ZOOM;
+    default: break;
+    }
+    if (useView == 0 || useView > 127)
+        return videoAvailable ? VIEW_THEATER : VIEW_READING;
+    return proposedView;
+}
+
+std::string CMainFrame::TitleSectionName() const { return std::string("@") + mTitleEntry.mTitleCode; }
+
+void CMainFrame::RefreshTitleEntry()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->GetCurrentTitle(mTitleEntry);
+}
+
+void CMainFrame::StoreTitleEntry()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->SetCurrentTitle(mTitleEntry);
+}
+
+int CMainFrame::LocateTitleMedia(int)
+{
+    // The media-location prompt comes with its own dialog; until then nothing more is done.
+    return 0;
+}
+
+void CMainFrame::OpenTitle(const std::string& path)
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    CWaitCursor wait;
+    mOpenInProgress = true;
+    mSoundDialogShown = false;
+    mSearchDone = false;
+    mTitleType = 0;
+    RefreshTitleEntry();
+    if (mCurrentScreen)
+        mCurrentScreen->LoadFolderStatus();
+    SetCurrentTitleCode(mTitleEntry.mTitleCode);
+    if (!mTitleEntry.MediaIsOnWeb)
+        mTitleEntry.ReadFromIni(GetMainIniPath());
+    StoreTitleEntry();
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+
+    const std::string anchorCaption = ResourceText(IDS_PROGRESS_WINDOW_CAPTION);
+    CWnd* anchor = anchorCaption.empty() ? nullptr : CWnd::FromHandle(FindWindow(nullptr, anchorCaption.c_str()));
+    auto progress = std::make_unique<ProgressDlg>(this, anchor);
+    progress->SetStep(IDS_OPENING_TITLE, 0);
+
+    const CTitleListItem previousEntry = mOpenTitleEntry;
+    bool opened = false;
+    try {
+        opened = app->OpenTitleDocument(path);
+    } catch (const qvdoc_error& error) {
+        progress.reset();
+        mOpenInProgress = false;
+        MessageBox(m_hWnd, error.what(), "Error", MB_OK);
+        GiveUpTitle();
+        return;
+    }
+    SetWindowText(GetAppTitle().c_str());
+    const int rememberedView = mCurrentViewId;
+    const std::string previousPath = mTitlePath;
+    if (opened) {
+        SetTitleOpenFlag(true);
+        const int first = PrepareTitle(path, progress.get());
+        progress.reset();
+        if (first == -1) {
+            mOpenInProgress = false;
+            if (rememberedView >= VIEW_TEXT && rememberedView <= VIEW_ZOOM && !previousPath.empty()) {
+                // Back to the previous title with its own catalogue entry.
+                mTitleEntry = previousEntry;
+                StoreTitleEntry();
+                OpenTitle(previousPath);
+                return;
+            }
+            CloseTitleSession();
+            if (mMediaPaths)
+                mMediaPaths->Clear();
+            if (mhVideoControl)
+                ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+            ReturnToTitleSelection();
+            return;
+        }
+        FinishTitleOpen(first);
+    } else {
+        progress.reset();
+        mOpenInProgress = false;
+        GiveUpTitle();
+        return;
+    }
+    if (mhSoundWindow)
+        ::SendMessage(mhSoundWindow, WM_SOUND_VERSION, 0, 0);
+    SetTitleCaption();
+    if (QVDoc* document = app->GetDocument()) {
+        int32_t current = 0;
+        int32_t firstValid = 0;
+        document->CheckCurrentItem(current, firstValid);
+        document->SetCurrentItem(firstValid);
+    }
+}
+
+void CMainFrame::SetTitleCaption()
+{
+    // The open document knows the title language even when the catalogue entry was re-read
+    // from an INI section that does not hold it yet.
+    CKestrelApp* app = App();
+    const int language = app && app->GetDocument() ? app->GetDocument()->GetTitleLanguage() : mTitleEntry.TitleLanguage;
+    const bool core = IsCoreEuropeanLanguage(language);
+    const std::string name = CaptionName(core ? mTitleEntry.mName : mTitleEntry.mSecondName);
+    const std::string caption = GetWindowTextString() + "  " + name;
+    SetWindowText(caption.c_str());
+}
+
+int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
+{
+    RefreshTitleEntry();
+    const int proposed = mProposedView;
+    if (progress)
+        progress->SetStep(IDS_PROGRESS_SOUND, 10);
+    mSoundAvailable = LocateSound();
+    mTitlePath.clear();
+    if (proposed == 0 && !mSoundAvailable && mMediaLevel != 0 && !mMediaRetry) {
+        if (LocateTitleMedia(0) == kMediaPromptCancelled) {
+            if (mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM)
+                mMediaRetry = true;
+            return -1;
+        }
+    }
+    mMediaRetry = false;
+    mTitlePath = path;
+    char titleType[16] = {};
+    mTitleType = 0;
+    if (ReadMainIniString(TitleSectionName().c_str(), "TitleType", titleType, sizeof titleType))
+        mTitleType = std::atoi(titleType);
+    ApplyLearnerRules();
+    if (progress)
+        progress->SetStep(IDS_PROGRESS_LEARNER, 20);
+
+    mVideoAvailable = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, 4, 0);
+    if (progress)
+        progress->SetStep(IDS_PROGRESS_VIDEO, 30);
+    if (progress)
+        progress->SetStep(IDS_PROGRESS_SCREENS, 50);
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_GET_RANGE_KIND, 0, 0);
+
+    const int first = FirstViewForUseView(mTitleEntry.UseView, mVideoAvailable, proposed);
+    if (ScreenView* screen = GetScreen(first)) {
+        if (mVideoControl && mVideoControl->GetSafeHwnd())
+            mVideoControl->SetParent(screen->GetScreenWindow());
+        screen->LayoutScreen();
+    }
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
+    if (progress) {
+        progress->SetStep(IDS_PROGRESS_SCREENS, 70);
+        progress->SetStep(IDS_PROGRESS_STORY, 90);
+    }
+    if (mOpenAndGoView < 0)
+        SetTimer(TIMER_GO_TO_CURRENT_WORD, 250);
+    return first;
+}
+
+void CMainFrame::FinishTitleOpen(int viewId)
+{
+    WriteMainIniInt(TitleSectionName().c_str(), "TitleType", mTitleType);
+    mTitleEntry.TitleType = mTitleType;
+    SetCurrentTitleCode(mTitleEntry.mTitleCode);
+    mTitleEntry.MarkSoundFound(mSoundAvailable);
+    mTitleEntry.MarkVideoFound(mVideoControl != nullptr && mVideoAvailable);
+    const bool conPrac = (mMediaLocator && mMediaLocator->CheckConPracFile()) || mSoundAvailable;
+    mTitleEntry.MarkConPracFound(conPrac);
+    StoreTitleEntry();
+    mTitleEntry.WriteToIni(GetMainIniPath());
+    if (mMediaPaths)
+        mMediaPaths->mLocated = 1;
+    mOpenInProgress = false;
+    mOpenTitleEntry = mTitleEntry;
+    mLastTitleViewId = mCurrentViewId;
+    mZoomMode = false;
+    mFullScreenMode = false;
+    SwitchView(viewId);
+}
+
+void CMainFrame::CloseTitleSession()
+{
+    SetTitleOpenFlag(false);
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    if (mhSoundWindow)
+        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_TRY_CLOSE, 0, 0);
+    mSoundAvailable = false;
+    mVideoAvailable = false;
+    CKestrelApp* app = App();
+    if (app && app->IsTitleOpen())
+        app->CloseTitle();
+}
+
+void CMainFrame::GiveUpTitle()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    CKestrelApp* app = App();
+    if (app && app->GetDocument())
+        CloseTitleSession();
+    if (mMediaPaths)
+        mMediaPaths->Clear();
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+    ReturnToTitleSelection();
+}
+
+void CMainFrame::ReturnToTitleSelection()
+{
+    CWaitCursor wait;
+    if (mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+    CKestrelApp* app = App();
+    if (app && app->GetDocument())
+        CloseTitleSession();
+    if (mMediaPaths)
+        mMediaPaths->Clear();
+    if (mTitleSelPage != 0)
+        mTitleSelPage = 4;
+    else
+        mTitleSelPage = mWebSessionOpen ? 1 : 0;
+    if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
+        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
+    mBaseCaption = GetAppTitle();
+    SetWindowText(mBaseCaption.c_str());
+    SwitchView(VIEW_TITLE_SELECTION);
+}

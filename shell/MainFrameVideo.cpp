@@ -1,0 +1,42 @@
+// The frame's video control: created by its class name, or the stand-in without one.
+#include "foundation/AppGlobals.h"
+#include "platform/Geometry.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/resource/Cursor.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/WndClass.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/StandIns.h"
+#include "shell/resource.h"
+
+bool CMainFrame::CreateVideoControl()
+{
+    CObject* made = CRuntimeClass::CreateObject("CVideoQvX1Ctrl");
+    CWnd* video = dynamic_cast<CWnd*>(made);
+    if (!video) {
+        delete made;
+        video = new StandInVideoControl;
+    }
+    const char* windowClass =
+        AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
+    if (!video->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this,
+                       IDC_VIDEO_CONTROL)) {
+        delete video;
+        MessageBox(m_hWnd, "Did Not Create the Video", "", MB_OK);
+        // Without a video control the start has failed: the program ends with a failure status.
+        if (CKestrelApp* app = App())
+            app->MarkStartFailed();
+        PostQuitMessage(1);
+        return false;
+    }
+    mVideoControl = video;
+    mhVideoControl = video->m_hWnd;
+    ::SendMessage(mhVideoControl, WM_VIDEO_FORWARD_5087, static_cast<WPARAM>(GetEditionCode()), 0);
+    ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, static_cast<WPARAM>(mhWebClient.id), 0);
+    const std::string folder = GetAppDirectory();
+    ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_FOLDER, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    ::SendMessage(mhVideoControl, WM_VIDEO_SET_PATH_2, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    return true;
+}

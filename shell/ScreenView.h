@@ -1,0 +1,55 @@
+// What the main frame calls of a screen. The screens (the title selection, the title screens, the
+// activity screens) implement this interface beside their window class and register that class
+// by its run-time class name; the frame creates each screen by the name of its view-id table
+// (FrameViewTable.h). Until a screen's class is registered, the frame creates BlankScreenView in
+// its place: an empty window that answers as if nothing were loaded.
+#pragma once
+
+#include "QVData/CTitleListItem.h"
+#include "platform/framework/WinApp.h"
+
+class ScreenView {
+public:
+    virtual ~ScreenView() = default;
+
+    // The window of the screen.
+    virtual CView* GetScreenWindow() = 0;
+    // Screen switching: the screen is left for `nextViewId`, stops being current, becomes current.
+    virtual void BeforeLeaveScreen(int nextViewId) = 0;
+    virtual void DeactivateScreen(int nextViewId) = 0;
+    virtual void ActivateScreen() = 0;
+    virtual void LayoutScreen() = 0;
+    virtual void PrepareToClose() = 0;
+    // The shared current-title record of the screens.
+    virtual void StoreCurrentTitle(const CTitleListItem& entry) = 0;
+    virtual void GetCurrentTitle(CTitleListItem& entry) = 0;
+    virtual void SetCurrentTitle(const CTitleListItem& entry) = 0;
+    virtual void LoadFolderStatus() = 0;
+    virtual void ReleaseStartupItems() = 0;
+};
+
+// The stand-in screen: a blank child window.
+class BlankScreenView : public CView, public ScreenView {
+    DECLARE_DYNCREATE(BlankScreenView)
+
+public:
+    BlankScreenView() { m_bAutoDelete = true; }
+    CView* GetScreenWindow() override { return this; }
+    void BeforeLeaveScreen(int) override {}
+    void DeactivateScreen(int) override {}
+    void ActivateScreen() override {}
+    void LayoutScreen() override {}
+    void PrepareToClose() override {}
+    void StoreCurrentTitle(const CTitleListItem& entry) override { mTitle = entry; }
+    void GetCurrentTitle(CTitleListItem& entry) override { entry = mTitle; }
+    void SetCurrentTitle(const CTitleListItem& entry) override { mTitle = entry; }
+    void LoadFolderStatus() override {}
+    void ReleaseStartupItems() override {}
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CTitleListItem mTitle;
+};

@@ -1,0 +1,119 @@
+// The ids of the application shell: commands, strings and dialog templates of the resource module,
+// the messages the frame sends to or takes from its child windows, its timers and the view ids.
+// The resource script and the code both include this file, so that they cannot drift apart; no
+// id of the frame is written as a bare number anywhere else. Plain #define lines, so that the
+// resource compiler reads them too.
+#pragma once
+
+// ---- View ids (also the screens' child-window ids) ----
+#define VIEW_TITLE_SELECTION 2
+#define VIEW_TEXT 3
+#define VIEW_READING 4
+#define VIEW_THEATER 5
+#define VIEW_FULL_SCREEN 6
+#define VIEW_LISTEN_SPEAK 7
+#define VIEW_ZOOM 8
+#define VIEW_GAME 9
+#define VIEW_CONVERSATION 10
+#define VIEW_EXERCISES 11
+
+// ---- Child window ids ----
+#define IDC_WEB_CLIENT 3001
+#define IDC_TIME_STATS 3001
+#define IDC_SOUND_WINDOW 1001
+#define IDC_LESSON_PANEL 1001
+#define IDC_VIDEO_CONTROL 4001
+#define IDC_STORY_WINDOW 9747
+
+// ---- Framework commands ----
+#define ID_APP_EXIT 57665
+#define ID_APP_ABOUT 57664
+#define ID_HELP_INDEX 57670
+#define ID_HELP_FINDER 57667
+#define ID_DEFAULT_HELP 57671
+#define ID_FILE_PRINT_SETUP 57606
+
+// ---- Frame commands ----
+#define ID_INTRO_VIDEO_DONE 1373
+#define ID_CHECKWORDS_REFRESH 5937
+
+// ---- Document template ----
+#define IDR_MAINFRAME 2
+
+// ---- Dialog templates ----
+#define IDD_NO_SOUND 635
+#define IDD_PROGRESS 645
+#define IDC_PROGRESS_BAR 1319
+
+// ---- Strings ----
+#define IDS_PROGRESS_WINDOW_CAPTION 22003
+#define IDS_OPENING_TITLE 35082
+#define IDS_PROGRESS_SOUND 35343
+#define IDS_PROGRESS_LEARNER 35084
+#define IDS_PROGRESS_VIDEO 35085
+#define IDS_PROGRESS_SCREENS 35087
+#define IDS_PROGRESS_STORY 35482
+#define IDS_SOUND_CAPTION 35088
+#define IDS_TITLE_INFO_UNREADABLE 35138
+#define IDS_DEFAULT_LEARNER 35277
+#define IDS_OLE_FAILED 35293
+#define IDS_CHILD_WINDOWS_FAILED 35295
+#define IDS_CANNOT_CLOSE 35528
+#define IDS_ALREADY_RUNNING 61390
+#define IDS_SOCKETS_FAILED 61391
+
+// ---- Messages to the video control ----
+#define WM_VIDEO_IS_OPEN 5000
+#define WM_VIDEO_STOP 5010
+#define WM_VIDEO_QUERY_SEGMENT 5014
+#define WM_VIDEO_SET_NOTIFY_WINDOW 5023
+#define WM_VIDEO_OPEN_MOVIE 5050
+#define WM_VIDEO_CLOSE 5055
+#define WM_VIDEO_SHOW_WINDOW 5062
+#define WM_VIDEO_SET_OWNER 5063
+#define WM_VIDEO_GET_RANGE_KIND 5070
+#define WM_VIDEO_SET_AUX_WINDOW 5071
+#define WM_VIDEO_SET_MEDIA_FOLDER 5072
+#define WM_VIDEO_TRY_CLOSE 5077
+#define WM_VIDEO_SET_MEDIA_LEVEL 5082
+#define WM_VIDEO_FORWARD_5087 5087
+#define WM_VIDEO_GET_PLAYER_STATE 5106
+#define WM_VIDEO_SET_PATH_2 5114
+
+// ---- Messages to the sound window ----
+#define ID_SOUND_STOP_COMMAND 5703
+#define WM_SOUND_OPEN_SESSION 5706
+#define WM_SOUND_NEXT_WORD_REPLY 5708
+#define WM_SOUND_ADVANCE_SEGMENT_REPLY 5712
+#define WM_SOUNDWINDOW_LEAVE_VIEW_A 5725
+#define WM_SOUNDWINDOW_LEAVE_VIEW_B 5728
+#define WM_SOUNDWINDOW_LEAVE_VIEW_C 5732
+#define WM_SOUNDWINDOW_SET_RECORD 5740
+#define WM_SOUNDWINDOW_SET_LAYOUT 5742
+#define WM_SOUNDWINDOW_SET_COLORS 5745
+#define WM_SOUNDWINDOW_CREATE_PARTS 5746
+#define WM_SOUND_DELIVERY_STATE 5752
+#define WM_SOUND_CLOSE_SESSION 5753
+#define WM_SOUND_VERSION 5764
+#define WM_SOUNDWINDOW_SET_FONT 5774
+#define WM_SOUNDWINDOW_CLEAR_STATE 5799
+
+// ---- Messages the frame takes ----
+#define WM_STORY_WORD_REPLY 1387
+#define WM_SHOW_HELP_TOPIC 1478
+#define WM_SESSION_READY 1129
+#define WM_TITLESEL_SET_MODE 1374
+#define WM_STORY_GO_TO_WORD 9730
+#define WM_WEB_SET_REPLY_WINDOW 1024
+
+// ---- Sound session block: the sound window's commands ----
+#define ID_SOUND_SESSION_COMMAND_1 1403
+#define ID_SOUND_SESSION_COMMAND_2 1388
+#define ID_SOUND_SESSION_COMMAND_3 1402
+
+// ---- Frame timers ----
+#define TIMER_GO_TO_CURRENT_WORD 202
+#define TIMER_INTRO_WAIT 203
+#define TIMER_QUIT 2056
+#define TIMER_CLOSE_FRAME 2057
+#define TIMER_SCREEN_516 516

@@ -1,0 +1,126 @@
+// Opening a title: the catalogue's file names, the command line's view code, the first screen,
+// and the open itself on the stand-ins (caption, screen, the title's INI section).
+#include "QVData/TitleList.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ScreenView.h"
+#include "shell/resource.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    bool listed;
+};
+
+class TitleFileNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(TitleFileNames, OnlyQv4AndQv6AreTitles)
+{
+    EXPECT_EQ(CKestrelApp::IsTitleFileName(GetParam().name), GetParam().listed) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, TitleFileNames,
+                         ::testing::Values(NameCase{"A.QV4", true}, NameCase{"B.QV6", true}, NameCase{"C.QV5", false},
+                                           NameCase{"D.QV44", false}, NameCase{"E.TXT", false}, NameCase{"F.QV", false},
+                                           NameCase{"G", false}, NameCase{"H.QX6", false}));
+
+struct UseViewCase {
+    uint8_t letter;
+    bool video;
+    int proposed;
+    int expected;
+};
+
+class FirstScreen : public ::testing::TestWithParam<UseViewCase> {};
+
+TEST_P(FirstScreen, FollowsTheUseViewLetter)
+{
+    const UseViewCase& c = GetParam();
+    EXPECT_EQ(CMainFrame::FirstViewForUseView(c.letter, c.video, c.proposed), c.expected) << int(c.letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, FirstScreen,
+    ::testing::Values(UseViewCase{'Z', false, 0, VIEW_ZOOM}, UseViewCase{'Z', true, 0, VIEW_ZOOM},
+                      UseViewCase{0, true, 0, VIEW_THEATER}, UseViewCase{0, false, 0, VIEW_READING},
+                      UseViewCase{200, true, 0, VIEW_THEATER}, UseViewCase{'B', false, 0, VIEW_THEATER},
+                      UseViewCase{'C', false, 0, VIEW_CONVERSATION}, UseViewCase{'G', false, 0, VIEW_GAME},
+                      UseViewCase{'L', false, 0, VIEW_EXERCISES}, UseViewCase{'S', false, 0, VIEW_LISTEN_SPEAK},
+                      UseViewCase{'T', false, 0, VIEW_TEXT}, UseViewCase{'V', true, 0, VIEW_READING},
+                      UseViewCase{'5', false, 7, 7}, UseViewCase{'X', true, 3, 3}));
+
+using TitleOpen = shelltest::ShellAppTest;
+
+TEST_F(TitleOpen, TheFolderScanListsOnlyTitleFilesAndKeepsTheViewCode)
+{
+    MakeProgramFolder(true);
+    for (const char* name : {"A.QV4", "B.qv6", "C.QV5", "D.QV44", "E.TXT"})
+        std::filesystem::copy_file(std::filesystem::path(programFolder) / "FE01DEMO.QV6",
+                                   std::filesystem::path(programFolder) / name);
+    std::filesystem::remove(std::filesystem::path(programFolder) / "FE01DEMO.QV6");
+    ASSERT_TRUE(Start({"B.qv6,5"}));
+    TitleList& titles = app->GetTitles();
+    std::vector<std::string> codes;
+    for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N'))
+        codes.emplace_back(entry->mTitleCode);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"A", "B"}));
+    ASSERT_NE(app->GetCommandLineEntry(), nullptr);
+    EXPECT_STREQ(app->GetCommandLineEntry()->mTitleCode, "B");
+    EXPECT_EQ(app->GetCommandLineEntry()->UseView, '5');
+    EXPECT_EQ(app->GetCommandLinePath(), "B.qv6");
+}
+
+TEST_F(TitleOpen, ACommandLineWithoutACommaStoresNoViewCode)
+{
+    CKestrelApp probe;
+    probe.SetCommandLineTitle("FE01DEMO.QV6");
+    EXPECT_EQ(probe.GetCommandLinePath(), "FE01DEMO.QV6");
+    EXPECT_EQ(probe.GetCommandLineViewCode(), 0);
+    probe.SetCommandLineTitle("FE01DEMO.QV6,");
+    EXPECT_EQ(probe.GetCommandLinePath(), "FE01DEMO.QV6");
+    EXPECT_EQ(probe.GetCommandLineViewCode(), 0);
+}
+
+TEST_F(TitleOpen, TheCommandLineTitleOpensOnTheReadingScreenWithItsCaption)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_READING);
+    EXPECT_FALSE(frame->IsSoundAvailable());
+    EXPECT_FALSE(frame->IsVideoAvailable());
+    EXPECT_TRUE(app->IsTitleOpen());
+    const std::string ini = ReadProgramFile("MRDT.ini");
+    const size_t section = ini.find("[@FE01DEMO]");
+    ASSERT_NE(section, std::string::npos);
+    EXPECT_NE(ini.find("TitleType=", section), std::string::npos);
+}
+
+TEST_F(TitleOpen, AnUnknownCommandLineTitleShowsTheTitleSelection)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"NOSUCH.QV6"}));
+    EXPECT_EQ(app->GetCommandLineEntry(), nullptr);
+    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+}
+
+TEST_F(TitleOpen, GivingUpTheTitleClosesItAndReturnsToTheTitleSelection)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    ASSERT_TRUE(app->IsTitleOpen());
+    Frame()->GiveUpTitle();
+    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+}
+
+}  // namespace

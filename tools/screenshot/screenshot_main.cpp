@@ -1,0 +1,144 @@
+// mt_screenshot: starts the program offscreen in a program folder, optionally on a title, waits
+// until it has started, writes a PNG of its main window (or of a window found by class name or
+// caption), prints the main window's caption and current screen, and closes the program with a
+// WM_CLOSE as a user would. Its exit status is the program's.
+#include "platform/framework/WinApp.h"
+#include "platform/fs/Paths.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/qt/WidgetBridge.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    std::string folder;
+    std::string title;
+    std::string windowClass;
+    std::string windowCaption;
+    std::string output;
+    int delayMs = 500;
+};
+
+void PrintHelp()
+{
+    std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
+              "                     [--caption TEXT] [--delay MS] OUTPUT.png\n"
+              "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
+              "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
+              "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
+              "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
+              "program with WM_CLOSE. The exit status is the program's.");
+}
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string number;
+        if (argument == "--help" || argument == "-h") {
+            PrintHelp();
+            std::exit(0);
+        } else if (argument == "--folder") {
+            if (!value(options.folder))
+                return false;
+        } else if (argument == "--title") {
+            if (!value(options.title))
+                return false;
+        } else if (argument == "--class") {
+            if (!value(options.windowClass))
+                return false;
+        } else if (argument == "--caption") {
+            if (!value(options.windowCaption))
+                return false;
+        } else if (argument == "--delay") {
+            if (!value(number))
+                return false;
+            options.delayMs = std::atoi(number.c_str());
+        } else if (!argument.empty() && argument[0] != '-' && options.output.empty()) {
+            options.output = argument;
+        } else {
+            return false;
+        }
+    }
+    return !options.output.empty();
+}
+
+// The program's application object, which takes its picture once the message loop runs.
+class ScreenshotApp : public CKestrelApp {
+public:
+    explicit ScreenshotApp(Options options) : mOptions(std::move(options)) {}
+
+    BOOL InitInstance() override
+    {
+        if (!CKestrelApp::InitInstance())
+            return FALSE;
+        QTimer::singleShot(mOptions.delayMs, [this] { TakePicture(); });
+        return TRUE;
+    }
+
+private:
+    void TakePicture()
+    {
+        // Not before the program has started: set up, and no title open under way.
+        CMainFrame* started = GetMainFrame();
+        if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
+            QTimer::singleShot(100, [this] { TakePicture(); });
+            return;
+        }
+        CWnd* target = m_pMainWnd;
+        if (!mOptions.windowClass.empty() || !mOptions.windowCaption.empty()) {
+            const char* cls = mOptions.windowClass.empty() ? nullptr : mOptions.windowClass.c_str();
+            const char* caption = mOptions.windowCaption.empty() ? nullptr : mOptions.windowCaption.c_str();
+            target = CWnd::FromHandle(FindWindow(cls, caption));
+        }
+        QWidget* widget = target ? platform::WidgetOf(target) : nullptr;
+        if (!widget || !widget->grab().save(QString::fromStdString(mOptions.output), "PNG")) {
+            std::fprintf(stderr, "mt_screenshot: no picture of the window was written\n");
+            MarkStartFailed();
+        }
+        if (CMainFrame* frame = GetMainFrame()) {
+            std::printf("caption=%s\nview=%d\n", frame->GetWindowTextString().c_str(), frame->GetCurrentViewId());
+            std::fflush(stdout);
+            frame->PostMessage(WM_CLOSE);
+        }
+    }
+
+    Options mOptions;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    options.folder = MT_PROGRAM_DIR;
+    if (!ParseOptions(argc, argv, options)) {
+        PrintHelp();
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    platform::SetProgramFolder(options.folder);
+    ScreenshotApp app(options);
+    std::vector<char*> arguments{argv[0]};
+    if (!options.title.empty())
+        arguments.push_back(options.title.data());
+    int count = static_cast<int>(arguments.size());
+    return platform::RunApplication(count, arguments.data());
+}
