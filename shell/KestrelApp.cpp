@@ -15,6 +15,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/module/Module.h"
+#include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelDoc.h"
@@ -69,6 +70,9 @@ std::string FolderOf(std::string_view path)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CKestrelApp, CWinApp)
+ON_COMMAND(ID_HELP_INDEX, OnHelp)
+ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
 END_MESSAGE_MAP()
 
 CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues") { gKestrelApp = this; }
@@ -272,11 +276,9 @@ bool CKestrelApp::CheckTitleFile(const std::string& upperCasedName) const
 {
     if (!IsTitleFileName(upperCasedName))
         return false;
-    FARPROC proc = GetProcAddress(GetResourceDll(), MAKEINTRESOURCE(kTitleFileCheckOrdinal));
-    if (!proc)
-        return false;
-    auto check = reinterpret_cast<LanguageModuleTitleFileCheckProc>(proc);
-    return check(upperCasedName.c_str()) != 0;
+    auto check = platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(GetResourceDll(),
+                                                                              MAKEINTRESOURCE(kTitleFileCheckOrdinal));
+    return check && check(upperCasedName.c_str()) != 0;
 }
 
 int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
@@ -285,8 +287,9 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     if (IsTargetLanguageEdition()) {
         char target[36] = {};
         ReadMainIniString("@QvConfig", "Target", target, sizeof target);
-        if (FARPROC proc = GetProcAddress(GetResourceDll(), MAKEINTRESOURCE(kTargetTextOrdinal)))
-            reinterpret_cast<LanguageModuleTargetTextProc>(proc)(target);
+        if (auto take = platform::GetProcAddressAs<LanguageModuleTargetTextProc>(GetResourceDll(),
+                                                                                 MAKEINTRESOURCE(kTargetTextOrdinal)))
+            take(target);
     }
     int count = 0;
     const std::string real = platform::ResolvePath(folder);
@@ -447,4 +450,51 @@ const std::vector<std::string>& CKestrelApp::GetLearnerNames()
 {
     ReadLearnerNames();
     return mLearnerNames;
+}
+
+// ---- Help ----
+
+bool CKestrelApp::OpenHelpFile(UINT_PTR data, UINT command)
+{
+    std::string path;
+    GetHelpFileBasePath(path);
+    path += ".HLP";
+    return WinHelp(HWND(), path.c_str(), command, data) != FALSE;
+}
+
+void CKestrelApp::OnHelp() { OpenHelpFile(0, HELP_FINDER); }
+
+void CKestrelApp::OnHelpFinder()
+{
+    // The framework's own help file: the program's file name with the extension ".HLP".
+    const std::string path = platform::ProgramFolder() + "meridian.HLP";
+    WinHelp(HWND(), path.c_str(), HELP_FINDER, 0);
+}
+
+const char* CKestrelApp::ShellErrorText(INT_PTR code)
+{
+    switch (code) {
+    case 0: return "The operating system is out of memory or resources. ";
+    case 2: return "The specified file was not found.  ";
+    case 3: return "The specified path was not found.  ";
+    case 5: return "The operating system denied access to the specified file.  ";
+    case 8: return "There was not enough memory to complete the operation.  ";
+    case 11: return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).  ";
+    case 26: return "A sharing violation occurred.  ";
+    case 27: return "The filename association is incomplete or invalid.  ";
+    case 28: return "The DDE transaction could not be completed because the request timed out.  ";
+    case 29: return "The DDE transaction failed.  ";
+    case 30: return "The DDE transaction could not be completed because other DDE transactions were being processed.  ";
+    case 31: return "There is no application associated with the given filename extension.  ";
+    case 32: return "The specified dynamic-link library was not found.  ";
+    default: return "An Unknown Error occurred.  \n Don't you love this one? ";
+    }
+}
+
+void CKestrelApp::OpenWebHelp(const std::string& page)
+{
+    const std::string folder = GetAppDirectory() + "WebHelp";
+    const INT_PTR result = ShellExecute(HWND(), nullptr, page.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL);
+    if (result <= 32)
+        MessageBox(HWND(), ShellErrorText(result), "", MB_OK);
 }

@@ -79,6 +79,18 @@ public:
     const std::vector<std::string>& GetLearnerNames();
     WORDLIST* GetWordList() const { return mWordList.get(); }
 
+    // ---- Help ----
+    // The interface language's help file (program folder, language code, "MRDT4", ".HLP") with
+    // the help command and its data; false when it is not available.
+    virtual bool OpenHelpFile(UINT_PTR data, UINT command);
+    // A page of the "WebHelp" folder with the desktop; a failure is told in a message box.
+    virtual void OpenWebHelp(const std::string& page);
+    // The message box text for a shell answer of 32 or less.
+    static const char* ShellErrorText(INT_PTR code);
+
+protected:
+    afx_msg void OnHelp();
+    afx_msg void OnHelpFinder();
     DECLARE_MESSAGE_MAP()
 
 private:

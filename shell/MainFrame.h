@@ -15,12 +15,14 @@
 #include "shell/SoundSessionBlock.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 class CKestrelApp;
 class MediaLocator;
+class MediaPrompt;
 class ProgressDlg;
 class ScreenView;
 class TitleList;
@@ -49,8 +51,9 @@ public:
     void GiveUpTitle();
     void ReturnToTitleSelection();
     // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
-    // learner cancelled. No prompt yet: 0.
+    // learner cancelled; 0 while no prompt is installed.
     int LocateTitleMedia(int mode);
+    void SetMediaPrompt(MediaPrompt* prompt) { mMediaPrompt = prompt; }
     // The first screen for a catalogue entry's "UseView" letter.
     static int FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView);
     const CTitleListItem& GetTitleEntry() const { return mTitleEntry; }
@@ -135,6 +138,10 @@ private:
     void MoveOntoClient(CWnd* wnd);
     // ---- Sound ----
     void CreateSoundWindow();
+    // ---- Video ----
+    // A child window of the class registered under `className`, else the stand-in; null when
+    // its window cannot be made.
+    CWnd* CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id);
     // ---- Web ----
     void RunDeferredStart(bool loggedOn);
 
@@ -165,6 +172,7 @@ private:
     std::unique_ptr<TitleMediaPaths> mMediaPaths;
     std::unique_ptr<MediaLocator> mMediaLocator;
     int mOpenAndGoView = -1;
+    MediaPrompt* mMediaPrompt = nullptr;
 
     // ---- Navigation ----
     int mCloseAnswer = -2;  // CanClose's first answer; -2 until asked

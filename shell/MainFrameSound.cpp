@@ -19,18 +19,10 @@
 
 void CMainFrame::CreateSoundWindow()
 {
-    CObject* made = CRuntimeClass::CreateObject("SoundWindow");
-    CWnd* sound = dynamic_cast<CWnd*>(made);
-    if (!sound) {
-        delete made;
-        sound = new StandInSoundWindow;
-    }
-    const char* windowClass =
-        AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
-    if (!sound->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this, IDC_SOUND_WINDOW)) {
-        delete sound;
+    CWnd* sound = CreateNeighbour(
+        "SoundWindow", [] { return new StandInSoundWindow; }, IDC_SOUND_WINDOW);
+    if (!sound)
         throw std::runtime_error("the sound window could not be made");
-    }
     mSoundWindow = sound;
     mhSoundWindow = sound->m_hWnd;
     const std::string folder = GetAppDirectory();

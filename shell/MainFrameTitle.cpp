@@ -10,6 +10,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/MediaPrompt.h"
 #include "shell/ProgressDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kMediaPromptCancelled = 2001;
 
 // The title's name as window text (UTF-8).
 std::string CaptionName(const UnicodeString& name)
@@ -65,11 +64,7 @@ void CMainFrame::StoreTitleEntry()
         mCurrentScreen->SetCurrentTitle(mTitleEntry);
 }
 
-int CMainFrame::LocateTitleMedia(int)
-{
-    // The media-location prompt comes with its own dialog; until then nothing more is done.
-    return 0;
-}
+int CMainFrame::LocateTitleMedia(int mode) { return mMediaPrompt ? mMediaPrompt->LocateTitleMedia(mode) : 0; }
 
 void CMainFrame::OpenTitle(const std::string& path)
 {
@@ -125,12 +120,7 @@ void CMainFrame::OpenTitle(const std::string& path)
                 OpenTitle(previousPath);
                 return;
             }
-            CloseTitleSession();
-            if (mMediaPaths)
-                mMediaPaths->Clear();
-            if (mhVideoControl)
-                ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-            ReturnToTitleSelection();
+            GiveUpTitle();
             return;
         }
         FinishTitleOpen(first);
@@ -172,7 +162,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     mSoundAvailable = LocateSound();
     mTitlePath.clear();
     if (proposed == 0 && !mSoundAvailable && mMediaLevel != 0 && !mMediaRetry) {
-        if (LocateTitleMedia(0) == kMediaPromptCancelled) {
+        if (LocateTitleMedia(0) == MediaPrompt::kCancelled) {
             if (mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM)
                 mMediaRetry = true;
             return -1;

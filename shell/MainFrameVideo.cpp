@@ -4,8 +4,8 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/resource/Cursor.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/StandIns.h"
@@ -13,17 +13,9 @@
 
 bool CMainFrame::CreateVideoControl()
 {
-    CObject* made = CRuntimeClass::CreateObject("CVideoQvX1Ctrl");
-    CWnd* video = dynamic_cast<CWnd*>(made);
+    CWnd* video = CreateNeighbour(
+        "CVideoQvX1Ctrl", [] { return new StandInVideoControl; }, IDC_VIDEO_CONTROL);
     if (!video) {
-        delete made;
-        video = new StandInVideoControl;
-    }
-    const char* windowClass =
-        AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
-    if (!video->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this,
-                       IDC_VIDEO_CONTROL)) {
-        delete video;
         MessageBox(m_hWnd, "Did Not Create the Video", "", MB_OK);
         // Without a video control the start has failed: the program ends with a failure status.
         if (CKestrelApp* app = App())
@@ -39,4 +31,21 @@ bool CMainFrame::CreateVideoControl()
     ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_FOLDER, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     ::SendMessage(mhVideoControl, WM_VIDEO_SET_PATH_2, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     return true;
+}
+
+CWnd* CMainFrame::CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id)
+{
+    CObject* made = CRuntimeClass::CreateObject(className);
+    CWnd* wnd = dynamic_cast<CWnd*>(made);
+    if (!wnd) {
+        delete made;
+        wnd = makeStandIn();
+    }
+    const char* windowClass =
+        AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
+    if (!wnd->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this, id)) {
+        delete wnd;
+        return nullptr;
+    }
+    return wnd;
 }

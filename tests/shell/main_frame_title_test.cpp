@@ -2,7 +2,9 @@
 // and the open itself on the stand-ins (caption, screen, the title's INI section).
 #include "QVData/TitleList.h"
 #include "shell/KestrelApp.h"
+#include "foundation/AppGlobals.h"
 #include "shell/MainFrame.h"
+#include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
@@ -118,6 +120,78 @@ TEST_F(TitleOpen, GivingUpTheTitleClosesItAndReturnsToTheTitleSelection)
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     ASSERT_TRUE(app->IsTitleOpen());
     Frame()->GiveUpTitle();
+    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+}
+
+// A media prompt that gives the answers it is handed, in order, and counts how often it was asked.
+class ScriptedPrompt : public MediaPrompt {
+public:
+    int LocateTitleMedia(int) override
+    {
+        ++asked;
+        if (answers.empty())
+            return 0;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    std::vector<int> answers;
+    int asked = 0;
+};
+
+class MediaPromptCancel : public shelltest::ShellAppTest {
+protected:
+    // The demo title and a copy of it under a second code; the program starts on the first.
+    void StartOnDemo(std::vector<std::string> arguments)
+    {
+        MakeProgramFolder(true);
+        std::filesystem::copy_file(std::filesystem::path(programFolder) / "FE01DEMO.QV6",
+                                   std::filesystem::path(programFolder) / "FE02DEMO.QV6");
+        ASSERT_TRUE(Start(arguments));
+        Frame()->SetMediaPrompt(&prompt);
+    }
+    void OpenFromCatalogue(const char* code)
+    {
+        TitleList& titles = app->GetTitles();
+        for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
+            if (std::string(entry->mTitleCode) != code)
+                continue;
+            Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
+            Frame()->OpenTitle(entry->mPath);
+            return;
+        }
+        FAIL() << "no catalogue entry " << code;
+    }
+    ScriptedPrompt prompt;
+};
+
+TEST_F(MediaPromptCancel, OnATitleScreenReopensThePreviousTitleWithItsOwnEntry)
+{
+    StartOnDemo({"FE01DEMO.QV6"});
+    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    prompt.answers = {MediaPrompt::kCancelled};
+    OpenFromCatalogue("FE02DEMO");
+    EXPECT_EQ(prompt.asked, 1);  // the reopen does not ask again
+    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_EQ(GetCurrentTitleCode(), "FE01DEMO");
+    EXPECT_STREQ(Frame()->GetTitleEntry().mTitleCode, "FE01DEMO");
+    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    // The retry flag was used by the reopen: the next open asks again.
+    OpenFromCatalogue("FE02DEMO");
+    EXPECT_EQ(prompt.asked, 2);
+    EXPECT_EQ(GetCurrentTitleCode(), "FE02DEMO");
+}
+
+TEST_F(MediaPromptCancel, OnTheTitleSelectionReturnsThereWithNoTitleOpen)
+{
+    StartOnDemo({});
+    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    prompt.answers = {MediaPrompt::kCancelled};
+    OpenFromCatalogue("FE02DEMO");
+    EXPECT_EQ(prompt.asked, 1);
     EXPECT_FALSE(app->IsTitleOpen());
     EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");

@@ -1,0 +1,12 @@
+// The media-location prompt of a title open, which the media dialogs implement: asked when a
+// title's sound was not found, it answers 0 when nothing more is to be done, 2001 when the
+// learner cancelled, or the dialog's result. Without one installed the open goes on without it.
+#pragma once
+
+class MediaPrompt {
+public:
+    static constexpr int kCancelled = 2001;
+
+    virtual ~MediaPrompt() = default;
+    virtual int LocateTitleMedia(int mode) = 0;
+};

@@ -1,0 +1,72 @@
+// The application object's own commands: the help files, the web help pages and the learner names.
+#include "foundation/AppGlobals.h"
+#include "platform/shell/ShellService.h"
+#include "platform/shell/fake/FakeShellService.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/KestrelApp.h"
+#include "shell/resource.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Application : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        platform::SetShellService(&shell);
+        platform::ClearHelpCalls();
+        MakeProgramFolder(false);
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        ShellAppTest::TearDown();
+        platform::SetShellService(nullptr);
+    }
+    FakeShellService shell;
+};
+
+TEST_F(Application, TheHelpFileOfTheInterfaceLanguageIsAskedForAndIsNotAvailable)
+{
+    EXPECT_FALSE(app->OpenHelpFile(0, HELP_FINDER));
+    ASSERT_EQ(platform::HelpCalls().size(), 1u);
+    const std::string& file = platform::HelpCalls()[0].file;
+    EXPECT_NE(file.find("EngMRDT4.HLP"), std::string::npos) << file;
+    EXPECT_EQ(platform::HelpCalls()[0].command, HELP_FINDER);
+    app->OnCmdMsg(ID_HELP_INDEX, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(platform::HelpCalls().size(), 2u);
+}
+
+TEST_F(Application, AWebHelpPageOpensFromTheWebHelpFolder)
+{
+    std::filesystem::create_directories(std::filesystem::path(programFolder) / "WebHelp");
+    std::ofstream(std::filesystem::path(programFolder) / "WebHelp" / "start.htm") << "<html></html>";
+    app->OpenWebHelp("start.htm");
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].kind, "document");
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+}
+
+TEST_F(Application, AMissingWebHelpPageSaysSoInTheShellsWords)
+{
+    app->OpenWebHelp("missing.htm");
+    EXPECT_TRUE(shell.requests.empty());
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "The specified file was not found.  ");
+    EXPECT_STREQ(CKestrelApp::ShellErrorText(31),
+                 "There is no application associated with the given filename extension.  ");
+    EXPECT_STREQ(CKestrelApp::ShellErrorText(99), "An Unknown Error occurred.  \n Don't you love this one? ");
+}
+
+TEST_F(Application, ANewLearnerNameTakesTheFirstFreeKeyEvenWhenAlreadyStored)
+{
+    WriteMainIniString("Learners", "L0", "Anna");
+    WriteMainIniString("Learners", "L1", "Ben");
+    app->AddLearnerName("Anna");
+    EXPECT_EQ(app->GetLearnerNames(), (std::vector<std::string>{"Anna", "Ben", "Anna"}));
+}
+
+}  // namespace
