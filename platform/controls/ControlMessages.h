@@ -150,6 +150,10 @@ constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
 constexpr UINT PBM_GETRANGE = WM_USER + 7;
 constexpr UINT PBM_GETPOS = WM_USER + 8;
 
+// ---- status bars ----
+constexpr UINT SB_SETPARTS = WM_USER + 4;
+constexpr UINT SB_GETPARTS = WM_USER + 6;
+
 // ---- tab controls ----
 constexpr UINT TCM_GETITEMCOUNT = 0x1304;
 constexpr UINT TCM_INSERTITEM = 0x1307;

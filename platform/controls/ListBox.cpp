@@ -59,6 +59,26 @@ std::vector<int> platform::TabStopsInPixels(const std::vector<int>& dialogUnits,
     return pixels;
 }
 
+std::vector<platform::TabbedPiece> platform::TabbedPieces(const std::string& text, const std::vector<int>& stops,
+                                                          const std::function<int(const std::string&)>& width)
+{
+    std::vector<TabbedPiece> pieces;
+    int x = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = text.find('\t', start);
+        const std::string piece = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        if (!piece.empty())
+            pieces.push_back(TabbedPiece{x, piece});
+        if (tab == std::string::npos)
+            return pieces;
+        x += piece.empty() ? 0 : width(piece);
+        const auto next = std::upper_bound(stops.begin(), stops.end(), x);
+        x = next == stops.end() ? x + width(" ") : *next;
+        start = tab + 1;
+    }
+}
+
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CreateEx(0, kListBoxClass, "", style | WS_CHILD, rect, parent ? parent->m_hWnd : HWND(), id);

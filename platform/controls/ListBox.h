@@ -9,6 +9,7 @@
 #include "platform/controls/ControlWnd.h"
 #include "platform/controls/ItemList.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,16 @@ namespace platform {
 // each stop is stop * baseWidth / 4; no stops gives one every 32 units, one stop a stop every
 // that many units (listed as far as `width` pixels).
 std::vector<int> TabStopsInPixels(const std::vector<int>& dialogUnits, int baseWidth, int width);
+
+// A piece of an item's text between tabs and where it starts, in pixels from the text's start.
+struct TabbedPiece {
+    int x = 0;
+    std::string text;
+    bool operator==(const TabbedPiece&) const = default;
+};
+// Splits `text` at its tabs: each tab moves on to the first stop beyond the text before it, and
+// past the last stop by the width of a space. `width` measures a piece of text in pixels. Empty
+// pieces (between two tabs) are left out.
+std::vector<TabbedPiece> TabbedPieces(const std::string& text, const std::vector<int>& stops,
+                                      const std::function<int(const std::string&)>& width);
 }  // namespace platform

@@ -10,11 +10,14 @@ IMPLEMENT_DYNCREATE(CStatusBar, platform::ControlWnd)
 
 BEGIN_MESSAGE_MAP(CStatusBar, platform::ControlWnd)
 ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_MESSAGE(SB_SETPARTS, OnSetParts)
+ON_MESSAGE(SB_GETPARTS, OnGetParts)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
 constexpr int kPaneGap = 2;
+constexpr int kMostParts = 256;
 int AverageCharWidth() { return LOWORD(static_cast<DWORD>(GetDialogBaseUnits())); }
 }  // namespace
 
@@ -36,6 +39,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     if (count < 0 || (count > 0 && !ids))
         return FALSE;
     mPanes.clear();
+    mByEdges = false;
     for (int i = 0; i < count; ++i) {
         Pane pane;
         pane.id = ids[i];
@@ -87,6 +91,7 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
     pane.id = id;
     pane.style = style;
     pane.width = width;
+    mByEdges = false;
     Layout();
 }
 
@@ -110,6 +115,26 @@ void CStatusBar::Layout()
 {
     RECT client;
     GetClientRect(&client);
+    if (mByEdges)
+        LayoutByEdges(client);
+    else
+        LayoutByWidth(client);
+    StateChanged();
+}
+
+// Each pane from where the one before ends to its own right edge.
+void CStatusBar::LayoutByEdges(const RECT& client)
+{
+    int x = 0;
+    for (Pane& pane : mPanes) {
+        const int right = pane.rightEdge < 0 ? static_cast<int>(client.right) : pane.rightEdge;
+        pane.rect = RECT{x, 0, std::max(x, right), client.bottom};
+        x = std::max(x, right);
+    }
+}
+
+void CStatusBar::LayoutByWidth(const RECT& client)
+{
     std::vector<int> widths;
     int fixed = 0;
     int stretching = 0;
@@ -129,13 +154,14 @@ void CStatusBar::Layout()
         mPanes[i].rect = RECT{x, 0, x + width, client.bottom};
         x += width + kPaneGap;
     }
-    StateChanged();
 }
 
 void CStatusBar::AdoptState(ControlWnd& previous)
 {
-    if (auto* other = dynamic_cast<CStatusBar*>(&previous))
+    if (auto* other = dynamic_cast<CStatusBar*>(&previous)) {
         mPanes = other->mPanes;
+        mByEdges = other->mByEdges;
+    }
 }
 
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
@@ -147,6 +173,33 @@ LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam)
         mPanes.push_back(only);
     }
     return SetPaneText(0, text);
+}
+
+// wParam parts (1 to 256), lParam their right edges; panes past the count go, new ones are empty.
+LRESULT CStatusBar::OnSetParts(WPARAM wParam, LPARAM lParam)
+{
+    const auto* edges = reinterpret_cast<const int*>(lParam);
+    const auto count = static_cast<int>(wParam);
+    if (!edges || count < 1 || count > kMostParts)
+        return FALSE;
+    mPanes.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        mPanes[static_cast<size_t>(i)].rightEdge = edges[i];
+    mByEdges = true;
+    Layout();
+    return TRUE;
+}
+
+// Copies up to wParam right edges into lParam (may be null); answers the number of panes.
+LRESULT CStatusBar::OnGetParts(WPARAM wParam, LPARAM lParam)
+{
+    auto* edges = reinterpret_cast<int*>(lParam);
+    const size_t wanted = std::min(static_cast<size_t>(wParam), mPanes.size());
+    for (size_t i = 0; edges && i < wanted; ++i) {
+        const Pane& pane = mPanes[i];
+        edges[i] = mByEdges ? pane.rightEdge : static_cast<int>(pane.rect.right);
+    }
+    return static_cast<LRESULT>(mPanes.size());
 }
 
 void CStatusBar::OnSize(UINT type, int cx, int cy)

@@ -2,7 +2,10 @@
 // of its parent. SetIndicators makes one pane per id; ID_SEPARATOR (0) gives a pane whose text
 // the program sets, other ids take their string from the resources. A pane with SBPS_STRETCH takes
 // the width the others leave; a pane without a width of its own is as wide as its text (average
-// character width of the dialog base units). The window text is the first pane's text.
+// character width of the dialog base units). SB_SETPARTS instead sets the panes by their right
+// edges in pixels, kept as given (-1: to the bar's right end), until SetIndicators or SetPaneInfo
+// lays them out by width again; SB_GETPARTS reads those edges back. The window text is the first
+// pane's text.
 // RepositionBars places the bars of a window along its bottom and the rest of the client area
 // goes to the window `leftOver`.
 #pragma once
@@ -42,6 +45,8 @@ public:
 protected:
     void AdoptState(ControlWnd& previous) override;
     afx_msg LRESULT OnSetText(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetParts(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetParts(WPARAM, LPARAM);
     afx_msg void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
@@ -49,13 +54,17 @@ private:
     struct Pane {
         UINT id = 0;
         UINT style = 0;
-        int width = -1;  // -1: from the text
+        int width = -1;      // -1: from the text
+        int rightEdge = -1;  // set by SB_SETPARTS; -1: to the bar's end
         std::string text;
         RECT rect;
     };
     void Layout();
+    void LayoutByWidth(const RECT& client);
+    void LayoutByEdges(const RECT& client);
 
     std::vector<Pane> mPanes;
+    bool mByEdges = false;  // the panes were set by SB_SETPARTS
 };
 
 // Places the status bars (ids `first` to `last`) of `parent` along the bottom of its client area and

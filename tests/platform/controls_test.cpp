@@ -367,6 +367,89 @@ TEST_F(Controls, StatusBarPanesStretchAndRepositionBarsGivesTheRestToTheView)
     bar.DestroyWindow();
 }
 
+// SB_SETPARTS gives each pane the right edge it names, in pixels; -1 runs to the bar's end.
+TEST_F(Controls, StatusBarPartsKeepTheirEdgesAsGiven)
+{
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(parent));
+    const UINT indicators[] = {ID_SEPARATOR, 1, 2};
+    ASSERT_TRUE(bar.SetIndicators(indicators, 3));
+    bar.SetPaneText(1, "kept");
+    const int twoParts[] = {100, -1};
+    ASSERT_TRUE(bar.SendMessage(SB_SETPARTS, 2, reinterpret_cast<LPARAM>(twoParts)));
+    EXPECT_EQ(bar.GetPaneText(1), "kept");  // a pane kept keeps its text
+    RECT client;
+    bar.GetClientRect(&client);
+    struct Case {
+        std::vector<int> edges;
+        std::vector<std::pair<int, int>> spans;  // each pane's left and right
+    };
+    const int end = client.right;
+    const std::vector<Case> cases = {
+        {{100, 250, -1}, {{0, 100}, {100, 250}, {250, end}}},
+        {{60, -1}, {{0, 60}, {60, end}}},  // fewer parts: the last pane goes
+        {{-1}, {{0, end}}},
+        {{30, 20, 90}, {{0, 30}, {30, 30}, {30, 90}}},  // an edge before the last one: empty
+        {{40, end + 50}, {{0, 40}, {40, end + 50}}},    // past the bar's end: kept as given
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(bar.SendMessage(SB_SETPARTS, c.edges.size(), reinterpret_cast<LPARAM>(c.edges.data())));
+        ASSERT_EQ(bar.GetCount(), static_cast<int>(c.spans.size()));
+        for (size_t i = 0; i < c.spans.size(); ++i) {
+            RECT r;
+            bar.GetItemRect(static_cast<int>(i), &r);
+            EXPECT_EQ(std::make_pair(static_cast<int>(r.left), static_cast<int>(r.right)), c.spans[i])
+                << "pane " << i << " of " << c.edges.size();
+        }
+        std::vector<int> back(8, 0);
+        EXPECT_EQ(bar.SendMessage(SB_GETPARTS, back.size(), reinterpret_cast<LPARAM>(back.data())),
+                  static_cast<LRESULT>(c.edges.size()));
+        back.resize(c.edges.size());
+        EXPECT_EQ(back, c.edges);
+    }
+
+    // The last pane follows the bar's end; the given edges hold.
+    const int edges[] = {100, -1};
+    ASSERT_TRUE(bar.SendMessage(SB_SETPARTS, 2, reinterpret_cast<LPARAM>(edges)));
+    bar.MoveWindow(0, 0, 500, bar.Height());
+    RECT first, last;
+    bar.GetItemRect(0, &first);
+    bar.GetItemRect(1, &last);
+    EXPECT_EQ(first.right, 100);
+    EXPECT_EQ(last, (RECT{100, 0, 500, bar.Height()}));
+
+    // Refused: no edges, no parts, too many.
+    EXPECT_FALSE(bar.SendMessage(SB_SETPARTS, 2, 0));
+    EXPECT_FALSE(bar.SendMessage(SB_SETPARTS, 0, reinterpret_cast<LPARAM>(edges)));
+    EXPECT_FALSE(bar.SendMessage(SB_SETPARTS, 257, reinterpret_cast<LPARAM>(edges)));
+    EXPECT_EQ(bar.GetCount(), 2);
+    bar.DestroyWindow();
+}
+
+// An item's text split at its tabs, each piece at its stop (6 pixels a character here).
+TEST(ListBoxTabs, EachPieceStartsAtTheNextStop)
+{
+    using platform::TabbedPiece;
+    const auto sixEach = [](const std::string& text) { return static_cast<int>(text.size()) * 6; };
+    struct Case {
+        std::string text;
+        std::vector<int> stops;
+        std::vector<TabbedPiece> pieces;
+    };
+    const std::vector<Case> cases = {
+        {"house\tdas Haus", {40, 80}, {{0, "house"}, {40, "das Haus"}}},
+        {"a\tb\tc", {40, 80}, {{0, "a"}, {40, "b"}, {80, "c"}}},
+        {"a\t\tc", {40, 80}, {{0, "a"}, {80, "c"}}},                          // two tabs: two stops on
+        {"1234567890\tx", {40, 80}, {{0, "1234567890"}, {80, "x"}}},          // 60 px: past the first stop
+        {"12345678901234\tx", {40, 80}, {{0, "12345678901234"}, {90, "x"}}},  // past the last: a space
+        {"\tx", {40, 80}, {{40, "x"}}},
+        {"no tab", {40, 80}, {{0, "no tab"}}},
+        {"a\tb", {}, {{0, "a"}, {12, "b"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::TabbedPieces(c.text, c.stops, sixEach), c.pieces) << c.text;
+}
+
 TEST_F(Controls, TabControlAsksItsParentBeforeChanging)
 {
     parent->watched = {WM_NOTIFY};

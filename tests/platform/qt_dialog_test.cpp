@@ -2,6 +2,7 @@
 // that mirrors its state, the user's input on the widgets reaches the program as the control's
 // notifications, scripted modal runs work as headless ones do, and a dialog renders to PNG.
 #include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
 #include "platform/controls/UserInput.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -147,6 +148,38 @@ TEST_F(QtDialogs, TheUsersInputOnTheWidgetsReachesTheControls)
     EXPECT_EQ(dialog.seen.back(), "apply");
     dialog.SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 60);
     EXPECT_EQ(QtOf<QProgressBar>(dialog, IDC_PROGRESS)->value(), 60);
+    dialog.DestroyWindow();
+}
+
+// A list box draws its items' tabs at the stops it was given: the same glyph after each tab
+// starts exactly one stop further on.
+TEST_F(QtDialogs, AListBoxDrawsItsTabsAtItsStops)
+{
+    EveryControlDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetDlgItem(IDC_NAME)->SetFocus();  // no focus frame in the list
+    auto* words = static_cast<CListBox*>(dialog.GetDlgItem(IDC_WORDS));
+    words->ResetContent();
+    words->AddString("X\tX\tX");
+    const int stops[] = {20, 40};  // 30 and 60 pixels at a base width of 6
+    ASSERT_TRUE(words->SetTabStops(2, stops));
+    QListWidget* list = QtOf<QListWidget>(dialog, IDC_WORDS);
+    ASSERT_TRUE(list);
+    const QImage image = list->viewport()->grab(list->visualItemRect(list->item(0))).toImage();
+    std::vector<int> glyphStarts;  // the first column of each run of columns with ink
+    bool inGlyph = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height(); ++y)
+            ink = ink || qGray(image.pixel(x, y)) < 128;
+        if (ink && !inGlyph)
+            glyphStarts.push_back(x);
+        inGlyph = ink;
+    }
+    ASSERT_EQ(glyphStarts.size(), 3u);
+    EXPECT_EQ(glyphStarts[1] - glyphStarts[0], 30);
+    EXPECT_EQ(glyphStarts[2] - glyphStarts[0], 60);
     dialog.DestroyWindow();
 }
 

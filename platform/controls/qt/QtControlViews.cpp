@@ -30,7 +30,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
@@ -323,10 +325,49 @@ protected:
     }
 };
 
+// Draws an item's text with its tabs at the list box's tab stops, in pixels from the text's start.
+class TabStopDelegate : public QStyledItemDelegate {
+public:
+    explicit TabStopDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+    void SetStops(std::vector<int> stops) { mStops = std::move(stops); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (!item.text.contains(QLatin1Char('\t'))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const std::string text = FromQt(item.text);
+        item.text.clear();  // the style draws the background, selection and focus; the pieces follow
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+        const QFontMetrics metrics(item.font);
+        const auto width = [&metrics](const std::string& piece) { return metrics.horizontalAdvance(ToQt(piece)); };
+        const bool selected = (item.state & QStyle::State_Selected) != 0;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        for (const TabbedPiece& piece : TabbedPieces(text, mStops, width)) {
+            const QRect place(area.left() + piece.x, area.top(), std::max(0, area.width() - piece.x), area.height());
+            painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQt(piece.text));
+        }
+        painter->restore();
+    }
+
+private:
+    std::vector<int> mStops;
+};
+
 class ListBoxView : public QtView<CListBox, QListWidget> {
 public:
-    ListBoxView(CListBox* control, QWidget* host) : QtView(control, host, new QListWidget(host))
+    ListBoxView(CListBox* control, QWidget* host)
+        : QtView(control, host, new QListWidget(host)), mDelegate(new TabStopDelegate(W()))
     {
+        W()->setItemDelegate(mDelegate);
         QObject::connect(W(), &QListWidget::itemClicked, [this](QListWidgetItem* item) {
             if (CListBox* l = Target())
                 l->UserSelect(W()->row(item), (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
@@ -347,11 +388,12 @@ protected:
                               : style & LBS_EXTENDEDSEL ? QAbstractItemView::ExtendedSelection
                               : style & LBS_NOSEL       ? QAbstractItemView::NoSelection
                                                         : QAbstractItemView::SingleSelection);
+        mDelegate->SetStops(control.TabStopPixels());
         list.clear();
         std::string text;
         for (int i = 0; i < control.GetCount(); ++i) {
             control.GetText(i, text);
-            list.addItem(ToQt(ExpandTabs(text, control.TabStopPixels(), list.fontMetrics())));
+            list.addItem(ToQt(text));
             list.item(i)->setSelected(control.GetSel(i) > 0);
         }
         if (control.GetTopIndex() > 0 && control.GetTopIndex() < list.count())
@@ -359,25 +401,7 @@ protected:
     }
 
 private:
-    // Tabs become spaces up to the next stop, as near as the font's space width allows.
-    static std::string ExpandTabs(const std::string& text, const std::vector<int>& stops, const QFontMetrics& metrics)
-    {
-        if (text.find('\t') == std::string::npos)
-            return text;
-        std::string out;
-        const int space = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
-        for (char c : text) {
-            if (c != '\t') {
-                out.push_back(c);
-                continue;
-            }
-            const int at = metrics.horizontalAdvance(ToQt(out));
-            auto next = std::upper_bound(stops.begin(), stops.end(), at);
-            const int target = next == stops.end() ? at + space : *next;
-            out.append(static_cast<size_t>(std::max(1, (target - at + space - 1) / space)), ' ');
-        }
-        return out;
-    }
+    TabStopDelegate* mDelegate;  // owned by the list widget
 };
 
 class ComboBoxView : public QtView<CComboBox, QComboBox> {
