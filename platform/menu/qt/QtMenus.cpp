@@ -2,12 +2,19 @@
 
 #include "platform/controls/AnsiText.h"
 #include "platform/menu/Menu.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/Wnd.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
 
 namespace platform {
 namespace {
+
+const QString kBarName = QStringLiteral("windowMenuBar");
 
 QString ToQt(const std::string& text)
 {
@@ -16,25 +23,88 @@ QString ToQt(const std::string& text)
     return out.replace(QLatin1Char('\t'), QLatin1String("    "));
 }
 
-void Fill(QMenu& qmenu, HMENU menu)
+bool Chooseable(UINT flags) { return !(flags & (MF_GRAYED | MF_DISABLED)); }
+
+// The owner of a menu bar's popups, for the items that tell it what the user did.
+struct BarOwner {
+    HWND hwnd;
+};
+
+template <typename Container>
+void Fill(Container& container, HMENU menu, const BarOwner* owner);
+
+// Empties a QMenu or QMenuBar, with the submenus it made.
+template <typename Container>
+void Empty(Container& container)
 {
+    qDeleteAll(container.template findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    container.clear();
+}
+
+// A popup of a menu bar: filled afresh from the model each time it opens, once the owner has had
+// WM_INITMENUPOPUP (and may have changed it).
+void RefillOnOpen(QMenu& qmenu, HMENU popup, int position, HWND owner)
+{
+    QObject::connect(&qmenu, &QMenu::aboutToShow, &qmenu, [&qmenu, popup, position, owner] {
+        ::SendMessage(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.id), MAKELPARAM(position, FALSE));
+        if (!IsWindow(owner) || !IsMenu(popup))
+            return;
+        Empty(qmenu);
+        const BarOwner barOwner{owner};
+        Fill(qmenu, popup, &barOwner);
+    });
+}
+
+// A command chosen on the bar goes to the owner once the menu has closed.
+void PostOnTrigger(QAction& action, UINT id, HWND owner)
+{
+    QObject::connect(&action, &QAction::triggered, [id, owner] {
+        ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+        QMetaObject::invokeMethod(
+            qApp, [] { PumpAfterNativeInput(); }, Qt::QueuedConnection);
+    });
+}
+
+// The items of `menu` into a QMenu or a QMenuBar. With an owner (a menu bar's) popups are filled
+// again when they open and commands are posted to it.
+template <typename Container>
+void Fill(Container& container, HMENU menu, const BarOwner* owner)
+{
+    int position = 0;
     for (const MenuItemView& item : MenuItems(menu)) {
+        const int at = position++;
         if (item.flags & MF_SEPARATOR) {
-            qmenu.addSeparator();
+            container.addSeparator();
             continue;
         }
         if (item.popup) {
-            QMenu* sub = qmenu.addMenu(ToQt(item.text));
-            Fill(*sub, item.popup);
-            sub->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+            QMenu* sub = container.addMenu(ToQt(item.text));
+            // Filled now too: Qt opens no popup that is empty.
+            Fill(*sub, item.popup, owner);
+            if (owner)
+                RefillOnOpen(*sub, item.popup, at, owner->hwnd);
+            sub->menuAction()->setEnabled(Chooseable(item.flags));
             continue;
         }
-        QAction* action = qmenu.addAction(ToQt(item.text));
+        QAction* action = container.addAction(ToQt(item.text));
         action->setData(item.id);
-        action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+        action->setEnabled(Chooseable(item.flags));
         action->setCheckable((item.flags & MF_CHECKED) != 0);
         action->setChecked((item.flags & MF_CHECKED) != 0);
+        if (owner)
+            PostOnTrigger(*action, item.id, owner->hwnd);
     }
+}
+
+QMenuBar* BarOf(QWidget* host) { return host->findChild<QMenuBar*>(kBarName, Qt::FindDirectChildrenOnly); }
+
+// Whether one of the bar's popups is open now (its items must not be replaced under it).
+bool PopupOpen(QMenuBar& bar)
+{
+    for (QWidget* w = QApplication::activePopupWidget(); w; w = w->parentWidget())
+        if (w == &bar)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -42,9 +112,55 @@ void Fill(QMenu& qmenu, HMENU menu)
 UINT TrackQtPopup(HMENU menu, POINT screenPoint, QWidget* parent)
 {
     QMenu qmenu(parent);
-    Fill(qmenu, menu);
+    Fill(qmenu, menu, nullptr);
     QAction* chosen = qmenu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen ? chosen->data().toUInt() : 0;
+}
+
+void ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu)
+{
+    if (!host)
+        return;
+    QMenuBar* bar = BarOf(host);
+    if (!menu || !IsMenu(menu)) {
+        delete bar;
+        return;
+    }
+    if (!bar) {
+        bar = new QMenuBar(host);
+        bar->setObjectName(kBarName);
+        bar->setNativeMenuBar(false);  // inside the window, where the program's layout has its place
+        bar->setStyleSheet(QStringLiteral("QMenuBar { padding: 0px; background: palette(window); }"
+                                          "QMenuBar::item { padding: 1px 6px; background: palette(window); }"
+                                          "QMenuBar::item:selected { background: palette(highlight);"
+                                          " color: palette(highlighted-text); }"
+                                          "QMenuBar::item:disabled { color: palette(mid); }"));
+    }
+    if (PopupOpen(*bar)) {
+        // Changed while one of its popups is open: shown again once the popup is done.
+        QMetaObject::invokeMethod(
+            bar, [host, owner] { ShowQtMenuBar(host, owner, MenuBarOf(owner)); }, Qt::QueuedConnection);
+        return;
+    }
+    Empty(*bar);
+    const BarOwner barOwner{owner};
+    Fill(*bar, menu, &barOwner);
+    bar->show();
+}
+
+void PlaceQtMenuBar(QWidget* host, const QRect& place)
+{
+    QMenuBar* bar = host ? BarOf(host) : nullptr;
+    if (!bar)
+        return;
+    bar->setGeometry(place);
+    // Qt leaves the items of a bar lower than they are out of its mouse handling: the items' font
+    // shrinks until they fit the strip the program's layout gives the bar.
+    QFont font = bar->font();
+    for (int pixels = place.height() - 4; pixels >= 6 && bar->sizeHint().height() > place.height(); --pixels) {
+        font.setPixelSize(pixels);
+        bar->setFont(font);
+    }
 }
 
 }  // namespace platform

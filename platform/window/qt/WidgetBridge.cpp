@@ -69,6 +69,9 @@ RECT NativeInsets(const CWnd* wnd)
         in.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (wnd->GetStyle() & WS_HSCROLL)
         in.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    // The menu bar is the widget's, below the window manager's caption.
+    if (MenuBarOf(wnd->m_hWnd))
+        in.top -= GetSystemMetrics(SM_CYMENU);
     return in;
 }
 
@@ -179,6 +182,21 @@ public:
                 QRect(offset.x(), offset.y() + client.bottom, client.right, GetSystemMetrics(SM_CYHSCROLL)));
     }
 
+    // Places the menu bar, if the window has one, in its strip above the client area and its
+    // vertical scroll bar.
+    void PlaceMenuBar()
+    {
+        CWnd* w = Wnd();
+        if (!w)
+            return;
+        RECT client;
+        w->GetClientRect(&client);
+        const QPoint offset = ClientOffset(w);
+        const int height = GetSystemMetrics(SM_CYMENU);
+        const int barWidth = (w->GetStyle() & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        PlaceQtMenuBar(this, QRect(offset.x(), offset.y() - height, client.right + barWidth, height));
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -280,6 +298,7 @@ protected:
     {
         FromSystem();
         SyncScrollBars();
+        PlaceMenuBar();
     }
 
     void closeEvent(QCloseEvent* e) override
@@ -346,6 +365,9 @@ private:
             all.bottom == native.bottom)
             return;
         painter.fillRect(rect(), QColor(192, 192, 192));
+        // A decorated top-level window holds only its menu bar's strip; the window manager draws its frame.
+        if (!WindowAccess::TreeParent(w) && Decorated(w))
+            return;
         if (w->GetStyle() & WS_BORDER)
             painter.setPen(Qt::black);
         else
@@ -554,6 +576,8 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
     mWidgets[wnd->m_hWnd.id] = w;
     SetGeometry(wnd);
     SetTitle(wnd, wnd->GetWindowTextString());
+    if (MenuBarOf(wnd->m_hWnd))
+        MenuBarChanged(wnd);
 }
 
 void WidgetBridge::Destroy(CWnd* wnd)
@@ -598,6 +622,7 @@ void WidgetBridge::SetGeometry(CWnd* wnd)
     if (w->geometry() != g)
         w->setGeometry(g);
     w->SyncScrollBars();
+    w->PlaceMenuBar();
 }
 
 void WidgetBridge::SetVisible(CWnd* wnd, bool visible, bool noActivate)
@@ -850,6 +875,17 @@ std::unique_ptr<ControlView> WidgetBridge::CreateControlView(CWnd* control)
 UINT WidgetBridge::TrackPopup(HMENU menu, POINT screenPoint, CWnd* owner)
 {
     return TrackQtPopup(menu, screenPoint, owner ? WidgetOf(owner->GetTopLevelParent()) : nullptr);
+}
+
+void WidgetBridge::MenuBarChanged(CWnd* wnd)
+{
+    WndWidget* w = WidgetOf(wnd);
+    if (!w)
+        return;
+    SetGeometry(wnd);  // the bar's strip became the widget's, or stopped being it
+    ShowQtMenuBar(w, wnd->m_hWnd, (wnd->GetStyle() & WS_CHILD) ? HMENU() : MenuBarOf(wnd->m_hWnd));
+    w->PlaceMenuBar();
+    w->update();
 }
 
 std::optional<std::string> WidgetBridge::ChooseFile(const FileChooserRequest& request)

@@ -4,7 +4,8 @@
 // as in a headless run.
 //
 // A child window's widget covers its whole window rectangle and draws the frame and scroll bars
-// itself; a top-level window's widget leaves caption and frame to the window manager. WM_PAINT is
+// itself; a top-level window's widget leaves caption and frame to the window manager and holds
+// the menu bar (a QMenuBar in the strip above the client area). WM_PAINT is
 // sent from the widget's paint event, with a drawing surface moved to the client area's origin and
 // clipped to it. The bridge belongs to the QApplication: made on first use as its child, gone with it.
 #pragma once
@@ -61,6 +62,7 @@ public:
 
     std::unique_ptr<ControlView> CreateControlView(CWnd* control) override;
     UINT TrackPopup(HMENU menu, POINT screenPoint, CWnd* owner) override;
+    void MenuBarChanged(CWnd* wnd) override;
     std::optional<std::string> ChooseFile(const FileChooserRequest& request) override;
 
     // The widget that shows a window; null when it has none.

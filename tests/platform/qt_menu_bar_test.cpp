@@ -1,0 +1,187 @@
+// A window's menu bar on Qt's offscreen platform: shown inside the window's widget above the
+// client area, its popups filled from the menu when they open (after WM_INITMENUPOPUP), states
+// that follow the menu, and the command chosen sent to the owner as WM_COMMAND.
+#include "platform/menu/Menu.h"
+#include "platform/module/Module.h"
+#include "platform/time/Clock.h"
+#include "platform/window/CursorState.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/window/qt/WidgetBridge.h"
+#include "tests/platform/data/DialogIds.h"
+#include "tests/support/Painting.h"
+#include "tests/support/RecordingWnd.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::RecordingWnd;
+
+class QtMenuBar : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "qt_menu_bar_test";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+        platform::Clock::UseVirtual(false);
+    }
+    void SetUp() override
+    {
+        platform::ResetSystemSettings();
+        platform::ResetInput();
+        platform::ResetCursorState();
+        frame.watched = {WM_COMMAND, WM_INITMENUPOPUP};
+        frame.onMessage = [this](UINT message, WPARAM, LPARAM) {
+            if (message == WM_PAINT)
+                testsupport::PaintRect(frame.m_hWnd, RECT{0, 0, 2000, 2000}, RGB(255, 0, 0));
+        };
+        ASSERT_TRUE(
+            frame.CreateEx(0, "Frame", "frame", WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{50, 50, 450, 350}, HWND(), 0));
+        ASSERT_TRUE(menu.LoadMenu(IDM_DIALOG_TEST));
+        ASSERT_TRUE(frame.SetMenu(&menu));
+        // Qt delivers the mouse to windows that are on the screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(platform::WidgetOf(&frame)));
+    }
+    void TearDown() override
+    {
+        frame.SetMenu(nullptr);
+        frame.DestroyWindow();
+    }
+
+    QMenuBar* Bar() const
+    {
+        QWidget* widget = platform::WidgetOf(&frame);
+        return widget ? widget->findChild<QMenuBar*>() : nullptr;
+    }
+    QAction* BarItem(int position) const { return Bar()->actions().value(position); }
+    // Clicks a bar item and answers the popup that opened.
+    QMenu* Open(int position) const
+    {
+        QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->actionGeometry(BarItem(position)).center());
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    static QAction* ItemOf(QMenu* popup, const QString& text)
+    {
+        for (QAction* a : popup->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    std::vector<UINT> Commands() const
+    {
+        std::vector<UINT> out;
+        for (const testsupport::Sent& s : frame.Received())
+            if (s.message == WM_COMMAND)
+                out.push_back(LOWORD(s.wParam));
+        return out;
+    }
+
+    static QApplication* app;
+    RecordingWnd frame;
+    CMenu menu;
+};
+QApplication* QtMenuBar::app = nullptr;
+
+TEST_F(QtMenuBar, TheBarIsDrawnAboveTheClientAreaAndRendersToPng)
+{
+    QWidget* widget = platform::WidgetOf(&frame);
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(Bar());
+    const int menuHeight = GetSystemMetrics(SM_CYMENU);
+    RECT client;
+    frame.GetClientRect(&client);
+    // The widget holds the bar's strip and the client area below it; the window manager the rest.
+    EXPECT_EQ(widget->height(), client.bottom + menuHeight);
+    EXPECT_EQ(Bar()->geometry(), QRect(0, 0, client.right, menuHeight));
+    EXPECT_LE(Bar()->sizeHint().height(), menuHeight);  // the items fit, so they take the mouse
+    ASSERT_EQ(Bar()->actions().size(), 3);
+    EXPECT_EQ(BarItem(0)->text(), "&File");
+    EXPECT_EQ(BarItem(2)->text(), "&Edit");
+
+    frame.Invalidate();
+    frame.UpdateWindow();
+    const QImage image = widget->grab().toImage();
+    ASSERT_TRUE(image.save(QString::fromStdString(std::string(MT_BINARY_DIR) + "/menu_bar.png")));
+    EXPECT_EQ(image.pixelColor(5, menuHeight), QColor(Qt::red));  // the client area starts below the bar
+    EXPECT_NE(image.pixelColor(5, menuHeight - 1), QColor(Qt::red));
+    QSet<QRgb> strip;
+    for (int y = 0; y < menuHeight; ++y)
+        for (int x = 0; x < client.right; ++x)
+            strip.insert(image.pixel(x, y));
+    EXPECT_GT(strip.size(), 2);  // the items' texts, not an empty strip
+
+    // Taking the bar away gives its strip back to the client area.
+    frame.SetMenu(nullptr);
+    EXPECT_FALSE(Bar());
+    frame.GetClientRect(&client);
+    EXPECT_EQ(widget->height(), client.bottom);
+}
+
+TEST_F(QtMenuBar, TheBarFollowsTheMenuWhenItIsDrawnAgain)
+{
+    menu.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+    frame.DrawMenuBar();
+    EXPECT_FALSE(BarItem(1)->isEnabled());
+    menu.EnableMenuItem(2, MF_BYPOSITION | MF_GRAYED);
+    EXPECT_TRUE(BarItem(2)->isEnabled());  // not before DrawMenuBar
+    frame.DrawMenuBar();
+    EXPECT_FALSE(BarItem(2)->isEnabled());
+    menu.AppendMenu(MF_STRING, 900, "&Help");
+    frame.DrawMenuBar();
+    ASSERT_EQ(Bar()->actions().size(), 4);
+    EXPECT_EQ(BarItem(3)->text(), "&Help");
+}
+
+TEST_F(QtMenuBar, ClickingAnItemOpensItsPopupAndSendsTheCommandToTheOwner)
+{
+    menu.EnableMenuItem(ID_FILE_OPEN, MF_BYCOMMAND | MF_GRAYED);
+    menu.CheckMenuItem(ID_FILE_SAVE, MF_BYCOMMAND | MF_CHECKED);
+    // The owner updates the popup as it opens: the popup shows its changes.
+    CMenu* file = menu.GetSubMenu(0);
+    frame.onMessage = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_INITMENUPOPUP && wParam == static_cast<WPARAM>(file->m_hMenu.id))
+            file->EnableMenuItem(ID_FILE_EXIT, MF_BYCOMMAND | MF_GRAYED);
+    };
+    QMenu* popup = Open(0);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_EQ(frame.Messages(), std::vector<UINT>{WM_INITMENUPOPUP});
+    EXPECT_EQ(frame.Received()[0].lParam, MAKELPARAM(0, FALSE));
+    ASSERT_EQ(popup->actions().size(), 4);
+    QAction* open = ItemOf(popup, "&Open...    Ctrl+O");
+    QAction* save = ItemOf(popup, "&Save");
+    QAction* exit = ItemOf(popup, "E&xit");
+    ASSERT_TRUE(open && save && exit);
+    EXPECT_FALSE(open->isEnabled());
+    EXPECT_TRUE(save->isChecked());
+    EXPECT_FALSE(exit->isEnabled());
+
+    // A grayed item chooses nothing; an enabled one sends its command once the menu has closed.
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(open).center());
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(save).center());
+    EXPECT_FALSE(popup->isVisible());
+    platform::PumpMessages();
+    EXPECT_EQ(Commands(), std::vector<UINT>{ID_FILE_SAVE});
+
+    // The next opening shows the menu as it is then.
+    menu.CheckMenuItem(ID_FILE_SAVE, MF_BYCOMMAND | MF_UNCHECKED);
+    popup = Open(0);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(ItemOf(popup, "&Save"));
+    EXPECT_FALSE(ItemOf(popup, "&Save")->isChecked());
+    popup->close();
+}
+
+}  // namespace
