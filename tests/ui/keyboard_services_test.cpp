@@ -1,8 +1,8 @@
 // The floating keyboard and the text-input services on the headless window layer: the Unicode
 // clipboard on the in-process clipboard, the shared objects and their lifetime, languages and
 // toggling, showing and hiding on the timers, typing through the picture into a target window and
-// into a Unicode edit control, the dictionary server's quiet absence, and a picture of the
-// keyboard written as PNG files under test-pictures/.
+// into a Unicode edit control, the dictionary server's quiet absence, and the key faces of the
+// picture.
 #include "UiTestSupport.h"
 
 #include "ui/TextInputServices.h"
@@ -17,7 +17,6 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/memory/MemoryClipboard.h"
-#include "platform/gdi/Snapshot.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
 #include "platform/window/Paint.h"
@@ -25,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -454,7 +451,7 @@ TEST_F(InputServicesTest, TheDictionaryServerIsQuietlyNotAvailable)
 
 // ---- The picture ----
 
-TEST_F(InputServicesTest, PictureOfTheKeyboard)
+TEST_F(InputServicesTest, KeyFacesOfThePicture)
 {
     KeyMapPS& keyboard = Start();
     RecordingWnd* target = Top("target", RECT{0, 0, 100, 30});
@@ -462,29 +459,20 @@ TEST_F(InputServicesTest, PictureOfTheKeyboard)
     platform::AdvanceTime(250);
     ASSERT_TRUE(keyboard.IsWindowVisible());
     CKBD1& picture = keyboard.GetDisplay().GetPicture();
-    const std::filesystem::path pictures = std::filesystem::path(MT_BINARY_DIR) / "test-pictures";
-    std::filesystem::create_directories(pictures);
-    const SIZE size = CKBD1::PreferredSize();
-    for (const char* name : {"US - International", "Russian Student", "Greek"}) {
-        keyboard.GetDisplay().SelectKeyboardByName(name);
-        picture.Invalidate(FALSE);
-        picture.UpdateWindow();
-        const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(picture.m_hWnd);
-        ASSERT_NE(pixels, nullptr);
-        std::string file = name;
-        std::replace(file.begin(), file.end(), ' ', '_');
-        EXPECT_TRUE(platform::gdi::WritePng(*pixels, RECT{0, 0, size.cx, size.cy},
-                                            (pictures / ("OnScreenKeyboard_" + file + ".png")).string()));
-    }
-    keyboard.GetDisplay().SelectKeyboardByName("US - International");
     picture.Invalidate(FALSE);
     picture.UpdateWindow();
     CClientDC dc(&picture);
     const RECT dead = CKBD1::KeyRect(0);
     const RECT letter = CKBD1::KeyRect(29);
+    const RECT shift = CKBD1::KeyRect(41);
     EXPECT_EQ(dc.GetPixel(dead.left + 3, dead.top + 3), RGB(255, 226, 214));
     EXPECT_EQ(dc.GetPixel(letter.left + 3, letter.top + 3), RGB(250, 250, 245));
+    EXPECT_EQ(dc.GetPixel(shift.left + 3, shift.top + 3), RGB(218, 222, 230));
     EXPECT_EQ(dc.GetPixel(1, 1), RGB(176, 182, 192));
+    ClickKey(keyboard, 41);  // a latched Shift is drawn down
+    picture.UpdateWindow();
+    EXPECT_EQ(dc.GetPixel(shift.left + 3, shift.top + 3), RGB(150, 176, 226));
+    EXPECT_EQ(picture.LatchedModifiers(), kModifierShift);
 }
 
 }  // namespace

@@ -5,23 +5,12 @@
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ScriptConversion.h"
 #include "foundation/UnicodeCharDatabase.h"
-#include "foundation/UtfConversion.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 namespace {
-
-std::u16string Utf16(std::string_view text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    int32_t written = 0;
-    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-    ConvertUtf8ToUtf16(begin, begin + text.size(), out.data(), out.data() + text.size(), written);
-    out.resize(static_cast<size_t>(written) / sizeof(char16_t));
-    return out;
-}
 
 void AppendGroup(std::vector<char16_t>& units, std::u16string_view group, bool upper)
 {
@@ -42,7 +31,7 @@ std::vector<char16_t> BuildCycleTableUnits(int table)
     if (!text)
         return {};
     std::vector<char16_t> units;
-    const std::u16string all = Utf16(text);
+    const std::u16string all = keyboard_data::Utf16FromUtf8(text);
     size_t at = 0;
     while (at < all.size()) {
         const size_t end = std::min(all.find(u'\n', at), all.size());

@@ -15,20 +15,10 @@ constexpr char16_t kNoneToken[] = u"\u2205";
 constexpr char16_t kDeadMarker = u'\u25CC';
 constexpr int kCharacterKeys = 47;
 
-std::u16string Utf16(std::string_view text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    int32_t written = 0;
-    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-    ConvertUtf8ToUtf16(begin, begin + text.size(), out.data(), out.data() + text.size(), written);
-    out.resize(static_cast<size_t>(written) / sizeof(char16_t));
-    return out;
-}
-
 std::vector<std::u16string> Tokens(const char* text)
 {
     std::vector<std::u16string> tokens;
-    const std::u16string all = Utf16(text ? text : "");
+    const std::u16string all = keyboard_data::Utf16FromUtf8(text ? text : "");
     size_t at = 0;
     while (at < all.size()) {
         const size_t end = std::min(all.find(u' ', at), all.size());
@@ -98,7 +88,7 @@ std::u16string FixedUnits(int position, int state)
     case 55: return u" ";
     default: break;
     }
-    static constexpr std::u16string_view keypad = u"\0/*-789+456123\u20290.";
+    static constexpr std::u16string_view keypad(u"\0/*-789+456123\u20290.", 17);
     const int pad = position - keyboard_data::kMainKeyCount;
     if (state >= 8 || pad <= 0)
         return {};
@@ -138,6 +128,16 @@ void AppendRecord(std::vector<uint16_t>& words, uint16_t key, const std::u16stri
 }
 
 }  // namespace
+
+std::u16string keyboard_data::Utf16FromUtf8(std::string_view text)
+{
+    std::u16string out(text.size() + 1, u'\0');
+    int32_t written = 0;
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    ConvertUtf8ToUtf16(begin, begin + text.size(), out.data(), out.data() + text.size(), written);
+    out.resize(static_cast<size_t>(written) / sizeof(char16_t));
+    return out;
+}
 
 // ---- Key maps ----
 

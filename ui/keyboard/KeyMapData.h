@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace keyboard_data {
 
@@ -33,6 +35,9 @@ const KeyLayoutText* FindLayoutText(int keyboardId);
 // The US layers that the changes are written against.
 extern const char* const kUsPlain;
 extern const char* const kUsShift;
+
+// The UTF-16 form of the tables' UTF-8 text.
+std::u16string Utf16FromUtf8(std::string_view text);
 
 // The compose table of a keyboard id; empty for ids without one.
 std::span<const uint16_t> ComposeWords(int keyboardId);

@@ -37,7 +37,8 @@ const char* LabelOf(int position)
     case 13: return "BS";
     case 14: return "Tab";
     case 28: return "Cap";
-    case 40: return "Ret";
+    case 40:
+    case 72: return "Ret";  // and the keypad's Enter
     case 41:
     case 52: return "Shft";
     case 53:
@@ -54,6 +55,7 @@ void FillKeyCapFont(ScriptConversion* conversion, KeyCapRecord& cap)
     if (!conversion)
         return;
     const HFONT font = conversion->GetScriptFont().GetKeyCapFont(cap.doubleHeight != 0);
+    cap.fontHandle = font;
     if (!font || !platform::GetFontLogFont(font, &cap.font))
         cap.font = conversion->GetScriptFont().GetLogFont();
 }
@@ -184,6 +186,7 @@ LRESULT KeyMapDisplay::OnKeyCapRequest(WPARAM, LPARAM lParam)
     if (!cap)
         return 0;
     std::memset(cap->text, 0, sizeof(cap->text));
+    cap->codeCount = 0;
     cap->deadKey = 0;
     if (const char* label = LabelOf(cap->position)) {
         FillKeyCapFont(FindConversionByScript(1), *cap);
@@ -210,8 +213,10 @@ LRESULT KeyMapDisplay::OnKeyCapRequest(WPARAM, LPARAM lParam)
     CodeConverter* converter = conversion->GetConverterSet().GetActive();
     if (!converter)
         return 1;
-    uint16_t codes[8] = {};
-    converter->UnicodeToCodes(units, static_cast<uint32_t>(count), codes, 7);
+    uint16_t codes[7] = {};
+    cap->codeCount = static_cast<int32_t>(converter->UnicodeToCodes(units, static_cast<uint32_t>(count), codes, 7));
+    cap->codeCount = std::min<int32_t>(cap->codeCount, 6);
+    std::copy_n(codes, cap->codeCount, cap->codes);
     converter->UnicodeToBytes(units, static_cast<uint32_t>(count), cap->text, 7);
     cap->text[6] = 0;
     cap->drawFlags = kKeyCapFlags | (converter->IsDescenderCode(codes[0]) ? kBottom : kVerticalCentre);

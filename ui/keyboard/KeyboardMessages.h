@@ -42,7 +42,14 @@ struct KeyCapRecord {
     uint32_t modifiers = 0;
     int32_t doubleHeight = 0;
     LOGFONT font{};
+    // The key-cap font itself (the conversion entry's, which draws its 8-bit codes); the LOGFONT
+    // describes it.
+    HFONT fontHandle{};
     char text[7] = {};  // up to six 8-bit codes and a 0
+    // The same codes at full width (an encoding with codes from 256 up keeps them here), which
+    // the picture draws.
+    uint16_t codes[6] = {};
+    int32_t codeCount = 0;
     UINT drawFlags = 0;
     int32_t deadKey = 0;
 };

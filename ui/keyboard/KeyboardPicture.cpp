@@ -200,15 +200,39 @@ void CKBD1::DrawKey(CDC& dc, int position)
 
     if (!cap.text[0])
         return;
-    CFont font;
-    if (!font.CreateFontIndirect(&cap.font))
-        return;
-    CFont* oldFont = dc.SelectObject(&font);
+    // The entry's own key-cap font draws the entry's 8-bit codes; the LOGFONT alone is the
+    // fallback.
+    CFont made;
+    HGDIOBJ oldFont{};
+    if (cap.fontHandle) {
+        oldFont = ::SelectObject(dc.GetSafeHdc(), cap.fontHandle);
+    } else {
+        if (!made.CreateFontIndirect(&cap.font))
+            return;
+        oldFont = ::SelectObject(dc.GetSafeHdc(), made.m_hObject);
+    }
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     RECT text = {r.left + 3, r.top + 2, r.right - 3, r.bottom - 3};
-    dc.DrawText(cap.text, -1, &text, cap.drawFlags);
-    dc.SelectObject(oldFont);
+    if (cap.codeCount > 0) {
+        DrawCodes(dc, cap, text);
+    } else {
+        dc.DrawText(cap.text, -1, &text, cap.drawFlags);
+    }
+    ::SelectObject(dc.GetSafeHdc(), oldFont);
+}
+
+void CKBD1::DrawCodes(CDC& dc, const KeyCapRecord& cap, const RECT& box)
+{
+    std::array<WCHAR, 6> codes{};
+    const int count = std::min<int>(cap.codeCount, static_cast<int>(codes.size()));
+    for (int i = 0; i < count; ++i)
+        codes[static_cast<size_t>(i)] = static_cast<WCHAR>(cap.codes[i]);
+    const CSize extent = dc.GetTextExtent(codes.data(), count);
+    const int x = box.left + (box.right - box.left - extent.cx) / 2;
+    const int y =
+        (cap.drawFlags & DT_BOTTOM) ? box.bottom - extent.cy : box.top + (box.bottom - box.top - extent.cy) / 2;
+    dc.TextOut(x, y, codes.data(), count);
 }
 
 // ---- Keys ----

@@ -10,6 +10,8 @@
 #include "platform/window/Wnd.h"
 
 #include <cstdint>
+
+struct KeyCapRecord;
 #include <string>
 
 class CKBD1 : public CWnd {
@@ -45,6 +47,7 @@ protected:
 
 private:
     void DrawKey(CDC& dc, int position);
+    void DrawCodes(CDC& dc, const KeyCapRecord& cap, const RECT& box);
     void ClickKey(int position);
     // Reports a press to the page; gives the key's position.
     int Report(uint16_t key, uint32_t flags, uint32_t modifiers);
