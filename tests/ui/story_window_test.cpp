@@ -565,6 +565,23 @@ TEST_F(StoryWindowTest, SpaceSkipsLinkWordsAndShiftSpaceTakesTheFirstWordAgain)
     EXPECT_EQ(Reported(WM_STORY_CURRENT_WORD_CHANGED), std::vector<WPARAM>{1});
 }
 
+TEST_F(StoryWindowTest, InARightToLeftLineLeftMovesForwardAndOnToTheNextLine)
+{
+    // A level marker, then Hebrew words: [1] [3] on the first line, [5] on the second.
+    Make("segment\nvalue 1\nword \"\u05d0\u05d1\"\nspace\nword \"\u05d2\u05d3\"\npara\nword \"\u05d4\u05d5\"\n", 300,
+         200, "Hebrew");
+    ASSERT_EQ(Current(), 1);
+    ASSERT_EQ(story->CurrentLine().info.paragraphDirection, GlyphStrip::kRightToLeft);
+    Key(VK_LEFT);
+    EXPECT_EQ(Current(), 3);
+    Key(VK_LEFT);
+    EXPECT_EQ(Current(), 5);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Current(), 3);
+    Key(VK_RIGHT);
+    EXPECT_EQ(Current(), 1);
+}
+
 TEST_F(StoryWindowTest, CtrlHomeOnALinkLandsOnTheWordAfterIt)
 {
     Make("segment\nword \"alpha\"\nspace\nword \"be\"\nwordstyle 0 0 url \"http://example.org\"\n");
