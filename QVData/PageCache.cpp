@@ -328,7 +328,9 @@ int32_t PageCache::Release(int32_t, PoolHandle protectedHandle, int pass)
             (PoolGetHandleState(e.block) & kPoolLocked))
             continue;
         const int32_t age = now - e.lastUse;
-        if (age > oldest) {
+        // Pages used this very millisecond stay, except in the last pass: a reader fast enough
+        // to use every page within one millisecond would otherwise find the pool full for good.
+        if (age > oldest || (pass == 3 && chosen < 0)) {
             oldest = age;
             chosen = page;
         }

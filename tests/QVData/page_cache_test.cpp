@@ -217,6 +217,26 @@ TEST_F(PageCacheTest, PagesUsedThisVeryMomentAreNotReleased)
     EXPECT_EQ(cache.Release(8192, nullptr, 1), 8192);
 }
 
+TEST_F(PageCacheTest, InTheLastPassAPageUsedThisVeryMomentGoes)
+{
+    OpenFile(Pattern(40000));
+    PageCache cache;
+    ASSERT_EQ(cache.Open(&mFile, nullptr, 13, 0, 40000), 0);
+    unsigned char b;
+    ASSERT_EQ(cache.Read(0, &b, 1), 0);
+    ASSERT_EQ(cache.Read(8192, &b, 1), 0);
+    ASSERT_EQ(cache.Read(16384, &b, 1), 0);
+    EXPECT_EQ(cache.Release(8192, nullptr, 2), 0);
+    EXPECT_EQ(cache.Release(8192, nullptr, 3), 8192);
+    EXPECT_EQ(cache.CountLoadedPages(), 2);
+    // An older page still goes first.
+    platform::Clock::AdvanceVirtual(1);
+    ASSERT_EQ(cache.Read(0, &b, 1), 0);
+    EXPECT_EQ(cache.Release(8192, nullptr, 3), 8192);
+    ASSERT_EQ(cache.Read(0, &b, 1), 0);
+    EXPECT_EQ(cache.CountLoadedPages(), 2);
+}
+
 TEST_F(PageCacheTest, AChangedPageWithoutScratchFileIsNeverGivenBack)
 {
     OpenFile(Pattern(40000));
@@ -301,6 +321,19 @@ TEST_F(PageCacheTest, AStreamLargerThanThePoolIsReadThroughReleasedPages)
     // Going back to the start loads the first pages again.
     ASSERT_EQ(cache.Read(0, page.data(), 8192), 0);
     EXPECT_TRUE(std::equal(page.begin(), page.end(), bytes.begin()));
+}
+
+TEST_F(PageCacheTest, AStreamLargerThanThePoolIsReadWithinOneMillisecond)
+{
+    const std::vector<uint8_t> bytes = Pattern(2 * 1024 * 1024);
+    OpenFile(bytes);
+    PageCache cache;
+    ASSERT_EQ(cache.Open(&mFile, nullptr, 13, 0, static_cast<int32_t>(bytes.size())), 0);
+    std::vector<uint8_t> page(8192);
+    for (int32_t at = 0; at < static_cast<int32_t>(bytes.size()); at += 8192) {
+        ASSERT_EQ(cache.Read(at, page.data(), 8192), 0) << at;
+        ASSERT_TRUE(std::equal(page.begin(), page.end(), bytes.begin() + at)) << at;
+    }
 }
 
 }  // namespace
