@@ -132,6 +132,7 @@ ON_WM_TIMER()
 ON_WM_CHAR()
 ON_WM_VSCROLL()
 ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
+ON_MESSAGE(WM_DISPLAY_SET_SCRIPT_MASK, OnSetScriptMaskMessage)
 ON_MESSAGE(WM_STORY_GO_TO_WORD, OnGoToWord)
 ON_MESSAGE(WM_STORY_SET_COLOR_SET, OnSetColorSet)
 ON_MESSAGE(WM_STORY_RELAYOUT, OnRelayout)
@@ -333,6 +334,14 @@ void StoryWindow::LimitScriptsToTitle(bool limit)
 // ---- Messages ----
 
 LRESULT StoryWindow::OnGetDlgCode(WPARAM, LPARAM) { return kDlgCode; }
+
+LRESULT StoryWindow::OnSetScriptMaskMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (IsInitialised())
+        return OnSetScriptMask(wParam, lParam);
+    Tools().SetScriptMask(static_cast<uint32_t>(lParam));
+    return 1;
+}
 
 LRESULT StoryWindow::OnGoToWord(WPARAM wParam, LPARAM)
 {

@@ -146,6 +146,8 @@ protected:
     afx_msg void OnChar(UINT character, UINT repeatCount, UINT flags);
     afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    // Before the window's first layout the new mask is only taken: that layout follows anyway.
+    LRESULT OnSetScriptMaskMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnGoToWord(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetColorSet(WPARAM wParam, LPARAM lParam);
     LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
