@@ -153,7 +153,7 @@ void CMainFrame::RegisterView(int viewId, const char* className, const char* win
     GetClientRect(&client);
     const char* windowClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW));
     if (!view->Create(windowClass, windowName, WS_CHILD, client, this, static_cast<UINT>(viewId))) {
-        delete view;
+        // Screens delete themselves when a creation they began fails; the start ends here.
         ShowChildFailure(this, windowName);
         throw std::runtime_error(std::string("the screen could not be made: ") + windowName);
     }

@@ -43,9 +43,7 @@ CWnd* CMainFrame::CreateNeighbour(const char* className, const std::function<CWn
     }
     const char* windowClass =
         AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
-    if (!wnd->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this, id)) {
-        delete wnd;
-        return nullptr;
-    }
+    if (!wnd->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this, id))
+        return nullptr;  // left as it is: a window that deletes itself may already be gone; the start ends
     return wnd;
 }

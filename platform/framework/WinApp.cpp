@@ -127,10 +127,9 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT)
     }
     CRect client;
     GetClientRect(&client);
-    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST)) {
-        delete view;
+    // A view that fails to be made is left to itself: views delete themselves when destroyed.
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, AFX_IDW_PANE_FIRST))
         return -1;
-    }
     SetActiveView(view);
     return 0;
 }

@@ -5,7 +5,9 @@
 #include "platform/window/Wnd.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/ScreenView.h"
 #include "shell/resource.h"
+#include "ui/drawing/GdiHelpers.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,19 @@ protected:
 
 IMPLEMENT_DYNCREATE(CVideoQvX1Ctrl, CWnd)
 
+// A reading screen whose window cannot be made while `refuse` is set.
+class MMVideoView : public BlankScreenView {
+    DECLARE_DYNCREATE(MMVideoView)
+
+public:
+    static inline bool refuse = false;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override { return refuse ? FALSE : BlankScreenView::PreCreateWindow(cs); }
+};
+
+IMPLEMENT_DYNCREATE(MMVideoView, BlankScreenView)
+
 namespace {
 
 class Closing : public shelltest::ShellAppTest {
@@ -35,6 +50,7 @@ protected:
     void TearDown() override
     {
         CVideoQvX1Ctrl::refuse = false;
+        MMVideoView::refuse = false;
         ShellAppTest::TearDown();
     }
 };
@@ -111,6 +127,46 @@ TEST_F(Closing, AMissingLanguageModuleRefusesTheStart)
     app = std::make_unique<CKestrelApp>();
     app->SetCommandLine({"meridian"});
     EXPECT_FALSE(app->InitInstance());
+}
+
+TEST_F(Closing, AScreenThatCannotBeMadeEndsTheStartWithAFailureStatus)
+{
+    MakeProgramFolder(false);
+    MMVideoView::refuse = true;
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(app->StartFailed());
+    EXPECT_FALSE(Frame()->IsSetUp());
+    int code = 0;
+    EXPECT_TRUE(platform::QuitPosted(&code));
+    EXPECT_NE(code, 0);
+    ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_NE(platform::MessageBoxScript::Shown()[0].text.find("could not be created"), std::string::npos);
+}
+
+TEST_F(Closing, TheRegisteredScreenClassIsTheOneTheFrameMakes)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    ScreenView* reading = Frame()->GetScreen(VIEW_READING);
+    ASSERT_NE(reading, nullptr);
+    EXPECT_NE(dynamic_cast<MMVideoView*>(reading), nullptr);
+    EXPECT_EQ(reading->GetScreenWindow()->GetWindowTextString(), "MMVideoView");
+    EXPECT_EQ(reading->GetScreenWindow()->GetDlgCtrlID(), VIEW_READING);
+    for (int id = VIEW_TITLE_SELECTION; id <= VIEW_EXERCISES; ++id)
+        EXPECT_NE(Frame()->GetScreen(id), nullptr) << id;
+}
+
+TEST_F(Closing, TheNinthColourFactorIsTheDisplayPercentage)
+{
+    MakeProgramFolder(false);
+    std::string ini = ReadProgramFile("MRDT.ini");
+    const size_t at = ini.find("DSPercentage=50");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, 15, "DSPercentage=80");
+    std::ofstream(std::filesystem::path(programFolder) / "MRDT.ini", std::ios::binary) << ini;
+    ASSERT_TRUE(Start());
+    EXPECT_DOUBLE_EQ(GetColorFactor(8), 0.8);
+    EXPECT_DOUBLE_EQ(GetColorFactor(0), 0.3);
 }
 
 }  // namespace

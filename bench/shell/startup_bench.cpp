@@ -1,0 +1,177 @@
+// Start-up of the program to the title selection, offscreen, with 200 titles in its folder,
+// beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
+// (this executable in one of its two child modes) and times it until the process has ended.
+// The "ratio" counter of the program's row is its time over the bare program's.
+#include "platform/fs/Paths.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "tools/titlewriter/TitleWriter.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kTitles = 200;
+std::string gSelf;
+double gBareSeconds = 0;
+
+// The program that stops once the title selection is shown.
+class StartOnlyApp : public CKestrelApp {
+public:
+    int Run() override
+    {
+        CMainFrame* frame = GetMainFrame();
+        const bool started = frame && frame->PrepareRun() && frame->GetCurrentViewId() == 2;
+        platform::PumpMessages();
+        ExitInstance();
+        return started ? 0 : 1;
+    }
+};
+
+int RunProgramChild(int argc, char** argv, const std::string& folder)
+{
+    platform::SetProgramFolder(folder);
+    StartOnlyApp app;
+    return platform::RunApplication(argc, argv);
+}
+
+int RunBareChild(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(800, 600);
+    window.setWindowTitle("Bare");
+    window.show();
+    QApplication::processEvents();
+    return 0;
+}
+
+// A program folder with the built modules and INI files and kTitles copies of one written title.
+const std::string& ProgramFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("mt_startup_bench_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        const std::filesystem::path program = MT_PROGRAM_DIR;
+        for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
+                                 "KestrelBitmaps", "CfgData"}) {
+            std::error_code error;
+            std::filesystem::copy(program / name, path / name, std::filesystem::copy_options::recursive, error);
+        }
+        titlewriter::Title title;
+        title.header[1] = titlewriter::TextValue::Utf8("Bench title");
+        title.header[2] = titlewriter::TextValue::Utf8("Bench title");
+        title.header[6] = titlewriter::TextValue::Utf8("French");
+        title.header[7] = titlewriter::TextValue::Utf8("English");
+        title.BeginSegment(titlewriter::TextValue::Utf8("A short segment"));
+        title.AddText("Un petit texte pour le banc.");
+        const std::filesystem::path first = path / "BE000BEN.QV6";
+        if (!titlewriter::WriteTitleFile(title, first.string()))
+            return std::string();
+        for (int i = 1; i < kTitles; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "BE%03dBEN.QV6", i);
+            std::filesystem::copy_file(first, path / name);
+        }
+        ::chmod(path.c_str(), 0700);
+        static const struct Remover {
+            std::filesystem::path path;
+            ~Remover() { std::filesystem::remove_all(path); }
+        } remover{path};
+        return path.string();
+    }();
+    return folder;
+}
+
+// Runs this executable in a child mode and answers its wall-clock seconds, or -1 on a failure.
+double TimeChild(const char* mode, const std::string& folder)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        execl(gSelf.c_str(), gSelf.c_str(), mode, folder.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 1;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_BareQtWindow(benchmark::State& state)
+{
+    const std::string& folder = ProgramFolder();
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = TimeChild("--bare-child", folder);
+        if (seconds < 0) {
+            state.SkipWithError("the bare Qt program failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    gBareSeconds = total / static_cast<double>(state.iterations());
+}
+
+void BM_ProgramToTitleSelection(benchmark::State& state)
+{
+    const std::string& folder = ProgramFolder();
+    if (folder.empty()) {
+        state.SkipWithError("the titles could not be written");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = TimeChild("--program-child", folder);
+        if (seconds < 0) {
+            state.SkipWithError("the program did not reach the title selection");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["titles"] = kTitles;
+    if (gBareSeconds > 0)
+        state.counters["ratio"] = mean / gBareSeconds;
+}
+
+BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProgramToTitleSelection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    gSelf = argv[0];
+    if (argc >= 3 && std::strcmp(argv[1], "--program-child") == 0) {
+        char* childArgs[] = {argv[0], nullptr};
+        return RunProgramChild(1, childArgs, argv[2]);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--bare-child") == 0) {
+        char* childArgs[] = {argv[0], nullptr};
+        return RunBareChild(1, childArgs);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
