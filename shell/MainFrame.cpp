@@ -3,6 +3,7 @@
 #include "QVData/MediaLocator.h"
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/FileHelpers.h"
 #include "platform/Geometry.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/SystemMetrics.h"
@@ -87,8 +88,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     mBaseCaption = GetAppTitle();
     SetWindowText(mBaseCaption.c_str());
     mIntroPlaying = 0;
-    // The intro video comes with its own window; until then no clip is started.
+    if (IsIntroVideoEdition())
+        StartIntroVideo();
     return 0;
+}
+
+void CMainFrame::StartIntroVideo()
+{
+    char name[16] = {};
+    ReadMainIniString("@IntroVideo", "IntroVideo", name, sizeof name);
+    if (name[0] == 0 || !FileExists(GetAppDirectory() + name))
+        return;
+    // The clip plays in the intro video window; until that window exists no clip is started and
+    // the set-up goes on at once.
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)

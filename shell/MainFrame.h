@@ -66,6 +66,8 @@ public:
     // or conversation screen; once it said 1 or refused, later calls answer 1.
     int CanClose();
     void StopPlayback(bool restoreFocus = false);
+    // Starts the intro clip named by [@IntroVideo] "IntroVideo" when the file exists.
+    void StartIntroVideo();
     void StopIntroVideo();
     bool IsClosing() const { return mClosing; }
 

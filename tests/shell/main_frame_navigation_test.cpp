@@ -4,6 +4,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
 #include "shell/KestrelApp.h"
+#include "shell/KestrelDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
@@ -18,12 +19,15 @@ class CVideoQvX1Ctrl : public CWnd {
 
 public:
     static inline bool refuse = false;
+    static inline bool movie = false;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_VIDEO_TRY_CLOSE || message == WM_VIDEO_GET_PLAYER_STATE)
             return refuse ? 0 : 1;
+        if (message == WM_VIDEO_IS_OPEN)
+            return movie ? 1 : 0;
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -50,6 +54,7 @@ protected:
     void TearDown() override
     {
         CVideoQvX1Ctrl::refuse = false;
+        CVideoQvX1Ctrl::movie = false;
         MMVideoView::refuse = false;
         ShellAppTest::TearDown();
     }
@@ -127,6 +132,43 @@ TEST_F(Closing, AMissingLanguageModuleRefusesTheStart)
     app = std::make_unique<CKestrelApp>();
     app->SetCommandLine({"meridian"});
     EXPECT_FALSE(app->InitInstance());
+}
+
+TEST_F(Closing, AMovieTitleOpensOnTheTheaterAndABusyVideoQuitsASecondLater)
+{
+    MakeProgramFolder(true);
+    CVideoQvX1Ctrl::movie = true;
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    CMainFrame* frame = Frame();
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
+    EXPECT_TRUE(frame->IsVideoAvailable());
+    CVideoQvX1Ctrl::refuse = true;
+    frame->PostMessage(WM_CLOSE);
+    platform::PumpMessages();
+    EXPECT_FALSE(frame->IsClosing());
+    platform::AdvanceTime(900);
+    EXPECT_FALSE(platform::QuitPosted());
+    platform::AdvanceTime(200);
+    int code = -1;
+    EXPECT_TRUE(platform::QuitPosted(&code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app->GetMainFrame(), frame);  // the frame was not destroyed
+}
+
+TEST_F(Closing, TheDocumentRefusesTheCloseWhileTheVideoIsBusy)
+{
+    MakeProgramFolder(true);
+    CVideoQvX1Ctrl::movie = true;
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    CVideoQvX1Ctrl::refuse = true;
+    auto* document = dynamic_cast<CKestrelDoc*>(Frame()->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(document->CanCloseFrame(Frame()));
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_NE(platform::MessageBoxScript::Shown()[0].text.find("cannot close"), std::string::npos);
+    // The frame asks the video control once a run; later closes go on.
+    EXPECT_TRUE(document->CanCloseFrame(Frame()));
+    CVideoQvX1Ctrl::refuse = false;
 }
 
 TEST_F(Closing, AScreenThatCannotBeMadeEndsTheStartWithAFailureStatus)
