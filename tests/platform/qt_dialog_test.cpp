@@ -15,6 +15,7 @@
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "tests/platform/EveryControlDialog.h"
+#include "tests/platform/QtTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,22 +67,11 @@ BEGIN_MESSAGE_MAP(ColouredDialog, EveryControlDialog)
 ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColorStatic)
 END_MESSAGE_MAP()
 
-class QtDialogs : public ::testing::Test {
+class QtDialogs : public qttest::OffscreenTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qt_dialog_test";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        platform::Clock::UseVirtual(false);
-    }
     void SetUp() override
     {
-        platform::ResetSystemSettings();
-        platform::ResetInput();
-        platform::ResetCursorState();
+        OffscreenTest::SetUp();
         platform::SetDialogBaseUnits(6, 13);
         MessageBoxScript::Start();
     }
@@ -91,9 +81,7 @@ protected:
         // The widgets of this test's windows are still waiting for deletion when the next test's
         // windows are activated: that activation must not free them under Qt's feet.
     }
-    static QApplication* app;
 };
-QApplication* QtDialogs::app = nullptr;
 
 TEST_F(QtDialogs, AScriptedModalRunShowsEveryControlAsAQtWidget)
 {

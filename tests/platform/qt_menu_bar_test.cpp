@@ -3,12 +3,10 @@
 // that follow the menu, and the command chosen sent to the owner as WM_COMMAND.
 #include "platform/menu/Menu.h"
 #include "platform/module/Module.h"
-#include "platform/time/Clock.h"
-#include "platform/window/CursorState.h"
-#include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/qt/WidgetBridge.h"
+#include "tests/platform/QtTestSupport.h"
 #include "tests/platform/data/DialogIds.h"
 #include "tests/support/Painting.h"
 #include "tests/support/RecordingWnd.h"
@@ -26,22 +24,11 @@ namespace {
 
 using testsupport::RecordingWnd;
 
-class QtMenuBar : public ::testing::Test {
+class QtMenuBar : public qttest::OffscreenTest<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qt_menu_bar_test";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        platform::Clock::UseVirtual(false);
-    }
     void SetUp() override
     {
-        platform::ResetSystemSettings();
-        platform::ResetInput();
-        platform::ResetCursorState();
+        OffscreenTest::SetUp();
         frame.watched = {WM_COMMAND, WM_INITMENUPOPUP};
         frame.onMessage = [this](UINT message, WPARAM, LPARAM) {
             if (message == WM_PAINT)
@@ -88,11 +75,9 @@ protected:
         return out;
     }
 
-    static QApplication* app;
     RecordingWnd frame;
     CMenu menu;
 };
-QApplication* QtMenuBar::app = nullptr;
 
 TEST_F(QtMenuBar, TheBarIsDrawnAboveTheClientAreaAndRendersToPng)
 {

@@ -2,6 +2,7 @@
 #include "platform/time/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
+#include "tests/platform/QtTestSupport.h"
 #include "tests/support/Painting.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
@@ -63,20 +64,7 @@ ON_MESSAGE(WM_CHAR, OnChar)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-class QtWindows : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qt_widget_test";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
-        platform::Clock::UseVirtual(false);
-    }
-    static QApplication* app;
-};
-QApplication* QtWindows::app = nullptr;
+using QtWindows = qttest::OffscreenTest<>;
 
 TEST_F(QtWindows, WindowsAreMirroredByWidgets)
 {

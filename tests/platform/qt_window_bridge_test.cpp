@@ -14,6 +14,7 @@
 #include "platform/window/WndClass.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
+#include "tests/platform/QtTestSupport.h"
 #include "tests/support/Painting.h"
 
 #include <QApplication>
@@ -80,26 +81,7 @@ public:
     static inline int activationDepth = 0;
 };
 
-class QtBridge : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qt_window_bridge_test";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new TrackingApplication(argc, argv);
-        platform::Clock::UseVirtual(false);
-    }
-    void SetUp() override
-    {
-        platform::ResetSystemSettings();
-        platform::ResetInput();
-        platform::ResetCursorState();
-    }
-    static QApplication* app;
-};
-QApplication* QtBridge::app = nullptr;
+using QtBridge = qttest::OffscreenTest<TrackingApplication>;
 
 QScrollBar* VerticalBarOf(QWidget* w)
 {
