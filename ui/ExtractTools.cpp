@@ -337,7 +337,10 @@ bool ExtractTools::NextBlock(CDC& dc)
     if (common == 0) {
         if (mWarnDuringRead && GetConversionWarningsEnabled())
             mGatheredWarnings.emplace(blockStart, block.Text().GetAt(0));
-        block.Text() = UnicodeString(&kPlaceholder, 1);
+        // One placeholder for each unit read, so that the block's length stays the length of the
+        // text it stands for (line starts and offsets are counted in block lengths).
+        const std::u16string placeholders(static_cast<size_t>(block.GetLength()), kPlaceholder);
+        block.Text() = UnicodeString(placeholders.data(), static_cast<int>(placeholders.size()));
         block.kind = GlyphBlock::kOther;
         block.SetConversion(LineConversion());
         block.SetDirection(GlyphStrip::kNeutral);
@@ -520,6 +523,7 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
     GlyphLine next;
     next.info = info;
     std::vector<std::unique_ptr<GlyphBlock>> carried;
+    bool tailCarried = false;
     for (int32_t k = 0; k < carry && mLine.GetBlockCount() > 0; ++k) {
         const bool atBreak = k == carry - 1;
         const bool split = atBreak && CanEndLine();
@@ -530,11 +534,20 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
             block->SplitToFit(*tail, dc, mAvailableWidth - mLine.width);
             entry->start += BlockLength(*block);
             mLine.AppendBlock(std::move(block));
-            if (tail->GetLength() > 0)
+            if (tail->GetLength() > 0) {
                 carried.insert(carried.begin(), std::move(tail));
+                tailCarried = true;
+            }
             continue;
         }
         carried.insert(carried.begin(), std::move(block));
+    }
+    // The line starts inside a token when it begins with the rest of a cut block or with a
+    // further piece of a block split by scripts or styles.
+    entry->insideToken = 0;
+    if (!carried.empty()) {
+        const GlyphBlock& front = *carried.front();
+        entry->insideToken = tailCarried || (front.splitPiece && !front.firstPiece) ? 1 : 0;
     }
     int32_t level = info.level;
     if (!carried.empty()) {
@@ -552,6 +565,11 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
 
     const size_t at = static_cast<size_t>(entry->lineIndex);
     while (at < mLineTable.size() && mLineTable[at]->blockChars < entry->blockChars)
+        mLineTable.erase(mLineTable.begin() + static_cast<std::ptrdiff_t>(at));
+    // A line start inside a token is never the same line as before: what the line holds depends
+    // on the head of the token on the line above.
+    if (at < mLineTable.size() && mLineTable[at]->blockChars == entry->blockChars &&
+        (entry->insideToken || mLineTable[at]->insideToken))
         mLineTable.erase(mLineTable.begin() + static_cast<std::ptrdiff_t>(at));
     if (at >= mLineTable.size()) {
         mLineTable.push_back(std::move(entry));
@@ -575,12 +593,18 @@ void ExtractTools::LayoutAll(const RECT& rect, int32_t scrollBarWidth)
 {
     mLineTable.clear();
     UpdateScriptMask();
+    RestartPass();
+    LayoutPass(rect, scrollBarWidth, -1);
+}
+
+void ExtractTools::RestartPass()
+{
     mCurrentConversion = mPreferredConversion;
     ResetLevel();
     info.Init(GetStartPosition(), mCurrentConversion);
     info.currentConversion = mCurrentConversion;
     info.level = mLevel;
-    LayoutPass(rect, scrollBarWidth, true);
+    mRestartParagraph = 0;
 }
 
 void ExtractTools::LayoutFrom(int32_t lineIndex, const RECT& rect, int32_t scrollBarWidth)
@@ -589,108 +613,136 @@ void ExtractTools::LayoutFrom(int32_t lineIndex, const RECT& rect, int32_t scrol
         LayoutAll(rect, scrollBarWidth);
         return;
     }
-    if (lineIndex >= GetLineCount())
-        lineIndex = GetLineCount() - 1;
-    GoToLine(std::max(lineIndex, 0));
+    lineIndex = std::clamp(lineIndex, 0, GetLineCount() - 1);
+    // Reading from a line that starts inside a token would cut the text into other tokens than the
+    // layout that carried them there: start at the line where that token begins.
+    int32_t from = lineIndex;
+    while (from > 0 && mLineTable[static_cast<size_t>(from)]->insideToken)
+        --from;
+    // The state the layout had at that line's start: the conversion the paragraph before it ended
+    // with (a paragraph start restarts from it), its level, and no pending paragraph restart.
+    mCurrentConversion = from > 0 ? mLineTable[static_cast<size_t>(from - 1)]->currentConversion : mPreferredConversion;
+    mLevel = mLineTable[static_cast<size_t>(from)]->level;
+    mRestartParagraph = 0;
+    GoToLine(from);
     mLine.Clear();
-    LayoutPass(rect, scrollBarWidth, false);
+    LayoutPass(rect, scrollBarWidth, lineIndex);
     if (info.lineIndex >= 0 && static_cast<size_t>(info.lineIndex) < mLineTable.size())
         mLineTable.erase(mLineTable.begin() + info.lineIndex, mLineTable.end());
 }
 
-void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool whole)
+void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t changedLine)
 {
+    bool whole = changedLine < 0;
     mTextLimit = GetTextLength();
-    mAvailableWidth = (rect.right - rect.left) - 4;
+    const int32_t fullWidth = (rect.right - rect.left) - 4;
+    mAvailableWidth = fullWidth;
     if (mLineHeight == 0)
         RecomputeLineMetrics();
     const int32_t textLength = mTextLimit;
     mGatheredWarnings.clear();
     mWarnDuringRead = true;
+    bool barAssumed = false;
 
     if (textLength > 0) {
         ScreenDC screen;
         CDC& dc = screen.Dc();
         const int32_t rectHeight = rect.bottom - rect.top;
         const int32_t linesThatFit = mLineHeight > 0 ? rectHeight / mLineHeight : 0;
-        bool barAssumed = false;
-        if (rectHeight < mLineHeight || info.lineIndex >= linesThatFit) {
+        const bool barByRule = rectHeight < mLineHeight || info.lineIndex >= linesThatFit;
+        // A relayout goes on beside the bar when the table it continues was laid out there.
+        const bool barFromTable = !whole && !barByRule && mTableBesideBar;
+        barAssumed = barByRule || barFromTable;
+        if (barAssumed)
             mAvailableWidth -= scrollBarWidth;
-            barAssumed = true;
-        }
+        // The lines of the table after the change are kept only when they were laid out at this
+        // width; otherwise every line from here on is laid out again.
+        const bool sameWidth = mAvailableWidth == mTableWidth;
         RestartStyles();
         RecycleLine(mLine);
         RecyclePending();
         int32_t carry = 0;
-        int unchangedSeen = 0;
         int32_t tabNumber = 0;
         bool endedByBreak = false;
-        while (!AtEndOfText() || carry > 0) {
-            if (mRestartParagraph) {
-                info.Restart(mCurrentConversion);
-                mRestartParagraph = 0;
-            }
-            if (info.paragraphDirection == 0)
-                FindParagraphDirection(dc);
-            const int32_t recordedIndex = info.lineIndex;
-            if (FinishLine(dc, carry)) {
-                LineInfo& same = *mLineTable[static_cast<size_t>(recordedIndex)];
-                if (!whole && ++unchangedSeen == 1) {
-                    same.paragraphDirection = info.paragraphDirection;
-                    same.currentConversion = info.currentConversion;
-                } else if (!whole) {
-                    info = *mLineTable.back();
-                    info.lineIndex = mLineTable.back()->lineIndex + 1;
-                    if (!barAssumed && info.lineIndex >= linesThatFit)
-                        mAvailableWidth -= scrollBarWidth;
-                    endedByBreak = false;
-                    break;
-                }
-            }
-            info.restart = 0;
-            ReportProgress(static_cast<int>(int64_t{info.start} * 100 / textLength));
-
+        // Lays out the whole text again from its start, beside the bar or at the full width.
+        auto restartWhole = [&](bool besideBar) {
+            mAvailableWidth = fullWidth - (besideBar ? scrollBarWidth : 0);
+            barAssumed = besideBar;
+            RestartPass();
+            RecycleLine(mLine);
+            RecyclePending();
+            mLineTable.clear();
+            RestartStyles();
             carry = 0;
-            tabNumber = 0;
-            uint32_t endingKind = GlyphBlock::kNone;
-            for (;;) {
-                if (LineOverflows()) {
-                    carry = FindWrapBlock();
-                    break;
-                }
-                if (!NextBlock(dc)) {
-                    endingKind = mCurrentBlock ? mCurrentBlock->kind : GlyphBlock::kNone;
-                    break;
-                }
-                if (mCurrentBlock->IsTab())
-                    PlaceTab(*mCurrentBlock, tabNumber++, mLine.width);
-                AppendCurrentToLine(mLine);
-            }
-            endedByBreak = false;
-            if (endingKind == GlyphBlock::kParagraphSeparator ||
-                (endingKind == GlyphBlock::kNewline && NewlineEndsParagraph()))
-                info.Restart(mCurrentConversion);
-            if (endingKind >= GlyphBlock::kParagraphSeparator && endingKind <= GlyphBlock::kNewline)
-                endedByBreak = true;
-
-            const bool lastLine = AtEndOfText() && carry == 0 && !endedByBreak;
-            if (!barAssumed && !lastLine && info.lineIndex >= linesThatFit) {
-                barAssumed = true;
-                if (scrollBarWidth != 0) {
-                    // The lines will not fit: lay out again beside the vertical scroll bar.
-                    mAvailableWidth -= scrollBarWidth;
-                    ResetLevel();
-                    info.Init(GetStartPosition(), mCurrentConversion);
+            whole = true;
+        };
+        for (;;) {
+            while (!AtEndOfText() || carry > 0) {
+                if (mRestartParagraph) {
+                    info.Restart(mCurrentConversion);
                     mRestartParagraph = 0;
-                    RecycleLine(mLine);
-                    RecyclePending();
-                    mLineTable.clear();
-                    RestartStyles();
-                    carry = 0;
-                    whole = true;
                 }
+                if (info.paragraphDirection == 0)
+                    FindParagraphDirection(dc);
+                const int32_t recordedIndex = info.lineIndex;
+                if (FinishLine(dc, carry) && !whole) {
+                    LineInfo& same = *mLineTable[static_cast<size_t>(recordedIndex)];
+                    if (recordedIndex <= changedLine || !sameWidth) {
+                        same.paragraphDirection = info.paragraphDirection;
+                        same.currentConversion = info.currentConversion;
+                    } else {
+                        // Converged: the rest of the table stays.
+                        info = *mLineTable.back();
+                        info.lineIndex = mLineTable.back()->lineIndex + 1;
+                        endedByBreak = false;
+                        if (barAssumed || info.lineIndex - 1 < linesThatFit || scrollBarWidth == 0)
+                            break;
+                        // With the lines it kept the text no longer fits.
+                        restartWhole(true);
+                        Recycle(mCurrentBlock);
+                        continue;
+                    }
+                }
+                info.restart = 0;
+                ReportProgress(static_cast<int>(int64_t{info.start} * 100 / textLength));
+
+                carry = 0;
+                tabNumber = 0;
+                uint32_t endingKind = GlyphBlock::kNone;
+                for (;;) {
+                    if (LineOverflows()) {
+                        carry = FindWrapBlock();
+                        break;
+                    }
+                    if (!NextBlock(dc)) {
+                        endingKind = mCurrentBlock ? mCurrentBlock->kind : GlyphBlock::kNone;
+                        break;
+                    }
+                    if (mCurrentBlock->IsTab())
+                        PlaceTab(*mCurrentBlock, tabNumber++, mLine.width);
+                    AppendCurrentToLine(mLine);
+                }
+                endedByBreak = false;
+                if (endingKind == GlyphBlock::kParagraphSeparator ||
+                    (endingKind == GlyphBlock::kNewline && NewlineEndsParagraph()))
+                    info.Restart(mCurrentConversion);
+                if (endingKind >= GlyphBlock::kParagraphSeparator && endingKind <= GlyphBlock::kNewline)
+                    endedByBreak = true;
+
+                const bool lastLine = AtEndOfText() && carry == 0 && !endedByBreak;
+                if (!barAssumed && !lastLine && info.lineIndex >= linesThatFit) {
+                    barAssumed = true;
+                    // The lines will not fit: lay out again beside the vertical scroll bar.
+                    if (scrollBarWidth != 0)
+                        restartWhole(true);
+                }
+                Recycle(mCurrentBlock);
             }
-            Recycle(mCurrentBlock);
+            // A relayout beside the bar whose lines now fit the height: a whole layout decides
+            // again whether the text needs the bar.
+            if (whole || !barFromTable || info.lineIndex - 1 >= linesThatFit || scrollBarWidth == 0)
+                break;
+            restartWhole(false);
         }
         if (whole && endedByBreak && AddLineAfterFinalBreak())
             FinishLine(dc, 0);
@@ -702,6 +754,8 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool who
     mLineTable.shrink_to_fit();
     mProgressWindow = nullptr;
     mLayoutWidth = mAvailableWidth + 4;
+    mTableWidth = mAvailableWidth;
+    mTableBesideBar = barAssumed;
     ShowGatheredWarnings();
 }
 

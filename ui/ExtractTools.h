@@ -2,10 +2,13 @@
 // cuts it into GlyphBlocks, gives each block a script conversion, a bidirectional level and its
 // styles, measures the blocks, word-wraps them into lines of the display's width and keeps one
 // LineInfo per line in a line table. Layout runs once for the whole text (LayoutAll) and again from
-// a line after a change (LayoutFrom, which stops once a second recorded line start is found
-// unchanged). Drawing keeps no laid-out lines: FillLine rebuilds one line from its table entry.
+// a line after a change (LayoutFrom). A relayout starts at the nearest line at or before the
+// changed one that starts on a token boundary, and stops at the first line start after the changed
+// line that the table holds unchanged, laid out at the same width; it ends with the table a whole
+// layout of the same text gives. Drawing keeps no laid-out lines: FillLine rebuilds one line from
+// its table entry.
 //
-// Characters that no script can show become a placeholder block (one U+0001). When conversion
+// Characters that no script can show become a placeholder block (one U+0001 per unit). When conversion
 // warnings are enabled, each such character read by a layout is gathered and told to the user in
 // a message box once the layout has finished; a box never opens in the middle of a layout.
 //
@@ -142,7 +145,12 @@ private:
         int32_t position = 0;
     };
 
-    void LayoutPass(const RECT& rect, int32_t scrollBarWidth, bool whole);
+    // A whole layout (changedLine < 0) or a relayout of a table whose lines up to changedLine may
+    // have changed: the relayout ends at the first line start after changedLine that the table
+    // already holds unchanged, laid out at the same width.
+    void LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t changedLine);
+    // Starts the pass again at the start of the text, as a whole layout does.
+    void RestartPass();
     // Returns whether the line start it recorded was already in the table unchanged.
     bool FinishLine(CDC& dc, int32_t carry);
     void AppendCurrentToLine(GlyphLine& line);
@@ -165,6 +173,8 @@ private:
     int32_t mMaxAveCharWidth = 1;
     int32_t mMaxAscent = 1;
     int32_t mAvailableWidth = 0;
+    int32_t mTableWidth = 0;       // the available width the line table was laid out with
+    bool mTableBesideBar = false;  // the line table was laid out beside the vertical scroll bar
     int32_t mLevel = -1;
     uint32_t mScriptMask = 1;
     uint32_t mSelectedEntries = 0;  // bit i: entry i is selected and in the script mask

@@ -1,6 +1,9 @@
 // The layout state at the start of one display line, as the layout engine keeps it in its line
 // table: where the reader stands, how many characters went into blocks before the line, the
-// bidirectional level and paragraph direction in force, and the conversions in use.
+// bidirectional level and paragraph direction in force, the conversions in use, and whether the
+// line starts inside a token (the rest of a word cut to fit, or a script or style piece of one):
+// such a line cannot be laid out again from its start alone, since reading there would cut the
+// text into other tokens.
 #pragma once
 
 #include "platform/window/Object.h"
@@ -22,6 +25,7 @@ public:
         start = startPosition;
         blockChars = 0;
         lineIndex = 0;
+        insideToken = 0;
         Restart(conversion);
     }
     // A new paragraph: the direction and conversions are found again.
@@ -42,6 +46,7 @@ public:
         lineIndex = 0;
         paragraphDirection = 0;
         chosenConversion = nullptr;
+        insideToken = 0;
     }
 
     int32_t start = 0;
@@ -52,4 +57,5 @@ public:
     ScriptConversion* currentConversion = nullptr;
     ScriptConversion* chosenConversion = nullptr;
     uint8_t restart = 1;
+    uint8_t insideToken = 0;
 };

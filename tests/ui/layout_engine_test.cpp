@@ -165,6 +165,73 @@ TEST(LayoutEngine, RelayoutOfUnchangedTextKeepsTheTable)
     EXPECT_EQ(tools.GetLineCount(), count);
 }
 
+// The line starts of a relayout, next to those of a whole layout of the same text.
+void ExpectSameTable(PlainTextTools& tools, const RECT& area, int32_t scrollBarWidth)
+{
+    PlainTextTools whole(tools.Text());
+    whole.LayoutAll(area, scrollBarWidth);
+    EXPECT_EQ(tools.GetAvailableWidth(), whole.GetAvailableWidth());
+    ASSERT_EQ(tools.GetLineCount(), whole.GetLineCount());
+    for (int32_t i = 0; i < whole.GetLineCount(); ++i) {
+        EXPECT_EQ(tools.GetLineEntry(i)->start, whole.GetLineEntry(i)->start) << "line " << i;
+        EXPECT_EQ(tools.GetLineEntry(i)->lineIndex, i);
+    }
+}
+
+TEST(LayoutEngine, RelayoutFromALineInsideACutWordStartsWhereTheWordBegins)
+{
+    uitest::ScreenContext screen;
+    // The word "ab\u00A0cd" is cut to fit 20 pixels; read from line 1 on its own, the no-break
+    // space would be a block of its own and "cd" would move to the next line whole. A relayout
+    // from line 2 starts at line 0, where the word begins.
+    PlainTextTools tools(u"ab\u00A0cd y");
+    tools.LayoutAll(Area(20), 0);
+    ASSERT_EQ(tools.Lines(screen.Dc()), (std::vector<std::u16string>{u"ab", u"\u00A0c", u"d ", u"y"}));
+    const bool inside[] = {false, true, true, false};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(tools.GetLineEntry(i)->insideToken != 0, inside[i]) << "line " << i;
+    tools.LayoutFrom(2, Area(20), 0);
+    ExpectSameTable(tools, Area(20), 0);
+}
+
+TEST(LayoutEngine, RelayoutKeepsNoLinesLaidOutAtAnotherWidth)
+{
+    // Three lines fit; beside the 16-pixel bar the text is 40 pixels wide, else 56.
+    const RECT area = Area(56, 3 * kLineHeight);
+    // Laid out beside the bar, "aa bb cc" takes three lines; a relayout from line 1 at the full
+    // width would put "bb cc" on one line and meet the old table again at "dd".
+    PlainTextTools besideBar(u"aa bb cc\ndd\nee\nff\ngg");
+    besideBar.LayoutAll(area, 16);
+    ASSERT_EQ(besideBar.GetAvailableWidth(), 40);
+    besideBar.LayoutFrom(1, area, 16);
+    ExpectSameTable(besideBar, area, 16);
+
+    // Three lines at the full width; an edit on line 0 adds a line, so the kept lines no longer
+    // fit and everything goes beside the bar.
+    PlainTextTools full(u"aa\ncc\ndd");
+    full.LayoutAll(area, 16);
+    ASSERT_EQ(full.GetAvailableWidth(), 56);
+    full.Text() = u"aa bb zz\ncc\ndd";
+    full.ShiftLinePositions(6, 1);
+    full.LayoutFrom(0, area, 16);
+    ExpectSameTable(full, area, 16);
+    EXPECT_EQ(full.GetAvailableWidth(), 40);
+}
+
+TEST(LayoutEngine, APlaceholderStandsForEveryUnitItReplaces)
+{
+    uitest::ScreenContext screen;
+    // U+4E00 is in no script of the fixture: the two-unit word becomes two placeholders, and when
+    // it moves to the next line with the commas that line starts where the word does.
+    PlainTextTools tools(u"a \u4E00\u4E00,,, b");
+    tools.LayoutAll(Area(38), 0);
+    ASSERT_GE(tools.GetLineCount(), 2);
+    EXPECT_EQ(tools.GetLineEntry(1)->start, 2);
+    EXPECT_EQ(tools.LineText(screen.Dc(), 1).substr(0, 5), u"\u0001\u0001,,,");
+    tools.LayoutFrom(1, Area(38), 0);
+    ExpectSameTable(tools, Area(38), 0);
+}
+
 TEST(LayoutEngine, FindLineOfPosition)
 {
     PlainTextTools tools(u"aaa bbb ccc ddd");  // lines start at 0, 4, 8, 12
@@ -299,10 +366,10 @@ TEST(LayoutEngine, ProgressEndsWithOneHundredAndForgetsTheWindow)
     progress.DestroyWindow();
 }
 
-// Found by the layout fuzz target: after a relayout from a middle line, mixed right-to-left and
-// number text ends with a line table other than a whole layout's. Disabled until the converging
-// relayout is mended.
-TEST(LayoutEngine, DISABLED_RelayoutFromAMiddleLineMatchesAWholeLayout)
+// Found by the layout fuzz target: lines that start inside a token (a word or number cut to fit,
+// a script piece of a word) were read again from their start, where the tokeniser cuts the text
+// otherwise, so a relayout from such a line ended with another line table than a whole layout.
+TEST(LayoutEngine, RelayoutFromAMiddleLineMatchesAWholeLayout)
 {
     struct Case {
         int width;
@@ -315,6 +382,11 @@ TEST(LayoutEngine, DISABLED_RelayoutFromAMiddleLineMatchesAWholeLayout)
         {42, 1, {0xD120, 0x05D0, 0x000A, 0x0032, 0x002E, 0x0035, 0x002E, 0x0035, 0x0025, 0x002C}},
         {42, 1, {0x05D0, 0x0020, 0x05D1, 0x200A, 0x0031, 0x0032, 0x0B2E, 0x0041, 0x0025, 0x002C}},
         {42, 3, {0xFFFF, 0xFFFF, 0xFFFF, 0x00FF, 0x0031, 0x0032, 0x002E, 0x0035, 0x0025, 0x002C}},
+        // Laid out beside the bar, where fewer lines than at the full width.
+        {21,
+         2,
+         {0x4E00, 0x200D, 0x2A28, 0xF8F8, 0x0000, 0x200D, 0x2028, 0x2B27, 0xFF06, 0x00FF, 0x2634, 0x3525, 0x2C00,
+          0x0025, 0x002E, 0x2C30}},
     };
     for (const Case& c : cases) {
         const std::u16string text(c.units.begin(), c.units.end());

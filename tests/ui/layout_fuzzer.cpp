@@ -1,7 +1,6 @@
 // Feeds outside text to the layout engine at a width and alignment taken from the first bytes:
-// every line start must lie after the one before and within the text and every line must fill and
-// place. (A relayout from a middle line does not yet always end with a whole layout's line table:
-// see the disabled RelayoutFromAMiddleLineMatchesAWholeLayout test.)
+// every line start must lie after the one before and within the text, every line must fill and
+// place, and a relayout from a middle line must end with the same line table as a whole layout.
 #include "UiFixtures.h"
 
 #include "platform/font/fake/FakeFontProvider.h"
@@ -50,6 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tools.PlaceLine(screen.Dc(), line);
         if (line.GetBlockCount() == 0)
             std::abort();
+    }
+    if (count > 2) {
+        tools.LayoutFrom(count / 2, area, 16);
+        uitest::PlainTextTools whole(text);
+        whole.SetAlignment(alignment);
+        whole.LayoutAll(area, 16);
+        if (whole.GetLineCount() != tools.GetLineCount())
+            std::abort();
+        for (int32_t i = 0; i < whole.GetLineCount(); ++i) {
+            if (whole.GetLineEntry(i)->start != tools.GetLineEntry(i)->start)
+                std::abort();
+        }
     }
     return 0;
 }
