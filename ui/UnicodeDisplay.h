@@ -108,6 +108,8 @@ public:
     void SetIgnoreAllHits(bool on) { mIgnoreAllHits = on ? 1 : 0; }
     void SetIgnoreClientHits(bool on) { mIgnoreClientHits = on ? 1 : 0; }
     void SetKeysToOwner(bool on) { mKeysToOwner = on ? 1 : 0; }
+    bool GetForwardKeys() const { return mForwardKeys != 0; }
+    bool GetKeysToOwner() const { return mKeysToOwner != 0; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

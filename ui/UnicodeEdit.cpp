@@ -483,7 +483,7 @@ void UnicodeEdit::OnChar(UINT character, UINT repeatCount, UINT)
 
 BOOL UnicodeEdit::PreTranslateMessage(MSG* msg)
 {
-    if (msg->message != WM_KEYDOWN)
+    if (msg->message != WM_KEYDOWN || GetForwardKeys())
         return UnicodeSelectStatic::PreTranslateMessage(msg);
     const UINT key = static_cast<UINT>(msg->wParam);
     const bool ctrl = KeyDown(VK_CONTROL);
@@ -529,8 +529,11 @@ void UnicodeEdit::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
     const bool toDisplay = key == VK_CLEAR || key == VK_PAUSE || key == VK_SNAPSHOT ||
                            (key >= VK_F1 && key <= VK_F24) || key == VK_NUMLOCK || key == VK_SCROLL ||
                            key == VK_PROCESSKEY || (key >= 0xF6 && key <= 0xFE);
-    const bool toOwner = key == VK_TAB || key == VK_ESCAPE || (key == VK_RETURN && !(GetStyle() & ES_WANTRETURN));
-    if (toOwner || toDisplay) {
+    // Tab and Escape serve dialog navigation only while keys go to the owner; otherwise they are
+    // keys like any other. Return is the owner's (or the display's) unless the edit wants it.
+    const bool toOwner = (key == VK_TAB || key == VK_ESCAPE) && GetKeysToOwner();
+    const bool returnToDisplay = key == VK_RETURN && !(GetStyle() & ES_WANTRETURN);
+    if (toOwner || returnToDisplay || toDisplay) {
         UnicodeSelectStatic::OnKeyDown(key, repeatCount, flags);
     } else if (key >= VK_PRIOR && key <= VK_DOWN) {
         for (UINT i = 0; i < std::max(repeatCount, 1u); ++i)
@@ -742,12 +745,14 @@ void UnicodeEdit::Synchronise()
 void UnicodeEdit::ShowCaretThere()
 {
     const int32_t line = mCaretLine.info.lineIndex;
-    if (ScrollLinesIntoView(line, line, FALSE))
-        return;
+    const bool scrolled = ScrollLinesIntoView(line, line, FALSE);
     if (!mCaretBlock) {
-        Invalidate(TRUE);
+        if (!scrolled)
+            Invalidate(TRUE);
         return;
     }
+    // The caret point follows a scroll at once: the next move of a repeated key starts from it
+    // before any paint.
     PlaceSystemCaret();
 }
 

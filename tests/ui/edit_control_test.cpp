@@ -61,6 +61,16 @@ protected:
         for (int i = 0; i < times; ++i)
             edit->SendMessage(WM_KEYDOWN, key, 1);
     }
+    // The key-down as the message loop hands it to the edit before dispatch.
+    BOOL PreTranslateKey(UINT key)
+    {
+        MSG msg{};
+        msg.hwnd = edit->m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        msg.lParam = 1;
+        return edit->PreTranslateMessage(&msg);
+    }
     int Notifications(WORD code) const
     {
         int n = 0;
@@ -155,6 +165,45 @@ TEST_F(EditTest, LeftAndRightCrossALineEndInOnePress)
     EXPECT_EQ(edit->GetCaretLineIndex(), 1);
     Key(VK_UP);
     EXPECT_EQ(edit->GetCaretLineIndex(), 0);
+}
+
+TEST_F(EditTest, PageKeysMoveTheCaretByTheClientHeight)
+{
+    // Three 20-pixel lines fit; every line of the text is "xx" and its newline.
+    Make(ES_MULTILINE | ES_AUTOVSCROLL, 300, 3 * uitest::kLineHeight);
+    edit->SetText(u"aa\nbb\ncc\ndd\nee\nff\ngg\nhh");
+    const auto line = [&] { return edit->EditTools().FindLineOfPosition(edit->GetCaretOffset()); };
+    Key(VK_PRIOR);  // on the first line: no move
+    EXPECT_EQ(edit->GetCaretOffset(), 0);
+    Key(VK_NEXT);
+    EXPECT_EQ(line(), 3);
+    EXPECT_EQ(edit->GetCaretOffset(), 9);
+    // A repeated key moves from where the scrolled view shows the caret, with no paint between.
+    edit->SendMessage(WM_KEYDOWN, VK_NEXT, 2);
+    EXPECT_EQ(line(), 7);  // a page below line 6 is past the text: the caret goes to the last line
+    Key(VK_NEXT);          // on the last line: no move
+    EXPECT_EQ(line(), 7);
+    Key(VK_PRIOR);
+    EXPECT_EQ(line(), 4);
+    edit->UpdateWindow();
+    Key(VK_PRIOR);
+    EXPECT_EQ(line(), 1);
+}
+
+TEST_F(EditTest, HomeAndEndGoToTheLogicalEdgesOfARightToLeftLine)
+{
+    // On a right-to-left line Home walks right and End walks left, so both reach the same
+    // logical edges as on a left-to-right line.
+    const std::u16string texts[] = {u"\u05D0\u05D1\u05D2\u05D3", u"abcd"};
+    for (const std::u16string& text : texts) {
+        Make(ES_AUTOHSCROLL);
+        edit->SetText(text.c_str());
+        Key(VK_END);
+        EXPECT_EQ(edit->GetCaretOffset(), 4) << (text[0] == u'a' ? "left to right" : "right to left");
+        Key(VK_HOME);
+        EXPECT_EQ(edit->GetCaretOffset(), 0);
+        edit.reset();
+    }
 }
 
 TEST_F(EditTest, PastingSeveralLinesIntoASingleLineEditTakesTheFirst)
@@ -263,19 +312,12 @@ TEST_F(EditTest, ControlKeysBecomeCharactersBeforeDispatch)
     Make(ES_AUTOHSCROLL);
     edit->SetText(u"hello");
     platform::SetKeyState(VK_CONTROL, true);
-    MSG msg{};
-    msg.hwnd = edit->m_hWnd;
-    msg.message = WM_KEYDOWN;
-    msg.wParam = 'A';
-    msg.lParam = 1;
-    EXPECT_TRUE(edit->PreTranslateMessage(&msg));
+    EXPECT_TRUE(PreTranslateKey('A'));
     EXPECT_EQ(Selection(), std::make_pair(0, 5));
-    msg.wParam = 'X';
-    EXPECT_TRUE(edit->PreTranslateMessage(&msg));
+    EXPECT_TRUE(PreTranslateKey('X'));
     platform::SetKeyState(VK_CONTROL, false);
     EXPECT_EQ(Text(), u"");
-    msg.wParam = 'B';
-    EXPECT_FALSE(edit->PreTranslateMessage(&msg));
+    EXPECT_FALSE(PreTranslateKey('B'));
 }
 
 TEST_F(EditTest, ChangeIsNotifiedOncePerPaint)
@@ -369,16 +411,80 @@ TEST_F(EditTest, KeysGoToTheKeyboardAndItsTextComesBack)
     edit.reset();
 }
 
-TEST_F(EditTest, TabAndEscapeGoToTheOwner)
+// Services whose keyboard shows a set script.
+class ScriptKeyboardServices : public uitest::QuietTextInputServices {
+public:
+    uint32_t GetCurrentKeyboardScript() override { return script; }
+    uint32_t script = kScriptRussian;
+};
+
+TEST_F(EditTest, AKeyboardChangeMakesItsScriptPreferred)
+{
+    ScriptKeyboardServices keyboard;
+    SetTextInputServices(&keyboard);
+    Make(ES_AUTOHSCROLL);
+    edit->SetText(u"abc");
+    // Without "changed" the edit only lays out again.
+    EXPECT_EQ(edit->SendMessage(WM_KEYBOARD_CHANGED, 0, 0), 0);
+    EXPECT_EQ(edit->EditTools().GetPreferredConversion(), nullptr);
+    EXPECT_EQ(edit->SendMessage(WM_KEYBOARD_CHANGED, 1, 0), 0);
+    ASSERT_NE(edit->EditTools().GetPreferredConversion(), nullptr);
+    EXPECT_EQ(edit->EditTools().GetPreferredConversion()->GetScriptFlag(), kScriptRussian);
+    EXPECT_EQ(edit->GetLineCount(), 1);
+    // A script the edit has no conversion for changes nothing.
+    keyboard.script = kAllScripts + 1;
+    EXPECT_EQ(edit->SendMessage(WM_KEYBOARD_CHANGED, 1, 0), 0);
+    EXPECT_EQ(edit->EditTools().GetPreferredConversion()->GetScriptFlag(), kScriptRussian);
+    edit.reset();
+}
+
+TEST_F(EditTest, TabEscapeAndReturnGoToTheOwnerOnlyWhileKeysGoThere)
+{
+    struct Case {
+        bool keysToOwner;
+        DWORD style;
+        UINT key;
+        bool toOwner;
+        bool toKeyboard;
+    };
+    const Case cases[] = {
+        {true, 0, VK_TAB, true, false},
+        {true, 0, VK_ESCAPE, true, false},
+        {true, 0, VK_RETURN, true, false},
+        {true, ES_MULTILINE | ES_WANTRETURN, VK_RETURN, false, true},
+        // Without keys to the owner, Tab and Escape are keys like any other; Return takes the
+        // display's own key handling.
+        {false, 0, VK_TAB, false, true},
+        {false, 0, VK_ESCAPE, false, true},
+        {false, 0, VK_RETURN, false, false},
+        {false, ES_MULTILINE | ES_WANTRETURN, VK_RETURN, false, true},
+    };
+    owner->watched = {WM_KEYDOWN};
+    for (const Case& c : cases) {
+        KeyboardServices keyboard;
+        SetTextInputServices(&keyboard);
+        Make(ES_AUTOHSCROLL | c.style);
+        edit->SetKeysToOwner(c.keysToOwner);
+        log.clear();
+        edit->SendMessage(WM_KEYDOWN, c.key, 1);
+        EXPECT_EQ(Of(WM_KEYDOWN).size(), c.toOwner ? 1u : 0u) << c.key << " " << c.keysToOwner;
+        EXPECT_EQ(keyboard.sent.size(), c.toKeyboard ? 1u : 0u) << c.key << " " << c.keysToOwner;
+        edit.reset();
+        SetTextInputServices(nullptr);
+    }
+}
+
+TEST_F(EditTest, ForwardedKeysAreNotTurnedIntoCharacters)
 {
     owner->watched = {WM_KEYDOWN};
     Make(ES_AUTOHSCROLL);
-    edit->SendMessage(WM_KEYDOWN, VK_TAB, 1);
-    edit->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
-    edit->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
-    EXPECT_EQ(Of(WM_KEYDOWN),
-              (std::vector<std::string>{"owner:" + std::to_string(VK_TAB), "owner:" + std::to_string(VK_ESCAPE),
-                                        "owner:" + std::to_string(VK_RETURN)}));
+    edit->SetText(u"hello");
+    edit->SetForwardKeys(true);
+    platform::SetKeyState(VK_CONTROL, true);
+    EXPECT_TRUE(PreTranslateKey('A'));
+    platform::SetKeyState(VK_CONTROL, false);
+    EXPECT_EQ(Selection(), std::make_pair(-1, -1));
+    EXPECT_EQ(Of(WM_KEYDOWN), (std::vector<std::string>{"owner:" + std::to_string('A')}));
 }
 
 }  // namespace

@@ -195,6 +195,19 @@ TEST_F(ListBoxTest, PageKeysMoveByTheVisibleRows)
     EXPECT_EQ(list.GetCurSel(), 11 - list.GetVisibleLineCount());
 }
 
+TEST_F(ListBoxTest, OnlyTheMultiLineListReportsItsScrolling)
+{
+    UnicodeListBox& plain = Make<UnicodeListBox>(100, WS_VSCROLL, Items(12));
+    UnicodeMultiLineListBox& multi = Make<UnicodeMultiLineListBox>(100, WS_VSCROLL, Items(12));
+    log.clear();
+    plain.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(plain.GetScrollOrigin().y, -kLineHeight);
+    EXPECT_TRUE(Of(WM_LISTBOX_SCROLLED).empty());
+    multi.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(multi.GetScrollOrigin().y, -kLineHeight);
+    EXPECT_EQ(Of(WM_LISTBOX_SCROLLED), (std::vector<std::string>{"owner:0"}));
+}
+
 TEST_F(ListBoxTest, ClicksSelectAndNotifyEvenBelowTheLastRow)
 {
     UnicodeListBox& list = Make<UnicodeListBox>(100, WS_VSCROLL, Items(3));
