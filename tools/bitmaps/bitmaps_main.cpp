@@ -458,8 +458,48 @@ Canvas DrawMark(Shape shape, State state, bool checkedName)
 
 constexpr int kHeaderWidth = 120;
 
+// The slow-sound and word-spacing palettes: a background the size of the palette, a tall scale with
+// ticks every ten pixels and a flat knob; each keeps palette index 15 in its bottom-left corner.
+bool DrawPalettePart(const std::string& base, Canvas& out)
+{
+    const std::string upper = Upper(base);
+    if (upper == "ID_SLOCTL_BACKGROUND") {
+        Canvas c(110, 200);
+        c.Fill(1, 1, 109, 199, kFace);
+        for (int x = 1; x < 109; ++x) {
+            c.Set(x, 0, kWhite);
+            c.Set(x, 199, kDark);
+        }
+        for (int y = 1; y < 199; ++y) {
+            c.Set(0, y, kWhite);
+            c.Set(109, y, kDark);
+        }
+        out = c;
+        return true;
+    }
+    if (upper == "ID_SLOCTL_SCALE") {
+        Canvas c(14, 120);
+        c.Fill(1, 0, 14, 120, kFace);
+        c.Fill(6, 0, 8, 120, kDark);
+        for (int y = 0; y < 120; y += 10)
+            c.Fill(2, y, 12, y + 1, kBlack);
+        out = c;
+        return true;
+    }
+    if (upper == "ID_SLOCTL_SLIDER_BTN") {
+        Canvas c(22, 12);
+        c.Fill(1, 1, 21, 11, kNavy);
+        c.Fill(3, 5, 19, 7, kWhite);
+        out = c;
+        return true;
+    }
+    return false;
+}
+
 Canvas Draw(const std::string& base, State state)
 {
+    if (Canvas part(1, 1); DrawPalettePart(base, part))
+        return part;
     const Shape shape = ShapeOf(base);
     if (shape != Shape::Label)
         return DrawMark(shape, state, Upper(base) == "CHECKED");

@@ -1,0 +1,382 @@
+#include "screens/StoryCtl.h"
+
+#include "foundation/AppGlobals.h"
+#include "foundation/LanguageModule.h"
+#include "foundation/ResourceLanguage.h"
+#include "platform/framework/WinApp.h"
+#include "platform/window/Paint.h"
+#include "screens/BarMessages.h"
+#include "shell/ColorScheme.h"
+#include "ui/FontManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int kSlowTip = 58079;
+constexpr int kPrevSegTip = 35234;
+constexpr int kCurSegTip = 35232;
+constexpr int kNextSegTip = 35235;
+constexpr int kAllSegTip = 35236;
+constexpr int kPrevWordTip = 35251;
+constexpr int kCurWordTip = 58080;
+constexpr int kNextWordTip = 35252;
+constexpr int kAllWordTip = 35253;
+constexpr int kCounterString = 35001;
+constexpr int kMagnifyTip = 35795;
+constexpr int kShrinkTip = 35796;
+constexpr int kCounterHeight = 20;
+constexpr int kUnsetWordFlag = 1000;
+
+// The word-playable flag of the last update, one for all story bars.
+int& SharedWordFlag()
+{
+    static int flag = kUnsetWordFlag;
+    return flag;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(StoryCtl, ControlsWindow)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+StoryCtl::StoryCtl()
+{
+    mCounterFormat = "%d - %d";
+    ResourceLayoutInfo layout;
+    FillBarLayoutInfo(layout);
+    mCounterWidth = layout.Int(ResourceLayoutInfo::kCounterWidth);
+}
+
+StoryCtl::~StoryCtl()
+{
+    if (FontManager* fonts = GetFontManager(); fonts && mCounterFont.m_hObject)
+        fonts->DeleteFont(&mCounterFont);
+}
+
+void StoryCtl::ResetSharedWordFlag() { SharedWordFlag() = kUnsetWordFlag; }
+
+BOOL StoryCtl::CreateCtl(CWnd* owner, const RECT& rect)
+{
+    const bool wide = GetEditionCode() >= 500;
+    mMargin = wide ? 3 : 0;
+    if (!Create(owner, wide ? 0 : 1, false))
+        return FALSE;
+    mButtonBackgroundIndex = GetSchemeGreyIndex();
+    if (QvColorScheme* scheme = SchemeInUse()) {
+        mSchemeColours[0] = scheme->GetColor(3);
+        mSchemeColours[1] = scheme->GetColor(2);
+    }
+    if (FontManager* fonts = GetFontManager())
+        fonts->CreateDisplayFont(GetResourceLayoutInfo().Int(ResourceLayoutInfo::kCounterFontHeight), 400,
+                                 mCounterFont);
+    MakeButtons(owner);
+    MakeCounter(owner);
+    mSoundAvailable = true;
+    SetSoundAvailable(0);
+    mWidth = rect.right - rect.left;
+    mHeight = 2 * mMargin + kCounterHeight;
+    MoveTo(rect);
+    return TRUE;
+}
+
+bool StoryCtl::MakeButtons(CWnd* owner)
+{
+    struct Row {
+        BarButton* button;
+        BarPictures pictures;
+        int tip;
+        UINT command;
+    };
+    const BarPictures allRtl = StatePictures("STY_ALLSEG_ARAB");
+    const Row rows[] = {
+        {&mPrevSeg, StatePictures("STY_PREVSEG"), kPrevSegTip, ID_PREVIOUS_SEGMENT},
+        {&mCurSeg, StatePictures("STY_CURSEG"), kCurSegTip, ID_PLAY_SEGMENT},
+        {&mNextSeg, StatePictures("STY_NXTSEG"), kNextSegTip, ID_NEXT_SEGMENT},
+        {&mAllSeg, StatePictures("STY_ALLSEG"), kAllSegTip, ID_PLAY_CURRENT_SEGMENT},
+        {&mAllSegRtl, allRtl, kAllSegTip, ID_PLAY_CURRENT_SEGMENT},
+        {&mPrevWord, StatePictures("STY_PREVWORD"), kPrevWordTip, ID_PREVIOUS_WORD},
+        {&mCurWord, StatePictures("STY_CURWORD", true), kCurWordTip, ID_PLAY_WORD},
+        {&mNextWord, StatePictures("STY_NXTWORD"), kNextWordTip, ID_NEXT_WORD},
+        {&mAllWord, StatePictures("STY_ALLWORD"), kAllWordTip, ID_PLAY_WORDS_FROM_HERE},
+        {&mAllWordRtl, allRtl, kAllWordTip, ID_PLAY_WORDS_FROM_HERE},
+    };
+    bool made = true;
+    BarButtonSpec slow{"", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
+    made &= MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
+    mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
+    for (const Row& row : rows) {
+        BarButtonSpec spec{"", WS_VISIBLE, 0, row.pictures, row.tip, row.command, 3, true};
+        if (row.button == &mCurSeg)
+            spec.id = kCurrentSegmentId;
+        made &= MakeBarButton(*row.button, spec, this, owner, mButtonBackgroundIndex);
+        row.button->SetShownFlag(true);
+    }
+    mAllWord.SetRightClickCommands(0, ID_SHOW_WORD_SPACING_PALETTE);
+
+    CWnd* main = AfxGetMainWnd();
+    mMagnify = std::make_unique<BarButton>();
+    mShrink = std::make_unique<BarButton>();
+    BarButtonSpec magnify{
+        "", 0,    0, BarPictures{"ID_MAGNIFY_RES.BMP", "ID_MAGNIFY_SEL.BMP", "", "", ""}, kMagnifyTip, ID_TEXT_MAGNIFY,
+        0,  false};
+    BarButtonSpec shrink{
+        "", 0,    0, BarPictures{"ID_SHRINK_RES.BMP", "ID_SHRINK_SEL.BMP", "", "", ""}, kShrinkTip, ID_TEXT_SHRINK,
+        0,  false};
+    made &= MakeBarButton(*mMagnify, magnify, this, main, mButtonBackgroundIndex);
+    made &= MakeBarButton(*mShrink, shrink, this, main, mButtonBackgroundIndex);
+    return made;
+}
+
+void StoryCtl::MakeCounter(CWnd* owner)
+{
+    mCounter = std::make_unique<GameButton>();
+    CFont* font = mCounterFont.m_hObject ? &mCounterFont : nullptr;
+    mCounter->CreateCaptioned(this, owner, kCounterString, 0, ID_GOTO_SEGMENT, GetSchemePalette(), font, font, 0);
+    mCounter->SetGradientSteps(2);
+    mCounter->SetBevelColorA(mSchemeColours[0]);
+    mCounter->SetBevelColorB(mSchemeColours[1]);
+    mCounter->SetTextPos2(-1, -1);
+    mCounter->SetTextPos(-1, 2);
+    mCounter->SetTipIds(kCounterString, kCounterString, false);
+    mCounter->SetButtonRect(RECT{0, 0, mCounterWidth, kCounterHeight});
+}
+
+std::array<BarButton*, 10> StoryCtl::StepButtons()
+{
+    return {&mPrevSeg,  &mCurSeg,  &mNextSeg,  &mAllSeg,  &mAllSegRtl,
+            &mPrevWord, &mCurWord, &mNextWord, &mAllWord, &mAllWordRtl};
+}
+
+void StoryCtl::MoveTo(const RECT& rect)
+{
+    CQVWnd::MoveTo(RECT{rect.left, rect.top, rect.right, rect.top + 2 * mMargin + kCounterHeight});
+    LayoutButtons();
+}
+
+void StoryCtl::SetSoundAvailable(int value)
+{
+    const bool available = value == 1;
+    if (available == mSoundAvailable)
+        return;
+    mSoundAvailable = available;
+    for (BarButton* button : StepButtons())
+        button->SetButtonMode(available ? 3 : 0);
+    ShowButton(mSlow, available);
+    mCurSeg.SetState(available ? 0 : 4);
+    mCurWord.SetState(available ? 0 : 4);
+
+    const bool rightToLeft = AskTitleDirection().rightToLeft;
+    BarButton* shown[] = {&mNextSeg, &mNextWord, &mAllSeg, &mAllWord};
+    BarButton* hidden[] = {&mPrevSeg, &mPrevWord, &mAllSegRtl, &mAllWordRtl};
+    if (rightToLeft)
+        std::swap(shown, hidden);
+    for (BarButton* button : hidden)
+        ShowButton(*button, false);
+    for (BarButton* button : shown)
+        ShowButton(*button, true);
+    shown[0]->SetState(0);
+    shown[1]->SetState(0);
+}
+
+void StoryCtl::ApplyDirectionCommands(bool rightToLeft)
+{
+    mCounterFormat = "%d - %d";
+    if (!rightToLeft) {
+        SetTipAndCommand(mPrevSeg, kPrevSegTip, ID_PREVIOUS_SEGMENT);
+        SetTipAndCommand(mNextSeg, kNextSegTip, ID_NEXT_SEGMENT);
+        SetTipAndCommand(mPrevWord, kPrevWordTip, ID_PREVIOUS_WORD);
+        SetTipAndCommand(mNextWord, kNextWordTip, ID_NEXT_WORD);
+        return;
+    }
+    SetTipAndCommand(mPrevSeg, kNextSegTip, ID_NEXT_SEGMENT);
+    SetTipAndCommand(mNextSeg, kPrevSegTip, ID_PREVIOUS_SEGMENT);
+    SetTipAndCommand(mPrevWord, kNextWordTip, ID_NEXT_WORD);
+    SetTipAndCommand(mNextWord, kPrevWordTip, ID_PREVIOUS_WORD);
+}
+
+int StoryCtl::PlaceGroup(std::initializer_list<BarButton*> buttons, int x, int gap, int barHeight)
+{
+    int right = x;
+    for (BarButton* button : buttons) {
+        PlaceButton(*button, x, (barHeight - ButtonHeight(*button)) / 2);
+        right = x + ButtonWidth(*button);
+        x = right + gap;
+    }
+    return right;
+}
+
+void StoryCtl::LayoutButtons()
+{
+    if (!mCounter || !mMagnify)
+        return;
+    const bool rightToLeft = AskTitleDirection().rightToLeft;
+    ShowButton(mPrevSeg, false);
+    ShowButton(mPrevWord, false);
+    int gap = 4;
+    RECT client;
+    GetClientRect(&client);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    const int companionWidth = mCompanion ? mCompanion->GetBarWidth() : 0;
+    const int spare =
+        width -
+        (ButtonWidth(mSlow) + ButtonWidth(mCurSeg) + ButtonWidth(mNextSeg) + ButtonWidth(mAllSeg) + mCounterWidth +
+         ButtonWidth(mCurWord) + ButtonWidth(mNextWord) + ButtonWidth(mAllWord) + ButtonWidth(*mMagnify)) -
+        companionWidth;
+    int g = (spare - 32) / 5;
+    if (g < 1) {
+        gap = 1;
+        g = (spare - 8) / 5;
+    }
+
+    const int zoomRight = client.right - gap;
+    for (BarButton* zoom : {mMagnify.get(), mShrink.get()}) {
+        zoom->ChangeParent(this);
+        PlaceButton(*zoom, zoomRight - ButtonWidth(*zoom), (height - ButtonHeight(*zoom)) / 2);
+    }
+    if (mCompanion) {
+        mCompanion->SetParentWnd(this);
+        const int x = client.right - gap - ButtonWidth(*mMagnify) - g - companionWidth;
+        mCompanion->MoveTo(POINT{x, (height - mCompanion->GetBarHeight()) / 2});
+        mCompanion->Show(SW_SHOW);
+    }
+    SetZoomed(mZoomed);
+    ApplyDirectionCommands(rightToLeft);
+
+    PlaceButton(mSlow, g / 2, (height - ButtonHeight(mSlow)) / 2);
+    int x = g / 2 + ButtonWidth(mSlow) + g;
+    int right = 0;
+    if (rightToLeft) {
+        ShowButton(mNextSeg, false);
+        ShowButton(mAllSeg, false);
+        ShowButton(mAllSegRtl, true);
+        ReturnToRow(mPrevSeg);
+        right = PlaceGroup({&mAllSegRtl, &mPrevSeg, &mCurSeg}, x, gap, height);
+    } else {
+        ShowButton(mAllSegRtl, false);
+        right = PlaceGroup({&mCurSeg, &mNextSeg, &mAllSeg}, x, gap, height);
+    }
+    x = right + g;
+    mCounter->SetButtonRect(
+        RECT{x, (height - kCounterHeight) / 2, x + mCounterWidth, (height - kCounterHeight) / 2 + kCounterHeight});
+    mCounter->ShowWindow(SW_SHOW);
+    mCounter->SetTextPos(0, 2);
+    x += mCounterWidth + g;
+    if (rightToLeft) {
+        ShowButton(mNextWord, false);
+        ShowButton(mAllWord, false);
+        ShowButton(mAllWordRtl, true);
+        ReturnToRow(mPrevWord);
+        right = PlaceGroup({&mAllWordRtl, &mPrevWord, &mCurWord}, x, gap, height);
+    } else {
+        ShowButton(mAllWordRtl, false);
+        right = PlaceGroup({&mCurWord, &mNextWord, &mAllWord}, x, gap, height);
+    }
+    mWidth = right;
+}
+
+void StoryCtl::SetZoomed(bool zoomed)
+{
+    mZoomed = zoomed;
+    if (!mMagnify || !mShrink)
+        return;
+    ShowButton(*mShrink, zoomed);
+    ShowButton(*mMagnify, !zoomed);
+}
+
+void StoryCtl::SetIfSound(BarButton& button, int state)
+{
+    if (!mSoundAvailable && state != 0)
+        return;
+    button.SetState(state);
+}
+
+void StoryCtl::ArrowStates(int edge, bool rightToLeft, BarButton& prev, BarButton& next, BarButton& all)
+{
+    if (rightToLeft) {
+        prev.SetState(edge == 1 ? 4 : 0);
+        next.SetState(edge == -1 ? 4 : 0);
+        return;
+    }
+    prev.SetState(edge == -1 ? 4 : 0);
+    next.SetState(edge == 1 ? 4 : 0);
+    all.SetState(edge == 1 ? 4 : 0);
+}
+
+void StoryCtl::UpdateNavButtons(StoryNavState state)
+{
+    const bool rightToLeft = AskTitleDirection().rightToLeft;
+    const int playable = state.wordPlayable;
+    const int s = playable && mSoundAvailable ? 0 : 4;
+    const int t = mSoundAvailable ? 0 : 4;
+    int& remembered = SharedWordFlag();
+    if (state.segmentEdge == kEdgeUnchanged && playable == remembered) {
+        SetCounterText(state.wordOffset, state.segment);
+        return;
+    }
+    bool wordButtons = playable != remembered;
+    int edge = state.segmentEdge;
+    if (edge > 10) {
+        mCurSeg.SetState(t);
+        mAllSeg.SetState(t);
+        mAllSegRtl.SetState(t);
+        edge -= 100;
+        wordButtons = true;
+    }
+    if (wordButtons) {
+        mCurWord.SetState(s);
+        if (!mSoundAvailable)
+            mAllWord.SetState(4);
+        mAllWordRtl.SetState(s);
+        remembered = playable;
+    }
+    ArrowStates(edge, rightToLeft, mPrevSeg, mNextSeg, mAllSeg);
+    ArrowStates(state.wordEdge, rightToLeft, mPrevWord, mNextWord, mAllWord);
+    SetCounterText(state.wordOffset, state.segment);
+}
+
+void StoryCtl::SetCounterText(int wordOffset, int segment)
+{
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), mCounterFormat.c_str(), segment + 1, wordOffset + 1);
+    mCounterText = text;
+    if (!mCounter)
+        return;
+    mCounter->SetCaptionText(text, mCounterFont.m_hObject ? &mCounterFont : nullptr);
+    mCounter->Invalidate(FALSE);
+    mCounter->UpdateWindow();
+}
+
+void StoryCtl::SetSlowSoundState(bool slow)
+{
+    mSlowState = slow ? 1 : 0;
+    mSlow.SetCheck(slow ? 1 : 0);
+    mSlow.SetState(slow ? 8 : 0);
+    mSlow.Repaint();
+}
+
+int StoryCtl::GetMinButtonHeight() const
+{
+    int smallest = kCounterHeight;
+    for (const BarButton* b : {&mSlow, &mPrevSeg, &mCurSeg, &mNextSeg, &mAllSeg, &mAllSegRtl, &mPrevWord, &mCurWord,
+                               &mNextWord, &mAllWord, &mAllWordRtl})
+        smallest = std::min(smallest, ButtonHeight(*b));
+    if (mMagnify)
+        smallest = std::min(smallest, ButtonHeight(*mMagnify));
+    if (mShrink)
+        smallest = std::min(smallest, ButtonHeight(*mShrink));
+    return smallest;
+}
+
+void StoryCtl::OnPaint()
+{
+    CPaintDC dc(this);
+    if (mBackgroundKind == kNoBackground)
+        return;
+    RECT client;
+    GetClientRect(&client);
+    CBrush grey(RGB(0xCC, 0xCC, 0xCC));
+    dc.FillRect(&client, &grey);
+}
