@@ -686,7 +686,6 @@ int VideoSegmentWindow::LayoutInRect(const RECT& rect)
     }
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    mpVideoStream->SetDisplayBox(RECT{0, 0, width, height});
     // The picture's proportions come from the index; an index that gives no size (one made in
     // memory before the movie told its own) falls back on the movie's.
     int pictureWidth = mMovieInfo ? mMovieInfo->width : 0;
@@ -702,6 +701,8 @@ int VideoSegmentWindow::LayoutInRect(const RECT& rect)
         fitted.right = rect.left + static_cast<int>(pictureWidth * scale);
         fitted.bottom = rect.top + static_cast<int>(pictureHeight * scale);
     }
+    // The movie is drawn into the fitted box, so its picture keeps its proportions in the window.
+    mpVideoStream->SetDisplayBox(RECT{0, 0, fitted.right - fitted.left, fitted.bottom - fitted.top});
     MoveTo(fitted);
     if (mNativeWidth > 0)
         SetDisplayScale(static_cast<long>(fitted.right - fitted.left) * 10000 / mNativeWidth + 1);

@@ -6,6 +6,7 @@
 #include "tests/video/VideoControlFixture.h"
 
 #include "platform/fs/FileSystem.h"
+#include "tests/support/RasterTestSupport.h"
 #include "platform/video/MovieSource.h"
 
 #include <cstring>
@@ -316,6 +317,9 @@ TEST_F(LocalVideo, TheLayoutKeepsThePicturesProportions)
         Send(WM_VIDEO_GET_DISPLAY_SIZE_2, 0, reinterpret_cast<LPARAM>(size));
         EXPECT_EQ(size[0], c.width);
         EXPECT_EQ(size[1], c.height);
+        // The movie is drawn into the window's box, undistorted.
+        EXPECT_EQ(ctrl->Player()->GetDisplayBox().right, c.width);
+        EXPECT_EQ(ctrl->Player()->GetDisplayBox().bottom, c.height);
     }
     // The display scale in ten-thousandths of the movie's own size.
     Send(WM_VIDEO_SET_DISPLAY_SCALE, 0, 5000);
@@ -332,6 +336,41 @@ TEST_F(LocalVideo, TheLayoutKeepsThePicturesProportions)
     EXPECT_EQ(control.left, 30);
     EXPECT_EQ(control.right, 350);
     EXPECT_EQ(control.bottom, 280);
+}
+
+// Reads the frame number that a test movie's picture carries from a context's pixels.
+int FrameNumberIn(CDC& dc, int width, int height)
+{
+    int number = 0;
+    for (int bit = 0; bit < platform::video::testing::kFrameNumberBits; ++bit) {
+        const RECT cell = platform::video::testing::FrameNumberCell(bit, width, height);
+        const COLORREF colour = dc.GetPixel((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        if (GetRValue(colour) > 192)
+            number |= 1 << bit;
+        else if (GetRValue(colour) > 64)
+            return -1;
+    }
+    return number;
+}
+
+TEST_F(LocalVideo, TheWindowPaintsTheFrameShownAndCopiesItOut)
+{
+    OpenTitle();
+    const RECT place{0, 0, 640, 480};
+    Send(WM_VIDEO_SET_RECT, 0, reinterpret_cast<LPARAM>(&place));
+    for (int segment : {1, 4}) {
+        Send(WM_VIDEO_SHOW_SEGMENT, 0, segment);
+        testsupport::MemoryCanvas canvas(320, 240);
+        VideoCopyRequest request;
+        request.target = canvas.Dc().GetSafeHdc();
+        request.targetWidth = 320;
+        request.targetHeight = 240;
+        request.sourceWidth = 640;
+        request.sourceHeight = 480;
+        Send(WM_VIDEO_COPY_PICTURE, 0, reinterpret_cast<LPARAM>(&request));
+        EXPECT_EQ(FrameNumberIn(canvas.Dc(), 320, 240), segment == 1 ? 45 : 120)
+            << testsupport::SavePicture(canvas.Dc(), "video_copy_" + std::to_string(segment));
+    }
 }
 
 TEST_F(LocalVideo, ALayoutWithoutMovieHidesTheWindow)
