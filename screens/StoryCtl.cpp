@@ -2,12 +2,10 @@
 
 #include "foundation/AppGlobals.h"
 #include "foundation/LanguageModule.h"
-#include "foundation/ResourceLanguage.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/Paint.h"
 #include "screens/BarMessages.h"
 #include "shell/ColorScheme.h"
-#include "ui/FontManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -49,11 +47,7 @@ StoryCtl::StoryCtl()
     mCounterWidth = layout.Int(ResourceLayoutInfo::kCounterWidth);
 }
 
-StoryCtl::~StoryCtl()
-{
-    if (FontManager* fonts = GetFontManager(); fonts && mCounterFont.m_hObject)
-        fonts->DeleteFont(&mCounterFont);
-}
+StoryCtl::~StoryCtl() = default;
 
 void StoryCtl::ResetSharedWordFlag() { SharedWordFlag() = kUnsetWordFlag; }
 
@@ -64,13 +58,7 @@ BOOL StoryCtl::CreateCtl(CWnd* owner, const RECT& rect)
     if (!Create(owner, wide ? 0 : 1, false))
         return FALSE;
     mButtonBackgroundIndex = GetSchemeGreyIndex();
-    if (QvColorScheme* scheme = SchemeInUse()) {
-        mSchemeColours[0] = scheme->GetColor(3);
-        mSchemeColours[1] = scheme->GetColor(2);
-    }
-    if (FontManager* fonts = GetFontManager())
-        fonts->CreateDisplayFont(GetResourceLayoutInfo().Int(ResourceLayoutInfo::kCounterFontHeight), 400,
-                                 mCounterFont);
+    mCounterParts.Prepare(SchemeInUse());
     MakeButtons(owner);
     MakeCounter(owner);
     mSoundAvailable = true;
@@ -131,15 +119,7 @@ bool StoryCtl::MakeButtons(CWnd* owner)
 
 void StoryCtl::MakeCounter(CWnd* owner)
 {
-    mCounter = std::make_unique<GameButton>();
-    CFont* font = mCounterFont.m_hObject ? &mCounterFont : nullptr;
-    mCounter->CreateCaptioned(this, owner, kCounterString, 0, ID_GOTO_SEGMENT, GetSchemePalette(), font, font, 0);
-    mCounter->SetGradientSteps(2);
-    mCounter->SetBevelColorA(mSchemeColours[0]);
-    mCounter->SetBevelColorB(mSchemeColours[1]);
-    mCounter->SetTextPos2(-1, -1);
-    mCounter->SetTextPos(-1, 2);
-    mCounter->SetTipIds(kCounterString, kCounterString, false);
+    mCounter = mCounterParts.Create(this, owner, kCounterString, kCounterString, false);
     mCounter->SetButtonRect(RECT{0, 0, mCounterWidth, kCounterHeight});
 }
 
@@ -342,11 +322,7 @@ void StoryCtl::SetCounterText(int wordOffset, int segment)
     char text[64] = {};
     std::snprintf(text, sizeof(text), mCounterFormat.c_str(), segment + 1, wordOffset + 1);
     mCounterText = text;
-    if (!mCounter)
-        return;
-    mCounter->SetCaptionText(text, mCounterFont.m_hObject ? &mCounterFont : nullptr);
-    mCounter->Invalidate(FALSE);
-    mCounter->UpdateWindow();
+    mCounterParts.ShowText(text);
 }
 
 void StoryCtl::SetSlowSoundState(bool slow)

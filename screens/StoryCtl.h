@@ -12,6 +12,7 @@
 
 #include "platform/font/CFont.h"
 #include "screens/BarButtons.h"
+#include "screens/BarCounter.h"
 #include "screens/ControlsWindow.h"
 #include "ui/controls/GradientBoxBtn.h"
 
@@ -77,7 +78,7 @@ public:
     BarButton& NextWordButton() { return mNextWord; }
     BarButton& AllWordButton() { return mAllWord; }
     BarButton& AllWordRtlButton() { return mAllWordRtl; }
-    GameButton* CounterButton() const { return mCounter.get(); }
+    GameButton* CounterButton() const { return mCounter; }
     BarButton* MagnifyButton() const { return mMagnify.get(); }
     BarButton* ShrinkButton() const { return mShrink.get(); }
     const std::string& GetCounterText() const { return mCounterText; }
@@ -104,7 +105,6 @@ protected:
     int mCounterWidth = 0;
     int mMargin = 0;
     bool mZoomed = false;
-    COLORREF mSchemeColours[2] = {0, 0};
     BarButton mSlow;
     BarButton mPrevSeg;
     BarButton mCurSeg;
@@ -118,9 +118,9 @@ protected:
     BarButton mAllWordRtl;
     std::unique_ptr<BarButton> mShrink;
     std::unique_ptr<BarButton> mMagnify;
-    std::unique_ptr<GameButton> mCounter;
+    BarCounter mCounterParts;
+    GameButton* mCounter = nullptr;  // owned by mCounterParts
     int mSlowState = 0;
-    CFont mCounterFont;
     bool mSoundAvailable = false;
     std::string mCounterText;
 

@@ -2,12 +2,10 @@
 
 #include "foundation/AppGlobals.h"
 #include "foundation/LanguageModule.h"
-#include "foundation/ResourceLanguage.h"
 #include "platform/framework/WinApp.h"
 #include "platform/resource/Resources.h"
 #include "screens/BarMessages.h"
 #include "shell/ColorScheme.h"
-#include "ui/FontManager.h"
 
 #include <cstdio>
 #include <utility>
@@ -49,24 +47,14 @@ VideoCtl::VideoCtl()
     mCounterWidth = mLayoutCounterWidth;
 }
 
-VideoCtl::~VideoCtl()
-{
-    if (FontManager* fonts = GetFontManager(); fonts && mCounterFont.m_hObject)
-        fonts->DeleteFont(&mCounterFont);
-}
+VideoCtl::~VideoCtl() = default;
 
 BOOL VideoCtl::CreateCtl(CWnd* owner, POINT point)
 {
     if (!Create(owner, 2, false))
         return FALSE;
     mButtonBackgroundIndex = GetSchemeGreyIndex();
-    if (QvColorScheme* scheme = SchemeInUse()) {
-        mSchemeColours[0] = scheme->GetColor(3);
-        mSchemeColours[1] = scheme->GetColor(2);
-    }
-    if (FontManager* fonts = GetFontManager())
-        fonts->CreateDisplayFont(GetResourceLayoutInfo().Int(ResourceLayoutInfo::kCounterFontHeight), 400,
-                                 mCounterFont);
+    mCounterParts.Prepare(SchemeInUse());
     MakeButtons(owner);
     MakeCounter(owner);
     mRowWidth = ButtonWidth(mCur) + ButtonWidth(mNext) + ButtonWidth(mAll) + 2 * mGap;
@@ -143,17 +131,7 @@ void VideoCtl::MakeButtons(CWnd* owner)
 
 void VideoCtl::MakeCounter(CWnd* owner)
 {
-    mCounter = std::make_unique<GameButton>();
-    CFont* font = mCounterFont.m_hObject ? &mCounterFont : nullptr;
-    mCounter->CreateCaptioned(this, owner, kCounterCaption, 0, ID_GOTO_SEGMENT, GetSchemePalette(), font, font, 0);
-    mCounter->SetGradientSteps(2);
-    mCounter->SetBevelColorA(mSchemeColours[0]);
-    mCounter->SetBevelColorB(mSchemeColours[1]);
-    if (QvColorScheme* scheme = SchemeInUse())
-        mCounter->SetFaceColors(scheme->GetColor(0), scheme->GetColor(0));
-    mCounter->SetTextPos2(-1, -1);
-    mCounter->SetTextPos(-1, 2);
-    mCounter->SetTipIds(kCounterTip, kCounterTip, false);
+    mCounter = mCounterParts.Create(this, owner, kCounterCaption, kCounterTip, true);
 }
 
 std::array<BarButton*, 6> VideoCtl::VideoButtons() { return {&mPrev, &mCur, &mCurStill, &mNext, &mAll, &mAllRtl}; }
@@ -256,11 +234,7 @@ void VideoCtl::SetCounterText(int wordOffset, int segment)
     char text[64] = {};
     std::snprintf(text, sizeof(text), format, segment + 1, wordOffset + 1);
     mCounterText = text;
-    if (!mCounter)
-        return;
-    mCounter->SetCaptionText(text, mCounterFont.m_hObject ? &mCounterFont : nullptr);
-    mCounter->Invalidate(FALSE);
-    mCounter->UpdateWindow();
+    mCounterParts.ShowText(text);
 }
 
 void VideoCtl::PressPrevVideoBtn()

@@ -11,6 +11,7 @@
 
 #include "platform/font/CFont.h"
 #include "screens/BarButtons.h"
+#include "screens/BarCounter.h"
 #include "screens/ControlsWindow.h"
 #include "ui/controls/GradientBoxBtn.h"
 
@@ -109,11 +110,10 @@ protected:
     BarButton mAll;
     BarButton mAllRtl;
     int mLayoutCounterWidth = 0;
-    COLORREF mSchemeColours[2] = {0, 0};
-    CFont mCounterFont;
     int mMargin = 3;
     int mMediaMode = -1;
-    std::unique_ptr<GameButton> mCounter;
+    BarCounter mCounterParts;
+    GameButton* mCounter = nullptr;  // owned by mCounterParts
     std::unique_ptr<BarButton> mShrink;
     std::unique_ptr<BarButton> mMagnify;
     int mRowStart = 0;
