@@ -2,6 +2,7 @@
 // reported to the main window with the button's corner, the Apply button and the slow toggle.
 #include "BarTestSupport.h"
 
+#include "screens/SharedBars.h"
 #include "screens/SliderPalettes.h"
 
 namespace {
@@ -125,6 +126,35 @@ TEST_F(PaletteTest, TheWordSpacingRunsFromOneAtTheTopTo100AtTheBottomAndApplyHid
     p.GetButton()->Click();
     platform::PumpMessages();
     EXPECT_FALSE(Visible(p));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaletteTest, TheFramesBarsStartHiddenAndTheSlowPaletteTogglesAtTheSlowFactor)
+{
+    std::unique_ptr<SharedBars> bars = MakeSharedBars();
+    ASSERT_TRUE(bars->Create(main.get(), GetColorScheme()));
+    for (CWnd* bar : {bars->VideoBar(), bars->StoryBar(), bars->BookmarkBar(), bars->PlainBar(),
+                      bars->SlowSoundPalette(), bars->WordSpacingPalette()})
+        EXPECT_FALSE(Visible(*bar));
+    EXPECT_EQ(bars->BookmarkBar()->GetParent(), bars->StoryBar());
+    EXPECT_EQ(RectIn(*bars->StoryBar()).top, 70);
+
+    auto* slowPalette = dynamic_cast<SlowSoundCtl*>(bars->SlowSoundPalette());
+    ASSERT_NE(slowPalette, nullptr);
+    const RECT before = RectIn(*slowPalette);
+    bars->ToggleSlowSoundPalette(-40);
+    EXPECT_TRUE(Visible(*slowPalette));
+    EXPECT_EQ(slowPalette->GetSlider()->GetValue(), 60);
+    EXPECT_EQ(RectIn(*slowPalette).left, before.left);
+    bars->ToggleSlowSoundPalette(-40);
+    EXPECT_FALSE(Visible(*slowPalette));
+    bars->ToggleWordSpacingPalette();
+    EXPECT_TRUE(Visible(*bars->WordSpacingPalette()));
+    bars->ToggleWordSpacingPalette();
+    EXPECT_FALSE(Visible(*bars->WordSpacingPalette()));
 }
 
 }  // namespace
