@@ -17,6 +17,7 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/memory/MemoryClipboard.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
 #include "platform/window/Paint.h"
@@ -285,6 +286,12 @@ TEST_F(InputServicesTest, TheKeyboardShowsOnceItsTargetIsVisible)
     EXPECT_FALSE(keyboard.IsWindowVisible());
     platform::AdvanceTime(200);
     EXPECT_TRUE(keyboard.IsWindowVisible());
+    // Fitted on the first showing: the tabs hold the whole keyboard page.
+    RECT tabs;
+    RECT page;
+    keyboard.GetTabControl()->GetWindowRect(&tabs);
+    keyboard.GetDisplay().GetWindowRect(&page);
+    EXPECT_GE(tabs.right - tabs.left, page.right - page.left);
     HideKeyboardFor(target);
     EXPECT_TRUE(keyboard.IsWindowVisible());
     platform::AdvanceTime(250);
@@ -422,6 +429,88 @@ TEST_F(InputServicesTest, AnEditControlTypesWithTheKeyboardLayout)
     EXPECT_EQ(GetFloatingKeyboard()->GetReferenceCount(), 2);
     edit.reset();
     EXPECT_EQ(GetFloatingKeyboard()->GetReferenceCount(), 1);
+}
+
+TEST_F(InputServicesTest, AnEditControlCyclesAccentsWithTheLanguagesTable)
+{
+    Start();
+    RecordingWnd* owner = Top("owner", RECT{0, 0, 400, 100});
+    edit = std::make_unique<UnicodeEdit>();
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, RECT{10, 10, 310, 34}, owner, 70));
+    edit->SetText(u"le");
+    edit->SendMessage(WM_KEYDOWN, VK_END, 1);
+    platform::SetKeyState(VK_CONTROL, true);
+    const auto text = [this] {
+        UnicodeString out;
+        edit->GetText(out);
+        return TextOf(out);
+    };
+    edit->SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(text(), u"l\u00e8");
+    edit->SendMessage(WM_KEYDOWN, VK_UP, 1);
+    EXPECT_EQ(text(), u"l\u00e9");
+    edit->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(text(), u"l\u00e8");
+    platform::SetKeyState(VK_CONTROL, false);
+}
+
+TEST_F(InputServicesTest, ChoosingInTheComboTellsTheAttachedEditsOnce)
+{
+    KeyMapPS& keyboard = Start();
+    RecordingWnd* edit1 = Top("edit1", RECT{0, 0, 50, 20});
+    RecordingWnd* edit2 = Top("edit2", RECT{0, 0, 50, 20});
+    edit1->watched = {WM_KEYBOARD_CHANGED};
+    edit2->watched = {WM_KEYBOARD_CHANGED};
+    AttachEditToKeyboard(edit1);
+    AttachEditToKeyboard(edit1);
+    AttachEditToKeyboard(edit2);
+    keyboard.GetDisplay().SelectKeyboardByName("Greek");
+    keyboard.GetDisplay().SelectKeyboardByName("Greek");
+    keyboard.GetDisplay().SelectKeyboardByName("no such keyboard");  // the first entry
+    EXPECT_EQ(Of(WM_KEYBOARD_CHANGED),
+              (std::vector<std::string>{"edit1:1", "edit2:1", "edit1:0", "edit2:0", "edit1:1", "edit2:1"}));
+    EXPECT_EQ(keyboard.GetDisplay().GetCurrentKeyboard()->GetName(), "US - International");
+    EXPECT_EQ(keyboard.GetShownKind(), 1);
+    keyboard.GetDisplay().SelectKeyboardByName("Greek");
+    EXPECT_EQ(keyboard.GetShownKind(), -1);
+    EXPECT_EQ(GetAccentCycleTable()->GetLanguage(), 12);
+    DetachEditFromKeyboard(edit1);
+    DetachEditFromKeyboard(edit1);
+    DetachEditFromKeyboard(edit2);
+}
+
+TEST_F(InputServicesTest, ThePreferencesPageTypesACodeAndSetsTheDefaultLatinKeyboard)
+{
+    KeyMapPS& keyboard = Start();
+    ASSERT_TRUE(keyboard.SetActivePage(1));
+    KeyMapPreferences& preferences = keyboard.GetPreferences();
+    ASSERT_NE(preferences.m_hWnd, nullptr);
+    EXPECT_EQ(preferences.GetDlgItemTextString(IDC_INTERFACE_KEYBOARD), "US - International");
+    EXPECT_EQ(preferences.IsDlgButtonChecked(IDC_USE_DEFAULT_LATIN), 1u);
+
+    RecordingWnd* target = Top("target", RECT{0, 0, 100, 30});
+    target->watched = {WM_CHAR};
+    keyboard.SetTarget(target->m_hWnd);
+    preferences.SetDlgItemText(IDC_CHARACTER_CODE, "e9");
+    preferences.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TYPE_CODE_BUTTON, BN_CLICKED), 0);
+    EXPECT_EQ(Of(WM_CHAR), (std::vector<std::string>{"target:0"}));
+    preferences.SetDlgItemText(IDC_CHARACTER_CODE, "10000");  // low 16 bits 0: nothing
+    preferences.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TYPE_CODE_BUTTON, BN_CLICKED), 0);
+    EXPECT_EQ(Of(WM_CHAR).size(), 1u);
+
+    auto* latin = dynamic_cast<CComboBox*>(preferences.GetDlgItem(IDC_DEFAULT_LATIN_COMBO));
+    ASSERT_NE(latin, nullptr);
+    latin->SetCurSel(latin->FindStringExact(-1, "Spanish"));
+    preferences.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DEFAULT_LATIN_COMBO, CBN_SELCHANGE), 0);
+    EXPECT_EQ(keyboard.GetDefaultLatinName(), "Spanish");
+    int language = 0;
+    EXPECT_TRUE(GetDefaultLatinKeyboard(&language));
+    EXPECT_EQ(language, 2);
+    preferences.CheckDlgButton(IDC_USE_DEFAULT_LATIN, 0);
+    preferences.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USE_DEFAULT_LATIN, BN_CLICKED), 0);
+    EXPECT_FALSE(GetDefaultLatinKeyboard(&language));
+    EXPECT_FALSE(latin->IsWindowEnabled());
+    EXPECT_FALSE(GetKeyboardArray()->IsDefaultLatinInForce());
 }
 
 // ---- The dictionary server ----
