@@ -1,0 +1,160 @@
+// The list manager: a hidden child window of the main frame, named "ListManager", that owns the
+// learner's use of named check-word and note lists for the open title. Each kind keeps exactly one
+// list named "DEFAULT" and exactly one current list; whenever the current list of a kind or its
+// contents change, the frame is sent that kind's change message (1399 check-words, 1400 notes).
+// Every change of a list is told to that kind's list time log.
+//
+// The frame calls the direct operations; the list chooser and the list dialogs send the window
+// messages below, all synchronously. A list operation first sets the kind in use (0 check-words,
+// 2 notes, -1 none). Item numbers that the title document refuses (not a word, beyond its items)
+// are dropped from a check-word list the first time a query meets them; no title-document
+// exception leaves a handler. UI thread only.
+#pragma once
+
+#include "learner/ListTimeLog.h"
+#include "learner/UserListInfo.h"
+#include "platform/window/Wnd.h"
+#include "shell/ListService.h"
+#include "ui/ListBoxExtractTools.h"
+#include "ui/UnicodeListBox.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class LearnerProfile;
+class ListFile;
+class QVDoc;
+class WORDLIST;
+
+// The record through which list boxes pull their rows: texts[0] the check-word entry text,
+// texts[2] the note entry text; texts[1] is not touched here.
+using ListItemQuery = CheckwordRowQuery;
+
+// Sent to the frame.
+constexpr UINT WM_CHECKWORD_LIST_CHANGED = 1399;
+constexpr UINT WM_NOTE_LIST_CHANGED = 1400;
+constexpr UINT WM_GOTO_ITEM = 1313;
+constexpr UINT WM_LIST_EXPORTING = 1407;
+constexpr UINT ID_PRINT_CHECKWORD_LIST = 35064;
+constexpr UINT ID_PRINT_NOTE_LIST = 35065;
+
+// Handled by the manager (WM_NEXT_CHECKWORD and WM_LIST_GOTO_ITEM come from ui/).
+constexpr UINT WM_SELECT_LIST = 1279;
+constexpr UINT WM_LIST_NAME_EXISTS = 1280;
+constexpr UINT WM_DELETE_LIST = 1226;
+constexpr UINT WM_NEW_LIST = 1342;
+constexpr UINT WM_RENAME_LIST = 1343;
+constexpr UINT WM_CLEAR_LIST = 1344;
+constexpr UINT WM_DELETE_CURRENT_LIST = 1345;
+constexpr UINT WM_PRINT_LIST_REQUEST = 1346;
+constexpr UINT WM_IMPORT_LIST = 1348;
+constexpr UINT WM_EXPORT_LIST = 1349;
+constexpr UINT WM_COPY_LIST = 35033;
+constexpr UINT ID_NEW_LIST_FROM_SEGMENTS = 1474;
+constexpr UINT ID_NEW_LIST_FROM_CATEGORIES = 1475;
+constexpr UINT ID_LIST_HELP = 57670;
+constexpr UINT kListHelpTopic = 560;
+
+class ListManager : public CWnd, public ListService {
+public:
+    static constexpr int kNoKind = -1;
+    static constexpr int kCheckwords = 0;
+    static constexpr int kNotes = 2;
+
+    // Creates the hidden window under `frame`; the list file and the profile's item lists are
+    // taken when it is created. None of the three is owned.
+    ListManager(CWnd* frame, QVDoc* doc, LearnerProfile* profile);
+    ~ListManager() override;
+
+    void SetTargetWindow(HWND webClient) override { mWebClient = webClient; }
+    // Makes both list time logs anew: 0 local, 1 web offline, 2 web online.
+    void SetSyncMode(int mode) override;
+    int GetSyncMode() const { return mSyncMode; }
+
+    // ---- current lists ----
+    // Both collections get their single DEFAULT and single current list.
+    void RefreshCurrentLists() override;
+    std::string GetCurrentListName() const override;
+    UserListInfo* GetCurrentCheckwordList() const { return mCurrentCheckwordList; }
+    UserListInfo* GetCurrentNoteList() const { return mCurrentNoteList; }
+    // Sets the kind in use: 0 check-words, 2 notes (anything else: none).
+    void UseKind(int kind);
+    int GetKind() const { return mKind; }
+
+    // ---- item queries ----
+    // 1 with the next entry in `query`, 0 at the end of the list.
+    int GetNextCheckword(WPARAM wParam, ListItemQuery* query) override;
+    int GetNextNote(WPARAM wParam, ListItemQuery* query) override;
+
+    // ---- handlers (also reached by message) ----
+    int SelectList(UserListInfo* list);
+    int ListNameExists(std::string_view name);
+    int GotoListItem(int n);
+    int NewList();
+    int RenameList();
+    int CopyList();
+    int ClearList();
+    int DeleteCurrentList(bool ask);
+    int DeleteList(UserListInfo* list);
+    int PrintListRequest();
+
+    // The names of the collection in use into the learner's preference file.
+    void SaveListNames();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg LRESULT OnNextCheckword(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnListGotoItem(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSelectList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnListNameExists(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeleteList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNewList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRenameList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCopyList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClearList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeleteCurrentList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPrintListRequest(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnListHelp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The single DEFAULT and single current list of the collection in use; answers the current.
+    UserListInfo* EnsureDefaultAndCurrent();
+    // True when the title document calls `item` a word; refused numbers are not words.
+    bool IsWordItem(int32_t item);
+    void TellFrameChanged();
+    ListTimeLog* LogInUse() const;
+    // A message box of a list operation, parented to the open chooser.
+    int ListMessageBox(UINT textId, UINT type);
+    int Confirm(UINT textId);
+    // Runs the name dialog (caption string `captionId`); a new descriptor of the kind in use
+    // (value 1, current title, the learner as owner), or null when cancelled or the name is taken.
+    std::unique_ptr<UserListInfo> AskNewListName(UINT captionId);
+    // The descriptor takes the current mark and the first display mark only.
+    static void MarkCurrent(UserListInfo& list);
+    // Removes and deletes `list` from the collection in use.
+    void RemoveFromLists(UserListInfo* list);
+
+    CWnd* mFrame;
+    QVDoc* mDoc;
+    LearnerProfile* mProfile;
+    std::unique_ptr<ListFile> mListFile;
+    WORDLIST* mCheckwordItems = nullptr;
+    WORDLIST* mNoteItems = nullptr;
+    int mKind = kNoKind;
+    WORDLIST* mItems = nullptr;
+    UserListCollection* mLists = nullptr;
+    UserListInfo* mCurrentList = nullptr;
+    UserListInfo* mCurrentCheckwordList = nullptr;
+    UserListInfo* mCurrentNoteList = nullptr;
+    UINT mChangedMessage = WM_CHECKWORD_LIST_CHANGED;
+    CWnd* mChooser = nullptr;
+    std::unique_ptr<ListTimeLog> mNoteLog;
+    std::unique_ptr<ListTimeLog> mCheckwordLog;
+    int mSyncMode = 0;
+    HWND mWebClient{};
+    uint8_t mInteractive = 1;
+    int32_t mRunningIndex = 0;
+};

@@ -1,0 +1,392 @@
+// The list manager on a writer-made title and the learner's real tables: the single DEFAULT and
+// current list of each kind, selecting lists, the item walks that shed non-words, going to an item,
+// the name check, and emptying and deleting lists, with a small frame that records what it is told.
+#include "LearnerTestSupport.h"
+
+#include "tests/QVData/ConversionListEnvironment.h"
+#include "tests/QVData/QVDataTestUtil.h"
+#include "tests/support/RecordingWnd.h"
+
+#include "QVData/QVDoc.h"
+#include "foundation/WORDLIST.h"
+#include "learner/LearnerProfile.h"
+#include "learner/ListManager.h"
+#include "learner/ListNameDlg.h"
+#include "platform/controls/UserInput.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Resources.h"
+#include "platform/shell/ShellService.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/window/WndClass.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Items: 0 a, 1 sp, 2 b, 3 sp, 4 c, 5 d, 6 ".", 7 sp, 8 e, 9 f, 10 "."
+const char kTitle[] = R"DESC(
+version 3
+language "French"
+target "English"
+segment "one"
+word "a" meaning "A"
+space
+word "b" meaning "B"
+space
+word "c" meaning "C"
+word "d" meaning "D"
+punct "."
+space
+segment "two"
+word "e" meaning "E"
+word "f" meaning "F"
+punct "."
+)DESC";
+
+const char kFactory[] = "[DEFAULT]\r\nTitleFontSize=14\r\n";
+
+std::vector<int> Items(WORDLIST* list)
+{
+    std::vector<int> out;
+    for (int32_t* item = list->Get('F'); item; item = list->Get('N'))
+        out.push_back(*item);
+    return out;
+}
+
+void Fill(WORDLIST* list, const std::vector<int>& items)
+{
+    list->DeleteAll();
+    for (int item : items)
+        list->Append(new int32_t(item));
+}
+
+// "name" with "*" after the current list, in collection order.
+std::vector<std::string> Names(UserListCollection& lists)
+{
+    std::vector<std::string> out;
+    for (UserListInfo* list = lists.Get('F'); list; list = lists.Get('N'))
+        out.push_back(list->mName + (list->mCurrent ? "*" : ""));
+    return out;
+}
+
+void SetLists(UserListCollection& lists, const std::vector<std::string>& names, char kind)
+{
+    lists.DeleteAll();
+    for (const std::string& entry : names) {
+        const bool current = entry.back() == '*';
+        const std::string name = current ? entry.substr(0, entry.size() - 1) : entry;
+        auto* list = lists.Append(new UserListInfo(name, "T1", 1, "Anna", kind));
+        list->mCurrent = current ? 1 : 0;
+    }
+}
+
+// The name dialog's answer: the name typed, then OK.
+std::vector<platform::DialogStep> TypeName(const std::string& name)
+{
+    return {[name](CDialog& d) { platform::TypeText(d, ListNameDlg::kNameEdit, name); },
+            [](CDialog& d) { platform::ClickDialogButton(d, IDOK); }};
+}
+
+std::u16string Units(const UnicodeString& s) { return std::u16string(s.GetData(), s.GetLength()); }
+
+class ListManagerTest : public learner_test::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        mModule = LoadLibrary(ENGRES_PATH);
+        ASSERT_NE(mModule, HMODULE());
+        AfxSetResourceHandle(mModule);
+        fs::create_directories(mFolder / "CfgData/Default");
+        mFolder.Write("CfgData/DefPref.ini", kFactory);
+        SetCurrentTitleCode("T1");
+        mDoc.Open(mTitles.WriteTitle("T1.QV6", kTitle));
+        mProfile = std::make_unique<LearnerProfile>("Anna");
+        ASSERT_TRUE(mProfile->Open("Anna", "T1", mPrefs));
+        mFrame.watched = {WM_CHECKWORD_LIST_CHANGED, WM_NOTE_LIST_CHANGED, WM_GOTO_ITEM, WM_LIST_EXPORTING, WM_COMMAND};
+        mFrame.answers[WM_GOTO_ITEM] = 7;
+        ASSERT_TRUE(
+            mFrame.CreateEx(0, AfxRegisterWndClass(0), "Frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 200), HWND(), 0));
+        mManager = std::make_unique<ListManager>(&mFrame, &mDoc, mProfile.get());
+        ASSERT_TRUE(mManager->GetSafeHwnd());
+        mManager->SetSyncMode(0);
+        mManager->RefreshCurrentLists();
+    }
+    void TearDown() override
+    {
+        mManager.reset();
+        mFrame.DestroyWindow();
+        mProfile.reset();
+        SetCurrentTitleCode("");
+        AfxSetResourceHandle(HINSTANCE());
+        if (mModule)
+            FreeLibrary(mModule);
+        ProgramFolderTest::TearDown();
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessage(mManager->GetSafeHwnd(), message, wParam, lParam);
+    }
+    WORDLIST* Checkwords() { return mProfile->GetItems(LearnerProfile::kCheckwordItems); }
+    UserListInfo* Find(UserListCollection& lists, const std::string& name)
+    {
+        for (UserListInfo* list = lists.Get('F'); list; list = lists.Get('N'))
+            if (list->mName == name)
+                return list;
+        return nullptr;
+    }
+
+    HMODULE mModule{};
+    qvdata_test::TempFolder mTitles;
+    QVDoc mDoc;
+    LearnerPreferences mPrefs;
+    std::unique_ptr<LearnerProfile> mProfile;
+    testsupport::RecordingWnd mFrame;
+    std::unique_ptr<ListManager> mManager;
+};
+
+struct OrderCase {
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+
+TEST_F(ListManagerTest, EachKindKeepsOneDefaultAndOneCurrentList)
+{
+    const std::vector<OrderCase> cases = {
+        {{"default", "Lists", "DEFAULT*", "Default*"}, {"default*", "Lists"}},
+        {{"DEFAULT", "A*", "B*"}, {"DEFAULT*", "A", "B"}},
+        {{"A", "B*"}, {"A", "B*", "DEFAULT"}},
+        {{}, {"DEFAULT*"}},
+    };
+    for (const OrderCase& c : cases) {
+        for (char kind : {'c', 'n'}) {
+            UserListCollection& lists = kind == 'c' ? mProfile->GetCheckwordLists() : mProfile->GetNoteLists();
+            SetLists(lists, c.before, kind);
+            mManager->RefreshCurrentLists();
+            EXPECT_EQ(Names(lists), c.after) << kind << " from " << c.before.size() << " lists";
+        }
+    }
+    UserListInfo* added = Find(mProfile->GetNoteLists(), "DEFAULT");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->mOwner, "DEFAULT");
+    EXPECT_EQ(added->mKind, 'n');
+    EXPECT_EQ(added->mValue, 1);
+    EXPECT_EQ(added->mTitleCode, "T1");
+}
+
+TEST_F(ListManagerTest, SelectingAListSavesTheOldLoadsTheNewAndTellsTheFrame)
+{
+    SetLists(mProfile->GetCheckwordLists(), {"DEFAULT*", "Verbs"}, 'c');
+    mManager->RefreshCurrentLists();
+    mManager->UseKind(ListManager::kCheckwords);
+    Fill(Checkwords(), {0, 2});
+
+    EXPECT_EQ(Send(WM_SELECT_LIST, 0, reinterpret_cast<LPARAM>(mManager->GetCurrentCheckwordList())), 1);
+    EXPECT_TRUE(mFrame.Messages().empty()) << "selecting the current list changes nothing";
+
+    UserListInfo* verbs = Find(mProfile->GetCheckwordLists(), "Verbs");
+    EXPECT_EQ(Send(WM_SELECT_LIST, 3, reinterpret_cast<LPARAM>(verbs)), 1);
+    EXPECT_EQ(mFrame.Messages(), (std::vector<UINT>{WM_CHECKWORD_LIST_CHANGED}));
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs*"}));
+    EXPECT_TRUE(Checkwords()->IsEmpty());
+    EXPECT_EQ(mManager->GetCurrentListName(), "Verbs");
+
+    Send(WM_SELECT_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "DEFAULT")));
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{0, 2})) << "the DEFAULT items came back from the table";
+}
+
+TEST_F(ListManagerTest, CheckwordWalkShedsNonWordsAndCountsOnlyEntriesGiven)
+{
+    mManager->UseKind(ListManager::kCheckwords);
+    Fill(Checkwords(), {5, 6, 9, 40});
+    ListItemQuery query;
+    query.itemNumber = -1;
+    std::vector<std::pair<int, int>> rows;
+    std::vector<std::u16string> texts;
+    while (Send(WM_NEXT_CHECKWORD, 1, reinterpret_cast<LPARAM>(&query)) == 1) {
+        rows.emplace_back(query.itemNumber, query.rowCounter);
+        texts.push_back(Units(query.texts[0]));
+    }
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{5, 0}, {9, 1}}));
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{5, 9})) << "punctuation and a number past the title go";
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].substr(0, 1), u"[");
+
+    ListItemQuery bare;
+    bare.itemNumber = -1;
+    ASSERT_EQ(mManager->GetNextCheckword(0, &bare), 1);
+    EXPECT_EQ(Units(bare.texts[0]), texts[0].substr(texts[0].find(u'\t') + 1)) << "wParam 0 drops the position";
+}
+
+TEST_F(ListManagerTest, EmptyListsAndNoKindAnswerZero)
+{
+    ListItemQuery query;
+    query.itemNumber = -1;
+    EXPECT_EQ(Send(WM_NEXT_CHECKWORD, 1, reinterpret_cast<LPARAM>(&query)), 0) << "no kind in use";
+    mManager->UseKind(ListManager::kCheckwords);
+    Checkwords()->DeleteAll();
+    EXPECT_EQ(Send(WM_NEXT_CHECKWORD, 1, reinterpret_cast<LPARAM>(&query)), 0);
+    EXPECT_EQ(query.itemNumber, -1);
+}
+
+TEST_F(ListManagerTest, GotoItemSendsTheNthItemToTheFrame)
+{
+    EXPECT_EQ(Send(WM_LIST_GOTO_ITEM, 0), 0) << "no item list in use";
+    mManager->UseKind(ListManager::kCheckwords);
+    Fill(Checkwords(), {2, 4, 8});
+    EXPECT_EQ(Send(WM_LIST_GOTO_ITEM, 0), 7);
+    EXPECT_EQ(Send(WM_LIST_GOTO_ITEM, 2), 7);
+    EXPECT_EQ(Send(WM_LIST_GOTO_ITEM, 3), 0) << "n equal to the length";
+    ASSERT_EQ(mFrame.Received().size(), 2u);
+    EXPECT_EQ(mFrame.Received()[0].wParam, 2u);
+    EXPECT_EQ(mFrame.Received()[1].wParam, 8u);
+}
+
+TEST_F(ListManagerTest, NameCheckIgnoresCaseButNotTitleOrLearner)
+{
+    UserListCollection& lists = mProfile->GetCheckwordLists();
+    SetLists(lists, {"Verbs*"}, 'c');
+    lists.Append(new UserListInfo("Other", "T2", 1, "Anna", 'c'));
+    lists.Append(new UserListInfo("Hers", "T1", 1, "Berta", 'c'));
+    lists.Append(new UserListInfo("Shared", "t1", 1, "default", 'c'));
+    mManager->UseKind(ListManager::kCheckwords);
+    const std::vector<std::pair<const char*, LRESULT>> cases = {{"verbs", 1}, {"VERBS", 1},  {"Other", 0},
+                                                                {"Hers", 0},  {"SHARED", 1}, {"Nouns", 0}};
+    for (const auto& [name, taken] : cases)
+        EXPECT_EQ(Send(WM_LIST_NAME_EXISTS, 0, reinterpret_cast<LPARAM>(name)), taken) << name;
+}
+
+TEST_F(ListManagerTest, DeletingTheCurrentListMakesDefaultCurrentWithItsItems)
+{
+    SetLists(mProfile->GetCheckwordLists(), {"DEFAULT*", "Verbs"}, 'c');
+    mManager->RefreshCurrentLists();
+    mManager->UseKind(ListManager::kCheckwords);
+    Fill(Checkwords(), {0, 4});
+    Send(WM_SELECT_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "Verbs")));
+    Fill(Checkwords(), {9});
+    platform::MessageBoxScript::AddAnswer(IDOK);
+
+    EXPECT_EQ(Send(WM_DELETE_CURRENT_LIST, 1), 1);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT*"}));
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{0, 4}));
+    EXPECT_EQ(mFrame.Messages(), (std::vector<UINT>{WM_CHECKWORD_LIST_CHANGED, WM_CHECKWORD_LIST_CHANGED}));
+    ASSERT_EQ(Shown().size(), 1u);
+}
+
+TEST_F(ListManagerTest, DefaultCannotBeDeletedAndCancelKeepsTheList)
+{
+    SetLists(mProfile->GetCheckwordLists(), {"DEFAULT*", "Verbs"}, 'c');
+    mManager->RefreshCurrentLists();
+    mManager->UseKind(ListManager::kCheckwords);
+    EXPECT_EQ(Send(WM_DELETE_CURRENT_LIST, 1), 1);
+    EXPECT_EQ(Send(WM_DELETE_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "DEFAULT"))), 1);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0].text, "The DEFAULT list cannot be deleted.");
+    EXPECT_EQ(Shown()[1].text, Shown()[0].text);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT*", "Verbs"}));
+
+    Send(WM_SELECT_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "Verbs")));
+    platform::MessageBoxScript::AddAnswer(IDCANCEL);
+    EXPECT_EQ(Send(WM_DELETE_CURRENT_LIST, 1), 0);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs*"}));
+}
+
+TEST_F(ListManagerTest, DeletingAnotherListKeepsTheCurrentOne)
+{
+    SetLists(mProfile->GetCheckwordLists(), {"DEFAULT", "Verbs*", "Nouns"}, 'c');
+    mManager->RefreshCurrentLists();
+    mManager->UseKind(ListManager::kCheckwords);
+    EXPECT_EQ(Send(WM_DELETE_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "Nouns"))), 1);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs*"}));
+    EXPECT_EQ(mFrame.Messages(), (std::vector<UINT>{WM_CHECKWORD_LIST_CHANGED}));
+}
+
+TEST_F(ListManagerTest, ClearingEmptiesTheCurrentListAfterConfirmation)
+{
+    mManager->UseKind(ListManager::kCheckwords);
+    Fill(Checkwords(), {0, 2});
+    platform::MessageBoxScript::AddAnswer(IDCANCEL);
+    EXPECT_EQ(Send(WM_CLEAR_LIST), 0);
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{0, 2}));
+    platform::MessageBoxScript::AddAnswer(IDOK);
+    EXPECT_EQ(Send(WM_CLEAR_LIST), 1);
+    EXPECT_TRUE(Checkwords()->IsEmpty());
+    EXPECT_EQ(mFrame.Messages(), (std::vector<UINT>{WM_CHECKWORD_LIST_CHANGED}));
+}
+
+TEST_F(ListManagerTest, PrintRequestAndHelpTakeTheFrameAndTheHelpPath)
+{
+    mManager->UseKind(ListManager::kNotes);
+    Send(WM_PRINT_LIST_REQUEST);
+    mManager->UseKind(ListManager::kCheckwords);
+    Send(WM_PRINT_LIST_REQUEST);
+    ASSERT_EQ(mFrame.Received().size(), 2u);
+    EXPECT_EQ(mFrame.Received()[0].wParam, ID_PRINT_NOTE_LIST);
+    EXPECT_EQ(mFrame.Received()[1].wParam, ID_PRINT_CHECKWORD_LIST);
+
+    platform::ClearHelpCalls();
+    Send(WM_COMMAND, ID_LIST_HELP);
+    ASSERT_EQ(platform::HelpCalls().size(), 1u);
+    EXPECT_EQ(platform::HelpCalls()[0].command, static_cast<UINT>(HELP_CONTEXT));
+    EXPECT_EQ(platform::HelpCalls()[0].data, 560u);
+}
+
+TEST_F(ListManagerTest, NewRenameAndCopyAskForAFreeName)
+{
+    SetLists(mProfile->GetCheckwordLists(), {"DEFAULT*"}, 'c');
+    mManager->RefreshCurrentLists();
+    mManager->UseKind(ListManager::kCheckwords);
+    Fill(Checkwords(), {0, 4});
+
+    platform::DialogScript::AddAnswer(IDCANCEL);
+    EXPECT_EQ(Send(WM_NEW_LIST), 0);
+    platform::DialogScript::Add(TypeName("Verbs"));
+    EXPECT_EQ(Send(WM_NEW_LIST), 1);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs*"}));
+    EXPECT_TRUE(Checkwords()->IsEmpty());
+    Fill(Checkwords(), {8});
+
+    platform::DialogScript::Add(TypeName("VERBS"));
+    EXPECT_EQ(Send(WM_COPY_LIST), 0) << "a taken name";
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, "A list of that name exists already. Please choose another name.");
+
+    platform::DialogScript::Add(TypeName("Copy"));
+    EXPECT_EQ(Send(WM_COPY_LIST), 1);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs", "Copy*"}));
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{8}));
+
+    platform::DialogScript::Add(TypeName("Nouns"));
+    EXPECT_EQ(Send(WM_RENAME_LIST), 1);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs", "Nouns*"}));
+
+    Send(WM_SELECT_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "DEFAULT")));
+    platform::DialogScript::Add(TypeName("Renamed"));
+    EXPECT_EQ(Send(WM_RENAME_LIST), 1);
+    EXPECT_EQ(Names(mProfile->GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Verbs", "Nouns", "Renamed*"}))
+        << "DEFAULT stays, empty";
+    Send(WM_SELECT_LIST, 0, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "Verbs")));
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{8})) << "the copy's source kept its items";
+}
+
+TEST_F(ListManagerTest, NameDialogTakesAtMostTwentyCharactersAndChecksWhenAsked)
+{
+    mFrame.answers[WM_LIST_NAME_EXISTS] = 1;
+    ListNameDlg checked(&mFrame, "Caption", "Prompt", "", 1);
+    platform::DialogScript::Add(TypeName("Taken"));
+    EXPECT_EQ(checked.DoModal(), IDCANCEL) << "a taken name stays open until the script ends";
+    EXPECT_FALSE(platform::MessageBoxScript::Beeps().empty());
+
+    ListNameDlg unchecked(&mFrame, "Caption", "Prompt", "", 0);
+    platform::DialogScript::Add(TypeName("abcdefghijklmnopqrstuvwxyz"));
+    EXPECT_EQ(unchecked.DoModal(), IDOK);
+    EXPECT_EQ(unchecked.GetName(), "abcdefghijklmnopqrst");
+}
+
+}  // namespace
