@@ -12,6 +12,7 @@
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "learner/ListNameDlg.h"
+#include "learner/SegmentRangeDlg.h"
 #include "platform/controls/UserInput.h"
 #include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
@@ -387,6 +388,43 @@ TEST_F(ListManagerTest, NameDialogTakesAtMostTwentyCharactersAndChecksWhenAsked)
     platform::DialogScript::Add(TypeName("abcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(unchecked.DoModal(), IDOK);
     EXPECT_EQ(unchecked.GetName(), "abcdefghijklmnopqrst");
+}
+
+TEST_F(ListManagerTest, SegmentRangeIsCorrectedWithBeepsAndAWrongOrderStaysOpen)
+{
+    platform::MessageBoxScript::ClearRecord();
+    std::string first;
+    std::string last;
+    SegmentRangeDlg corrected(mManager.get());
+    platform::DialogScript::Add({[](CDialog& d) { platform::TypeText(d, SegmentRangeDlg::kFirstEdit, "0"); },
+                                 [](CDialog& d) { platform::TypeText(d, SegmentRangeDlg::kLastEdit, "12"); },
+                                 [](CDialog& d) { platform::ClickDialogButton(d, IDOK); },
+                                 [&](CDialog& d) {
+                                     first = d.GetDlgItemTextString(SegmentRangeDlg::kFirstEdit);
+                                     last = d.GetDlgItemTextString(SegmentRangeDlg::kLastEdit);
+                                 }});
+    EXPECT_EQ(corrected.DoModal(10), IDCANCEL);
+    EXPECT_EQ(first, "1");
+    EXPECT_EQ(last, "10");
+    EXPECT_EQ(platform::MessageBoxScript::Beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION, MB_ICONEXCLAMATION}));
+
+    platform::MessageBoxScript::ClearRecord();
+    SegmentRangeDlg reversed(mManager.get());
+    platform::DialogScript::Add({[](CDialog& d) { platform::TypeText(d, SegmentRangeDlg::kFirstEdit, "5"); },
+                                 [](CDialog& d) { platform::TypeText(d, SegmentRangeDlg::kLastEdit, "3"); },
+                                 [](CDialog& d) { platform::ClickDialogButton(d, IDOK); }});
+    EXPECT_EQ(reversed.DoModal(10), IDCANCEL) << "stays open";
+    EXPECT_EQ(platform::MessageBoxScript::Beeps().size(), 1u);
+
+    SegmentRangeDlg good(mManager.get());
+    platform::DialogScript::Add(
+        {[](CDialog& d) { platform::TypeText(d, SegmentRangeDlg::kFirstEdit, "2"); },
+         [](CDialog& d) { platform::TypeText(d, SegmentRangeDlg::kNameEdit, "abcdefghijklmnopqrstuvwxyz"); },
+         [](CDialog& d) { platform::ClickDialogButton(d, IDOK); }});
+    EXPECT_EQ(good.DoModal(10), IDOK);
+    EXPECT_EQ(good.GetFirstSegment(), 2);
+    EXPECT_EQ(good.GetLastSegment(), 10);
+    EXPECT_EQ(good.GetName(), "abcdefghijklmnopqrst") << "the name field takes at most 20 characters";
 }
 
 }  // namespace
