@@ -1,0 +1,269 @@
+// The graphs window on the virtual clock: the three-step sequences with 400 ms from a playback's
+// end to the next start, a compare button while the host is busy, the compare buttons without a
+// take, a listening aid made once, range reports passed to the host, and the layouts of modes 0,
+// 1 and 3 rendered to PNG.
+#include "platform/font/fake/FakeFontProvider.h"
+#include "platform/fs/Paths.h"
+#include "platform/gdi/Snapshot.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
+#include "platform/window/WndClass.h"
+#include "sound/SegmentPlayer.h"
+#include "sound/analysis/SpeechAnalysis.h"
+#include "sound/graphs/GraphMessages.h"
+#include "sound/graphs/GraphWindowCtrl.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tools/bitmaps/BmpWriter.h"
+#include "ui/bitmap/Image.h"
+
+#include "SoundTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class FakeHost : public GraphHost {
+public:
+    bool IsBusy() override { return busy; }
+    void PlayNativeRecording() override { played.push_back("native"); }
+    void PlayLearnerRecording() override { played.push_back("learner"); }
+    void PlayRole(int role) override { played.push_back("role " + std::to_string(role)); }
+    void OnGraphOptions() override { played.push_back("options"); }
+    void StopSound() override {}
+    SoundObjects& GetSoundObjects() override { return objects; }
+    CWnd* GetHostWindow() override { return window; }
+
+    bool busy = false;
+    std::vector<std::string> played;
+    SoundObjects objects;
+    CWnd* window = nullptr;
+};
+
+// Writes the program folder's button pictures the graphs window loads.
+void WriteButtonBitmaps(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / "KestrelBitmaps");
+    std::vector<bmpwriter::Colour> colours(16);
+    colours[1] = {90, 90, 200};
+    colours[15] = {255, 0, 255};
+    for (const char* name : {"ID_BTN_SndPal_Compare_RES", "ID_BTN_SndPal_Compare_SEL", "ID_BTN_SndPal_Compare_DIS",
+                             "ID_BTN_SMALL_HELP_RES", "ID_BTN_SMALL_HELP_SEL", "ID_BTN_SndPal_GraphOpt_RES",
+                             "ID_BTN_SndPal_GraphOpt_SEL", "ID_BTN_SndPal_GraphOpt_DIS"}) {
+        bmpwriter::Picture p(20, 14, 8, colours, [](int, int) { return 1u; });
+        bmpwriter::WriteFile(folder / (std::string("KestrelBitmaps/") + name + ".BMP"), bmpwriter::Encode(p));
+    }
+}
+
+class GraphWindowTest : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Image::ResetSharedState();
+        fonts.AddFace("Arial");
+        platform::SetFontProvider(&fonts);
+        platform::SetProgramFolder(folder.Path());
+        WriteButtonBitmaps(folder.Path());
+        frame = Top("frame", RECT{0, 0, 700, 400});
+        hostWindow = Child("host", frame, RECT{0, 0, 700, 400});
+        hostWindow->watched = {WM_GRAPH_RANGE_SELECTED};
+        host.window = hostWindow;
+        auto& o = host.objects;
+        o.native = std::make_unique<SoundPalette>(hostWindow, 1);
+        o.learner = std::make_unique<SoundPalette>(hostWindow, 2);
+        for (size_t k = 0; k < 4; ++k) {
+            o.nativeSide[k] = std::make_unique<SoundPalette>(hostWindow, int(9 + k));
+            o.learnerSide[k] = std::make_unique<SoundPalette>(hostWindow, int(5 + k));
+        }
+        o.native->SetWave(Speech(180));
+        o.nativeAnalysis = std::make_unique<SpeechAnalysis>(o.native->GetWave());
+        graphs = std::make_unique<CGraphWindowCtrl>();
+        graphs->SetHost(&host);
+        ASSERT_TRUE(graphs->CreateEx(WS_EX_TRANSPARENT, AfxRegisterWndClass(0), "GraphWindowCtrl",
+                                     WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 300}, hostWindow->m_hWnd, 0));
+        LOGFONT lf;
+        lf.lfHeight = -12;
+        SetLogFontFace(lf, "Arial");
+        graphs->SetFonts(lf);
+        graphs->SendMessage(WM_GRAPH_CREATE_PANES, 0, static_cast<LPARAM>(frame->m_hWnd.id));
+    }
+    void TearDown() override
+    {
+        graphs.reset();
+        host.objects = SoundObjects{};
+        platform::SetProgramFolder("");
+        platform::SetFontProvider(nullptr);
+        Image::ResetSharedState();
+        WindowTest::TearDown();
+    }
+    static std::unique_ptr<CWave> Speech(double hz)
+    {
+        auto w = soundtest::Wave16(soundtest::Concat(soundtest::Sine(hz, 9000, 22050, 8820),
+                                                     soundtest::Noise(3000, 4410)),
+                                   22050);
+        w->SetStartMark(0);
+        w->SetEndMark(w->GetSampleCount() - 1);
+        return w;
+    }
+    void GiveLearnerTake()
+    {
+        host.objects.learner->SetWave(Speech(220));
+        host.objects.learnerAnalysis = std::make_unique<SpeechAnalysis>(host.objects.learner->GetWave());
+    }
+    void Command(UINT id) { graphs->SendMessage(WM_COMMAND, id, 0); }
+
+    FakeFontProvider fonts;
+    testsupport::TempFolder folder;
+    windowtest::RecordingWnd* frame = nullptr;
+    windowtest::RecordingWnd* hostWindow = nullptr;
+    FakeHost host;
+    std::unique_ptr<CGraphWindowCtrl> graphs;
+};
+
+TEST_F(GraphWindowTest, EachSequencePlaysNativeLearnerNativeWith400msAfterEachEnd)
+{
+    GiveLearnerTake();
+    const struct {
+        UINT command;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {205, {"native", "learner", "native"}},
+        {5785, {"role 9", "role 5", "role 9"}},
+        {5787, {"role 11", "role 7", "role 11"}},
+        {5807, {"role 10", "role 6", "role 10"}},
+    };
+    for (const auto& c : cases) {
+        host.played.clear();
+        Command(c.command);
+        platform::AdvanceTime(10);
+        for (size_t step = 0; step < 3; ++step) {
+            ASSERT_EQ(host.played.size(), step + 1) << c.command;
+            EXPECT_EQ(host.played.back(), c.steps[step]) << c.command << " step " << step;
+            graphs->OnPlaybackDone();
+            platform::AdvanceTime(399);
+            EXPECT_EQ(host.played.size(), step + 1) << c.command;
+            platform::AdvanceTime(1);
+        }
+        EXPECT_EQ(host.played.size(), 3u) << c.command;
+        EXPECT_FALSE(graphs->IsSequenceRunning());
+    }
+}
+
+TEST_F(GraphWindowTest, ACompareButtonWhileBusyStartsNothingAndBusyAtAStepEndsTheSequence)
+{
+    GiveLearnerTake();
+    host.busy = true;
+    Command(205);
+    platform::AdvanceTime(1000);
+    EXPECT_TRUE(host.played.empty());
+
+    host.busy = false;
+    Command(205);
+    platform::AdvanceTime(10);
+    graphs->OnPlaybackDone();
+    host.busy = true;  // the learner started something elsewhere
+    platform::AdvanceTime(400);
+    host.busy = false;
+    platform::AdvanceTime(1000);
+    EXPECT_EQ(host.played, std::vector<std::string>{"native"});
+    EXPECT_FALSE(graphs->IsSequenceRunning());
+}
+
+TEST_F(GraphWindowTest, WithoutATakeTheCompareButtonsAreHiddenAfterEveryPlayback)
+{
+    graphs->SetCompareButtonsState(0);
+    graphs->OnPlaybackDone();
+    for (int k : {0, 1, 2, 3, 5})
+        EXPECT_EQ(graphs->GetButton(k)->GetState(), 4) << k;
+    GiveLearnerTake();
+    graphs->OnPlaybackDone();
+    for (int k : {0, 1, 2, 3, 5})
+        EXPECT_EQ(graphs->GetButton(k)->GetState(), 0) << k;
+}
+
+TEST_F(GraphWindowTest, AListeningAidIsMadeOnceAndAMissingAnalysisEndsTheSequence)
+{
+    Command(5792);
+    ASSERT_EQ(host.played, std::vector<std::string>{"role 9"});
+    const CWave* tone = host.objects.nativeSide[0]->GetWave();
+    ASSERT_NE(tone, nullptr);
+    Command(5792);
+    EXPECT_EQ(host.objects.nativeSide[0]->GetWave(), tone);
+    EXPECT_EQ(graphs->GetPlayingPane(), graphs->PaneById(2));
+
+    host.played.clear();
+    Command(5785);
+    platform::AdvanceTime(10);  // native tone
+    graphs->OnPlaybackDone();
+    platform::AdvanceTime(400);  // no learner analysis: the sequence ends
+    graphs->OnPlaybackDone();
+    platform::AdvanceTime(1000);
+    EXPECT_EQ(host.played, std::vector<std::string>{"role 9"});
+}
+
+TEST_F(GraphWindowTest, ARangeInAPaneMakesItThePlayingPaneAndGoesToTheHost)
+{
+    float range[2] = {0.2f, 0.4f};
+    hostWindow->answers[WM_GRAPH_RANGE_SELECTED] = 1;
+    EXPECT_EQ(graphs->SendMessage(WM_GRAPH_RANGE_SELECTED, 8, reinterpret_cast<LPARAM>(range)), 1);
+    EXPECT_EQ(graphs->GetPlayingPane(), graphs->PaneById(8));
+    EXPECT_EQ(Of(WM_GRAPH_RANGE_SELECTED), std::vector<std::string>{"host:8"});
+    graphs->SendMessage(WM_GRAPH_RANGE_SELECTED, 4, reinterpret_cast<LPARAM>(range));
+    EXPECT_EQ(graphs->GetPlayingPane(), graphs->PaneById(8));
+}
+
+// A picture of a window and its visible children, for a person to look at.
+void WriteTreePng(CWnd* root, const std::string& path)
+{
+    RECT rootRect;
+    root->GetWindowRect(&rootRect);
+    CClientDC screen(root);
+    CDC canvas;
+    canvas.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, rootRect.right - rootRect.left, rootRect.bottom - rootRect.top);
+    CBitmap* previous = canvas.SelectObject(&bitmap);
+    const std::function<void(CWnd*)> draw = [&](CWnd* w) {
+        if (!w->IsWindowVisible())
+            return;
+        w->UpdateWindow();
+        RECT r;
+        w->GetWindowRect(&r);
+        CClientDC dc(w);
+        canvas.BitBlt(r.left - rootRect.left, r.top - rootRect.top, r.right - r.left, r.bottom - r.top, &dc, 0, 0,
+                      SRCCOPY);
+        for (CWnd* child = w->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+            draw(child);
+    };
+    draw(root);
+    EXPECT_TRUE(platform::gdi::WriteDcPng(canvas.GetSafeHdc(), path));
+    canvas.SelectObject(previous);
+}
+
+TEST_F(GraphWindowTest, ModesZeroOneAndThreeRenderTheirPanes)
+{
+    GiveLearnerTake();
+    const std::filesystem::path out = std::filesystem::path(MT_BINARY_DIR) / "tests" / "sound";
+    std::filesystem::create_directories(out);
+    for (int mode : {0, 1, 3}) {
+        graphs->SetMode(mode);
+        RECT r{0, 0, 600, 300};
+        graphs->SendMessage(WM_GRAPH_SET_RECT, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_TRUE(graphs->IsWindowVisible());
+        const bool pitchShown = graphs->PaneById(3)->IsWindowVisible();
+        const bool fricativesShown = graphs->PaneById(7)->IsWindowVisible();
+        EXPECT_EQ(pitchShown, mode != 3) << mode;
+        EXPECT_EQ(fricativesShown, mode != 1) << mode;
+        EXPECT_EQ(graphs->PaneById(0)->IsWindowVisible(), mode == 0) << mode;
+        EXPECT_TRUE(graphs->PaneById(mode == 3 ? 7 : 3)->HasData()) << mode;
+        WriteTreePng(graphs.get(), (out / ("graphs_mode" + std::to_string(mode) + ".png")).string());
+    }
+    graphs->SetMode(-1);
+    graphs->Layout();
+    EXPECT_FALSE(graphs->IsWindowVisible());
+}
+
+}  // namespace
