@@ -70,10 +70,9 @@ void CompareMeter::SetColorScheme(int buttonBackground, CWnd* soundWindow)
     const int background = mButtonBackground == kNoScheme ? kDefaultButtonBackground : mButtonBackground;
     mCompareButton = std::make_unique<CPictBtn>();
     mCompareButton->Create("CompareMeterCompareBtn", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, this, soundWindow, 0);
-    mCompareButton->LoadBitmaps("KestrelBitmaps\\ID_BTN_SndPal_Compare_RES.BMP",
-                                "KestrelBitmaps\\ID_BTN_SndPal_Compare_SEL.BMP", "",
-                                "KestrelBitmaps\\ID_BTN_SndPal_Compare_DIS.BMP", "", "", kBitmapBackgroundIndex,
-                                background);
+    mCompareButton->LoadBitmaps(
+        "KestrelBitmaps\\ID_BTN_SndPal_Compare_RES.BMP", "KestrelBitmaps\\ID_BTN_SndPal_Compare_SEL.BMP", "",
+        "KestrelBitmaps\\ID_BTN_SndPal_Compare_DIS.BMP", "", "", kBitmapBackgroundIndex, background);
     mCompareButton->SetTipIds(IDS_COMPARE_TIP, IDS_COMPARE_TIP, true);
     mCompareButton->SetClickMessages(0, ID_COMPARE_PLAY, 0);
     mCompareButton->SetTipWindowHandle(mNotify);
@@ -155,8 +154,7 @@ void CompareMeter::RebuildGauge()
 
     CPen arcPen(PS_SOLID, 2, kBlack);
     CPen* previousPen = dc->SelectObject(&arcPen);
-    const POINT controls[4] = {
-        {l + 2, b}, {l + 2, t - mArcLift - 15}, {r, t - mArcLift - 15}, {r, b}};
+    const POINT controls[4] = {{l + 2, b}, {l + 2, t - mArcLift - 15}, {r, t - mArcLift - 15}, {r, b}};
     mArc.Compute(controls);
     mArc.Draw(dc);
 

@@ -13,9 +13,8 @@ constexpr double kTolerance = 1e-7;
 
 double Factorial(int n)
 {
-    static constexpr double kTable[] = {1.0,       1.0,        2.0,         6.0,          24.0,
-                                        120.0,     720.0,      5040.0,      40320.0,      362880.0,
-                                        3628800.0, 39916800.0, 479001600.0, 6227020800.0};
+    static constexpr double kTable[] = {1.0,    1.0,     2.0,      6.0,       24.0,       120.0,       720.0,
+                                        5040.0, 40320.0, 362880.0, 3628800.0, 39916800.0, 479001600.0, 6227020800.0};
     if (n < 2)
         return 1.0;
     if (n <= 13)

@@ -3,13 +3,13 @@
 
 #include "platform/windef.h"
 
-constexpr UINT ID_CLOSE_HINT = 5750;             // command: the mouse moved over a sound part
-constexpr UINT WM_GRAPH_RANGE_SELECTED = 5751;   // wParam pane id, lParam two floats (fractions)
+constexpr UINT ID_CLOSE_HINT = 5750;            // command: the mouse moved over a sound part
+constexpr UINT WM_GRAPH_RANGE_SELECTED = 5751;  // wParam pane id, lParam two floats (fractions)
 constexpr UINT WM_GRAPH_CLEAR_PANES = 5776;
 constexpr UINT WM_GRAPH_SHOW_MODE = 5777;
-constexpr UINT WM_GRAPH_SET_RECT = 5778;         // lParam rectangle
-constexpr UINT WM_GRAPH_CREATE_PANES = 5781;     // wParam 0 normal font, lParam notify window
-constexpr UINT WM_METER_SET_COLORS = 5802;       // wParam colour A, lParam colour B
+constexpr UINT WM_GRAPH_SET_RECT = 5778;      // lParam rectangle
+constexpr UINT WM_GRAPH_CREATE_PANES = 5781;  // wParam 0 normal font, lParam notify window
+constexpr UINT WM_METER_SET_COLORS = 5802;    // wParam colour A, lParam colour B
 
 // Compare buttons and graph commands.
 constexpr UINT ID_COMPARE_PLAY = 205;

@@ -89,12 +89,32 @@ void GraphPane::ShowNewSource()
     UpdateWindow();
 }
 
-void GraphPane::ForgetSource()
+bool GraphPane::DropNullSource(const void* source)
 {
+    if (source)
+        return false;
+    if (mSourceKey != 0) {
+        mSourceKey = 0;
+        Clear();
+    }
+    return true;
+}
+
+void GraphPane::ClearWith(const std::function<void()>& emptyData, bool rebuild)
+{
+    if (!HasData())
+        return;
     mDirty = true;
     mSourceKey = 0;
     mFirstMark = mLastMark = -1;
     mSampleCount = -1.0f;
+    emptyData();
+    if (rebuild)
+        RebuildBitmap();
+    if (!m_hWnd)
+        return;
+    Invalidate(TRUE);
+    UpdateWindow();
 }
 
 COLORREF GraphPane::LineColor(int lastColouredId) const
@@ -297,13 +317,8 @@ void DataGraphPane::SetKind(int kind)
 void DataGraphPane::ShowAnalysis(SpeechAnalysis* analysis, int kind)
 {
     SetKind(kind);
-    if (!analysis) {
-        if (mSourceKey != 0) {
-            mSourceKey = 0;
-            Clear();
-        }
+    if (DropNullSource(analysis))
         return;
-    }
     if (GraphSeries* series = Series())
         series->Load(GraphSource{analysis, nullptr});
     TakeSource(analysis->GetSampleCount(), analysis->GetFirstSample(), analysis->GetLastSample());
@@ -312,14 +327,7 @@ void DataGraphPane::ShowAnalysis(SpeechAnalysis* analysis, int kind)
 
 void DataGraphPane::Clear()
 {
-    if (!HasData())
-        return;
-    ForgetSource();
-    mColumns.clear();
-    if (!m_hWnd)
-        return;
-    Invalidate(TRUE);
-    UpdateWindow();
+    ClearWith([this] { mColumns.clear(); }, false);
 }
 
 int DataGraphPane::GetScaleHeight() const
@@ -365,13 +373,8 @@ EnergyDisplayWindow::EnergyDisplayWindow(CWnd* owner, int paneId) : GraphPane(ow
 
 void EnergyDisplayWindow::SetWave(CWave* wave)
 {
-    if (!wave) {
-        if (mSourceKey != 0) {
-            mSourceKey = 0;
-            Clear();
-        }
+    if (DropNullSource(wave))
         return;
-    }
     wave->ToSigned();
     mSeries.Load(GraphSource{nullptr, wave});
     TakeSource(wave->GetSampleCount(), wave->GetStartMark(), wave->GetEndMark());
@@ -380,16 +383,12 @@ void EnergyDisplayWindow::SetWave(CWave* wave)
 
 void EnergyDisplayWindow::Clear()
 {
-    if (!HasData())
-        return;
-    ForgetSource();
-    mColumns.clear();
-    mSeries.Reset();
-    RebuildBitmap();
-    if (!m_hWnd)
-        return;
-    Invalidate(TRUE);
-    UpdateWindow();
+    ClearWith(
+        [this] {
+            mColumns.clear();
+            mSeries.Reset();
+        },
+        true);
 }
 
 int EnergyDisplayWindow::GetScaleHeight() const
@@ -436,13 +435,8 @@ VowelGraphPane::VowelGraphPane(CWnd* owner, int paneId) : GraphPane(owner, paneI
 
 void VowelGraphPane::ShowAnalysis(SpeechAnalysis* analysis)
 {
-    if (!analysis) {
-        if (mSourceKey != 0) {
-            mSourceKey = 0;
-            Clear();
-        }
+    if (DropNullSource(analysis))
         return;
-    }
     mSeries.Load(GraphSource{analysis, nullptr});
     TakeSource(analysis->GetSampleCount(), analysis->GetFirstSample(), analysis->GetLastSample());
     ShowNewSource();
@@ -450,16 +444,12 @@ void VowelGraphPane::ShowAnalysis(SpeechAnalysis* analysis)
 
 void VowelGraphPane::Clear()
 {
-    if (!HasData())
-        return;
-    ForgetSource();
-    mRecords.clear();
-    mSeries.Reset();
-    RebuildBitmap();
-    if (!m_hWnd)
-        return;
-    Invalidate(TRUE);
-    UpdateWindow();
+    ClearWith(
+        [this] {
+            mRecords.clear();
+            mSeries.Reset();
+        },
+        true);
 }
 
 int VowelGraphPane::GetScaleHeight() const

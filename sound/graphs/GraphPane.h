@@ -16,6 +16,7 @@
 #include "sound/graphs/ColorSeries.h"
 #include "sound/graphs/GraphSeries.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,7 +58,10 @@ protected:
     // The source's range and length; the caller loads the series first.
     void TakeSource(int sampleCount, int firstMark, int lastMark);
     void ShowNewSource();
-    void ForgetSource();
+    // A null source clears a pane that shows one; true when the source was null.
+    bool DropNullSource(const void* source);
+    // Forgets the source and empties the data (the picture rebuilt when asked), when there is any.
+    void ClearWith(const std::function<void()>& emptyData, bool rebuild);
     // The line colour of the pane id: even native, odd learner, black beyond `lastColouredId`.
     COLORREF LineColor(int lastColouredId) const;
 

@@ -38,12 +38,12 @@ struct Step {
     UINT command;
 };
 constexpr Step kSteps[] = {
-    {120, 121, CGraphWindowCtrl::kPlayNativeRecording}, {121, 122, CGraphWindowCtrl::kPlayLearnerRecording},
-    {122, 0, CGraphWindowCtrl::kPlayNativeRecording},   {110, 111, CGraphWindowCtrl::kPlayNativePitch},
-    {111, 112, CGraphWindowCtrl::kPlayLearnerPitch},    {112, 0, CGraphWindowCtrl::kPlayNativePitch},
+    {120, 121, CGraphWindowCtrl::kPlayNativeRecording},  {121, 122, CGraphWindowCtrl::kPlayLearnerRecording},
+    {122, 0, CGraphWindowCtrl::kPlayNativeRecording},    {110, 111, CGraphWindowCtrl::kPlayNativePitch},
+    {111, 112, CGraphWindowCtrl::kPlayLearnerPitch},     {112, 0, CGraphWindowCtrl::kPlayNativePitch},
     {116, 117, CGraphWindowCtrl::kPlayNativeFricatives}, {117, 118, CGraphWindowCtrl::kPlayLearnerFricatives},
-    {118, 0, CGraphWindowCtrl::kPlayNativeFricatives},  {113, 114, CGraphWindowCtrl::kPlayNativeVowels},
-    {114, 115, CGraphWindowCtrl::kPlayLearnerVowels},   {115, 0, CGraphWindowCtrl::kPlayNativeVowels},
+    {118, 0, CGraphWindowCtrl::kPlayNativeFricatives},   {113, 114, CGraphWindowCtrl::kPlayNativeVowels},
+    {114, 115, CGraphWindowCtrl::kPlayLearnerVowels},    {115, 0, CGraphWindowCtrl::kPlayNativeVowels},
 };
 
 UINT_PTR FirstTimerOf(UINT command)
@@ -83,10 +83,7 @@ END_MESSAGE_MAP()
 
 CGraphWindowCtrl::CGraphWindowCtrl() = default;
 
-CGraphWindowCtrl::~CGraphWindowCtrl()
-{
-    DestroyWindow();
-}
+CGraphWindowCtrl::~CGraphWindowCtrl() { DestroyWindow(); }
 
 BOOL CGraphWindowCtrl::DestroyWindow()
 {
@@ -173,8 +170,7 @@ void CGraphWindowCtrl::CreateButtons()
 {
     const auto compareBitmaps = [](CPictBtn& b) {
         b.LoadBitmaps("KestrelBitmaps\\ID_BTN_SndPal_Compare_RES.BMP", "KestrelBitmaps\\ID_BTN_SndPal_Compare_SEL.BMP",
-                      "", "KestrelBitmaps\\ID_BTN_SndPal_Compare_DIS.BMP", "", "", kBackgroundIndex,
-                      kButtonBackground);
+                      "", "KestrelBitmaps\\ID_BTN_SndPal_Compare_DIS.BMP", "", "", kBackgroundIndex, kButtonBackground);
         b.SetTipIds(IDS_COMPARE_TIP, IDS_COMPARE_TIP, true);
     };
     const UINT compareCommands[4] = {kCompareRecording, kComparePitch, kCompareFricatives, kCompareVowels};
@@ -357,12 +353,11 @@ void CGraphWindowCtrl::LayoutOneGraph(int width, int height, UINT compareCommand
     native->MoveWindow(x0 + 4, a + 24, width - 8 - (x0 + 4), 2 * a + 12 - (a + 24));
     for (int k = 0; k < 4; ++k)
         mButtons[static_cast<size_t>(k)]->ShowWindow(SW_HIDE);
-    for (GraphPane* pane : {static_cast<GraphPane*>(mNativeWave.get()), static_cast<GraphPane*>(mLearnerWave.get()),
-                            static_cast<GraphPane*>(mNativePitch.get()), static_cast<GraphPane*>(mLearnerPitch.get()),
-                            static_cast<GraphPane*>(mNativeFricatives.get()),
-                            static_cast<GraphPane*>(mLearnerFricatives.get()),
-                            static_cast<GraphPane*>(mNativeVowels.get()),
-                            static_cast<GraphPane*>(mLearnerVowels.get())})
+    for (GraphPane* pane :
+         {static_cast<GraphPane*>(mNativeWave.get()), static_cast<GraphPane*>(mLearnerWave.get()),
+          static_cast<GraphPane*>(mNativePitch.get()), static_cast<GraphPane*>(mLearnerPitch.get()),
+          static_cast<GraphPane*>(mNativeFricatives.get()), static_cast<GraphPane*>(mLearnerFricatives.get()),
+          static_cast<GraphPane*>(mNativeVowels.get()), static_cast<GraphPane*>(mLearnerVowels.get())})
         ShowPane(pane, pane == learner || pane == native);
     Invalidate(TRUE);
 }

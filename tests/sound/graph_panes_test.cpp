@@ -13,9 +13,9 @@
 #include "sound/graphs/GraphPane.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"
-#include "tools/bitmaps/BmpWriter.h"
 #include "ui/bitmap/Image.h"
 
+#include "GraphTestSupport.h"
 #include "SoundTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +56,7 @@ protected:
         fonts.AddFace("Arial");
         platform::SetFontProvider(&fonts);
         platform::SetProgramFolder(folder.Path());
-        std::filesystem::create_directories(folder / "KestrelBitmaps");
-        std::vector<bmpwriter::Colour> colours(16);
-        colours[15] = {255, 0, 255};
-        for (const char* suffix : {"RES", "SEL", "DIS"}) {
-            bmpwriter::Picture p(20, 12, 8, colours, [](int, int) { return 1u; });
-            bmpwriter::WriteFile(folder / (std::string("KestrelBitmaps/ID_BTN_SndPal_Compare_") + suffix + ".BMP"),
-                                 bmpwriter::Encode(p));
-        }
+        soundtest::WriteGraphButtonBitmaps(folder.Path());
         frame = Top("frame", RECT{0, 0, 400, 300});
         frame->watched = {WM_COMMAND};
     }
@@ -148,11 +141,11 @@ TEST_F(MeterTest, FontFittingShrinksInStepsOfTwoAndStopsAtTheSmallestHeight)
         std::string text;
         LONG fitted;
     } cases[] = {
-        {20, "ABCDEFGH", 14},     // 22 -> 14: 8 letters of 7 pixels = 56 < 66
-        {-20, "ABCDEFGH", -14},   // a character height shrinks toward zero as well
+        {20, "ABCDEFGH", 14},    // 22 -> 14: 8 letters of 7 pixels = 56 < 66
+        {-20, "ABCDEFGH", -14},  // a character height shrinks toward zero as well
         {20, std::string(200, 'W'), CompareMeter::kSmallestTextHeight},
         {-20, std::string(200, 'W'), -CompareMeter::kSmallestTextHeight},
-        {10, "A", 12},            // fits at once: bold, 2 higher
+        {10, "A", 12},  // fits at once: bold, 2 higher
     };
     for (const auto& c : cases) {
         CompareMeter& m = Make();
@@ -172,6 +165,7 @@ TEST_F(MeterTest, HidingTheCompareButtonResetsTheNeedleAndOtherStatesKeepIt)
     RECT r;
     m.GetCompareButton()->GetWindowRect(&r);
     EXPECT_EQ(r.right - r.left, 20);
+    EXPECT_EQ(r.bottom - r.top, 14);
     m.SetScore(70);
     m.SetCompareButtonState(0);
     EXPECT_EQ(m.GetScore(), 70);
@@ -274,12 +268,10 @@ TEST_F(PaneTest, AWaveMarkedWholeReportsPlainPixelFractions)
 
 TEST_F(PaneTest, ANewTakeOfTheSameLengthReplacesTheOldGraph)
 {
-    auto quiet = soundtest::Wave16(soundtest::Concat(soundtest::Sine(300, 2000, 22050, 2000),
-                                                     std::vector<int16_t>(2000, 0)),
-                                   22050);
-    auto loud = soundtest::Wave16(soundtest::Concat(std::vector<int16_t>(2000, 0),
-                                                    soundtest::Sine(300, 2000, 22050, 2000)),
-                                  22050);
+    auto quiet = soundtest::Wave16(
+        soundtest::Concat(soundtest::Sine(300, 2000, 22050, 2000), std::vector<int16_t>(2000, 0)), 22050);
+    auto loud = soundtest::Wave16(
+        soundtest::Concat(std::vector<int16_t>(2000, 0), soundtest::Sine(300, 2000, 22050, 2000)), 22050);
     for (auto* w : {quiet.get(), loud.get()}) {
         w->SetStartMark(0);
         w->SetEndMark(3999);

@@ -14,9 +14,9 @@
 #include "sound/graphs/GraphWindowCtrl.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"
-#include "tools/bitmaps/BmpWriter.h"
 #include "ui/bitmap/Image.h"
 
+#include "GraphTestSupport.h"
 #include "SoundTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -42,21 +42,6 @@ public:
     CWnd* window = nullptr;
 };
 
-// Writes the program folder's button pictures the graphs window loads.
-void WriteButtonBitmaps(const std::filesystem::path& folder)
-{
-    std::filesystem::create_directories(folder / "KestrelBitmaps");
-    std::vector<bmpwriter::Colour> colours(16);
-    colours[1] = {90, 90, 200};
-    colours[15] = {255, 0, 255};
-    for (const char* name : {"ID_BTN_SndPal_Compare_RES", "ID_BTN_SndPal_Compare_SEL", "ID_BTN_SndPal_Compare_DIS",
-                             "ID_BTN_SMALL_HELP_RES", "ID_BTN_SMALL_HELP_SEL", "ID_BTN_SndPal_GraphOpt_RES",
-                             "ID_BTN_SndPal_GraphOpt_SEL", "ID_BTN_SndPal_GraphOpt_DIS"}) {
-        bmpwriter::Picture p(20, 14, 8, colours, [](int, int) { return 1u; });
-        bmpwriter::WriteFile(folder / (std::string("KestrelBitmaps/") + name + ".BMP"), bmpwriter::Encode(p));
-    }
-}
-
 class GraphWindowTest : public windowtest::WindowTest {
 protected:
     void SetUp() override
@@ -66,7 +51,7 @@ protected:
         fonts.AddFace("Arial");
         platform::SetFontProvider(&fonts);
         platform::SetProgramFolder(folder.Path());
-        WriteButtonBitmaps(folder.Path());
+        soundtest::WriteGraphButtonBitmaps(folder.Path());
         frame = Top("frame", RECT{0, 0, 700, 400});
         hostWindow = Child("host", frame, RECT{0, 0, 700, 400});
         hostWindow->watched = {WM_GRAPH_RANGE_SELECTED};
@@ -101,9 +86,8 @@ protected:
     }
     static std::unique_ptr<CWave> Speech(double hz)
     {
-        auto w = soundtest::Wave16(soundtest::Concat(soundtest::Sine(hz, 9000, 22050, 8820),
-                                                     soundtest::Noise(3000, 4410)),
-                                   22050);
+        auto w = soundtest::Wave16(
+            soundtest::Concat(soundtest::Sine(hz, 9000, 22050, 8820), soundtest::Noise(3000, 4410)), 22050);
         w->SetStartMark(0);
         w->SetEndMark(w->GetSampleCount() - 1);
         return w;
@@ -177,11 +161,11 @@ TEST_F(GraphWindowTest, WithoutATakeTheCompareButtonsAreHiddenAfterEveryPlayback
     graphs->SetCompareButtonsState(0);
     graphs->OnPlaybackDone();
     for (int k : {0, 1, 2, 3, 5})
-        EXPECT_EQ(graphs->GetButton(k)->GetState(), 4) << k;
+        EXPECT_FALSE(graphs->GetButton(k)->IsWindowVisible()) << k;
     GiveLearnerTake();
     graphs->OnPlaybackDone();
     for (int k : {0, 1, 2, 3, 5})
-        EXPECT_EQ(graphs->GetButton(k)->GetState(), 0) << k;
+        EXPECT_TRUE(graphs->GetButton(k)->IsWindowVisible()) << k;
 }
 
 TEST_F(GraphWindowTest, AListeningAidIsMadeOnceAndAMissingAnalysisEndsTheSequence)
