@@ -1,8 +1,14 @@
-// The button pictures that the compare meter and the graphs window load, written into a test's
-// program folder: plain 20 x 14 images with palette index 15 for the background.
+// A start for the tests of the compare meter and the graphs window: the window test's clean start,
+// a fixed-advance "Arial", and a program folder holding the button pictures they load (plain
+// 20 x 14 images with palette index 15 for the background).
 #pragma once
 
+#include "platform/font/fake/FakeFontProvider.h"
+#include "platform/fs/Paths.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tools/bitmaps/BmpWriter.h"
+#include "ui/bitmap/Image.h"
 
 #include <filesystem>
 #include <string>
@@ -23,5 +29,28 @@ inline void WriteGraphButtonBitmaps(const std::filesystem::path& folder)
         bmpwriter::WriteFile(folder / (std::string("KestrelBitmaps/") + name + ".BMP"), bmpwriter::Encode(p));
     }
 }
+
+class GraphFixture : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        Image::ResetSharedState();
+        fonts.AddFace("Arial");
+        platform::SetFontProvider(&fonts);
+        platform::SetProgramFolder(folder.Path());
+        WriteGraphButtonBitmaps(folder.Path());
+    }
+    void TearDown() override
+    {
+        platform::SetProgramFolder("");
+        platform::SetFontProvider(nullptr);
+        Image::ResetSharedState();
+        WindowTest::TearDown();
+    }
+
+    FakeFontProvider fonts;
+    testsupport::TempFolder folder;
+};
 
 }  // namespace soundtest

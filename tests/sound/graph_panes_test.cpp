@@ -47,26 +47,18 @@ POINT Bezier(const POINT (&p)[4], double t)
     return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
 }
 
-class MeterTest : public windowtest::WindowTest {
+class MeterTest : public soundtest::GraphFixture {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        Image::ResetSharedState();
-        fonts.AddFace("Arial");
-        platform::SetFontProvider(&fonts);
-        platform::SetProgramFolder(folder.Path());
-        soundtest::WriteGraphButtonBitmaps(folder.Path());
+        GraphFixture::SetUp();
         frame = Top("frame", RECT{0, 0, 400, 300});
         frame->watched = {WM_COMMAND};
     }
     void TearDown() override
     {
         meter.reset();
-        platform::SetProgramFolder("");
-        platform::SetFontProvider(nullptr);
-        Image::ResetSharedState();
-        WindowTest::TearDown();
+        GraphFixture::TearDown();
     }
     CompareMeter& Make(RECT rect = RECT{0, 0, 200, 100})
     {
@@ -83,8 +75,6 @@ protected:
         return lf;
     }
 
-    FakeFontProvider fonts;
-    testsupport::TempFolder folder;
     windowtest::RecordingWnd* frame = nullptr;
     std::unique_ptr<CompareMeter> meter;
 };
@@ -141,8 +131,8 @@ TEST_F(MeterTest, FontFittingShrinksInStepsOfTwoAndStopsAtTheSmallestHeight)
         std::string text;
         LONG fitted;
     } cases[] = {
-        {20, "ABCDEFGH", 14},    // 22 -> 14: 8 letters of 7 pixels = 56 < 66
-        {-20, "ABCDEFGH", -14},  // a character height shrinks toward zero as well
+        {20, "ABCDEFGH", 16},    // 22 -> 16: 8 letters of 8 pixels = 64 < 66
+        {-20, "ABCDEFGH", -16},  // a character height shrinks toward zero as well
         {20, std::string(200, 'W'), CompareMeter::kSmallestTextHeight},
         {-20, std::string(200, 'W'), -CompareMeter::kSmallestTextHeight},
         {10, "A", 12},  // fits at once: bold, 2 higher

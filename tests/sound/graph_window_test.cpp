@@ -42,16 +42,11 @@ public:
     CWnd* window = nullptr;
 };
 
-class GraphWindowTest : public windowtest::WindowTest {
+class GraphWindowTest : public soundtest::GraphFixture {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        Image::ResetSharedState();
-        fonts.AddFace("Arial");
-        platform::SetFontProvider(&fonts);
-        platform::SetProgramFolder(folder.Path());
-        soundtest::WriteGraphButtonBitmaps(folder.Path());
+        GraphFixture::SetUp();
         frame = Top("frame", RECT{0, 0, 700, 400});
         hostWindow = Child("host", frame, RECT{0, 0, 700, 400});
         hostWindow->watched = {WM_GRAPH_RANGE_SELECTED};
@@ -79,10 +74,7 @@ protected:
     {
         graphs.reset();
         host.objects = SoundObjects{};
-        platform::SetProgramFolder("");
-        platform::SetFontProvider(nullptr);
-        Image::ResetSharedState();
-        WindowTest::TearDown();
+        GraphFixture::TearDown();
     }
     static std::unique_ptr<CWave> Speech(double hz)
     {
@@ -99,8 +91,6 @@ protected:
     }
     void Command(UINT id) { graphs->SendMessage(WM_COMMAND, id, 0); }
 
-    FakeFontProvider fonts;
-    testsupport::TempFolder folder;
     windowtest::RecordingWnd* frame = nullptr;
     windowtest::RecordingWnd* hostWindow = nullptr;
     FakeHost host;
