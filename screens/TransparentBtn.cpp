@@ -90,7 +90,7 @@ void TransparentBtn::DrawItem(CDC* dc, const RECT& rect, Image* picture, const s
     SetButtonRect(rect);
 
     const CSize extent = dc->GetTextExtent(caption);
-    const bool shifted = extent.cx != 0 || extent.cy != 0;
+    const bool shifted = extent.cx != 0;  // an empty caption still has a height
     const double j = shifted ? static_cast<double>(platform::rand()) / platform::RandMax : 0.0;
     const int pictureWidth = picture ? picture->GetWidth() : 0;
     const int captionWidth = static_cast<int>(extent.cx);
