@@ -114,11 +114,10 @@ struct Scene {
     std::unique_ptr<SpeechAnalysis> learnerAnalysis;
 };
 
-Scene& TheScene()
-{
-    static Scene scene;
-    return scene;
-}
+// Made in main and gone before the window layer's own state is torn down at exit.
+std::unique_ptr<Scene> gScene;
+
+Scene& TheScene() { return *gScene; }
 
 void BM_TakeToScoreAndGraphs(benchmark::State& state)
 {
@@ -185,5 +184,8 @@ BENCHMARK(BM_QPainterDrawing)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return benchratio::RunAndCompare(argc, argv, {{"BM_PaneDrawing", "BM_QPainterDrawing"}});
+    gScene = std::make_unique<Scene>();
+    const int result = benchratio::RunAndCompare(argc, argv, {{"BM_PaneDrawing", "BM_QPainterDrawing"}});
+    gScene.reset();
+    return result;
 }
