@@ -4,6 +4,7 @@
 #include "platform/font/fake/FakeFontProvider.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/PixelBuffer.h"
+#include "platform/gdi/Snapshot.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
@@ -118,6 +119,18 @@ TEST_F(MeterTest, TheNeedleEndsAtTheArcPointOfTheScore)
                 red = red || PixelOf(m.m_hWnd, tip.x + dx, tip.y + dy) == RGB(255, 0, 0);
         EXPECT_TRUE(red) << score;
     }
+    // A picture of the scored meter with its texts, for a person to look at.
+    m.SetLabels("Keep", "trying", "Good", "Excellent", Font(-12));
+    m.SetScore(73);
+    m.MoveWindow(0, 0, 240, 100);
+    m.UpdateWindow();
+    const std::filesystem::path out = std::filesystem::path(MT_BINARY_DIR) / "tests" / "sound";
+    std::filesystem::create_directories(out);
+    EXPECT_TRUE(platform::gdi::WritePng(*platform::WindowPixels(m.m_hWnd), RECT{0, 0, 240, 100},
+                                        (out / "compare_meter.png").string()));
+    m.MoveWindow(0, 0, 200, 100);
+    m.SetScore(100);
+    m.UpdateWindow();
     // The zones: grey left, yellow in the middle, green right.
     EXPECT_EQ(PixelOf(m.m_hWnd, 10, 90), RGB(230, 230, 230));
     EXPECT_EQ(PixelOf(m.m_hWnd, 100, 40), RGB(255, 255, 0));
