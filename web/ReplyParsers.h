@@ -42,6 +42,10 @@ public:
     std::string_view Key() const { return mKey; }
     std::string_view Value() const { return mValue; }
     bool HasNextLine() const { return mHasNext; }
+    // Whether nothing is left at the cursor.
+    bool AtEnd() const { return mRest.empty(); }
+    // Whether the line at the cursor is empty: nothing left, or a line that begins with CR.
+    bool AtEmptyLine() const { return mRest.empty() || mRest.front() == '\r'; }
 
 private:
     std::string_view mRest;

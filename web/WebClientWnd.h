@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+class CTitleListItem;
 class TitleList;
 class UnicodeString;
 class WebClientDialogs;
@@ -105,6 +106,31 @@ public:
     // The logout request when a connection exists; 1.
     LRESULT OnLogout(WPARAM = 0, LPARAM = 0);
 
+    // ---- Title catalogue and title files (WebClientTitles.cpp) ----
+    // Reads the server's catalogue into the title catalog: 200, or 0 after six failed tries (the
+    // catalog then keeps what it had). A first-time learner gets media level 4 and the language
+    // pair of the first title.
+    int LoadTitleCatalog();
+    // Replaces the catalog's titles by the records of a catalogue reply. A record whose title code
+    // could not name a file is dropped, as is a record the text ends in. True.
+    bool ParseAvailableTitles(std::string_view text);
+    // The same reading into any catalog, with no window or connection.
+    static void ReadCatalogue(std::string_view text, TitleList& catalog);
+    // The item whose code the sound, video and list requests name; 1.
+    int SetCurrentTitle(CTitleListItem* item);
+    CTitleListItem* GetCurrentTitle() const { return mCurrentTitle; }
+    // The title file and the other files of the item, stored whole in the item's folder; the
+    // title-file request's status when it failed, else 1 after WM_TITLE_FILES_READY went to the
+    // reply window. A file that cannot be stored throws CFileException.
+    LRESULT OnLoadTitle(WPARAM, LPARAM item);
+    LRESULT OnLoadVideoIndexFile(WPARAM, LPARAM item);
+    LRESULT OnLoadConPracFile(WPARAM, LPARAM item);
+    LRESULT OnLoadStyleFile(WPARAM, LPARAM item);
+    // The words of the catalogue's SOUND, V... and F... values.
+    static void ParseSoundKinds(CTitleListItem& item, std::string_view value);
+    static void ParseVideoKinds(CTitleListItem& item, std::string_view value);
+    static void ParseFileKinds(CTitleListItem& item, std::string_view value);
+
     // ---- Media cache (WebClientMedia.cpp) ----
     // Deletes every file of the TempMedia folder (folders stay); 0.
     int EmptyTempMedia();
@@ -128,6 +154,7 @@ public:
     TitleList* GetTitleCatalog() const { return mCatalog; }
     // The interface language's three-letter code ("Eng").
     std::string GetInterfaceCode() const { return GetInterfaceLanguage().code; }
+    int GetInterfaceLanguageId() const { return GetInterfaceLanguage().id; }
     // The path of the per-user INI file "QVUser.ini" in the program folder.
     std::string UserIniPath() const;
 
@@ -159,6 +186,12 @@ private:
     void ClosePleaseWait();
     int LoginTries(int tries);
     std::string LearnerPath(std::string_view command) const;
+    // Title files: the file of `kind` asked for under `requestKind`, stored as <code>.<kind>.
+    int LoadTitleFile(CTitleListItem& item, std::string_view requestKind, std::string_view kind);
+    void StoreReplyBody(const CTitleListItem& item, std::string_view kind);
+    static void ApplyCatalogueLine(CTitleListItem& item, std::string_view key, std::string_view value);
+    static void AddCatalogueItem(TitleList& catalog, CTitleListItem* item);
+    void SetUpFirstTimeUser();
 
     // User classes.
     CodeNameList mAllClasses;
@@ -182,6 +215,7 @@ private:
     HWND mSoundWindow;
     HWND mAuxWindow;
     TitleList* mCatalog = nullptr;
+    CTitleListItem* mCurrentTitle = nullptr;
     int mFixedBodyLength = 0;
 
     // The Internet session (settings and proxy) and the connection (server and credentials).
