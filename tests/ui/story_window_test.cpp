@@ -761,4 +761,21 @@ TEST_F(StoryServerTest, TheMeaningsShowOneALine)
     EXPECT_EQ(dialog.GetWordScript(), 1u);
 }
 
+TEST_F(StoryWindowTest, TheMeaningsDialogSizesItsFontsByScript)
+{
+    Make(kThreeLines);
+    AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
+    ScriptConversion* roman = uitest::Conversion(1);
+    ScriptConversion* large = uitest::Conversion(16);
+    ASSERT_NE(large, nullptr);
+    dialog.Show(*large, "ab", *roman, "one\r\ntwo");
+    EXPECT_EQ(dialog.GetWordScript(), 16u);
+    EXPECT_EQ(dialog.GetWordPointSize(), 18);
+    EXPECT_EQ(dialog.GetMeaningsPointSize(), 12);
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 2);
+    dialog.Show(*roman, "ab", *roman, "no line break");
+    EXPECT_EQ(dialog.GetWordPointSize(), 12);
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 1);
+}
+
 }  // namespace

@@ -43,6 +43,16 @@ uint32_t AlternateMeaningsDlg::GetMeaningsScript() const
     return mMeaningsConversion ? mMeaningsConversion->GetScriptFlag() : 0;
 }
 
+int AlternateMeaningsDlg::GetWordPointSize() const
+{
+    return mWordConversion ? mWordConversion->GetScriptFont().GetPointSize() : 0;
+}
+
+int AlternateMeaningsDlg::GetMeaningsPointSize() const
+{
+    return mMeaningsConversion ? mMeaningsConversion->GetScriptFont().GetPointSize() : 0;
+}
+
 std::unique_ptr<ScriptConversion> AlternateMeaningsDlg::SizedCopy(const ScriptConversion& conversion, CFont& font)
 {
     auto copy = std::make_unique<ScriptConversion>(conversion);

@@ -39,6 +39,9 @@ public:
 
     uint32_t GetWordScript() const;
     uint32_t GetMeaningsScript() const;
+    // The point sizes the word and the meanings are shown at (0 before the first Show).
+    int GetWordPointSize() const;
+    int GetMeaningsPointSize() const;
     const CodeTranscoder* GetTranscoder() const { return mTranscoder.get(); }
 
 private:
