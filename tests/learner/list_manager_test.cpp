@@ -10,6 +10,7 @@
 #include "QVData/QVDoc.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
+#include "learner/ChoiceDlg.h"
 #include "learner/ListManager.h"
 #include "learner/ListNameDlg.h"
 #include "learner/SegmentRangeDlg.h"
@@ -425,6 +426,21 @@ TEST_F(ListManagerTest, SegmentRangeIsCorrectedWithBeepsAndAWrongOrderStaysOpen)
     EXPECT_EQ(good.GetFirstSegment(), 2);
     EXPECT_EQ(good.GetLastSegment(), 10);
     EXPECT_EQ(good.GetName(), "abcdefghijklmnopqrst") << "the name field takes at most 20 characters";
+}
+
+TEST_F(ListManagerTest, ChoiceDialogAnswersByButtonAndZeroWhenClosed)
+{
+    const std::vector<std::pair<int, int>> cases = {
+        {ChoiceDlg::kFirstButton, 2}, {ChoiceDlg::kSecondButton, 1}, {IDCANCEL, 0}};
+    for (const auto& [button, answer] : cases) {
+        ChoiceDlg dialog(&mFrame);
+        std::string shown;
+        platform::DialogScript::Add({[&](CDialog& d) { shown = d.GetDlgItemTextString(ChoiceDlg::kMessage); },
+                                     [button = button](CDialog& d) { platform::ClickDialogButton(d, button); }});
+        dialog.Ask("Keep the list?", "Keep", "Delete", "unused");
+        EXPECT_EQ(dialog.GetAnswer(), answer) << button;
+        EXPECT_EQ(shown, "Keep the list?");
+    }
 }
 
 }  // namespace
