@@ -21,13 +21,13 @@
 namespace {
 
 constexpr char kDefaultName[] = "DEFAULT";
-constexpr UINT kCaptionId = 35133;
+constexpr UINT kCaptionId = kListCaptionText;
 constexpr UINT kDeleteConfirmId = 35148;
 constexpr UINT kClearConfirmId = 35164;
 constexpr UINT kDefaultRefusalId = 35206;
 constexpr UINT kNameCaptionId = 35156;
 constexpr UINT kNamePromptId = 35157;
-constexpr UINT kNameTakenId = 35273;
+constexpr UINT kNameTakenId = kListNameTakenText;
 
 bool SameNoCase(std::string_view a, std::string_view b)
 {
@@ -38,14 +38,16 @@ bool SameNoCase(std::string_view a, std::string_view b)
 
 bool IsDefault(const UserListInfo& list) { return SameNoCase(list.mName, kDefaultName); }
 
-std::string ResourceText(UINT id)
+std::string ResourceText(UINT id) { return LoadListText(id); }
+
+}  // namespace
+
+std::string LoadListText(UINT id)
 {
     std::array<char, 512> buffer{};
     AfxLoadString(id, buffer.data(), static_cast<UINT>(buffer.size()));
     return buffer.data();
 }
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(ListManager, CWnd)
 ON_WM_CREATE()

@@ -57,6 +57,11 @@ constexpr UINT ID_NEW_LIST_FROM_CATEGORIES = 1475;
 constexpr UINT ID_LIST_HELP = 57670;
 constexpr UINT kListHelpTopic = 560;
 
+// The text of resource string `id` of the interface language's module ("" when missing).
+std::string LoadListText(UINT id);
+constexpr UINT kListCaptionText = 35133;
+constexpr UINT kListNameTakenText = 35273;
+
 class ListManager : public CWnd, public ListService {
 public:
     static constexpr int kNoKind = -1;

@@ -2,24 +2,7 @@
 
 #include "learner/ListManager.h"
 #include "platform/dialog/DataExchange.h"
-#include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
-
-#include <array>
-
-namespace {
-
-constexpr UINT kCaptionId = 35133;
-constexpr UINT kNameTakenId = 35273;
-
-std::string ResourceText(UINT id)
-{
-    std::array<char, 512> buffer{};
-    AfxLoadString(id, buffer.data(), static_cast<UINT>(buffer.size()));
-    return buffer.data();
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(SegmentRangeDlg, CDialog)
 ON_CONTROL(EN_KILLFOCUS, SegmentRangeDlg::kFirstEdit, OnFirstKillFocus)
@@ -92,8 +75,8 @@ void SegmentRangeDlg::CheckName()
         ::SendMessage(mOwner->GetSafeHwnd(), WM_LIST_NAME_EXISTS, 0, reinterpret_cast<LPARAM>(name.c_str())) != 0;
     if (!mNameTaken)
         return;
-    const std::string text = ResourceText(kNameTakenId);
-    const std::string caption = ResourceText(kCaptionId);
+    const std::string text = LoadListText(kListNameTakenText);
+    const std::string caption = LoadListText(kListCaptionText);
     ::MessageBox(GetSafeHwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONQUESTION);
     GotoDlgCtrl(GetDlgItem(kNameEdit));
 }
