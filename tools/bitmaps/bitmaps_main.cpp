@@ -529,13 +529,37 @@ bool Write(const std::filesystem::path& path, const Canvas& c, const std::vector
     return bmpwriter::WriteFile(path.string(), bmpwriter::Encode(picture));
 }
 
+// The splash shown while the web editions set up their screens: the program's name, large, on a
+// navy field with a light band.
+Canvas DrawSplash()
+{
+    constexpr int kWidth = 360;
+    constexpr int kHeight = 200;
+    constexpr int kScale = 3;
+    Canvas c(kWidth, kHeight);
+    c.Fill(0, 0, kWidth, kHeight, kNavy);
+    c.Fill(0, 120, kWidth, 124, kChecked);
+    for (const auto& [line, top] : {std::pair<std::string, int>{"MERIDIAN", 40}, {"TONGUES", 80}}) {
+        Canvas text(LabelWidth(line), 7);
+        text.Fill(0, 0, text.Width(), 7, kNavy);
+        text.Text(0, 0, line, kWhite);
+        const int left = (kWidth - text.Width() * kScale) / 2;
+        for (int y = 0; y < 7 * kScale; ++y)
+            for (int x = 0; x < text.Width() * kScale; ++x)
+                c.Set(left + x, top + y, text.At(x / kScale, y / kScale));
+    }
+    c.Text((kWidth - LabelWidth("LOADING")) / 2, 150, "LOADING", kLightGrey);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::string(argv[1]) == "--help") {
         std::puts("usage: mt_bitmaps OUTPUT_FOLDER\n"
-                  "Draws the program's button pictures and MissingBitmap.bmp into OUTPUT_FOLDER.");
+                  "Draws the program's button pictures and MissingBitmap.bmp into OUTPUT_FOLDER,\n"
+                  "and the splash Bitmaps/MeridianV2c.BMP beside it.");
         return 0;
     }
     if (argc != 2) {
@@ -558,6 +582,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "mt_bitmaps: cannot write %s\n", (folder / name).c_str());
             ++failures;
         }
+    }
+    // The splash of the web editions goes beside, in the program folder's "Bitmaps".
+    const std::filesystem::path splashFolder = folder.parent_path() / "Bitmaps";
+    std::filesystem::create_directories(splashFolder, error);
+    if (error || !Write(splashFolder / "MeridianV2c.BMP", DrawSplash(), palette)) {
+        std::fprintf(stderr, "mt_bitmaps: cannot write the splash in %s\n", splashFolder.c_str());
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,364 @@
+// The logon dialog and the logon host on the English module's templates, driven through the
+// platform's scripted answers against the protocol test server: the refusals and where they
+// leave the learner, the remembered connection and password hash, working offline, the user
+// name's length, and the host's mapping of the dialog's end codes.
+#include "tests/web/WebClientFixture.h"
+
+#include "QVData/TitleList.h"
+#include "learner/PasswordHash.h"
+#include "platform/controls/UserInput.h"
+#include "platform/fs/Paths.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Resources.h"
+#include "platform/ui/DialogScript.h"
+#include "web/LogonDlg.h"
+#include "web/LogonHostWnd.h"
+#include "web/ResourceText.h"
+#include "web/WebMessages.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using platform::DialogScript;
+using platform::DialogStep;
+using platform::MessageBoxScript;
+using webtest::ProtocolServer;
+using webtest::ScriptedReply;
+
+LogonDlg& Logon(CDialog& dialog) { return dynamic_cast<LogonDlg&>(dialog); }
+
+class LogonTest : public webtest::WebClientTest {
+protected:
+    void SetUp() override
+    {
+        WebClientTest::SetUp();
+        mModule = LoadLibrary(ENGRES_PATH);
+        ASSERT_NE(mModule, HMODULE());
+        AfxSetResourceHandle(mModule);
+        platform::SetProgramFolder(mFolder.Path());
+        mServer.AddUser("ann", "pw", {"EJ"});
+    }
+    void TearDown() override
+    {
+        platform::SetProgramFolder("");
+        AfxSetResourceHandle(HINSTANCE());
+        if (mModule)
+            FreeLibrary(mModule);
+        WebClientTest::TearDown();
+    }
+
+    std::string UserValue(const std::string& user, const char* key) const
+    {
+        char buffer[512] = {};
+        GetPrivateProfileString(user.c_str(), key, "", buffer, sizeof buffer, (mFolder.Path() + "/QVUser.ini").c_str());
+        return buffer;
+    }
+    void RememberSite(const std::string& user, const std::string& site) const
+    {
+        WritePrivateProfileString(user.c_str(), "SiteName", site.c_str(), (mFolder.Path() + "/QVUser.ini").c_str());
+    }
+
+    // The start reset runs first, as its timer would once the window exists.
+    static DialogStep Start()
+    {
+        return [](CDialog& d) { d.SendMessage(WM_TIMER, LogonDlg::kStartTimer); };
+    }
+    static DialogStep Type(int id, const std::string& text)
+    {
+        return [id, text](CDialog& d) { EXPECT_TRUE(platform::TypeText(d, id, text)); };
+    }
+    // The edit text of a combo box.
+    static DialogStep SetText(int id, const std::string& text)
+    {
+        return [id, text](CDialog& d) { d.SetDlgItemText(id, text.c_str()); };
+    }
+    static DialogStep Click(int id)
+    {
+        return [id](CDialog& d) { EXPECT_TRUE(platform::ClickDialogButton(d, id)); };
+    }
+    static DialogStep Expect(std::function<void(LogonDlg&)> check)
+    {
+        return [check](CDialog& d) { check(Logon(d)); };
+    }
+    static std::string Text(UINT id) { return web::LoadResourceText(id); }
+    static bool HasFocus(CDialog& d, int id) { return CWnd::GetFocus() == d.GetDlgItem(id); }
+
+    INT_PTR RunDialog(std::vector<DialogStep> steps)
+    {
+        DialogScript::Add(std::move(steps));
+        LogonDlg dialog(&mParent);
+        dialog.SetWebClient(mClient.get());
+        const INT_PTR end = dialog.DoModal();
+        mUserName = dialog.GetUserName();
+        return end;
+    }
+
+    HMODULE mModule;
+    std::string mUserName;
+};
+
+TEST_F(LogonTest, AWrongPasswordKeepsTheLearnerOnThePassword)
+{
+    RememberSite("ann", mServer.Address());
+    mServer.Script(ScriptedReply::Status(451));
+    const INT_PTR end = RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "bad"),
+                                   Click(LogonDlg::IDC_LOGON), Expect([](LogonDlg& d) {
+                                       EXPECT_EQ(d.GetErrorLine().GetText(), Text(35627));
+                                       EXPECT_EQ(d.GetMessagePanel().GetText(), Text(35625) + Text(35626));
+                                       EXPECT_EQ(d.GetPage(), 0);
+                                       EXPECT_TRUE(HasFocus(d, LogonDlg::IDC_PASSWORD));
+                                   })});
+    EXPECT_EQ(end, IDCANCEL);
+    EXPECT_TRUE(UserValue("ann", "encPass").empty());
+}
+
+TEST_F(LogonTest, AnUnexpectedReplyDisablesLogOn)
+{
+    RememberSite("ann", mServer.Address());
+    mServer.Script(ScriptedReply::Status(404));
+    RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+               Click(LogonDlg::IDC_LOGON), Expect([](LogonDlg& d) {
+                   EXPECT_EQ(d.GetErrorLine().GetText(), Text(37864));
+                   EXPECT_EQ(d.GetMessagePanel().GetText(), Text(37865));
+                   EXPECT_EQ(d.GetPage(), 0);
+                   EXPECT_TRUE(d.GetHeading().empty());
+                   EXPECT_FALSE(d.GetDlgItem(LogonDlg::IDC_LOGON)->IsWindowEnabled());
+               })});
+}
+
+TEST_F(LogonTest, AnUnreachableServerLeadsToTheConnectionPage)
+{
+    RememberSite("ann", "127.0.0.1:" + std::to_string(webtest::ClosedPort()));
+    RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+               Click(LogonDlg::IDC_LOGON), Expect([](LogonDlg& d) {
+                   EXPECT_EQ(d.GetErrorLine().GetText(), Text(35619));
+                   EXPECT_EQ(d.GetPage(), 1);
+                   EXPECT_TRUE(d.GetDlgItem(LogonDlg::IDC_SITE)->IsWindowVisible());
+               })});
+}
+
+TEST_F(LogonTest, ALogonRemembersTheSiteAndOnlyAHashOfThePassword)
+{
+    ProtocolServer proxy(ProtocolServer::Mode::Proxy);
+    const std::string site = "srv:" + std::to_string(mServer.Port());
+    WritePrivateProfileString("ann", "tPass", "old", (mFolder.Path() + "/QVUser.ini").c_str());
+    const INT_PTR end = RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+                                   Click(LogonDlg::IDC_CONNECTION_PAGE), SetText(LogonDlg::IDC_SITE, site),
+                                   SetText(LogonDlg::IDC_PROXY, proxy.Address()), Click(LogonDlg::IDC_LOGON)});
+    EXPECT_EQ(end, LogonDlg::kLoggedOn);
+    EXPECT_EQ(UserValue("ann", "SiteName"), site);
+    EXPECT_EQ(UserValue("ann", "ProxyName"), proxy.Address());
+    const std::string stored = UserValue("ann", "encPass");
+    EXPECT_NE(stored, "pw");
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_TRUE(VerifyPassword("pw", stored));
+    EXPECT_TRUE(UserValue("ann", "tPass").empty());
+    char known[64] = {};
+    ReadMainIniString("@WebConnect", "Site0", known, sizeof known);
+    EXPECT_EQ(std::string(known), site);
+}
+
+TEST_F(LogonTest, AUserNameTakesAtMost31Bytes)
+{
+    const std::string taken(31, 'a');
+    const std::string refused(32, 'b');
+    RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, taken), Expect([&](LogonDlg& d) {
+                   EXPECT_EQ(d.GetDlgItemTextString(LogonDlg::IDC_USER_NAME), taken);
+                   MessageBoxScript::ClearRecord();
+               }),
+               Type(LogonDlg::IDC_USER_NAME, refused), Expect([&](LogonDlg& d) {
+                   EXPECT_EQ(d.GetDlgItemTextString(LogonDlg::IDC_USER_NAME), taken);
+                   EXPECT_FALSE(MessageBoxScript::Beeps().empty());
+               })});
+}
+
+struct OfflineCase {
+    const char* what;
+    bool siteKnown;
+    std::string typed;
+    UINT line;
+    int focus;
+    INT_PTR end;
+};
+
+TEST_F(LogonTest, WorkingOfflineChecksTheRememberedHash)
+{
+    const std::vector<OfflineCase> cases = {
+        {"never logged on here", false, "pw", 35649, LogonDlg::IDC_USER_NAME, IDCANCEL},
+        {"a wrong password", true, "bad", 35627, LogonDlg::IDC_PASSWORD, IDCANCEL},
+        {"the right password", true, "pw", 0, 0, LogonDlg::kWorkOffline},
+    };
+    const std::string ini = mFolder.Path() + "/QVUser.ini";
+    for (const OfflineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(ini);
+        if (c.siteKnown) {
+            RememberSite("ann", mServer.Address());
+            WritePrivateProfileString("ann", "encPass", HashPassword("pw").c_str(), ini.c_str());
+            WritePrivateProfileString("ann", "ExplainOffline", "N", ini.c_str());
+        }
+        const INT_PTR end =
+            RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, c.typed),
+                       Click(LogonDlg::IDC_OFFLINE), Expect([&](LogonDlg& d) {
+                           EXPECT_EQ(d.GetErrorLine().GetText(), Text(c.line));
+                           EXPECT_TRUE(HasFocus(d, c.focus));
+                       })});
+        EXPECT_EQ(end, c.end);
+    }
+    EXPECT_TRUE(mServer.Requests().empty());
+}
+
+TEST_F(LogonTest, AnOlderClearPasswordIsOnlyCompared)
+{
+    const std::string ini = mFolder.Path() + "/QVUser.ini";
+    RememberSite("ann", mServer.Address());
+    WritePrivateProfileString("ann", "tPass", "pw", ini.c_str());
+    WritePrivateProfileString("ann", "ExplainOffline", "N", ini.c_str());
+    EXPECT_EQ(RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+                         Click(LogonDlg::IDC_OFFLINE)}),
+              LogonDlg::kWorkOffline);
+    EXPECT_EQ(UserValue("ann", "tPass"), "pw");
+}
+
+// ---- Logon host ----
+
+class LogonHostTest : public LogonTest {
+protected:
+    int RunHost(std::vector<DialogStep> steps)
+    {
+        DialogScript::Add(std::move(steps));
+        LogonHostWnd host;
+        EXPECT_TRUE(host.CreateHost(&mParent));
+        EXPECT_TRUE(host.Attach(mClient.get()));
+        host.SetMediaLevel(mMediaLevel);
+        const int result = host.RunLogon();
+        char pair[6] = {};
+        host.GetLogonResult(mUser, mPassword, pair);
+        mPair = pair;
+        mMediaLevel = host.GetMediaLevel();
+        mHostResult = host.GetLogonResult();
+        mChosen = host.GetChosenLanguage();
+        return result;
+    }
+
+    TitleList mCatalog;
+    std::string mUser;
+    std::string mPassword;
+    std::string mPair;
+    std::string mChosen;
+    int mMediaLevel = 4;
+    int mHostResult = 0;
+};
+
+TEST_F(LogonHostTest, MapsTheDialogsEndCodes)
+{
+    struct Case {
+        const char* what;
+        std::vector<DialogStep> steps;
+        int result;
+        int hostResult;
+    };
+    const std::string ini = mFolder.Path() + "/QVUser.ini";
+    RememberSite("ann", mServer.Address());
+    WritePrivateProfileString("ann", "encPass", HashPassword("pw").c_str(), ini.c_str());
+    WritePrivateProfileString("ann", "ExplainOffline", "N", ini.c_str());
+    WritePrivateProfileString("ann", "LangPair", "EF", ini.c_str());
+    const std::vector<Case> cases = {
+        {"quit", {Start(), Click(LogonDlg::IDC_QUIT)}, 3, 3},
+        {"cancel", {Start()}, 3, 3},
+        {"offline",
+         {Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+          Click(LogonDlg::IDC_OFFLINE)},
+         2,
+         0},
+        {"language", {Start(), [](CDialog& d) { d.EndDialog(LogonDlg::kLanguageChanged); }}, 111, 111},
+        {"offline",
+         {Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+          Click(LogonDlg::IDC_OFFLINE)},
+         2,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mServer.ClearRequests();
+        EXPECT_EQ(RunHost(c.steps), c.result);
+        EXPECT_EQ(mHostResult, c.hostResult);
+    }
+    // Offline: no request at all, the media level as it was, the stored pair.
+    EXPECT_TRUE(mServer.Requests().empty());
+    EXPECT_EQ(mMediaLevel, 4);
+}
+
+TEST_F(LogonHostTest, AnOnlineLogonReadsTheMediaLevelAndLoadsTheCatalogue)
+{
+    webtest::ServerTitle title;
+    title.code = "EJ101";
+    title.catalogue = {{"SKU", "EJ101"}, {"N", "First"}};
+    mServer.Servlets().AddTitle(title);
+    RememberSite("ann", mServer.Address());
+    WritePrivateProfileString("ann", "LangPair", "EF", (mFolder.Path() + "/QVUser.ini").c_str());
+    mMediaLevel = 2;
+    ASSERT_TRUE(mClient->Connect(&mCatalog, "", "", mServer.Address(), "", ""));
+    EXPECT_EQ(RunHost({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+                       Click(LogonDlg::IDC_LOGON)}),
+              1);
+    EXPECT_EQ(mUser, "ann");
+    EXPECT_EQ(mPassword, "pw");
+    EXPECT_EQ(mMediaLevel, 4) << "no MediaLevel key";
+    EXPECT_EQ(mPair, "EJ") << "the server's first class replaces the stored pair";
+    ASSERT_EQ(mCatalog.GetCount(), 1);
+    EXPECT_STREQ(mCatalog.GetNth(0)->mTitleCode, "EJ101");
+}
+
+// End to end: a web edition logs on through the host, reads the catalogue and downloads the demo
+// title that the server offers; the frame is told that the title's files are ready.
+class FilesReadyWindow : public CWnd {
+public:
+    LPARAM ready = 0;
+
+protected:
+    LRESULT OnFilesReady(WPARAM, LPARAM lParam)
+    {
+        ready = lParam;
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FilesReadyWindow, CWnd)
+ON_MESSAGE(WM_TITLE_FILES_READY, OnFilesReady)
+END_MESSAGE_MAP()
+
+TEST_F(LogonHostTest, AWebEditionLogsOnLoadsTheCatalogueAndDownloadsATitle)
+{
+    std::ifstream in(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6", std::ios::binary);
+    const std::string demo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(demo.empty());
+    webtest::ServerTitle title;
+    title.code = "FE01DEMO";
+    title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    title.files = {{"qv6", demo}};
+    mServer.Servlets().AddTitle(title);
+    RememberSite("ann", mServer.Address());
+    ASSERT_TRUE(mClient->Connect(&mCatalog, "", "", mServer.Address(), "", ""));
+
+    ASSERT_EQ(RunHost({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+                       Click(LogonDlg::IDC_LOGON)}),
+              1);
+    ASSERT_EQ(mCatalog.GetCount(), 1);
+    CTitleListItem* item = mCatalog.GetNth(0);
+    FilesReadyWindow frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", 0, RECT{0, 0, 10, 10}, HWND(), 0));
+    ::SendMessage(mClient->GetSafeHwnd(), WM_WEB_SET_REPLY_WINDOW, 0, LPARAM(frame.GetSafeHwnd().id));
+    item->mPath = mFolder.Path() + "/";
+    EXPECT_EQ(::SendMessage(mClient->GetSafeHwnd(), WM_WEB_LOAD_TITLE, 0, LPARAM(item)), 1);
+    EXPECT_EQ(frame.ready, LPARAM(item));
+    EXPECT_EQ(mFolder.Read("FE01DEMO.qv6"), demo);
+    frame.DestroyWindow();
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// The hidden window that runs the logon of a web edition before the frame builds its menus,
+// catalogue and screens, and the splash shown while the frame then builds its screens.
+// LogonHostWnd is attached to the web client (whose replies come to it while the logon runs),
+// runs LogonDlg modally and turns its end code into the start-up's result: 1 logged on (then the
+// learner's media level is read and the title catalogue loaded), 2 work offline (no request), 3
+// quit, 111 another interface language (the frame loads it and runs a new host), 0 nothing.
+// SplashDlg (template 654) shows "Bitmaps\MeridianV2c.BMP" of the program folder at its size.
+#pragma once
+
+#include "platform/dialog/Dialog.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/window/Wnd.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class Image;
+class LogonDlg;
+class WebClientWnd;
+
+class LogonHostWnd : public CWnd {
+public:
+    static constexpr int kLoggedOn = 1;
+    static constexpr int kOffline = 2;
+    static constexpr int kQuit = 3;
+    static constexpr int kLanguageChanged = 111;
+    static constexpr int kDefaultMediaLevel = 4;
+
+    LogonHostWnd() = default;
+    ~LogonHostWnd() override;
+
+    // Makes the hidden child window of the frame (id 3001, 10,10 to 100,200).
+    bool CreateHost(CWnd* frame);
+    // Keeps the web client and makes this window its reply window; true.
+    bool Attach(WebClientWnd* client);
+    int RunLogon();
+    int RunLogonDialog();
+    void GetLogonResult(std::string& userName, std::string& password, char* languagePair) const;
+
+    int GetLogonResult() const { return mLogonResult; }
+    const std::string& GetChosenLanguage() const { return mChosenLanguage; }
+    // The learner's media level after an online logon; kept as it was otherwise.
+    int GetMediaLevel() const { return mMediaLevel; }
+    void SetMediaLevel(int level) { mMediaLevel = level; }
+    // Called with the dialog before it runs (tests use it to set it up); none by default.
+    void SetDialogHook(std::function<void(LogonDlg&)> hook) { mDialogHook = std::move(hook); }
+
+private:
+    std::string mUserIniPath;
+    int mLogonResult = 0;
+    std::string mChosenLanguage;
+    LogonDlg* mDialog = nullptr;
+    WebClientWnd* mClient = nullptr;
+    HWND mhClient;
+    std::string mUserName;
+    std::string mPassword;
+    std::string mLanguagePair;
+    int mMediaLevel = kDefaultMediaLevel;
+    std::function<void(LogonDlg&)> mDialogHook;
+};
+
+class SplashDlg : public CDialog {
+public:
+    static constexpr UINT kTemplate = 654;
+    static constexpr const char* kBitmap = "Bitmaps\\MeridianV2c.BMP";
+
+    explicit SplashDlg(CWnd* parent = nullptr);
+    ~SplashDlg() override;
+
+    BOOL OnInitDialog() override;
+    const Image* GetImage() const { return mImage.get(); }
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CPalette mPalette;
+    std::unique_ptr<Image> mImage;
+};
