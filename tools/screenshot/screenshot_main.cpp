@@ -8,6 +8,8 @@
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "web/LogonDlg.h"
+#include "web/LogonHostWnd.h"
 
 #include <QPixmap>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,18 +30,22 @@ struct Options {
     std::string windowClass;
     std::string windowCaption;
     std::string output;
+    std::string webDialog;  // "logon", "connection" or "splash"
     int delayMs = 500;
 };
 
 void PrintHelp()
 {
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
-              "                     [--caption TEXT] [--delay MS] OUTPUT.png\n"
+              "                     [--caption TEXT] [--web-dialog logon|connection|splash]\n"
+              "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
               "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
               "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
-              "program with WM_CLOSE. The exit status is the program's.");
+              "program with WM_CLOSE. --web-dialog pictures the web editions' logon dialog on its logon\n"
+              "or connection page, or the splash, over the main window instead. The exit status is the\n"
+              "program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -66,6 +73,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (argument == "--caption") {
             if (!value(options.windowCaption))
+                return false;
+        } else if (argument == "--web-dialog") {
+            if (!value(options.webDialog))
                 return false;
         } else if (argument == "--delay") {
             if (!value(number))
@@ -103,6 +113,9 @@ private:
             return;
         }
         CWnd* target = m_pMainWnd;
+        std::unique_ptr<CDialog> webDialog = MakeWebDialog();
+        if (webDialog)
+            target = webDialog.get();
         if (!mOptions.windowClass.empty() || !mOptions.windowCaption.empty()) {
             const char* cls = mOptions.windowClass.empty() ? nullptr : mOptions.windowClass.c_str();
             const char* caption = mOptions.windowCaption.empty() ? nullptr : mOptions.windowCaption.c_str();
@@ -113,11 +126,39 @@ private:
             std::fprintf(stderr, "mt_screenshot: no picture of the window was written\n");
             MarkStartFailed();
         }
+        if (webDialog)
+            webDialog->DestroyWindow();
         if (CMainFrame* frame = GetMainFrame()) {
             std::printf("caption=%s\nview=%d\n", frame->GetWindowTextString().c_str(), frame->GetCurrentViewId());
             std::fflush(stdout);
             frame->PostMessage(WM_CLOSE);
         }
+    }
+
+    // The web dialog asked for, made modeless over the main window and shown; none when none was
+    // asked for or it could not be made.
+    std::unique_ptr<CDialog> MakeWebDialog()
+    {
+        if (mOptions.webDialog == "splash") {
+            auto splash = std::make_unique<SplashDlg>(m_pMainWnd);
+            if (!splash->Create(SplashDlg::kTemplate, m_pMainWnd))
+                return nullptr;
+            splash->ShowWindow(SW_SHOW);
+            return splash;
+        }
+        if (mOptions.webDialog != "logon" && mOptions.webDialog != "connection")
+            return nullptr;
+        auto logon = std::make_unique<LogonDlg>(m_pMainWnd);
+        if (!logon->Create(LogonDlg::kTemplate, m_pMainWnd))
+            return nullptr;
+        logon->SendMessage(WM_TIMER, LogonDlg::kStartTimer);
+        if (mOptions.webDialog == "connection") {
+            logon->SetDlgItemText(LogonDlg::IDC_USER_NAME, "learner");
+            logon->SetDlgItemText(LogonDlg::IDC_PASSWORD, "password");
+            logon->SendMessage(WM_COMMAND, LogonDlg::IDC_CONNECTION_PAGE);
+        }
+        logon->ShowWindow(SW_SHOW);
+        return logon;
     }
 
     Options mOptions;
