@@ -30,7 +30,9 @@ namespace {
 // The AltGr keys that the Central European layouts share, with their dead accents.
 #define CENTRAL_DEAD "1=~ 2=◌ˇ 3=◌^ 4=◌˘ 5=◌° 6=◌˛ 7=` 8=◌˙ 9=◌´ 0=◌˝ -=◌¨ ==◌¸ "
 
-// clang-format off: one layout to a few lines, whatever their width
+// One layout to a few lines, whatever their width; the rows hold combining marks and zero-width
+// characters, on which the formatter does not settle, so they are kept as written.
+// clang-format off
 constexpr KeyLayoutText kLayouts[] = {
     {1, nullptr, nullptr,
      "`:◌` ':◌´ ~:◌~ ^:◌^ \":◌¨ "
