@@ -49,6 +49,7 @@ public:
 protected:
     void AdoptState(ControlWnd& previous) override;
 
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg LRESULT OnSetText(WPARAM, LPARAM);
     afx_msg LRESULT OnAddString(WPARAM, LPARAM);
     afx_msg LRESULT OnInsertString(WPARAM, LPARAM);

@@ -171,6 +171,26 @@ TEST_F(Controls, ComboBoxKinds)
     EXPECT_EQ(GetWindowText(list, text, sizeof text), 0);
 }
 
+TEST_F(Controls, ADropDownComboBoxIsOnlyAsHighAsItsSelectionField)
+{
+    struct Case {
+        DWORD style;
+        int height;    // made with
+        int expected;  // the window's height afterwards
+    };
+    // Base units (8, 16): the selection field is 16 + 8 pixels high.
+    for (const Case& c : {Case{CBS_DROPDOWNLIST, 100, 24}, Case{CBS_DROPDOWN, 100, 24}, Case{CBS_SIMPLE, 100, 100},
+                          Case{CBS_DROPDOWN, 20, 20}}) {
+        const HWND combo = CreateWindowEx(0, kComboBoxClass, "", c.style | WS_CHILD | WS_VISIBLE, 10, 30, 200, c.height,
+                                          parent->m_hWnd, HMENU(uint32_t{20}), HINSTANCE(), nullptr);
+        RECT rect;
+        GetWindowRect(combo, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.expected) << "style " << c.style << ", height " << c.height;
+        EXPECT_EQ(rect.right - rect.left, 200);
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(Controls, EditSelectionLimitLinesAndNotifications)
 {
     const HWND edit = Make(kEditClass, ES_MULTILINE, 21);
