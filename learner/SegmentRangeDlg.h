@@ -23,6 +23,7 @@ public:
     explicit SegmentRangeDlg(CWnd* owner);
 
     // Runs the dialog for a title of `segmentCount` segments.
+    using CDialog::DoModal;
     INT_PTR DoModal(int segmentCount);
 
     int GetFirstSegment() const { return mFirst; }

@@ -27,17 +27,20 @@ BOOL BookmarkCtl::CreateCtl(CWnd* owner, POINT point)
         return FALSE;
     mBookmarked = false;
     mButtonBackgroundIndex = GetSchemeGreyIndex();
-    BarButtonSpec prev{"PrevBookmarkBtn", WS_VISIBLE, 0};
+    BarButtonSpec prev;
+    prev.name = "PrevBookmarkBtn";
     prev.pictures = StatePictures("PREV");
     prev.tip = kPrevTip;
     prev.command = ID_PREVIOUS_BOOKMARK;
-    BarButtonSpec toggle{"BookmarkBtn", WS_VISIBLE, 0};
+    BarButtonSpec toggle;
+    toggle.name = "BookmarkBtn";
     toggle.pictures =
         BarPictures{"ID_BTN_BOOKMARK_RES.BMP", "ID_BTN_BOOKMARK_SEL.BMP", "", "", "ID_BTN_BOOKMARK_CHK.BMP"};
     toggle.tip = kToggleTip;
     toggle.command = ID_TOGGLE_BOOKMARK;
     toggle.mode = 2;
-    BarButtonSpec next{"NextBookmarkBtn", WS_VISIBLE, 0};
+    BarButtonSpec next;
+    next.name = "NextBookmarkBtn";
     next.pictures = StatePictures("NEXT");
     next.tip = kNextTip;
     next.command = ID_NEXT_BOOKMARK;

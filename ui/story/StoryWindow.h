@@ -71,6 +71,7 @@ class StoryWindow : public UnicodeLinkStatic {
     DECLARE_DYNAMIC(StoryWindow)
 
 public:
+    using UnicodeLinkStatic::MoveTo;  // the window's own placement, beside the word moves below
     static constexpr UINT_PTR kClickTimer = 116;
     static constexpr UINT_PTR kDoubleClickGuardTimer = 117;
     static constexpr UINT kClickSlackMs = 20;
