@@ -12,16 +12,16 @@ BarPictures StatePictures(const std::string& stem, bool checked)
     return BarPictures{base + "_RES.BMP", base + "_SEL.BMP", "", base + "_DIS.BMP", checked ? base + "_CHK.BMP" : ""};
 }
 
-bool MakeBarButton(CPictBtn& button, const BarButtonSpec& spec, CWnd* parent, CWnd* notify, int backgroundIndex)
+bool MakeBarButton(CPictBtn& button, const BarButtonSetup& setup, CWnd* parent, CWnd* notify, int backgroundIndex)
 {
-    if (!button.Create(spec.name, spec.style, RECT{0, 0, 0, 0}, parent, notify, spec.id))
+    if (!button.Create(setup.name, setup.style, RECT{0, 0, 0, 0}, parent, notify, setup.id))
         return false;
-    const BarPictures& p = spec.pictures;
+    const BarPictures& p = setup.pictures;
     button.LoadBitmaps(InFolder(p.normal).c_str(), InFolder(p.pressed).c_str(), InFolder(p.grey).c_str(),
                        InFolder(p.disabled).c_str(), InFolder(p.checked).c_str(), "", 15, backgroundIndex);
-    button.SetButtonMode(spec.mode);
-    button.SetHideFlag(spec.hideWhenDisabled);
-    SetTipAndCommand(button, spec.tip, spec.command);
+    button.SetButtonMode(setup.mode);
+    button.SetHideFlag(setup.hideWhenDisabled);
+    SetTipAndCommand(button, setup.tip, setup.command);
     return true;
 }
 

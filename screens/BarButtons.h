@@ -39,7 +39,7 @@ struct BarPictures {
 // The pictures "ID_BTN_<stem>_RES.BMP", "_SEL", "_DIS" and, when asked, "_CHK".
 BarPictures StatePictures(const std::string& stem, bool checked = false);
 
-struct BarButtonSpec {
+struct BarButtonSetup {
     const char* name = "";
     DWORD style = WS_VISIBLE;
     UINT id = 0;
@@ -51,7 +51,7 @@ struct BarButtonSpec {
 };
 
 // Creates the button as a child of `parent` notifying `notify`; false when it cannot be made.
-bool MakeBarButton(CPictBtn& button, const BarButtonSpec& spec, CWnd* parent, CWnd* notify, int backgroundIndex);
+bool MakeBarButton(CPictBtn& button, const BarButtonSetup& setup, CWnd* parent, CWnd* notify, int backgroundIndex);
 // The tip (in both states, sent as text) and the click command.
 void SetTipAndCommand(CPictBtn& button, int tip, UINT command);
 // Moves the button to (x, y) at its picture size.

@@ -27,19 +27,19 @@ BOOL BookmarkCtl::CreateCtl(CWnd* owner, POINT point)
         return FALSE;
     mBookmarked = false;
     mButtonBackgroundIndex = GetSchemeGreyIndex();
-    BarButtonSpec prev;
+    BarButtonSetup prev;
     prev.name = "PrevBookmarkBtn";
     prev.pictures = StatePictures("PREV");
     prev.tip = kPrevTip;
     prev.command = ID_PREVIOUS_BOOKMARK;
-    BarButtonSpec toggle;
+    BarButtonSetup toggle;
     toggle.name = "BookmarkBtn";
     toggle.pictures =
         BarPictures{"ID_BTN_BOOKMARK_RES.BMP", "ID_BTN_BOOKMARK_SEL.BMP", "", "", "ID_BTN_BOOKMARK_CHK.BMP"};
     toggle.tip = kToggleTip;
     toggle.command = ID_TOGGLE_BOOKMARK;
     toggle.mode = 2;
-    BarButtonSpec next;
+    BarButtonSetup next;
     next.name = "NextBookmarkBtn";
     next.pictures = StatePictures("NEXT");
     next.tip = kNextTip;

@@ -186,15 +186,15 @@ int WordSpaceCtl::InitialValue(const LearnerPreferences* preferences) const
 bool WordSpaceCtl::MakeButton()
 {
     mButton = std::make_unique<CPictBtn>();
-    BarButtonSpec spec{"mpApplyBtn",
-                       WS_VISIBLE,
-                       0,
-                       BarPictures{"ID_SMALL_OK_BTN_RES.BMP", "ID_SMALL_OK_BTN_SEL.BMP", "", "", ""},
-                       kApplyTip,
-                       ID_APPLY_WORD_SPACING,
-                       0,
-                       false};
-    if (!MakeBarButton(*mButton, spec, this, this, kPictureBackground))
+    BarButtonSetup setup{"mpApplyBtn",
+                         WS_VISIBLE,
+                         0,
+                         BarPictures{"ID_SMALL_OK_BTN_RES.BMP", "ID_SMALL_OK_BTN_SEL.BMP", "", "", ""},
+                         kApplyTip,
+                         ID_APPLY_WORD_SPACING,
+                         0,
+                         false};
+    if (!MakeBarButton(*mButton, setup, this, this, kPictureBackground))
         return false;
     mButton->SetTipWindow(AfxGetMainWnd());
     return true;
@@ -229,17 +229,17 @@ int SlowSoundCtl::InitialValue(const LearnerPreferences* preferences) const
 bool SlowSoundCtl::MakeButton()
 {
     mButton = std::make_unique<CPictBtn>();
-    BarButtonSpec spec{"mpSlowToggleBtn",
-                       WS_VISIBLE,
-                       0,
-                       BarPictures{"ID_BTN_SLO_TOGGLE_RES.BMP", "ID_BTN_SLO_TOGGLE_SEL.BMP",
-                                   "ID_BTN_SLO_TOGGLE_GRY.BMP", "ID_BTN_SLO_TOGGLE_DIS.BMP",
-                                   "ID_BTN_SLO_TOGGLE_CHK.BMP"},
-                       kSlowTip,
-                       ID_TOGGLE_SLOW_SOUND,
-                       2,
-                       false};
-    return MakeBarButton(*mButton, spec, this, AfxGetMainWnd(), kPictureBackground);
+    BarButtonSetup setup{"mpSlowToggleBtn",
+                         WS_VISIBLE,
+                         0,
+                         BarPictures{"ID_BTN_SLO_TOGGLE_RES.BMP", "ID_BTN_SLO_TOGGLE_SEL.BMP",
+                                     "ID_BTN_SLO_TOGGLE_GRY.BMP", "ID_BTN_SLO_TOGGLE_DIS.BMP",
+                                     "ID_BTN_SLO_TOGGLE_CHK.BMP"},
+                         kSlowTip,
+                         ID_TOGGLE_SLOW_SOUND,
+                         2,
+                         false};
+    return MakeBarButton(*mButton, setup, this, AfxGetMainWnd(), kPictureBackground);
 }
 
 POINT SlowSoundCtl::LowLabelPoint() const { return POINT{LayoutValue(376) + 16, mSliderBottom + LayoutValue(380)}; }

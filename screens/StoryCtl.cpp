@@ -91,14 +91,14 @@ bool StoryCtl::MakeButtons(CWnd* owner)
         {&mAllWordRtl, allRtl, kAllWordTip, ID_PLAY_WORDS_FROM_HERE},
     };
     bool made = true;
-    BarButtonSpec slow{"", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
+    BarButtonSetup slow{"", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
     made &= MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     for (const Row& row : rows) {
-        BarButtonSpec spec{"", WS_VISIBLE, 0, row.pictures, row.tip, row.command, 3, true};
+        BarButtonSetup setup{"", WS_VISIBLE, 0, row.pictures, row.tip, row.command, 3, true};
         if (row.button == &mCurSeg)
-            spec.id = kCurrentSegmentId;
-        made &= MakeBarButton(*row.button, spec, this, owner, mButtonBackgroundIndex);
+            setup.id = kCurrentSegmentId;
+        made &= MakeBarButton(*row.button, setup, this, owner, mButtonBackgroundIndex);
         row.button->SetShownFlag(true);
     }
     mAllWord.SetRightClickCommands(0, ID_SHOW_WORD_SPACING_PALETTE);
@@ -106,10 +106,10 @@ bool StoryCtl::MakeButtons(CWnd* owner)
     CWnd* main = AfxGetMainWnd();
     mMagnify = std::make_unique<BarButton>();
     mShrink = std::make_unique<BarButton>();
-    BarButtonSpec magnify{
+    BarButtonSetup magnify{
         "", 0,    0, BarPictures{"ID_MAGNIFY_RES.BMP", "ID_MAGNIFY_SEL.BMP", "", "", ""}, kMagnifyTip, ID_TEXT_MAGNIFY,
         0,  false};
-    BarButtonSpec shrink{
+    BarButtonSetup shrink{
         "", 0,    0, BarPictures{"ID_SHRINK_RES.BMP", "ID_SHRINK_SEL.BMP", "", "", ""}, kShrinkTip, ID_TEXT_SHRINK,
         0,  false};
     made &= MakeBarButton(*mMagnify, magnify, this, main, mButtonBackgroundIndex);

@@ -73,8 +73,8 @@ BOOL VideoCtl::CreateCtl(CWnd* owner, POINT point)
 void VideoCtl::MakeButtons(CWnd* owner)
 {
     CWnd* main = AfxGetMainWnd();
-    BarButtonSpec slow{"",       kButtonStyle,         0, StatePictures("SLO_TOGGLE", true),
-                       kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
+    BarButtonSetup slow{"",       kButtonStyle,         0, StatePictures("SLO_TOGGLE", true),
+                        kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
     MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     struct Row {
@@ -94,17 +94,17 @@ void VideoCtl::MakeButtons(CWnd* owner)
         {&mAllRtl, "AllVideoBtn", NamedPictures("ID_ArabicAllVideoBtn"), kAllVideoTip, ID_ALL_VIDEO},
     };
     for (const Row& row : videoRows) {
-        BarButtonSpec spec{row.name, kButtonStyle, 0, row.pictures, row.tip, row.command, 3, true};
-        MakeBarButton(*row.button, spec, this, owner, mButtonBackgroundIndex);
+        BarButtonSetup setup{row.name, kButtonStyle, 0, row.pictures, row.tip, row.command, 3, true};
+        MakeBarButton(*row.button, setup, this, owner, mButtonBackgroundIndex);
         row.button->SetShownFlag(true);
     }
 
     mMagnify = std::make_unique<BarButton>();
     mShrink = std::make_unique<BarButton>();
-    BarButtonSpec magnify{"",          kButtonStyle,     0, NamedPictures("ID_MAGNIFY", false),
-                          kMagnifyTip, ID_VIDEO_MAGNIFY, 0, false};
-    BarButtonSpec shrink{"",         kButtonStyle,        0, NamedPictures("ID_SHRINK", false),
-                         kShrinkTip, ID_VIDEO_SHRINK_TAB, 0, false};
+    BarButtonSetup magnify{"",          kButtonStyle,     0, NamedPictures("ID_MAGNIFY", false),
+                           kMagnifyTip, ID_VIDEO_MAGNIFY, 0, false};
+    BarButtonSetup shrink{"",         kButtonStyle,        0, NamedPictures("ID_SHRINK", false),
+                          kShrinkTip, ID_VIDEO_SHRINK_TAB, 0, false};
     MakeBarButton(*mMagnify, magnify, this, main, mButtonBackgroundIndex);
     MakeBarButton(*mShrink, shrink, this, main, mButtonBackgroundIndex);
 
@@ -124,8 +124,8 @@ void VideoCtl::MakeButtons(CWnd* owner)
     };
     for (const StepRow& row : stepRows) {
         *row.button = std::make_unique<BarButton>();
-        BarButtonSpec spec{"", 0, row.id, StatePictures(row.stem), row.tip, row.command, 3, true};
-        MakeBarButton(**row.button, spec, this, main, mButtonBackgroundIndex);
+        BarButtonSetup setup{"", 0, row.id, StatePictures(row.stem), row.tip, row.command, 3, true};
+        MakeBarButton(**row.button, setup, this, main, mButtonBackgroundIndex);
     }
 }
 
