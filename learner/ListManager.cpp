@@ -6,6 +6,7 @@
 #include "foundation/ResourceLanguage.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
+#include "learner/ListChooserDlg.h"
 #include "learner/ListFile.h"
 #include "learner/ListNameDlg.h"
 #include "platform/resource/Resources.h"
@@ -532,6 +533,39 @@ void ListManager::OnListHelp()
     path += ".HLP";
     WinHelp(HWND(), path.c_str(), HELP_CONTEXT, kListHelpTopic);
 }
+
+// ---- the list chooser ----
+
+void ListManager::TakeMarkedList()
+{
+    if (!mLists)
+        return;
+    for (UserListInfo* list = mLists->Get('F'); list; list = mLists->Get('N')) {
+        if (list->mCurrent)
+            mCurrentList = list;
+    }
+}
+
+void ListManager::RunChooser(int kind, int visible, const char* path)
+{
+    RefreshCurrentLists();
+    UseKind(kind);
+    if (kind == kNotes)
+        mProfile->SetCurrentNoteList(mCurrentList);
+    TakeMarkedList();
+    auto chooser = std::make_unique<ListChooserDlg>(this);
+    mChooser = chooser.get();
+    chooser->DoModal(kind == kCheckwords ? ListChooserDlg::kCheckwords : ListChooserDlg::kNotes, mLists, visible, path);
+    UseKind(kNoKind);
+    chooser.reset();
+    mChooser = nullptr;
+    RefreshCurrentLists();
+}
+
+void ListManager::ShowCheckwordLists() { RunChooser(kCheckwords, 1, nullptr); }
+void ListManager::ShowNoteLists() { RunChooser(kNotes, 1, nullptr); }
+void ListManager::SaveCheckwordsAsText(const std::string& path) { RunChooser(kCheckwords, 0, path.c_str()); }
+void ListManager::SaveNotesAsText(const std::string& path) { RunChooser(kNotes, 0, path.c_str()); }
 
 // ---- helpers ----
 

@@ -105,6 +105,16 @@ public:
     int DeleteList(UserListInfo* list);
     int PrintListRequest();
 
+    // ---- the list chooser ----
+    // Runs the chooser on the check-word (note) lists; the kind in use is none afterwards.
+    void ShowCheckwordLists();
+    void ShowNoteLists();
+    // Writes the current list's entries, as the chooser shows them, to a text file.
+    void SaveCheckwordsAsText(const std::string& path);
+    void SaveNotesAsText(const std::string& path);
+    // The chooser while it is open (parent of every message box of the list operations).
+    CWnd* GetChooser() const { return mChooser; }
+
     // The names of the collection in use into the learner's preference file.
     void SaveListNames();
 
@@ -141,6 +151,10 @@ private:
     static void MarkCurrent(UserListInfo& list);
     // Removes and deletes `list` from the collection in use.
     void RemoveFromLists(UserListInfo* list);
+    // The chooser on the lists of `kind`, shown, or hidden writing the entries to `path`.
+    void RunChooser(int kind, int visible, const char* path);
+    // The marked list of the collection in use becomes the current one.
+    void TakeMarkedList();
 
     CWnd* mFrame;
     QVDoc* mDoc;

@@ -2,6 +2,10 @@
 // until it has started, writes a PNG of its main window (or of a window found by class name or
 // caption), prints the main window's caption and current screen, and closes the program with a
 // WM_CLOSE as a user would. Its exit status is the program's.
+#include "QVData/QVDoc.h"
+#include "foundation/WORDLIST.h"
+#include "learner/LearnerProfile.h"
+#include "learner/ListManager.h"
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/window/Wnd.h"
@@ -31,20 +35,22 @@ struct Options {
     std::string windowCaption;
     std::string output;
     std::string webDialog;  // "logon", "connection" or "splash"
+    bool listChooser = false;
     int delayMs = 500;
 };
 
 void PrintHelp()
 {
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
-              "                     [--caption TEXT] [--web-dialog logon|connection|splash]\n"
+              "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
               "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
               "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
               "program with WM_CLOSE. --web-dialog pictures the web editions' logon dialog on its logon\n"
-              "or connection page, or the splash, over the main window instead. The exit status is the\n"
+              "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
+              "list chooser on a check-word list of the open title's first words. The exit status is the\n"
               "program's.");
 }
 
@@ -77,6 +83,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--web-dialog") {
             if (!value(options.webDialog))
                 return false;
+        } else if (argument == "--list-chooser") {
+            options.listChooser = true;
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -112,6 +120,11 @@ private:
             QTimer::singleShot(100, [this] { TakePicture(); });
             return;
         }
+        if (mOptions.listChooser) {
+            PictureListChooser();
+            Finish();
+            return;
+        }
         CWnd* target = m_pMainWnd;
         std::unique_ptr<CDialog> webDialog = MakeWebDialog();
         if (webDialog)
@@ -128,11 +141,49 @@ private:
         }
         if (webDialog)
             webDialog->DestroyWindow();
+        Finish();
+    }
+
+    void Finish()
+    {
         if (CMainFrame* frame = GetMainFrame()) {
             std::printf("caption=%s\nview=%d\n", frame->GetWindowTextString().c_str(), frame->GetCurrentViewId());
             std::fflush(stdout);
             frame->PostMessage(WM_CLOSE);
         }
+    }
+
+    // The list chooser over the main window, on a demo check-word list of the title's first words.
+    void PictureListChooser()
+    {
+        QVDoc* doc = GetDocument();
+        LearnerProfile* profile = GetLearnerProfile();
+        if (!doc || !profile || doc->GetLastValidItem() < 0) {
+            std::fprintf(stderr, "mt_screenshot: the list chooser needs an open title\n");
+            MarkStartFailed();
+            return;
+        }
+        ListManager manager(m_pMainWnd, doc, profile);
+        manager.SetSyncMode(0);
+        manager.RefreshCurrentLists();
+        WORDLIST* items = profile->GetItems(LearnerProfile::kCheckwordItems);
+        items->DeleteAll();
+        for (int32_t item = doc->GetFirstValidItem(); item <= doc->GetLastValidItem() && items->GetCount() < 12;
+             ++item) {
+            if (doc->GetItemTypeChecked(item) == 0)
+                items->Append(new int32_t(item));
+        }
+        QTimer::singleShot(mOptions.delayMs, [this, &manager] {
+            auto* chooser = static_cast<CDialog*>(manager.GetChooser());
+            QWidget* widget = chooser ? platform::WidgetOf(chooser) : nullptr;
+            if (!widget || !widget->grab().save(QString::fromStdString(mOptions.output), "PNG")) {
+                std::fprintf(stderr, "mt_screenshot: no picture of the list chooser was written\n");
+                MarkStartFailed();
+            }
+            if (chooser)
+                chooser->EndDialog(IDOK);
+        });
+        manager.ShowCheckwordLists();
     }
 
     // The web dialog asked for, made modeless over the main window and shown; none when none was
