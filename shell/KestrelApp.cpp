@@ -112,8 +112,12 @@ BOOL CKestrelApp::InitInstance()
     mTrace->Write("LoadStdProfileSettings");
 
     mTrace->Write("CRuntimeClass and Doc");
-    AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKestrelDoc), RUNTIME_CLASS(CMainFrame),
-                                          RUNTIME_CLASS(BlankScreenView)));
+    // The first view is the screens' base class when the screens are built in, else the blank one.
+    CRuntimeClass* firstView = CRuntimeClass::FromName("CKestrelView");
+    if (!firstView)
+        firstView = RUNTIME_CLASS(BlankScreenView);
+    AddDocTemplate(
+        new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKestrelDoc), RUNTIME_CLASS(CMainFrame), firstView));
     SetCommandLineTitle(mCommandLinePath);
     // The frame and an empty document; the title itself is opened once the screens exist.
     CCommandLineInfo newDocument;

@@ -80,6 +80,11 @@ public:
     ScreenView* GetCurrentScreen() const { return mCurrentScreen; }
     bool IsSetUp() const { return mSetUpDone; }
     bool IsOpenInProgress() const { return mOpenInProgress; }
+    // What the screen base reads of the frame: the intro clip still playing, and the reserve
+    // below the story for the lesson-complete panel (30 pixels).
+    bool IsIntroVideoPlaying() const { return mIntroPlaying != 0; }
+    bool HasLessonCompleteReserve() const { return mLessonCompleteReserve; }
+    void SetLessonCompleteReserve(bool on) { mLessonCompleteReserve = on; }
 
     // ---- Sound (MainFrameSound.cpp) ----
     // Fills the block for the open title and sends it; false, sending nothing, when a path does
@@ -189,6 +194,7 @@ private:
     int mTitleSelPage = 0;
     bool mZoomMode = false;
     bool mFullScreenMode = false;
+    bool mLessonCompleteReserve = false;
 
     // ---- Sound ----
     std::unique_ptr<SoundSessionBlock> mSoundSession;

@@ -117,3 +117,10 @@
 #define TIMER_QUIT 2056
 #define TIMER_CLOSE_FRAME 2057
 #define TIMER_SCREEN_516 516
+
+// ---- Screen base: what every screen sends the frame ----
+#define WM_CLOSE_HINT 1367
+#define WM_PLAY_SEGMENTS 6514
+#define WM_HINT_OWNER 6538
+#define ID_TOGGLE_CHECKWORD 35048
+#define ID_RETURN_TO_PREVIOUS_VIEW 35066

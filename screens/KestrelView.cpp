@@ -1,0 +1,368 @@
+// The screen base: creation, the shared references and state, keys, mouse moves, forwarding to
+// the frame and help. Drawing and placement are in KestrelViewLayout.cpp.
+#include "screens/KestrelView.h"
+
+#include "activities/ExerciseMessages.h"
+#include "learner/LearnerProfile.h"
+#include "learner/ListManager.h"
+#include "platform/shell/ShellService.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Input.h"
+#include "platform/window/WindowPos.h"
+#include "screens/ScreenMessages.h"
+#include "screens/StoryCtl.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/resource.h"
+#include "sound/graphs/GraphMessages.h"
+#include "ui/CQVWnd.h"
+#include "ui/ListBoxExtractTools.h"
+#include "ui/bitmap/Image.h"
+#include "ui/controls/ButtonMessages.h"
+#include "ui/story/StoryMessages.h"
+
+namespace {
+
+constexpr UINT kWmMoving = 0x0216;
+
+// What all screens share: one set for the run.
+struct ScreenShared {
+    ScreenSharedWindows windows;
+    CTitleListItem currentTitle;
+    std::weak_ptr<CKestrelView::FoldFlags> foldFlags;
+    bool firstScreen = true;
+    bool recordingLayout = false;
+    RECT clientRect{0, 0, 0, 0};
+};
+
+ScreenShared& Shared()
+{
+    static ScreenShared shared;
+    return shared;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CKestrelView, CView)
+
+BEGIN_MESSAGE_MAP(CKestrelView, CView)
+ON_WM_CREATE()
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_MOUSEMOVE()
+ON_WM_GETMINMAXINFO()
+ON_WM_TIMER()
+ON_MESSAGE(kWmMoving, OnMoving)
+ON_MESSAGE(WM_GOTO_ITEM, OnGotoItem)
+ON_MESSAGE(WM_PLAY_SEGMENTS, OnPlaySegments)
+ON_MESSAGE(WM_TIP_BUTTON_ENTERED, OnTipButtonEntered)
+ON_COMMAND(ID_CLOSE_HINT_POPUP, OnCloseHintCommand)
+ON_COMMAND(ID_HIDE_TIP, OnCloseHintCommand)
+ON_COMMAND(ID_CLOSE_HINT_6536, OnCloseHintCommand)
+ON_COMMAND(ID_CONTROL_CLICKED, OnCloseHintCommand)
+ON_MESSAGE(WM_EDIT_CONTROL_KEY_STATE, OnAnswerOne)
+ON_MESSAGE(WM_CONTROL_KEY_STATE, OnAnswerOne)
+ON_MESSAGE(WM_STORY_CONTROL_KEY, OnAnswerOne)
+ON_MESSAGE(6500, OnAnswerOne)
+ON_MESSAGE(6501, OnAnswerOne)
+ON_MESSAGE(6502, OnAnswerOne)
+ON_MESSAGE(6503, OnAnswerOne)
+ON_MESSAGE(6504, OnAnswerOne)
+ON_MESSAGE(6505, OnAnswerOne)
+ON_MESSAGE(6508, OnAnswerOne)
+ON_MESSAGE(6509, OnAnswerOne)
+ON_MESSAGE(6510, OnAnswerOne)
+ON_MESSAGE(6511, OnAnswerOne)
+ON_MESSAGE(6512, OnAnswerOne)
+ON_MESSAGE(WM_SCREEN_QUERY_1386, OnAnswerZero)
+ON_MESSAGE(WM_IS_CHECKWORD, OnIsCheckword)
+ON_MESSAGE(WM_NEXT_CHECKWORD, OnNextCheckword)
+ON_MESSAGE(WM_NEXT_NOTE, OnNextNote)
+ON_COMMAND(ID_HELP_INDEX, OnHelpCommand)
+ON_MESSAGE(WM_SHOW_HELP, OnShowHelpMessage)
+ON_MESSAGE(WM_SHOW_WARNING, OnShowWarningMessage)
+ON_COMMAND(ID_START_VIDEO_TIMER, OnStartVideoTimer)
+END_MESSAGE_MAP()
+
+CKestrelView::CKestrelView() { m_bAutoDelete = true; }
+
+CKestrelView::~CKestrelView() = default;
+
+// ---- Creation ----
+
+BOOL CKestrelView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    mViewName = cs.lpszName ? cs.lpszName : "";
+    cs.style |= WS_CLIPCHILDREN;
+    return CView::PreCreateWindow(cs);
+}
+
+int CKestrelView::OnCreate(LPCREATESTRUCT cs)
+{
+    const int result = CView::OnCreate(cs);
+    if (Shared().firstScreen)
+        CreateStartupItems();
+    else
+        mFoldFlags = Shared().foldFlags.lock();
+    return result;
+}
+
+void CKestrelView::CreateStartupItems()
+{
+    mFoldFlags = std::make_shared<FoldFlags>();
+    mFoldFlags->fill(0);
+    Shared().foldFlags = mFoldFlags;
+}
+
+void CKestrelView::PlaceLogo() {}
+
+bool CKestrelView::DrawLogoBackground(const RECT&) { return false; }
+
+void CKestrelView::ReleaseStartupItems()
+{
+    Shared().firstScreen = false;
+    mLogoPicture.reset();
+    mLogoPalette.reset();
+}
+
+// ---- Shared references and state ----
+
+void CKestrelView::SetSharedWindows(CMainFrame* frame)
+{
+    ScreenSharedWindows& windows = Shared().windows;
+    windows.frame = frame;
+    if (!frame)
+        return;
+    windows.hSoundWindow = frame->GetSoundWindow();
+    windows.soundWindow = CWnd::FromHandle(windows.hSoundWindow);
+    windows.hVideoControl = frame->GetVideoControl();
+}
+
+void CKestrelView::SetSharedWindows(const ScreenSharedWindows& windows) { Shared().windows = windows; }
+
+void CKestrelView::SetSharedVideoCtrl(HWND videoControl) { Shared().windows.hVideoControl = videoControl; }
+
+const ScreenSharedWindows& CKestrelView::SharedWindows() { return Shared().windows; }
+
+StoryWindow* CKestrelView::GetStoryWindow() { return Shared().windows.storyWindow; }
+
+void CKestrelView::StoreCurrentTitle(const CTitleListItem& entry) { Shared().currentTitle = entry; }
+
+void CKestrelView::GetCurrentTitle(CTitleListItem& entry) { entry = Shared().currentTitle; }
+
+void CKestrelView::SetCurrentTitle(const CTitleListItem& entry) { Shared().currentTitle = entry; }
+
+std::shared_ptr<CKestrelView::FoldFlags> CKestrelView::GetFoldFlags() { return Shared().foldFlags.lock(); }
+
+void CKestrelView::LoadFolderStatus()
+{
+    std::shared_ptr<FoldFlags> flags = GetFoldFlags();
+    if (!flags)
+        return;
+    std::string path;
+    LearnerProfile::ReadFolderStatus(path, *flags);
+}
+
+void CKestrelView::SetRecordingLayout(bool on) { Shared().recordingLayout = on; }
+
+bool CKestrelView::IsRecordingLayout() { return Shared().recordingLayout; }
+
+void CKestrelView::SetCurrentClientRect(const RECT& rect) { Shared().clientRect = rect; }
+
+RECT CKestrelView::GetCurrentClientRect() { return Shared().clientRect; }
+
+void CKestrelView::ResetSharedState() { Shared() = ScreenShared{}; }
+
+CMainFrame* CKestrelView::Frame()
+{
+    ScreenSharedWindows& windows = Shared().windows;
+    if (windows.frame)
+        return windows.frame;
+    if (CKestrelApp* app = GetKestrelApp())
+        windows.frame = app->GetMainFrame();
+    return windows.frame;
+}
+
+void CKestrelView::CloseHint()
+{
+    if (CMainFrame* frame = Frame())
+        frame->SendMessage(WM_COMMAND, ID_CLOSE_HINT, 0);
+}
+
+void CKestrelView::ReturnToPreviousView()
+{
+    if (CMainFrame* frame = Frame())
+        frame->SendMessage(WM_COMMAND, ID_RETURN_TO_PREVIOUS_VIEW, 0);
+}
+
+// ---- Screen operations ----
+
+void CKestrelView::ActivateScreen() { Invalidate(TRUE); }
+
+int CKestrelView::ShowWarning(const char* text, const char* caption)
+{
+    MessageBox(m_hWnd, text ? text : "", caption ? caption : "", MB_OK | MB_ICONWARNING);
+    return 1;
+}
+
+int CKestrelView::ClearRect(RECT* rect)
+{
+    if (rect)
+        *rect = RECT{0, 0, 0, 0};
+    return 0;
+}
+
+void CKestrelView::SetSlowSoundState(bool on)
+{
+    if (StoryCtl* bar = Shared().windows.storyBar)
+        bar->SetSlowSoundState(on);
+}
+
+void CKestrelView::PrepareToClose()
+{
+    mClosing = 1;
+    ShowWindow(SW_HIDE);
+}
+
+bool CKestrelView::GetCtrlState() { return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+void CKestrelView::StartVideoTimer() { SetTimer(kVideoTimer, 500); }
+
+void CKestrelView::OnTimer(UINT_PTR id) { KillTimer(id); }
+
+// ---- Keys ----
+
+void CKestrelView::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    if (!IsWindow(m_hWnd))
+        return;
+    CMainFrame* frame = Frame();
+    if (key == VK_CONTROL)
+        return;
+    if (key == VK_ESCAPE) {
+        if (frame)
+            frame->StopPlayback();
+        return;
+    }
+    Default();
+}
+
+void CKestrelView::OnKeyUp(UINT key, UINT repeatCount, UINT flags) { HandleKeyUp(key, repeatCount, flags); }
+
+void CKestrelView::HandleKeyUp(UINT key, UINT repeatCount, UINT flags)
+{
+    if (!IsWindow(m_hWnd))
+        return;
+    CMainFrame* frame = Frame();
+    if (key == VK_CONTROL)
+        return;
+    if (key == VK_ESCAPE) {
+        if (frame)
+            frame->StopPlayback();
+        return;
+    }
+    Default();
+}
+
+// ---- Mouse and window messages ----
+
+void CKestrelView::OnMouseMove(UINT flags, CPoint point)
+{
+    CMainFrame* frame = Frame();
+    if (!frame)
+        return;
+    if (flags & MK_LBUTTON)
+        frame->SendMessage(WM_CLOSE_HINT, 0, static_cast<LPARAM>(m_hWnd.id));
+    CloseHint();
+}
+
+void CKestrelView::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    CWnd* parent = GetParent();
+    if (!parent)
+        return;
+    RECT client;
+    parent->GetClientRect(&client);
+    info->ptMaxSize.x = client.right - client.left;
+    info->ptMaxSize.y = client.bottom - client.top;
+}
+
+LRESULT CKestrelView::OnMoving(WPARAM wParam, LPARAM lParam)
+{
+    MessageBeep(0);
+    return Default();
+}
+
+// ---- Forwarding to the frame ----
+
+LRESULT CKestrelView::OnGotoItem(WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* frame = Frame();
+    return frame ? frame->SendMessage(WM_GOTO_ITEM, wParam, lParam) : 0;
+}
+
+LRESULT CKestrelView::OnPlaySegments(WPARAM wParam, LPARAM lParam)
+{
+    if (CMainFrame* frame = Frame())
+        frame->SendMessage(WM_PLAY_SEGMENTS, wParam, lParam);
+    return 1;
+}
+
+LRESULT CKestrelView::OnTipButtonEntered(WPARAM wParam, LPARAM lParam)
+{
+    if (CMainFrame* frame = Frame())
+        frame->SendMessage(WM_HINT_OWNER, 0, lParam);
+    return 1;
+}
+
+void CKestrelView::OnCloseHintCommand() { CloseHint(); }
+
+LRESULT CKestrelView::OnAnswerOne(WPARAM, LPARAM) { return 1; }
+
+LRESULT CKestrelView::OnAnswerZero(WPARAM, LPARAM) { return 0; }
+
+bool CKestrelView::IsCheckword(int item)
+{
+    CKestrelApp* app = GetKestrelApp();
+    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    if (!profile)
+        return false;
+    int atFirst = 0;
+    int atLast = 0;
+    return profile->FindListItem(0, item, atFirst, atLast);
+}
+
+LRESULT CKestrelView::OnIsCheckword(WPARAM, LPARAM lParam) { return IsCheckword(static_cast<int>(lParam)) ? 1 : 0; }
+
+// No list is printed by the base yet: the rows are asked for only while one is.
+LRESULT CKestrelView::OnNextCheckword(WPARAM, LPARAM) { return 0; }
+
+LRESULT CKestrelView::OnNextNote(WPARAM, LPARAM) { return 0; }
+
+// ---- Help and warnings ----
+
+void CKestrelView::ShowHelp()
+{
+    CMainFrame* frame = Frame();
+    if (!frame || frame->IsIntroVideoPlaying())
+        return;
+    if (CKestrelApp* app = GetKestrelApp())
+        app->OpenHelpFile(static_cast<UINT_PTR>(GetHelpContext(1)), HELP_CONTEXT);
+}
+
+void CKestrelView::OnHelpCommand() { ShowHelp(); }
+
+LRESULT CKestrelView::OnShowHelpMessage(WPARAM, LPARAM)
+{
+    ShowHelp();
+    return 1;
+}
+
+LRESULT CKestrelView::OnShowWarningMessage(WPARAM wParam, LPARAM lParam)
+{
+    return ShowWarning(reinterpret_cast<const char*>(wParam), reinterpret_cast<const char*>(lParam));
+}
+
+void CKestrelView::OnStartVideoTimer() { StartVideoTimer(); }

@@ -1,0 +1,249 @@
+// The base of every screen: the operations the main frame calls when it switches, lays out or
+// drives screens (each with the base behaviour a screen keeps unless it overrides it), the
+// references to the frame-owned windows that every screen borrows, the background gradient of the
+// colour scheme, the placement of the story window and its bar, and the forwarding of keys, mouse
+// moves and private messages to the frame. The plain screen (the document template's view) shows
+// the start-up logo until the frame has made the real screens.
+//
+// The shared references, the current title, the fold flags and the client rectangle are one set
+// for all screens (ScreenShared). The fold flags are shared-owned: every screen and panel that
+// uses them holds them, and they are freed once, when the last holder is gone.
+//
+// The frame is reached through its public operations and its messages (resource.h); a screen
+// without a frame does nothing in its key, mouse, help and forwarding handlers. UI thread only.
+#pragma once
+
+#include "QVData/CTitleListItem.h"
+#include "platform/framework/WinApp.h"
+#include "shell/ScreenView.h"
+#include "ui/story/StoryMessages.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ActivityBtnWnd;
+class BookmarkCtl;
+class CFont;
+class CMainFrame;
+class ControlsWindow;
+class CQVWnd;
+class Image;
+class StoryCtl;
+class StoryWindow;
+class VideoCtl;
+
+// What a child that paints its own background takes from the screen: the gradient's colours at
+// its top and bottom edge, so that it continues the screen's background.
+class GradientBackgroundChild {
+public:
+    virtual ~GradientBackgroundChild() = default;
+    virtual void SetBackgroundColors(COLORREF top, COLORREF bottom) = 0;
+};
+
+// The frame-owned windows that all screens borrow. Null (or an empty handle) where a window does
+// not exist; every step that uses one is skipped without it.
+struct ScreenSharedWindows {
+    CMainFrame* frame = nullptr;
+    CWnd* textPopup = nullptr;
+    CWnd* soundWindow = nullptr;
+    HWND hSoundWindow;
+    HWND hVideoControl;
+    StoryWindow* storyWindow = nullptr;
+    CWnd* tabBar = nullptr;
+    CWnd* translationWindow = nullptr;
+    CWnd* checkWordsWindow = nullptr;
+    CWnd* grammarWindow = nullptr;
+    VideoCtl* videoBar = nullptr;
+    StoryCtl* storyBar = nullptr;
+    BookmarkCtl* bookmarkBar = nullptr;
+    ControlsWindow* plainBar = nullptr;
+    CFont* buttonFont = nullptr;  // style font 101, "styleType_Button"
+};
+
+// Where PlaceStoryWindow puts the story and its bar: the requested rectangle's bottom cut to a
+// whole number of lines (not cut when the line height is not above 0), 30 pixels less with the
+// lesson-complete reserve and 18 less unless the screen keeps them (recording layout, zoom); the
+// bar 3 pixels below the story, 26 high, as wide as the story.
+struct StoryPlacement {
+    RECT story;
+    RECT bar;
+};
+StoryPlacement ComputeStoryPlacement(const RECT& requested, int lineHeight, bool lessonCompleteReserve,
+                                     bool keepBottomSpace);
+
+class CKestrelView : public CView, public ScreenView {
+    DECLARE_DYNCREATE(CKestrelView)
+
+public:
+    using FoldFlags = std::array<uint8_t, 25>;
+    static constexpr int kGradientTopOffset = 30;
+    static constexpr int kStorySpacing = 6;
+    static constexpr UINT_PTR kVideoTimer = 517;
+    static constexpr UINT_PTR kHelpTimer = 516;
+    static constexpr int kBaseHelpContext = 570;
+
+    CKestrelView();
+    ~CKestrelView() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // ---- Screen operations (called by the frame) ----
+    CView* GetScreenWindow() override { return this; }
+    // Invalidates the whole client.
+    void ActivateScreen() override;
+    void BeforeLeaveScreen(int nextViewId) override {}
+    void DeactivateScreen(int nextViewId) override {}
+    void LayoutScreen() override {}
+    virtual bool HandlesFrameNcClick() { return true; }
+    virtual void SpareOperation() {}
+    virtual void PlaceStoryWindows() {}
+    virtual void OnFrameLayoutChanged() { LayoutScreen(); }
+    virtual void OnFrameSettingsChanged() { LayoutScreen(); }
+    virtual void OnDisplayOptionChanged(int value) {}
+    virtual int OnCurrentItemChanged(int item) { return 1; }
+    virtual void StopActivity() {}
+    virtual void SetControlState1(int value) {}
+    virtual void SetControlState2(int value) {}
+    virtual void SetControlState3(int value) {}
+    virtual void SetControlState4(int value) {}
+    virtual void SetControlState5(int value) {}
+    virtual void SetControlState6(int value) {}
+    virtual void ApplyPreferences(int value) {}
+    // A message box with the text, the caption and a warning icon; 1.
+    virtual int ShowWarning(const char* text, const char* caption);
+    virtual void OnToggleCommand() {}
+    // An empty rectangle; 0.
+    virtual int ClearRect(RECT* rect);
+    // The story bar's slow toggle on or off.
+    virtual void SetSlowSoundState(bool on);
+    virtual void SetSegmentRange(int first, int last) {}
+    virtual void RefreshAfterRange() {}
+    // Sets the closing flag and hides the window.
+    void PrepareToClose() override;
+    // True while the Ctrl key is physically down.
+    virtual bool GetCtrlState();
+    virtual void OnVideoShown() {}
+    virtual void OnVideoHidden() {}
+    virtual void ShowHelpPopup(bool automatic) {}
+    // Timer 517, 500 ms.
+    virtual void StartVideoTimer();
+    // Every screen timer is one-shot: the base kills it (WM_TIMER).
+    virtual void OnTimer(UINT_PTR id);
+    virtual void PlaceTitleWindows(int ignored) {}
+    virtual int GetHelpContext(int which) { return kBaseHelpContext; }
+    virtual bool IsZoomed() { return false; }
+    virtual bool KeepsExtraPanel() { return false; }
+    // Ctrl does nothing more, Escape stops playback, other keys get the default handling.
+    virtual void HandleKeyUp(UINT key, UINT repeatCount, UINT flags);
+
+    // ---- Shared references and state ----
+    // Takes the frame and the windows it offers (sound window, video control).
+    static void SetSharedWindows(CMainFrame* frame);
+    // Replaces the whole set (the owner of the shared windows, tests).
+    static void SetSharedWindows(const ScreenSharedWindows& windows);
+    static void SetSharedVideoCtrl(HWND videoControl);
+    static const ScreenSharedWindows& SharedWindows();
+    static StoryWindow* GetStoryWindow();
+    void StoreCurrentTitle(const CTitleListItem& entry) override;
+    void GetCurrentTitle(CTitleListItem& entry) override;
+    void SetCurrentTitle(const CTitleListItem& entry) override;
+    std::string GetViewName() const { return mViewName; }
+    // The fold flags for a screen or panel to hold; null before the plain screen made them.
+    static std::shared_ptr<FoldFlags> GetFoldFlags();
+    // Reads the 25 fold flags from the learner's "[FolderStatus]" (the frame, when it opens a title).
+    void LoadFolderStatus() override;
+    void ReleaseStartupItems() override;
+    // The recording screen's layout keeps the 18 pixels below the story.
+    static void SetRecordingLayout(bool on);
+    // Back to the start: no shared windows, no title, no fold flags, first screen to come (tests).
+    static void ResetSharedState();
+    static RECT GetCurrentClientRect();
+
+    // ---- Story display ----
+    void FillStoryDisplaySettings(StoryDisplaySettings& settings, bool print);
+    void ApplyStoryDisplaySettings();
+
+    // ---- Background gradient ----
+    void LoadBackgroundColor();
+    void GetGradientColors(COLORREF& top, COLORREF& bottom);
+    void GetGradientColorsAt(const RECT& rect, COLORREF& top, COLORREF& bottom);
+    void GetGradientPaletteIndicesAt(const RECT& rect, int& top, int& bottom);
+    void ColorChildBackground(CWnd* child);
+    void PaintBackground(CDC* dc);
+    COLORREF GetBackgroundColor() const { return mBackgroundColor; }
+
+    // ---- Placement helpers for the screens' layouts ----
+    void MoveCtl(CQVWnd* control, int left, int top, int right, int bottom);
+    void HideVideoArea();
+    void HideStoryWindows();
+    void TakeStoryWindows();
+    void TakeVideoWindows();
+    void PlaceStoryWindow(const RECT& rect);
+    void PlaceStoryBar(const RECT& rect);
+
+    void ReturnToPreviousView();
+    bool IsClosing() const { return mClosing != 0; }
+    int GetStoryBottomMargin() const { return mStoryBottomMargin; }
+    void SetStoryBottomMargin(int margin) { mStoryBottomMargin = margin; }
+
+protected:
+    // The frame: the shared reference, else the application's main frame (then kept).
+    CMainFrame* Frame();
+    // Asks the frame to close the hint popup.
+    void CloseHint();
+    // The plain screen's drawing; screens that draw themselves override it.
+    virtual void OnDraw(CDC* dc);
+
+    afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+    afx_msg void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGotoItem(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPlaySegments(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnTipButtonEntered(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAnswerOne(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIsCheckword(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNextCheckword(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNextNote(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowHelpMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowWarningMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnHelpCommand();
+    afx_msg void OnCloseHintCommand();
+    afx_msg void OnStartVideoTimer();
+    DECLARE_MESSAGE_MAP()
+
+    int mGradientTopOffset = kGradientTopOffset;
+    int mStoryBottomMargin = 0;
+
+private:
+    static bool IsRecordingLayout();
+    static void SetCurrentClientRect(const RECT& rect);
+    void CreateStartupItems();
+    void PlaceLogo();
+    // Gives the logo window the gradient's colours at its edges; false without a logo window.
+    bool DrawLogoBackground(const RECT& client);
+    // The client rectangle with its top moved down by the gradient top offset.
+    RECT GradientRect() const;
+    // The frame stops playback and lets its current screen lay itself out again.
+    void RelayoutCurrentView();
+    void ShowHelp();
+    bool IsCheckword(int item);
+    void DrawPlainScreen(CDC* dc);
+
+    std::unique_ptr<CPalette> mLogoPalette;
+    std::unique_ptr<Image> mLogoPicture;
+    std::string mViewName;
+    COLORREF mBackgroundColor = 0;
+    RECT mStoryRect{0, 0, 0, 0};
+    RECT mStoryBarRect{0, 0, 0, 0};
+    int mNextPrintLine = 0;
+    uint8_t mClosing = 0;
+    std::shared_ptr<FoldFlags> mFoldFlags;
+};

@@ -1,0 +1,26 @@
+// The messages and commands that every screen handles beside the frame's (shell/resource.h): the
+// check-word questions, help, warnings, the video timer and the print commands, and the messages
+// a screen takes from its controls and answers without acting on them.
+#pragma once
+
+#include "platform/windef.h"
+
+// The learner asked to add or remove the current word as a check-word; answers whether it is one
+// afterwards.
+constexpr UINT WM_CHECKWORD_POPUP = 6506;
+// lParam a word item: 1 when it is on the learner's check-word list, else 0.
+constexpr UINT WM_IS_CHECKWORD = 6507;
+// The screen's help; answers 1.
+constexpr UINT WM_SHOW_HELP = 1250;
+// wParam the text, lParam the caption (8-bit texts): a warning message box; answers 1.
+constexpr UINT WM_SHOW_WARNING = 37878;
+// Answered 0 without acting.
+constexpr UINT WM_SCREEN_QUERY_1386 = 1386;
+// Answered 1 without acting: 6500 to 6505 and 6508 to 6512.
+constexpr UINT WM_SCREEN_IGNORED_FIRST = 6500;
+constexpr UINT WM_SCREEN_IGNORED_LAST = 6512;
+
+// Commands.
+constexpr UINT ID_START_VIDEO_TIMER = 4167;
+constexpr UINT ID_PRINT_VIEW_TEXT = 35063;
+constexpr UINT ID_CLOSE_HINT_6536 = 6536;
