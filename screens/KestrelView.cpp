@@ -3,12 +3,14 @@
 #include "screens/KestrelView.h"
 
 #include "activities/ExerciseMessages.h"
+#include "foundation/AppGlobals.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowPos.h"
+#include "screens/ActivityBtnWnd.h"
 #include "screens/ScreenMessages.h"
 #include "screens/StoryCtl.h"
 #include "shell/KestrelApp.h"
@@ -17,13 +19,17 @@
 #include "sound/graphs/GraphMessages.h"
 #include "ui/CQVWnd.h"
 #include "ui/ListBoxExtractTools.h"
+#include "platform/Geometry.h"
 #include "ui/bitmap/Image.h"
+#include "ui/drawing/GdiHelpers.h"
 #include "ui/controls/ButtonMessages.h"
 #include "ui/story/StoryMessages.h"
 
 namespace {
 
 constexpr UINT kWmMoving = 0x0216;
+constexpr COLORREF kPlainTop = CKestrelView::kPlainGradientTop;
+constexpr COLORREF kPlainBottom = CKestrelView::kPlainGradientBottom;
 
 // What all screens share: one set for the run.
 struct ScreenShared {
@@ -31,6 +37,7 @@ struct ScreenShared {
     CTitleListItem currentTitle;
     std::weak_ptr<CKestrelView::FoldFlags> foldFlags;
     bool firstScreen = true;
+    std::unique_ptr<ActivityBtnWnd> logo;  // the plain screen's start-up logo
     bool recordingLayout = false;
     RECT clientRect{0, 0, 0, 0};
 };
@@ -88,7 +95,12 @@ END_MESSAGE_MAP()
 
 CKestrelView::CKestrelView() { m_bAutoDelete = true; }
 
-CKestrelView::~CKestrelView() = default;
+CKestrelView::~CKestrelView()
+{
+    // The plain screen's logo takes its palette: it goes before the palette does.
+    if (mLogoPalette)
+        Shared().logo.reset();
+}
 
 // ---- Creation ----
 
@@ -114,14 +126,60 @@ void CKestrelView::CreateStartupItems()
     mFoldFlags = std::make_shared<FoldFlags>();
     mFoldFlags->fill(0);
     Shared().foldFlags = mFoldFlags;
+    mLogoPalette = std::make_unique<CPalette>();
+    mLogoPicture = std::make_unique<Image>(GetAppDirectory() + "KestrelBitmaps\\MissingBitmap.bmp", mLogoPalette.get());
+    ActivityButtonSet set;
+    set.palette = mLogoPalette.get();
+    const std::string logo = "KestrelBitmaps\\NewKSLogo.bmp";
+    set.buttons.push_back(ActivityButtonPictures{GetAppDirectory(), logo, logo, logo, logo, "", ""});
+    Shared().logo = std::make_unique<ActivityBtnWnd>(this, set);
+    Shared().logo->SetButtons(1, 0, nullptr, nullptr);
 }
 
-void CKestrelView::PlaceLogo() {}
+ActivityBtnWnd* CKestrelView::GetLogoWindow() { return Shared().logo.get(); }
 
-bool CKestrelView::DrawLogoBackground(const RECT&) { return false; }
+void CKestrelView::PlaceLogo()
+{
+    ActivityBtnWnd* logo = GetLogoWindow();
+    if (!logo || !logo->GetSafeHwnd())
+        return;
+    const Image* picture = logo->GetPicture(0, ActivityBtnWnd::kNormal);
+    const int width = picture ? picture->GetWidth() : 0;
+    const int height = picture ? picture->GetHeight() : 0;
+    const RECT client = GetCurrentClientRect();
+    RECT place{5, 35, 5 + width, 35 + height};
+    const int centreX = (client.right - client.left) / 2;
+    const int centreY = (client.bottom - client.top) / 2 * 3 / 4;
+    OffsetRect(&place, centreX - (place.left + width / 2), centreY - (place.top + height / 2));
+    logo->MoveWindow(place, TRUE);
+    logo->ShowWindow(SW_SHOW);
+}
+
+bool CKestrelView::DrawLogoBackground(const RECT& client)
+{
+    ActivityBtnWnd* logo = GetLogoWindow();
+    if (!logo || !logo->GetSafeHwnd())
+        return false;
+    RECT place;
+    logo->GetWindowRect(&place);
+    ScreenToClient(&place);
+    const COLORREF top = InterpolateColorInRect(client, POINT{place.left, place.top}, kPlainTop, kPlainBottom, true);
+    const COLORREF bottom =
+        InterpolateColorInRect(client, POINT{place.left, place.bottom}, kPlainTop, kPlainBottom, true);
+    logo->SetBackgroundColors(top, bottom);
+    logo->Invalidate(FALSE);
+    return true;
+}
 
 void CKestrelView::ReleaseStartupItems()
 {
+    if (std::unique_ptr<ActivityBtnWnd>& logo = Shared().logo) {
+        if (logo->GetSafeHwnd()) {
+            logo->ShowWindow(SW_HIDE);
+            logo->DestroyWindow();
+        }
+        logo.reset();
+    }
     Shared().firstScreen = false;
     mLogoPicture.reset();
     mLogoPalette.reset();

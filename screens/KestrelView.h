@@ -83,6 +83,8 @@ public:
     static constexpr UINT_PTR kVideoTimer = 517;
     static constexpr UINT_PTR kHelpTimer = 516;
     static constexpr int kBaseHelpContext = 570;
+    static constexpr COLORREF kPlainGradientTop = 0x66CCCC;
+    static constexpr COLORREF kPlainGradientBottom = 0x222266;
 
     CKestrelView();
     ~CKestrelView() override;
@@ -160,6 +162,8 @@ public:
     // Back to the start: no shared windows, no title, no fold flags, first screen to come (tests).
     static void ResetSharedState();
     static RECT GetCurrentClientRect();
+    // The plain screen's start-up logo; null once the frame released it.
+    static ActivityBtnWnd* GetLogoWindow();
 
     // ---- Story display ----
     void FillStoryDisplaySettings(StoryDisplaySettings& settings, bool print);

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr COLORREF kPlainTop = 0x66CCCC;
-constexpr COLORREF kPlainBottom = 0x222266;
 constexpr int kStoryBarHeight = 26;
 constexpr int kLessonCompleteReserve = 30;
 constexpr int kStoryBottomSpace = 18;
@@ -77,7 +75,7 @@ void CKestrelView::DrawPlainScreen(CDC* dc)
     GetClientRect(&client);
     if (client.right <= client.left || client.bottom <= client.top)
         return;
-    DrawGradientBox(dc, client, kPlainTop, kPlainBottom, true);
+    DrawGradientBox(dc, client, kPlainGradientTop, kPlainGradientBottom, true);
     if (DrawLogoBackground(client))
         return;
     LOGFONT face;

@@ -122,8 +122,12 @@ void CMainFrame::CreateChildWindows()
         mMediaLocator = std::make_unique<MediaLocator>(mWebClient);
         mMediaLocator->CreateLocatorWindow();
         CreateSoundWindow();
-        if (CView* view = GetActiveView())
+        if (CView* view = GetActiveView()) {
+            // The plain first screen gives up its start-up logo; no later screen makes one.
+            if (auto* first = dynamic_cast<ScreenView*>(view))
+                first->ReleaseStartupItems();
             view->ShowWindow(SW_HIDE);
+        }
     } catch (const std::exception& error) {
         ShowChildFailure(this, error.what());
         throw;

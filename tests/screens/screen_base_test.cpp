@@ -3,6 +3,9 @@
 // screen's gradient.
 #include "screens/KestrelView.h"
 
+#include "screens/ActivityBtnWnd.h"
+#include "ui/bitmap/Image.h"
+
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/window/Paint.h"
 #include "platform/window/Timers.h"
@@ -163,5 +166,46 @@ TEST_F(ScreenBase, FoldFlagsLiveWhileAHolderDoes)
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(CKestrelView::GetFoldFlags());
 }
+
+struct LogoCase {
+    int width;
+    int height;
+};
+
+class StartupLogo : public ScreenBase, public ::testing::WithParamInterface<LogoCase> {};
+
+TEST_P(StartupLogo, IsCentredAcrossAndAtThreeQuartersOfTheMiddleDown)
+{
+    CKestrelView::ResetSharedState();
+    auto* first = new CKestrelView;
+    ASSERT_TRUE(first->Create(AfxRegisterWndClass(0), "Plain", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, Frame(), 63));
+    ActivityBtnWnd* logo = CKestrelView::GetLogoWindow();
+    ASSERT_NE(logo, nullptr);
+    const Image* picture = logo->GetPicture(0, ActivityBtnWnd::kNormal);
+    ASSERT_NE(picture, nullptr);
+    const int w = picture->GetWidth();
+    const int h = picture->GetHeight();
+    ASSERT_GT(w, 0);
+    first->MoveWindow(RECT{0, 0, GetParam().width, GetParam().height}, TRUE);
+    RECT place;
+    logo->GetWindowRect(&place);
+    first->ScreenToClient(&place);
+    const int left = GetParam().width / 2 - w / 2;
+    const int top = GetParam().height / 2 * 3 / 4 - h / 2;
+    EXPECT_EQ(place, (RECT{left, top, left + w, top + h}));
+    EXPECT_TRUE(logo->IsWindowVisible());
+    // Painting gives the logo the gradient's colours at its edges.
+    first->Invalidate(FALSE);
+    first->UpdateWindow();
+    // Once released, no logo is left and no later screen makes one.
+    first->ReleaseStartupItems();
+    EXPECT_EQ(CKestrelView::GetLogoWindow(), nullptr);
+    auto* later = new CKestrelView;
+    ASSERT_TRUE(later->Create(AfxRegisterWndClass(0), "Later", WS_CHILD, RECT{0, 0, 10, 10}, Frame(), 64));
+    EXPECT_EQ(CKestrelView::GetLogoWindow(), nullptr);
+}
+
+// A window smaller than the logo still centres it, starting above and left of the client.
+INSTANTIATE_TEST_SUITE_P(Sizes, StartupLogo, ::testing::Values(LogoCase{800, 600}, LogoCase{801, 457}, LogoCase{8, 6}));
 
 }  // namespace
