@@ -217,7 +217,9 @@ int ListTimeLog::UploadFile()
     std::string path;
     if (!TransferPath(mCurrentName, path))
         return 0;
-    ::SendMessage(mListManager, mUploadMessage, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    // The manager answers 0 when the list could not be exported: nothing stale is uploaded.
+    if (::SendMessage(mListManager, mUploadMessage, 0, reinterpret_cast<LPARAM>(path.c_str())) == 0)
+        return 0;
     return static_cast<int>(::SendMessage(mWebClient, mUploadMessage, 0, reinterpret_cast<LPARAM>(path.c_str())));
 }
 

@@ -193,6 +193,16 @@ TEST_F(ListTimeLogTest, UploadWritesTheFileThroughTheManagerAndSendsItThroughThe
     EXPECT_EQ(mWeb.sent.back().text, ProgramPath("TempMedia\\Nouns.UNL"));
 }
 
+TEST_F(ListTimeLogTest, AnExportThatFailedIsNotUploaded)
+{
+    mWeb.answer = 200;
+    mManager.answer = 0;
+    auto log = Make<OnlineListTimeLog>('c');
+    EXPECT_EQ(log->Upload("Verbs"), 0);
+    EXPECT_EQ(mManager.sent.size(), 1u);
+    EXPECT_TRUE(mWeb.sent.empty()) << "no stale file goes to the server";
+}
+
 TEST_F(ListTimeLogTest, DownloadPassesTheFileToTheManagerOnlyAfterA200)
 {
     auto log = Make<OnlineListTimeLog>('n');
