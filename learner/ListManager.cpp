@@ -63,7 +63,15 @@ ON_MESSAGE(WM_COPY_LIST, OnCopyList)
 ON_MESSAGE(WM_CLEAR_LIST, OnClearList)
 ON_MESSAGE(WM_DELETE_CURRENT_LIST, OnDeleteCurrentList)
 ON_MESSAGE(WM_PRINT_LIST_REQUEST, OnPrintListRequest)
+ON_MESSAGE(WM_IMPORT_LIST, OnImportList)
+ON_MESSAGE(WM_EXPORT_LIST, OnExportList)
+ON_MESSAGE(WM_FETCH_CHECKWORD_LIST, OnFetchCheckwordList)
+ON_MESSAGE(WM_FETCH_NOTE_LIST, OnFetchNoteList)
+ON_MESSAGE(WM_SEND_CHECKWORD_LIST, OnSendCheckwordList)
+ON_MESSAGE(WM_SEND_NOTE_LIST, OnSendNoteList)
 ON_COMMAND(ID_LIST_HELP, OnListHelp)
+ON_COMMAND(ID_NEW_LIST_FROM_SEGMENTS, OnNewListFromSegments)
+ON_COMMAND(ID_NEW_LIST_FROM_CATEGORIES, OnNewListFromCategories)
 END_MESSAGE_MAP()
 
 ListManager::ListManager(CWnd* frame, QVDoc* doc, LearnerProfile* profile) : mFrame(frame), mDoc(doc), mProfile(profile)
@@ -568,6 +576,8 @@ void ListManager::SaveCheckwordsAsText(const std::string& path) { RunChooser(kCh
 void ListManager::SaveNotesAsText(const std::string& path) { RunChooser(kNotes, 0, path.c_str()); }
 
 // ---- helpers ----
+
+CWnd* ListManager::DialogParent() { return mChooser ? mChooser : this; }
 
 void ListManager::TellFrameChanged()
 {

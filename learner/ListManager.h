@@ -11,6 +11,7 @@
 // exception leaves a handler. UI thread only.
 #pragma once
 
+#include "learner/ListFile.h"
 #include "learner/ListTimeLog.h"
 #include "learner/UserListInfo.h"
 #include "platform/window/Wnd.h"
@@ -19,12 +20,14 @@
 #include "ui/UnicodeListBox.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class LearnerProfile;
-class ListFile;
 class QVDoc;
 class WORDLIST;
 
@@ -56,6 +59,10 @@ constexpr UINT ID_NEW_LIST_FROM_SEGMENTS = 1474;
 constexpr UINT ID_NEW_LIST_FROM_CATEGORIES = 1475;
 constexpr UINT ID_LIST_HELP = 57670;
 constexpr UINT kListHelpTopic = 560;
+
+// Inserts `item` before the first larger number of `items`; an item already there is not added
+// again, so that an item list stays ascending without duplicates. True when it was added.
+bool InsertAscending(WORDLIST& items, int32_t item);
 
 // The text of resource string `id` of the interface language's module ("" when missing).
 std::string LoadListText(UINT id);
@@ -115,6 +122,30 @@ public:
     // The chooser while it is open (parent of every message box of the list operations).
     CWnd* GetChooser() const { return mChooser; }
 
+    // ---- import and export (ListManagerExchange.cpp) ----
+    // Through the platform's file dialogs, for the kind in use.
+    void ExportList();
+    void ImportList();
+    // Exports the current list of `kind` into `path` for an upload: 1 when the file was written,
+    // 0 when it was not (nothing stale is then uploaded).
+    int SendList(int kind, const std::string& path);
+    // Takes a downloaded list file as the list named after the file.
+    int FetchCheckwordList(const std::string& path);
+    int FetchNoteList(const std::string& path);
+    // Items of the list in use as exchange records, and exchange records into the list in use
+    // (checked against the open title).
+    void CollectItems(ListFileItemList& items);
+    void ImportItems(ListFileItemList& items);
+    void SetInteractive(bool interactive) { mInteractive = interactive ? 1 : 0; }
+
+    // ---- generated check-word lists (ListManagerGenerate.cpp) ----
+    void NewListFromSegments();
+    void NewListFromCategories();
+    // The rows the category dialog offers: every code of at least 40 words, ascending, as
+    // "name \t(count) \tid" with id 12000 + code and the name that `nameOf`(id) gives.
+    static std::vector<std::string> CategoryRows(const std::map<int32_t, int32_t>& counts,
+                                                 const std::function<std::string(UINT)>& nameOf);
+
     // The names of the collection in use into the learner's preference file.
     void SaveListNames();
 
@@ -131,7 +162,15 @@ protected:
     afx_msg LRESULT OnClearList(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDeleteCurrentList(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPrintListRequest(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnImportList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnExportList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFetchCheckwordList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFetchNoteList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSendCheckwordList(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSendNoteList(WPARAM wParam, LPARAM lParam);
     afx_msg void OnListHelp();
+    afx_msg void OnNewListFromSegments();
+    afx_msg void OnNewListFromCategories();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -155,6 +194,18 @@ private:
     void RunChooser(int kind, int visible, const char* path);
     // The marked list of the collection in use becomes the current one.
     void TakeMarkedList();
+    // The parent of the list operations' dialogs: the open chooser, else the manager.
+    CWnd* DialogParent();
+    // Writes the list in use under the current list's name; false when the file was not written.
+    bool WriteListFile(const std::string& path, const std::string& firstLanguage, const std::string& secondLanguage);
+    // The list named `name` of the collection in use becomes current (a new one when none is);
+    // the item list in use is emptied first. `titleCode` is the new descriptor's.
+    UserListInfo* TakeFetchedList(const std::string& name, const std::string& titleCode);
+    // The pending descriptor of a generated list: the typed name, else one asked for.
+    bool TakePendingName();
+    // The end of both generator commands: export and/or adopt the new list.
+    void FinishGeneratedList(int exportList, int create);
+    void AdoptNewList();
 
     CWnd* mFrame;
     QVDoc* mDoc;
@@ -176,4 +227,12 @@ private:
     HWND mWebClient{};
     uint8_t mInteractive = 1;
     int32_t mRunningIndex = 0;
+    // A generated list being made: its items, its descriptor, the category rows and ids, the name.
+    std::unique_ptr<WORDLIST> mNewItems;
+    std::unique_ptr<UserListInfo> mPendingList;
+    std::vector<std::string> mCategoryRows;
+    std::vector<int> mChosenCategories;
+    std::string mTypedName;
+    // The synchronisation's title code (descriptors of downloaded note lists).
+    std::string mSyncTitleCode;
 };
