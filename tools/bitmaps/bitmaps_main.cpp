@@ -496,10 +496,112 @@ bool DrawPalettePart(const std::string& base, Canvas& out)
     return false;
 }
 
+// ---- Screen base pictures: the start-up logo, the introduction popup's world map and the three
+// pictures of the lesson panel's tab strip (the whole strip with one tab selected). ----
+
+// Text drawn `scale` times larger, its background left as it was.
+void LargeText(Canvas& c, int left, int top, const std::string& line, int scale, uint32_t ink)
+{
+    Canvas text(LabelWidth(line), 7);
+    text.Fill(0, 0, text.Width(), 7, kBackground);
+    text.Text(0, 0, line, ink);
+    for (int y = 0; y < 7 * scale; ++y)
+        for (int x = 0; x < text.Width() * scale; ++x)
+            if (text.At(x / scale, y / scale) == ink)
+                c.Set(left + x, top + y, ink);
+}
+
+Canvas DrawLogo()
+{
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 90;
+    Canvas c(kWidth, kHeight);
+    c.Fill(4, 4, kWidth - 4, kHeight - 4, kNavy);
+    c.Fill(8, 62, kWidth - 8, 65, kChecked);
+    LargeText(c, (kWidth - LabelWidth("MERIDIAN") * 3) / 2, 14, "MERIDIAN", 3, kWhite);
+    LargeText(c, (kWidth - LabelWidth("TONGUES") * 2) / 2, 70, "TONGUES", 2, kChecked);
+    return c;
+}
+
+Canvas DrawWorldMap()
+{
+    constexpr int kWidth = 500;
+    constexpr int kHeight = 300;
+    Canvas c(kWidth, kHeight);
+    c.Fill(0, 0, kWidth, kHeight, kNavy);
+    // Land as ellipses, with a light coast line.
+    const struct {
+        int x, y, rx, ry;
+    } land[] = {{110, 110, 70, 50}, {150, 210, 35, 60}, {260, 100, 45, 40},
+                {270, 190, 40, 65}, {370, 110, 90, 55}, {420, 230, 40, 25}};
+    for (const auto& l : land)
+        for (int y = l.y - l.ry; y <= l.y + l.ry; ++y)
+            for (int x = l.x - l.rx; x <= l.x + l.rx; ++x) {
+                const double dx = double(x - l.x) / l.rx;
+                const double dy = double(y - l.y) / l.ry;
+                const double d = dx * dx + dy * dy;
+                if (d <= 1.0)
+                    c.Set(x, y, d > 0.85 ? kChecked : kGrey);
+            }
+    for (int x = 0; x < kWidth; x += 50)
+        for (int y = 0; y < kHeight; y += 3)
+            c.Set(x, y, kBlue);
+    return c;
+}
+
+// The strip 248 by 24: tabs of half, a quarter and a quarter of the width; tab `selected` is open
+// (face colour, no bottom line), the others shaded.
+Canvas DrawTabStrip(int selected)
+{
+    constexpr int kWidth = 248;
+    constexpr int kHeight = 24;
+    const int edges[] = {0, 124, 186, kWidth};
+    Canvas c(kWidth, kHeight);
+    for (int tab = 0; tab < 3; ++tab) {
+        const int left = edges[tab];
+        const int right = edges[tab + 1] - 1;
+        const bool open = tab == selected;
+        const int top = open ? 0 : 3;
+        c.Fill(left + 1, top + 1, right, kHeight, open ? kFace : kShade);
+        for (int x = left + 2; x < right - 1; ++x)
+            c.Set(x, top, kBlack);
+        for (int y = top + 2; y < kHeight; ++y) {
+            c.Set(left, y, kBlack);
+            c.Set(right, y, kBlack);
+        }
+        c.Set(left + 1, top + 1, kBlack);
+        c.Set(right - 1, top + 1, kBlack);
+        if (!open)
+            for (int x = left; x <= right; ++x)
+                c.Set(x, kHeight - 1, kBlack);
+    }
+    return c;
+}
+
+bool DrawScreenPicture(const std::string& base, Canvas& out)
+{
+    if (base == "NewKSLogo") {
+        out = DrawLogo();
+        return true;
+    }
+    if (base == "WorldMapNeon") {
+        out = DrawWorldMap();
+        return true;
+    }
+    for (int tab = 0; tab < 3; ++tab)
+        if (base == "newGrammarTab" + std::to_string(tab + 1)) {
+            out = DrawTabStrip(tab);
+            return true;
+        }
+    return false;
+}
+
 Canvas Draw(const std::string& base, State state)
 {
     if (Canvas part(1, 1); DrawPalettePart(base, part))
         return part;
+    if (Canvas picture(1, 1); DrawScreenPicture(base, picture))
+        return picture;
     const Shape shape = ShapeOf(base);
     if (shape != Shape::Label)
         return DrawMark(shape, state, Upper(base) == "CHECKED");
