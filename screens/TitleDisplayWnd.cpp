@@ -1,0 +1,132 @@
+// One row of the title list: its text, colours and font, and its click detection.
+#include "screens/TitleDisplayWnd.h"
+
+#include "platform/framework/WinApp.h"
+#include "platform/window/SystemMetrics.h"
+#include "screens/TitleSelIds.h"
+#include "ui/DisplayMessages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kAllScripts = 0x1FFFFF;
+constexpr char16_t kIndentStep[] = u"   ";
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(TitleDisplayWnd, UnicodeStatic)
+ON_WM_CREATE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+TitleDisplayWnd::TitleDisplayWnd() = default;
+
+int TitleDisplayWnd::OnCreate(LPCREATESTRUCT cs)
+{
+    const int result = UnicodeDisplay::OnCreate(cs);
+    mClickPending = 0;
+    mRowId = GetDlgCtrlID();
+    return result;
+}
+
+void TitleDisplayWnd::SetCode(std::string_view code)
+{
+    const size_t n = std::min(code.size(), kCodeSize - 1);
+    std::memcpy(mCode, code.data(), n);
+    mCode[n] = 0;
+}
+
+void TitleDisplayWnd::SetColours(COLORREF normal, COLORREF selected)
+{
+    mNormalColour = normal;
+    mSelectedColour = selected;
+}
+
+void TitleDisplayWnd::ApplyColours()
+{
+    if (m_hWnd)
+        SetColors(mTextColour, kBackground);
+}
+
+void TitleDisplayWnd::SetRowText(const UnicodeString& text)
+{
+    mText = text;
+    ApplyColours();
+    mRowFont.lfHeight = mSize;
+    if (m_hWnd)
+        SendMessage(WM_DISPLAY_SET_LOGFONT, kAllScripts, reinterpret_cast<LPARAM>(&mRowFont));
+    UnicodeString shown;
+    for (int i = 0; i < mIndent; ++i)
+        shown.ConcatInPlace(kIndentStep, 3);
+    shown.Append(text);
+    SetText(shown.GetData());
+}
+
+void TitleDisplayWnd::SetSelected(bool on)
+{
+    mTextColour = on ? mSelectedColour : mNormalColour;
+    ApplyColours();
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void TitleDisplayWnd::ResetFont()
+{
+    mRowFont.lfHeight = mSize;
+    SetSelected(false);
+}
+
+void TitleDisplayWnd::OnLButtonUp(UINT flags, CPoint)
+{
+    if (!IsEntryRow())
+        return;
+    if (mClickPending) {
+        ReportChoice();
+        return;
+    }
+    SetTimer(kClickTimer, GetDoubleClickTime());
+    mClickPending = 1;
+    if (flags == 0)
+        return;
+    if (CWnd* main = AfxGetMainWnd())
+        main->SetWindowText(mCode);
+}
+
+void TitleDisplayWnd::OnLButtonDblClk(UINT, CPoint)
+{
+    if (!IsEntryRow())
+        return;
+    ReportChoice();
+}
+
+void TitleDisplayWnd::ReportChoice()
+{
+    KillTimer(kClickTimer);
+    mClickPending = 0;
+    if (CWnd* owner = GetOwnerView())
+        owner->PostMessage(WM_TITLE_ROW_CHOSEN, 0, mRowId);
+}
+
+void TitleDisplayWnd::OnTimer(UINT_PTR id)
+{
+    KillTimer(id);
+    if (id != kClickTimer) {
+        UnicodeDisplay::OnTimer(id);
+        return;
+    }
+    // Cleared first: the owner may refill the list, and this row with it, while it is told.
+    mClickPending = 0;
+    if (CWnd* owner = GetOwnerView())
+        owner->SendMessage(WM_TITLE_ROW_SELECTED, 0, mRowId);
+}
+
+void TitleDisplayWnd::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
+{
+    if (CWnd* owner = GetOwnerView())
+        owner->SendMessage(WM_KEYDOWN, key, MAKELPARAM(static_cast<WORD>(repeatCount), static_cast<WORD>(flags)));
+}

@@ -1,0 +1,274 @@
+// The title list and its rows: filling with header rows, scrolling, showing the selection, keys,
+// clicks on the virtual clock, and the bounds of texts that come from outside.
+#include "screens/TitleDisplayWnd.h"
+#include "screens/TitleSelIds.h"
+#include "screens/TitleSelWnd.h"
+
+#include "TitleSelTestSupport.h"
+#include "platform/framework/WinApp.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/SystemMetrics.h"
+#include "tests/platform/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using titleseltest::FakePairNames;
+using titleseltest::MakeEntry;
+
+class TitleListTest : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        screen = Top("screen", RECT{0, 0, 400, 400});
+        screen->watched = {WM_TITLE_ROW_SELECTED, WM_TITLE_ROW_CHOSEN, WM_KEYDOWN};
+        ASSERT_TRUE(list.CreateList(screen));
+        list.MoveWindow(RECT{0, 0, 200, 100}, FALSE);
+        list.ShowWindow(SW_SHOW);
+        names.descriptions["FE"] = u"French for English speakers";
+        list.SetWebClient(&names);
+    }
+    void TearDown() override
+    {
+        app.m_pMainWnd = nullptr;
+        list.DestroyWindow();
+        WindowTest::TearDown();
+    }
+    // Ten French titles for English speakers: one header and ten entry rows.
+    void FillTen(int selected = -1)
+    {
+        for (int i = 0; i < 10; ++i)
+            titles.Append(MakeEntry("T" + std::to_string(i), u"Title " + std::u16string(1, char16_t(u'0' + i))));
+        list.SetSelectedEntryIndex(selected);
+        list.FillFromList(&titles, true);
+    }
+    // The row ids of the notices the screen received, in order.
+    std::vector<LPARAM> Notices(UINT message) const
+    {
+        std::vector<LPARAM> ids;
+        for (const auto& s : log)
+            if (s.message == message)
+                ids.push_back(s.lParam);
+        return ids;
+    }
+    int SelectedId() const { return list.GetSelectedRow() ? list.GetSelectedRow()->GetRowId() : -1; }
+
+    CWinApp app;
+    windowtest::RecordingWnd* screen = nullptr;
+    TitleSelWnd list;
+    TitleList titles;
+    FakePairNames names;
+};
+
+TEST_F(TitleListTest, OneHeaderAndTenEntriesScrollInRowsAndHalfPages)
+{
+    FillTen();
+    ASSERT_EQ(list.GetRowCount(), 11);
+    EXPECT_EQ(list.GetContentBottom(), 264);
+    EXPECT_EQ(list.GetRow(0)->GetKind(), TitleDisplayWnd::kHeaderKind);
+    EXPECT_EQ(list.GetRow(10)->GetRowId(), 4010);
+
+    std::vector<int> pages;
+    for (int i = 0; i < 4; ++i)
+        pages.push_back(list.ScrollPageDown());
+    EXPECT_EQ(pages, (std::vector<int>{100, 200, 214, 214}));
+
+    EXPECT_EQ(list.ScrollTo(0), 0);
+    EXPECT_EQ(list.ScrollLineDown(), 24);
+    EXPECT_EQ(list.ScrollTo(200), 200);
+    EXPECT_EQ(list.ScrollLineDown(), 200);  // less than half a page would remain below
+    EXPECT_EQ(list.ScrollLineUp(), 192);
+    EXPECT_EQ(list.ScrollPageUp(), 92);
+    EXPECT_EQ(list.ScrollPageUp(), 0);
+    EXPECT_EQ(list.ScrollLineUp(), 0);
+    EXPECT_EQ(list.ScrollTo(1000), 214);
+}
+
+TEST_F(TitleListTest, ShowSelectionScrollsTheEntryIntoViewAndTellsTheScreen)
+{
+    FillTen(9);
+    EXPECT_EQ(list.GetSelectedRow(), list.GetRow(10));
+    EXPECT_EQ(list.ShowSelection(), 200);
+    EXPECT_EQ(Notices(WM_TITLE_ROW_SELECTED), std::vector<LPARAM>{4010});
+    EXPECT_EQ(list.GetRow(10)->GetTextColour(), RGB(255, 0, 0));
+    list.RenotifySelection();
+    EXPECT_EQ(Notices(WM_TITLE_ROW_SELECTED).size(), 2u);
+}
+
+TEST_F(TitleListTest, ShowSelectionEndsOnAListWithoutHeight)
+{
+    for (int height : {0, 1}) {
+        list.MoveWindow(RECT{0, 0, 200, height}, FALSE);
+        FillTen(9);
+        EXPECT_EQ(list.ShowSelection(), 0) << height;
+        titles.DeleteAll();
+    }
+}
+
+TEST_F(TitleListTest, NoSelectionWithoutAnIndexOrWithoutRows)
+{
+    FillTen(-1);
+    EXPECT_EQ(list.GetSelectedRow(), nullptr);
+    EXPECT_EQ(list.ShowSelection(), 0);
+    list.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_TRUE(Notices(WM_TITLE_ROW_SELECTED).empty());
+
+    TitleList empty;
+    list.SetSelectedEntryIndex(0);
+    list.FillFromList(&empty, true);
+    EXPECT_EQ(list.GetRowCount(), 0);
+    EXPECT_EQ(list.GetContentBottom(), 0);
+    EXPECT_EQ(list.ShowSelection(), 0);
+    EXPECT_EQ(list.ScrollPageDown(), 0);
+}
+
+TEST_F(TitleListTest, HeadersFollowTheLanguagePairAndPreferTheUserClassName)
+{
+    names.classes["GE"] = u"My German class";
+    titles.Append(MakeEntry("A", u"A", 4, 3));
+    titles.Append(MakeEntry("B", u"B", 5, 3));
+    titles.Append(MakeEntry("C", u"C", 5, 3));
+    list.FillFromList(&titles, true);
+    std::vector<std::u16string> texts;
+    std::vector<int> kinds;
+    for (int i = 0; i < list.GetRowCount(); ++i) {
+        const UnicodeString& text = list.GetRow(i)->GetRowText();
+        texts.emplace_back(text.GetData(), text.GetLength());
+        kinds.push_back(list.GetRow(i)->GetKind());
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::u16string>{u"French for English speakers", u"A", u"My German class", u"B", u"C"}));
+    EXPECT_EQ(kinds, (std::vector<int>{2, 3, 2, 3, 3}));
+    EXPECT_EQ(list.GetRow(0)->GetTextColour(), RGB(153, 0, 0));
+    EXPECT_EQ(list.GetRow(1)->GetTextColour(), RGB(0, 0, 255));
+    EXPECT_EQ(list.GetRow(1)->GetRowFont().lfWeight, 700);
+    EXPECT_EQ(list.GetRow(0)->GetRowFont().lfWeight, 400);
+}
+
+TEST_F(TitleListTest, OutsideTextsAreCutToTheirFields)
+{
+    names.descriptions["FE"] = std::u16string(300, u'x');
+    titles.Append(MakeEntry(std::string(256, 'C'), u"long"));
+    list.FillFromList(&titles, true);
+    ASSERT_EQ(list.GetRowCount(), 2);
+    EXPECT_EQ(list.GetRow(0)->GetRowText().GetLength(), 99u);
+    list.GetRow(1)->SetCode(std::string(400, 'D'));
+    EXPECT_EQ(std::string(list.GetRow(1)->GetCode()), std::string(259, 'D'));
+}
+
+TEST_F(TitleListTest, KeysSkipHeadersAndStopAtTheEnds)
+{
+    // A reference page: two tools without a language stand above the first header.
+    for (auto [code, language, kind] : {std::tuple{"SERVER", -1, 6}, std::tuple{"PROGRAM", -1, 7},
+                                        std::tuple{"FREALPHA", 4, 8}, std::tuple{"GERGPRO", 5, 5}}) {
+        CTitleListItem* entry = MakeEntry(code, u"tool", language);
+        entry->mMenuStatus = kind;
+        titles.Append(entry);
+    }
+    list.SetSelectedEntryIndex(1);
+    list.FillFromList(&titles, false);
+    std::vector<int> kinds;
+    for (int i = 0; i < list.GetRowCount(); ++i)
+        kinds.push_back(list.GetRow(i)->GetKind());
+    EXPECT_EQ(kinds, (std::vector<int>{6, 7, 2, 8, 2, 5}));
+    EXPECT_EQ(SelectedId(), 4001);
+
+    list.OnKeyDown(VK_UP, 1, 0);  // from the second entry row to the first, above every header
+    EXPECT_EQ(SelectedId(), 4000);
+    list.OnKeyDown(VK_PRIOR, 1, 0);  // the first entry row: nothing
+    EXPECT_EQ(SelectedId(), 4000);
+    list.OnKeyDown(VK_DOWN, 1, 0);
+    list.OnKeyDown(VK_NEXT, 1, 0);
+    list.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(SelectedId(), 4005);  // headers 4002 and 4004 skipped
+    list.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(SelectedId(), 4005);
+    list.OnKeyDown(VK_HOME, 1, 0);
+    EXPECT_EQ(Notices(WM_TITLE_ROW_SELECTED), (std::vector<LPARAM>{4000, 4001, 4003, 4005}));
+}
+
+TEST_F(TitleListTest, ARowsKeysGoToTheList)
+{
+    FillTen(0);
+    list.GetRow(1)->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(SelectedId(), 4002);
+}
+
+TEST_F(TitleListTest, ASingleClickSelectsAfterTheDoubleClickTime)
+{
+    FillTen();
+    SetDoubleClickTime(500);
+    TitleDisplayWnd* row = list.GetRow(3);
+    row->SendMessage(WM_LBUTTONUP, 0, 0);
+    platform::AdvanceTime(499);
+    EXPECT_TRUE(Notices(WM_TITLE_ROW_SELECTED).empty());
+    platform::AdvanceTime(1);
+    EXPECT_EQ(Notices(WM_TITLE_ROW_SELECTED), std::vector<LPARAM>{4003});
+    EXPECT_EQ(list.GetSelectedRow(), row);
+    EXPECT_FALSE(row->IsClickPending());
+    platform::AdvanceTime(2000);
+    platform::PumpMessages();
+    EXPECT_EQ(Notices(WM_TITLE_ROW_SELECTED).size(), 1u);
+    EXPECT_TRUE(Notices(WM_TITLE_ROW_CHOSEN).empty());
+}
+
+TEST_F(TitleListTest, ADoubleClickChoosesOnceWithoutASelectionNotice)
+{
+    FillTen();
+    SetDoubleClickTime(500);
+    for (UINT second : {UINT(WM_LBUTTONDBLCLK), UINT(WM_LBUTTONUP)}) {
+        log.clear();
+        TitleDisplayWnd* row = list.GetRow(second == WM_LBUTTONUP ? 5 : 4);
+        row->SendMessage(WM_LBUTTONUP, 0, 0);
+        platform::AdvanceTime(100);
+        row->SendMessage(second, 0, 0);
+        platform::PumpMessages();
+        platform::AdvanceTime(2000);
+        EXPECT_EQ(Notices(WM_TITLE_ROW_CHOSEN), std::vector<LPARAM>{row->GetRowId()});
+        EXPECT_TRUE(Notices(WM_TITLE_ROW_SELECTED).empty());
+        EXPECT_EQ(list.GetSelectedRow(), row);  // the list shows it selected before it forwards
+    }
+}
+
+TEST_F(TitleListTest, HeaderRowsIgnoreTheMouse)
+{
+    FillTen();
+    list.GetRow(0)->SendMessage(WM_LBUTTONUP, 0, 0);
+    list.GetRow(0)->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
+    platform::PumpMessages();
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(Notices(WM_TITLE_ROW_SELECTED).empty());
+    EXPECT_TRUE(Notices(WM_TITLE_ROW_CHOSEN).empty());
+    EXPECT_EQ(list.GetSelectedRow(), nullptr);
+}
+
+TEST_F(TitleListTest, AShiftClickShowsTheCodeAsTheMainCaption)
+{
+    windowtest::RecordingWnd* main = Top("main", RECT{0, 0, 300, 200});
+    app.m_pMainWnd = main;
+    FillTen();
+    list.GetRow(2)->SendMessage(WM_LBUTTONUP, MK_SHIFT, 0);
+    EXPECT_EQ(main->GetWindowTextString(), "T1");
+}
+
+TEST_F(TitleListTest, APaintPlacesTheRowsAtTheOffset)
+{
+    FillTen();
+    list.ScrollTo(50);
+    list.UpdateWindow();
+    RECT rect;
+    list.GetRow(2)->GetWindowRect(&rect);
+    list.ScreenToClient(&rect);
+    EXPECT_EQ(rect.top, 48 - 50);
+    EXPECT_EQ(rect.bottom - rect.top, 24);
+    EXPECT_EQ(rect.right - rect.left, 200);
+}
+
+}  // namespace
