@@ -16,14 +16,6 @@ namespace {
 
 constexpr UINT IDS_NO_PALETTE_BITMAP = 35291;
 
-// Palette indices of the six schemes: the background index, then three panel colours.
-constexpr int kSchemeTable[4][QvColorScheme::kSchemeCount] = {
-    {163, 94, 166, 250, 98, 10},
-    {175, 137, 209, 252, 135, 53},
-    {120, 51, 229, 248, 55, 5},
-    {42, 44, 37, 246, 6, 1},
-};
-
 std::unique_ptr<QvColorScheme>& CurrentScheme()
 {
     static std::unique_ptr<QvColorScheme> scheme;
@@ -48,7 +40,7 @@ QvColorScheme::QvColorScheme(int scheme, const std::string& programFolder, const
     if (scheme < 0 || scheme >= kSchemeCount)
         scheme = 0;
     for (int n = 0; n < 4; ++n)
-        mSchemeValues[n] = kSchemeTable[n][scheme];
+        mSchemeValues[n] = ColorSchemeValue(scheme, n);
 
     const std::string fallback = programFolder + "KestrelBitmaps\\MissingBitmap.bmp";
     const std::string real = platform::ResolvePath(fallback);

@@ -12,7 +12,7 @@
 #include "QVData/CTitleListItem.h"
 #include "platform/framework/WinApp.h"
 #include "shell/MenuManager.h"
-#include "shell/SoundSessionBlock.h"
+#include "sound/SoundSessionBlock.h"
 
 #include <array>
 #include <functional>

@@ -14,6 +14,7 @@
 #include "shell/ResourceText.h"
 #include "shell/StandIns.h"
 #include "shell/resource.h"
+#include "ui/SoundWindowPlacement.h"
 
 #include <cstring>
 
@@ -30,8 +31,11 @@ void CMainFrame::CreateSoundWindow()
     const int colours = app ? app->GetPreferences().mColorScheme : 0;
     ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_SET_COLORS, static_cast<WPARAM>(colours),
                   reinterpret_cast<LPARAM>(folder.c_str()));
-    ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_CREATE_PARTS, static_cast<WPARAM>(m_hWnd.id), 0);
-    sound->MoveWindow(0, 0, 240, 180);
+    ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_CREATE_PARTS, 0, static_cast<LPARAM>(m_hWnd.id));
+    if (auto* placement = dynamic_cast<SoundWindowPlacement*>(sound))
+        placement->MoveAndLayout(0, 0, 240, 180, true);
+    else
+        sound->MoveWindow(0, 0, 240, 180);
 }
 
 bool CMainFrame::SendSoundSession()

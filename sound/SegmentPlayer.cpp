@@ -99,7 +99,10 @@ void SegmentPlayer::ReleaseNativeSounds()
     for (auto& palette : mObjects.nativeSide)
         if (palette)
             palette->ReleaseWave();
-    mObjects.nativeAnalysis.reset();
+    if (mObjects.nativeAnalysis) {
+        mObjects.nativeAnalysis.reset();
+        OnAnalysisReleased();
+    }
 }
 
 void SegmentPlayer::ReleaseLearnerSounds()
@@ -109,7 +112,10 @@ void SegmentPlayer::ReleaseLearnerSounds()
     for (auto& palette : mObjects.learnerSide)
         if (palette)
             palette->ReleaseWave();
-    mObjects.learnerAnalysis.reset();
+    if (mObjects.learnerAnalysis) {
+        mObjects.learnerAnalysis.reset();
+        OnAnalysisReleased();
+    }
 }
 
 // ---- opening and closing the title's sound ----
@@ -124,14 +130,15 @@ LRESULT SegmentPlayer::OnSoundOpen(WPARAM, LPARAM record)
     }
     if (!mRecord)
         return 1;
+    mMedia = MediaPartOf(*mRecord);
     // The network source comes with the web client; until then a network title has no sound.
-    if (!mRecord->network) {
+    if (!mRecord->networkSound) {
         mDelivery = std::make_unique<LocalSoundDelivery>();
         mDelivery->SetTargetWindow(m_hWnd);
         mDelivery->CreateDelivery(this);
     }
-    mWebClient = mRecord->media.webClientWindow;
-    mRecord->soundAvailable = mDelivery && mRecord->mediaLevel > 0 && mDelivery->OpenMedia(&mRecord->media) ? 1 : 0;
+    mWebClient = mMedia.webClientWindow;
+    mRecord->soundAvailable = mDelivery && mRecord->mediaLevel > 0 && mDelivery->OpenMedia(&mMedia) ? 1 : 0;
 
     const int version = mDelivery ? mDelivery->GetWordVersion() : 0;
     const int first = (version == 501 || version == 601) ? 3 : version == 602 ? 1 : 2;
@@ -173,7 +180,7 @@ LRESULT SegmentPlayer::OnGetMediaState(WPARAM, LPARAM) { return mMediaState; }
 
 LRESULT SegmentPlayer::OnRelocateMedia(WPARAM, LPARAM)
 {
-    const HWND locator = mRecord ? mRecord->media.mediaLocatorWindow : HWND();
+    const HWND locator = mRecord ? mMedia.mediaLocatorWindow : HWND();
     mMediaState = ::SendMessage(locator, WM_LOCATE_MEDIA, 0, 0) ? 0 : 2;
     return 1;
 }
@@ -239,7 +246,7 @@ LRESULT SegmentPlayer::OnPlaySegments(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     const int first = std::max(static_cast<int>(static_cast<INT_PTR>(wParam)), 0);
-    const int last = std::min(static_cast<int>(lParam), mRecord->lastSegment);
+    const int last = std::min(static_cast<int>(lParam), static_cast<int>(mRecord->lastSegment));
     if (first > last)
         return 0;
     mLastSegment = last;
@@ -374,7 +381,7 @@ void SegmentPlayer::MakeSlowSound()
     if (!mRecord || !mObjects.native || !mObjects.slow || !mObjects.native->HasWave())
         return;
     ShowWait();
-    const int32_t factor = std::clamp(mRecord->slowFactor, -100, -10);
+    const int32_t factor = std::clamp(static_cast<int32_t>(mRecord->slowSoundSpeed), -100, -10);
     if (mObjects.slow->HasWave() && mObjects.slowFactor == factor)
         return;
     mObjects.slowFactor = factor;
@@ -413,7 +420,7 @@ LRESULT SegmentPlayer::OnPlaybackDone(WPARAM, LPARAM)
         mSequence = true;
         const CWave* wave = mObjects.native ? mObjects.native->GetWave() : nullptr;
         if (wave && mRecord)
-            SetTimer(kNextWordTimer, WordPauseMs(*wave, mRecord->wordSpacing));
+            SetTimer(kNextWordTimer, WordPauseMs(*wave, mRecord->timeBetweenWords));
         else
             EndRun();
         break;
@@ -433,6 +440,20 @@ LRESULT SegmentPlayer::OnPlaybackDone(WPARAM, LPARAM)
     default: break;
     }
     return 1;
+}
+
+bool SegmentPlayer::EndRunAfterCurrent()
+{
+    const bool ended = mSequence;
+    mSequence = false;
+    if (mPlayMode == kSegmentRun)
+        mPlayMode = kSingleSegment;
+    else if (mPlayMode == kWordRun) {
+        mPlayMode = kSingleWord;
+        KillTimer(kNextWordTimer);
+    }
+    ToFrame(WM_COMMAND, ID_SOUND_STOPPED, 0);
+    return ended;
 }
 
 void SegmentPlayer::EndRun()
@@ -472,7 +493,7 @@ void SegmentPlayer::PlayNextWord()
         EndRun();
         return;
     }
-    if (word == mRecord->lastValidItem)
+    if (word == mRecord->lastItem)
         mPlayMode = kSingleWord;  // the title's last word ends the run
     PlayWord(word);
 }

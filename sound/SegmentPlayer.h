@@ -54,7 +54,9 @@ public:
     virtual bool IsBusy();
     virtual void PlayWave(std::unique_ptr<CWave> wave);
 
-    void Stop();
+    // Virtual so that a stop asked for by the player itself also ends what a derived window runs
+    // beside it.
+    virtual void Stop();
     void ReleaseNativeSounds();
     void ReleaseLearnerSounds();
 
@@ -63,6 +65,9 @@ public:
     int GetCurrentSegment() const { return mCurrentSegment; }
     int GetCurrentWord() const { return mCurrentWord; }
     SoundDelivery* GetDelivery() const { return mDelivery.get(); }
+    // What the native palette holds: 0 none, 1 a word, 2 a segment.
+    int GetPlayKind() const { return mPlayKind; }
+    const SoundSessionBlock* GetRecord() const { return mRecord; }
 
 protected:
     LRESULT OnPlayWords(WPARAM first, LPARAM last);
@@ -84,34 +89,46 @@ protected:
     void OnTimer(UINT_PTR id);
 
     void PlayCurrent(bool learner);
+    std::unique_ptr<CWave> MakeWave(SoundBytes bytes, int version);
+    // Makes the slow copy of the native wave for the record's slow factor, unless it exists.
+    void MakeSlowSound();
+    LRESULT ToFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Ends a word or segment run after the sound that plays now; true when a run was ended.
+    bool EndRunAfterCurrent();
+    // Called after an analysis was deleted, before anything is shown again: whatever keeps a
+    // pointer to it must let it go.
+    virtual void OnAnalysisReleased() {}
 
     DECLARE_MESSAGE_MAP()
+
+    int mPlayKind = 0;  // 0 none, 1 word, 2 segment
+    // The take-state words of the sound window: a recording was made; it was analysed and scored.
+    int mHasTake = 0;
+    int mScored = 0;
+    HWND mNotify;  // the window told about takes and playback ends (5740), or none
+    HWND mFrame;
 
 private:
     void NameToWebClient();
     void PlaySegment(int segment);
     void PlayWord(int word);
-    std::unique_ptr<CWave> MakeWave(SoundBytes bytes, int version);
-    void MakeSlowSound();
     void PlayNextWord();
     void PlayPrefetchedSegment();
     void PrefetchSegment();
     void EndRun();
     void ShowWait();
     void ShowArrow();
-    LRESULT ToFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     int mMediaState = 0;  // 0 usable, 2 media missing
     HWND mWebClient;
-    int mPlayKind = 0;  // 0 none, 1 word, 2 segment
     int mNextSegment = -1;
     int mLastSegment = 0;
     std::unique_ptr<CWave> mPrefetched;
     int mLastWord = 0;
     bool mSequence = false;
     SoundSessionBlock* mRecord = nullptr;
+    SoundMediaPart mMedia;  // the record's media part, read by the delivery while it is open
     std::unique_ptr<SoundDelivery> mDelivery;
-    HWND mFrame;
     int mCurrentSegment = -1;
     int mCurrentWord = -1;
     int mPlayMode = kIdle;

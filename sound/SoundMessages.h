@@ -5,6 +5,8 @@
 #include "QVData/MediaLocator.h"  // WM_LOCATE_MEDIA, the media locator's own message
 #include "platform/windef.h"
 
+#include <cstdint>
+
 // The sound device windows (SoundPalette).
 constexpr UINT WM_RECORD_START = 9700;
 constexpr UINT WM_RECORD_STOP = 9701;
@@ -32,6 +34,83 @@ constexpr UINT WM_SOUND_GET_SEGMENT_VERSION = 5765;
 constexpr UINT WM_SOUND_HAS_WORD_SOUND = 5773;
 constexpr UINT WM_SOUND_HAS_SEGMENT_SOUND = 5798;
 constexpr UINT WM_SOUND_WORD_SOUND_STATE = 5801;
+
+// The sound window: its messages, the commands it handles and those it sends.
+constexpr UINT WM_SOUNDWINDOW_TAKE_FORMAT = 5715;  // the compare mode
+constexpr UINT WM_SOUNDWINDOW_GET_CLIENT_RECT = 5719;
+constexpr UINT WM_SOUNDWINDOW_REPLAY_NATIVE = 5724;
+#ifndef WM_SOUNDWINDOW_LEAVE_VIEW_A  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_LEAVE_VIEW_A = 5725;
+#endif
+constexpr UINT WM_SOUNDWINDOW_SAVE_RECORDING = 5726;
+constexpr UINT WM_SOUNDWINDOW_LOAD_RECORDING = 5727;
+#ifndef WM_SOUNDWINDOW_LEAVE_VIEW_B  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_LEAVE_VIEW_B = 5728;
+#endif
+constexpr UINT WM_SOUNDWINDOW_END_RUN = 5730;
+constexpr UINT WM_SOUNDWINDOW_SHOW_HELP = 5731;
+#ifndef WM_SOUNDWINDOW_LEAVE_VIEW_C  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_LEAVE_VIEW_C = 5732;
+#endif
+constexpr UINT WM_SOUNDWINDOW_GET_PLAY_KIND = 5734;
+constexpr UINT WM_SOUNDWINDOW_GET_HAS_TAKE = 5735;
+constexpr UINT WM_SOUNDWINDOW_GET_STATE_A = 5736;
+constexpr UINT WM_SOUNDWINDOW_GET_ZERO = 5737;
+constexpr UINT WM_SOUNDWINDOW_GET_STATE_B = 5738;
+constexpr UINT WM_SOUNDWINDOW_SET_MODE = 5739;
+constexpr UINT WM_SOUNDWINDOW_SET_NOTIFY = 5740;
+#ifndef WM_SOUNDWINDOW_SET_LAYOUT  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_SET_LAYOUT = 5742;
+#endif
+constexpr UINT WM_SOUNDWINDOW_SET_BUTTON_BACKGROUND = 5743;
+constexpr UINT WM_SOUNDWINDOW_SET_SLOW_STATE = 5744;
+#ifndef WM_SOUNDWINDOW_SET_COLORS  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_SET_COLORS = 5745;
+#endif
+#ifndef WM_SOUNDWINDOW_CREATE_PARTS  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_CREATE_PARTS = 5746;
+#endif
+constexpr UINT WM_SOUNDWINDOW_SET_RECT = 5761;
+constexpr UINT WM_SOUNDWINDOW_NOTHING = 5772;
+#ifndef WM_SOUNDWINDOW_SET_FONT  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_SET_FONT = 5774;
+#endif
+constexpr UINT WM_SOUNDWINDOW_GET_GRAPH = 5775;
+constexpr UINT WM_SOUNDWINDOW_STOP_ALL = 5789;
+constexpr UINT WM_SOUNDWINDOW_ADOPT_CHILDREN = 5790;
+constexpr UINT WM_SOUNDWINDOW_GET_METER = 5797;
+#ifndef WM_SOUNDWINDOW_CLEAR_STATE  // also a macro of the shell's resource header
+constexpr UINT WM_SOUNDWINDOW_CLEAR_STATE = 5799;
+#endif
+constexpr UINT WM_SOUNDWINDOW_SET_BACKGROUND = 5808;
+constexpr UINT WM_SET_SLOW_SOUND = 5718;  // to the frame: lParam the slow toggle's state
+constexpr UINT ID_PLAY_TAKE = 204;
+constexpr UINT ID_PLAY_TAKE_B = 5713;
+constexpr UINT ID_PLAY_TAKE_C = 5729;
+constexpr UINT ID_COMPARE_PLAY_B = 5747;
+constexpr UINT ID_SLOW_TOGGLE = 209;
+constexpr UINT ID_SLOW_RIGHT_CLICK = 1388;
+constexpr UINT ID_PLAY_WORD_BUTTON = 1402;
+constexpr UINT ID_PLAY_SEGMENT_BUTTON = 1403;
+constexpr UINT ID_RECORD_DOWN = 5720;
+constexpr UINT ID_RECORD_UP = 5721;
+constexpr UINT ID_TOGGLE_COMPARE_MODE = 5714;
+constexpr UINT ID_TAKE_SCORED = 5716;
+constexpr UINT ID_TAKE_READY = 5733;
+constexpr UINT ID_SCORED_PLAYBACK_DONE = 5785;  // to the notification window
+constexpr UINT ID_PLAYBACK_ENDED = 5711;        // to the notification window
+constexpr UINT ID_GRAPH_KIND_NONE = 58096;      // graphs hidden, meter shown
+constexpr UINT ID_GRAPH_KIND_PITCH = 58086;
+constexpr UINT ID_GRAPH_KIND_EMPTY = 58085;
+constexpr UINT ID_GRAPH_KIND_FRICATIVES = 58089;
+constexpr UINT ID_GRAPH_KIND_VOWELS = 58084;
+
+// A range of native segments to save as a WAVE file (5726 with wParam 0).
+struct SoundRangeRecord {
+    char path[260];
+    int32_t firstSegment;
+    int32_t lastSegment;
+};
 
 // Sound delivery and its neighbours.
 constexpr UINT WM_SOUND_DATA_READY = 5756;  // from the web client: wParam length, lParam heap buffer

@@ -139,8 +139,12 @@ public:
 
     void SetWave(CWave* wave);
     const std::vector<int>& GetColumns() const { return mColumns; }
+    // 1: the pane asks for its waves trimmed to their spoken part before they are shown.
+    void SetPaneOption(int option) { mPaneOption = option; }
+    int GetPaneOption() const { return mPaneOption; }
 
 private:
+    int mPaneOption = 0;
     EnvelopeSeries mSeries;
     std::vector<int> mColumns;
 };

@@ -3,6 +3,7 @@
 #include "platform/resource/Resources.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
+#include "sound/ListeningAids.h"
 #include "sound/SegmentPlayer.h"
 #include "sound/SoundPalette.h"
 #include "sound/graphs/GraphMessages.h"
@@ -521,19 +522,7 @@ void CGraphWindowCtrl::PlayAid(UINT id)
         role = native ? 10 : 6;
         pane = native ? mNativeVowels.get() : mLearnerVowels.get();
     }
-    SoundPalette* palette = native ? objects.nativeSide[static_cast<size_t>(role - 9)].get()
-                                   : objects.learnerSide[static_cast<size_t>(role - 5)].get();
-    if (palette && !palette->HasWave()) {
-        SoundPalette* speaker = native ? objects.native.get() : objects.learner.get();
-        if (role == 9 || role == 5)
-            palette->SetWave(analysis->MakeHum());
-        else if (role == 11 || role == 7) {
-            if (HasWave(speaker))
-                palette->SetWave(analysis->MakeFricativeCopy(*speaker->GetWave()));
-        } else
-            palette->SetWave(analysis->MakeTrackSound());
-    }
-    if (!HasWave(palette)) {
+    if (!ListeningAidPalette(objects, role)) {
         mSequenceRunning = false;
         return;
     }

@@ -86,4 +86,15 @@ inline void UseSoundSet(SoundMediaPart& media, const soundset::SoundSetPaths& pa
     media.segmentIndexPath = paths.segmentIndex;
 }
 
+// Points a sound record at a written sound set.
+inline void UseSoundSet(SoundSessionBlock& record, const soundset::SoundSetPaths& paths)
+{
+    constexpr size_t kPath = SoundSessionBlock::kPathSize;
+    SoundSessionBlock::SetText(record.soundPath1, kPath, paths.data);
+    SoundSessionBlock::SetText(record.soundPath2, kPath, paths.wordIndex);
+    SoundSessionBlock::SetText(record.wordSoundFile, kPath, paths.wordSound);
+    SoundSessionBlock::SetText(record.soundPath3, kPath, paths.segmentData);
+    SoundSessionBlock::SetText(record.soundPath4, kPath, paths.segmentIndex);
+}
+
 }  // namespace soundtest

@@ -189,34 +189,6 @@ TEST_F(GraphWindowTest, ARangeInAPaneMakesItThePlayingPaneAndGoesToTheHost)
     EXPECT_EQ(graphs->GetPlayingPane(), graphs->PaneById(8));
 }
 
-// A picture of a window and its visible children, for a person to look at.
-void WriteTreePng(CWnd* root, const std::string& path)
-{
-    RECT rootRect;
-    root->GetWindowRect(&rootRect);
-    CClientDC screen(root);
-    CDC canvas;
-    canvas.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, rootRect.right - rootRect.left, rootRect.bottom - rootRect.top);
-    CBitmap* previous = canvas.SelectObject(&bitmap);
-    const std::function<void(CWnd*)> draw = [&](CWnd* w) {
-        if (!w->IsWindowVisible())
-            return;
-        w->UpdateWindow();
-        RECT r;
-        w->GetWindowRect(&r);
-        CClientDC dc(w);
-        canvas.BitBlt(r.left - rootRect.left, r.top - rootRect.top, r.right - r.left, r.bottom - r.top, &dc, 0, 0,
-                      SRCCOPY);
-        for (CWnd* child = w->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
-            draw(child);
-    };
-    draw(root);
-    EXPECT_TRUE(platform::gdi::WriteDcPng(canvas.GetSafeHdc(), path));
-    canvas.SelectObject(previous);
-}
-
 TEST_F(GraphWindowTest, ModesZeroOneAndThreeRenderTheirPanes)
 {
     GiveLearnerTake();
@@ -233,7 +205,7 @@ TEST_F(GraphWindowTest, ModesZeroOneAndThreeRenderTheirPanes)
         EXPECT_EQ(fricativesShown, mode != 1) << mode;
         EXPECT_EQ(graphs->PaneById(0)->IsWindowVisible(), mode == 0) << mode;
         EXPECT_TRUE(graphs->PaneById(mode == 3 ? 7 : 3)->HasData()) << mode;
-        WriteTreePng(graphs.get(), (out / ("graphs_mode" + std::to_string(mode) + ".png")).string());
+        soundtest::WriteTreePng(graphs.get(), (out / ("graphs_mode" + std::to_string(mode) + ".png")).string());
     }
     graphs->SetMode(-1);
     graphs->Layout();

@@ -55,11 +55,13 @@ protected:
     {
         const auto paths = soundset::WriteSoundSet(set, dir.Path(), "FE01DEMO");
         record.lastSegment = lastSegment;
-        record.lastValidItem = lastItem;
+        record.lastItem = lastItem;
         record.mediaLevel = 1;
-        record.wordSpacing = 35;
-        record.slowFactor = -100;
-        soundtest::UseSoundSet(record.media, paths);
+        record.timeBetweenWords = 35;
+        record.slowSoundSpeed = -100;
+        record.nextWordMessage = WM_SOUND_NEXT_WORD;
+        record.advanceSegmentMessage = WM_ADVANCE_SEGMENT;
+        soundtest::UseSoundSet(record, paths);
         player.SendMessage(WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(&record));
     }
 
@@ -73,7 +75,7 @@ protected:
     }
 
     testsupport::TempFolder dir;
-    SoundSessionBlock record;
+    SoundSessionBlock record{};
     SegmentPlayer player;
     std::vector<LRESULT> nextWords;
 };
@@ -219,7 +221,7 @@ TEST_F(Player, AWordOfTheSameSoundEntryReplaysTheWaveHeld)
 
     // The data file changes under the player: only a word read again would show it.
     {
-        std::fstream data(record.media.soundDataPath, std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream data(std::string(record.soundPath1), std::ios::in | std::ios::out | std::ios::binary);
         data.seekp(set.wordIndex[0].offset);
         const std::string changed(Tone(200).size(), '\x11');
         data.write(changed.data(), static_cast<std::streamsize>(changed.size()));

@@ -208,14 +208,15 @@ TEST_F(TitleSound, EspeakSpeechPlaysThroughTheSegmentPlayer)
     ASSERT_TRUE(player.CreateEx(0, "Test", "SoundWindow", 0, RECT{0, 0, 10, 10}, HWND(), 0));
     player.CreatePalettes();
     player.SetFrameWindow(parent.m_hWnd);
-    SoundSessionBlock record;
+    SoundSessionBlock record{};
     record.lastSegment = 1;
     record.mediaLevel = 1;
+    record.advanceSegmentMessage = WM_ADVANCE_SEGMENT;
     for (int version : {301, 401, 501, 601, 602}) {
         SCOPED_TRACE(version);
         title.soundSet.version = version;
         const auto paths = titlewriter::WriteTitleSoundSet(title, dir / "EN01TEST.QV6", speaker);
-        soundtest::UseSoundSet(record.media, paths);
+        soundtest::UseSoundSet(record, paths);
         player.SendMessage(WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(&record));
         ASSERT_EQ(record.soundAvailable, 1);
         device.ClearPlayed();

@@ -81,7 +81,7 @@ END_MESSAGE_MAP()
 class PlaySegmentApp : public CWinApp {
 public:
     PlaySegmentApp(const SoundSessionBlock& record, int segment)
-        : CWinApp("mt_playsegment"), mCode(record.media.titleCode), mSegment(segment), mRecord(record)
+        : CWinApp("mt_playsegment"), mCode(record.titleCode), mSegment(segment), mRecord(record)
     {
     }
 
@@ -169,13 +169,16 @@ bool FindSoundSet(const std::string& title, int segment, SoundSessionBlock& reco
         return false;
     record.mediaLevel = 1;
     record.lastSegment = segment;
-    record.media.titleCode = code;
-    record.media.soundDataPath = locator.SoundDataPath();
-    record.media.wordIndexPath = locator.WordIndexPath();
-    record.media.segmentDataPath = locator.SegmentPath();
-    record.media.segmentIndexPath = locator.SegmentIndexPath();
-    record.media.wordSoundPath = folder + code + ".WSN";
-    return true;
+    record.nextWordMessage = WM_SOUND_NEXT_WORD;
+    record.advanceSegmentMessage = WM_ADVANCE_SEGMENT;
+    constexpr size_t kPath = SoundSessionBlock::kPathSize;
+    // A path too long for its field is not cut: the title then has no sound set here.
+    return SoundSessionBlock::SetText(record.titleCode, kPath, code) &&
+           SoundSessionBlock::SetText(record.soundPath1, kPath, locator.SoundDataPath()) &&
+           SoundSessionBlock::SetText(record.soundPath2, kPath, locator.WordIndexPath()) &&
+           SoundSessionBlock::SetText(record.soundPath3, kPath, locator.SegmentPath()) &&
+           SoundSessionBlock::SetText(record.soundPath4, kPath, locator.SegmentIndexPath()) &&
+           SoundSessionBlock::SetText(record.wordSoundFile, kPath, folder + code + ".WSN");
 }
 
 // A segment number: digits only.
@@ -203,7 +206,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    SoundSessionBlock record;
+    SoundSessionBlock record{};
     if (!FindSoundSet(argv[1], segment, record)) {
         std::fprintf(stderr, "mt_playsegment: no sound set for %s beside it\n", argv[1]);
         return 1;

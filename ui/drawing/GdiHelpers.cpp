@@ -113,6 +113,22 @@ void SplitColorToRGB(COLORREF colour, ColorTriple& out)
     out.blue = Channel(colour, 16);
 }
 
+int ColorSchemeValue(int scheme, int n)
+{
+    constexpr int kSchemes = 6;
+    static constexpr int kTable[4][kSchemes] = {
+        {163, 94, 166, 250, 98, 10},
+        {175, 137, 209, 252, 135, 53},
+        {120, 51, 229, 248, 55, 5},
+        {42, 44, 37, 246, 6, 1},
+    };
+    if (n < 0 || n >= 4)
+        return 0;
+    if (scheme < 0 || scheme >= kSchemes)
+        scheme = 0;
+    return kTable[n][scheme];
+}
+
 void MakeColorScheme(COLORREF base, ColorSchemeRecord& out)
 {
     static constexpr int kFactorOfColour[9] = {2, 0, 1, 3, 4, 5, 7, 6, 8};

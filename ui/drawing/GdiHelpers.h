@@ -39,6 +39,9 @@ COLORREF ScaleColorByLevel(COLORREF colour, int level);
 // The palette-relative colour 0x02BBGGRR.
 COLORREF MakePaletteRGB(const ColorTriple& rgb);
 void SplitColorToRGB(COLORREF colour, ColorTriple& out);
+// Palette index n (0-3) of colour scheme `scheme` (0-5; others take scheme 0): the background
+// index, then three panel colours. 0 for an n outside 0-3.
+int ColorSchemeValue(int scheme, int n);
 // Set flag 1 and nine colours: the base scaled by the stored factors 3, 1, 2, 4, 5, 6, 8, 7 and 9.
 void MakeColorScheme(COLORREF base, ColorSchemeRecord& out);
 // The nine colour factors (index 0 to 8). The main frame sets them when it is made: 0.3, 1.5,
