@@ -106,6 +106,31 @@
 #define WM_STORY_GO_TO_WORD 9730
 #define WM_WEB_SET_REPLY_WINDOW 1024
 
+// ---- Lesson panels: translation, grammar and check-words windows (shell/LessonPanels.h) ----
+// Messages the frame takes from the panels.
+#define WM_GET_PANEL_STATE_A 1369
+#define WM_SHOW_TEXT_HINT 1320
+#define WM_SHOW_LIST_MENU 5936
+// Messages the panels take.
+#define WM_LIST_GOTO_NOTE_ITEM 9724
+#define WM_GRAMMAR_UPDATE_WORD 35773
+#define WM_HELP_UPDATE_WORD 35774
+#define WM_HELP_SET_LINES 35775
+#define WM_GRAMMAR_MOVE 35776
+// Commands the panels send to the frame.
+#define ID_PANEL_LAYOUT_CHANGED 5920
+#define ID_PANEL_SETTINGS_CHANGED 5921
+#define ID_HIDE_HINT_POPUP 1323
+#define ID_TOGGLE_KEYBOARD_LANGUAGE 1288
+#define ID_NEXT_CHECKWORD 35020
+#define ID_PREVIOUS_CHECKWORD 35022
+#define ID_SHOW_CHECKWORD_LISTS 35042
+#define ID_NEXT_NOTE 35061
+#define ID_PREVIOUS_NOTE 35062
+#define ID_SHOW_NOTE_LISTS 35073
+// The first command of the grammar topics (12000 + topic code).
+#define ID_GRAMMAR_TOPIC_FIRST 12000
+
 // ---- Sound session block: the sound window's commands ----
 #define ID_SOUND_SESSION_COMMAND_1 1403
 #define ID_SOUND_SESSION_COMMAND_2 1388

@@ -35,6 +35,9 @@ void ordinal_24(ResourceLayoutInfo* info)
     info->SetInt(ResourceLayoutInfo::kPaletteLabelPositions + 8, 0);
     info->SetInt(ResourceLayoutInfo::kPaletteLabelPositions + 12, -10);
     info->SetInt(ResourceLayoutInfo::kCounterWidth, 64);
+    // Lesson labels: where the caption starts on a fold toggle (past its triangle).
+    info->SetInt(ResourceLayoutInfo::kHelpLabelTextX, 20);
+    info->SetInt(ResourceLayoutInfo::kHelpLabelTextY, 3);
 }
 
 // The target language of editions 200 and 800 changes nothing in English texts.

@@ -76,7 +76,7 @@ TEST_F(EnglishModules, LayoutExportFillsItsFieldsAndLeavesTheMarksElsewhere)
     ResourceLayoutInfo info = preset;
     fill(&info);
 
-    const std::set<size_t> filled = {53, 92, 96, 100, 104, 108, 112, 116, 368, 372, 376, 380, 388};
+    const std::set<size_t> filled = {1, 5, 53, 92, 96, 100, 104, 108, 112, 116, 368, 372, 376, 380, 388};
     for (size_t o = 0; o < ResourceLayoutInfo::kSize; ++o) {
         if (ResourceLayoutInfo::IsByteField(o)) {
             EXPECT_EQ(info.Byte(o), 1) << o;

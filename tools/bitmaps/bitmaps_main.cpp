@@ -604,8 +604,55 @@ bool DrawScreenPicture(const std::string& base, Canvas& out)
     return false;
 }
 
+// ---- Lesson labels and the notes panel (the help panels' fold toggles) ----
+// The fold toggles of the help panels' labels carry the section's caption, drawn by the program
+// from x 20: a wide face with a small triangle at the left, pointing down while the section is
+// open and right while it is folded (the checked picture). The notes panel's background is a soft
+// field the size of the panel with a light frame.
+constexpr int kLabelToggleWidth = 170;
+constexpr int kLabelToggleHeight = 20;
+
+bool DrawLessonPart(const std::string& base, State state, Canvas& out)
+{
+    const std::string upper = Upper(base);
+    if (upper == "ID_BKG_NOTES") {
+        Canvas c(248, 38);
+        c.Fill(0, 0, 248, 38, kFace);
+        for (int x = 0; x < 248; ++x) {
+            c.Set(x, 0, kWhite);
+            c.Set(x, 37, kShade);
+        }
+        for (int y = 0; y < 38; ++y) {
+            c.Set(0, y, kWhite);
+            c.Set(247, y, kShade);
+        }
+        c.Set(0, 37, kBackground);
+        out = c;
+        return true;
+    }
+    if (upper != "ID_BTN_GRAM" && upper != "ID_BTN_HLP")
+        return false;
+    Canvas c(kLabelToggleWidth, kLabelToggleHeight);
+    DrawFace(c, state);
+    const uint32_t ink = InkOf(state);
+    const int shift = state == State::Pressed ? 1 : 0;
+    const bool folded = state == State::Checked;
+    for (int i = 0; i < 5; ++i) {
+        for (int j = -i; j <= i; ++j) {
+            if (folded)
+                c.Set(6 + (4 - i) + shift, 10 + j + shift, ink);  // pointing right
+            else
+                c.Set(9 + j + shift, 12 - i + shift, ink);  // pointing down
+        }
+    }
+    out = c;
+    return true;
+}
+
 Canvas Draw(const std::string& base, State state)
 {
+    if (Canvas part(1, 1); DrawLessonPart(base, state, part))
+        return part;
     if (Canvas part(1, 1); DrawPalettePart(base, part))
         return part;
     if (Canvas picture(1, 1); DrawScreenPicture(base, picture))
