@@ -104,6 +104,7 @@ void ListManager::SetSyncMode(int mode)
     std::string folder;
     LearnerProfile::MakeProgramPath("CfgData\\" + mProfile->GetName() + "\\", folder);
     const std::string& learner = mProfile->GetName();
+    LearnerProfile::MakeProgramPath("CfgData\\" + learner + "\\ListTimes.ini", mListTimesPath);
     auto make = [&](char kind) -> std::unique_ptr<ListTimeLog> {
         switch (mode) {
         case 1: return std::make_unique<OfflineListTimeLog>(kind, folder, learner, mWebClient, GetSafeHwnd());

@@ -114,11 +114,11 @@ public:
 
     // ---- the list chooser ----
     // Runs the chooser on the check-word (note) lists; the kind in use is none afterwards.
-    void ShowCheckwordLists();
-    void ShowNoteLists();
+    void ShowCheckwordLists() override;
+    void ShowNoteLists() override;
     // Writes the current list's entries, as the chooser shows them, to a text file.
-    void SaveCheckwordsAsText(const std::string& path);
-    void SaveNotesAsText(const std::string& path);
+    void SaveCheckwordsAsText(const std::string& path) override;
+    void SaveNotesAsText(const std::string& path) override;
     // The chooser while it is open (parent of every message box of the list operations).
     CWnd* GetChooser() const { return mChooser; }
 
@@ -137,6 +137,23 @@ public:
     void CollectItems(ListFileItemList& items);
     void ImportItems(ListFileItemList& items);
     void SetInteractive(bool interactive) { mInteractive = interactive ? 1 : 0; }
+
+    // ---- synchronisation with the server's copies (ListManagerSync.cpp) ----
+    // At a title's open in a web edition, after RefreshCurrentLists: check-words, then notes.
+    void SyncCheckwordLists() override;
+    void SyncNoteLists() override;
+    // At a title's close, before the profile saves its lists: the current lists go to the logs.
+    void SyncListsAtTitleClose() override;
+    // The record's list against "ListTimes.ini": 0 in step, 1 changed here only (or a damaged
+    // entry), 2 newer on the server (or no entry), 3 changed on both sides.
+    int CompareListStamps(const ListTimeRecord& record);
+    // Both stamps of the record's list become the server's (its first date and time).
+    void WriteListStamp(const ListTimeRecord& record);
+    // The lists named exactly `name` of kind letter 'c' or 'n' become current (every other list
+    // loses its mark) and the profile loads its items; false when there is none.
+    bool MakeCurrentByName(const std::string& name, char letter);
+    const std::string& GetListTimesPath() const { return mListTimesPath; }
+    bool IsFirstSync() const { return mFirstSync; }
 
     // ---- generated check-word lists (ListManagerGenerate.cpp) ----
     void NewListFromSegments();
@@ -206,6 +223,17 @@ private:
     // The end of both generator commands: export and/or adopt the new list.
     void FinishGeneratedList(int exportList, int create);
     void AdoptNewList();
+    void SyncLists(int kind);
+    // The server's lists of the kind in use and the current title (empty when it cannot be asked).
+    void AskServerSet(ListTimeRecordList& set);
+    UserListInfo* FindListExactly(const std::string& name);
+    // The two-answer question of the format (kind word and name filled in); ChoiceDlg's answer.
+    int AskQuestion(const std::string& format, const std::string& name, UINT firstButton, UINT secondButton);
+    // True when the learner chose the second button: delete here, delete on the server, take the
+    // server's list.
+    bool AskLocalOnlyList(const std::string& name);
+    bool AskServerOnlyList(const std::string& name);
+    bool AskChangedList(const std::string& name);
 
     CWnd* mFrame;
     QVDoc* mDoc;
@@ -233,6 +261,9 @@ private:
     std::vector<std::string> mCategoryRows;
     std::vector<int> mChosenCategories;
     std::string mTypedName;
-    // The synchronisation's title code (descriptors of downloaded note lists).
+    // The synchronisation's title code (descriptors of downloaded note lists), the learner's
+    // "ListTimes.ini", and whether a synchronisation found none (kept until the program ends).
     std::string mSyncTitleCode;
+    std::string mListTimesPath;
+    bool mFirstSync = false;
 };

@@ -322,6 +322,8 @@ int ListManager::SendList(int kind, const std::string& path)
 {
     CWaitCursor wait;
     UseKind(kind);
+    // The list written is the marked one: the synchronisation marks a list before its upload.
+    TakeMarkedList();
     const LanguageTable& languages = GetLanguageTable();
     const bool written = WriteListFile(path, languages.LoadDisplayName(mDoc->GetTitleLanguage()),
                                        languages.LoadDisplayName(mDoc->GetTargetLanguage()));
@@ -339,14 +341,14 @@ UserListInfo* ListManager::TakeFetchedList(const std::string& name, const std::s
     mItems->DeleteAll();
     if (mCurrentList)
         mCurrentList->mCurrent = 0;
+    // The synchronisation tells lists apart by their exact names, so the list replaced is the one
+    // of exactly this name: a local list whose name differs in letter case keeps its items.
     UserListInfo* found = nullptr;
-    if (ListNameExists(name)) {
-        const std::string& current = GetCurrentTitleCode();
-        for (UserListInfo* list = mLists->Get('F'); list; list = mLists->Get('N')) {
-            if (SameNoCase(list->mTitleCode, current) && SameNoCase(list->mName, name)) {
-                found = list;
-                break;
-            }
+    const std::string& current = GetCurrentTitleCode();
+    for (UserListInfo* list = mLists->Get('F'); list; list = mLists->Get('N')) {
+        if (SameNoCase(list->mTitleCode, current) && list->mName == name) {
+            found = list;
+            break;
         }
     }
     if (!found) {

@@ -1,6 +1,7 @@
 // What the main frame asks of the list manager (learner/ListManager.h), which implements it: the
-// current lists of both kinds made sound, the current list's name, and the rows of the check-word
-// and note lists. Header only, so that the learner library needs nothing else of the shell.
+// current lists of both kinds made sound, the current list's name, the rows of the check-word and
+// note lists, the list chooser, saving a list as text and the synchronisation with the server.
+// Header only, so that the learner library needs nothing else of the shell.
 #pragma once
 
 #include "platform/windef.h"
@@ -19,6 +20,16 @@ public:
     virtual void SetTargetWindow(HWND webClient) = 0;
     // 0 local edition, 1 web edition offline, 2 web edition online.
     virtual void SetSyncMode(int mode) = 0;
+    // The list chooser on the check-word or note lists (the frame's list commands).
+    virtual void ShowCheckwordLists() = 0;
+    virtual void ShowNoteLists() = 0;
+    // The current list's entries into a text file the learner chose.
+    virtual void SaveCheckwordsAsText(const std::string& path) = 0;
+    virtual void SaveNotesAsText(const std::string& path) = 0;
+    // Web editions: after a title opened (check-words, then notes), and when it closes.
+    virtual void SyncCheckwordLists() = 0;
+    virtual void SyncNoteLists() = 0;
+    virtual void SyncListsAtTitleClose() = 0;
 
 protected:
     ~ListService() = default;
