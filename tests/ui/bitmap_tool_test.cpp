@@ -43,6 +43,11 @@ TEST_F(BitmapTool, TheFallbackCarriesTheProgramPalette)
     EXPECT_EQ(RGB(entry.peRed, entry.peGreen, entry.peBlue), RGB(255, 255, 255));
 }
 
+// Pictures drawn to their edges by design: the introduction popup's map and the lesson panel's
+// tab strips, whose outline reaches the bottom-left corner.
+const std::set<std::string> kOpaqueToTheEdge = {"WorldMapNeon.BMP", "newGrammarTab1.bmp", "newGrammarTab2.bmp",
+                                                "newGrammarTab3.bmp"};
+
 TEST_F(BitmapTool, EveryPictureLoadsAsAPaletteImageWithItsBackgroundAtIndex15)
 {
     int count = 0;
@@ -50,7 +55,8 @@ TEST_F(BitmapTool, EveryPictureLoadsAsAPaletteImageWithItsBackgroundAtIndex15)
         Image image(entry.path().string(), nullptr);
         ASSERT_TRUE(image.IsLoaded()) << entry.path();
         EXPECT_EQ(image.GetBitsPerPixel(), 8) << entry.path();
-        EXPECT_EQ(image.Pixels().front(), 15) << entry.path();  // the bottom-left corner
+        if (!kOpaqueToTheEdge.contains(entry.path().filename().string()))
+            EXPECT_EQ(image.Pixels().front(), 15) << entry.path();  // the bottom-left corner
         ++count;
     }
     EXPECT_GT(count, 150);
