@@ -9,6 +9,7 @@
 #include "learner/ListChooserDlg.h"
 #include "learner/ListFile.h"
 #include "learner/ListNameDlg.h"
+#include "platform/fs/Paths.h"
 #include "platform/resource/Resources.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
@@ -30,18 +31,28 @@ constexpr UINT kNameCaptionId = 35156;
 constexpr UINT kNamePromptId = 35157;
 constexpr UINT kNameTakenId = kListNameTakenText;
 
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameNoCase(std::string_view a, std::string_view b) { return platform::CompareNamesNoCase(a, b) == 0; }
 
 bool IsDefault(const UserListInfo& list) { return SameNoCase(list.mName, kDefaultName); }
 
 std::string ResourceText(UINT id) { return LoadListText(id); }
 
 }  // namespace
+
+bool CheckTypedListName(CDialog& dialog, CWnd* owner, int nameEdit, bool& taken)
+{
+    const std::string name = dialog.GetDlgItemTextString(nameEdit);
+    if (name.empty() || !owner)
+        return taken;
+    taken = ::SendMessage(owner->GetSafeHwnd(), WM_LIST_NAME_EXISTS, 0, reinterpret_cast<LPARAM>(name.c_str())) != 0;
+    if (!taken)
+        return false;
+    const std::string text = LoadListText(kListNameTakenText);
+    const std::string caption = LoadListText(kListCaptionText);
+    ::MessageBox(dialog.GetSafeHwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONQUESTION);
+    dialog.GotoDlgCtrl(dialog.GetDlgItem(nameEdit));
+    return true;
+}
 
 std::string LoadListText(UINT id)
 {

@@ -14,6 +14,7 @@
 #include "learner/ListFile.h"
 #include "learner/ListTimeLog.h"
 #include "learner/UserListInfo.h"
+#include "platform/dialog/Dialog.h"
 #include "platform/window/Wnd.h"
 #include "shell/ListService.h"
 #include "ui/ListBoxExtractTools.h"
@@ -63,6 +64,11 @@ constexpr UINT kListHelpTopic = 560;
 // Inserts `item` before the first larger number of `items`; an item already there is not added
 // again, so that an item list stays ascending without duplicates. True when it was added.
 bool InsertAscending(WORDLIST& items, int32_t item);
+
+// Checks the name in `nameEdit` with `owner` (WM_LIST_NAME_EXISTS); a taken name is told (string
+// 35273, caption 35133) and the focus goes back to the field. True when the name is taken; an
+// empty name is not asked about and leaves `taken` as it was.
+bool CheckTypedListName(CDialog& dialog, CWnd* owner, int nameEdit, bool& taken);
 
 // The text of resource string `id` of the interface language's module ("" when missing).
 std::string LoadListText(UINT id);

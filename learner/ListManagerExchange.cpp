@@ -10,6 +10,7 @@
 #include "foundation/LanguageTable.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
+#include "platform/fs/Paths.h"
 #include "learner/ListNameDlg.h"
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/framework/WinApp.h"
@@ -29,17 +30,6 @@ constexpr UINT kNothingTakenText = 35211;
 constexpr UINT kCheckwordFilesText = 35453;
 constexpr UINT kNoteFilesText = 35454;
 constexpr int kDumpEncoding = 5;
-
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // The file name part of a path, without folder and extension (either separator counts).
 std::string ListNameFromPath(const std::string& path)
@@ -281,7 +271,7 @@ void ListManager::ImportItems(ListFileItemList& fileItems)
             inTitle.Empty();
         }
         dump->Line(record->mWord, inTitle);
-        if (!SameNoCase(record->mTitleCode, titleCode)) {
+        if (platform::CompareNamesNoCase(record->mTitleCode, titleCode) != 0) {
             if (!toldOtherTitle && mInteractive) {
                 const std::string text = LoadListText(kOtherTitleText);
                 const std::string caption = LoadListText(kListCaptionText);
@@ -346,7 +336,7 @@ UserListInfo* ListManager::TakeFetchedList(const std::string& name, const std::s
     UserListInfo* found = nullptr;
     const std::string& current = GetCurrentTitleCode();
     for (UserListInfo* list = mLists->Get('F'); list; list = mLists->Get('N')) {
-        if (SameNoCase(list->mTitleCode, current) && list->mName == name) {
+        if (platform::CompareNamesNoCase(list->mTitleCode, current) == 0 && list->mName == name) {
             found = list;
             break;
         }

@@ -10,6 +10,7 @@
 #include "foundation/IniFile.h"
 #include "learner/ChoiceDlg.h"
 #include "learner/LearnerProfile.h"
+#include "platform/fs/Paths.h"
 
 #include <array>
 #include <cctype>
@@ -29,17 +30,6 @@ constexpr std::size_t kLongestStoredValue = 128;
 constexpr int kSecondButtonAnswer = 1;  // ChoiceDlg's answer for its second button
 
 using Stamp = std::array<int, 6>;
-
-bool SameNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 // The decimal pieces of a stamp text, split at '-', ':', tab and 0xB6 (empty pieces skipped).
 std::vector<int> StampPieces(std::string_view text)
@@ -198,7 +188,7 @@ void ListManager::SyncLists(int kind)
         if (FindRecord(set, list->mName))
             continue;
         const std::string name = list->mName;
-        const bool keep = SameNoCase(name, "DEFAULT") || !AskLocalOnlyList(name);
+        const bool keep = platform::CompareNamesNoCase(name, "DEFAULT") == 0 || !AskLocalOnlyList(name);
         UseKind(kind);
         if (keep) {
             MakeCurrentByName(name, letter);

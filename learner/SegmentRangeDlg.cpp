@@ -66,20 +66,7 @@ void SegmentRangeDlg::CheckLast()
     GotoDlgCtrl(GetDlgItem(kLastEdit));
 }
 
-void SegmentRangeDlg::CheckName()
-{
-    const std::string name = GetDlgItemTextString(kNameEdit);
-    if (name.empty() || !mOwner)
-        return;
-    mNameTaken =
-        ::SendMessage(mOwner->GetSafeHwnd(), WM_LIST_NAME_EXISTS, 0, reinterpret_cast<LPARAM>(name.c_str())) != 0;
-    if (!mNameTaken)
-        return;
-    const std::string text = LoadListText(kListNameTakenText);
-    const std::string caption = LoadListText(kListCaptionText);
-    ::MessageBox(GetSafeHwnd(), text.c_str(), caption.c_str(), MB_OK | MB_ICONQUESTION);
-    GotoDlgCtrl(GetDlgItem(kNameEdit));
-}
+void SegmentRangeDlg::CheckName() { CheckTypedListName(*this, mOwner, kNameEdit, mNameTaken); }
 
 void SegmentRangeDlg::OnFirstKillFocus() { CheckFirst(); }
 void SegmentRangeDlg::OnLastKillFocus() { CheckLast(); }

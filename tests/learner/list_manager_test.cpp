@@ -84,6 +84,27 @@ TEST_F(ListManagerTest, CheckwordWalkShedsNonWordsAndCountsOnlyEntriesGiven)
     EXPECT_EQ(Units(bare.texts[0]), texts[0].substr(texts[0].find(u'\t') + 1)) << "wParam 0 drops the position";
 }
 
+struct NextItemCase {
+    std::vector<int> items;
+    int after;
+    int answer;
+};
+
+// The profile's answer that the walks build on, quirks kept: past the end it answers the last item,
+// and a list whose first item is negative answers its last for any item.
+TEST_F(ListManagerTest, TheProfileAnswersTheNextItemOrTheLast)
+{
+    const std::vector<NextItemCase> cases = {
+        {{1, 4, 9}, -1, 1}, {{1, 4, 9}, 1, 4},  {{1, 4, 9}, 5, 9},  {{1, 4, 9}, 9, 9}, {{-3, 2, 5}, -5, 5},
+        {{-3, 2, 5}, 2, 5}, {{1, -2, 5}, 1, 5}, {{1, -2, 5}, 0, 1}, {{}, -1, -1},
+    };
+    for (const NextItemCase& c : cases) {
+        Fill(Checkwords(), c.items);
+        EXPECT_EQ(mProfile->GetNextListItem(LearnerProfile::kCheckwordItems, c.after), c.answer)
+            << testing::PrintToString(c.items) << " after " << c.after;
+    }
+}
+
 TEST_F(ListManagerTest, EmptyListsAndNoKindAnswerZero)
 {
     ListItemQuery query;
