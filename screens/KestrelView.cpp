@@ -4,6 +4,7 @@
 
 #include "activities/ExerciseMessages.h"
 #include "foundation/AppGlobals.h"
+#include "QVData/QVDoc.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "platform/shell/ShellService.h"
@@ -11,6 +12,8 @@
 #include "platform/window/Input.h"
 #include "platform/window/WindowPos.h"
 #include "screens/ActivityBtnWnd.h"
+#include "screens/CheckwordConfirmDlg.h"
+#include "screens/IntroPopupDlg.h"
 #include "screens/ScreenMessages.h"
 #include "screens/StoryCtl.h"
 #include "shell/KestrelApp.h"
@@ -85,6 +88,7 @@ ON_MESSAGE(6511, OnAnswerOne)
 ON_MESSAGE(6512, OnAnswerOne)
 ON_MESSAGE(WM_SCREEN_QUERY_1386, OnAnswerZero)
 ON_MESSAGE(WM_IS_CHECKWORD, OnIsCheckword)
+ON_MESSAGE(WM_CHECKWORD_POPUP, OnCheckwordPopup)
 ON_MESSAGE(WM_NEXT_CHECKWORD, OnNextCheckword)
 ON_MESSAGE(WM_NEXT_NOTE, OnNextNote)
 ON_COMMAND(ID_HELP_INDEX, OnHelpCommand)
@@ -393,6 +397,53 @@ bool CKestrelView::IsCheckword(int item)
 }
 
 LRESULT CKestrelView::OnIsCheckword(WPARAM, LPARAM lParam) { return IsCheckword(static_cast<int>(lParam)) ? 1 : 0; }
+
+int CKestrelView::CurrentWord() const
+{
+    CKestrelApp* app = GetKestrelApp();
+    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    if (!doc || !doc->IsTitleOpen())
+        return -1;
+    return doc->GetCurrentItem().mItem;
+}
+
+void CKestrelView::ToggleCheckword()
+{
+    if (CMainFrame* frame = Frame())
+        frame->SendMessage(WM_COMMAND, ID_TOGGLE_CHECKWORD, 0);
+}
+
+LRESULT CKestrelView::OnCheckwordPopup(WPARAM, LPARAM)
+{
+    const int item = CurrentWord();
+    // Without the key the question is asked: only a learner who chose not to be asked skips it.
+    int ask = 1;
+    ReadMainIniInt("ShowPopup", "Checkword", ask);
+    const bool checkword = IsCheckword(item);
+    if (ask == 0) {
+        ToggleCheckword();
+        return IsCheckword(item) ? 1 : 0;
+    }
+    CheckwordConfirmDlg question(this);
+    if (question.RunForWord(checkword) == IDOK) {
+        WriteShowPopupFlag("Checkword", question.GetDontAskState() == 0);
+        ToggleCheckword();
+    }
+    return IsCheckword(item) ? 1 : 0;
+}
+
+INT_PTR CKestrelView::RunIntroPopup(const char* key, const std::string& body, const std::string& link, bool automatic)
+{
+    if (automatic && (mIntroShown || !ReadShowPopupFlag(key)))
+        return 0;
+    if (automatic)
+        mIntroShown = true;
+    IntroPopupDlg popup(this, GetAppDirectory());
+    const INT_PTR result = popup.DoModalWithTexts(body, link);
+    if (result == IDOK && key && *key)
+        WriteShowPopupFlag(key, popup.GetDontShowState() == 0);
+    return result;
+}
 
 // No list is printed by the base yet: the rows are asked for only while one is.
 LRESULT CKestrelView::OnNextCheckword(WPARAM, LPARAM) { return 0; }

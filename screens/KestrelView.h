@@ -188,6 +188,11 @@ public:
     void PlaceStoryBar(const RECT& rect);
 
     void ReturnToPreviousView();
+    // The introduction popup of show-again key `key` with the screen's texts: when automatic, at
+    // most once per screen and only while "ShowPopup" `key` is not 0; after OK the key becomes 0
+    // when the learner ticked "Don't show..." and 1 otherwise. The popup's result; 0 when it was
+    // not shown.
+    INT_PTR RunIntroPopup(const char* key, const std::string& body, const std::string& link, bool automatic);
     bool IsClosing() const { return mClosing != 0; }
     int GetStoryBottomMargin() const { return mStoryBottomMargin; }
     void SetStoryBottomMargin(int margin) { mStoryBottomMargin = margin; }
@@ -214,6 +219,7 @@ protected:
     afx_msg LRESULT OnAnswerOne(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIsCheckword(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCheckwordPopup(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNextCheckword(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNextNote(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowHelpMessage(WPARAM wParam, LPARAM lParam);
@@ -239,6 +245,9 @@ private:
     void RelayoutCurrentView();
     void ShowHelp();
     bool IsCheckword(int item);
+    // The current word of the open title; -1 with none.
+    int CurrentWord() const;
+    void ToggleCheckword();
     void DrawPlainScreen(CDC* dc);
 
     std::unique_ptr<CPalette> mLogoPalette;
@@ -249,5 +258,6 @@ private:
     RECT mStoryBarRect{0, 0, 0, 0};
     int mNextPrintLine = 0;
     uint8_t mClosing = 0;
+    bool mIntroShown = false;
     std::shared_ptr<FoldFlags> mFoldFlags;
 };

@@ -4,6 +4,15 @@
 #include "screens/KestrelView.h"
 
 #include "screens/ActivityBtnWnd.h"
+#include "foundation/AppGlobals.h"
+#include "platform/controls/UserInput.h"
+#include "platform/ui/DialogScript.h"
+#include "screens/CheckwordConfirmDlg.h"
+#include "screens/IntroPopupDlg.h"
+#include "screens/IntroPopupTexts.h"
+#include "screens/PleaseWaitWnd.h"
+#include "ui/controls/PictBtn.h"
+#include "ui/controls/SmallControls.h"
 #include "ui/bitmap/Image.h"
 
 #include "platform/gdi/PixelBuffer.h"
@@ -38,6 +47,30 @@ protected:
 IMPLEMENT_DYNCREATE(CVideoQvX1Ctrl, CWnd)
 
 namespace {
+
+// A screen that counts the check-word toggles and video-timer and help commands that reach it.
+class RecordingScreen : public CKestrelView {
+public:
+    int toggles = 0;
+    int videoTimers = 0;
+    int helps = 0;
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        if (code == CN_COMMAND && id == ID_TOGGLE_CHECKWORD) {
+            ++toggles;
+            return TRUE;
+        }
+        if (code == CN_COMMAND && id == ID_START_VIDEO_TIMER)
+            ++videoTimers;
+        if (code == CN_COMMAND && id == ID_HELP_INDEX) {
+            ++helps;
+            return TRUE;
+        }
+        return CKestrelView::OnCmdMsg(id, code, extra, info);
+    }
+};
 
 struct PlacementCase {
     RECT requested;
@@ -79,6 +112,8 @@ protected:
         CKestrelView::ResetSharedState();
         CVideoQvX1Ctrl::stops = 0;
         MakeProgramFolder(false);
+        shelltest::CopyIfThere(std::filesystem::path(MT_PROGRAM_DIR) / "KestrelBitmaps",
+                               std::filesystem::path(programFolder) / "KestrelBitmaps");
         ASSERT_TRUE(Start());
         view = new CKestrelView;  // deleted with its window
         ASSERT_TRUE(view->Create(AfxRegisterWndClass(CS_DBLCLKS), "TestView", WS_CHILD | WS_VISIBLE,
@@ -165,6 +200,235 @@ TEST_F(ScreenBase, FoldFlagsLiveWhileAHolderDoes)
     second->DestroyWindow();
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(CKestrelView::GetFoldFlags());
+}
+
+// The check-word question: the screen is the frame's active view, so the frame's toggle command
+// reaches it first.
+class CheckwordQuestion : public ScreenBase {
+protected:
+    void SetUp() override
+    {
+        ScreenBase::SetUp();
+        screen = new RecordingScreen;
+        ASSERT_TRUE(screen->Create(AfxRegisterWndClass(0), "Question", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200},
+                                   Frame(), 65));
+        Frame()->SetActiveView(screen);
+        platform::DialogScript::Reset();
+    }
+    std::string Key() const
+    {
+        char value[16] = {};
+        ReadMainIniString("ShowPopup", "Checkword", value, sizeof value);
+        return value;
+    }
+    static void ClickOkWithTheBox(bool box)
+    {
+        platform::DialogScript::Add({[box](CDialog& d) {
+            if (box)
+                platform::ClickDialogButton(d, 10071);
+            platform::ClickDialogButton(d, IDOK);
+        }});
+    }
+
+    RecordingScreen* screen = nullptr;
+};
+
+TEST_F(CheckwordQuestion, SettingZeroTogglesWithoutAQuestion)
+{
+    WriteMainIniInt("ShowPopup", "Checkword", 0);
+    EXPECT_EQ(screen->SendMessage(WM_CHECKWORD_POPUP, 0, 0), 0);
+    EXPECT_EQ(screen->toggles, 1);
+    EXPECT_TRUE(platform::DialogScript::Shown().empty());
+}
+
+TEST_F(CheckwordQuestion, AMissingSettingAsksAndCancelChangesNothing)
+{
+    ASSERT_EQ(Key(), "");
+    screen->SendMessage(WM_CHECKWORD_POPUP, 0, 0);
+    ASSERT_EQ(platform::DialogScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::DialogScript::Shown()[0].templateId, 660u);
+    EXPECT_EQ(platform::DialogScript::Shown()[0].caption, "Add CheckWord?");
+    EXPECT_EQ(platform::DialogScript::Shown()[0].result, IDCANCEL);
+    EXPECT_EQ(screen->toggles, 0);
+    EXPECT_EQ(Key(), "");
+}
+
+TEST_F(CheckwordQuestion, OkWithTheBoxSetWritesZeroAndToggles)
+{
+    WriteMainIniInt("ShowPopup", "Checkword", 1);
+    ClickOkWithTheBox(true);
+    screen->SendMessage(WM_CHECKWORD_POPUP, 0, 0);
+    EXPECT_EQ(screen->toggles, 1);
+    EXPECT_EQ(Key(), "0");
+    // From now on the word is toggled without asking.
+    screen->SendMessage(WM_CHECKWORD_POPUP, 0, 0);
+    EXPECT_EQ(screen->toggles, 2);
+    EXPECT_EQ(platform::DialogScript::Shown().size(), 1u);
+}
+
+TEST_F(CheckwordQuestion, OkWithTheBoxClearKeepsAsking)
+{
+    ClickOkWithTheBox(false);
+    screen->SendMessage(WM_CHECKWORD_POPUP, 0, 0);
+    EXPECT_EQ(screen->toggles, 1);
+    EXPECT_EQ(Key(), "1");
+}
+
+TEST_F(CheckwordQuestion, TheQuestionNamesRemovingOrAdding)
+{
+    CheckwordConfirmDlg remove(screen);
+    platform::DialogScript::Add({[](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemTextString(10079), "Do you want to remove this word from your\nCheckWord list?");
+    }});
+    EXPECT_EQ(remove.RunForWord(true), IDCANCEL);
+    CheckwordConfirmDlg add(screen);
+    platform::DialogScript::Add({[](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemTextString(10079), "Do you want to add this word to your\nCheckWord list?");
+    }});
+    add.RunForWord(false);
+    ASSERT_EQ(platform::DialogScript::Shown().size(), 2u);
+    EXPECT_EQ(platform::DialogScript::Shown()[0].caption, "Remove CheckWord?");
+    EXPECT_EQ(platform::DialogScript::Shown()[1].caption, "Add CheckWord?");
+}
+
+// The introduction popup as a screen runs it.
+class IntroPopup : public CheckwordQuestion {
+protected:
+    void TearDown() override
+    {
+        IntroPopupDlg::SetAnswerHook({});
+        CheckwordQuestion::TearDown();
+    }
+    std::string Flag(const char* key) const
+    {
+        char value[16] = {};
+        ReadMainIniString("ShowPopup", key, value, sizeof value);
+        return value;
+    }
+    const IntroPopupText& reading = *FindIntroPopupText("PopupReading");
+};
+
+TEST_F(IntroPopup, EscapeWritesNothingAndStartsNoVideoTimer)
+{
+    WriteMainIniInt("ShowPopup", "PopupReading", 1);
+    platform::DialogScript::Add({[](CDialog& d) { platform::ClickDialogButton(d, IDCANCEL); }});
+    EXPECT_EQ(screen->RunIntroPopup("PopupReading", reading.body, reading.link, true), IDCANCEL);
+    EXPECT_EQ(screen->videoTimers, 0);
+    EXPECT_EQ(Flag("PopupReading"), "1");
+    // Once per screen when automatic, always when asked for.
+    EXPECT_EQ(screen->RunIntroPopup("PopupReading", reading.body, reading.link, true), 0);
+    EXPECT_EQ(screen->RunIntroPopup("PopupReading", reading.body, reading.link, false), IDCANCEL);
+}
+
+TEST_F(IntroPopup, OkStartsTheVideoTimerAndTheBoxDecidesTheFlag)
+{
+    WriteMainIniInt("ShowPopup", "PopupTheater", 1);
+    platform::DialogScript::Add({[](CDialog& d) {
+        platform::ClickDialogButton(d, IntroPopupDlg::kDontShowBox);
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    const IntroPopupText& theater = *FindIntroPopupText("PopupTheater");
+    EXPECT_EQ(screen->RunIntroPopup("PopupTheater", theater.body, theater.link, true), IDOK);
+    EXPECT_EQ(screen->videoTimers, 1);
+    EXPECT_TRUE(platform::TimerExists(screen->m_hWnd, CKestrelView::kVideoTimer));
+    EXPECT_EQ(Flag("PopupTheater"), "0");
+    // A flag of 0 keeps the automatic popup away.
+    auto* other = new RecordingScreen;
+    ASSERT_TRUE(other->Create(AfxRegisterWndClass(0), "Other", WS_CHILD, RECT{0, 0, 10, 10}, Frame(), 66));
+    EXPECT_EQ(other->RunIntroPopup("PopupTheater", theater.body, theater.link, true), 0);
+    // OK with the box clear writes 1.
+    platform::DialogScript::AddAnswer(IDOK);
+    EXPECT_EQ(other->RunIntroPopup("PopupTheater", theater.body, theater.link, false), IDOK);
+    EXPECT_EQ(Flag("PopupTheater"), "1");
+}
+
+TEST_F(IntroPopup, LaysOutItsControlsOnA500By300ClientAndCentresTheLink)
+{
+    bool checked = false;
+    platform::DialogScript::Add({[&](CDialog& d) {
+        auto& popup = static_cast<IntroPopupDlg&>(d);
+        RECT client;
+        popup.GetClientRect(&client);
+        EXPECT_EQ(client.right - client.left, 500);
+        EXPECT_EQ(client.bottom - client.top, 300);
+        popup.Invalidate(FALSE);
+        popup.UpdateWindow();
+        RECT box;
+        popup.GetDlgItem(IntroPopupDlg::kDontShowBox)->GetWindowRect(&box);
+        popup.ScreenToClient(&box);
+        EXPECT_EQ(box.left, 20);
+        EXPECT_EQ(box.top, 270);
+        RECT ok;
+        popup.GetDlgItem(IDOK)->GetWindowRect(&ok);
+        popup.ScreenToClient(&ok);
+        EXPECT_EQ(ok.right, 480);
+        EXPECT_EQ(ok.top, 270);
+        RECT help;
+        popup.GetHelpButton()->GetWindowRect(&help);
+        popup.ScreenToClient(&help);
+        EXPECT_EQ(help.right, 480);
+        EXPECT_EQ(help.top, 238);
+        RECT link;
+        popup.GetLinkLabel()->GetWindowRect(&link);
+        popup.ScreenToClient(&link);
+        EXPECT_NEAR((link.left + link.right) / 2, 250, 1);
+        EXPECT_TRUE(popup.GetLinkLabel()->IsWindowVisible());
+        EXPECT_EQ(popup.GetTextPanel()->GetText(), FindIntroPopupText("PopupReading")->body);
+        // The link and the help button ask the screen for its help.
+        popup.SendMessage(WM_COMMAND, IntroPopupDlg::kLinkControl, 0);
+        popup.SendMessage(WM_COMMAND, ID_HELP_INDEX, 0);
+        checked = true;
+    }});
+    screen->RunIntroPopup("PopupReading", reading.body, reading.link, false);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(screen->helps, 2);
+}
+
+TEST_F(IntroPopup, TheAnswerHookAnswersInPlaceOfTheLearner)
+{
+    platform::MessageBoxScript::Stop();  // no scripted answers: the hook must end the popup
+    int seen = 0;
+    IntroPopupDlg::SetAnswerHook([&](IntroPopupDlg& popup) {
+        ++seen;
+        popup.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(screen->RunIntroPopup("PopupReading", reading.body, reading.link, false), IDCANCEL);
+    EXPECT_EQ(seen, 1);
+    platform::MessageBoxScript::Start();
+}
+
+TEST_F(ScreenBase, PleaseWaitIsAsWideAsTheLongerLinePlus40WithBothLinesCentred)
+{
+    PleaseWaitWnd wait(view);
+    wait.SetTexts("Please Wait", "Loading the Spanish alphabet program");
+    RECT window;
+    wait.GetClientRect(&window);
+    const RECT& first = wait.GetLineRect(0);
+    const RECT& second = wait.GetLineRect(1);
+    const int w2 = second.right - second.left;
+    EXPECT_GT(w2, first.right - first.left);
+    EXPECT_EQ(window.right, w2 + 40);
+    // Both lines are one line of the same font high.
+    EXPECT_EQ(window.bottom, 2 * (second.bottom - second.top) + 40);
+    EXPECT_EQ(second.left, (window.right - w2) / 2);
+    EXPECT_EQ(first.left, (window.right - (first.right - first.left)) / 2);
+    EXPECT_EQ(first.bottom, window.bottom / 2);
+    EXPECT_EQ(second.top, window.bottom / 2);
+    // Centred on the screen.
+    RECT place;
+    wait.GetWindowRect(&place);
+    view->ScreenToClient(&place);
+    EXPECT_NEAR((place.left + place.right) / 2, 200, 1);
+    EXPECT_FALSE(wait.IsWindowVisible());
+    wait.ShowWindow(SW_SHOW);
+    wait.Invalidate(FALSE);
+    wait.UpdateWindow();
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(wait.m_hWnd);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->At(0, 0), platform::gdi::PixelOf(0x999999));
+    EXPECT_EQ(pixels->At(1, 1), platform::gdi::PixelOf(0xFFFFFF));
+    EXPECT_EQ(pixels->At(2, 2), platform::gdi::PixelOf(0x999999));
+    EXPECT_EQ(pixels->At(3, 3), platform::gdi::PixelOf(0xDDDDDD));
 }
 
 struct LogoCase {
