@@ -17,6 +17,7 @@
 #include "platform/module/Module.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/AboutDlg.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelDoc.h"
 #include "shell/MainFrame.h"
@@ -73,6 +74,7 @@ BEGIN_MESSAGE_MAP(CKestrelApp, CWinApp)
 ON_COMMAND(ID_HELP_INDEX, OnHelp)
 ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
 ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues") { gKestrelApp = this; }
@@ -467,6 +469,12 @@ bool CKestrelApp::OpenHelpFile(UINT_PTR data, UINT command)
 }
 
 void CKestrelApp::OnHelp() { OpenHelpFile(0, HELP_FINDER); }
+
+void CKestrelApp::OnAppAbout()
+{
+    AboutDlg about;
+    about.DoModal();
+}
 
 void CKestrelApp::OnHelpFinder()
 {

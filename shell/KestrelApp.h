@@ -91,6 +91,8 @@ public:
 protected:
     afx_msg void OnHelp();
     afx_msg void OnHelpFinder();
+    // The About box (command 57664).
+    afx_msg void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 
 private:

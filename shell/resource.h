@@ -149,3 +149,87 @@
 #define WM_HINT_OWNER 6538
 #define ID_TOGGLE_CHECKWORD 35048
 #define ID_RETURN_TO_PREVIOUS_VIEW 35066
+
+// ---- Main-window dialogs, text size, colour factors and playback settings ----
+// Dialog templates of the resource module.
+#define IDD_NOTICE 131
+#define IDD_ABOUT 602
+#define IDD_FIND_TEXT 603
+#define IDD_GO_TO_SEGMENT 612
+#define IDD_TITLE_INFO 619
+#define IDD_TITLE_INTRODUCTION 620
+#define IDD_CHECKLIST_SEARCH 628
+#define IDD_TEXT 630
+#define IDD_SEGMENT_LIST 636
+#define IDD_BUILD_INFO 650
+#define IDD_PLAYBACK_SETTINGS 658
+#define IDD_COPY_MEDIA_PROMPT 659
+#define IDD_COLOR_FACTORS 37866
+// Controls: the notice.
+#define IDC_NOTICE_UPPER 1004
+#define IDC_NOTICE_CHECK 1005
+#define IDC_NOTICE_LOWER 1006
+#define IDC_NOTICE_THIRD 1265
+// Controls: go to a segment.
+#define IDC_GOTO_SEGMENT 1190
+#define IDC_GOTO_WORD 1191
+// Controls: the category search (its boxes are numbered from 1141).
+#define IDC_SEARCH_BACKWARD 1242
+#define IDC_CATEGORY_FIRST 1141
+// Controls: the find dialog's edit box.
+#define IDC_FIND_EDIT 12001
+// Controls: the About box and the module information.
+#define IDC_ABOUT_VERSION 1254
+#define IDC_ABOUT_COPYRIGHT 10031
+#define IDC_ABOUT_MONTH 10032
+#define IDC_BUILD_LABEL_FIRST 1000
+// Controls: the title introduction, title information and text dialogs.
+#define IDC_TITLE_NAME 1188
+#define IDC_TITLE_INTRO_PLACE 1210
+#define IDC_TITLE_HEADING 1275
+#define IDC_TITLE_INTRO_DISPLAY 102
+#define IDC_TITLE_SECOND_NAME 1206
+#define IDC_TITLE_INFO_3 1207
+#define IDC_TITLE_INFO_4 1208
+#define IDC_TITLE_INFO_5 1209
+#define IDC_TITLE_VERSION 1211
+#define IDC_TITLE_INFO_HEADING 1212
+#define IDC_TITLE_DESCRIPTION_PLACE 1248
+#define IDC_TITLE_DESCRIPTION 105
+#define IDC_TEXT_PLACE 1246
+// Controls: the word list, the media-copy question and the playback settings.
+#define IDC_SEGMENT_LIST 100
+#define IDC_COPY_MEDIA_TEXT 10058
+#define IDC_PLAYBACK_WORD_SPACING 1147
+#define IDC_PLAYBACK_SLOW_SPEED 1149
+#define IDC_PLAYBACK_UNUSED 1182
+#define IDC_PLAYBACK_GAME_SOUNDS 1183
+#define IDC_PLAYBACK_PLAY_CORRECT 1243
+#define IDC_PLAYBACK_SAVE_DEFAULTS 1186
+#define IDC_PLAYBACK_LOAD_DEFAULTS 1236
+#define IDC_PLAYBACK_LOAD_CURRENT 1237
+// Controls: the colour factors.
+#define IDC_COLOR_FACTOR_A 37869
+#define IDC_COLOR_FACTOR_B 37867
+// Commands.
+#define ID_TEXT_LARGER 1493
+#define ID_TEXT_STANDARD 1494
+#define ID_TEXT_SMALLER 1495
+#define ID_PLAYBACK_SETTINGS 1496
+#define ID_COLOR_FACTORS 1497
+#define ID_TEXT_SMALLEST 1517
+#define ID_TEXT_LARGEST 1518
+// Strings.
+#define IDS_NOTICE_CAPTION 35201
+#define IDS_NOTICE_UPPER 35333
+#define IDS_NOTICE_NO_MEDIA 35334
+#define IDS_NOTICE_UPPER_END 35335
+#define IDS_NOTICE_LOWER 35336
+#define IDS_NOTICE_NO_SOUND 35337
+#define IDS_NOTICE_NO_VIDEO 35338
+#define IDS_NOTICE_CAPTION_END 35339
+#define IDS_ABOUT_CAPTION 35521
+#define IDS_MONTH_JANUARY 35800
+#define IDS_CATEGORY_NAME_BASE 12000
+// Messages.
+#define WM_STORY_SET_LOGFONT 9764

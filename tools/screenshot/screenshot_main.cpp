@@ -12,6 +12,7 @@
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "tools/screenshot/DialogGallery.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,7 @@ struct Options {
     std::string output;
     std::string webDialog;  // "logon", "connection" or "splash"
     bool listChooser = false;
+    std::vector<UINT> dialogIds;  // main-window dialogs by template id
     int delayMs = 500;
 };
 
@@ -43,15 +46,18 @@ void PrintHelp()
 {
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
-              "                     [--delay MS] OUTPUT.png\n"
+              "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
               "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
               "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
               "program with WM_CLOSE. --web-dialog pictures the web editions' logon dialog on its logon\n"
               "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
-              "list chooser on a check-word list of the open title's first words. The exit status is the\n"
-              "program's.");
+              "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
+              "main window with one of its dialogs (by template id) open over it; with several ids (or\n"
+              "all), one picture each, named OUTPUT's stem, \"-\", the id and \".png\", and for each a line\n"
+              "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. The exit\n"
+              "status is the program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -85,6 +91,19 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (argument == "--list-chooser") {
             options.listChooser = true;
+        } else if (argument == "--dialog") {
+            if (!value(number))
+                return false;
+            if (number == "all") {
+                options.dialogIds = DialogGallery::TemplateIds();
+                continue;
+            }
+            for (size_t at = 0; at < number.size();) {
+                const size_t comma = std::min(number.find(',', at), number.size());
+                options.dialogIds.push_back(
+                    static_cast<UINT>(std::strtoul(number.substr(at, comma - at).c_str(), nullptr, 10)));
+                at = comma + 1;
+            }
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -122,6 +141,11 @@ private:
         }
         if (mOptions.listChooser) {
             PictureListChooser();
+            Finish();
+            return;
+        }
+        if (!mOptions.dialogIds.empty()) {
+            PictureDialogs(started);
             Finish();
             return;
         }
@@ -184,6 +208,44 @@ private:
                 chooser->EndDialog(IDOK);
         });
         manager.ShowCheckwordLists();
+    }
+
+    // The main window with each dialog asked for open over it, one picture each.
+    void PictureDialogs(CMainFrame* frame)
+    {
+        DialogGallery gallery;
+        for (UINT id : mOptions.dialogIds) {
+            const std::string path = mOptions.dialogIds.size() == 1 ? mOptions.output : NumberedOutput(id);
+            CDialog* dialog = frame ? gallery.Open(id, *frame) : nullptr;
+            if (!dialog || !SaveDialogOverFrame(*frame, *dialog, path)) {
+                std::fprintf(stderr, "mt_screenshot: no picture of dialog %u was written\n", id);
+                MarkStartFailed();
+                continue;
+            }
+            CRect frameRect;
+            CRect dialogRect;
+            frame->GetWindowRect(&frameRect);
+            dialog->GetWindowRect(&dialogRect);
+            dialogRect.OffsetRect(-frameRect.left, -frameRect.top);
+            std::printf("dialog=%u %ld,%ld,%ld,%ld\n", id, static_cast<long>(dialogRect.left),
+                        static_cast<long>(dialogRect.top), static_cast<long>(dialogRect.right),
+                        static_cast<long>(dialogRect.bottom));
+            gallery.Close();
+        }
+    }
+
+    // OUTPUT with "-<id>" before its extension.
+    std::string NumberedOutput(UINT id) const
+    {
+        std::string stem = mOptions.output;
+        const size_t dot = stem.rfind('.');
+        const size_t slash = stem.rfind('/');
+        std::string extension = ".png";
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+            extension = stem.substr(dot);
+            stem.resize(dot);
+        }
+        return stem + "-" + std::to_string(id) + extension;
     }
 
     // The web dialog asked for, made modeless over the main window and shown; none when none was
