@@ -115,6 +115,17 @@ public:
 
     // ---- Settings (MainFrameSettings.cpp) ----
     bool StartColorScheme();
+    // The title language's font size range in points; the maximum is at most 30 while the client
+    // area is less than 700 pixels high.
+    void GetFontSizeRange(int& minSize, int& maxSize) const;
+    // Sets the title text size (tenths of a point, held within the range), the learner's title
+    // and reference sizes, the story window's font and the text-size menu items.
+    void SetTitleFontSize(int size);
+    // Part `index` of `count` equal parts of `source` along x (direction 0) or y (1); the first
+    // part begins one unit before the source. False, with `out` the source, for another direction.
+    static bool GetRectSlice(const RECT& source, RECT& out, int direction, int count, int index);
+    // Writes the colour factors of the current screen kind and tab to "ModifyColors.ini".
+    static void WriteColorFactors(bool titleSelection, int tab, double factorA, double factorB);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -125,6 +136,13 @@ protected:
     afx_msg void OnAppExit();
     afx_msg void OnIntroVideoDone();
     afx_msg LRESULT OnSessionReady(WPARAM wParam, LPARAM lParam);
+    // ---- Settings ----
+    afx_msg void OnTextLarger();
+    afx_msg void OnTextSmaller();
+    afx_msg void OnTextStandard();
+    afx_msg void OnTextSmallest();
+    afx_msg void OnTextLargest();
+    afx_msg void OnPlaybackSettings();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -151,6 +169,11 @@ private:
     CWnd* CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id);
     // ---- Web ----
     void RunDeferredStart(bool loggedOn);
+    // ---- Settings ----
+    // The story window, a child of the frame or of the current screen; null when there is none.
+    HWND FindStoryWindow() const;
+    // The title language's standard size in points.
+    int StandardFontSize() const;
 
     CKestrelApp* App() const;
 

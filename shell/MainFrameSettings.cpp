@@ -1,11 +1,185 @@
-// The colour scheme at start-up.
+// The colour scheme at start-up, the text size, the tab bar's colour factors and the learner's
+// playback settings.
+#include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
+#include "learner/LearnerProfile.h"
+#include "learner/PrefsFile.h"
+#include "platform/font/LogFont.h"
+#include "platform/ini/PrivateProfile.h"
 #include "shell/ColorScheme.h"
+#include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/PlaybackSettingsDlg.h"
+#include "shell/ScreenView.h"
+#include "shell/resource.h"
+#include "ui/DisplayMessages.h"
+#include "ui/FontManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int kSmallWindowHeight = 700;
+constexpr int kSmallWindowLargestSize = 30;
+constexpr uint32_t kAllScripts = 0x1fffff;
+
+}  // namespace
 
 bool CMainFrame::StartColorScheme()
 {
     int scheme = 0;
     ReadMainIniInt("@Misc", "ColorScheme", scheme);
     return CreateColorScheme(scheme);
+}
+
+// ---- Text size ----
+
+void CMainFrame::GetFontSizeRange(int& minSize, int& maxSize) const
+{
+    CKestrelApp* app = App();
+    const QVDoc* doc = app ? app->GetDocument() : nullptr;
+    ::GetFontSizeRange(doc ? doc->GetTitleLanguage() : -1, minSize, maxSize);
+    CRect client;
+    GetClientRect(&client);
+    if (client.Height() < kSmallWindowHeight)
+        maxSize = std::min(maxSize, kSmallWindowLargestSize);
+}
+
+void CMainFrame::SetTitleFontSize(int size)
+{
+    CWaitCursor wait;
+    int minSize = 0;
+    int maxSize = 0;
+    GetFontSizeRange(minSize, maxSize);
+    size = std::clamp(size, minSize * 10, maxSize * 10);
+    FontManager::SetBaseSize(size);
+    const int points = size / 10;
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    LearnerPreferences& prefs = app->GetPreferences();
+    prefs.mTitleFontSize = points;
+    prefs.mReferenceFontSize = PrefsFile::ReferenceFontSize(points, minSize, maxSize);
+    LOGFONT font;
+    font.lfHeight = points * 10;
+    std::strncpy(font.lfFaceName, prefs.mTitleFontFacename, LF_FACESIZE - 1);
+    if (HWND story = FindStoryWindow())
+        ::SendMessage(story, WM_STORY_SET_LOGFONT, kAllScripts, reinterpret_cast<LPARAM>(&font));
+    if (mCurrentScreen)
+        mCurrentScreen->LayoutScreen();
+}
+
+HWND CMainFrame::FindStoryWindow() const
+{
+    if (HWND story = ::GetDlgItem(m_hWnd, IDC_STORY_WINDOW))
+        return story;
+    CView* screen = mCurrentScreen ? mCurrentScreen->GetScreenWindow() : nullptr;
+    return screen ? ::GetDlgItem(screen->GetSafeHwnd(), IDC_STORY_WINDOW) : HWND();
+}
+
+int CMainFrame::StandardFontSize() const
+{
+    CKestrelApp* app = App();
+    const QVDoc* doc = app ? app->GetDocument() : nullptr;
+    return ::GetStandardFontSize(doc ? doc->GetTitleLanguage() : -1);
+}
+
+void CMainFrame::OnTextLarger()
+{
+    int minSize = 0;
+    int maxSize = 0;
+    GetFontSizeRange(minSize, maxSize);
+    const int current = FontManager::GetBaseSize();
+    const int step = current >= StandardFontSize() * 10 ? 20 : 10;
+    SetTitleFontSize(std::min(current + step, maxSize * 10));
+}
+
+void CMainFrame::OnTextSmaller()
+{
+    const int current = FontManager::GetBaseSize();
+    SetTitleFontSize(current - (current >= StandardFontSize() * 10 ? 20 : 10));
+}
+
+void CMainFrame::OnTextStandard() { SetTitleFontSize(StandardFontSize() * 10); }
+
+void CMainFrame::OnTextSmallest()
+{
+    int minSize = 0;
+    int maxSize = 0;
+    GetFontSizeRange(minSize, maxSize);
+    SetTitleFontSize(minSize * 10);
+}
+
+void CMainFrame::OnTextLargest()
+{
+    int minSize = 0;
+    int maxSize = 0;
+    GetFontSizeRange(minSize, maxSize);
+    SetTitleFontSize(maxSize * 10);
+}
+
+bool CMainFrame::GetRectSlice(const RECT& source, RECT& out, int direction, int count, int index)
+{
+    out = source;
+    if (direction != 0 && direction != 1)
+        return false;
+    const LONG start = direction == 0 ? source.left : source.top;
+    const LONG end = direction == 0 ? source.right : source.bottom;
+    const double width = static_cast<double>(end - start) / count;
+    const LONG first = static_cast<LONG>(start + index * width - 1);
+    const LONG last = static_cast<LONG>(start + (index + 1) * width);
+    if (direction == 0) {
+        out.left = first;
+        out.right = last;
+    } else {
+        out.top = first;
+        out.bottom = last;
+    }
+    return true;
+}
+
+// ---- Colour factors ----
+
+void CMainFrame::WriteColorFactors(bool titleSelection, int tab, double factorA, double factorB)
+{
+    const std::string file = GetAppDirectory() + "ModifyColors.ini";
+    char keyA[32];
+    char keyB[32];
+    std::snprintf(keyA, sizeof keyA, titleSelection ? "TitleOpenTop%d" : "ReadingScreenT%d", tab);
+    std::snprintf(keyB, sizeof keyB, titleSelection ? "TitleOpenBot%d" : "ReadingScreenB%d", tab);
+    char value[64];
+    std::snprintf(value, sizeof value, "%f", factorA);
+    WritePrivateProfileString("Colors", keyA, value, file.c_str());
+    std::snprintf(value, sizeof value, "%f", factorB);
+    WritePrivateProfileString("Colors", keyB, value, file.c_str());
+}
+
+// ---- Playback settings ----
+
+void CMainFrame::OnPlaybackSettings()
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    LearnerProfile* profile = app->GetLearnerProfile();
+    LearnerPreferences defaults;
+    if (profile)
+        profile->LoadDefaultPreferences(defaults);
+    LearnerPreferences& prefs = app->GetPreferences();
+    PlaybackSettingsDlg dialog(defaults, prefs, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    prefs.mGameSounds = dialog.mGameSounds;
+    prefs.mPlayWhenCorrect = dialog.mPlayWhenCorrect;
+    prefs.mWordSpacing = dialog.mWordSpacing;
+    prefs.mSlowFactor = dialog.GetSlowFactor();
+    if (profile)
+        profile->SavePreferences(prefs);
+    if (dialog.mSaveAsDefaults) {
+        PrefsFile defaultsFile;
+        defaultsFile.SetFile(GetAppDirectory() + "CfgData\\DefPref.ini");
+        defaultsFile.WriteSoundDefaults(prefs);
+    }
 }

@@ -1,0 +1,162 @@
+// The frame's settings commands on the demo title: the text-size commands and SetTitleFontSize
+// within the language's range, the smaller range of a low window, the rectangle slices, the
+// colour factors' file and the playback settings with their saves.
+#include "tests/shell/ShellFixture.h"
+
+#include "foundation/AppGlobals.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/UserInput.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ui/DialogScript.h"
+#include "shell/resource.h"
+#include "ui/FontManager.h"
+
+#include <fstream>
+
+namespace {
+
+using platform::DialogScript;
+
+class FrameSettings : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        MakeProgramFolder(true);
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_NE(Frame(), nullptr);
+        // A client area below 700 pixels: the largest size is 30 points.
+        Frame()->MoveWindow(0, 0, 900, 600);
+    }
+
+    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
+
+    std::string ProgramFile(const std::string& name) const { return std::string(programFolder) + "/" + name; }
+
+    LearnerPreferences& Prefs() { return app->GetPreferences(); }
+};
+
+TEST_F(FrameSettings, TextSizeCommandsStepByTheStandardSize)
+{
+    struct Case {
+        int from;
+        UINT command;
+        int want;
+    };
+    for (const Case& c :
+         {Case{110, ID_TEXT_LARGER, 120}, Case{120, ID_TEXT_LARGER, 140}, Case{290, ID_TEXT_LARGER, 300},
+          Case{300, ID_TEXT_LARGER, 300}, Case{140, ID_TEXT_SMALLER, 120}, Case{110, ID_TEXT_SMALLER, 100},
+          Case{80, ID_TEXT_SMALLER, 80}, Case{200, ID_TEXT_STANDARD, 120}, Case{200, ID_TEXT_SMALLEST, 80},
+          Case{200, ID_TEXT_LARGEST, 300}}) {
+        FontManager::SetBaseSize(c.from);
+        Command(c.command);
+        EXPECT_EQ(FontManager::GetBaseSize(), c.want) << c.from << " " << c.command;
+        EXPECT_EQ(Prefs().mTitleFontSize, c.want / 10) << c.from << " " << c.command;
+    }
+}
+
+TEST_F(FrameSettings, ALowWindowTakesAtMost30Points)
+{
+    WritePrivateProfileString("FontRanges", "DefaultMaxSize", "40", ProgramFile("MRDT.ini").c_str());
+    int minSize = 0;
+    int maxSize = 0;
+    Frame()->GetFontSizeRange(minSize, maxSize);
+    EXPECT_EQ(minSize, 8);
+    EXPECT_EQ(maxSize, 30);
+    Frame()->MoveWindow(0, 0, 900, 900);
+    CRect client;
+    Frame()->GetClientRect(&client);
+    ASSERT_GE(client.Height(), 700);
+    Frame()->GetFontSizeRange(minSize, maxSize);
+    EXPECT_EQ(maxSize, 40);
+}
+
+TEST_F(FrameSettings, TheReferenceSizeShrinksWithTheTitleSize)
+{
+    struct Case {
+        int size;
+        int title;
+        int reference;
+    };
+    for (const Case& c : {Case{300, 30, 22}, Case{80, 8, 8}, Case{20, 8, 8}, Case{500, 30, 22}, Case{190, 19, 16}}) {
+        Frame()->SetTitleFontSize(c.size);
+        EXPECT_EQ(FontManager::GetBaseSize(), c.title * 10) << c.size;
+        EXPECT_EQ(Prefs().mTitleFontSize, c.title) << c.size;
+        EXPECT_EQ(Prefs().mReferenceFontSize, c.reference) << c.size;
+    }
+}
+
+TEST_F(FrameSettings, RectangleSlicesStartOneUnitBeforeTheSource)
+{
+    struct Case {
+        int direction;
+        int count;
+        int index;
+        RECT want;
+    };
+    const RECT source{10, 20, 110, 60};
+    for (const Case& c : {Case{0, 4, 0, RECT{9, 20, 35, 60}}, Case{0, 4, 3, RECT{84, 20, 110, 60}},
+                          Case{1, 3, 1, RECT{10, 32, 110, 46}}, Case{1, 1, 0, RECT{10, 19, 110, 60}}}) {
+        RECT out{};
+        EXPECT_TRUE(CMainFrame::GetRectSlice(source, out, c.direction, c.count, c.index));
+        EXPECT_EQ(out, c.want) << c.direction << " " << c.count << " " << c.index;
+    }
+    RECT out{};
+    EXPECT_FALSE(CMainFrame::GetRectSlice(source, out, 2, 4, 0));
+    EXPECT_EQ(out, source);
+}
+
+TEST_F(FrameSettings, ColourFactorsAreWrittenForTheScreenKindAndTab)
+{
+    CMainFrame::WriteColorFactors(false, 1, 1.2, 0.5);
+    CMainFrame::WriteColorFactors(true, 0, 0.25, 2.0);
+    char value[32] = {};
+    const std::string file = ProgramFile("ModifyColors.ini");
+    GetPrivateProfileString("Colors", "ReadingScreenT1", "", value, sizeof value, file.c_str());
+    EXPECT_STREQ(value, "1.200000");
+    GetPrivateProfileString("Colors", "ReadingScreenB1", "", value, sizeof value, file.c_str());
+    EXPECT_STREQ(value, "0.500000");
+    GetPrivateProfileString("Colors", "TitleOpenTop0", "", value, sizeof value, file.c_str());
+    EXPECT_STREQ(value, "0.250000");
+    GetPrivateProfileString("Colors", "TitleOpenBot0", "", value, sizeof value, file.c_str());
+    EXPECT_STREQ(value, "2.000000");
+}
+
+TEST_F(FrameSettings, PlaybackSettingsAreStoredSavedAndKeptAsDefaults)
+{
+    Prefs().mSlowFactor = -30;
+    Prefs().mWordSpacing = 20;
+    Prefs().mGameSounds = 0;
+    DialogScript::Add({[](CDialog& dialog) {
+        platform::ScrollControl(dialog, IDC_PLAYBACK_SLOW_SPEED, SB_THUMBPOSITION, 30);
+        platform::ScrollControl(dialog, IDC_PLAYBACK_WORD_SPACING, SB_THUMBPOSITION, 55);
+        platform::ClickDialogButton(dialog, IDC_PLAYBACK_GAME_SOUNDS);
+        platform::ClickDialogButton(dialog, IDC_PLAYBACK_SAVE_DEFAULTS);
+        platform::ClickDialogButton(dialog, IDOK);
+    }});
+    Command(ID_PLAYBACK_SETTINGS);
+    EXPECT_EQ(Prefs().mSlowFactor, -70);
+    EXPECT_EQ(Prefs().mWordSpacing, 55);
+    EXPECT_EQ(Prefs().mGameSounds, 1);
+    const std::string defaults = ProgramFile("CfgData/DefPref.ini");
+    EXPECT_EQ(GetPrivateProfileInt("DEFAULT", "SlowFactor", 0, defaults.c_str()), -70);
+    EXPECT_EQ(GetPrivateProfileInt("DEFAULT", "WordSpacing", 0, defaults.c_str()), 55);
+}
+
+TEST_F(FrameSettings, CancellingThePlaybackSettingsChangesNothing)
+{
+    Prefs().mSlowFactor = -30;
+    const std::string defaults = ProgramFile("CfgData/DefPref.ini");
+    const std::string before = ReadProgramFile("CfgData/DefPref.ini");
+    DialogScript::Add({[](CDialog& dialog) {
+        platform::ScrollControl(dialog, IDC_PLAYBACK_SLOW_SPEED, SB_THUMBPOSITION, 30);
+        platform::ClickDialogButton(dialog, IDC_PLAYBACK_SAVE_DEFAULTS);
+        platform::ClickDialogButton(dialog, IDCANCEL);
+    }});
+    Command(ID_PLAYBACK_SETTINGS);
+    EXPECT_EQ(Prefs().mSlowFactor, -30);
+    EXPECT_EQ(ReadProgramFile("CfgData/DefPref.ini"), before);
+}
+
+}  // namespace
