@@ -37,6 +37,7 @@ public:
     INT_PTR DoModal(int kind, UserListCollection* lists, int visible, const char* path);
 
     UnicodeListBox* GetEntryList() const { return mEntryList.get(); }
+    CPictBtn* GetHelpButton() const { return mHelpButton.get(); }
     // The descriptor of each row of the list selector, in row order.
     const std::vector<UserListInfo*>& GetRows() const { return mRows; }
 

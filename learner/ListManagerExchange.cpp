@@ -13,6 +13,7 @@
 #include "platform/fs/Paths.h"
 #include "learner/ListNameDlg.h"
 #include "platform/dialog/CommonDialogs.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ui/MessageBox.h"
 
@@ -321,8 +322,7 @@ int ListManager::SendList(int kind, const std::string& path)
     if (written)
         return 1;
     // A failed export must not leave an older file to be uploaded as this list.
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    DeleteFile(path.c_str());
     return 0;
 }
 

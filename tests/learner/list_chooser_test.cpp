@@ -5,7 +5,9 @@
 
 #include "learner/ListChooserDlg.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/shell/ShellService.h"
 #include "ui/UnicodeListBox.h"
+#include "ui/controls/PictBtn.h"
 
 #include <fstream>
 #include <sstream>
@@ -164,6 +166,25 @@ TEST_F(ListChooserTest, TheNoteChooserShowsEachNoteUnderItsEntry)
         all += entry;
     EXPECT_NE(all.find(u"remember b"), std::u16string::npos) << std::string(all.begin(), all.end());
     EXPECT_EQ(platform::DialogScript::Shown().back().caption, "Note Lists");
+}
+
+TEST_F(ListChooserTest, TheHelpButtonTakesTheHelpPathAndTheMenuOnlyItemSaysCreateYourList)
+{
+    platform::ClearHelpCalls();
+    bool pictured = false;
+    platform::DialogScript::Add({[&](CDialog& d) {
+                                     CPictBtn* help = static_cast<ListChooserDlg&>(d).GetHelpButton();
+                                     ASSERT_NE(help, nullptr);
+                                     pictured = help->GetStateImage(0) != nullptr;
+                                     help->Click();
+                                 },
+                                 [](CDialog& d) { d.SendMessage(WM_COMMAND, ListChooserDlg::kCreateYourList); }});
+    mManager->ShowCheckwordLists();
+    EXPECT_TRUE(pictured);
+    ASSERT_EQ(platform::HelpCalls().size(), 1u);
+    EXPECT_EQ(platform::HelpCalls()[0].data, kListHelpTopic);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text, "Create your list");
 }
 
 TEST_F(ListChooserTest, SavingAsTextWritesTheEntriesWithoutShowingTheDialog)
