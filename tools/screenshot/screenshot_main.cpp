@@ -3,6 +3,7 @@
 // caption), prints the main window's caption and current screen, and closes the program with a
 // WM_CLOSE as a user would. Its exit status is the program's.
 #include "QVData/QVDoc.h"
+#include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
@@ -11,7 +12,11 @@
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
+#include "shell/ColorScheme.h"
 #include "shell/MainFrame.h"
+#include "screens/IntroPopupDlg.h"
+#include "screens/IntroPopupTexts.h"
+#include "screens/KestrelView.h"
 #include "tools/screenshot/DialogGallery.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
@@ -37,6 +42,8 @@ struct Options {
     std::string windowCaption;
     std::string output;
     std::string webDialog;  // "logon", "connection" or "splash"
+    bool startup = false;   // the plain first screen with the logo, before the screens are made
+    std::string introKey;   // the introduction popup of this show-again key
     bool listChooser = false;
     std::vector<UINT> dialogIds;  // main-window dialogs by template id
     int delayMs = 500;
@@ -46,7 +53,8 @@ void PrintHelp()
 {
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
-              "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--delay MS] OUTPUT.png\n"
+              "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
+              "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
               "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
@@ -56,8 +64,11 @@ void PrintHelp()
               "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
               "main window with one of its dialogs (by template id) open over it; with several ids (or\n"
               "all), one picture each, named OUTPUT's stem, \"-\", the id and \".png\", and for each a line\n"
-              "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. The exit\n"
-              "status is the program's.");
+              "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. --startup\n"
+              "pictures the plain first screen with its logo before the screens are made; --intro-popup\n"
+              "pictures the introduction popup of a show-again key (such as PopupReading) with its\n"
+              "screen's texts. Introduction popups met on the way are closed as Escape closes them. The\n"
+              "exit status is the program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -88,6 +99,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
         } else if (argument == "--web-dialog") {
             if (!value(options.webDialog))
+                return false;
+        } else if (argument == "--startup") {
+            options.startup = true;
+        } else if (argument == "--intro-popup") {
+            if (!value(options.introKey))
                 return false;
         } else if (argument == "--list-chooser") {
             options.listChooser = true;
@@ -124,8 +140,12 @@ public:
 
     BOOL InitInstance() override
     {
+        // Introduction popups are answered as Escape answers them: nothing is written.
+        IntroPopupDlg::SetAnswerHook([](IntroPopupDlg& popup) { popup.EndDialog(IDCANCEL); });
         if (!CKestrelApp::InitInstance())
             return FALSE;
+        if (mOptions.startup)
+            PictureStartup();
         QTimer::singleShot(mOptions.delayMs, [this] { TakePicture(); });
         return TRUE;
     }
@@ -137,6 +157,15 @@ private:
         CMainFrame* started = GetMainFrame();
         if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
             QTimer::singleShot(100, [this] { TakePicture(); });
+            return;
+        }
+        if (mOptions.startup) {
+            Finish();
+            return;
+        }
+        if (!mOptions.introKey.empty()) {
+            PictureIntroPopup();
+            Finish();
             return;
         }
         if (mOptions.listChooser) {
@@ -175,6 +204,52 @@ private:
             std::fflush(stdout);
             frame->PostMessage(WM_CLOSE);
         }
+    }
+
+    void Save(CWnd* target, const char* what)
+    {
+        QWidget* widget = target ? platform::WidgetOf(target) : nullptr;
+        if (!widget || !widget->grab().save(QString::fromStdString(mOptions.output), "PNG")) {
+            std::fprintf(stderr, "mt_screenshot: no picture of %s was written\n", what);
+            MarkStartFailed();
+        }
+    }
+
+    // The plain first screen as the frame first shows it: the gradient with the logo.
+    void PictureStartup()
+    {
+        CMainFrame* frame = GetMainFrame();
+        CView* view = frame ? frame->GetActiveView() : nullptr;
+        if (view) {
+            RECT client;
+            frame->GetClientRect(&client);
+            view->MoveWindow(client, TRUE);
+            view->ShowWindow(SW_SHOW);
+        }
+        Save(view, "the start-up screen");
+    }
+
+    // The introduction popup of the key, with its screen's texts, over the current screen.
+    void PictureIntroPopup()
+    {
+        const IntroPopupText* text = FindIntroPopupText(mOptions.introKey);
+        CMainFrame* frame = GetMainFrame();
+        if (!text || !frame) {
+            std::fprintf(stderr, "mt_screenshot: no introduction popup \"%s\"\n", mOptions.introKey.c_str());
+            MarkStartFailed();
+            return;
+        }
+        CWnd* screen = frame->GetActiveView() ? static_cast<CWnd*>(frame->GetActiveView()) : frame;
+        IntroPopupDlg::SetAnswerHook([this](IntroPopupDlg& popup) {
+            popup.Invalidate(FALSE);
+            popup.UpdateWindow();
+            Save(&popup, "the introduction popup");
+            popup.EndDialog(IDCANCEL);
+        });
+        IntroPopupDlg popup(screen, GetAppDirectory());
+        popup.UsePalette(GetSchemePalette());
+        popup.DoModalWithTexts(text->body, text->link);
+        IntroPopupDlg::SetAnswerHook([](IntroPopupDlg& answered) { answered.EndDialog(IDCANCEL); });
     }
 
     // The list chooser over the main window, on a demo check-word list of the title's first words.
