@@ -1,7 +1,7 @@
 // The frame's settings commands on the demo title: the text-size commands and SetTitleFontSize
 // within the language's range, the smaller range of a low window, the rectangle slices, the
 // colour factors' file and the playback settings with their saves.
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/SharedProgram.h"
 
 #include "foundation/AppGlobals.h"
 #include "platform/controls/ControlMessages.h"
@@ -18,24 +18,51 @@ namespace {
 
 using platform::DialogScript;
 
-class FrameSettings : public shelltest::ShellAppTest {
+class FrameSettings : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        program = new shelltest::SharedProgram;
+        started = program->Begin();
+    }
+
+    static void TearDownTestSuite()
+    {
+        program->End();
+        delete program;
+        program = nullptr;
+    }
+
     void SetUp() override
     {
-        ShellAppTest::SetUp();
-        MakeProgramFolder(true);
-        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(started);
         ASSERT_NE(Frame(), nullptr);
+        platform::MessageBoxScript::Start();
         // A client area below 700 pixels: the largest size is 30 points.
         Frame()->MoveWindow(0, 0, 900, 600);
     }
 
+    void TearDown() override
+    {
+        WritePrivateProfileString("FontRanges", "DefaultMaxSize", "30", ProgramFile("MRDT.ini").c_str());
+        platform::PumpMessages();
+    }
+
+    CMainFrame* Frame() const { return program->MainFrame(); }
+
     void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
 
-    std::string ProgramFile(const std::string& name) const { return std::string(programFolder) + "/" + name; }
+    std::string ProgramFile(const std::string& name) const { return program->ProgramFolder() + "/" + name; }
+    std::string ReadProgramFile(const std::string& name) const { return program->ProgramFile(name); }
 
-    LearnerPreferences& Prefs() { return app->GetPreferences(); }
+    LearnerPreferences& Prefs() { return program->App()->GetPreferences(); }
+
+    static shelltest::SharedProgram* program;
+    static bool started;
 };
+
+shelltest::SharedProgram* FrameSettings::program = nullptr;
+bool FrameSettings::started = false;
 
 TEST_F(FrameSettings, TextSizeCommandsStepByTheStandardSize)
 {

@@ -2,7 +2,7 @@
 // the platform's scripted answers: the missing-media notice, go to a segment with its clamps, the
 // category search's boxes, the text search, the About box and module information, the title
 // texts, the word list's row protocol, the media-copy question and the playback settings.
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/SharedProgram.h"
 #include "tests/support/RecordingWnd.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
@@ -24,6 +24,7 @@
 #include "shell/GoToSegmentDlg.h"
 #include "shell/NoticeDlg.h"
 #include "shell/PlaybackSettingsDlg.h"
+#include "shell/ProgressDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/SegmentListDlg.h"
 #include "shell/TitleDialogs.h"
@@ -78,17 +79,36 @@ std::string WriteTitle(const testsupport::TempFolder& folder, int segments, cons
     return path;
 }
 
-class MainWindowDialogs : public shelltest::ShellAppTest {
+using shelltest::SharedProgram;
+
+class MainWindowDialogs : public ::testing::Test {
 protected:
+    static void SetUpTestSuite()
+    {
+        program = new SharedProgram;
+        started = program->Begin();
+    }
+
+    static void TearDownTestSuite()
+    {
+        program->End();
+        delete program;
+        program = nullptr;
+    }
+
     void SetUp() override
     {
-        ShellAppTest::SetUp();
-        MakeProgramFolder(true);
-        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(started);
         ASSERT_NE(Frame(), nullptr);
+        platform::MessageBoxScript::Start();
+        app = program->App();
         doc = app->GetDocument();
         ASSERT_NE(doc, nullptr);
     }
+
+    void TearDown() override { platform::PumpMessages(); }
+
+    CMainFrame* Frame() const { return program->MainFrame(); }
 
     // The first `count` word items of the demo title.
     std::vector<int32_t> Words(int count) const
@@ -100,8 +120,15 @@ protected:
         return words;
     }
 
+    static SharedProgram* program;
+    static bool started;
+    testsupport::TempFolder folder;
+    CKestrelApp* app = nullptr;
     QVDoc* doc = nullptr;
 };
+
+SharedProgram* MainWindowDialogs::program = nullptr;
+bool MainWindowDialogs::started = false;
 
 // ---- Notice ----
 
@@ -474,6 +501,39 @@ TEST_F(MainWindowDialogs, TheCopyQuestionShowsItsText)
     EXPECT_EQ(prompt.RunWithText(question), IDOK);
     DialogScript::AddAnswer(IDCANCEL);
     EXPECT_EQ(prompt.RunWithText(question), IDCANCEL);
+}
+
+// ---- Progress ----
+
+TEST_F(MainWindowDialogs, TheProgressWindowSitsUnderItsAnchorAndShowsItsStep)
+{
+    testsupport::RecordingWnd anchor;
+    anchor.CreateEx(0, AfxRegisterWndClass(0), "anchor", WS_POPUP | WS_VISIBLE, CRect(100, 50, 300, 120), HWND(), 0);
+    {
+        ProgressDlg progress(Frame(), &anchor);
+        ASSERT_NE(progress.GetSafeHwnd(), HWND());
+        EXPECT_TRUE(progress.IsWindowVisible());
+        CRect own;
+        progress.GetWindowRect(&own);
+        EXPECT_EQ(own.top, 125);
+        progress.SetStep(IDS_OPENING_TITLE, 40);
+        EXPECT_EQ(progress.GetWindowTextString(), ResourceText(IDS_OPENING_TITLE));
+        EXPECT_EQ(progress.SendDlgItemMessage(IDC_PROGRESS_BAR, PBM_GETPOS), 40);
+        progress.SetText("Copying...", 75);
+        EXPECT_EQ(progress.GetWindowTextString(), "Copying...");
+        EXPECT_EQ(progress.GetPosition(), 75);
+    }
+    {
+        // Without an anchor it stands centred on the main window.
+        ProgressDlg progress(Frame(), nullptr);
+        CRect own;
+        CRect frame;
+        progress.GetWindowRect(&own);
+        Frame()->GetWindowRect(&frame);
+        EXPECT_LE(std::abs(own.CenterPoint().x - frame.CenterPoint().x), 1);
+        EXPECT_LE(std::abs(own.CenterPoint().y - frame.CenterPoint().y), 1);
+    }
+    anchor.DestroyWindow();
 }
 
 // ---- Playback settings ----
