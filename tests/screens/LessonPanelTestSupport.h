@@ -5,15 +5,19 @@
 
 #include "BarTestSupport.h"
 
+// The story messages before the shell's ids, which name one of them as a macro too.
+#include "ui/story/StoryMessages.h"
+
+#include "shell/resource.h"
+
 #include "QVData/QVDoc.h"
 #include "learner/LearnerPreferences.h"
 #include "platform/ole/Bstr.h"
-#include "shell/resource.h"
-#include "ui/UnicodeLinkStatic.h"
 #include "shell/LessonPanels.h"
 #include "tests/QVData/ConversionListSetup.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
+#include "ui/UnicodeLinkStatic.h"
 
 #include <array>
 #include <fstream>
