@@ -13,6 +13,7 @@
 #include "screens/BarMessages.h"
 #include "screens/LessonPanelIds.h"
 #include "shell/ColorScheme.h"
+#include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "ui/bitmap/Image.h"
 #include "ui/keyboard/InputServices.h"
@@ -98,14 +99,11 @@ void Place(CPictBtn& button, int x, int y, int heightLess = 0)
     button.SetButtonRect(RECT{x, y, x + button.GetBitmapWidth(), y + button.GetBitmapHeight() - heightLess});
 }
 
-// Part i of n equal parts of the rectangle along x: [left + i w - 1, left + (i + 1) w], w the
-// width / n, each bound truncated.
+// Part i of the rectangle's n equal parts along x (the frame's rectangle slices).
 RECT SliceX(const RECT& source, int count, int index)
 {
     RECT part = source;
-    const double w = static_cast<double>(source.right - source.left) / count;
-    part.left = static_cast<LONG>(source.left + index * w - 1);
-    part.right = static_cast<LONG>(source.left + (index + 1) * w);
+    CMainFrame::GetRectSlice(source, part, 0, count, index);
     return part;
 }
 
