@@ -113,6 +113,13 @@ public:
     void ConnectWeb();
     bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
 
+    // ---- Title selection (what the title selection screen asks of the frame) ----
+    // The page handed to the title selection screen with WM_TITLESEL_SET_MODE when it is shown again.
+    void SetTitleSelMode(int page) { mTitleSelPage = page; }
+    int GetTitleSelMode() const { return mTitleSelPage; }
+    // The web client window; null until it exists.
+    CWnd* GetWebClient() const { return mWebClient; }
+
     // ---- Settings (MainFrameSettings.cpp) ----
     bool StartColorScheme();
     // The title language's font size range in points; the maximum is at most 30 while the client

@@ -47,6 +47,8 @@ struct Options {
     bool listChooser = false;
     std::vector<UINT> dialogIds;  // main-window dialogs by template id
     int delayMs = 500;
+    // Title selection: commands sent to the main window before the picture (3207: the reference page).
+    std::vector<UINT> commands;
 };
 
 void PrintHelp()
@@ -54,6 +56,7 @@ void PrintHelp()
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
+              "                     [--command ID]...\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
@@ -67,8 +70,9 @@ void PrintHelp()
               "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. --startup\n"
               "pictures the plain first screen with its logo before the screens are made; --intro-popup\n"
               "pictures the introduction popup of a show-again key (such as PopupReading) with its\n"
-              "screen's texts. Introduction popups met on the way are closed as Escape closes them. The\n"
-              "exit status is the program's.");
+              "screen's texts. Introduction popups met on the way are closed as Escape closes them.\n"
+              "--command sends the command ID to the main window first (3207: the reference tools of the\n"
+              "title selection). The exit status is the program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -105,6 +109,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--intro-popup") {
             if (!value(options.introKey))
                 return false;
+        } else if (argument == "--command") {
+            if (!value(number))
+                return false;
+            options.commands.push_back(static_cast<UINT>(std::atoi(number.c_str())));
         } else if (argument == "--list-chooser") {
             options.listChooser = true;
         } else if (argument == "--dialog") {
@@ -157,6 +165,13 @@ private:
         CMainFrame* started = GetMainFrame();
         if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
             QTimer::singleShot(100, [this] { TakePicture(); });
+            return;
+        }
+        if (started && !mCommandsSent && !mOptions.commands.empty()) {
+            mCommandsSent = true;
+            for (UINT command : mOptions.commands)
+                started->SendMessage(WM_COMMAND, command, 0);
+            QTimer::singleShot(200, [this] { TakePicture(); });
             return;
         }
         if (mOptions.startup) {
@@ -350,6 +365,7 @@ private:
     }
 
     Options mOptions;
+    bool mCommandsSent = false;
 };
 
 }  // namespace

@@ -1,0 +1,184 @@
+// The title selection screen without a frame: the learner's last title
+// preselected and scrolled into view, the warnings when nothing is selected,
+// entries that do not exist, the reference page and its descriptions, opening
+// reference tools by index and by double click.
+#include "screens/TitleSelViewV2.h"
+
+#include "TitleSelTestSupport.h"
+#include "learner/LearnerProfile.h"
+#include "platform/shell/ShellService.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/WndClass.h"
+#include "screens/ReferenceList.h"
+#include "screens/TitleDisplayWnd.h"
+#include "screens/TitleSelIds.h"
+#include "screens/TitleSelWnd.h"
+#include "shell/KestrelApp.h"
+#include "shell/resource.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "ui/UnicodeStatic.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using titleseltest::MakeEntry;
+
+class TitleSelectionTest : public windowtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        CKestrelView::ResetSharedState();
+        platform::MessageBoxScript::Start();
+        platform::ClearHelpCalls();
+        app.SetLearner("DEFAULT");
+        main = Top("main", RECT{0, 0, 900, 700});
+        app.m_pMainWnd = main;
+    }
+    void TearDown() override
+    {
+        if (view)
+            view->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        for (const std::string& file : madeFiles)
+            fs::remove(file);
+        platform::MessageBoxScript::Stop();
+        CKestrelView::ResetSharedState();
+        WindowTest::TearDown();
+    }
+    void AddTitles(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            app.GetTitles().Append(MakeEntry("T" + std::to_string(i), u"Title " + std::u16string(1, u'A' + i % 26)));
+    }
+    // A help file of the program folder, removed after the test.
+    void AddHelpFile(const std::string& name)
+    {
+        const std::string path = GetAppDirectory() + name;
+        std::ofstream(path) << "x";
+        madeFiles.push_back(path);
+    }
+    void Show(int mode)
+    {
+        view = new TitleSelViewV2;
+        ASSERT_TRUE(view->Create(AfxRegisterWndClass(CS_DBLCLKS), "TitleSelView", WS_CHILD | WS_VISIBLE,
+                                 RECT{0, 0, 900, 700}, main, VIEW_TITLE_SELECTION));
+        view->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mode), 0);
+        view->ActivateScreen();
+        platform::PumpMessages();
+    }
+    std::vector<std::string> Warnings() const
+    {
+        std::vector<std::string> shown;
+        for (const auto& box : platform::MessageBoxScript::Shown())
+            shown.push_back(box.caption + ": " + box.text);
+        return shown;
+    }
+    std::u16string Description() const
+    {
+        UnicodeString text;
+        view->GetDescription()->GetText(text);
+        return std::u16string(text.GetData(), text.GetLength());
+    }
+
+    CKestrelApp app;
+    windowtest::RecordingWnd* main = nullptr;
+    TitleSelViewV2* view = nullptr;
+    std::vector<std::string> madeFiles;
+};
+
+TEST_F(TitleSelectionTest, TheLastTitleIsPreselectedAndScrolledIntoView)
+{
+    AddTitles(40);
+    app.GetLearnerProfile()->SetLastTitle("t33");
+    Show(TitleSelViewV2::kLocalTitles);
+    EXPECT_EQ(view->GetSelectedEntryIndex(), 33);
+    TitleSelWnd* list = view->GetListWindow();
+    ASSERT_NE(list->GetSelectedRow(), nullptr);
+    EXPECT_STREQ(list->GetSelectedRow()->GetCode(), "T33");
+    RECT client;
+    list->GetClientRect(&client);
+    const RECT& row = list->GetSelectedRow()->GetLayoutRect();
+    EXPECT_GT(list->GetScrollOffset(), 0);
+    EXPECT_LE(row.bottom, list->GetScrollOffset() + client.bottom);
+    CTitleListItem current;
+    view->GetCurrentTitle(current);
+    EXPECT_STREQ(current.mTitleCode, "T33");
+    EXPECT_EQ(view->GetHeading(), "Select a Title");
+}
+
+TEST_F(TitleSelectionTest, AnUnlistedLastTitleSelectsTheFirst)
+{
+    AddTitles(5);
+    app.GetLearnerProfile()->SetLastTitle("GONE");
+    Show(TitleSelViewV2::kLocalTitles);
+    EXPECT_EQ(view->GetSelectedEntryIndex(), 0);
+    EXPECT_STREQ(view->GetListWindow()->GetSelectedRow()->GetCode(), "T0");
+}
+
+TEST_F(TitleSelectionTest, OpeningWithNothingSelectedWarnsByPage)
+{
+    Show(TitleSelViewV2::kLocalTitles);  // an empty catalogue: no rows
+    view->SendMessage(WM_COMMAND, ID_TITLESEL_OPEN, 0);
+    AddHelpFile("FREGPRO.HLP");
+    view->SendMessage(WM_COMMAND, ID_TITLESEL_REFERENCE_FORM, 0);
+    EXPECT_EQ(view->GetMode(), TitleSelViewV2::kReferenceTools);
+    EXPECT_EQ(view->GetListWindow()->GetSelectedRow(), nullptr);
+    view->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{"Meridian Tongues: Please Select a Title",
+                                                    "Meridian Tongues: Please Select a Reference"}));
+    EXPECT_TRUE(platform::HelpCalls().empty());
+}
+
+TEST_F(TitleSelectionTest, AnEntryPastTheListShowsTheNoSuchEntryString)
+{
+    AddTitles(3);
+    Show(TitleSelViewV2::kLocalTitles);
+    EXPECT_EQ(view->SendMessage(WM_TITLESEL_OPEN_ENTRY, 3, 0), 0);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "There is no such entry in the list.");
+    EXPECT_FALSE(view->IsOpening());
+}
+
+TEST_F(TitleSelectionTest, TheReferencePageListsDescribesAndOpensTools)
+{
+    AddHelpFile("FREGPRO.HLP");
+    AddHelpFile("FREGRAMR.HLP");
+    Show(TitleSelViewV2::kReferenceTools);
+    EXPECT_EQ(view->GetMode(), TitleSelViewV2::kReferenceTools);
+    EXPECT_EQ(view->GetEntryCount(), 2);
+    EXPECT_EQ(view->GetHeading(), "Select a Reference Tool");
+    TitleSelWnd* list = view->GetListWindow();
+    ASSERT_EQ(list->GetRowCount(),
+              3);  // the language's header, then its two help files
+    list->SendMessage(WM_TITLE_ROW_SELECTED, 0, list->GetRow(2)->GetRowId());
+    const std::string expected = reference::DescriptionOf(reference::kGrammarHelp);
+    EXPECT_EQ(Description(), std::u16string(expected.begin(), expected.end()));
+
+    EXPECT_EQ(view->SendMessage(WM_TITLESEL_OPEN_ENTRY, static_cast<WPARAM>(-1), 0),
+              1);  // the second
+    ASSERT_EQ(platform::HelpCalls().size(), 1u);
+    EXPECT_EQ(platform::HelpCalls()[0].file, GetAppDirectory() + "FREGRAMR.HLP");
+}
+
+TEST_F(TitleSelectionTest, ADoubleClickOpensOnlyInsideTheList)
+{
+    AddHelpFile("FREGPRO.HLP");
+    Show(TitleSelViewV2::kReferenceTools);
+    const RECT& list = view->GetListRect();
+    view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(list.right + 20, list.top + 5));
+    EXPECT_TRUE(platform::HelpCalls().empty());
+    view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(list.left + 5, list.top + 5));
+    ASSERT_EQ(platform::HelpCalls().size(), 1u);
+    EXPECT_EQ(platform::HelpCalls()[0].file, GetAppDirectory() + "FREGPRO.HLP");
+}
+
+}  // namespace
