@@ -19,8 +19,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Paint.h"
 #include "screens/ActivityBtnWnd.h"
+#include "screens/IntroPopupTexts.h"
 #include "screens/IntroText.h"
 #include "screens/LanguagePairNames.h"
+#include "screens/PleaseWaitWnd.h"
 #include "screens/ReferenceList.h"
 #include "screens/TitleDisplayWnd.h"
 #include "screens/TitleSelEntryActions.h"
@@ -451,9 +453,11 @@ void TitleSelViewV2::OnAboutText()
     SetFocus();
 }
 
-void TitleSelViewV2::ShowHelpPopup(bool)
+void TitleSelViewV2::ShowHelpPopup(bool automatic)
 {
-    // The introduction popup of the screen base is not part of this screen yet.
+    const IntroPopupText* text = FindIntroPopupText(mMode == kReferenceTools ? "PopupReference" : "PopupOpening");
+    if (text)
+        RunIntroPopup(text->key, text->body, text->link, automatic);
 }
 
 void TitleSelViewV2::OnTimer(UINT_PTR id)
@@ -810,8 +814,13 @@ void TitleSelViewV2::OpenReferenceEntry(const CTitleListItem& entry)
     case reference::kStartWaiting:
     case reference::kStartJapanese:
     case reference::kStartChinese: {
-        CWaitCursor wait;
+        CWaitCursor cursor;
+        PleaseWaitWnd wait(this);
+        wait.SetTexts("Please Wait", std::string("Loading ") + entry.mTitleCode);
+        wait.ShowWindow(SW_SHOW);
+        wait.UpdateWindow();
         titlesel::StartReferenceProgram(entry, false);
+        wait.DestroyWindow();
         break;
     }
     default: break;

@@ -8,6 +8,7 @@
 #include "learner/LearnerProfile.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
+#include "screens/IntroPopupDlg.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 #include "screens/ReferenceList.h"
@@ -179,6 +180,29 @@ TEST_F(TitleSelectionTest, ADoubleClickOpensOnlyInsideTheList)
     view->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(list.left + 5, list.top + 5));
     ASSERT_EQ(platform::HelpCalls().size(), 1u);
     EXPECT_EQ(platform::HelpCalls()[0].file, GetAppDirectory() + "FREGPRO.HLP");
+}
+
+TEST_F(TitleSelectionTest, TheIntroductionPopupOfThePageComesOnceAfterActivation)
+{
+    int shown = 0;
+    IntroPopupDlg::SetAnswerHook([&](IntroPopupDlg& popup) {
+        ++shown;
+        popup.EndDialog(IDCANCEL);
+    });
+    WriteShowPopupFlag("PopupOpening", false);
+    WriteShowPopupFlag("PopupReference", true);
+    AddHelpFile("FREGPRO.HLP");
+    Show(TitleSelViewV2::kLocalTitles);
+    platform::AdvanceTime(200);
+    EXPECT_EQ(shown, 0);  // the title pages' popup is switched off
+    view->DestroyWindow();
+    view = nullptr;
+    Show(TitleSelViewV2::kReferenceTools);
+    platform::AdvanceTime(200);
+    platform::AdvanceTime(200);
+    EXPECT_EQ(shown, 1);
+    IntroPopupDlg::SetAnswerHook(nullptr);
+    WriteShowPopupFlag("PopupReference", false);
 }
 
 }  // namespace
