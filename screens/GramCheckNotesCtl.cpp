@@ -194,6 +194,7 @@ void GramCheckNotesCtl::CreateTabs()
     mTabs->SetOwner(AfxGetMainWnd());
     mTabs->SetTabCaption(0, ResourceString(kCaptionGrammarTab));
     mTabs->SetTabs(3, kTabCommands, kTabFractions);
+    mTabs->ShowWindow(SW_SHOW);
 }
 
 void GramCheckNotesCtl::ShowButton(CPictBtn& button, bool show)

@@ -147,7 +147,10 @@ TEST_F(CheckWordsTest, StartsOnTheGrammarTabWithTheGrammarWindowInside)
     // The grammar window fills the content area below the 48-pixel panel and its margin.
     const RECT placed = bartest::BarTest::RectIn(*grammar);
     EXPECT_EQ(placed.top, GramCheckNotesCtl::kMargin + GramCheckNotesCtl::kPanelHeight);
-    // Until a title opens no tab is current and only the grammar tool shows.
+    // The strip lies over the panel's top 26 pixels; until a title opens no tab is current and
+    // only the grammar tool shows.
+    EXPECT_TRUE(window->ButtonPanel()->TabStrip()->IsWindowVisible());
+    EXPECT_EQ(bartest::BarTest::RectIn(*window->ButtonPanel()->TabStrip()).bottom, GramCheckNotesCtl::kTabHeight);
     EXPECT_EQ(window->ButtonPanel()->TabStrip()->GetCurrentTab(), -1);
     EXPECT_TRUE(window->ButtonPanel()->GrammarToolButton().IsWindowVisible());
     EXPECT_FALSE(window->ButtonPanel()->ExpandButton().IsWindowVisible());
