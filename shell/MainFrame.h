@@ -10,6 +10,7 @@
 #pragma once
 
 #include "QVData/CTitleListItem.h"
+#include "foundation/UnicodeString.h"
 #include "platform/framework/WinApp.h"
 #include "shell/MenuManager.h"
 #include "sound/SoundSessionBlock.h"
@@ -24,6 +25,7 @@ class CKestrelApp;
 class MediaLocator;
 class MediaPrompt;
 class ProgressDlg;
+class QVDoc;
 class ScreenView;
 class TitleList;
 struct TitleMediaPaths;
@@ -133,6 +135,11 @@ public:
     static bool GetRectSlice(const RECT& source, RECT& out, int direction, int count, int index);
     // Writes the colour factors of the current screen kind and tab to "ModifyColors.ini".
     static void WriteColorFactors(bool titleSelection, int tab, double factorA, double factorB);
+    // The go-to-segment dialog on the current word; the word chosen, or -1 when none was (a
+    // title-document error is told in a message box).
+    int ChooseSegmentWord();
+    // The text kept from the last search by text or form, for the repeat search.
+    const UnicodeString& GetSearchText() const { return mSearchText; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -150,6 +157,11 @@ protected:
     afx_msg void OnTextSmallest();
     afx_msg void OnTextLargest();
     afx_msg void OnPlaybackSettings();
+    afx_msg void OnGoToSegment();
+    afx_msg void OnTitleIntroduction();
+    afx_msg void OnTitleInformation();
+    afx_msg void OnFindText();
+    afx_msg void OnFindWordForm();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -181,6 +193,14 @@ private:
     HWND FindStoryWindow() const;
     // The title language's standard size in points.
     int StandardFontSize() const;
+    QVDoc* TitleDocument() const;
+    // The current word's item number; -1 without one.
+    int CurrentWordItem() const;
+    // Makes the word current as a chosen list row does (WM_GOTO_ITEM).
+    void GoToWord(int item);
+    void FindWord(bool byForm);
+    // Gives the focus back to the current screen after a dialog.
+    void FocusCurrentScreen();
 
     CKestrelApp* App() const;
 
@@ -252,4 +272,7 @@ private:
     CWnd* mWebClient = nullptr;
     HWND mhWebClient;
     std::map<std::u16string, int> mProgramLinks;
+
+    // ---- Settings ----
+    UnicodeString mSearchText;
 };

@@ -1,16 +1,23 @@
-// The colour scheme at start-up, the text size, the tab bar's colour factors and the learner's
-// playback settings.
+// The colour scheme at start-up, the text size, the tab bar's colour factors, the learner's
+// playback settings and the main window's dialogs over the open title.
 #include "QVData/QVDoc.h"
+#include "QVData/QVDocExceptions.h"
 #include "foundation/AppGlobals.h"
 #include "learner/LearnerProfile.h"
+#include "learner/ListManager.h"
 #include "learner/PrefsFile.h"
 #include "platform/font/LogFont.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/ColorScheme.h"
+#include "shell/FindTextDlg.h"
+#include "shell/GoToSegmentDlg.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/PlaybackSettingsDlg.h"
+#include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/TitleDialogs.h"
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"
 #include "ui/FontManager.h"
@@ -183,3 +190,124 @@ void CMainFrame::OnPlaybackSettings()
         defaultsFile.WriteSoundDefaults(prefs);
     }
 }
+
+// ---- Main-window dialogs ----
+
+QVDoc* CMainFrame::TitleDocument() const
+{
+    CKestrelApp* app = App();
+    return app ? app->GetDocument() : nullptr;
+}
+
+int CMainFrame::CurrentWordItem() const
+{
+    QVDoc* doc = TitleDocument();
+    if (!doc)
+        return -1;
+    try {
+        int32_t current = -1;
+        int32_t first = -1;
+        doc->CheckCurrentItem(current, first);
+        return current;
+    } catch (const qvdoc_error&) {
+        return -1;
+    }
+}
+
+void CMainFrame::GoToWord(int item) { SendMessage(WM_GOTO_ITEM, static_cast<WPARAM>(item), 0); }
+
+void CMainFrame::FocusCurrentScreen()
+{
+    if (CView* screen = mCurrentScreen ? mCurrentScreen->GetScreenWindow() : nullptr)
+        screen->SetFocus();
+}
+
+int CMainFrame::ChooseSegmentWord()
+{
+    QVDoc* doc = TitleDocument();
+    if (!doc)
+        return -1;
+    GoToSegmentDlg dialog(doc, this);
+    if (const int current = CurrentWordItem(); current >= 0) {
+        try {
+            dialog.mSegment = doc->GetSegmentOfWord(current) + 1;
+            dialog.mWord = doc->GetWordOffsetOfItem(current) + 1;
+        } catch (const qvdoc_error&) {
+            // The dialog starts at segment 1, word 1.
+        }
+    }
+    if (dialog.DoModal() != IDOK)
+        return -1;
+    try {
+        if (!dialog.GetError().empty())
+            throw qvdoc_error(dialog.GetError());
+        return doc->GetWordFromSegmentAndOffset(dialog.mSegment - 1, dialog.mWord - 1);
+    } catch (const qvdoc_error& error) {
+        ::MessageBox(m_hWnd, error.what(), "", MB_OK);
+        return -1;
+    }
+}
+
+void CMainFrame::OnGoToSegment()
+{
+    if (const int item = ChooseSegmentWord(); item >= 0)
+        GoToWord(item);
+}
+
+void CMainFrame::OnTitleIntroduction()
+{
+    QVDoc* doc = TitleDocument();
+    if (!doc)
+        return;
+    TitleIntroductionDlg dialog(doc, this);
+    dialog.DoModal();
+    FocusCurrentScreen();
+}
+
+void CMainFrame::OnTitleInformation()
+{
+    QVDoc* doc = TitleDocument();
+    if (!doc)
+        return;
+    TitleInfoDlg dialog(doc, this);
+    dialog.DoModal();
+    FocusCurrentScreen();
+}
+
+void CMainFrame::FindWord(bool byForm)
+{
+    QVDoc* doc = TitleDocument();
+    if (!doc)
+        return;
+    UnicodeString initial;
+    if (const int current = CurrentWordItem(); current >= 0) {
+        try {
+            if (byForm)
+                doc->GetWordForm(current, initial);
+            else
+                doc->GetWordText(current, initial);
+        } catch (const qvdoc_error&) {
+            initial = UnicodeString();
+        }
+    }
+    FindTextDlg dialog(initial, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    mSearchText = dialog.mSearchText;
+    int item = -1;
+    try {
+        item = byForm ? doc->FindNextWordForm(mSearchText, false) : doc->FindNextWordText(mSearchText);
+    } catch (const qvdoc_error& error) {
+        ::MessageBox(m_hWnd, error.what(), "", MB_OK);
+        return;
+    }
+    if (item == -1) {
+        ::MessageBox(m_hWnd, ResourceText(IDS_TEXT_NOT_FOUND).c_str(), "", MB_OK);
+        return;
+    }
+    GoToWord(item);
+}
+
+void CMainFrame::OnFindText() { FindWord(false); }
+
+void CMainFrame::OnFindWordForm() { FindWord(true); }

@@ -9,7 +9,11 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/DialogScript.h"
+#include "QVData/QVDoc.h"
+#include "shell/FindTextDlg.h"
+#include "shell/ResourceText.h"
 #include "shell/resource.h"
+#include "ui/UnicodeEdit.h"
 #include "ui/FontManager.h"
 
 #include <fstream>
@@ -184,6 +188,62 @@ TEST_F(FrameSettings, CancellingThePlaybackSettingsChangesNothing)
     Command(ID_PLAYBACK_SETTINGS);
     EXPECT_EQ(Prefs().mSlowFactor, -30);
     EXPECT_EQ(ReadProgramFile("CfgData/DefPref.ini"), before);
+}
+
+TEST_F(FrameSettings, GoToSegmentStartsAtTheCurrentWordAndAnswersTheWordChosen)
+{
+    QVDoc* doc = program->App()->GetDocument();
+    int32_t current = -1;
+    int32_t first = -1;
+    doc->CheckCurrentItem(current, first);
+    const std::string segment = std::to_string(doc->GetSegmentOfWord(current) + 1);
+    const std::string word = std::to_string(doc->GetWordOffsetOfItem(current) + 1);
+    DialogScript::Add({[&](CDialog& dialog) {
+        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_GOTO_SEGMENT), segment);
+        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_GOTO_WORD), word);
+        platform::TypeText(dialog, IDC_GOTO_SEGMENT, "9999");
+        platform::TypeText(dialog, IDC_GOTO_WORD, "1");
+        platform::ClickDialogButton(dialog, IDOK);
+    }});
+    EXPECT_EQ(Frame()->ChooseSegmentWord(), doc->GetWordFromSegmentAndOffset(doc->GetLastSegment(), 0));
+    DialogScript::AddAnswer(IDCANCEL);
+    EXPECT_EQ(Frame()->ChooseSegmentWord(), -1);
+}
+
+TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
+{
+    struct Case {
+        UINT command;
+        std::u16string text;
+        bool found;
+    };
+    for (const Case& c : {Case{ID_FIND_TEXT, u"zzzz", false}, Case{ID_FIND_WORD_FORM, u"zzzz", false},
+                          Case{ID_FIND_TEXT, u"marché", true}}) {
+        platform::MessageBoxScript::Start();
+        DialogScript::Add({[&](CDialog& dialog) {
+            dynamic_cast<FindTextDlg&>(dialog).GetEdit()->SetText(c.text.c_str());
+            platform::ClickDialogButton(dialog, IDOK);
+        }});
+        Command(c.command);
+        const auto& boxes = platform::MessageBoxScript::Shown();
+        if (c.found) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, ResourceText(IDS_TEXT_NOT_FOUND));
+        }
+        EXPECT_EQ(Frame()->GetSearchText(), UnicodeString(c.text.c_str()));
+    }
+}
+
+TEST_F(FrameSettings, TheTitleCommandsRunTheTitleDialogs)
+{
+    Command(ID_TITLE_INTRODUCTION);
+    Command(ID_TITLE_INFORMATION);
+    const auto& shown = DialogScript::Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].templateId, static_cast<UINT>(IDD_TITLE_INTRODUCTION));
+    EXPECT_EQ(shown[1].templateId, static_cast<UINT>(IDD_TITLE_INFO));
 }
 
 }  // namespace
