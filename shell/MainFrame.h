@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKestrelApp;
 class MediaLocator;
@@ -138,6 +139,9 @@ public:
     // The go-to-segment dialog on the current word; the word chosen, or -1 when none was (a
     // title-document error is told in a message box).
     int ChooseSegmentWord();
+    // The search by word category over `codes` (the grammar window's codes of the title): the
+    // dialog, then the next (OK) or previous word with every checked category becomes current.
+    void RunCategorySearch(const std::vector<int32_t>& codes);
     // The text kept from the last search by text or form, for the repeat search.
     const UnicodeString& GetSearchText() const { return mSearchText; }
 

@@ -3,12 +3,14 @@
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/ResourceLanguage.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "learner/PrefsFile.h"
 #include "platform/font/LogFont.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/CheckListSearchDlg.h"
 #include "shell/ColorScheme.h"
 #include "shell/FindTextDlg.h"
 #include "shell/GoToSegmentDlg.h"
@@ -311,3 +313,31 @@ void CMainFrame::FindWord(bool byForm)
 void CMainFrame::OnFindText() { FindWord(false); }
 
 void CMainFrame::OnFindWordForm() { FindWord(true); }
+
+void CMainFrame::RunCategorySearch(const std::vector<int32_t>& codes)
+{
+    QVDoc* doc = TitleDocument();
+    if (!doc)
+        return;
+    if (codes.empty()) {
+        ::MessageBox(m_hWnd, ResourceText(IDS_NO_CATEGORIES).c_str(), "", MB_OK);
+        return;
+    }
+    CheckListSearchDlg dialog(codes, GetExtraStringsDll(), this);
+    const INT_PTR result = dialog.DoModal();
+    if (result != IDOK && result != IDC_SEARCH_BACKWARD)
+        return;
+    int item = -1;
+    try {
+        item = result == IDOK ? doc->FindNextWordWithCategories(dialog.GetCheckedCodes())
+                              : doc->FindPreviousWordWithCategories(dialog.GetCheckedCodes());
+    } catch (const qvdoc_error& error) {
+        ::MessageBox(m_hWnd, error.what(), "", MB_OK);
+        return;
+    }
+    if (item == -1) {
+        ::MessageBox(m_hWnd, ResourceText(IDS_NO_WORD_WITH_CATEGORIES).c_str(), "", MB_OK);
+        return;
+    }
+    GoToWord(item);
+}

@@ -236,6 +236,36 @@ TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
     }
 }
 
+TEST_F(FrameSettings, TheCategorySearchSaysWhenNothingOrNoWordIsFound)
+{
+    Frame()->RunCategorySearch({});
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_NO_CATEGORIES));
+    EXPECT_TRUE(DialogScript::Shown().empty());
+
+    // Code 12 is on the demo title's nouns, code 19 on no word.
+    struct Case {
+        bool keepSecond;
+        bool found;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        platform::MessageBoxScript::Start();
+        DialogScript::Add({[&](CDialog& dialog) {
+            if (!c.keepSecond)
+                platform::ClickDialogButton(dialog, IDC_CATEGORY_FIRST + 1);
+            platform::ClickDialogButton(dialog, IDOK);
+        }});
+        Frame()->RunCategorySearch({12, 19});
+        const auto& boxes = platform::MessageBoxScript::Shown();
+        if (c.found) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, ResourceText(IDS_NO_WORD_WITH_CATEGORIES));
+        }
+    }
+}
+
 TEST_F(FrameSettings, TheTitleCommandsRunTheTitleDialogs)
 {
     Command(ID_TITLE_INTRODUCTION);
