@@ -19,6 +19,7 @@
 #include "platform/window/WndClass.h"
 #include "shell/AboutDlg.h"
 #include "shell/CheckListSearchDlg.h"
+#include "shell/ColorFactorDlg.h"
 #include "shell/CopyMediaPromptDlg.h"
 #include "shell/FindTextDlg.h"
 #include "shell/GoToSegmentDlg.h"
@@ -501,6 +502,27 @@ TEST_F(MainWindowDialogs, TheCopyQuestionShowsItsText)
     EXPECT_EQ(prompt.RunWithText(question), IDOK);
     DialogScript::AddAnswer(IDCANCEL);
     EXPECT_EQ(prompt.RunWithText(question), IDCANCEL);
+}
+
+// ---- Colour factors ----
+
+TEST_F(MainWindowDialogs, ColourFactorsOutsideZeroToTwoKeepTheDialogOpen)
+{
+    DialogScript::Add({[](CDialog& dialog) {
+        EXPECT_EQ(std::stod(dialog.GetDlgItemTextString(IDC_COLOR_FACTOR_A)), 1.5);
+        EXPECT_EQ(std::stod(dialog.GetDlgItemTextString(IDC_COLOR_FACTOR_B)), 0.7);
+        platform::TypeText(dialog, IDC_COLOR_FACTOR_A, "2.5");
+        platform::ClickDialogButton(dialog, IDOK);
+        EXPECT_TRUE(dialog.InModalLoop());
+        EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+        platform::TypeText(dialog, IDC_COLOR_FACTOR_A, "1.25");
+        platform::TypeText(dialog, IDC_COLOR_FACTOR_B, "0");
+        platform::ClickDialogButton(dialog, IDOK);
+    }});
+    ColorFactorDlg factors(1.5, 0.7, Frame());
+    EXPECT_EQ(factors.DoModal(), IDOK);
+    EXPECT_DOUBLE_EQ(factors.mFactorA, 1.25);
+    EXPECT_DOUBLE_EQ(factors.mFactorB, 0.0);
 }
 
 // ---- Progress ----
