@@ -98,7 +98,7 @@ public:
     void BeforeLeaveScreen(int nextViewId) override {}
     void DeactivateScreen(int nextViewId) override {}
     void LayoutScreen() override {}
-    virtual bool HandlesFrameNcClick() { return true; }
+    bool HandlesFrameNcClick() override { return true; }
     virtual void SpareOperation() {}
     virtual void PlaceStoryWindows() {}
     virtual void OnFrameLayoutChanged() { LayoutScreen(); }

@@ -5,12 +5,14 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "platform/Geometry.h"
+#include "platform/menu/Accelerator.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndMessageMap.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
 #include "shell/ScreenView.h"
+#include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/drawing/GdiHelpers.h"
 
@@ -28,8 +30,35 @@ ON_COMMAND(ID_INTRO_VIDEO_DONE, OnIntroVideoDone)
 // Navigation: closing and the frame timers (MainFrameNavigation.cpp)
 ON_WM_CLOSE()
 ON_WM_TIMER()
-// Screens (MainFrameScreens.cpp)
+// Screens: switching, screen commands, size, activation, palette and keys (MainFrameScreens.cpp)
 ON_WM_SIZE()
+ON_WM_GETMINMAXINFO()
+ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+ON_MESSAGE(WM_NCLBUTTONUP, OnNcLButtonUp)
+ON_WM_ACTIVATEAPP()
+ON_WM_ACTIVATE()
+ON_MESSAGE(WM_PALETTEISCHANGING, OnPaletteIsChanging)
+ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
+ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_COMMAND(ID_VIEW_TEXT, OnViewText)
+ON_COMMAND(ID_VIEW_READING, OnViewReading)
+ON_COMMAND(ID_VIEW_READING_UNZOOMED, OnViewReadingUnzoomed)
+ON_COMMAND(ID_VIEW_ZOOM_ON, OnViewZoomOn)
+ON_COMMAND(ID_VIEW_ZOOM_TOGGLE, OnViewZoomToggle)
+ON_COMMAND(ID_VIEW_THEATER, OnViewTheater)
+ON_COMMAND(ID_VIEW_THEATER_MENU, OnViewTheaterWindowed)
+ON_COMMAND(ID_VIEW_THEATER_BAR, OnViewTheaterWindowed)
+ON_COMMAND(ID_VIEW_FULL_SCREEN_ON, OnViewFullScreenOn)
+ON_COMMAND(ID_VIEW_FULL_SCREEN, OnViewFullScreen)
+ON_COMMAND(ID_VIEW_LISTEN_SPEAK, OnViewListenSpeak)
+ON_COMMAND(ID_VIEW_EXERCISES, OnViewExercises)
+ON_COMMAND(ID_VIEW_CONVERSATION, OnViewConversation)
+ON_COMMAND(ID_VIEW_GAME, OnViewGame)
+ON_COMMAND_RANGE(ID_VIEW_GAME_FIRST, ID_VIEW_GAME_LAST, OnViewGameNumber)
+ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
+ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
 // Web (MainFrameWeb.cpp)
 ON_MESSAGE(WM_SESSION_READY, OnSessionReady)
 // Settings: text size, colour factors and playback settings (MainFrameSettings.cpp)
@@ -95,6 +124,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     }
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
+    SetMenuWindow(this);
     CenterWindow();
     if (CView* view = GetActiveView())
         view->UpdateWindow();
@@ -114,6 +144,13 @@ void CMainFrame::StartIntroVideo()
         return;
     // The clip plays in the intro video window; until that window exists no clip is started and
     // the set-up goes on at once.
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    if (HACCEL table = GetAcceleratorTable(); table && TranslateAccelerator(m_hWnd, table, msg))
+        return TRUE;
+    return CFrameWnd::PreTranslateMessage(msg);
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
@@ -178,6 +215,9 @@ BOOL CMainFrame::DestroyWindow()
     }
     mDestroyed = 1;
     mViews.fill(nullptr);
+    SetTabWindow(nullptr);
+    mTabBar.reset();
+    DestroyMenuBar();
     return CFrameWnd::DestroyWindow();
 }
 

@@ -28,6 +28,7 @@ class MediaPrompt;
 class ProgressDlg;
 class QVDoc;
 class ScreenView;
+class TabWindow;
 class TitleList;
 struct TitleMediaPaths;
 
@@ -37,6 +38,7 @@ class CMainFrame : public CFrameWnd, public MenuManager {
 public:
     static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
     static constexpr size_t kPathSize = 260;
+    static constexpr int kTabBarHeight = 30;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -44,6 +46,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL DestroyWindow() override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    // The frame's accelerator table (the menu manager's) takes keys first.
+    BOOL PreTranslateMessage(MSG* msg) override;
     const std::string& GetCaptionText() const { return mBaseCaption; }
 
     // ---- Title (MainFrameTitle.cpp) ----
@@ -73,6 +77,11 @@ public:
     void StartIntroVideo();
     void StopIntroVideo();
     bool IsClosing() const { return mClosing; }
+    // Gives the keyboard focus back to the story window (or the exercises screen) after a command.
+    void RestoreFocus();
+    bool IsDragActive() const { return mDragActive; }
+    bool HasResizeAnswer() const { return mResizeAnswer; }
+    const POINT& GetMinTrackSize() const { return mMinTrackSize; }
 
     // ---- Screens (MainFrameScreens.cpp) ----
     bool SetUpViews(CTitleListItem* titleItem);
@@ -88,6 +97,20 @@ public:
     bool IsIntroVideoPlaying() const { return mIntroPlaying != 0; }
     bool HasLessonCompleteReserve() const { return mLessonCompleteReserve; }
     void SetLessonCompleteReserve(bool on) { mLessonCompleteReserve = on; }
+    // Shows the tab bar over the top 30 pixels of the client area, or hides it; false without one.
+    bool ShowTabBar(bool show);
+    TabWindow* GetTabBar() const { return mTabBar.get(); }
+    void RelayoutCurrentView();
+    virtual void OnLayoutChanged();
+    virtual void OnSettingsChanged();
+    // An activity's exercise request: the command picks the exercise kind; the four values go to
+    // the listen-and-speak screen.
+    void StartListenSpeakExercise(int command, int a, int b, int c, int d);
+    bool IsZoomMode() const { return mZoomMode; }
+    bool IsFullScreenMode() const { return mFullScreenMode; }
+    bool IsZoomOn() const { return mZoomOn != 0; }
+    int GetLastTitleViewId() const { return mLastTitleViewId; }
+    bool IsGameMenuKept() const { return mKeepGameMenu; }
 
     // ---- Sound (MainFrameSound.cpp) ----
     // Fills the block for the open title and sends it; false, sending nothing, when a path does
@@ -154,6 +177,34 @@ protected:
     afx_msg void OnAppExit();
     afx_msg void OnIntroVideoDone();
     afx_msg LRESULT OnSessionReady(WPARAM wParam, LPARAM lParam);
+    // Screens: the screen commands.
+    afx_msg void OnViewText();
+    afx_msg void OnViewReading();
+    afx_msg void OnViewReadingUnzoomed();
+    afx_msg void OnViewZoomOn();
+    afx_msg void OnViewZoomToggle();
+    afx_msg void OnViewTheater();
+    afx_msg void OnViewTheaterWindowed();
+    afx_msg void OnViewFullScreenOn();
+    afx_msg void OnViewFullScreen();
+    afx_msg void OnViewListenSpeak();
+    afx_msg void OnViewExercises();
+    afx_msg void OnViewConversation();
+    afx_msg void OnViewGame();
+    afx_msg void OnViewGameNumber(UINT id);
+    afx_msg void OnViewTitleSelection();
+    afx_msg void OnViewReferencePage();
+    // Screens: size, activation, palette and keys.
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+    afx_msg LRESULT OnNcLButtonDown(WPARAM hitTest, LPARAM point);
+    afx_msg LRESULT OnNcLButtonUp(WPARAM hitTest, LPARAM point);
+    afx_msg void OnActivateApp(BOOL active, DWORD thread);
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+    afx_msg LRESULT OnPaletteIsChanging(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
     // ---- Settings ----
     afx_msg void OnTextLarger();
     afx_msg void OnTextSmaller();
@@ -178,12 +229,35 @@ private:
     void OnTimerGoToCurrentWord();
     void OnTimerIntroWait();
     void OnTimerCloseFrame();
+    void OnTimerDragDone();
+    void OnTimerQuit();
+    void OnConnectionLost();
+    void OnTimerShowVideoSegment();
+    void OnTimerRepeatCommand(UINT command);
     void ReparentSharedWindows();
     // ---- Screens ----
     void CreateChildWindows();
     void RegisterView(int viewId, const char* className, const char* windowName);
     void CreateScreens();
     void MoveOntoClient(CWnd* wnd);
+    void CreateTabBar();
+    void SelectTabsForSwitch(int viewId);
+    void RefreshMenusAfterSwitch(int viewId);
+    void ApplyTitleFontSize();
+    // The screen commands' shared steps.
+    void GiveUpScreenCommand();
+    void OpenExercises();
+    void KillScreenTimer();
+    bool CheckVideoForScreen();
+    void SwitchThroughVideoCheck(int target);
+    void ShowMediaNotice();
+    int TitleLanguageId() const;
+    bool IsVideoAvailableNow();
+    bool WebVideoPresent() const;
+    void ShowFrameMessage(UINT stringId);
+    void CheckByZoom();
+    // The descendant window with that child id, searched depth first; null when none.
+    CWnd* GetDescendantWindow(int id) const;
     // ---- Sound ----
     void CreateSoundWindow();
     // ---- Video ----
@@ -237,6 +311,8 @@ private:
 
     // ---- Navigation ----
     int mCloseAnswer = -2;  // CanClose's first answer; -2 until asked
+    int mVideoSegmentAnswer = 0;
+    UINT mRepeatVideoCommand = 0;  // the video step command timer 143 runs again
 
     // ---- Screens ----
     std::array<ScreenView*, kViewCount> mViews{};
@@ -249,6 +325,21 @@ private:
     bool mZoomMode = false;
     bool mFullScreenMode = false;
     bool mLessonCompleteReserve = false;
+    int mZoomOn = 0;
+    bool mKeepGameMenu = false;
+    bool mLessonButtonExisted = false;
+    bool mVideoBlocked = false;
+    bool mSoundBlocked = false;
+    std::unique_ptr<TabWindow> mTabBar;
+    // Size and activation: the game screen's stored WM_SIZE, the border-drag question's answer.
+    UINT mGameSizeType = 0;
+    int mGameSizeWidth = 0;
+    int mGameSizeHeight = 0;
+    bool mDragActive = false;
+    bool mDragDone = false;
+    bool mResizeAnswer = false;
+    UINT mActivateState = 0;
+    POINT mMinTrackSize{0, 0};
 
     // ---- Sound ----
     std::unique_ptr<SoundSessionBlock> mSoundSession;

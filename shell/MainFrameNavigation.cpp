@@ -1,11 +1,14 @@
 // The frame's close sequence, its timers and stopping playback.
 #include "QVData/QVDoc.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
+
+#include <exception>
 
 void CMainFrame::OnClose()
 {
@@ -50,10 +53,62 @@ void CMainFrame::OnTimer(UINT_PTR id)
     switch (id) {
     case TIMER_GO_TO_CURRENT_WORD: OnTimerGoToCurrentWord(); break;
     case TIMER_INTRO_WAIT: OnTimerIntroWait(); break;
-    case TIMER_QUIT: PostQuitMessage(0); break;
+    case TIMER_QUIT: OnTimerQuit(); break;
     case TIMER_CLOSE_FRAME: OnTimerCloseFrame(); break;
+    case TIMER_DRAG_DONE: OnTimerDragDone(); break;
+    case TIMER_SHOW_VIDEO_SEGMENT: OnTimerShowVideoSegment(); break;
+    case TIMER_VIDEO_ALL: OnTimerRepeatCommand(ID_VIDEO_ALL_SEGMENTS); break;
+    case TIMER_VIDEO_CURRENT: OnTimerRepeatCommand(ID_VIDEO_CURRENT_SEGMENT); break;
+    case TIMER_VIDEO_STEP: OnTimerRepeatCommand(mRepeatVideoCommand); break;
+    case TIMER_PLAY_PENDING_SEGMENT: OnTimerRepeatCommand(ID_PLAY_CURRENT_SEGMENT); break;
     default: break;
     }
+}
+
+void CMainFrame::OnTimerQuit()
+{
+    // The video control refused to close: the title session is still closed first, so usage
+    // times, lists and preferences are kept.
+    CloseTitleSession();
+    PostQuitMessage(0);
+}
+
+void CMainFrame::OnTimerShowVideoSegment()
+{
+    CKestrelApp* app = App();
+    if (!mhVideoControl || !app || !app->IsTitleOpen())
+        return;
+    int segment = -1;
+    try {
+        QVDoc* document = app->GetDocument();
+        segment = document->GetSegmentOfWord(document->GetCurrentItem().mItem);
+    } catch (const std::exception&) {
+        return;
+    }
+    mVideoSegmentAnswer = static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_SHOW_SEGMENT, 1, segment));
+    if (mVideoSegmentAnswer == -1)
+        OnConnectionLost();
+}
+
+void CMainFrame::OnConnectionLost()
+{
+    ::MessageBox(m_hWnd,
+                 "The Connection to the Meridian Server\nhas been lost\nYou may try to reconnect by choosing "
+                 "File/Reconnect",
+                 "", MB_OK);
+    if (mhSoundWindow)
+        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+    mSoundAvailable = false;
+    mVideoAvailable = false;
+    SwitchView(VIEW_TEXT);
+}
+
+void CMainFrame::OnTimerRepeatCommand(UINT command)
+{
+    if (command != 0)
+        SendMessage(WM_COMMAND, command, 0);
 }
 
 void CMainFrame::OnTimerGoToCurrentWord()
@@ -90,6 +145,7 @@ void CMainFrame::OnTimerCloseFrame()
 
 void CMainFrame::StopPlayback(bool)
 {
+    KillTimer(TIMER_SHOW_VIDEO_SEGMENT);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_STOP, 0, 0);
     CKestrelApp* app = App();

@@ -1,4 +1,5 @@
-// The frame's deferred set-up of its children and screens, and screen switching.
+// The frame's deferred set-up of its children and screens, screen switching and the screen
+// commands, and the frame's size, activation, palette and key handling.
 #include "QVData/MediaLocator.h"
 #include "QVData/QVDoc.h"
 #include "QVData/TitleMediaPaths.h"
@@ -9,11 +10,24 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Object.h"
 #include "platform/window/WndClass.h"
+#include "platform/window/Input.h"
+#include "platform/window/Paint.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/gdi/gdidef.h"
+#include "platform/gdi/DC.h"
+#include "shell/ColorScheme.h"
+#include "shell/MediaPrompt.h"
+#include "foundation/ResourceLanguage.h"
+#include <algorithm>
+#include <vector>
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/TabWindow.h"
 #include "shell/resource.h"
+#include "ui/DisplayMessages.h"
+#include "ui/drawing/GdiHelpers.h"
 
 #include <exception>
 #include <stdexcept>
@@ -58,6 +72,26 @@ void ShowChildFailure(CWnd* owner, const char* detail)
         text += detail;
     }
     MessageBox(owner ? owner->m_hWnd : HWND(), text.c_str(), "", MB_OK);
+}
+
+// The character a key press produces, 0 for a key that produces none (arrows, function keys).
+int CharacterOfKey(UINT key)
+{
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (key >= 'A' && key <= 'Z')
+        return shift ? static_cast<int>(key) : static_cast<int>(key - 'A' + 'a');
+    if (key >= '0' && key <= '9' && !shift)
+        return static_cast<int>(key);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD0 + 9)
+        return static_cast<int>('0' + (key - VK_NUMPAD0));
+    switch (key) {
+    case VK_SPACE:
+    case VK_RETURN:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_ESCAPE: return static_cast<int>(key);
+    default: return 0;
+    }
 }
 
 }  // namespace
@@ -122,6 +156,7 @@ void CMainFrame::CreateChildWindows()
         mMediaLocator = std::make_unique<MediaLocator>(mWebClient);
         mMediaLocator->CreateLocatorWindow();
         CreateSoundWindow();
+        CreateTabBar();
         if (CView* view = GetActiveView()) {
             // The plain first screen gives up its start-up logo; no later screen makes one.
             if (auto* first = dynamic_cast<ScreenView*>(view))
@@ -176,8 +211,66 @@ void CMainFrame::MoveOntoClient(CWnd* wnd)
         wnd->MoveWindow(client, TRUE);
 }
 
+void CMainFrame::CreateTabBar()
+{
+    auto tabs = std::make_unique<TabWindow>(GetFontManager());
+    tabs->ShowHelpButton(true);
+    tabs->ShowExpandButton(false);
+    tabs->ShowGettingStartedButton(true);
+    if (!tabs->Create(this, this))
+        throw std::runtime_error(ResourceText(IDS_CHILD_WINDOWS_FAILED));
+    CRect client;
+    GetClientRect(&client);
+    tabs->SetBounds(CRect(0, 0, client.Width(), kTabBarHeight), true);
+    mTabBar = std::move(tabs);
+    SetTabWindow(mTabBar.get());
+}
+
+bool CMainFrame::ShowTabBar(bool show)
+{
+    if (!mTabBar || !mTabBar->GetSafeHwnd())
+        return false;
+    mTabBar->SetParent(this);
+    if (!show) {
+        mTabBar->SetBounds(CRect(0, -kTabBarHeight, 0, 0), false);
+        mTabBar->ShowWindow(SW_HIDE);
+        return true;
+    }
+    CRect client;
+    GetClientRect(&client);
+    mTabBar->SetBounds(CRect(0, 0, client.Width(), kTabBarHeight), true);
+    mTabBar->ShowWindow(SW_SHOW);
+    return true;
+}
+
+void CMainFrame::SelectTabsForSwitch(int viewId)
+{
+    if (!mTabBar)
+        return;
+    ScreenView* exercises = GetScreen(VIEW_EXERCISES);
+    if (viewId == VIEW_EXERCISES && mCurrentViewId == VIEW_GAME && exercises && exercises->HoldsExercises()) {
+        mKeepGameMenu = true;
+        SetTabsForView(VIEW_GAME);
+        mTabBar->SelectTab(2);
+    } else {
+        mKeepGameMenu = false;
+        mTabBar->SelectTab(3);
+        SetTabsForView(viewId);
+    }
+    if (QvColorScheme* scheme = GetColorScheme())
+        scheme->SetBaseColor(mTabBar->GetTabColor(mTabBar->GetSelectedIndex()));
+}
+
+int CMainFrame::TitleLanguageId() const
+{
+    CKestrelApp* app = App();
+    QVDoc* document = app && app->IsTitleOpen() ? app->GetDocument() : nullptr;
+    return document ? document->GetTitleLanguage() : -1;
+}
+
 void CMainFrame::SwitchView(int viewId)
 {
+    // 1. Zoom and full-screen modes pick the screen; the title selection is always re-entered.
     if (viewId == VIEW_READING && mZoomMode)
         viewId = VIEW_ZOOM;
     if (viewId == VIEW_THEATER && mFullScreenMode)
@@ -187,21 +280,35 @@ void CMainFrame::SwitchView(int viewId)
     ScreenView* next = GetScreen(viewId);
     if (!next)
         return;
+    CKestrelApp* app = App();
+    const bool titleOpen = app && app->IsTitleOpen();
+
+    // 2-3. The shared video window hidden, the tab bar back on the frame with the screen's tabs.
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
+    ShowTabBar(true);
+    SelectTabsForSwitch(viewId);
+
+    // 4-5. Playback stopped, the old screen told, the shared windows back on the frame.
     mNextViewId = viewId;
     StopPlayback();
     if (mCurrentScreen)
         mCurrentScreen->BeforeLeaveScreen(viewId);
     ReparentSharedWindows();
+    CView* oldView = GetActiveView();
     if (mhSoundWindow) {
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_CLEAR_STATE, 0, 0);
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_B, 0, 0);
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_A, 0, 0);
     }
+
+    // 6-9. The video control and the tab bar go onto the new screen.
+    mLessonButtonExisted = false;
     CView* nextView = next->GetScreenWindow();
     if (mVideoControl && mVideoControl->GetSafeHwnd())
         mVideoControl->SetParent(nextView);
+    if (mTabBar && mTabBar->GetSafeHwnd())
+        mTabBar->SetParent(nextView);
     StopPlayback();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_OWNER, 0, static_cast<LPARAM>(m_hWnd.id));
@@ -210,26 +317,52 @@ void CMainFrame::SwitchView(int viewId)
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_B, 0, 0);
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_A, 0, 0);
     }
+
+    // 11. The last title screen is what the zoom toggle returns to.
     if (mCurrentViewId > VIEW_TITLE_SELECTION && mCurrentViewId < VIEW_ZOOM)
         mLastTitleViewId = mCurrentViewId;
 
+    // 12. The new screen becomes current.
     ScreenView* old = mCurrentScreen;
     if (old)
         old->DeactivateScreen(viewId);
     mPreviousViewId = mCurrentViewId;
     mCurrentViewId = viewId;
-    if (old && old != next)
+    if (oldView && oldView != nextView)
+        oldView->ShowWindow(SW_HIDE);
+    else if (old && old != next)
         old->GetScreenWindow()->ShowWindow(SW_HIDE);
     mCurrentScreen = next;
+    if (mOpenAndGoView >= 0)
+        nextView->ShowWindow(SW_HIDE);
 
+    // 13. The menu bar for the screen.
     const int videoState =
         mhVideoControl ? static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
+    SetTitleSelectionPage(mTitleSelPage);
     SetMenuForView(viewId, mSoundAvailable, mVideoAvailable, videoState);
+    if (app)
+        AddTitleMenu(app->GetTitles());
+
+    // 14. The new screen shown over the client area.
     next->ActivateScreen();
     MoveOntoClient(nextView);
     SetActiveView(nextView);
+
+    // 15. Menu refresh.
+    RefreshMenusAfterSwitch(viewId);
+
+    // 16. Shown unless an open-and-go request holds it back; the focus back.
     if (mOpenAndGoView < 0)
         nextView->ShowWindow(SW_SHOW);
+    RestoreFocus();
+
+    // 19. The story window shows the title's current word.
+    if (titleOpen)
+        if (CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW))
+            story->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(app->GetDocument()->GetCurrentItem().mItem), 0);
+
+    // 20-22.
     mLockSize = 0;
     if (viewId == VIEW_THEATER)
         mFullScreenMode = false;
@@ -238,11 +371,554 @@ void CMainFrame::SwitchView(int viewId)
     mViewShown = true;
 }
 
+void CMainFrame::RefreshMenusAfterSwitch(int viewId)
+{
+    CKestrelApp* app = App();
+    const bool titleOpen = app && app->IsTitleOpen();
+    UpdateLanguageItems(TitleLanguageId());
+    if (titleOpen)
+        if (CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW))
+            story->SendMessage(WM_DISPLAY_SHOW_STRESS, app->GetPreferences().mShowStress, 0);
+    SetUpReferenceMenu(false, false, false, 0);
+    CheckItem1397();
+    if (app)
+        CheckKeyboardItem(app->GetPreferences().mShowKeyboard != 0);
+    mZoomOn = viewId == VIEW_ZOOM ? 1 : 0;
+    CheckByZoom();
+    if (app) {
+        CheckItem35056(app->GetPreferences().mHighlightSegment != 0);
+        CheckItem35057(app->GetPreferences().mHighlightPhrase != 0);
+    }
+}
+
+CWnd* CMainFrame::GetDescendantWindow(int id) const
+{
+    std::vector<HWND> pending(Children().begin(), Children().end());
+    while (!pending.empty()) {
+        CWnd* wnd = CWnd::FromHandle(pending.back());
+        pending.pop_back();
+        if (!wnd)
+            continue;
+        if (wnd->GetDlgCtrlID() == id)
+            return wnd;
+        pending.insert(pending.end(), wnd->Children().begin(), wnd->Children().end());
+    }
+    return nullptr;
+}
+
+void CMainFrame::CheckByZoom() { CheckZoomItem(mZoomOn != 0); }
+
+// ---- Screen commands ----
+
+void CMainFrame::KillScreenTimer()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
+}
+
+void CMainFrame::GiveUpScreenCommand()
+{
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    RestoreFocus();
+}
+
+void CMainFrame::ShowMediaNotice()
+{
+    CKestrelApp* app = App();
+    const bool hasTitle = !mOpenInProgress && app && app->IsTitleOpen();
+    if (mMediaPrompt)
+        mMediaPrompt->ShowMediaNotice(hasTitle, mVideoAvailable, mSoundAvailable);
+}
+
+void CMainFrame::OnViewText()
+{
+    KillScreenTimer();
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    SwitchView(VIEW_TEXT);
+}
+
+void CMainFrame::OnViewReading()
+{
+    KillScreenTimer();
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    if (mCurrentViewId == VIEW_READING)
+        return;
+    if (mVideoBlocked) {
+        GiveUpScreenCommand();
+        return;
+    }
+    StopPlayback();
+    if (!IsVideoAvailableNow() && mTitleEntry.MediaIsOnWeb) {
+        const bool webVideo = mWebSessionOpen && WebVideoPresent();
+        if (!webVideo)
+            ShowMediaNotice();
+    }
+    SwitchView(VIEW_READING);
+    RestoreFocus();
+}
+
+void CMainFrame::OnViewReadingUnzoomed()
+{
+    mZoomMode = false;
+    OnViewReading();
+}
+
+void CMainFrame::OnViewZoomOn()
+{
+    mZoomMode = true;
+    OnViewZoomToggle();
+}
+
+void CMainFrame::OnViewZoomToggle()
+{
+    KillScreenTimer();
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    const int current = mCurrentViewId;
+    if (current != VIEW_TEXT && current != VIEW_READING && current != VIEW_LISTEN_SPEAK && current != VIEW_ZOOM)
+        return;
+    mZoomOn = mZoomOn ? 0 : 1;
+    mZoomMode = current != VIEW_ZOOM;
+    if (mZoomOn)
+        SwitchView(VIEW_ZOOM);
+    else
+        SwitchView(mLastTitleViewId);
+    CheckByZoom();
+}
+
+bool CMainFrame::IsVideoAvailableNow()
+{
+    const bool open = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
+    mVideoAvailable = open;
+    return mVideoAvailable;
+}
+
+bool CMainFrame::WebVideoPresent() const
+{
+    return mTitleEntry.HasVideoPoster || mTitleEntry.HasVideoNormal || mTitleEntry.HasVideoSmall;
+}
+
+bool CMainFrame::CheckVideoForScreen()
+{
+    if (IsVideoAvailableNow())
+        return true;
+    if (!mTitleEntry.MediaIsOnWeb) {
+        LocateTitleMedia(0);
+        return IsVideoAvailableNow();
+    }
+    if (!mWebSessionOpen) {
+        ShowMediaNotice();
+        return false;
+    }
+    return WebVideoPresent();
+}
+
+void CMainFrame::SwitchThroughVideoCheck(int target)
+{
+    if (mVideoBlocked) {
+        GiveUpScreenCommand();
+        return;
+    }
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    if (CheckVideoForScreen())
+        SwitchView(target);
+    else
+        RestoreFocus();
+}
+
+void CMainFrame::OnViewTheater()
+{
+    KillScreenTimer();
+    SwitchThroughVideoCheck(VIEW_THEATER);
+}
+
+void CMainFrame::OnViewTheaterWindowed()
+{
+    mFullScreenMode = false;
+    OnViewTheater();
+}
+
+void CMainFrame::OnViewFullScreenOn()
+{
+    mFullScreenMode = true;
+    OnViewFullScreen();
+}
+
+void CMainFrame::OnViewFullScreen()
+{
+    KillScreenTimer();
+    SwitchThroughVideoCheck(VIEW_FULL_SCREEN);
+}
+
+void CMainFrame::OnViewListenSpeak()
+{
+    KillScreenTimer();
+    if (mMediaLevel <= 0)
+        mSoundBlocked = true;
+    if (mSoundBlocked) {
+        GiveUpScreenCommand();
+        return;
+    }
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    if (!mSoundAvailable)
+        LocateTitleMedia(0);
+    if (!mSoundAvailable) {
+        RestoreFocus();
+        return;
+    }
+    SwitchView(VIEW_LISTEN_SPEAK);
+}
+
+void CMainFrame::OnViewExercises()
+{
+    SetExerciseFromActivity(false);
+    OpenExercises();
+}
+
+void CMainFrame::OpenExercises()
+{
+    KillScreenTimer();
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    if (!mSoundAvailable)
+        LocateTitleMedia(0);
+    if (!mSoundAvailable) {
+        GiveUpScreenCommand();
+        ShowFrameMessage(IDS_EXERCISE_SOUND_MISSING);
+        return;
+    }
+    SwitchView(VIEW_EXERCISES);
+}
+
+void CMainFrame::OnViewConversation()
+{
+    KillScreenTimer();
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    RefreshTitleEntry();
+    if (!mSoundAvailable)
+        LocateTitleMedia(0);
+    const bool conversationFile = mMediaLocator && mMediaLocator->FindConPracFile(mTitlePath);
+    if (mSoundAvailable && conversationFile) {
+        SwitchView(VIEW_CONVERSATION);
+        return;
+    }
+    ShowFrameMessage(mSoundAvailable ? IDS_CONVERSATION_FILE_MISSING : IDS_CONVERSATION_NO_SOUND);
+    GiveUpScreenCommand();
+}
+
+void CMainFrame::OnViewGame()
+{
+    KillScreenTimer();
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    ScreenView* game = GetScreen(VIEW_GAME);
+    if (!game || !game->HasActivities()) {
+        ::MessageBox(m_hWnd, ResourceText(IDS_NO_ACTIVITIES).c_str(), "", MB_OK);
+        RestoreFocus();
+        return;
+    }
+    mResizeAnswer = false;
+    SwitchView(VIEW_GAME);
+}
+
+void CMainFrame::OnViewGameNumber(UINT id)
+{
+    KillScreenTimer();
+    ScreenView* game = GetScreen(VIEW_GAME);
+    if (!game || !game->HasActivities())
+        return;
+    game->SetGameNumber(static_cast<int>(id) - ID_VIEW_GAME_FIRST);
+    mResizeAnswer = false;
+    SwitchView(VIEW_GAME);
+}
+
+void CMainFrame::OnViewTitleSelection()
+{
+    KillScreenTimer();
+    CWaitCursor wait;
+    if (mCurrentViewId == VIEW_TITLE_SELECTION && (mTitleSelPage == 0 || mTitleSelPage == 1))
+        return;
+    mTitleSelPage = 0;
+    ReturnToTitleSelection();
+}
+
+void CMainFrame::OnViewReferencePage()
+{
+    KillScreenTimer();
+    CWaitCursor wait;
+    if (mCurrentViewId == VIEW_TEXT && mTitleSelPage == 4)
+        return;
+    mTitleSelPage = 4;
+    ReturnToTitleSelection();
+}
+
+void CMainFrame::StartListenSpeakExercise(int command, int a, int b, int c, int d)
+{
+    ScreenView* exercises = GetScreen(VIEW_EXERCISES);
+    if (exercises)
+        exercises->SetExerciseKind(0);
+    if (!mSoundAvailable)
+        LocateTitleMedia(0);
+    if (!mSoundAvailable)
+        return;
+    int kind = 0;
+    int exercise = 0;
+    switch (command) {
+    case ID_EXERCISE_PRONUNCIATION: exercise = IDS_EXERCISE_9951; break;
+    case ID_EXERCISE_PRONUNCIATION_2:
+        kind = 1;
+        exercise = IDS_EXERCISE_9951;
+        break;
+    case ID_EXERCISE_DICTATION_WORDS:
+        kind = 3;
+        exercise = IDS_EXERCISE_9953;
+        break;
+    case ID_EXERCISE_DICTATION_SENTENCES:
+        kind = 4;
+        exercise = IDS_EXERCISE_9954;
+        break;
+    default: break;
+    }
+    if (exercises) {
+        exercises->SetExerciseKind(kind);
+        exercises->SetStartRequest(exercise, a, b, c, d);
+    }
+    SetExerciseFromActivity(true);
+    OpenExercises();
+}
+
+void CMainFrame::ShowFrameMessage(UINT stringId)
+{
+    ::MessageBox(m_hWnd, ResourceText(stringId).c_str(), GetAppTitle().c_str(), MB_OK);
+}
+
+// ---- Size, activation, palette and keys ----
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    if (IsTargetLanguageEdition() && (mCurrentViewId == -1 || mNextViewId == VIEW_TITLE_SELECTION))
+        mLockSize = 2;
+    const RECT work = platform::WorkArea();
+    int maxX = 1024;
+    int maxY = 768;
+    ReadMainIniInt("@Misc", "maxX", maxX);
+    ReadMainIniInt("@Misc", "maxY", maxY);
+    const int width = std::min<int>(work.right - work.left, maxX);
+    const int height = std::min<int>(work.bottom - work.top, maxY);
+    const auto lock = [&](int lockWidth, int lockHeight) {
+        if (m_hWnd)
+            ModifyStyleEx(WS_EX_STATICEDGE, 0);
+        const POINT size{std::min(width, lockWidth), std::min(height, lockHeight)};
+        info->ptMinTrackSize = size;
+        info->ptMaxTrackSize = size;
+        if (m_hWnd) {
+            CRect window;
+            GetWindowRect(&window);
+            info->ptMaxPosition = POINT{window.left, window.top};
+        } else {
+            info->ptMaxPosition = POINT{work.left + (work.right - work.left - size.x) / 2,
+                                        work.top + (work.bottom - work.top - size.y) / 2};
+        }
+    };
+    if (mLockSize == 1) {
+        lock(800, 600);
+    } else if (mLockSize == 2) {
+        if (m_hWnd)
+            ModifyStyleEx(WS_EX_STATICEDGE, 0);
+        lock(640, 480);
+    } else if (GetEditionCode() >= 500) {
+        info->ptMinTrackSize = POINT{std::min(width, 800), std::min(height, 600)};
+        info->ptMaxTrackSize = POINT{width, height};
+    } else {
+        info->ptMinTrackSize = POINT{std::min(width, 640), std::min(height, 480)};
+    }
+    mMinTrackSize = info->ptMinTrackSize;
+}
+
 void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
-    CFrameWnd::OnSize(type, cx, cy);
-    if (type == SIZE_MINIMIZED || !mCurrentScreen)
+    if (type == SIZE_MINIMIZED && !mViewShown)
         return;
-    MoveOntoClient(mCurrentScreen->GetScreenWindow());
+    if (mIntroPlaying || !mCurrentScreen)
+        return;
+    const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
+    if (type == SIZE_MINIMIZED && activityScreen)
+        mCurrentScreen->GetScreenWindow()->SendMessage(WM_APP_DEACTIVATED, 0, 0);
+    StopPlayback();
+    mTitleMenuRows = static_cast<int>(static_cast<float>(GetDeviceCaps(HDC(), VERTRES)) * (1.0f / 480.0f) * 25.0f);
+    if (mCurrentViewId == VIEW_GAME) {
+        mGameSizeType = type;
+        if (type != SIZE_MINIMIZED) {
+            MoveOntoClient(mCurrentScreen->GetScreenWindow());
+            mCurrentScreen->LayoutScreen();
+            RestoreFocus();
+        }
+        mGameSizeWidth = cx;
+        mGameSizeHeight = cy;
+        if (mDragActive)
+            return;
+    }
+    CFrameWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED) {
+        MoveOntoClient(mCurrentScreen->GetScreenWindow());
+        mCurrentScreen->LayoutScreen();
+        RestoreFocus();
+    }
+    if (mTabBar && mTabBar->GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        mTabBar->SetBounds(CRect(0, 0, client.Width(), kTabBarHeight), true);
+    }
+}
+
+void CMainFrame::RelayoutCurrentView()
+{
+    StopPlayback();
+    if (!mCurrentScreen)
+        return;
     mCurrentScreen->LayoutScreen();
+    mCurrentScreen->GetScreenWindow()->Invalidate();
+    RestoreFocus();
+}
+
+void CMainFrame::OnLayoutChanged()
+{
+    StopPlayback();
+    if (mCurrentScreen)
+        mCurrentScreen->LayoutScreen();
+}
+
+void CMainFrame::OnSettingsChanged() { StopPlayback(); }
+
+LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
+{
+    if (mIntroPlaying || !mCurrentScreen || !mViewShown)
+        return 0;
+    if (mVideoAvailable && mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_GET_PLAYER_STATE, 0, 0) == 0)
+        StopPlayback(false);
+    const int hit = static_cast<int>(hitTest);
+    if (hit == HTCLOSE)
+        return Default();
+    if (mClosing)
+        return 0;
+    if (mCurrentScreen->HandlesFrameNcClick())
+        return Default();
+    if (hit < HTLEFT || hit > HTBOTTOMRIGHT)
+        return Default();
+    // Only a sizing drag marks the drag active: a flag left set by another click would cut the
+    // game screen's sizing short for the rest of the run.
+    if (!mResizeAnswer) {
+        mResizeAnswer =
+            ::MessageBox(m_hWnd, ResourceText(IDS_RESIZE_QUESTION).c_str(), GetAppTitle().c_str(), MB_OKCANCEL) == IDOK;
+        return 0;
+    }
+    mDragActive = true;
+    mDragDone = false;
+    const LRESULT result = Default();
+    SetTimer(TIMER_DRAG_DONE, 10);
+    return result;
+}
+
+LRESULT CMainFrame::OnNcLButtonUp(WPARAM, LPARAM)
+{
+    if (mIntroPlaying || !mViewShown)
+        return 0;
+    return Default();
+}
+
+void CMainFrame::OnTimerDragDone()
+{
+    mDragActive = false;
+    mDragDone = true;
+    OnSize(mGameSizeType, mGameSizeWidth, mGameSizeHeight);
+}
+
+void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
+{
+    CFrameWnd::OnActivateApp(active, thread);
+    if (mClosing || !mCurrentScreen)
+        return;
+    CKestrelApp* app = App();
+    const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
+    CWnd* screen = mCurrentScreen->GetScreenWindow();
+    if (active) {
+        if (app && app->IsTitleOpen())
+            SetTimer(TIMER_SHOW_VIDEO_SEGMENT, 100);
+        if (activityScreen)
+            screen->SendMessage(WM_APP_ACTIVATED, 0, 0);
+        return;
+    }
+    StopPlayback();
+    if (activityScreen)
+        screen->SendMessage(WM_APP_DEACTIVATED, 0, 0);
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized)
+{
+    CFrameWnd::OnActivate(state, other, minimized);
+    mActivateState = state;
+}
+
+LRESULT CMainFrame::OnPaletteIsChanging(WPARAM, LPARAM) { return Default(); }
+
+LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM)
+{
+    if (!mCurrentScreen)
+        return 0;
+    mCurrentScreen->GetScreenWindow()->Invalidate();
+    SetFocus();
+    return Default();
+}
+
+LRESULT CMainFrame::OnQueryNewPalette(WPARAM, LPARAM)
+{
+    if (!mCurrentScreen || !IsWindow(mCurrentScreen->GetScreenWindow()->m_hWnd))
+        return 0;
+    if (mCurrentViewId == VIEW_TITLE_SELECTION) {
+        mCurrentScreen->GetScreenWindow()->Invalidate();
+        return 1;
+    }
+    // On a true-colour raster realising maps nothing; the selection is kept for its bookkeeping.
+    CClientDC dc(this);
+    CPalette* previous = dc.SelectPalette(GetSchemePalette(), FALSE);
+    dc.RealizePalette();
+    if (previous)
+        dc.SelectPalette(previous, FALSE);
+    return 1;
+}
+
+void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW);
+    if (key == VK_CONTROL || !story || !story->IsWindowVisible() || CWnd::GetFocus() == story) {
+        Default();
+        return;
+    }
+    story->SetFocus();
+    const LPARAM lParam = static_cast<LPARAM>((static_cast<DWORD>(flags) << 16) | (repeat & 0xFFFF));
+    story->SendMessage(WM_KEYDOWN, key, lParam);
+    // A key that makes a character is followed by that character, never by its key code.
+    const int character = CharacterOfKey(key);
+    if (character != 0)
+        story->SendMessage(WM_CHAR, static_cast<WPARAM>(character), lParam);
+}
+
+void CMainFrame::OnKeyUp(UINT key, UINT, UINT)
+{
+    if (key != VK_CONTROL)
+        Default();
+}
+
+void CMainFrame::RestoreFocus()
+{
+    if (mClosing || mActivateState == WA_INACTIVE || !mCurrentScreen)
+        return;
+    if (CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW); story && story->IsWindowVisible())
+        story->SetFocus();
+    if (mCurrentViewId == VIEW_EXERCISES)
+        mCurrentScreen->GetScreenWindow()->SetFocus();
 }

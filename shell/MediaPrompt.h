@@ -9,4 +9,12 @@ public:
 
     virtual ~MediaPrompt() = default;
     virtual int LocateTitleMedia(int mode) = 0;
+    // The media notice of the reading and theater commands (title open, video, sound); its result.
+    virtual int ShowMediaNotice(bool hasTitle, bool video, bool sound)
+    {
+        (void)hasTitle;
+        (void)video;
+        (void)sound;
+        return 0;
+    }
 };

@@ -26,6 +26,22 @@ public:
     virtual void SetCurrentTitle(const CTitleListItem& entry) = 0;
     virtual void LoadFolderStatus() = 0;
     virtual void ReleaseStartupItems() = 0;
+    // Activity screens: whether the game screen found activity modules, the game it starts with,
+    // and the listen-and-speak exercises an activity asked for.
+    virtual bool HasActivities() const { return false; }
+    virtual void SetGameNumber(int number) { (void)number; }
+    virtual bool HoldsExercises() const { return false; }
+    virtual void SetExerciseKind(int kind) { (void)kind; }
+    virtual void SetStartRequest(int exercise, int a, int b, int c, int d)
+    {
+        (void)exercise;
+        (void)a;
+        (void)b;
+        (void)c;
+        (void)d;
+    }
+    // True when the screen handles clicks on the frame's border and caption itself.
+    virtual bool HandlesFrameNcClick() { return false; }
 };
 
 // The stand-in screen: a blank child window.

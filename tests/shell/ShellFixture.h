@@ -74,7 +74,7 @@ protected:
         std::filesystem::create_directories(programFolder);
         const std::filesystem::path program = MT_PROGRAM_DIR;
         for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
-                                 "KestrelBitmaps/MissingBitmap.bmp", "CfgData"})
+                                 "KestrelBitmaps", "CfgData"})
             CopyIfThere(program / name, std::filesystem::path(programFolder) / name);
         if (withDemoTitle)
             for (const char* ext : {"QV6", "SN4", "in4", "sg4", "si4", "WSN", "sty"})

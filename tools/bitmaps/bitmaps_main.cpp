@@ -649,6 +649,25 @@ bool DrawLessonPart(const std::string& base, State state, Canvas& out)
     return true;
 }
 
+// The tab bar's buttons: a round-cornered "?" help button and an expand button as high as the
+// bar's tabs, and the getting-started button, whose caption the program draws, with a bare face.
+bool DrawTabBarButton(const std::string& base, State state, Canvas& out)
+{
+    const std::string upper = Upper(base);
+    if (upper != "ID_BTN_NAV_HLP" && upper != "ID_BTN_EXPAND" && upper != "GETTINGSTARTED")
+        return false;
+    const bool gettingStarted = upper == "GETTINGSTARTED";
+    Canvas c(gettingStarted ? 110 : 24, gettingStarted ? 22 : 24);
+    DrawFace(c, state);
+    const int shift = state == State::Pressed ? 1 : 0;
+    if (upper == "ID_BTN_NAV_HLP")
+        c.Text(10 + shift, 9 + shift, "?", InkOf(state));
+    if (upper == "ID_BTN_EXPAND")
+        c.Text(4 + shift, 9 + shift, "EX", InkOf(state));
+    out = c;
+    return true;
+}
+
 Canvas Draw(const std::string& base, State state)
 {
     if (Canvas part(1, 1); DrawLessonPart(base, state, part))
@@ -657,6 +676,8 @@ Canvas Draw(const std::string& base, State state)
         return part;
     if (Canvas picture(1, 1); DrawScreenPicture(base, picture))
         return picture;
+    if (Canvas button(1, 1); DrawTabBarButton(base, state, button))
+        return button;
     const Shape shape = ShapeOf(base);
     if (shape != Shape::Label)
         return DrawMark(shape, state, Upper(base) == "CHECKED");

@@ -49,6 +49,7 @@ struct Options {
     int delayMs = 500;
     // Title selection: commands sent to the main window before the picture (3207: the reference page).
     std::vector<UINT> commands;
+    int viewId = -1;  // the screen to switch to before the picture; -1 the one the program shows
 };
 
 void PrintHelp()
@@ -56,13 +57,14 @@ void PrintHelp()
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
-              "                     [--command ID]...\n"
+              "                     [--command ID]... [--view VIEW_ID]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
               "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
               "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
-              "program with WM_CLOSE. --web-dialog pictures the web editions' logon dialog on its logon\n"
+              "program with WM_CLOSE. --view switches to screen VIEW_ID (2 to 11) first. --web-dialog pictures\n"
+              "the web editions' logon dialog on its logon\n"
               "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
               "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
               "main window with one of its dialogs (by template id) open over it; with several ids (or\n"
@@ -128,6 +130,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
                     static_cast<UINT>(std::strtoul(number.substr(at, comma - at).c_str(), nullptr, 10)));
                 at = comma + 1;
             }
+        } else if (argument == "--view") {
+            if (!value(number))
+                return false;
+            options.viewId = std::atoi(number.c_str());
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -164,6 +170,12 @@ private:
         // Not before the program has started: set up, and no title open under way.
         CMainFrame* started = GetMainFrame();
         if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
+            QTimer::singleShot(100, [this] { TakePicture(); });
+            return;
+        }
+        if (started && mOptions.viewId >= 0 && !mViewSwitched) {
+            mViewSwitched = true;
+            started->SwitchView(mOptions.viewId);
             QTimer::singleShot(100, [this] { TakePicture(); });
             return;
         }
@@ -366,6 +378,7 @@ private:
 
     Options mOptions;
     bool mCommandsSent = false;
+    bool mViewSwitched = false;
 };
 
 }  // namespace

@@ -1,0 +1,773 @@
+#include "shell/MenuManager.h"
+
+#include "QVData/TitleList.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/LanguageTable.h"
+#include "foundation/ResourceLanguage.h"
+#include "platform/framework/WinApp.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/menu/Menu.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Accelerators.h"
+#include "platform/window/Wnd.h"
+#include "shell/ColorScheme.h"
+#include "shell/ResourceText.h"
+#include "shell/TabWindow.h"
+#include "shell/resource.h"
+#include "ui/UnicodeTranslate.h"
+#include "ui/drawing/GdiHelpers.h"
+#include "ui/keyboard/InputServices.h"
+
+#include <string>
+
+namespace {
+
+constexpr COLORREF kTabColorA = 0xAA4242;
+constexpr COLORREF kTabColorB = 0x329292;
+constexpr int kTitleSelectionTipDuration = 4000;
+constexpr int kTitleScreenTipDuration = 12000;
+constexpr size_t kTitleItemTextLimit = 35;
+constexpr size_t kReferenceCodeLimit = 59;
+
+// The two tab sets: names are the program's own, tips string ids of the resource module.
+constexpr const char* kTitleScreenTabNames[] = {"Theater", "Reading", "Activities", "Pronunciation", "Conversation"};
+constexpr int kTitleScreenTabCommands[] = {ID_VIEW_THEATER, ID_VIEW_READING, ID_VIEW_GAME, ID_VIEW_EXERCISES,
+                                           ID_VIEW_CONVERSATION};
+constexpr int kTitleScreenTabTips[] = {IDS_TAB_TIP_THEATER, IDS_TAB_TIP_READING, IDS_TAB_TIP_ACTIVITIES,
+                                       IDS_TAB_TIP_PRONUNCIATION, IDS_TAB_TIP_CONVERSATION};
+constexpr const char* kTitleSelectionTabNames[] = {"Titles", "Reference Tools"};
+constexpr int kTitleSelectionTabCommands[] = {ID_TAB_TITLES, ID_TAB_REFERENCE_TOOLS};
+constexpr int kTitleSelectionTabTips[] = {IDS_TAB_TIP_TITLES, IDS_TAB_TIP_REFERENCE};
+
+// The languages whose titles may show stress marks: Russian, Arabic, Hebrew, Ukrainian, Belorussian.
+constexpr int kStressLanguages[] = {1, 8, 13, 42, 48};
+
+bool IsTitleSelection(int viewId) { return viewId == 0 || viewId == VIEW_TITLE_SELECTION; }
+
+// The selected tab of a screen's tab set.
+int TabOfView(int viewId, int unchanged)
+{
+    switch (viewId) {
+    case VIEW_TEXT:
+    case VIEW_READING:
+    case VIEW_ZOOM: return 1;
+    case VIEW_THEATER:
+    case VIEW_FULL_SCREEN: return 0;
+    case VIEW_LISTEN_SPEAK:
+    case VIEW_EXERCISES: return 3;
+    case VIEW_GAME: return 2;
+    case VIEW_CONVERSATION: return 4;
+    default: return unchanged;
+    }
+}
+
+UINT EnableFlags(bool enable) { return enable ? MF_ENABLED : (MF_GRAYED | MF_DISABLED); }
+
+}  // namespace
+
+MenuItemTable::MenuItemTable()
+{
+    // {entry, command, position, enabled}; entries 10, 11, 15, 26 and 38 are never set.
+    struct Row {
+        int entry;
+        int command;
+        int position;
+        uint8_t enabled;
+    };
+    static constexpr Row kRows[] = {
+        {1, -1, 0, 1},     {2, 35036, 0, 1},  {3, -1, 2, 1},      {4, 57606, 3, 1},   {5, -1, 4, 1},
+        {6, 35046, 6, 0},  {7, 1383, 7, 1},   {8, 57665, 9, 1},   {9, -1, 1, 1},      {12, -1, 2, 1},
+        {13, -1, 3, 1},    {14, -1, 0, 1},    {16, -1, 4, 1},     {17, -1, 0, 1},     {18, 1402, 1, 1},
+        {19, 1403, 2, 1},  {20, 1506, 3, 1},  {21, 1496, 11, 1},  {22, 35060, 4, 1},  {23, -1, 6, 1},
+        {24, 1353, 7, 1},  {25, 35077, 8, 1}, {27, 35078, 10, 1}, {28, 35076, 12, 1}, {29, -1, 5, 1},
+        {30, -1, 6, 1},    {31, 57666, 0, 1}, {32, 35068, 4, 1},  {33, 1509, 2, 1},   {34, 35074, 1, 1},
+        {35, 35040, 6, 1}, {36, 35041, 7, 1}, {37, 57664, 8, 1},
+    };
+    for (const Row& row : kRows)
+        entries[row.entry] = MenuItemDescriptor{row.command, row.position, row.enabled};
+}
+
+MenuManager::MenuManager() { mMenuPositions.fill(-1); }
+
+MenuManager::~MenuManager()
+{
+    if (mMenuBar)
+        ::DestroyMenu(mMenuBar);
+}
+
+HMENU MenuManager::GetTopMenu(Menu menu) const { return mMenuPositions[menu] < 0 ? HMENU() : mMenus[menu]; }
+
+// ---- Building ----
+
+int MenuManager::SetUpMenu()
+{
+    HMENU first = ::LoadMenu(GetResourceDll(), MAKEINTRESOURCE(IDR_FIRST_MENU_BAR));
+    if (!first)
+        throw MenuResourceError("menu 2 is missing from the resource module");
+    if (mMenuWindow && mMenuWindow->m_hWnd)
+        ::SetMenu(mMenuWindow->m_hWnd, HMENU());
+    if (mMenuBar)
+        ::DestroyMenu(mMenuBar);
+    mMenuBar = first;
+    mMenuSetUp = true;
+    SetMenuForView(0, false, false, 0);
+    return 1;
+}
+
+void MenuManager::SetMenuForView(int viewId, bool sound, bool video, int /*unused*/)
+{
+    mUpdatesOn = true;
+    mVideoAvailable = video;
+    mSoundAvailable = sound;
+    mGates[kRecordItemGate] = false;
+    mGates[kVideoItemGate] = false;
+    mItems = std::make_unique<MenuItemTable>();
+    ComputeTabColors();
+    if (mTabWindow)
+        mTabWindow->SetColors(mTabColorA, mTabColorB);
+
+    if (mMenuWindow && mMenuWindow->m_hWnd && mMenuBar)
+        ::SetMenu(mMenuWindow->m_hWnd, HMENU());
+    if (mMenuBar)
+        ::DestroyMenu(mMenuBar);
+    mMenuBar = ::LoadMenu(GetResourceDll(), MAKEINTRESOURCE(IDR_MENU_BAR));
+    if (!mMenuBar)
+        throw MenuResourceError("menu 645 is missing from the resource module");
+    mMenus.fill(HMENU());
+    mMenuPositions.fill(-1);
+    mMenuViewId = viewId;
+
+    if (auto menuSet =
+            platform::GetProcAddressAs<LanguageModuleMenuSetProc>(GetResourceDll(), MAKEINTRESOURCE(kMenuSetOrdinal)))
+        menuSet();
+
+    BuildMenuForView(viewId);
+    EnableEditItems();
+    CheckItem1397();
+    ShowMenuBar();
+}
+
+void MenuManager::ShowMenuBar()
+{
+    if (!mMenuWindow || !mMenuWindow->m_hWnd)
+        return;
+    ::SetMenu(mMenuWindow->m_hWnd, mMenuBar);
+    ::DrawMenuBar(mMenuWindow->m_hWnd);
+}
+
+void MenuManager::TakeTopMenu(Menu menu, int position)
+{
+    HMENU sub = ::GetSubMenu(mMenuBar, position);
+    mMenus[menu] = sub;
+    mMenuPositions[menu] = sub ? position : -1;
+}
+
+void MenuManager::BuildMenuForView(int viewId)
+{
+    TakeTopMenu(kTitleMenu, 0);
+    TakeTopMenu(kEditMenu, 1);
+    TakeTopMenu(kLessonMenu, 2);
+    TakeTopMenu(kViewMenu, 3);
+    TakeTopMenu(kSoundMenu, mItems->entries[16].position);
+
+    EnableByCommand(kSoundMenu, 35076, !(mSoundAvailable && mVideoAvailable));
+    if (!mVideoAvailable)
+        GrayVideoItems();
+
+    TakeTopMenu(kReferenceMenu, 5);
+    TakeTopMenu(kHelpMenu, 6);
+    ReadReferenceLinks();
+    EnableMediaCopyItems(false);
+    ApplyViewRules(viewId);
+
+    if (HMENU first = GetTopMenu(kTitleMenu))
+        ::DeleteMenu(first, 1515, MF_BYCOMMAND);
+    if (HMENU view = GetTopMenu(kViewMenu))
+        if (HMENU lists = ::GetSubMenu(view, 12)) {
+            ::DeleteMenu(lists, 4, MF_BYPOSITION);
+            ::DeleteMenu(lists, 3, MF_BYPOSITION);
+        }
+    if (mTabWindow)
+        InstallTabSet(viewId, mSelectedTab, IsTitleSelection(viewId));
+}
+
+void MenuManager::ApplyViewRules(int viewId)
+{
+    GameMenuStruct record;
+    switch (viewId) {
+    case 0:
+    case VIEW_TITLE_SELECTION:
+        SetTitleSelectionItems();
+        if (HMENU reference = GetTopMenu(kReferenceMenu))
+            for (int i = 0; i < 8; ++i)
+                ::DeleteMenu(reference, 2, MF_BYPOSITION);
+        mSelectedTab = mTitleSelectionPage == 4 ? 1 : 0;
+        LoadAccelerators(kTitleSelectionAccelerators);
+        SetGates(false, false, false, false, false, false);
+        return;
+    case VIEW_TEXT:
+        record.mEnablePlay = mSoundAvailable;
+        record.mEnableRecord = mSoundAvailable;
+        record.mEnableRecordMenu = mSoundAvailable;
+        ApplyGameMenuStruct(record);
+        mSelectedTab = 1;
+        LoadAccelerators(kTitleScreenAccelerators);
+        SetGates(true, true, true, true, true, false);
+        return;
+    case VIEW_READING:
+        mSelectedTab = 1;
+        LoadAccelerators(kTitleScreenAccelerators);
+        SetGates(true, true, true, true, true, true);
+        return;
+    case VIEW_THEATER:
+        SetZoomVideoItem();
+        EnableByPosition(kViewMenu, 10, false);
+        mSelectedTab = 0;
+        LoadAccelerators(kTitleScreenAccelerators);
+        SetGates(true, true, true, true, true, true);
+        return;
+    case VIEW_FULL_SCREEN:
+        record.mEnablePlay = mSoundAvailable;
+        record.mEnableRecord = mSoundAvailable;
+        record.mEnableRecordMenu = mSoundAvailable;
+        record.mEnableVideoItems = mVideoAvailable;
+        record.mEnableVideoMenu = mVideoAvailable;
+        ApplyGameMenuStruct(record);
+        SetFullScreenItems();
+        EnableByPosition(kViewMenu, 10, false);
+        mSelectedTab = 0;
+        LoadAccelerators(kTitleScreenAccelerators);
+        SetGates(true, true, true, true, true, false);
+        return;
+    case VIEW_LISTEN_SPEAK:
+        GrayVideoItems();
+        EnableByPosition(kViewMenu, 10, false);
+        LoadAccelerators(kTitleScreenAccelerators);
+        SetGates(true, false, true, true, true, true);
+        return;
+    case VIEW_ZOOM:
+        SetZoomTitleItem();
+        EnableByCommand(kHelpMenu, 1509, false);
+        EnableByPosition(kViewMenu, 10, false);
+        mSelectedTab = 1;
+        LoadAccelerators(kTitleScreenAccelerators);
+        SetGates(true, true, true, true, true, false);
+        return;
+    case VIEW_GAME:
+    case VIEW_CONVERSATION:
+        GrayTitleMenus();
+        mSelectedTab = viewId == VIEW_GAME ? 2 : 4;
+        LoadAccelerators(kTitleSelectionAccelerators);
+        SetGates(false, false, false, false, false, false);
+        return;
+    case VIEW_EXERCISES:
+        GrayTitleMenus();
+        mSelectedTab = mExerciseFromActivity ? 2 : 3;
+        LoadAccelerators(kTitleSelectionAccelerators);
+        SetGates(false, false, true, false, false, false);
+        return;
+    default: return;
+    }
+}
+
+void MenuManager::SetGates(bool recordItems, bool videoItems, bool segment, bool play, bool record, bool helpPanels)
+{
+    mGates = {recordItems, videoItems, segment, play, record, helpPanels};
+}
+
+void MenuManager::ComputeTabColors()
+{
+    mTabColorA = ScaleColor(kTabColorA, mColorFactorA);
+    mTabColorB = ScaleColor(kTabColorB, mColorFactorA);
+}
+
+void MenuManager::SetTabColorFactors(double a, double b)
+{
+    mColorFactorA = a;
+    mColorFactorB = b;
+    ComputeTabColors();
+    if (!mTabWindow)
+        return;
+    mTabWindow->SetColors(mTabColorA, mTabColorB);
+    mTabWindow->RelayoutTabs();
+    ApplyBaseColorFromTabs();
+}
+
+void MenuManager::ApplyBaseColorFromTabs()
+{
+    if (!mTabWindow)
+        return;
+    if (QvColorScheme* scheme = GetColorScheme())
+        scheme->SetBaseColor(mTabWindow->GetTabColor(mTabWindow->GetSelectedIndex()));
+}
+
+void MenuManager::InstallTabSet(int viewId, int selectedTab, bool titleSelection)
+{
+    (void)viewId;
+    if (titleSelection) {
+        mTabWindow->SetupTabs(2, selectedTab, kTitleSelectionTabNames, kTitleSelectionTabCommands,
+                              kTitleSelectionTabTips, kTitleSelectionTipDuration);
+        mTabWindow->ShowGettingStartedButton(true);
+        mTabWindow->SetRightReserve(0.3);
+    } else {
+        mTabWindow->SetupTabs(5, selectedTab, kTitleScreenTabNames, kTitleScreenTabCommands, kTitleScreenTabTips,
+                              kTitleScreenTipDuration);
+    }
+    mTabWindow->SetColors(mTabColorA, mTabColorB);
+    mTabWindow->RelayoutTabs();
+    ApplyBaseColorFromTabs();
+}
+
+void MenuManager::SetTabsForView(int viewId)
+{
+    if (!mTabWindow)
+        return;
+    if (IsTitleSelection(viewId)) {
+        mSelectedTab = 0;
+        InstallTabSet(viewId, 0, true);
+        return;
+    }
+    mSelectedTab = TabOfView(viewId, mSelectedTab);
+    mColorFactorA = 1.5;
+    mColorFactorB = 0.7;
+    ComputeTabColors();
+    InstallTabSet(viewId, mSelectedTab, false);
+    mTabWindow->ShowGettingStartedButton(false);
+}
+
+void MenuManager::ApplyGameMenuStruct(const GameMenuStruct& record)
+{
+    if (!mUpdatesOn)
+        return;
+    GameMenuStruct r = record;
+    r.mEnablePlay = r.mEnablePlay && mSoundAvailable;
+    r.mEnableRecord = r.mEnableRecord && mSoundAvailable;
+    r.mEnableRecordMenu = r.mEnableRecordMenu && mSoundAvailable;
+    r.mEnableVideoItems = r.mEnableVideoItems && mVideoAvailable;
+    r.mEnableVideoMenu = r.mEnableVideoMenu && mVideoAvailable;
+
+    if (mMenuBar)
+        ::EnableMenuItem(mMenuBar, static_cast<UINT>(mItems->entries[16].position), MF_BYPOSITION | EnableFlags(true));
+    if (HMENU sound = GetTopMenu(kSoundMenu)) {
+        ApplyItem(sound, mItems->entries[17], r.mEnableRecordMenu != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[23], r.mEnableVideoMenu != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[18], r.mEnablePlay != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[19], r.mEnableRecord != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[22], (r.mEnablePlay || r.mEnableRecord) != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[22], mSoundAvailable, nullptr, -1);
+        ApplyItem(sound, mItems->entries[20], mSoundAvailable, nullptr, -1);
+        ApplyItem(sound, mItems->entries[24], r.mEnableVideoItems != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[25], r.mEnableVideoItems != 0, nullptr, -1);
+        ApplyItem(sound, mItems->entries[27], r.mEnableVideoItems != 0, nullptr, -1);
+    }
+    mGates[kPlayGate] = r.mEnablePlay != 0;
+    mGates[kRecordGate] = r.mEnableRecord != 0;
+    if (r.mAccelerators != 0)
+        LoadAccelerators(r.mAccelerators);
+    if (r.mSegmentGate != -1)
+        mGates[kSegmentGate] = r.mSegmentGate != 0;
+    if (r.mHelpPanelGate != -1)
+        mGates[kHelpPanelGate] = r.mHelpPanelGate != 0;
+
+    for (UINT position : {4u, 3u, 2u})
+        EnableByPosition(kTitleMenu, position, false);
+    if (mMenuBar && mMenuPositions[kViewMenu] >= 0)
+        ::EnableMenuItem(mMenuBar, static_cast<UINT>(mMenuPositions[kViewMenu]), MF_BYPOSITION | MF_ENABLED);
+    if (r.mGrayViewItems == 0)
+        return;
+    for (UINT position = 0; position <= 7; ++position)
+        EnableByPosition(kViewMenu, position, false);
+    if (r.mKeepListsMenu == 0)
+        EnableByPosition(kViewMenu, 12, false);
+}
+
+void MenuManager::SetMediaAvailability(bool sound, bool video)
+{
+    const bool bothBefore = mSoundAvailable && mVideoAvailable;
+    mSoundAvailable = sound;
+    mVideoAvailable = video;
+    if ((sound && video) != bothBefore)
+        SetMenuForView(mMenuViewId, sound, video, 0);
+    EnableByCommand(kSoundMenu, 35076, !(sound && video));
+    EnableByCommand(kSoundMenu, 35060, sound);
+    EnableByCommand(kSoundMenu, 1506, sound);
+}
+
+void MenuManager::AddTitleMenu(TitleList& titles)
+{
+    if (GetEditionCode() >= 900)
+        return;
+    HMENU first = GetTopMenu(kTitleMenu);
+    if (!first)
+        return;
+    if (mMenuViewId == VIEW_GAME || mMenuViewId == VIEW_CONVERSATION || mMenuViewId == VIEW_EXERCISES) {
+        ::EnableMenuItem(first, 0, MF_BYPOSITION | MF_GRAYED | MF_DISABLED);
+        return;
+    }
+    HMENU popup = ::CreatePopupMenu();
+    int index = 0;
+    for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
+        std::string text;
+        ConvertUnicodeToCString(entry->mName.GetData(), &text);
+        UINT flags = MF_STRING;
+        if (index > 0 && index % kTitlesPerColumn == 0)
+            flags |= MF_MENUBARBREAK;
+        ::AppendMenu(popup, flags, static_cast<UINT_PTR>(1501 + index), text.c_str());
+        ++index;
+    }
+    char own[64] = {};
+    ::GetMenuString(first, 1500, own, static_cast<int>(kTitleItemTextLimit) + 1, MF_BYCOMMAND);
+    ::ModifyMenu(first, 1500, MF_BYCOMMAND | MF_POPUP, static_cast<UINT_PTR>(popup.id), own);
+    if (mMenuWindow && mMenuWindow->m_hWnd)
+        ::DrawMenuBar(mMenuWindow->m_hWnd);
+}
+
+void MenuManager::SetUpReferenceMenu(bool first, bool second, bool third, int serverState)
+{
+    if (mMenuViewId == VIEW_TITLE_SELECTION) {
+        AddOpenReferenceItem();
+        return;
+    }
+    if (HMENU reference = GetTopMenu(kReferenceMenu)) {
+        if (serverState == 0) {
+            ::DeleteMenu(reference, 35031, MF_BYCOMMAND);
+            ::DeleteMenu(reference, 35030, MF_BYCOMMAND);
+        }
+        if (!first)
+            EnableByCommand(kReferenceMenu, 1461, false);
+        if (!second)
+            EnableByCommand(kReferenceMenu, 1415, false);
+        if (!third)
+            ::DeleteMenu(reference, 35075, MF_BYCOMMAND);
+    }
+    std::string name;
+    GetReferenceProgramName(name);
+    EnableReferenceItem(1406, FindReferenceProgram(name, mReferencePaths[0]), true);
+    name.clear();
+    GetOptionalProgramName(name);
+    EnableReferenceItem(1480, FindReferenceProgram(name, mReferencePaths[1]), true);
+    if (!second && !third)
+        EnableByCommand(kLessonMenu, 35069, false);
+}
+
+bool MenuManager::FindReferenceProgram(const std::string& fileName, std::string& path)
+{
+    if (fileName.empty())
+        return false;
+    const size_t dot = fileName.find_last_of('.');
+    const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+    const std::string folder = GetAppDirectory();
+    for (const std::string& candidate :
+         {folder + stem + "\\" + fileName, folder + "..\\" + stem + "\\" + fileName, folder + "..\\" + fileName,
+          std::string("C:\\Program Files\\QVI\\") + stem + "\\" + fileName}) {
+        if (FileExists(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuManager::ReadReferenceLinks()
+{
+    if (!GetTopMenu(kHelpMenu))
+        return;
+    const std::string file = GetAppDirectory() + "KESZ3Reslinks.ini";
+    if (!FileExists(file))
+        return;
+    for (auto& code : mReferenceCodes)
+        code.clear();
+    for (int i = 0; i < kReferenceCodeCount; ++i) {
+        char value[kReferenceCodeLimit + 1] = {};
+        const std::string key = "Code" + std::to_string(i);
+        ::GetPrivateProfileString("MenuItem", key.c_str(), "", value, sizeof value, file.c_str());
+        if (value[0] == 0)
+            break;
+        mReferenceCodes[i] = value;
+    }
+}
+
+void MenuManager::DestroyMenuBar()
+{
+    if (mMenuWindow && mMenuWindow->m_hWnd)
+        ::SetMenu(mMenuWindow->m_hWnd, HMENU());
+    if (mMenuBar)
+        ::DestroyMenu(mMenuBar);
+    mMenuBar = HMENU();
+    mMenus.fill(HMENU());
+    mMenuPositions.fill(-1);
+}
+
+// ---- Items ----
+
+void MenuManager::ApplyItem(HMENU menu, MenuItemDescriptor& descriptor, bool enable, const char* text, int newId)
+{
+    descriptor.enabled = enable ? 1 : 0;
+    if (!menu)
+        return;
+    const UINT position = static_cast<UINT>(descriptor.position);
+    if (text) {
+        const int id = newId > 0 ? newId : descriptor.command;
+        ::ModifyMenu(menu, position, MF_BYPOSITION | MF_STRING, static_cast<UINT_PTR>(id), text);
+    }
+    ::EnableMenuItem(menu, position, MF_BYPOSITION | EnableFlags(enable));
+}
+
+void MenuManager::EnableByCommand(Menu menu, UINT command, bool enable)
+{
+    if (HMENU m = GetTopMenu(menu))
+        ::EnableMenuItem(m, command, MF_BYCOMMAND | EnableFlags(enable));
+}
+
+void MenuManager::EnableByPosition(Menu menu, UINT position, bool enable)
+{
+    if (HMENU m = GetTopMenu(menu))
+        ::EnableMenuItem(m, position, MF_BYPOSITION | EnableFlags(enable));
+}
+
+void MenuManager::CheckByCommand(Menu menu, UINT command, bool check)
+{
+    if (HMENU m = GetTopMenu(menu))
+        ::CheckMenuItem(m, command, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void MenuManager::EnableOpenTitleItem(bool on) { EnableByCommand(kTitleMenu, 35036, on); }
+
+void MenuManager::EnableMediaCopyItems(bool on)
+{
+    EnableByCommand(kTitleMenu, 1383, on);
+    EnableByCommand(kTitleMenu, 35046, on);
+}
+
+void MenuManager::EnableEditItems()
+{
+    for (UINT command : {35048u, 57634u, 1360u, 35049u, 35050u, 35051u, 35052u, 35053u})
+        EnableByCommand(kEditMenu, command, true);
+}
+
+void MenuManager::CheckItems35047(int checkword, int bookmark)
+{
+    if (checkword == 0 || checkword == 1)
+        CheckByCommand(kEditMenu, 35048, checkword == 1);
+    if (bookmark == 0 || bookmark == 1)
+        CheckByCommand(kEditMenu, 35047, bookmark == 1);
+}
+
+int MenuManager::EnableHelpPanelItem(int item, bool grayA, bool grayB)
+{
+    HMENU lesson = GetTopMenu(kLessonMenu);
+    if (!lesson)
+        return 0;
+    if (HMENU panels = ::GetSubMenu(lesson, 7))
+        ::EnableMenuItem(panels, static_cast<UINT>(item), MF_BYPOSITION | EnableFlags(!grayA));
+    if (HMENU folds = ::GetSubMenu(lesson, 8))
+        ::EnableMenuItem(folds, static_cast<UINT>(item), MF_BYPOSITION | EnableFlags(!grayB));
+    return 1;
+}
+
+void MenuManager::EnableItem35055(bool on) { EnableByCommand(kLessonMenu, 35055, on); }
+
+void MenuManager::EnableFourthMenuFirstItem(bool on) { EnableByPosition(kViewMenu, 0, on); }
+
+void MenuManager::EnableListItem0(bool on)
+{
+    if (HMENU view = GetTopMenu(kViewMenu))
+        if (HMENU lists = ::GetSubMenu(view, 12))
+            ::EnableMenuItem(lists, 0, MF_BYPOSITION | EnableFlags(on));
+}
+
+void MenuManager::EnableListItem2(bool on)
+{
+    if (HMENU view = GetTopMenu(kViewMenu))
+        if (HMENU lists = ::GetSubMenu(view, 12))
+            ::EnableMenuItem(lists, 2, MF_BYPOSITION | EnableFlags(on));
+}
+
+void MenuManager::CheckKeyboardItem(bool showKeyboard) { CheckByCommand(kViewMenu, 644, showKeyboard); }
+
+void MenuManager::CheckStressItem(bool on) { CheckByCommand(kViewMenu, 1133, on); }
+
+void MenuManager::CheckKeyboardLanguageItem(bool on) { CheckByCommand(kViewMenu, 1350, on); }
+
+void MenuManager::CheckItem35056(bool on) { CheckByCommand(kViewMenu, 35056, on); }
+
+void MenuManager::CheckItem35057(bool on) { CheckByCommand(kViewMenu, 35057, on); }
+
+void MenuManager::CheckItemPair35042(bool on)
+{
+    CheckByCommand(kViewMenu, 35073, on);
+    CheckByCommand(kViewMenu, 35042, !on);
+}
+
+void MenuManager::EnableItem35037(bool on)
+{
+    EnableByPosition(kViewMenu, 2, on);
+    CheckByCommand(kViewMenu, 35037, on);
+}
+
+void MenuManager::CheckZoomItem(bool on) { CheckByCommand(kViewMenu, ID_VIEW_ZOOM_TOGGLE, on); }
+
+void MenuManager::CheckItem1397() { CheckByCommand(kViewMenu, ID_LESSON_TOOLS, mLessonToolsFlag); }
+
+void MenuManager::UpdateLanguageItems(int titleLanguage)
+{
+    UpdateLanguageItemsFor(titleLanguage >= 0 ? titleLanguage : GetResourceLanguageId());
+}
+
+void MenuManager::UpdateLanguageItemsFor(int language)
+{
+    UpdateStressItem(language);
+    UpdateKeyboardLanguageItem(language);
+}
+
+void MenuManager::UpdateStressItem(int language)
+{
+    bool stress = false;
+    for (int id : kStressLanguages)
+        stress = stress || id == language;
+    EnableByCommand(kViewMenu, 1133, stress);
+    CheckByCommand(kViewMenu, 1133, false);
+}
+
+void MenuManager::UpdateKeyboardLanguageItem(int language)
+{
+    HMENU view = GetTopMenu(kViewMenu);
+    if (!view)
+        return;
+    std::string text = ResourceText(IDS_KEYBOARD_LANGUAGE_ITEM);
+    const size_t mark = text.find("%1");
+    if (mark != std::string::npos)
+        text.replace(mark, 2, GetLanguageTable().LoadDisplayName(language));
+    ::ModifyMenu(view, 1350, MF_BYCOMMAND | MF_STRING, 1350, text.c_str());
+    EnableByCommand(kViewMenu, 1350, CanToggleKeyboardLanguage());
+}
+
+void MenuManager::CheckSlowSoundItem(bool on) { CheckByCommand(kSoundMenu, 1506, on); }
+
+void MenuManager::RefreshVideoItems()
+{
+    if (!mUpdatesOn || !mVideoAvailable)
+        return;
+    EnableByCommand(kSoundMenu, 1353, mManyVideoStates);
+    EnableByCommand(kSoundMenu, 35077, mManyVideoStates);
+    EnableByCommand(kSoundMenu, 35078, mVideoAvailable);
+}
+
+void MenuManager::UpdateVideoItemsForWord(int videoStateCount)
+{
+    if (!mUpdatesOn || !mVideoAvailable || !mGates[kVideoItemGate])
+        return;
+    mManyVideoStates = videoStateCount > 1;
+    EnableByPosition(kSoundMenu, 6, mManyVideoStates);
+    EnableByCommand(kSoundMenu, 1353, mManyVideoStates);
+    EnableByCommand(kSoundMenu, 35077, mManyVideoStates);
+    EnableByCommand(kSoundMenu, 35078, mVideoAvailable);
+}
+
+void MenuManager::UpdateSoundItemsForWord(bool play, bool record)
+{
+    if (!mMenuBar || !mGates[kRecordItemGate])
+        return;
+    EnableByPosition(kSoundMenu, 0, play && record);
+    EnableByCommand(kSoundMenu, 1402, play);
+    EnableByCommand(kSoundMenu, 1403, record);
+    for (UINT command : {35060u, 1506u, 1496u})
+        EnableByCommand(kSoundMenu, command, mSoundAvailable);
+}
+
+void MenuManager::GrayTitleMenus()
+{
+    mUpdatesOn = false;
+    EnableByCommand(kTitleMenu, 35036, false);
+    for (UINT position : {2u, 3u, 4u})
+        EnableByPosition(kTitleMenu, position, false);
+    if (mMenuBar)
+        for (UINT position = 1; position <= 4; ++position)
+            ::EnableMenuItem(mMenuBar, position, MF_BYPOSITION | MF_GRAYED | MF_DISABLED);
+    if (mMenuWindow && mMenuWindow->m_hWnd)
+        mMenuWindow->Invalidate();
+    LoadAccelerators(kTitleSelectionAccelerators);
+}
+
+void MenuManager::GrayVideoItems()
+{
+    EnableByPosition(kSoundMenu, 6, false);
+    for (UINT command : {1353u, 35077u, 35078u})
+        EnableByCommand(kSoundMenu, command, false);
+}
+
+void MenuManager::SetZoomVideoItem()
+{
+    if (HMENU view = GetTopMenu(kViewMenu)) {
+        ::ModifyMenu(view, 0, MF_BYPOSITION | MF_STRING, ID_VIEW_FULL_SCREEN, "&Zoom Video");
+        ::EnableMenuItem(view, 0, MF_BYPOSITION | MF_ENABLED);
+        ::CheckMenuItem(view, 0, MF_BYPOSITION | MF_UNCHECKED);
+    }
+}
+
+void MenuManager::SetFullScreenItems()
+{
+    if (HMENU view = GetTopMenu(kViewMenu)) {
+        ::ModifyMenu(view, 0, MF_BYPOSITION | MF_STRING, ID_VIEW_THEATER_MENU, "&Zoom Video");
+        ::EnableMenuItem(view, 0, MF_BYPOSITION | MF_ENABLED);
+        ::CheckMenuItem(view, 0, MF_BYPOSITION | MF_CHECKED);
+    }
+    EnableByCommand(kHelpMenu, 1509, false);
+}
+
+void MenuManager::SetZoomTitleItem()
+{
+    if (HMENU view = GetTopMenu(kViewMenu)) {
+        ::ModifyMenu(view, 0, MF_BYPOSITION | MF_STRING, ID_VIEW_READING_UNZOOMED, "&Zoom Title");
+        ::EnableMenuItem(view, 0, MF_BYPOSITION | MF_ENABLED);
+        ::CheckMenuItem(view, 0, MF_BYPOSITION | MF_CHECKED);
+    }
+}
+
+void MenuManager::SetTitleSelectionItems()
+{
+    if (mMenuBar)
+        for (UINT position = 1; position <= 4; ++position)
+            ::EnableMenuItem(mMenuBar, position, MF_BYPOSITION | MF_GRAYED | MF_DISABLED);
+    EnableByCommand(kTitleMenu, 35036, true);
+    for (UINT position : {2u, 3u, 4u})
+        EnableByPosition(kTitleMenu, position, false);
+    EnableMediaCopyItems(true);
+    EnableByCommand(kHelpMenu, 35040, false);
+    EnableByCommand(kHelpMenu, 35041, false);
+}
+
+void MenuManager::AddOpenReferenceItem()
+{
+    if (HMENU reference = GetTopMenu(kReferenceMenu))
+        ::ModifyMenu(reference, 0, MF_BYPOSITION | MF_STRING, ID_TAB_REFERENCE_TOOLS, "&Open a Reference");
+}
+
+void MenuManager::EnableReferenceItem(UINT command, bool found, bool deleteWhenMissing)
+{
+    HMENU reference = GetTopMenu(kReferenceMenu);
+    if (!reference)
+        return;
+    if (!found && deleteWhenMissing) {
+        ::DeleteMenu(reference, command, MF_BYCOMMAND);
+        return;
+    }
+    ::EnableMenuItem(reference, command, MF_BYCOMMAND | EnableFlags(found));
+}
+
+void MenuManager::LoadAccelerators(int tableId)
+{
+    HACCEL table = ::LoadAccelerators(GetResourceDll(), MAKEINTRESOURCE(tableId));
+    if (!table)
+        throw MenuResourceError("accelerator table " + std::to_string(tableId) +
+                                " is missing from the resource module");
+    mAccelerators = table;
+    mAcceleratorId = tableId;
+}
+
+void MenuManager::RefreshFirstMenu()
+{
+    if (mMenuBar && mMenuPositions[kTitleMenu] >= 0)
+        mMenus[kTitleMenu] = ::GetSubMenu(mMenuBar, mMenuPositions[kTitleMenu]);
+}

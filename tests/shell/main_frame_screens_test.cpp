@@ -1,0 +1,409 @@
+// Screen switching, the screen commands, the frame's size, drag, activation and key handling, run
+// on the program started in-process with the demo title and recording stand-ins of the sound
+// window, the video control and the story window.
+#include "platform/ini/PrivateProfile.h"
+#include "platform/menu/Menu.h"
+#include "platform/window/Input.h"
+#include "platform/window/SystemMetrics.h"
+#include "platform/window/WndClass.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
+#include "shell/TabWindow.h"
+#include "shell/resource.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+// A sound window that records the messages it is sent.
+class SoundWindow : public CWnd {
+    DECLARE_DYNCREATE(SoundWindow)
+
+public:
+    static inline std::vector<UINT> received;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= 5700 && message < 5800)
+            received.push_back(message);
+        return message >= 5700 && message < 5800 ? 1 : CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+IMPLEMENT_DYNCREATE(SoundWindow, CWnd)
+
+// A video control with or without a movie that answers the segment request with `segmentAnswer`.
+class CVideoQvX1Ctrl : public CWnd {
+    DECLARE_DYNCREATE(CVideoQvX1Ctrl)
+
+public:
+    static inline bool movie = false;
+    static inline bool refuse = false;
+    static inline LRESULT segmentAnswer = 0;
+    static inline int segmentRequests = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_VIDEO_IS_OPEN: return movie ? 1 : 0;
+        case WM_VIDEO_TRY_CLOSE:
+        case WM_VIDEO_GET_PLAYER_STATE: return refuse ? 0 : 1;
+        case WM_VIDEO_SHOW_SEGMENT: ++segmentRequests; return segmentAnswer;
+        default: return CWnd::WindowProc(message, wParam, lParam);
+        }
+    }
+};
+
+IMPLEMENT_DYNCREATE(CVideoQvX1Ctrl, CWnd)
+
+namespace {
+
+// A story window stand-in: records the keys it is sent.
+class RecordingStory : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> keys;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_KEYDOWN || message == WM_CHAR)
+            keys.emplace_back(message, wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class Screens : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        SoundWindow::received.clear();
+        CVideoQvX1Ctrl::movie = false;
+        CVideoQvX1Ctrl::refuse = false;
+        CVideoQvX1Ctrl::segmentAnswer = 0;
+        CVideoQvX1Ctrl::segmentRequests = 0;
+    }
+    void TearDown() override
+    {
+        CVideoQvX1Ctrl::refuse = false;
+        ShellAppTest::TearDown();
+        platform::ResetSystemSettings();
+    }
+
+    void StartWithTitle()
+    {
+        MakeProgramFolder(true);
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(app->IsTitleOpen());
+    }
+    void Command(UINT id)
+    {
+        Frame()->SendMessage(WM_COMMAND, id, 0);
+        platform::PumpMessages();
+    }
+    void SetMiscValue(const char* key, const char* value)
+    {
+        const std::string ini = (std::filesystem::path(programFolder) / "MRDT.ini").string();
+        ASSERT_TRUE(WritePrivateProfileString("@Misc", key, value, ini.c_str()));
+    }
+    std::vector<UINT> SoundMessages() const
+    {
+        std::vector<UINT> kept;
+        for (UINT m : SoundWindow::received)
+            if (m == 5799 || m == 5728 || m == 5725 || m == 5732)
+                kept.push_back(m);
+        return kept;
+    }
+};
+
+TEST_F(Screens, ZoomAndFullScreenModesPickTheScreen)
+{
+    CVideoQvX1Ctrl::movie = true;
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_TEXT);
+    Command(ID_VIEW_ZOOM_ON);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
+    EXPECT_TRUE(frame->IsZoomMode());
+    frame->SwitchView(VIEW_TEXT);
+    frame->SwitchView(VIEW_READING);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
+
+    Command(ID_VIEW_READING_UNZOOMED);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_READING);
+    Command(ID_VIEW_FULL_SCREEN_ON);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_FULL_SCREEN);
+    frame->SwitchView(VIEW_TEXT);
+    frame->SwitchView(VIEW_THEATER);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_FULL_SCREEN);
+    Command(ID_VIEW_THEATER_BAR);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
+    EXPECT_FALSE(frame->IsFullScreenMode());
+}
+
+TEST_F(Screens, TheZoomToggleActsOnlyOnTitleScreens)
+{
+    CVideoQvX1Ctrl::movie = true;
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_THEATER);
+    Command(ID_VIEW_ZOOM_TOGGLE);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
+    frame->SwitchView(VIEW_TEXT);
+    Command(ID_VIEW_ZOOM_TOGGLE);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
+    EXPECT_EQ(GetMenuState(frame->GetTopMenu(MenuManager::kViewMenu), ID_VIEW_ZOOM_TOGGLE, MF_BYCOMMAND) & MF_CHECKED,
+              MF_CHECKED);
+    Command(ID_VIEW_ZOOM_TOGGLE);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+}
+
+TEST_F(Screens, WithoutAMovieTheTheaterIsRefused)
+{
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_TEXT);
+    Command(ID_VIEW_THEATER);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    Command(ID_VIEW_FULL_SCREEN);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+}
+
+TEST_F(Screens, ReenteringTheTitleSelectionRunsTheWholeSwitch)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    ASSERT_EQ(frame->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    SoundWindow::received.clear();
+    frame->SwitchView(VIEW_TITLE_SELECTION);
+    EXPECT_EQ(SoundMessages(), (std::vector<UINT>{5799, 5728, 5725, 5732, 5728, 5725}));
+}
+
+TEST_F(Screens, SwitchingToTheCurrentTitleScreenSendsNothing)
+{
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_TEXT);
+    SoundWindow::received.clear();
+    frame->SwitchView(VIEW_TEXT);
+    EXPECT_TRUE(SoundMessages().empty());
+}
+
+TEST_F(Screens, EachScreenSelectsItsTab)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    TabWindow* tabs = frame->GetTabBar();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetTabCount(), 2);
+    const std::pair<int, int> table[] = {{3, 1}, {4, 1}, {8, 1}, {5, 0}, {6, 0}, {7, 3}, {11, 3}, {9, 2}, {10, 4}};
+    for (const auto& [view, tab] : table) {
+        frame->SetTabsForView(view);
+        EXPECT_EQ(tabs->GetSelectedIndex(), tab) << "view " << view;
+        EXPECT_EQ(tabs->GetTabCount(), 5);
+        EXPECT_FALSE(tabs->IsGettingStartedShown());
+    }
+    frame->SetTabsForView(VIEW_TITLE_SELECTION);
+    EXPECT_EQ(tabs->GetTabCount(), 2);
+    EXPECT_EQ(tabs->GetSelectedIndex(), 0);
+    EXPECT_DOUBLE_EQ(tabs->GetRightReserve(), 0.3);
+}
+
+TEST_F(Screens, ATabClickPostsItsCommandToTheFrame)
+{
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_TEXT);
+    OneTab* theater = frame->GetTabBar()->GetTab(0);
+    ASSERT_NE(theater, nullptr);
+    EXPECT_EQ(theater->GetCommand(), ID_VIEW_THEATER);
+    OneTab* activities = frame->GetTabBar()->GetTab(2);
+    ASSERT_NE(activities, nullptr);
+    platform::MessageBoxScript::ClearRecord();
+    platform::DeliverClick(activities->m_hWnd, POINT{5, 20});
+    platform::PumpMessages();
+    // The stand-in game screen found no activities: the frame says so and stays.
+    ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+}
+
+TEST_F(Screens, AMissingConversationFileKeepsTheScreenAndSaysWhy)
+{
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    ASSERT_TRUE(frame->IsSoundAvailable());
+    frame->SwitchView(VIEW_TEXT);
+    platform::MessageBoxScript::ClearRecord();
+    Command(ID_VIEW_CONVERSATION);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_CONVERSATION_FILE_MISSING));
+    // The exercises need only the sound, which the title has.
+    Command(ID_VIEW_EXERCISES);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_EXERCISES);
+    EXPECT_EQ(frame->GetTabBar()->GetSelectedIndex(), 3);
+}
+
+TEST_F(Screens, LockSizeFixesTheWindowAt800By600)
+{
+    platform::SetWorkArea(RECT{0, 0, 1920, 1080});
+    MakeProgramFolder(false);
+    SetMiscValue("LockSize", "1");
+    ASSERT_TRUE(Start());
+    CRect window;
+    Frame()->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 800);
+    EXPECT_EQ(window.Height(), 600);
+    // The first screen switch frees the size; the minimum stays 800 by 600.
+    MINMAXINFO info{};
+    Frame()->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 800);
+    EXPECT_EQ(info.ptMinTrackSize.y, 600);
+    EXPECT_EQ(info.ptMaxTrackSize.x, 1024);
+}
+
+TEST_F(Screens, MaxXLimitsTheWidthAndCentresTheWindow)
+{
+    platform::SetWorkArea(RECT{0, 0, 1920, 1080});
+    MakeProgramFolder(false);
+    SetMiscValue("maxX", "900");
+    ASSERT_TRUE(Start());
+    CRect window;
+    Frame()->GetWindowRect(&window);
+    EXPECT_EQ(window.left, 510);
+    EXPECT_EQ(window.top, 156);
+    EXPECT_EQ(window.Width(), 900);
+    EXPECT_EQ(window.Height(), 768);
+    MINMAXINFO info{};
+    Frame()->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMaxTrackSize.x, 900);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 768);
+    EXPECT_EQ(info.ptMinTrackSize.x, 800);
+}
+
+TEST_F(Screens, TheFirstBorderDragAsksAndCancelAsksAgain)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    platform::MessageBoxScript::ClearRecord();
+    platform::MessageBoxScript::AddAnswer(IDCANCEL);
+    frame->SendMessage(WM_NCLBUTTONDOWN, HTLEFT, 0);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_RESIZE_QUESTION));
+    EXPECT_FALSE(frame->HasResizeAnswer());
+    EXPECT_FALSE(frame->IsDragActive());
+
+    platform::MessageBoxScript::AddAnswer(IDOK);
+    frame->SendMessage(WM_NCLBUTTONDOWN, HTRIGHT, 0);
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 2u);
+    EXPECT_TRUE(frame->HasResizeAnswer());
+    EXPECT_FALSE(frame->IsDragActive());
+
+    frame->SendMessage(WM_NCLBUTTONDOWN, HTBOTTOM, 0);
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 2u);
+    EXPECT_TRUE(frame->IsDragActive());
+    platform::AdvanceTime(10);
+    platform::PumpMessages();
+    EXPECT_FALSE(frame->IsDragActive());
+}
+
+TEST_F(Screens, ACaptionClickLeavesNoDragMarked)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    EXPECT_FALSE(frame->IsDragActive());
+    platform::MessageBoxScript::AddAnswer(IDCANCEL);
+    frame->SendMessage(WM_NCLBUTTONDOWN, HTTOP, 0);
+    EXPECT_FALSE(frame->IsDragActive());
+}
+
+TEST_F(Screens, ALostConnectionIsToldOnceAndFallsBackToTheText)
+{
+    CVideoQvX1Ctrl::movie = true;
+    CVideoQvX1Ctrl::segmentAnswer = -1;
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_READING);
+    ASSERT_EQ(frame->GetCurrentViewId(), VIEW_READING);
+    platform::MessageBoxScript::ClearRecord();
+    CVideoQvX1Ctrl::segmentRequests = 0;
+    frame->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    platform::AdvanceTime(100);
+    platform::PumpMessages();
+    EXPECT_EQ(CVideoQvX1Ctrl::segmentRequests, 1);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_NE(platform::MessageBoxScript::Shown()[0].text.find("has been lost"), std::string::npos);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    platform::AdvanceTime(1000);
+    platform::PumpMessages();
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+}
+
+TEST_F(Screens, ActivatingOnTheTitleSelectionSetsNoVideoTimer)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    CVideoQvX1Ctrl::segmentRequests = 0;
+    Frame()->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    platform::AdvanceTime(200);
+    platform::PumpMessages();
+    EXPECT_EQ(CVideoQvX1Ctrl::segmentRequests, 0);
+}
+
+TEST_F(Screens, KeysPassedToTheStoryWindowCarryTheirCharacterOnly)
+{
+    MakeProgramFolder(false);
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    RecordingStory story;
+    ASSERT_TRUE(story.CreateEx(0, AfxRegisterWndClass(0), "Story", WS_CHILD | WS_VISIBLE, RECT{0, 40, 200, 200},
+                               frame->m_hWnd, IDC_STORY_WINDOW));
+    struct Row {
+        UINT key;
+        std::vector<std::pair<UINT, WPARAM>> expected;
+    };
+    const Row rows[] = {
+        {VK_LEFT, {{WM_KEYDOWN, VK_LEFT}}},
+        {VK_DOWN, {{WM_KEYDOWN, VK_DOWN}}},
+        {'A', {{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}}},
+        {VK_SPACE, {{WM_KEYDOWN, VK_SPACE}, {WM_CHAR, ' '}}},
+    };
+    for (const Row& row : rows) {
+        story.keys.clear();
+        frame->SetFocus();
+        frame->SendMessage(WM_KEYDOWN, row.key, 1);
+        EXPECT_EQ(story.keys, row.expected) << row.key;
+    }
+    story.keys.clear();
+    frame->SetFocus();
+    frame->SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
+    EXPECT_TRUE(story.keys.empty());
+}
+
+TEST_F(Screens, AQuitAfterARefusedCloseStillClosesTheTitle)
+{
+    CVideoQvX1Ctrl::movie = true;
+    StartWithTitle();
+    CVideoQvX1Ctrl::refuse = true;
+    Frame()->PostMessage(WM_CLOSE);
+    platform::PumpMessages();
+    platform::AdvanceTime(1000);
+    platform::PumpMessages();
+    int code = -1;
+    EXPECT_TRUE(platform::QuitPosted(&code));
+    EXPECT_FALSE(app->IsTitleOpen());
+    CVideoQvX1Ctrl::refuse = false;
+}
+
+}  // namespace

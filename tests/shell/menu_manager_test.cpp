@@ -1,0 +1,172 @@
+// The menu-bar manager on the started program's frame: the bar, accelerators, gates and tabs of a
+// screen, the game-menu record, media availability and the reference menu.
+#include "platform/menu/Menu.h"
+#include "shell/MainFrame.h"
+#include "shell/MenuManager.h"
+#include "shell/TabWindow.h"
+#include "shell/resource.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+bool Grayed(HMENU menu, UINT item, UINT by)
+{
+    const UINT state = GetMenuState(menu, item, by);
+    return state != static_cast<UINT>(-1) && (state & MF_GRAYED) != 0;
+}
+
+class Menus : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        MakeProgramFolder(false);
+        ASSERT_TRUE(Start());
+        frame = Frame();
+        ASSERT_NE(frame, nullptr);
+    }
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(Menus, TheGameScreenGraysTheTitleMenusAndClosesEveryGate)
+{
+    frame->SetMenuForView(VIEW_GAME, true, true, 0);
+    EXPECT_EQ(frame->GetSelectedTab(), 2);
+    EXPECT_EQ(frame->GetTabBar()->GetSelectedIndex(), 2);
+    EXPECT_EQ(frame->GetAcceleratorTableId(), 1128);
+    for (int gate = 0; gate < MenuManager::kGateCount; ++gate)
+        EXPECT_FALSE(frame->IsGateOpen(static_cast<MenuManager::Gate>(gate))) << gate;
+    EXPECT_FALSE(frame->AreMenuUpdatesOn());
+    for (UINT position = 1; position <= 4; ++position)
+        EXPECT_TRUE(Grayed(frame->GetMenuBar(), position, MF_BYPOSITION)) << position;
+    EXPECT_EQ(GetMenu(frame->m_hWnd), frame->GetMenuBar());
+}
+
+TEST_F(Menus, EachScreenHasItsAcceleratorsAndGates)
+{
+    struct Row {
+        int view;
+        int accelerators;
+        std::array<bool, 6> gates;
+    };
+    const Row rows[] = {
+        {VIEW_TITLE_SELECTION, 1128, {false, false, false, false, false, false}},
+        {VIEW_TEXT, 4, {true, true, true, true, true, false}},
+        {VIEW_READING, 4, {true, true, true, true, true, true}},
+        {VIEW_THEATER, 4, {true, true, true, true, true, true}},
+        {VIEW_FULL_SCREEN, 4, {true, true, true, true, true, false}},
+        {VIEW_LISTEN_SPEAK, 4, {true, false, true, true, true, true}},
+        {VIEW_ZOOM, 4, {true, true, true, true, true, false}},
+        {VIEW_CONVERSATION, 1128, {false, false, false, false, false, false}},
+        {VIEW_EXERCISES, 1128, {false, false, true, false, false, false}},
+    };
+    for (const Row& row : rows) {
+        frame->SetMenuForView(row.view, true, true, 0);
+        EXPECT_EQ(frame->GetAcceleratorTableId(), row.accelerators) << row.view;
+        for (int gate = 0; gate < MenuManager::kGateCount; ++gate)
+            EXPECT_EQ(frame->IsGateOpen(static_cast<MenuManager::Gate>(gate)), row.gates[gate])
+                << "view " << row.view << " gate " << gate;
+    }
+}
+
+TEST_F(Menus, TheSegmentGateIsKeptByMinusOneAndClosedByZero)
+{
+    frame->SetMenuForView(VIEW_READING, true, true, 0);
+    GameMenuStruct keep;
+    frame->ApplyGameMenuStruct(keep);
+    EXPECT_TRUE(frame->IsGateOpen(MenuManager::kSegmentGate));
+    GameMenuStruct close;
+    close.mSegmentGate = 0;
+    frame->ApplyGameMenuStruct(close);
+    EXPECT_FALSE(frame->IsGateOpen(MenuManager::kSegmentGate));
+    // Without sound the sound fields are cut off whatever the record asks.
+    frame->SetMenuForView(VIEW_READING, false, true, 0);
+    GameMenuStruct play;
+    play.mEnablePlay = 1;
+    frame->ApplyGameMenuStruct(play);
+    EXPECT_FALSE(frame->IsGateOpen(MenuManager::kPlayGate));
+    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kSoundMenu), 1402, MF_BYCOMMAND));
+}
+
+TEST_F(Menus, WithoutVideoTheVideoItemsAreGrayedAndMediaLocationOffered)
+{
+    frame->SetMenuForView(VIEW_TEXT, true, false, 0);
+    HMENU sound = frame->GetTopMenu(MenuManager::kSoundMenu);
+    ASSERT_TRUE(sound);
+    for (UINT command : {1353u, 35077u, 35078u})
+        EXPECT_TRUE(Grayed(sound, command, MF_BYCOMMAND)) << command;
+    EXPECT_TRUE(Grayed(sound, 6, MF_BYPOSITION));
+    EXPECT_FALSE(Grayed(sound, 35076, MF_BYCOMMAND));
+
+    // The bar is rebuilt only when "both available" changes.
+    const MenuItemTable* table = frame->GetItemTable();
+    frame->SetMediaAvailability(false, false);
+    EXPECT_EQ(frame->GetItemTable(), table);
+    frame->SetMediaAvailability(true, true);
+    EXPECT_NE(frame->GetItemTable(), table);
+    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kSoundMenu), 35076, MF_BYCOMMAND));
+    table = frame->GetItemTable();
+    frame->SetMediaAvailability(false, true);
+    EXPECT_NE(frame->GetItemTable(), table);
+}
+
+TEST_F(Menus, AnEmptySecondProgramNameDeletesItsItem)
+{
+    frame->SetMenuForView(VIEW_TEXT, true, true, 0);
+    HMENU reference = frame->GetTopMenu(MenuManager::kReferenceMenu);
+    ASSERT_NE(GetMenuState(reference, 1480, MF_BYCOMMAND), static_cast<UINT>(-1));
+    frame->SetUpReferenceMenu(true, true, true, 1);
+    EXPECT_EQ(GetMenuState(reference, 1480, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(reference, 35030, MF_BYCOMMAND), static_cast<UINT>(-1));
+    frame->SetUpReferenceMenu(true, false, false, 0);
+    EXPECT_EQ(GetMenuState(reference, 35030, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(reference, 35075, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(Grayed(reference, 1415, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kLessonMenu), 35069, MF_BYCOMMAND));
+}
+
+TEST_F(Menus, OnlyTwentyReferenceCodesAreRead)
+{
+    std::ofstream out(std::filesystem::path(programFolder) / "KESZ3Reslinks.ini");
+    out << "[MenuItem]\r\n";
+    for (int i = 0; i < 25; ++i)
+        out << "Code" << i << "=C" << i << "\r\n";
+    out.close();
+    frame->SetMenuForView(VIEW_TEXT, true, true, 0);
+    EXPECT_EQ(frame->GetReferenceCodes()[0], "C0");
+    EXPECT_EQ(frame->GetReferenceCodes()[19], "C19");
+}
+
+TEST_F(Menus, TheFullScreenBarChecksItsZoomItem)
+{
+    frame->SetMenuForView(VIEW_FULL_SCREEN, true, true, 0);
+    HMENU view = frame->GetTopMenu(MenuManager::kViewMenu);
+    EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_THEATER_MENU));
+    EXPECT_EQ(GetMenuState(view, 0, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
+    EXPECT_TRUE(Grayed(view, 10, MF_BYPOSITION));
+    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kHelpMenu), 1509, MF_BYCOMMAND));
+    frame->SetMenuForView(VIEW_ZOOM, true, true, 0);
+    view = frame->GetTopMenu(MenuManager::kViewMenu);
+    EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_READING_UNZOOMED));
+    // Item 1515 is always removed, and the lists submenu keeps three items.
+    EXPECT_EQ(GetMenuState(frame->GetTopMenu(MenuManager::kTitleMenu), 1515, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(view, 12)), 3);
+}
+
+TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
+{
+    frame->SetMenuForView(VIEW_TITLE_SELECTION, false, false, 0);
+    HMENU first = frame->GetTopMenu(MenuManager::kTitleMenu);
+    EXPECT_FALSE(Grayed(first, 35036, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(first, 1383, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(frame->GetMenuBar(), 3, MF_BYPOSITION));
+    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kHelpMenu), 35040, MF_BYCOMMAND));
+    EXPECT_EQ(frame->GetTabBar()->GetTabCount(), 2);
+    EXPECT_TRUE(frame->GetTabBar()->IsGettingStartedShown());
+}
+
+}  // namespace
