@@ -1,0 +1,150 @@
+// Screen switching: the demo title switched between the text and reading screens 1,000 times in
+// one run, beside a QStackedWidget switching between two pages as often. Both run offscreen in
+// this process on one QApplication; each iteration is 1,000 switches with the messages they post
+// dispatched. The "ms_per_switch" counter is the time of one switch (goal: below 16 ms), "ratio"
+// the program's time over the stacked widget's.
+#include "platform/fs/Paths.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/resource.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSwitches = 1000;
+double gStackedSeconds = 0;
+std::unique_ptr<CKestrelApp> gApp;
+
+// A program folder with the built modules, INI files, pictures and the demo title; removed at exit.
+const std::string& ProgramFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("mt_switch_bench_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        const std::filesystem::path program = MT_PROGRAM_DIR;
+        std::vector<std::string> names = {"EngRes.DLL",       "EngGRES.DLL",    "MRDT.ini", "KestrelFonts.ini",
+                                          "QVStyleSheet.ini", "KestrelBitmaps", "CfgData"};
+        for (const char* ext : {"QV6", "SN4", "in4", "sg4", "si4", "WSN", "sty"})
+            names.push_back(std::string("FE01DEMO.") + ext);
+        for (const std::string& name : names) {
+            std::error_code error;
+            std::filesystem::copy(program / name, path / name, std::filesystem::copy_options::recursive, error);
+        }
+        ::chmod(path.c_str(), 0700);
+        static const struct Remover {
+            std::filesystem::path path;
+            ~Remover() { std::filesystem::remove_all(path); }
+        } remover{path};
+        return path.string();
+    }();
+    return folder;
+}
+
+// The program started on the demo title, once for the run.
+CMainFrame* StartedFrame()
+{
+    auto& app = gApp;
+    if (app)
+        return app->GetMainFrame();
+    const std::string& folder = ProgramFolder();
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    platform::SetProgramFolder(folder);
+    platform::MessageBoxScript::Start();
+    app = std::make_unique<CKestrelApp>();
+    app->SetCommandLine({"meridian", "FE01DEMO.QV6"});
+    if (!app->InitInstance())
+        return nullptr;
+    CMainFrame* frame = app->GetMainFrame();
+    if (!frame || !frame->PrepareRun())
+        return nullptr;
+    platform::PumpMessages();
+    return app->IsTitleOpen() ? frame : nullptr;
+}
+
+void BM_StackedWidgetTwoPages(benchmark::State& state)
+{
+    QStackedWidget stack;
+    stack.resize(1024, 768);
+    auto* first = new QLabel("Text");
+    auto* second = new QLabel("Reading");
+    stack.addWidget(first);
+    stack.addWidget(second);
+    stack.show();
+    QApplication::processEvents();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSwitches; ++i) {
+            stack.setCurrentIndex(i % 2);
+            QApplication::processEvents();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    gStackedSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ms_per_switch"] = gStackedSeconds * 1000.0 / kSwitches;
+}
+
+void BM_TextAndReadingScreens(benchmark::State& state)
+{
+    CMainFrame* frame = StartedFrame();
+    if (!frame) {
+        state.SkipWithError("the program did not open the demo title");
+        return;
+    }
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSwitches; ++i) {
+            frame->SwitchView(i % 2 == 0 ? VIEW_READING : VIEW_TEXT);
+            platform::PumpMessages();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["ms_per_switch"] = mean * 1000.0 / kSwitches;
+    if (gStackedSeconds > 0)
+        state.counters["ratio"] = mean / gStackedSeconds;
+}
+
+BENCHMARK(BM_StackedWidgetTwoPages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TextAndReadingScreens)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gApp) {
+        if (CMainFrame* frame = gApp->GetMainFrame())
+            frame->DestroyWindow();
+        gApp->ExitInstance();
+        gApp.reset();
+    }
+    return 0;
+}
