@@ -24,4 +24,42 @@ public:
     std::string ProgramFile(const std::string& name) const { return ReadProgramFile(name); }
 };
 
+// A suite over one SharedProgram: started before the suite's first test, ended after its last;
+// each test starts with fresh scripted answers.
+class SharedProgramSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Program() = std::make_unique<SharedProgram>();
+        Started() = Program()->Begin();
+    }
+
+    static void TearDownTestSuite()
+    {
+        Program()->End();
+        Program().reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Started());
+        ASSERT_NE(Frame(), nullptr);
+        platform::MessageBoxScript::Start();
+    }
+
+    void TearDown() override { platform::PumpMessages(); }
+
+    static std::unique_ptr<SharedProgram>& Program()
+    {
+        static std::unique_ptr<SharedProgram> program;
+        return program;
+    }
+    static bool& Started()
+    {
+        static bool started = false;
+        return started;
+    }
+    CMainFrame* Frame() const { return Program()->MainFrame(); }
+};
+
 }  // namespace shelltest

@@ -22,26 +22,11 @@ namespace {
 
 using platform::DialogScript;
 
-class FrameSettings : public ::testing::Test {
+class FrameSettings : public shelltest::SharedProgramSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = new shelltest::SharedProgram;
-        started = program->Begin();
-    }
-
-    static void TearDownTestSuite()
-    {
-        program->End();
-        delete program;
-        program = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(started);
-        ASSERT_NE(Frame(), nullptr);
-        platform::MessageBoxScript::Start();
+        SharedProgramSuite::SetUp();
         // A client area below 700 pixels: the largest size is 30 points.
         Frame()->MoveWindow(0, 0, 900, 600);
     }
@@ -49,24 +34,16 @@ protected:
     void TearDown() override
     {
         WritePrivateProfileString("FontRanges", "DefaultMaxSize", "30", ProgramFile("MRDT.ini").c_str());
-        platform::PumpMessages();
+        SharedProgramSuite::TearDown();
     }
-
-    CMainFrame* Frame() const { return program->MainFrame(); }
 
     void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
 
-    std::string ProgramFile(const std::string& name) const { return program->ProgramFolder() + "/" + name; }
-    std::string ReadProgramFile(const std::string& name) const { return program->ProgramFile(name); }
+    std::string ProgramFile(const std::string& name) const { return Program()->ProgramFolder() + "/" + name; }
+    std::string ReadProgramFile(const std::string& name) const { return Program()->ProgramFile(name); }
 
-    LearnerPreferences& Prefs() { return program->App()->GetPreferences(); }
-
-    static shelltest::SharedProgram* program;
-    static bool started;
+    LearnerPreferences& Prefs() { return Program()->App()->GetPreferences(); }
 };
-
-shelltest::SharedProgram* FrameSettings::program = nullptr;
-bool FrameSettings::started = false;
 
 TEST_F(FrameSettings, TextSizeCommandsStepByTheStandardSize)
 {
@@ -192,7 +169,7 @@ TEST_F(FrameSettings, CancellingThePlaybackSettingsChangesNothing)
 
 TEST_F(FrameSettings, GoToSegmentStartsAtTheCurrentWordAndAnswersTheWordChosen)
 {
-    QVDoc* doc = program->App()->GetDocument();
+    QVDoc* doc = Program()->App()->GetDocument();
     int32_t current = -1;
     int32_t first = -1;
     doc->CheckCurrentItem(current, first);

@@ -80,36 +80,15 @@ std::string WriteTitle(const testsupport::TempFolder& folder, int segments, cons
     return path;
 }
 
-using shelltest::SharedProgram;
-
-class MainWindowDialogs : public ::testing::Test {
+class MainWindowDialogs : public shelltest::SharedProgramSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        program = new SharedProgram;
-        started = program->Begin();
-    }
-
-    static void TearDownTestSuite()
-    {
-        program->End();
-        delete program;
-        program = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(started);
-        ASSERT_NE(Frame(), nullptr);
-        platform::MessageBoxScript::Start();
-        app = program->App();
+        SharedProgramSuite::SetUp();
+        app = Program()->App();
         doc = app->GetDocument();
         ASSERT_NE(doc, nullptr);
     }
-
-    void TearDown() override { platform::PumpMessages(); }
-
-    CMainFrame* Frame() const { return program->MainFrame(); }
 
     // The first `count` word items of the demo title.
     std::vector<int32_t> Words(int count) const
@@ -121,15 +100,10 @@ protected:
         return words;
     }
 
-    static SharedProgram* program;
-    static bool started;
     testsupport::TempFolder folder;
     CKestrelApp* app = nullptr;
     QVDoc* doc = nullptr;
 };
-
-SharedProgram* MainWindowDialogs::program = nullptr;
-bool MainWindowDialogs::started = false;
 
 // ---- Notice ----
 
