@@ -26,7 +26,9 @@
 #include "ui/bitmap/Image.h"
 #include "ui/drawing/GdiHelpers.h"
 #include "ui/controls/ButtonMessages.h"
+#include "ui/UnicodeListBox.h"
 #include "ui/story/StoryMessages.h"
+#include "ui/story/StoryWindow.h"
 
 namespace {
 
@@ -95,12 +97,14 @@ ON_COMMAND(ID_HELP_INDEX, OnHelpCommand)
 ON_MESSAGE(WM_SHOW_HELP, OnShowHelpMessage)
 ON_MESSAGE(WM_SHOW_WARNING, OnShowWarningMessage)
 ON_COMMAND(ID_START_VIDEO_TIMER, OnStartVideoTimer)
+ON_COMMAND_RANGE(ID_PRINT_VIEW_TEXT, ID_PRINT_NOTE_LIST, OnPrintCommand)
 END_MESSAGE_MAP()
 
 CKestrelView::CKestrelView() { m_bAutoDelete = true; }
 
 CKestrelView::~CKestrelView()
 {
+    EndPrinting();
     // The plain screen's logo takes its palette: it goes before the palette does.
     if (mLogoPalette)
         Shared().logo.reset();
@@ -445,10 +449,22 @@ INT_PTR CKestrelView::RunIntroPopup(const char* key, const std::string& body, co
     return result;
 }
 
-// No list is printed by the base yet: the rows are asked for only while one is.
-LRESULT CKestrelView::OnNextCheckword(WPARAM, LPARAM) { return 0; }
+// The rows of a printed list come from the frame; without a printed list there are none.
+LRESULT CKestrelView::OnNextCheckword(WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* frame = Frame();
+    if (!mPrintCheckwords || !frame)
+        return 0;
+    return frame->SendMessage(WM_NEXT_CHECKWORD, wParam, lParam);
+}
 
-LRESULT CKestrelView::OnNextNote(WPARAM, LPARAM) { return 0; }
+LRESULT CKestrelView::OnNextNote(WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* frame = Frame();
+    if (!mPrintNotes || !frame)
+        return 0;
+    return frame->SendMessage(WM_NEXT_NOTE, wParam, lParam);
+}
 
 // ---- Help and warnings ----
 

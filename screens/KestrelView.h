@@ -25,6 +25,10 @@
 
 class ActivityBtnWnd;
 class BookmarkCtl;
+class CheckwordSelectList;
+class CPrintInfo;
+class HintList;
+class UnicodeDisplay;
 class CFont;
 class CMainFrame;
 class ControlsWindow;
@@ -227,6 +231,8 @@ protected:
     afx_msg void OnHelpCommand();
     afx_msg void OnCloseHintCommand();
     afx_msg void OnStartVideoTimer();
+    // ID_PRINT_VIEW_TEXT, ID_PRINT_CHECKWORD_LIST, ID_PRINT_NOTE_LIST.
+    afx_msg void OnPrintCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 
     int mGradientTopOffset = kGradientTopOffset;
@@ -249,6 +255,19 @@ private:
     int CurrentWord() const;
     void ToggleCheckword();
     void DrawPlainScreen(CDC* dc);
+    // ---- Printing (KestrelViewPrint.cpp) ----
+    // The print dialog, then the document page by page on the chosen printer.
+    void RunPrintJob();
+    void BeginPrinting();
+    // The page's area; printing stops once the last line is drawn.
+    void PreparePrintPage(CDC* dc, CPrintInfo* info);
+    // The area less half an inch on every side; the print window on the first page; the page.
+    void PrintPage(CDC* dc, CPrintInfo* info);
+    void PrintPageContent(CDC* dc, int page);
+    bool MakePrintWindow(CDC* dc);
+    UnicodeDisplay* PrintWindow() const;
+    // Destroys the print windows.
+    void EndPrinting();
 
     std::unique_ptr<CPalette> mLogoPalette;
     std::unique_ptr<Image> mLogoPicture;
@@ -257,6 +276,12 @@ private:
     RECT mStoryRect{0, 0, 0, 0};
     RECT mStoryBarRect{0, 0, 0, 0};
     int mNextPrintLine = 0;
+    std::unique_ptr<StoryWindow> mPrintStory;
+    std::unique_ptr<CheckwordSelectList> mPrintCheckwords;
+    std::unique_ptr<HintList> mPrintNotes;
+    RECT mPrintArea{0, 0, 0, 0};
+    int mPrintKind = 0;
+    uint8_t mPrintFinished = 0;
     uint8_t mClosing = 0;
     bool mIntroShown = false;
     std::shared_ptr<FoldFlags> mFoldFlags;

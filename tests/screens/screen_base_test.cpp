@@ -11,6 +11,8 @@
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"
 #include "screens/PleaseWaitWnd.h"
+#include "platform/gdi/PrintJob.h"
+#include "learner/ListManager.h"
 #include "ui/controls/PictBtn.h"
 #include "ui/controls/SmallControls.h"
 #include "ui/bitmap/Image.h"
@@ -54,8 +56,15 @@ public:
     int toggles = 0;
     int videoTimers = 0;
     int helps = 0;
+    int checkwordRows = 0;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NEXT_CHECKWORD)
+            ++checkwordRows;
+        return CKestrelView::WindowProc(message, wParam, lParam);
+    }
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
     {
         if (code == CN_COMMAND && id == ID_TOGGLE_CHECKWORD) {
@@ -429,6 +438,109 @@ TEST_F(ScreenBase, PleaseWaitIsAsWideAsTheLongerLinePlus40WithBothLinesCentred)
     EXPECT_EQ(pixels->At(1, 1), platform::gdi::PixelOf(0xFFFFFF));
     EXPECT_EQ(pixels->At(2, 2), platform::gdi::PixelOf(0x999999));
     EXPECT_EQ(pixels->At(3, 3), platform::gdi::PixelOf(0xDDDDDD));
+}
+
+// A print-to-file printer of letter pages at 72 dots per inch, `height` high, that counts the
+// pages it is given.
+class PdfPrinter : public platform::gdi::PrinterBackend {
+public:
+    PdfPrinter(std::string file, int height)
+        : mReal(platform::gdi::GetPrinterBackend()), mFile(std::move(file)), mHeight(height)
+    {
+    }
+    platform::gdi::PrinterSetup DefaultSetup() override
+    {
+        platform::gdi::PrinterSetup setup;
+        setup.outputFile = mFile;
+        setup.dpi = 72;
+        setup.pageWidth = setup.printableWidth = 612;
+        setup.pageHeight = setup.printableHeight = mHeight;
+        return setup;
+    }
+    std::unique_ptr<platform::gdi::PrintJob> Start(const platform::gdi::PrinterSetup& setup, const std::string& name,
+                                                   const std::string& output) override
+    {
+        return mReal.Start(setup, name, output);
+    }
+
+private:
+    platform::gdi::PrinterBackend& mReal;
+    std::string mFile;
+    int mHeight;
+};
+
+int PdfPages(const std::string& path)
+{
+    FILE* pipe = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::string info;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        info += buffer;
+    ::pclose(pipe);
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class Printing : public CheckwordQuestion {
+protected:
+    void SetUp() override
+    {
+        shelltest::ShellAppTest::SetUp();
+        CKestrelView::ResetSharedState();
+        MakeProgramFolder(true);
+        shelltest::CopyIfThere(std::filesystem::path(MT_PROGRAM_DIR) / "KestrelBitmaps",
+                               std::filesystem::path(programFolder) / "KestrelBitmaps");
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(app->IsTitleOpen());
+        screen = new RecordingScreen;
+        ASSERT_TRUE(screen->Create(AfxRegisterWndClass(0), "Printer", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200},
+                                   Frame(), 67));
+    }
+    void TearDown() override
+    {
+        platform::gdi::SetPrinterBackend(nullptr);
+        CheckwordQuestion::TearDown();
+    }
+    // Prints with the command on pages `height` high; the PDF's page count.
+    int Print(UINT command, int height)
+    {
+        const std::string path = folder / ("print" + std::to_string(++runs) + ".pdf");
+        PdfPrinter printer(path, height);
+        platform::gdi::SetPrinterBackend(&printer);
+        // The print dialog, answered with OK on the default printer.
+        platform::DialogScript::Add({[](CDialog& d) { d.EndDialog(IDOK); }});
+        screen->SendMessage(WM_COMMAND, command, 0);
+        platform::gdi::SetPrinterBackend(nullptr);
+        return PdfPages(path);
+    }
+    int runs = 0;
+};
+
+TEST_F(Printing, AStoryThatFitsOnePagePrintsOnePage)
+{
+    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 20000), 1);
+    // The print window is gone, and the list rows are refused again.
+    EXPECT_EQ(screen->SendMessage(WM_NEXT_CHECKWORD, 0, 0), 0);
+}
+
+TEST_F(Printing, ALongerStoryGoesOnOverPagesAndStopsAfterItsLastLine)
+{
+    // A page 300 high leaves room for one line of the demo story under the heading: a page a line.
+    const int pages = Print(ID_PRINT_VIEW_TEXT, 300);
+    EXPECT_GT(pages, 1);
+    // A page 400 high holds the whole story: the count follows the lines, with no empty page after.
+    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 400), 1);
+    // A page too low for one line under the heading ends the document after one page.
+    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 200), 1);
+}
+
+TEST_F(Printing, ACheckwordListTakesItsRowsThroughTheScreen)
+{
+    EXPECT_EQ(Print(ID_PRINT_CHECKWORD_LIST, 792), 1);
+    EXPECT_GT(screen->checkwordRows, 0);
+    EXPECT_EQ(Print(ID_PRINT_NOTE_LIST, 792), 1);
 }
 
 struct LogoCase {
