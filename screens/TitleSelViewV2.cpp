@@ -403,7 +403,7 @@ void TitleSelViewV2::ShowLocalTitleForm()
 void TitleSelViewV2::ShowWebTitleForm()
 {
     CKestrelApp* app = GetKestrelApp();
-    TitleList* server = app ? app->GetServerTitles() : nullptr;
+    TitleList* server = mServerTitlesOverride ? mServerTitlesOverride : app ? app->GetServerTitles() : nullptr;
     if (!server || !mList)
         return;
     mCurrentList = server;

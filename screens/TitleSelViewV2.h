@@ -97,6 +97,8 @@ public:
     // The window that answers the author introduction of server titles: the
     // frame's web client unless a test sets another.
     void SetAuthorIntroWindow(HWND window) { mAuthorIntroWindow = window; }
+    // The server's title catalogue: the application's unless a test sets another (not owned).
+    void SetServerTitles(TitleList* titles) { mServerTitlesOverride = titles; }
 
 protected:
     void OnDraw(CDC* dc) override;
@@ -174,6 +176,7 @@ private:
     bool mListEmpty = false;
     std::string mTitlePath;
     LanguagePairNames* mPairNamesOverride = nullptr;
+    TitleList* mServerTitlesOverride = nullptr;
     HWND mAuthorIntroWindow;
     struct Retired {
         int activation = 0;

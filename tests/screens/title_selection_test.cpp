@@ -6,6 +6,8 @@
 
 #include "TitleSelTestSupport.h"
 #include "learner/LearnerProfile.h"
+#include "foundation/IniFile.h"
+#include "platform/fs/Paths.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "screens/IntroPopupDlg.h"
@@ -24,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,74 @@ TEST_F(TitleSelectionTest, TheIntroductionPopupOfThePageComesOnceAfterActivation
     EXPECT_EQ(shown, 1);
     IntroPopupDlg::SetAnswerHook(nullptr);
     WriteShowPopupFlag("PopupReference", false);
+}
+
+// The web client's stand-in: answers the author introduction by writing the file it is given.
+struct AuthorIntroStandIn {
+    LRESULT answer = 200;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> codes;
+
+    void Install(windowtest::RecordingWnd* window)
+    {
+        window->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
+            if (message != kWebAuthorIntroMessage)
+                return;
+            codes.emplace_back(reinterpret_cast<const CTitleListItem*>(lParam)->mTitleCode);
+            std::ofstream(platform::ResolvePath(reinterpret_cast<const char*>(wParam)), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        };
+        window->answers[kWebAuthorIntroMessage] = answer;
+    }
+};
+
+TEST_F(TitleSelectionTest, ServerTitlesShowTheIntroductionTheWebClientWrites)
+{
+    fs::create_directories(fs::path(GetAppDirectory()) / "TempMedia");
+    TitleList server;
+    server.Append(MakeEntry("WEBA", u"Web title A"));
+    server.Append(MakeEntry("WEBB", u"Web title B"));
+    windowtest::RecordingWnd* web = Top("web", RECT{0, 0, 10, 10});
+    AuthorIntroStandIn standIn;
+    standIn.bytes = {'H', 0, 'i', 0, 0, 0, 'x', 0, 'y'};  // the text ends at the zero unit
+    standIn.Install(web);
+    AddTitles(2);
+    Show(TitleSelViewV2::kLocalTitles);
+    view->SetServerTitles(&server);
+    view->SetAuthorIntroWindow(web->m_hWnd);
+    view->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    EXPECT_EQ(view->GetMode(), TitleSelViewV2::kWebTitles);
+    EXPECT_EQ(server.Get('F')->mItemKind, 1);
+    EXPECT_TRUE(server.Get('F')->TitleIsOnWeb);
+
+    view->SendMessage(WM_TITLESEL_SELECT_ENTRY, 1, 0);
+    EXPECT_EQ(standIn.codes, std::vector<std::string>{"WEBB"});
+    EXPECT_EQ(Description(), u"Hi");
+
+    web->answers[kWebAuthorIntroMessage] = 0;  // no answer: the description keeps its text
+    standIn.bytes = {'N', 0, 'o', 0};
+    view->SendMessage(WM_TITLESEL_SELECT_ENTRY, 0, 0);
+    EXPECT_EQ(Description(), u"Hi");
+    fs::remove_all(fs::path(GetAppDirectory()) / "TempMedia");
+}
+
+TEST_F(TitleSelectionTest, AServerTitleLeavingTheProgramFolderIsNeitherKeptNorOpened)
+{
+    TitleList server;
+    server.Append(MakeEntry("..", u"Climbing"));
+    server.Append(MakeEntry("WEBOK", u"Plain"));
+    server.Get('L')->mPath = GetAppDirectory() + "TempMedia\\WEBOK.QV6";
+    Show(TitleSelViewV2::kLocalTitles);
+    view->SetServerTitles(&server);
+    view->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    view->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
+    EXPECT_FALSE(view->IsOpening());
+    view->SendMessage(WM_TITLESEL_OPEN_ENTRY, 1, 0);
+    EXPECT_TRUE(view->IsOpening());
+    std::ifstream ini(GetMainIniPath().GetFileName());
+    const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[@WEBOK]"), std::string::npos);
+    EXPECT_EQ(text.find("[@..]"), std::string::npos);
 }
 
 }  // namespace
