@@ -256,8 +256,6 @@ private:
     bool WebVideoPresent() const;
     void ShowFrameMessage(UINT stringId);
     void CheckByZoom();
-    // The descendant window with that child id, searched depth first; null when none.
-    CWnd* GetDescendantWindow(int id) const;
     // ---- Sound ----
     void CreateSoundWindow();
     // ---- Video ----

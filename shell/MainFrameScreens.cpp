@@ -359,7 +359,7 @@ void CMainFrame::SwitchView(int viewId)
 
     // 19. The story window shows the title's current word.
     if (titleOpen)
-        if (CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW))
+        if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
             story->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(app->GetDocument()->GetCurrentItem().mItem), 0);
 
     // 20-22.
@@ -368,6 +368,8 @@ void CMainFrame::SwitchView(int viewId)
         mFullScreenMode = false;
     if (viewId == VIEW_FULL_SCREEN)
         mFullScreenMode = true;
+    if (titleOpen)
+        ApplyTitleFontSize();
     mViewShown = true;
 }
 
@@ -377,7 +379,7 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
     const bool titleOpen = app && app->IsTitleOpen();
     UpdateLanguageItems(TitleLanguageId());
     if (titleOpen)
-        if (CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW))
+        if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
             story->SendMessage(WM_DISPLAY_SHOW_STRESS, app->GetPreferences().mShowStress, 0);
     SetUpReferenceMenu(false, false, false, 0);
     CheckItem1397();
@@ -391,19 +393,17 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
     }
 }
 
-CWnd* CMainFrame::GetDescendantWindow(int id) const
+void CMainFrame::ApplyTitleFontSize()
 {
-    std::vector<HWND> pending(Children().begin(), Children().end());
-    while (!pending.empty()) {
-        CWnd* wnd = CWnd::FromHandle(pending.back());
-        pending.pop_back();
-        if (!wnd)
-            continue;
-        if (wnd->GetDlgCtrlID() == id)
-            return wnd;
-        pending.insert(pending.end(), wnd->Children().begin(), wnd->Children().end());
-    }
-    return nullptr;
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    int minSize = 0;
+    int maxSize = 0;
+    GetFontSizeRange(minSize, maxSize);
+    const int size = app->GetPreferences().mTitleFontSize;
+    if (size >= minSize)
+        SetTitleFontSize(size * 10);
 }
 
 void CMainFrame::CheckByZoom() { CheckZoomItem(mZoomOn != 0); }
@@ -893,7 +893,7 @@ LRESULT CMainFrame::OnQueryNewPalette(WPARAM, LPARAM)
 
 void CMainFrame::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
-    CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW);
+    CWnd* story = CWnd::FromHandle(FindStoryWindow());
     if (key == VK_CONTROL || !story || !story->IsWindowVisible() || CWnd::GetFocus() == story) {
         Default();
         return;
@@ -917,7 +917,7 @@ void CMainFrame::RestoreFocus()
 {
     if (mClosing || mActivateState == WA_INACTIVE || !mCurrentScreen)
         return;
-    if (CWnd* story = GetDescendantWindow(IDC_STORY_WINDOW); story && story->IsWindowVisible())
+    if (CWnd* story = CWnd::FromHandle(FindStoryWindow()); story && story->IsWindowVisible())
         story->SetFocus();
     if (mCurrentViewId == VIEW_EXERCISES)
         mCurrentScreen->GetScreenWindow()->SetFocus();

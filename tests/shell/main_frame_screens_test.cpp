@@ -11,6 +11,7 @@
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
+#include "ui/FontManager.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,23 @@ TEST_F(Screens, ZoomAndFullScreenModesPickTheScreen)
     Command(ID_VIEW_THEATER_BAR);
     EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
     EXPECT_FALSE(frame->IsFullScreenMode());
+}
+
+TEST_F(Screens, ASwitchAppliesTheLearnersTitleTextSize)
+{
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    int minSize = 0;
+    int maxSize = 0;
+    frame->GetFontSizeRange(minSize, maxSize);
+    ASSERT_LT(minSize, maxSize);
+    app->GetPreferences().mTitleFontSize = minSize + 1;
+    frame->SwitchView(frame->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
+    EXPECT_EQ(FontManager::GetBaseSize(), (minSize + 1) * 10);
+    // A size below the range is left alone.
+    app->GetPreferences().mTitleFontSize = minSize - 1;
+    frame->SwitchView(frame->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
+    EXPECT_EQ(FontManager::GetBaseSize(), (minSize + 1) * 10);
 }
 
 TEST_F(Screens, TheZoomToggleActsOnlyOnTitleScreens)
