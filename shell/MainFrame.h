@@ -211,6 +211,7 @@ protected:
     afx_msg void OnTextStandard();
     afx_msg void OnTextSmallest();
     afx_msg void OnTextLargest();
+    afx_msg void OnColorFactors();
     afx_msg void OnPlaybackSettings();
     afx_msg void OnGoToSegment();
     afx_msg void OnTitleIntroduction();

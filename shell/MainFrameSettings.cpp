@@ -11,6 +11,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/CheckListSearchDlg.h"
+#include "shell/ColorFactorDlg.h"
 #include "shell/ColorScheme.h"
 #include "shell/FindTextDlg.h"
 #include "shell/GoToSegmentDlg.h"
@@ -62,6 +63,9 @@ void CMainFrame::SetTitleFontSize(int size)
     int minSize = 0;
     int maxSize = 0;
     GetFontSizeRange(minSize, maxSize);
+    // The text-size items: "smaller" only above the smallest size, "larger" only below the largest.
+    EnableListItem0(size > minSize * 10);
+    EnableListItem2(size < maxSize * 10);
     size = std::clamp(size, minSize * 10, maxSize * 10);
     FontManager::SetBaseSize(size);
     const int points = size / 10;
@@ -163,6 +167,18 @@ void CMainFrame::WriteColorFactors(bool titleSelection, int tab, double factorA,
     WritePrivateProfileString("Colors", keyA, value, file.c_str());
     std::snprintf(value, sizeof value, "%f", factorB);
     WritePrivateProfileString("Colors", keyB, value, file.c_str());
+}
+
+void CMainFrame::OnColorFactors()
+{
+    ColorFactorDlg dialog(GetTabColorFactorA(), GetTabColorFactorB(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The tab colours follow factor A; the tab bar and the scheme's base colour take them.
+    SetTabColorFactors(dialog.mFactorA, dialog.mFactorB);
+    WriteColorFactors(GetMenuViewId() == VIEW_TITLE_SELECTION, GetSelectedTab(), dialog.mFactorA, dialog.mFactorB);
+    if (GetMenuViewId() != VIEW_TITLE_SELECTION)
+        SwitchView(GetMenuViewId());
 }
 
 // ---- Playback settings ----

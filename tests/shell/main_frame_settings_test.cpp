@@ -8,6 +8,7 @@
 #include "platform/controls/UserInput.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "QVData/QVDoc.h"
 #include "shell/FindTextDlg.h"
@@ -16,6 +17,7 @@
 #include "ui/UnicodeEdit.h"
 #include "ui/FontManager.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -80,6 +82,24 @@ TEST_F(FrameSettings, ALowWindowTakesAtMost30Points)
     EXPECT_EQ(maxSize, 40);
 }
 
+TEST_F(FrameSettings, TheTextSizeItemsAreGrayedAtTheEndsOfTheRange)
+{
+    HMENU view = Frame()->GetTopMenu(MenuManager::kViewMenu);
+    ASSERT_NE(view, HMENU());
+    HMENU sizes = ::GetSubMenu(view, 12);
+    ASSERT_NE(sizes, HMENU());
+    auto grayed = [&](UINT position) { return (::GetMenuState(sizes, position, MF_BYPOSITION) & MF_GRAYED) != 0; };
+    Frame()->SetTitleFontSize(300);
+    EXPECT_FALSE(grayed(0));
+    EXPECT_TRUE(grayed(2));
+    Frame()->SetTitleFontSize(80);
+    EXPECT_TRUE(grayed(0));
+    EXPECT_FALSE(grayed(2));
+    Frame()->SetTitleFontSize(120);
+    EXPECT_FALSE(grayed(0));
+    EXPECT_FALSE(grayed(2));
+}
+
 TEST_F(FrameSettings, TheReferenceSizeShrinksWithTheTitleSize)
 {
     struct Case {
@@ -129,6 +149,42 @@ TEST_F(FrameSettings, ColourFactorsAreWrittenForTheScreenKindAndTab)
     EXPECT_STREQ(value, "0.250000");
     GetPrivateProfileString("Colors", "TitleOpenBot0", "", value, sizeof value, file.c_str());
     EXPECT_STREQ(value, "2.000000");
+}
+
+TEST_F(FrameSettings, CancellingTheColourFactorsWritesNothing)
+{
+    const std::string file = ProgramFile("ModifyColors.ini");
+    std::filesystem::remove(file);
+    const double factorA = Frame()->GetTabColorFactorA();
+    DialogScript::Add({[](CDialog& dialog) {
+        platform::TypeText(dialog, IDC_COLOR_FACTOR_A, "0.5");
+        platform::ClickDialogButton(dialog, IDCANCEL);
+    }});
+    Command(ID_COLOR_FACTORS);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_DOUBLE_EQ(Frame()->GetTabColorFactorA(), factorA);
+}
+
+TEST_F(FrameSettings, TheColourFactorsAreStoredAndWrittenForTheScreen)
+{
+    const std::string file = ProgramFile("ModifyColors.ini");
+    std::filesystem::remove(file);
+    ASSERT_NE(Frame()->GetMenuViewId(), VIEW_TITLE_SELECTION);
+    DialogScript::Add({[](CDialog& dialog) {
+        platform::TypeText(dialog, IDC_COLOR_FACTOR_A, "1.2");
+        platform::TypeText(dialog, IDC_COLOR_FACTOR_B, "0.5");
+        platform::ClickDialogButton(dialog, IDOK);
+    }});
+    Command(ID_COLOR_FACTORS);
+    EXPECT_DOUBLE_EQ(Frame()->GetTabColorFactorA(), 1.2);
+    EXPECT_DOUBLE_EQ(Frame()->GetTabColorFactorB(), 0.5);
+    const std::string tab = std::to_string(Frame()->GetSelectedTab());
+    char value[32] = {};
+    GetPrivateProfileString("Colors", ("ReadingScreenT" + tab).c_str(), "", value, sizeof value, file.c_str());
+    EXPECT_STREQ(value, "1.200000");
+    GetPrivateProfileString("Colors", ("ReadingScreenB" + tab).c_str(), "", value, sizeof value, file.c_str());
+    EXPECT_STREQ(value, "0.500000");
+    Frame()->SetTabColorFactors(1.5, 0.7);
 }
 
 TEST_F(FrameSettings, PlaybackSettingsAreStoredSavedAndKeptAsDefaults)
