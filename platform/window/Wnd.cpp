@@ -415,9 +415,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default() { return DefWindowProc(mLastMessage, mLastWParam, mLastLParam); }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    return OnCmdMsg(LOWORD(wParam), static_cast<int>(HIWORD(wParam)), nullptr, nullptr);
+    // An accelerator's command (1 in the high word, no control window) is a command like a menu's.
+    const bool accelerator = lParam == 0 && HIWORD(wParam) == 1;
+    const int code = accelerator ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
+    return OnCmdMsg(LOWORD(wParam), code, nullptr, nullptr);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
