@@ -165,6 +165,25 @@ TEST_F(Screens, ASwitchAppliesTheLearnersTitleTextSize)
     EXPECT_EQ(FontManager::GetBaseSize(), (minSize + 1) * 10);
 }
 
+TEST_F(Screens, TheTitleScreensKeysReachTheFrameThroughItsAccelerators)
+{
+    CVideoQvX1Ctrl::movie = true;
+    StartWithTitle();
+    CMainFrame* frame = Frame();
+    frame->SwitchView(VIEW_READING);
+    ASSERT_EQ(frame->GetAcceleratorTableId(), IDR_ACCEL_TITLE_SCREENS);
+    MSG key{};
+    key.hwnd = frame->m_hWnd;
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_F2;
+    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    platform::PumpMessages();
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    // An unbound key is left to the window.
+    key.wParam = VK_F9;
+    EXPECT_FALSE(frame->PreTranslateMessage(&key));
+}
+
 TEST_F(Screens, TheZoomToggleActsOnlyOnTitleScreens)
 {
     CVideoQvX1Ctrl::movie = true;
