@@ -173,6 +173,7 @@ ON_COMMAND(ID_PLAY_TAKE_C, PlayLearner)
 ON_COMMAND(ID_COMPARE_PLAY, ComparePlay)
 ON_COMMAND(ID_COMPARE_PLAY_B, ComparePlay)
 ON_COMMAND(ID_SOUND_STOP, OnStopCommand)
+ON_MESSAGE(ID_SOUND_STOP, OnStopMessage)
 ON_COMMAND(ID_SLOW_TOGGLE, OnSlowButton)
 ON_COMMAND(ID_SLOW_RIGHT_CLICK, OnSlowRightClick)
 ON_COMMAND(ID_SOUND_HELP, OnHelpButton)
@@ -715,6 +716,12 @@ void SoundWindow::Stop()
 }
 
 void SoundWindow::OnStopCommand() { Stop(); }
+
+LRESULT SoundWindow::OnStopMessage(WPARAM, LPARAM)
+{
+    Stop();
+    return 1;
+}
 
 void SoundWindow::OnPlaySegmentButton()
 {

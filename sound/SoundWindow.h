@@ -108,6 +108,8 @@ protected:
     afx_msg LRESULT OnClearScored(WPARAM, LPARAM);
     afx_msg LRESULT OnWordSoundState(WPARAM, LPARAM hasSound);
     afx_msg LRESULT OnSetBackground(WPARAM, LPARAM colour);
+    // The frame sends the stop as a message of the command's number.
+    afx_msg LRESULT OnStopMessage(WPARAM, LPARAM);
     afx_msg void OnPaint();
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnMouseMove(UINT flags, CPoint point);

@@ -245,14 +245,20 @@ TEST_F(SoundWindowTest, AStopInAPauseCancelsTheRestOfTheComparison)
 {
     ShowNativeSegment(4410);
     Record(Speech(220, 6000, 3000), 300);
-    device.ClearPlayed();
-    Command(ID_COMPARE_PLAY);
-    platform::AdvanceTime(200 + 100);  // the native sound has ended; the pause runs
-    ASSERT_EQ(device.Played().size(), 1u);
-    Command(ID_SOUND_STOP);
-    EXPECT_EQ(sound->GetCompareStep(), 0);
-    platform::AdvanceTime(3000);
-    EXPECT_EQ(device.Played().size(), 1u);
+    for (bool asMessage : {false, true}) {  // the stop command, or the frame's message of its number
+        SCOPED_TRACE(asMessage);
+        device.ClearPlayed();
+        Command(ID_COMPARE_PLAY);
+        platform::AdvanceTime(200 + 100);  // the native sound has ended; the pause runs
+        ASSERT_EQ(device.Played().size(), 1u);
+        if (asMessage)
+            sound->SendMessage(ID_SOUND_STOP);
+        else
+            Command(ID_SOUND_STOP);
+        EXPECT_EQ(sound->GetCompareStep(), 0);
+        platform::AdvanceTime(3000);
+        EXPECT_EQ(device.Played().size(), 1u);
+    }
 }
 
 TEST_F(SoundWindowTest, CompareWithoutANativeSoundPlaysTheTakeAloneAndABusyCompareStops)
