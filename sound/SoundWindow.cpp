@@ -390,8 +390,9 @@ void SoundWindow::Layout()
         const int slowX = client.right - 5 - slowWidth;
         slow->MoveWindow(slowX, 5, slowWidth, slow->GetBitmapHeight(), TRUE);
         const int left = mButtonLayout == 4 ? 5 : 35;
-        const RECT learnerBand{left + 2, 14 + 7, slowX - 2, 56 - 2};
-        nativeBand = RECT{left + 2, 70 + 7, slowX - 2, 112 - 2};
+        const int right = std::max(left + 2, slowX - 2);  // a window narrower than the bands: empty panes
+        const RECT learnerBand{left + 2, 14 + 7, right, 56 - 2};
+        nativeBand = RECT{left + 2, 70 + 7, right, 112 - 2};
         mLearnerPane->MoveWindow(learnerBand, TRUE);
         mNativePane->MoveWindow(nativeBand, TRUE);
         show(mLearnerPane.get(), true);

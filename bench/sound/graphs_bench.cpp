@@ -2,8 +2,14 @@
 // learner's analysis, the comparison score, the meter's paint and the panes showing both
 // recordings. Beside it, the drawing's part alone (the eight panes drawing their column values
 // into their pictures through the window layer) and QPainter drawing the same column values into
-// QImages of the same sizes, in the same run; the ratio is printed after the run.
+// QImages of the same sizes, in the same run; the ratio is printed after the run. The same road
+// is also timed through the sound window itself: the learner palette's take report trimmed,
+// analysed, scored on the meter and shown in the eight panes of its graphs window.
+#include "platform/fs/Paths.h"
 #include "platform/window/WndClass.h"
+#include "sound/SoundMessages.h"
+#include "sound/SoundWindow.h"
+#include "sound/WaveFile.h"
 #include "sound/CWave.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechAnalysis.h"
@@ -17,6 +23,7 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -127,6 +134,61 @@ void BM_TakeToScoreAndGraphs(benchmark::State& state)
 }
 BENCHMARK(BM_TakeToScoreAndGraphs)->Unit(benchmark::kMillisecond);
 
+// The sound window with all graphs shown and a native recording loaded; the program folder's
+// button pictures.
+struct WindowScene {
+    WindowScene()
+    {
+        platform::SetProgramFolder(MT_PROGRAM_DIR "/");
+        frame = std::make_unique<CWnd>();
+        frame->CreateEx(0, AfxRegisterWndClass(0), "frame", WS_VISIBLE, RECT{0, 0, 900, 700}, HWND(), 0);
+        sound = std::make_unique<SoundWindow>();
+        sound->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "SoundWindow", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0},
+                        frame->m_hWnd, 1001);
+        sound->SendMessage(WM_SOUNDWINDOW_CREATE_PARTS, 0, static_cast<LPARAM>(frame->m_hWnd.id));
+        sound->MoveAndLayout(0, 0, 800, 600, true);
+        sound->ShowWindow(SW_SHOW);
+        sound->SendMessage(WM_SOUNDWINDOW_ADOPT_CHILDREN, 1, 1);
+        nativeFile = (std::filesystem::temp_directory_path() / "mt_graphs_bench_native.wav").string();
+        std::unique_ptr<CWave> native = Speech(120, 1);
+        WaveFile().WriteWave(*native, nativeFile);
+        sound->SendMessage(WM_SOUNDWINDOW_LOAD_RECORDING, 0, reinterpret_cast<LPARAM>(nativeFile.c_str()));
+        take = Speech(150, 2);
+    }
+    ~WindowScene()
+    {
+        sound.reset();
+        frame.reset();
+        std::error_code ignored;
+        std::filesystem::remove(nativeFile, ignored);
+    }
+
+    // The learner palette reports a 5-second take.
+    void TakeEnds()
+    {
+        sound->Objects().learner->SetWave(std::make_unique<CWave>(take->GetFormat(), take->GetSize(), take->GetData()));
+        sound->SendMessage(WM_RECORD_DONE, 2, 0);
+        sound->GetMeter()->UpdateWindow();
+        sound->GetGraphs()->UpdateWindow();
+        for (int id : {0, 1, 2, 3, 6, 7, 8, 9})
+            sound->GetGraphs()->PaneById(id)->UpdateWindow();
+    }
+
+    std::unique_ptr<CWnd> frame;
+    std::unique_ptr<SoundWindow> sound;
+    std::unique_ptr<CWave> take;
+    std::string nativeFile;
+};
+
+std::unique_ptr<WindowScene> gWindowScene;
+
+void BM_SoundWindowTakeToScoreAndGraphs(benchmark::State& state)
+{
+    for (auto _ : state)
+        gWindowScene->TakeEnds();
+}
+BENCHMARK(BM_SoundWindowTakeToScoreAndGraphs)->Unit(benchmark::kMillisecond);
+
 void BM_PaneDrawing(benchmark::State& state)
 {
     Scene& s = TheScene();
@@ -185,7 +247,9 @@ BENCHMARK(BM_QPainterDrawing)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     gScene = std::make_unique<Scene>();
+    gWindowScene = std::make_unique<WindowScene>();
     const int result = benchratio::RunAndCompare(argc, argv, {{"BM_PaneDrawing", "BM_QPainterDrawing"}});
+    gWindowScene.reset();
     gScene.reset();
     return result;
 }

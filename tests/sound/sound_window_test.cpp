@@ -50,6 +50,28 @@ uint64_t LengthMs(const PlayedSound& sound)
     return static_cast<uint64_t>(sound.bytes.size()) * 1000 / sound.format.nAvgBytesPerSec;
 }
 
+// A sound window that notes which graph-menu items are checked when its menu opens.
+class ProbedSoundWindow : public SoundWindow {
+public:
+    std::vector<UINT> checkedItems;
+    int menuItems = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_INITMENUPOPUP) {
+            const HMENU menu(static_cast<uint32_t>(wParam));
+            checkedItems.clear();
+            menuItems = ::GetMenuItemCount(menu);
+            for (UINT id : {ID_GRAPH_KIND_NONE, ID_GRAPH_KIND_PITCH, ID_GRAPH_KIND_VOWELS, ID_GRAPH_KIND_FRICATIVES,
+                            ID_SOUND_HELP})
+                if (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_CHECKED)
+                    checkedItems.push_back(id);
+        }
+        return SoundWindow::WindowProc(message, wParam, lParam);
+    }
+};
+
 class SoundWindowTest : public soundtest::GraphFixture {
 protected:
     void SetUp() override
@@ -62,7 +84,7 @@ protected:
         frame->answers[WM_SOUND_QUERY_SLOW] = 0;
         notify = Top("notify", RECT{0, 0, 10, 10});
         notify->watched = {WM_COMMAND};
-        sound = std::make_unique<SoundWindow>();
+        sound = std::make_unique<ProbedSoundWindow>();
         ASSERT_TRUE(sound->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "SoundWindow", WS_CHILD | WS_VISIBLE,
                                     RECT{0, 0, 0, 0}, frame->m_hWnd, 1001));
         sound->SendMessage(WM_SOUNDWINDOW_SET_COLORS, 0, reinterpret_cast<LPARAM>("folder"));
@@ -131,7 +153,7 @@ protected:
     testsupport::RecordingWnd* notify = nullptr;
     testsupport::TempFolder dir;
     SoundSessionBlock record{};
-    std::unique_ptr<SoundWindow> sound;
+    std::unique_ptr<ProbedSoundWindow> sound;
 };
 
 TEST_F(SoundWindowTest, ATakeUnderATenthOfASecondIsDiscardedAndOneOfATenthIsScored)
@@ -359,6 +381,8 @@ TEST_F(SoundWindowTest, TheGraphMenuChecksTheCurrentKindAndItsVowelItemShowsTheV
     platform::DialogScript::AddMenuChoice(ID_GRAPH_KIND_VOWELS);
     Command(ID_GRAPH_OPTIONS);
     ASSERT_EQ(platform::DialogScript::ShownMenus().size(), 1u);
+    EXPECT_EQ(sound->menuItems, 7);
+    EXPECT_EQ(sound->checkedItems, std::vector<UINT>{ID_GRAPH_KIND_NONE});
     POINT at{35, 200};
     sound->ClientToScreen(&at);
     EXPECT_EQ(platform::DialogScript::ShownMenus()[0].point.x, at.x);
@@ -377,6 +401,10 @@ TEST_F(SoundWindowTest, TheGraphMenuChecksTheCurrentKindAndItsVowelItemShowsTheV
     for (const auto& k : kinds) {
         Command(k.command);
         EXPECT_EQ(sound->GetGraphKind(), k.kind) << k.command;
+        Command(ID_GRAPH_OPTIONS);  // the menu checks the kind now shown (none for kind 2)
+        EXPECT_EQ(sound->checkedItems.size(), k.kind == 2 ? 0u : 1u) << k.command;
+        if (k.kind != 2 && !sound->checkedItems.empty())
+            EXPECT_EQ(sound->checkedItems[0], k.command);
         EXPECT_EQ(sound->GetGraphs()->GetMode(), k.kind) << k.command;
         EXPECT_EQ(sound->GetGraphs()->IsWindowVisible(), k.kind != -1) << k.command;
     }
