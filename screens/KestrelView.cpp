@@ -19,6 +19,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
+#include "sound/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 #include "ui/CQVWnd.h"
 #include "ui/ListBoxExtractTools.h"
@@ -261,6 +262,20 @@ void CKestrelView::ReturnToPreviousView()
 {
     if (CMainFrame* frame = Frame())
         frame->SendMessage(WM_COMMAND, ID_RETURN_TO_PREVIOUS_VIEW, 0);
+}
+
+void CKestrelView::FillExchangeRecord()
+{
+    const ScreenSharedWindows& shared = Shared().windows;
+    const HWND video = shared.hVideoControl;
+    const HWND sound = shared.hSoundWindow;
+    mExchange.mMovieOpen = video ? static_cast<int32_t>(::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0)) : 0;
+    mExchange.mSoundWindow = sound.id;
+    mExchange.mSoundDeliveryState =
+        sound ? static_cast<int32_t>(::SendMessage(sound, WM_SOUND_GET_DELIVERY_STATE, 0, 0)) : 0;
+    mExchange.mVideoControl = video.id;
+    CMainFrame* frame = Frame();
+    mExchange.mMainWindow = frame ? frame->m_hWnd.id : 0;
 }
 
 // ---- Screen operations ----

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "QVData/CTitleListItem.h"
+#include "activities/ActivityExchangeRecord.h"
 #include "platform/framework/WinApp.h"
 #include "shell/ScreenView.h"
 #include "ui/story/StoryMessages.h"
@@ -192,6 +193,12 @@ public:
     void PlaceStoryBar(const RECT& rect);
 
     void ReturnToPreviousView();
+    // The screen's share of the exchange record handed to activity modules: whether the video
+    // control has a movie open, the sound window, the sound delivery state, the video control and
+    // the main frame's window (none without a frame). The application's share is filled by the
+    // application.
+    void FillExchangeRecord();
+    ActivityExchangeRecord& GetExchangeRecord() { return mExchange; }
     // The introduction popup of show-again key `key` with the screen's texts: when automatic, at
     // most once per screen and only while "ShowPopup" `key` is not 0; after OK the key becomes 0
     // when the learner ticked "Don't show..." and 1 otherwise. The popup's result; 0 when it was
@@ -272,6 +279,7 @@ private:
     std::unique_ptr<CPalette> mLogoPalette;
     std::unique_ptr<Image> mLogoPicture;
     std::string mViewName;
+    ActivityExchangeRecord mExchange;
     COLORREF mBackgroundColor = 0;
     RECT mStoryRect{0, 0, 0, 0};
     RECT mStoryBarRect{0, 0, 0, 0};

@@ -152,6 +152,22 @@ TEST_F(ScreenBase, EscapeStopsPlaybackOnKeyDownAndAgainOnKeyUp)
     EXPECT_EQ(CVideoQvX1Ctrl::stops, 2);
 }
 
+TEST_F(ScreenBase, TheExchangeRecordTakesTheScreensShare)
+{
+    CKestrelView::SetSharedWindows(Frame());
+    view->FillExchangeRecord();
+    const ActivityExchangeRecord& record = view->GetExchangeRecord();
+    // The record is byte-packed: its fields are read by value.
+    const uint32_t video = record.mVideoControl;
+    const uint32_t sound = record.mSoundWindow;
+    const uint32_t main = record.mMainWindow;
+    const int32_t movie = record.mMovieOpen;
+    EXPECT_EQ(video, Frame()->GetVideoControl().id);
+    EXPECT_EQ(sound, Frame()->GetSoundWindow().id);
+    EXPECT_EQ(main, Frame()->m_hWnd.id);
+    EXPECT_EQ(movie, 0);
+}
+
 TEST_F(ScreenBase, ListRowsAreRefusedWhileNoListIsPrinted)
 {
     EXPECT_EQ(view->SendMessage(WM_NEXT_CHECKWORD, 0, 0), 0);
