@@ -276,24 +276,32 @@ void ActivityBtnWnd::OnButtonUp(UINT id)
 
 // ---- Painting ----
 
-void ActivityBtnWnd::OnPaint()
+bool ActivityBtnWnd::PaintOffscreen(CDC& screen, const RECT& client, const std::function<void(CDC*)>& draw)
 {
-    CPaintDC screen(this);
-    GetClientRect(&mClient);
-    const int width = mClient.right - mClient.left;
-    const int height = mClient.bottom - mClient.top;
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
     if (width <= 0 || height <= 0)
-        return;
+        return false;
     CDC memory;
     memory.CreateCompatibleDC(&screen);
     CBitmap bitmap;
     bitmap.CreateCompatibleBitmap(&screen, width, height);
     CBitmap* previous = memory.SelectObject(&bitmap);
-    memory.SetBkMode(TRANSPARENT);
-    DrawButtons(&memory, mClient);
+    draw(&memory);
     screen.BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(previous);
-    if (!mNamesMode)
+    return true;
+}
+
+void ActivityBtnWnd::OnPaint()
+{
+    CPaintDC screen(this);
+    GetClientRect(&mClient);
+    const bool painted = PaintOffscreen(screen, mClient, [this](CDC* memory) {
+        memory->SetBkMode(TRANSPARENT);
+        DrawButtons(memory, mClient);
+    });
+    if (!painted || !mNamesMode)
         return;
     screen.SetBkMode(TRANSPARENT);
     for (int i = 0; i < mButtonCount; ++i) {

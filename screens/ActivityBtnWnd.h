@@ -16,6 +16,7 @@
 #include "screens/KestrelView.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,9 @@ protected:
     int IndexOf(UINT id, UINT first) const;
     void Show(int index, Picture kind);
     void DeleteButtons();
+    // Draws with `draw` into an off-screen bitmap of the client size and copies it to the
+    // screen; false (drawing nothing) for an empty client.
+    static bool PaintOffscreen(CDC& screen, const RECT& client, const std::function<void(CDC*)>& draw);
     // Steps 2 to 6 of the paint, into the off-screen context.
     void DrawButtons(CDC* dc, const RECT& client);
     void DrawSelectionFrames(CDC* dc, const RECT& cell);

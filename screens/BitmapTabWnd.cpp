@@ -152,21 +152,14 @@ void BitmapTabWnd::OnPaint()
     CPaintDC screen(this);
     RECT client;
     GetClientRect(&client);
-    const int width = client.right - client.left;
-    const int height = client.bottom - client.top;
-    if (width <= 0 || height <= 0)
+    const bool painted = PaintOffscreen(screen, client, [&](CDC* memory) {
+        DrawGradientBox(memory, client, mGradientStart, mGradientEnd, true);
+        memory->SetBkMode(TRANSPARENT);
+        if (TransparentBtn* overlay = GetOverlay())
+            overlay->DrawItem(memory, client, mCurrentPicture, mButtonNames[0], true);
+    });
+    if (!painted)
         return;
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, width, height);
-    CBitmap* previous = memory.SelectObject(&bitmap);
-    DrawGradientBox(&memory, client, mGradientStart, mGradientEnd, true);
-    memory.SetBkMode(TRANSPARENT);
-    if (TransparentBtn* overlay = GetOverlay())
-        overlay->DrawItem(&memory, client, mCurrentPicture, mButtonNames[0], true);
-    screen.BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(previous);
     screen.SetBkMode(TRANSPARENT);
     for (int i = 0; i < mTabCount; ++i) {
         RECT rect = mTabRects[i];

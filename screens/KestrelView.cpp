@@ -315,24 +315,13 @@ void CKestrelView::OnTimer(UINT_PTR id) { KillTimer(id); }
 
 // ---- Keys ----
 
-void CKestrelView::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
-{
-    if (!IsWindow(m_hWnd))
-        return;
-    CMainFrame* frame = Frame();
-    if (key == VK_CONTROL)
-        return;
-    if (key == VK_ESCAPE) {
-        if (frame)
-            frame->StopPlayback();
-        return;
-    }
-    Default();
-}
+void CKestrelView::OnKeyDown(UINT key, UINT repeatCount, UINT flags) { HandleKey(key); }
 
 void CKestrelView::OnKeyUp(UINT key, UINT repeatCount, UINT flags) { HandleKeyUp(key, repeatCount, flags); }
 
-void CKestrelView::HandleKeyUp(UINT key, UINT repeatCount, UINT flags)
+void CKestrelView::HandleKeyUp(UINT key, UINT repeatCount, UINT flags) { HandleKey(key); }
+
+void CKestrelView::HandleKey(UINT key)
 {
     if (!IsWindow(m_hWnd))
         return;

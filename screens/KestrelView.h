@@ -246,6 +246,8 @@ protected:
     int mStoryBottomMargin = 0;
 
 private:
+    // Both key messages: Ctrl stops here, Escape stops playback, other keys get the default.
+    void HandleKey(UINT key);
     static bool IsRecordingLayout();
     static void SetCurrentClientRect(const RECT& rect);
     void CreateStartupItems();
