@@ -123,6 +123,9 @@ BOOL CKestrelView::PreCreateWindow(CREATESTRUCT& cs)
 int CKestrelView::OnCreate(LPCREATESTRUCT cs)
 {
     const int result = CView::OnCreate(cs);
+    // A screen made by the frame takes the frame's windows as they are now.
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetParent()))
+        SetSharedWindows(frame);
     if (Shared().firstScreen)
         CreateStartupItems();
     else

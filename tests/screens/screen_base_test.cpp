@@ -154,7 +154,8 @@ TEST_F(ScreenBase, EscapeStopsPlaybackOnKeyDownAndAgainOnKeyUp)
 
 TEST_F(ScreenBase, TheExchangeRecordTakesTheScreensShare)
 {
-    CKestrelView::SetSharedWindows(Frame());
+    // The screen took the frame's windows when it was made.
+    EXPECT_EQ(CKestrelView::SharedWindows().frame, Frame());
     view->FillExchangeRecord();
     const ActivityExchangeRecord& record = view->GetExchangeRecord();
     // The record is byte-packed: its fields are read by value.
