@@ -106,6 +106,34 @@ TEST_F(QtDialogs, AScriptedModalRunShowsEveryControlAsAQtWidget)
     EXPECT_EQ(dialog.count, 7);
 }
 
+// A modal dialog disables its owner, not itself: its widgets take the user's input, and a window
+// the owner gets while it is disabled is enabled too.
+TEST_F(QtDialogs, AModalDialogStaysEnabledWhileItsOwnerIsDisabled)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, "Top", "owner", WS_VISIBLE | WS_POPUP, RECT{0, 0, 400, 300}, HWND(), 0));
+    EveryControlDialog dialog(&owner);
+    DialogScript::Add({[&](CDialog& d) {
+        EXPECT_FALSE(platform::WidgetOf(&owner)->isEnabled());
+        EXPECT_TRUE(platform::WidgetOf(&d)->isEnabled());
+        QLineEdit* name = QtOf<QLineEdit>(d, IDC_NAME);
+        ASSERT_TRUE(name);
+        EXPECT_TRUE(name->isEnabled());
+        name->selectAll();
+        QTest::keyClicks(name, "Lee");
+
+        EveryControlDialog later(&owner);
+        ASSERT_TRUE(later.Create(IDD_EVERY_CONTROL, &owner));
+        EXPECT_TRUE(platform::WidgetOf(&later)->isEnabled());
+        later.DestroyWindow();
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, "Lee");
+    EXPECT_TRUE(platform::WidgetOf(&owner)->isEnabled());
+    owner.DestroyWindow();
+}
+
 TEST_F(QtDialogs, TheUsersInputOnTheWidgetsReachesTheControls)
 {
     EveryControlDialog dialog;

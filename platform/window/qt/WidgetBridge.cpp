@@ -569,9 +569,10 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
         parentWidget = owner && owner != wnd ? WidgetOf(owner) : nullptr;
     }
     auto* w = new WndWidget(wnd->m_hWnd, parentWidget);
-    if (!parent)
+    if (!parent) {
         w->setWindowFlags(TopLevelFlags(wnd));
-    else
+        w->setEnabled(wnd->IsWindowEnabled() != FALSE);  // not its owner's state
+    } else
         w->lower();  // a new child window goes below its siblings
     mWidgets[wnd->m_hWnd.id] = w;
     SetGeometry(wnd);
@@ -603,6 +604,7 @@ void WidgetBridge::Reparent(CWnd* wnd, CWnd* newParent)
     } else {
         CWnd* owner = wnd->GetOwner();
         w->setParent(owner ? WidgetOf(owner) : nullptr, TopLevelFlags(wnd));
+        w->setEnabled(wnd->IsWindowEnabled() != FALSE);
     }
     SetGeometry(wnd);
     w->setVisible(visible);
@@ -634,10 +636,23 @@ void WidgetBridge::SetVisible(CWnd* wnd, bool visible, bool noActivate)
     w->setVisible(visible);
 }
 
+// Qt disables a widget's child windows with it; an owned window's state is its own (a modal dialog
+// disables its owner, never itself), so the windows the program did not disable stay enabled.
+static void KeepOwnedWindowsEnabled(QWidget* w)
+{
+    for (QWidget* child : w->findChildren<QWidget*>())
+        if (child->isWindow() && !child->testAttribute(Qt::WA_ForceDisabled))
+            child->setEnabled(true);
+}
+
 void WidgetBridge::SetEnabled(CWnd* wnd, bool enabled)
 {
-    if (QWidget* w = WidgetOf(wnd))
-        w->setEnabled(enabled);
+    QWidget* w = WidgetOf(wnd);
+    if (!w)
+        return;
+    w->setEnabled(enabled);
+    if (!enabled)
+        KeepOwnedWindowsEnabled(w);
 }
 
 void WidgetBridge::SetTitle(CWnd* wnd, const std::string& title)
