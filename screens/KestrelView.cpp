@@ -15,7 +15,11 @@
 #include "screens/CheckwordConfirmDlg.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/ScreenMessages.h"
+#include "screens/BookmarkCtl.h"
 #include "screens/StoryCtl.h"
+#include "screens/VideoCtl.h"
+#include "shell/FrameBars.h"
+#include "shell/SharedWindows.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
@@ -211,6 +215,27 @@ void CKestrelView::SetSharedWindows(CMainFrame* frame)
 }
 
 void CKestrelView::SetSharedWindows(const ScreenSharedWindows& windows) { Shared().windows = windows; }
+
+void CKestrelView::TakeSharedWindows(const FrameSharedWindows& shared)
+{
+    ScreenSharedWindows& windows = Shared().windows;
+    windows.frame = dynamic_cast<CMainFrame*>(shared.frame);
+    windows.hSoundWindow = shared.soundWindow;
+    windows.soundWindow = CWnd::FromHandle(shared.soundWindow);
+    windows.hVideoControl = shared.videoControl;
+    windows.storyWindow = shared.storyWindow;
+    windows.textPopup = shared.textStrip;
+    windows.translationWindow = shared.translationHelp;
+    windows.grammarWindow = shared.grammarHelp;
+    windows.checkWordsWindow = shared.checkWords;
+    windows.buttonFont = shared.buttonFont;
+    if (FrameBars* bars = shared.bars) {
+        windows.videoBar = dynamic_cast<VideoCtl*>(bars->VideoBar());
+        windows.storyBar = dynamic_cast<StoryCtl*>(bars->StoryBar());
+        windows.bookmarkBar = dynamic_cast<BookmarkCtl*>(bars->BookmarkBar());
+        windows.plainBar = dynamic_cast<ControlsWindow*>(bars->PlainBar());
+    }
+}
 
 void CKestrelView::SetSharedVideoCtrl(HWND videoControl) { Shared().windows.hVideoControl = videoControl; }
 

@@ -150,6 +150,8 @@ public:
     static void SetSharedWindows(CMainFrame* frame);
     // Replaces the whole set (the owner of the shared windows, tests).
     static void SetSharedWindows(const ScreenSharedWindows& windows);
+    // The frame's shared windows as it hands them to every screen: copied into the shared set.
+    void TakeSharedWindows(const FrameSharedWindows& shared) override;
     static void SetSharedVideoCtrl(HWND videoControl);
     static const ScreenSharedWindows& SharedWindows();
     static StoryWindow* GetStoryWindow();

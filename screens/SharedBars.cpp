@@ -5,11 +5,14 @@
 #include "screens/StoryCtl.h"
 #include "screens/VideoCtl.h"
 
-namespace {
+#include "platform/window/Object.h"
 
-class FrameBars : public SharedBars {
+// Registered by name so that the frame, which cannot link the screens, makes it by that name.
+class SharedBarSet : public CObject, public SharedBars {
+    DECLARE_DYNCREATE(SharedBarSet)
+
 public:
-    ~FrameBars() override
+    ~SharedBarSet() override
     {
         // The bookmark bar lives inside the story bar once laid out: release it first.
         mBookmark.reset();
@@ -57,6 +60,47 @@ public:
     }
     void ToggleWordSpacingPalette() override { mWords.Show(mWords.IsWindowVisible() ? SW_HIDE : SW_SHOW); }
 
+    void SetStorySoundAvailable(bool available) override { mStory->SetSoundAvailable(available ? 1 : 0); }
+    void UpdateStoryNavButtons(int wordOffset, int segment, int segmentEdge, int wordEdge, bool wordPlayable) override
+    {
+        StoryNavState state;
+        state.wordOffset = wordOffset;
+        state.segment = segment;
+        state.segmentEdge = segmentEdge;
+        state.wordEdge = wordEdge;
+        state.wordPlayable = wordPlayable ? 1 : 0;
+        mStory->UpdateNavButtons(state);
+    }
+    void SetStoryCounter(int wordOffset, int segment) override { mStory->SetCounterText(wordOffset, segment); }
+    void SetStoryButtonState(StoryButton button, int state) override
+    {
+        switch (button) {
+        case StoryButton::PreviousWord: mStory->SetPrevWordBtnState(state); break;
+        case StoryButton::NextWord: mStory->SetNextWordBtnState(state); break;
+        case StoryButton::AllWords: mStory->SetAllWordsBtnState(state); break;
+        case StoryButton::CurrentWord: mStory->SetCurWordBtnState(state); break;
+        case StoryButton::PreviousSegment: mStory->SetPrevSegBtnState(state); break;
+        case StoryButton::NextSegment: mStory->SetNextSegBtnState(state); break;
+        case StoryButton::AllSegments: mStory->SetAllSegsBtnState(state); break;
+        case StoryButton::CurrentSegment: mStory->SetCurSegBtnState(state); break;
+        }
+    }
+
+    void SetVideoMediaMode(int mode, int position) override { mVideo.SetMediaMode(mode, position); }
+    void SetVideoCounter(int wordOffset, int segment) override { mVideo.SetCounterText(wordOffset, segment); }
+    void PressPreviousVideoButton() override { mVideo.PressPrevVideoBtn(); }
+    void PressNextVideoButton() override { mVideo.PressNextVideoBtn(); }
+    void SetVideoStepButtonState(int state) override { mVideo.SetPrevVideoBtnState(state); }
+    void SetVideoSegmentStepButtonsState(int state) override { mVideo.SetSegStepBtnsState(state); }
+    void SetAllVideosButtonState(int state) override { mVideo.SetAllSegBtnsState(state); }
+    void SetCurrentVideoButtonState(int state) override { mVideo.SetCurSegBtnState(state); }
+    void EnableVideoSegmentButtons(bool word, bool segment) override { mVideo.EnableSegmentButtons(word, segment); }
+
+    void ShowBookmarkState(bool bookmarked, bool noPrevious, bool noNext) override
+    {
+        mBookmark->ShowBookmarkState(bookmarked, noPrevious, noNext);
+    }
+
 private:
     VideoCtl mVideo;
     std::unique_ptr<StoryCtl> mStory = std::make_unique<StoryCtl>();
@@ -66,6 +110,6 @@ private:
     WordSpaceCtl mWords;
 };
 
-}  // namespace
+IMPLEMENT_DYNCREATE(SharedBarSet, CObject)
 
-std::unique_ptr<SharedBars> MakeSharedBars() { return std::make_unique<FrameBars>(); }
+std::unique_ptr<SharedBars> MakeSharedBars() { return std::make_unique<SharedBarSet>(); }

@@ -1,5 +1,7 @@
 #include "shell/ColorScheme.h"
 
+#include "ui/controls/PictBtn.h"
+
 #include "foundation/AppGlobals.h"
 #include "platform/Geometry.h"
 #include "platform/fs/Paths.h"
@@ -148,7 +150,7 @@ LRESULT QvColorScheme::OnGetColor(WPARAM wParam, LPARAM lParam)
 
 bool CreateColorScheme(int scheme)
 {
-    CurrentScheme().reset();
+    FreeColorScheme();
     try {
         CurrentScheme() = std::make_unique<QvColorScheme>(scheme, GetAppDirectory(), "KestrelArch");
     } catch (const ColorSchemeError&) {
@@ -157,7 +159,12 @@ bool CreateColorScheme(int scheme)
     return true;
 }
 
-void FreeColorScheme() { CurrentScheme().reset(); }
+void FreeColorScheme()
+{
+    // The buttons keep the palette they were given; it goes with the scheme.
+    SetButtonPalette(nullptr);
+    CurrentScheme().reset();
+}
 
 QvColorScheme* GetColorScheme() { return CurrentScheme().get(); }
 

@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <string>
 
+// WM_SCHEME_GET_COLOR, which the buttons ask, is defined with the buttons' messages.
+#include "ui/controls/ButtonMessages.h"
+
 class CBrush;
 class CDC;
 class CPalette;
@@ -21,7 +24,6 @@ class Image;
 
 constexpr UINT WM_SCHEME_FILL_RECT = 6541;
 constexpr UINT WM_SCHEME_FILL_RECT_2 = 5749;
-constexpr UINT WM_SCHEME_GET_COLOR = 6598;
 
 // The record WM_SCHEME_FILL_RECT points to.
 struct SchemeFillRequest {

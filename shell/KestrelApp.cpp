@@ -18,7 +18,9 @@
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/AboutDlg.h"
+#include "ui/keyboard/InputServices.h"
 #include "shell/ColorScheme.h"
+#include "shell/FrameActivityInfo.h"
 #include "shell/KestrelDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
@@ -147,9 +149,14 @@ BOOL CKestrelApp::InitInstance()
     mDocument = std::make_unique<QVDoc>();
     mDocument->SetReadStyleFile(GetEditionCode() >= 500);
     mWordList = std::make_unique<WORDLIST>();
-    // The interface language of the text-input services comes with those services.
+    // The keyboards, the clipboard and the dictionary connection, in the interface language.
+    InstallTextInputServices();
+    InitializeOleEditControls(GetResourceLanguageId());
+    mInputServicesReady = true;
     return TRUE;
 }
+
+void CKestrelApp::FillActivityInfo(FrameActivityInfo& info) { GetSharedInputObjects(info.inputObjects); }
 
 bool CKestrelApp::StartSession()
 {
@@ -236,6 +243,12 @@ int CKestrelApp::ExitInstance()
     FreeColorScheme();
     mProfile.reset();
     mDocument.reset();
+    // After the document and the lists are closed.
+    if (mInputServicesReady) {
+        TerminateKeyboardsAndClipboard();
+        DisconnectReferenceServer();
+        mInputServicesReady = false;
+    }
     if (mTrace) {
         mTrace->Close();
         mTrace.reset();

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CMainFrame;
+struct FrameActivityInfo;
 class LearnerProfile;
 class QVDoc;
 class TraceLog;
@@ -75,9 +76,13 @@ public:
     LearnerPreferences& GetPreferences() { return mPreferences; }
     LearnerProfile* GetLearnerProfile() const { return mProfile.get(); }
     const std::string& GetListName(int n) const { return mListNames.at(n); }
+    // 0 check-word, 1 bookmark, 2 note list; cut to kListNameMax.
+    void SetListName(int n, std::string_view name) { mListNames.at(n) = std::string(name.substr(0, kListNameMax)); }
     void AddLearnerName(std::string_view name);
     const std::vector<std::string>& GetLearnerNames();
     WORDLIST* GetWordList() const { return mWordList.get(); }
+    // The application's share of an activity's exchange record: the shared input objects.
+    void FillActivityInfo(FrameActivityInfo& info);
 
     // ---- Help ----
     // The interface language's help file (program folder, language code, "MRDT4", ".HLP") with
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<platform::SingleInstance> mInstanceLock;
     bool mGlobalsReady = false;
     bool mStartFailed = false;
+    bool mInputServicesReady = false;
 };
 
 // The running application object, or null.

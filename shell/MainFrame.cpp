@@ -13,6 +13,17 @@
 #include "shell/KestrelDoc.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
+#include "shell/FrameBars.h"
+#include "shell/SharedWindows.h"
+#include "learner/ListManager.h"
+#include "ui/CQVWnd.h"
+#include "ui/UnicodeLinkStatic.h"
+#include "ui/controls/ButtonMessages.h"
+#include "ui/keyboard/KeyboardMessages.h"
+#include "ui/controls/HintWnd.h"
+#include "platform/menu/Menu.h"
+#include "ui/story/StoryMessages.h"
+#include "ui/story/StoryWindow.h"
 #include "shell/resource.h"
 #include "ui/drawing/GdiHelpers.h"
 
@@ -75,6 +86,162 @@ ON_COMMAND(ID_TITLE_INTRODUCTION, OnTitleIntroduction)
 ON_COMMAND(ID_TITLE_INFORMATION, OnTitleInformation)
 ON_COMMAND(ID_FIND_TEXT, OnFindText)
 ON_COMMAND(ID_FIND_WORD_FORM, OnFindWordForm)
+// Sound: the current word and its playback (MainFrameSound.cpp)
+ON_COMMAND(ID_LESSON_PREVIOUS_WORD, OnPreviousWord)
+ON_COMMAND(ID_LESSON_NEXT_WORD, OnNextWord)
+ON_COMMAND(ID_LESSON_PREVIOUS_SEGMENT, OnPreviousSegment)
+ON_COMMAND(ID_LESSON_NEXT_SEGMENT, OnNextSegment)
+ON_COMMAND(ID_LESSON_PLAY_WORD, OnPlayWordCommand)
+ON_COMMAND(ID_LESSON_PLAY_WORD_MENU, OnPlayWordCommand)
+ON_COMMAND(ID_SOUND_SESSION_COMMAND_3, OnPlayWordCommand)
+ON_COMMAND(ID_GATED_PLAY, OnPlayWordCommand)
+ON_COMMAND(ID_SOUND_SESSION_COMMAND_1, OnPlaySegmentCommand)
+ON_COMMAND(ID_LESSON_PLAY_SEGMENT_BUTTON, OnPlaySegmentCommand)
+ON_COMMAND(ID_LESSON_PLAY_SEGMENT_MENU, OnPlaySegmentCommand)
+ON_COMMAND(ID_GATED_RECORD, OnPlaySegmentCommand)
+ON_COMMAND(ID_LESSON_PLAY_WORDS_TO_END, OnPlayWordsToEnd)
+ON_COMMAND(ID_LESSON_PLAY_WORDS_MENU, OnPlayWordsToEnd)
+ON_COMMAND(ID_GATED_PLAY_SEGMENT, OnPlayWordsToEnd)
+ON_COMMAND(ID_PLAY_CURRENT_SEGMENT, OnPlaySegmentsToEnd)
+ON_COMMAND(ID_LESSON_PLAY_SEGMENTS_MENU, OnPlaySegmentsToEnd)
+ON_COMMAND(ID_GATED_PLAY_WORD, OnPlaySegmentsToEnd)
+ON_COMMAND(ID_LESSON_PLAY_BUTTONS_OFF, OnPlayButtonsOff)
+ON_COMMAND(ID_LESSON_STOP, OnStopCommand)
+ON_COMMAND(ID_LESSON_STOP_VIDEO_USER, OnStopCommand)
+ON_COMMAND(ID_ESCAPE_PRESSED, OnStopCommand)
+ON_COMMAND(ID_TAKE_SCORED, OnTakeScored)
+ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND, OnToggleSlowSound)
+ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND_KEY, OnToggleSlowSound)
+ON_UPDATE_COMMAND_UI(ID_LESSON_TOGGLE_SLOW_SOUND, OnUpdateToggleSlowSound)
+ON_COMMAND(ID_SOUND_SESSION_COMMAND_2, OnSlowSoundPalette)
+ON_COMMAND(ID_LESSON_SLOW_PALETTE_KEY, OnSlowSoundPalette)
+ON_COMMAND(ID_LESSON_SLOW_PALETTE_BUTTON, OnSlowSoundPalette)
+ON_COMMAND(ID_LESSON_WORD_SPACE_PALETTE, OnWordSpacePalette)
+ON_MESSAGE(WM_FRAME_PLAY_WORD, OnPlayWordMessage)
+ON_MESSAGE(WM_PLAY_SEGMENTS, OnPlaySegments)
+ON_MESSAGE(WM_STORY_CURRENT_WORD_CHANGED, OnStoryCurrentWordChanged)
+ON_MESSAGE(WM_STORY_WORD_DOUBLE_CLICKED, OnStoryWordDoubleClicked)
+ON_MESSAGE(WM_GOTO_ITEM, OnGoToItem)
+ON_MESSAGE(WM_STORY_WORD_REPLY, OnStoryWordReply)
+ON_MESSAGE(WM_FRAME_GO_TO_SEGMENT, OnSegmentReached)
+ON_MESSAGE(WM_SOUND_NEXT_WORD_REPLY, OnSoundNextWord)
+ON_MESSAGE(WM_SOUND_ADVANCE_SEGMENT_REPLY, OnAdvanceSegment)
+ON_MESSAGE(WM_SOUND_RANGE_DONE, OnSoundRangeDone)
+ON_MESSAGE(WM_SET_SLOW_SOUND, OnSetSlowSound)
+ON_MESSAGE(WM_FRAME_SLOW_SPEED, OnSlowSpeedChanged)
+ON_MESSAGE(WM_FRAME_WORD_SPACING, OnWordSpacingChanged)
+ON_MESSAGE(WM_FRAME_WORD_SPACING_B, OnWordSpacingChanged)
+ON_MESSAGE(WM_FRAME_GET_SLOW_SOUND, OnGetSlowSound)
+ON_MESSAGE(WM_FRAME_SLOW_SOUND_WANTED, OnSlowSoundWanted)
+// Video playback (MainFrameVideo.cpp)
+ON_COMMAND(ID_VIDEO_CURRENT_SEGMENT, OnVideoPlayCurrent)
+ON_COMMAND(ID_VIDEO_PLAY_CURRENT_KEY, OnVideoPlayCurrentKey)
+ON_COMMAND(ID_VIDEO_NEXT, OnVideoNext)
+ON_COMMAND(ID_VIDEO_NEXT_B, OnVideoNext)
+ON_COMMAND(ID_VIDEO_NEXT_C, OnVideoNext)
+ON_COMMAND(ID_VIDEO_PREVIOUS, OnVideoPrevious)
+ON_COMMAND(ID_VIDEO_PREVIOUS_B, OnVideoPrevious)
+ON_COMMAND(ID_VIDEO_ALL_SEGMENTS, OnVideoPlayAll)
+ON_COMMAND(ID_VIDEO_ESCAPE, OnVideoEscape)
+ON_COMMAND(ID_VIDEO_STOP_ALL, OnVideoStopAll)
+ON_COMMAND(ID_VIDEO_SET_CONTINUOUS, OnSetContinuous)
+ON_COMMAND(ID_SHOW_VIDEO_AREA, OnShowVideoCommand)
+ON_COMMAND(ID_HIDE_VIDEO_AREA, OnHideVideoCommand)
+ON_MESSAGE(WM_VIDEO_PLAY_SEGMENTS, OnScreenPlayVideo)
+ON_MESSAGE(WM_VIDEO_PLAY_ENDED, OnVideoPlayEnded)
+ON_MESSAGE(WM_VIDEO_STOPPED, OnVideoStopped)
+ON_MESSAGE(WM_VIDEO_STOP_DONE, OnVideoStopped)
+ON_MESSAGE(WM_GET_VIDEO_STATE, OnGetVideoState)
+ON_MESSAGE(WM_VIDEO_SEGMENT_DONE, OnVideoSegmentDone)
+// Lists: changes, queries and walking them (MainFrameLists.cpp)
+ON_MESSAGE(WM_CHECKWORD_LIST_CHANGED, OnCheckwordListChanged)
+ON_MESSAGE(WM_NOTE_LIST_CHANGED, OnNoteListChanged)
+ON_MESSAGE(WM_FRAME_NEXT_CHECKWORD, OnNextCheckwordQuery)
+ON_MESSAGE(WM_FRAME_NEXT_NOTE, OnNextNoteQuery)
+ON_MESSAGE(WM_ACTIVITY_NEXT_CHECKWORD, OnActivityNextCheckword)
+ON_MESSAGE(WM_SHOW_LIST_MENU, OnListMenu)
+ON_COMMAND(ID_PREVIOUS_BOOKMARK_MENU, OnPreviousBookmark)
+ON_COMMAND(ID_NEXT_BOOKMARK_BUTTON, OnNextBookmark)
+ON_COMMAND(ID_NEXT_BOOKMARK_MENU, OnNextBookmark)
+ON_COMMAND(ID_PREVIOUS_CHECKWORD, OnPreviousCheckword)
+ON_COMMAND(ID_NEXT_CHECKWORD, OnNextCheckword)
+ON_COMMAND(ID_PREVIOUS_NOTE, OnPreviousNote)
+ON_COMMAND(ID_NEXT_NOTE, OnNextNote)
+ON_COMMAND(ID_TOGGLE_BOOKMARK_MENU, OnToggleBookmark)
+ON_COMMAND(ID_TOGGLE_BOOKMARK_BUTTON, OnToggleBookmark)
+ON_UPDATE_COMMAND_UI(ID_TOGGLE_BOOKMARK_MENU, OnUpdateToggleBookmark)
+ON_COMMAND(ID_TOGGLE_CHECKWORD, OnToggleCheckword)
+ON_UPDATE_COMMAND_UI(ID_TOGGLE_CHECKWORD, OnUpdateToggleCheckword)
+// Learner: lesson tools, hints and the frame's services (MainFrameLearner.cpp)
+ON_MESSAGE(WM_GET_PROGRAM_FOLDER, OnGetProgramFolder)
+ON_MESSAGE(WM_GET_PALETTE, OnGetPalette)
+ON_MESSAGE(WM_GET_PALETTE_B, OnGetPalette)
+ON_MESSAGE(WM_FRAME_GET_PREFERENCES, OnGetPreferences)
+ON_MESSAGE(WM_FRAME_TITLE_DIRECTION, OnGetTitleDirection)
+ON_MESSAGE(WM_GET_PANEL_STATE_A, OnGetPanelFontA)
+ON_MESSAGE(WM_GET_PANEL_FONT_B, OnGetPanelFontB)
+ON_MESSAGE(WM_GET_LEARNER_MODE, OnGetLearnerMode)
+ON_MESSAGE(WM_LEARNERS_CHANGED, OnNoAction)
+ON_MESSAGE(WM_KEYBOARD_SELECTED, OnKeyboardSelected)
+ON_MESSAGE(WM_LINK_CLICKED, OnLinkClicked)
+ON_MESSAGE(WM_SHOW_HELP_TOPIC, OnShowHelpTopic)
+ON_MESSAGE(WM_FRAME_QUIET_1356, OnNoAction)
+ON_MESSAGE(WM_FRAME_QUIET_1322, OnNoAction)
+ON_MESSAGE(WM_FRAME_QUIET_9803, OnNoAction)
+ON_MESSAGE(WM_STORY_CONTROL_KEY, OnNoAction)
+ON_MESSAGE(WM_FRAME_QUIET_5314, OnNoAction)
+ON_MESSAGE(WM_FRAME_QUIET_1130, OnNoAction)
+ON_MESSAGE(WM_FRAME_QUIET_9806, OnNoAction)
+ON_COMMAND(ID_HELP_INDEX_B, OnHelpIndexCommand)
+ON_COMMAND(ID_HELP_USING, OnHelpIndexCommand)
+ON_COMMAND(ID_HELP_GETTING_STARTED, OnHelpGettingStarted)
+ON_COMMAND(ID_HIGHLIGHT_SEGMENT, OnHighlightSegment)
+ON_UPDATE_COMMAND_UI(ID_HIGHLIGHT_SEGMENT, OnUpdateHighlightSegment)
+ON_COMMAND(ID_HIGHLIGHT_PHRASE, OnHighlightPhrase)
+ON_UPDATE_COMMAND_UI(ID_HIGHLIGHT_PHRASE, OnUpdateHighlightPhrase)
+ON_COMMAND(ID_TOGGLE_STRESS, OnToggleStress)
+ON_COMMAND(ID_TOGGLE_KEYBOARD, OnToggleKeyboard)
+ON_UPDATE_COMMAND_UI(ID_TOGGLE_KEYBOARD, OnUpdateToggleKeyboard)
+ON_COMMAND(ID_TOGGLE_KEYBOARD_LANGUAGE_A, OnToggleKeyboardLanguage)
+ON_COMMAND(ID_TOGGLE_KEYBOARD_LANGUAGE, OnToggleKeyboardLanguage)
+ON_COMMAND(ID_LESSON_TOOLS, OnToggleHints)
+ON_UPDATE_COMMAND_UI(ID_LESSON_TOOLS, OnUpdateToggleHints)
+ON_COMMAND(ID_COPY_WORD, OnCopyWord)
+ON_COMMAND(ID_COPY_SEGMENT, OnCopySegment)
+ON_COMMAND(ID_COPY_NOTE, OnCopyNote)
+ON_COMMAND(ID_APPEND_WORD, OnAppendWord)
+ON_COMMAND(ID_APPEND_SEGMENT, OnAppendSegment)
+ON_COMMAND(ID_APPEND_NOTE, OnAppendNote)
+ON_COMMAND(ID_SHOW_MEANINGS, OnShowMeanings)
+ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+ON_COMMAND(ID_PASTE_TO_NOTE, OnPasteToNote)
+ON_UPDATE_COMMAND_UI(ID_PASTE_TO_NOTE, OnUpdatePasteToNote)
+ON_COMMAND(ID_LESSON_COMPLETE, OnLessonComplete)
+ON_COMMAND(ID_FIND_AGAIN, OnFindAgain)
+ON_COMMAND(ID_FIND_PREVIOUS, OnFindPrevious)
+ON_COMMAND(ID_RELOCATE_MEDIA, OnRelocateMedia)
+ON_COMMAND(ID_SCREEN_COMMAND_1264, OnScreenCommand1264)
+ON_MESSAGE(WM_TIP_BUTTON_ENTERED, OnHintOwner)
+ON_MESSAGE(WM_HINT_OWNER, OnHintOwner)
+ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
+ON_MESSAGE(WM_SHOW_TIP_B, OnShowTip)
+ON_COMMAND(ID_HIDE_TIP, OnHideTip)
+ON_COMMAND(ID_CLOSE_HINT_A, OnCloseHintCommand)
+ON_COMMAND(ID_CLOSE_HINT_B, OnCloseHintCommand)
+ON_MESSAGE(WM_CLOSE_HINT, OnCloseHintMessage)
+ON_MESSAGE(WM_CLOSE_HINT_B, OnCloseHintMessage)
+ON_MESSAGE(WM_STORY_CONTEXT_MENU, OnContextMenuMessage)
+ON_MESSAGE(WM_SHOW_TEXT_HINT, OnContextMenuMessage)
+// Title: returning to the title selection and small commands (MainFrameTitle.cpp)
+ON_COMMAND(ID_SHOW_REFERENCE_PAGE, OnShowReferencePage)
+ON_COMMAND(ID_RETURN_TO_PREVIOUS_VIEW, OnReturnToPreviousView)
+// Web: the web catalogue (MainFrameWeb.cpp)
+ON_COMMAND(ID_WEB_CATALOG, OnWebCatalog)
+ON_COMMAND(ID_WEB_CATALOG_B, OnWebCatalog)
+// Print (MainFramePrint.cpp)
+ON_COMMAND(ID_FILE_PRINT_SETUP, OnPrintSetup)
+ON_COMMAND_RANGE(ID_PRINT_TEXT, ID_PRINT_NOTES, OnPrintCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -190,6 +357,7 @@ BOOL CMainFrame::DestroyWindow()
     if (mWebClient) {
         mWebClient->DestroyWindow();
         mWebClient = nullptr;
+        mWebClientOwner.reset();
         mhWebClient = HWND();
     }
     if (mCurrentScreen) {
@@ -205,7 +373,11 @@ BOOL CMainFrame::DestroyWindow()
     }
     if (mListManager) {
         mListManager->DestroyWindow();
-        mListManager = nullptr;
+        mListManager.reset();
+    }
+    if (mStoryWindow) {
+        mStoryWindow->DestroyWindow();
+        mStoryWindow.reset();
     }
     if (mSoundWindow) {
         CWnd* sound = mSoundWindow;
@@ -214,6 +386,9 @@ BOOL CMainFrame::DestroyWindow()
         sound->DestroyWindow();
         delete sound;
     }
+    DestroyLessonWindows();
+    mHintWnd.reset();
+    mContextMenu.reset();
     mDestroyed = 1;
     mViews.fill(nullptr);
     SetTabWindow(nullptr);
@@ -223,3 +398,32 @@ BOOL CMainFrame::DestroyWindow()
 }
 
 void CMainFrame::OnDestroy() { CFrameWnd::OnDestroy(); }
+
+// ---- Shared windows (handed to the screens) ----
+
+FrameSharedWindows CMainFrame::GetSharedWindows() const
+{
+    FrameSharedWindows shared;
+    shared.frame = const_cast<CMainFrame*>(this);
+    shared.storyWindow = mStoryWindow.get();
+    shared.soundWindow = mhSoundWindow;
+    shared.videoControl = mhVideoControl;
+    shared.webClient = mhWebClient;
+    shared.textStrip = mTextStrip.get();
+    shared.translationHelp = mTranslationHelp.get();
+    shared.grammarHelp = mGrammarHelp.get();
+    shared.checkWords = mCheckWords.get();
+    shared.bars = mBars.get();
+    shared.buttonFont = mPanelFontA;
+    shared.listManager = GetListManagerWindow();
+    shared.lists = GetListService();
+    return shared;
+}
+
+void CMainFrame::HandSharedWindowsToScreens()
+{
+    const FrameSharedWindows shared = GetSharedWindows();
+    for (ScreenView* screen : mViews)
+        if (screen)
+            screen->TakeSharedWindows(shared);
+}

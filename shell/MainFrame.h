@@ -12,6 +12,7 @@
 #include "QVData/CTitleListItem.h"
 #include "foundation/UnicodeString.h"
 #include "platform/framework/WinApp.h"
+#include "shell/LessonPanels.h"
 #include "shell/MenuManager.h"
 #include "sound/SoundSessionBlock.h"
 
@@ -23,22 +24,46 @@
 #include <vector>
 
 class CKestrelApp;
+class FrameBars;
+class ListManager;
+class ListService;
 class MediaLocator;
+class StoryWindow;
+struct FrameActivityInfo;
+struct FrameSharedWindows;
 class MediaPrompt;
 class ProgressDlg;
 class QVDoc;
+class CCmdUI;
+class CHintWnd;
+class CMenu;
+struct ActivityCheckwordQuery;
 class ScreenView;
 class TabWindow;
 class TitleList;
 struct TitleMediaPaths;
 
-class CMainFrame : public CFrameWnd, public MenuManager {
+class CMainFrame : public CFrameWnd, public MenuManager, public LessonPanelHost {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
     static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
     static constexpr size_t kPathSize = 260;
     static constexpr int kTabBarHeight = 30;
+    // The title selection's pages.
+    static constexpr int kWebTitlesPage = 1;
+    static constexpr int kReferencePage = 4;
+    // What the askers of the program folder reserve when they do not say.
+    static constexpr size_t kProgramFolderRoom = 256;
+    // The link kind that names a program to start.
+    static constexpr WPARAM kProgramLink = 16;
+    static constexpr UINT_PTR kGettingStartedTopic = 250;
+    static constexpr UINT kHelpIndexCommand = 3;  // the help engine's contents command
+    static constexpr int kArabicLanguage = 8;
+    static constexpr int kCheckwordListIndex = 0;
+    static constexpr int kNoteListIndex = 2;
+    static constexpr size_t kWebAddressMax = 1023;
+    static constexpr DWORD kPrintSetupFlags = 0x0014000C;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -49,6 +74,9 @@ public:
     // The frame's accelerator table (the menu manager's) takes keys first.
     BOOL PreTranslateMessage(MSG* msg) override;
     const std::string& GetCaptionText() const { return mBaseCaption; }
+    // The shared windows as the screens receive them, and handing them to every screen.
+    FrameSharedWindows GetSharedWindows() const;
+    void HandSharedWindowsToScreens();
 
     // ---- Title (MainFrameTitle.cpp) ----
     void OpenTitle(const std::string& path);
@@ -57,6 +85,16 @@ public:
     void CloseTitleSession();
     void GiveUpTitle();
     void ReturnToTitleSelection();
+    // The alphabet program of the title's language: true (the first tool flag set) when it exists.
+    // Throws the title document's current-word error when no title is open.
+    bool CheckAlphabetProgram();
+    const std::string& GetAlphabetPath() const { return mAlphabetPath; }
+    int GetToolFound(int n) const { return mToolsFound.at(n); }
+    // Hands the current word to the reference program ("t" word pair, "c" word forms), then waits a
+    // second and raises its windows.
+    void ShowInReferenceProgram(const std::string& mode);
+    void ShowSegmentListDlg(int startValue);
+    int GetTitleSelPage() const { return mTitleSelPage; }
     // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
     // learner cancelled; 0 while no prompt is installed.
     int LocateTitleMedia(int mode);
@@ -119,12 +157,67 @@ public:
     bool LocateSound();
     const SoundSessionBlock* GetSoundSession() const { return mSoundSession.get(); }
     HWND GetSoundWindow() const { return mhSoundWindow; }
+    StoryWindow* GetStoryWindow() const { return mStoryWindow.get(); }
+    CWnd* GetTextStrip() const { return mTextStrip.get(); }
+    // Posts the item to the story window, which makes it current; 0 (nothing posted) while closing.
+    int SetCurrentWord(int item);
+    void PlayCurrentWord();
+    void PlayWord(int item);
+    void PlayCurrentSegment();
+    // Stops the intro clip, the screen's activity, the video and the sound, and brings the story
+    // bar's buttons in step; true when the focus was given back (with `refocus`).
+    bool ResetLessonControls(bool refocus);
+    void OnCurrentWordChanged(int item);
+    void UpdateLessonButtons(int item, int segment);
+    bool IsPlayingSegments() const { return mPlayingSegments; }
+    bool IsPlayingWords() const { return mPlayingWords; }
+    bool IsSlowSoundOn() const { return mSlowSound; }
 
     // ---- Video (MainFrameVideo.cpp) ----
     bool CreateVideoControl();
     HWND GetVideoControl() const { return mhVideoControl; }
+    // The video bar's media mode from the current segment's video state.
+    void UpdateVideoButtons();
+    // Shows the video area first; false when the title's video is still missing.
+    bool ShowVideo();
+    bool IsStepping() const { return mContinuous; }
+    int GetVideoRetryCount() const { return mVideoRetryCount; }
+
+    // ---- Lists (MainFrameLists.cpp) ----
+    ListService* GetListService() const;
+    CWnd* GetListManagerWindow() const;
+    bool IsBookmarked() const { return mBookmarked; }
 
     // ---- Learner (MainFrameLearner.cpp) ----
+    FrameBars* GetBars() const { return mBars.get(); }
+    CWnd* GetTranslationHelp() const { return mTranslationHelp.get(); }
+    CWnd* GetGrammarHelp() const { return mGrammarHelp.get(); }
+    CWnd* GetCheckWords() const { return mCheckWords.get(); }
+    // ---- What the lesson panels ask of the frame (LessonPanelHost) ----
+    bool MayChangeHelpSettings() override;
+    bool HasGrammarHelpFile() override;
+    uint8_t* GetFoldFlags() override;
+    QVDoc* GetTitleDocument() override;
+    LearnerProfile* GetLearnerProfile() override;
+    LearnerPreferences* GetLearnerPreferences() override;
+    void EnableCheckwordNavigation(bool atFirst, bool atLast) override;
+    void EnableNoteNavigation(bool atFirst, bool atLast) override;
+    // The frame's share of an activity's exchange record.
+    void FillActivityInfo(FrameActivityInfo& info);
+    // Property 1 of the reference server; 0 without one.
+    int GetReferenceServerState() const;
+    // Where a tip of `text` size shows for an owner rectangle inside the frame's rectangle.
+    static CRect PlaceTip(const CRect& owner, const CRect& frame, CSize text);
+    CHintWnd* GetHintWindow() const { return mHintWnd.get(); }
+    bool IsHintShown() const { return mHintShown; }
+    bool AreHintsOn() const { return mHintsOn; }
+    // The frame's right-button menu, built for the open title; and shown at a screen point.
+    void BuildContextMenu(CMenu& menu);
+    // A search the learner ran (0 text, 1 word forms, 2 grammar categories), kept for its repeats.
+    void SetSearch(int mode, const UnicodeString& text, const std::vector<int32_t>& categories = {});
+    // The item found becomes the current word; -1 shows resource string `notFoundText`.
+    void ShowSearchResult(int item, UINT notFoundText);
+    void ShowContextMenu(CPoint point);
     void ApplyLearnerRules();
     // Loads the interface language's modules; on failure the old modules stay and the frame
     // stays closable. An empty name reads "ResourceLanguage".
@@ -138,6 +231,9 @@ public:
     bool PrepareRun();
     void ConnectWeb();
     bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
+    HWND GetWebClientHandle() const { return mhWebClient; }
+    // Opens "http://" + address with the desktop; false (after string 35494) when it cannot.
+    bool OpenWebAddress(const std::string& address);
 
     // ---- Title selection (what the title selection screen asks of the frame) ----
     // The page handed to the title selection screen with WM_TITLESEL_SET_MODE when it is shown again.
@@ -259,10 +355,166 @@ private:
     void CheckByZoom();
     // ---- Sound ----
     void CreateSoundWindow();
+    void CreateTextStrip();
+    void CreateStoryWindow();
+    QVDoc* OpenDocument() const;
+    int CurrentItem() const;
+    int CurrentSegment() const;
+    bool IsTitleRightToLeft() const;
+    bool WordHasSound(int item) const;
+    bool IsSoundBusy() const;
+    bool IsVideoPlaying() const;
+    bool IsActivityScreen() const;
+    // The gates of the play commands: false when the command is to end after stopping playback.
+    bool PassSoundGate();
+    bool PassVideoGate();
+    void SendSoundStop();
+    void SetStoryButton(int button, int state);
+    void SetPositionMarkers(int item, int segment);
+    void UpdateWordDisplayAfterAdvance();
+    void ApplySlowSound(bool on);
+    // Moves the document's current word by word or by segment; false when it cannot.
+    bool MoveCurrent(bool bySegment, bool forward);
+    void StepWord(bool forward);
+    void StepSegment(bool forward);
+    void PlaySegmentsToEnd();
+    void PlayWordsToEnd();
+    void PlaySegmentButtons();
+    afx_msg void OnPreviousWord();
+    afx_msg void OnNextWord();
+    afx_msg void OnPreviousSegment();
+    afx_msg void OnNextSegment();
+    afx_msg void OnPlayWordCommand();
+    afx_msg void OnPlaySegmentCommand();
+    afx_msg void OnPlayWordsToEnd();
+    afx_msg void OnPlaySegmentsToEnd();
+    afx_msg void OnPlayButtonsOff();
+    afx_msg void OnStopCommand();
+    afx_msg void OnTakeScored();
+    afx_msg void OnToggleSlowSound();
+    afx_msg void OnUpdateToggleSlowSound(CCmdUI* cmdUI);
+    afx_msg void OnSlowSoundPalette();
+    afx_msg void OnWordSpacePalette();
+    afx_msg LRESULT OnPlayWordMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPlaySegments(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStoryCurrentWordChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStoryWordDoubleClicked(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGoToItem(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnStoryWordReply(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSegmentReached(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSoundNextWord(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAdvanceSegment(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSoundRangeDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetSlowSound(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSlowSpeedChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWordSpacingChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetSlowSound(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSlowSoundWanted(WPARAM wParam, LPARAM lParam);
     // ---- Video ----
     // A child window of the class registered under `className`, else the stand-in; null when
     // its window cannot be made.
     CWnd* CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id);
+    int QuerySegmentVideo();
+    void StepVideo(bool forward, UINT command);
+    // The video control's report that a segment stopped: `next` plays on from the next segment.
+    void OnVideoStoppedCore(bool next);
+    afx_msg void OnVideoPlayCurrent();
+    afx_msg void OnVideoPlayCurrentKey();
+    afx_msg void OnVideoNext();
+    afx_msg void OnVideoPrevious();
+    afx_msg void OnVideoPlayAll();
+    afx_msg void OnVideoEscape();
+    afx_msg void OnVideoStopAll();
+    afx_msg void OnSetContinuous();
+    afx_msg void OnShowVideoCommand();
+    afx_msg void OnHideVideoCommand();
+    afx_msg LRESULT OnScreenPlayVideo(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnVideoPlayEnded(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnVideoStopped(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetVideoState(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnVideoSegmentDone(WPARAM wParam, LPARAM lParam);
+    // ---- Title ----
+    // Stops everything of the open title and closes its session (timers, playback, movie).
+    void LeaveTitle();
+    afx_msg void OnShowReferencePage();
+    afx_msg void OnReturnToPreviousView();
+    void ForgetHintOwner();
+    // ---- Lists ----
+    void CreateListManager();
+    void GoToListEntry(int kind, bool forward);
+    void UpdateBookmarkState(int item);
+    afx_msg LRESULT OnCheckwordListChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNoteListChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNextCheckwordQuery(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNextNoteQuery(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnActivityNextCheckword(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnListMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPreviousBookmark();
+    afx_msg void OnNextBookmark();
+    afx_msg void OnPreviousCheckword();
+    afx_msg void OnNextCheckword();
+    afx_msg void OnPreviousNote();
+    afx_msg void OnNextNote();
+    afx_msg void OnToggleBookmark();
+    afx_msg void OnUpdateToggleBookmark(CCmdUI* cmdUI);
+    afx_msg void OnToggleCheckword();
+    afx_msg void OnUpdateToggleCheckword(CCmdUI* cmdUI);
+    // ---- Learner ----
+    void CreateLessonPanels();
+    bool CreateBlankPanel(CWnd& panel, DWORD exStyle);
+    void CreateControlBars();
+    void CreateHintWindow();
+    void DestroyLessonWindows();
+    void SendToStory(UINT message);
+    void TakeHintOwner(HWND owner);
+    void CloseHint();
+    afx_msg LRESULT OnGetProgramFolder(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetPalette(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetPreferences(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetTitleDirection(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetPanelFontA(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetPanelFontB(WPARAM wParam, LPARAM lParam);
+    static LRESULT AnswerFont(CFont* font, LPARAM lParam);
+    afx_msg LRESULT OnGetLearnerMode(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnKeyboardSelected(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNoAction(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHintOwner(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowTip(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCloseHintMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnHelpIndexCommand();
+    afx_msg void OnHelpGettingStarted();
+    afx_msg void OnHighlightSegment();
+    afx_msg void OnHighlightPhrase();
+    afx_msg void OnUpdateHighlightSegment(CCmdUI* cmdUI);
+    afx_msg void OnUpdateHighlightPhrase(CCmdUI* cmdUI);
+    afx_msg void OnToggleStress();
+    afx_msg void OnToggleKeyboard();
+    afx_msg void OnUpdateToggleKeyboard(CCmdUI* cmdUI);
+    afx_msg void OnToggleKeyboardLanguage();
+    afx_msg void OnToggleHints();
+    afx_msg void OnUpdateToggleHints(CCmdUI* cmdUI);
+    afx_msg void OnCopyWord();
+    afx_msg void OnCopySegment();
+    afx_msg void OnAppendWord();
+    afx_msg void OnAppendSegment();
+    afx_msg void OnShowMeanings();
+    afx_msg void OnCopyNote();
+    afx_msg void OnAppendNote();
+    afx_msg void OnEditCopy();
+    afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
+    afx_msg void OnPasteToNote();
+    afx_msg void OnUpdatePasteToNote(CCmdUI* cmdUI);
+    afx_msg void OnLessonComplete();
+    afx_msg void OnRelocateMedia();
+    afx_msg void OnScreenCommand1264();
+    afx_msg void OnHideTip();
+    afx_msg void OnCloseHintCommand();
+    void RepeatSearch(bool forward);
+    afx_msg void OnFindAgain();
+    afx_msg void OnFindPrevious();
     // ---- Web ----
     void RunDeferredStart(bool loggedOn);
     // ---- Settings ----
@@ -278,8 +530,19 @@ private:
     void FindWord(bool byForm);
     // Gives the focus back to the current screen after a dialog.
     void FocusCurrentScreen();
+    void CreateWebClient();
+    afx_msg void OnWebCatalog();
+    // ---- Print ----
+    afx_msg void OnPrintSetup();
+    afx_msg void OnPrintCommand(UINT id);
 
     CKestrelApp* App() const;
+    static std::array<uint8_t, 25> MakeOpenFoldFlags()
+    {
+        std::array<uint8_t, 25> flags{};
+        flags.fill(1);
+        return flags;
+    }
 
     // ---- Creation ----
     std::string mBaseCaption;
@@ -307,6 +570,8 @@ private:
     std::unique_ptr<MediaLocator> mMediaLocator;
     int mOpenAndGoView = -1;
     MediaPrompt* mMediaPrompt = nullptr;
+    std::string mAlphabetPath;
+    std::array<int, 3> mToolsFound{};  // alphabet program, language help file, program help file
 
     // ---- Navigation ----
     int mCloseAnswer = -2;  // CanClose's first answer; -2 until asked
@@ -346,23 +611,65 @@ private:
     HWND mhSoundWindow;
     bool mSoundAvailable = false;
     int mMediaLevel = 4;
+    std::unique_ptr<StoryWindow> mStoryWindow;
+    std::unique_ptr<CWnd> mTextStrip;
+    bool mPlayingSegments = false;
+    bool mPlayingWords = false;
+    bool mWordCommand = false;
+    bool mEchoPending = false;  // the story window's next report is the frame's own move
+    bool mAdvancing = false;
+    bool mSlowSound = false;
+    bool mSlowSoundSent = false;
+    int mContinuousVideo = 0;
+    int mSegmentMarker = 0;  // -1 first segment, 1 last, else 0
+    int mItemMarker = 0;     // -1 first word, 1 last, else 0
+    int mSegmentVideoState = 0;
+    int mLastItemSeen = -1;
+    int mLastSegmentSeen = -1;
 
     // ---- Video ----
     CWnd* mVideoControl = nullptr;  // a child: deleted by DestroyWindow
     HWND mhVideoControl;
     bool mVideoAvailable = false;
+    int mVideoShown = 0;       // the video area is shown (the video bar's shown flag)
+    bool mContinuous = false;  // stepping through segments
+    bool mSegmentVideoPending = false;
+    int mVideoRetryCount = 0;  // command 1354's retries of a movie that was not ready
 
     // ---- Lists ----
-    CWnd* mListManager = nullptr;
+    std::unique_ptr<ListManager> mListManager;
+    bool mBookmarked = false;
+    bool mCheckwordChecked = false;
+    int mTimeStatsMode = 0;  // the lists' synchronisation: 0 local, 1 web offline, 2 web online
 
     // ---- Learner ----
     std::string mLearnerName = "DEFAULT";
     std::string mLearnerPassword;
     bool mMayChangePreferences = true;
+    std::unique_ptr<CWnd> mTranslationHelp;
+    std::unique_ptr<CWnd> mGrammarHelp;
+    std::unique_ptr<CWnd> mCheckWords;
+    std::unique_ptr<FrameBars> mBars;
+    CFont* mPanelFontA = nullptr;  // style font 101, the answers to 1369 and 1370
+    CFont* mPanelFontB = nullptr;
+    std::array<uint8_t, 25> mFoldFlags = MakeOpenFoldFlags();  // the panels' parts: all open at first
+    std::pair<bool, bool> mCheckwordNavigation{true, true};
+    std::pair<bool, bool> mNoteNavigation{true, true};
+    std::unique_ptr<CHintWnd> mHintWnd;
+    HWND mHintOwner;
+    bool mHintsOn = true;
+    bool mHintShown = false;
+    bool mHintHiddenByCommand = false;
+    bool mHintEnabled = false;
+    std::unique_ptr<CMenu> mContextMenu;
+    int mSearchMode = 0;
+    UnicodeString mFormText;
+    std::vector<int32_t> mSearchCategories;
 
     // ---- Web ----
     int mWebSessionOpen = 0;
     bool mLoggedOn = false;
+    std::unique_ptr<CWnd> mWebClientOwner;
     CWnd* mWebClient = nullptr;
     HWND mhWebClient;
     std::map<std::u16string, int> mProgramLinks;
@@ -370,3 +677,8 @@ private:
     // ---- Settings ----
     UnicodeString mSearchText;
 };
+
+// The part of a resource string after its last line break (the tip of a "prompt\ntip" string);
+// empty without a line break or with only one at its start.
+std::string LoadTipText(UINT id);
+std::string TipTextOf(const std::string& text);

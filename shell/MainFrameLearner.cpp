@@ -1,9 +1,47 @@
 // The learner's rules at each title open, and the interface language switch.
+#include "QVData/MediaLocator.h"
+#include "QVData/QVDoc.h"
+#include "QVData/QVDocExceptions.h"
+#include "platform/ui/MessageBox.h"
+#include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/LanguageModule.h"
+#include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
 #include "learner/PrefsFile.h"
+#include "platform/menu/Menu.h"
+#include "platform/ole/Bstr.h"
+#include "platform/shell/ShellService.h"
+#include "platform/window/CmdUI.h"
+#include "platform/window/Object.h"
+#include "platform/window/WindowPos.h"
+#include "ui/DisplayMessages.h"
+#include "ui/FontManager.h"
+#include "ui/UnicodeLinkStatic.h"
+#include "ui/controls/ButtonMessages.h"
+#include "ui/controls/HintWnd.h"
+#include "ui/keyboard/AutomationReferenceServer.h"
+#include "ui/keyboard/InputServices.h"
+#include "ui/keyboard/KeyboardMessages.h"
+#include "ui/keyboard/UnicodeClipboard.h"
+#include "ui/story/StoryMessages.h"
+#include "ui/story/StoryWindow.h"
+#include "shell/ColorScheme.h"
+#include "shell/FrameActivityInfo.h"
+#include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
+#include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
+#include "shell/resource.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
 
 #include <strings.h>
 
@@ -69,3 +107,643 @@ BOOL CMainFrame::SetResourceLanguage(const std::string& name)
     // A language that does not load leaves the previous modules in use, and the frame closable.
     return LoadResourceLanguage(language) ? TRUE : FALSE;
 }
+
+// ---- Lesson panels and control bars ----
+
+namespace {
+
+// A window object of the class registered under `className`, else a plain window standing in for
+// it: hidden, blank, answering nothing.
+std::unique_ptr<CWnd> MakePanelObject(const char* className)
+{
+    CObject* made = CRuntimeClass::CreateObject(className);
+    std::unique_ptr<CWnd> wnd(dynamic_cast<CWnd*>(made));
+    if (!wnd) {
+        delete made;
+        wnd = std::make_unique<CWnd>();
+    }
+    return wnd;
+}
+
+void DestroyOwned(std::unique_ptr<CWnd>& wnd)
+{
+    if (!wnd)
+        return;
+    if (wnd->GetSafeHwnd())
+        wnd->DestroyWindow();
+    wnd.reset();
+}
+
+}  // namespace
+
+void CMainFrame::CreateLessonPanels()
+{
+    CreateHintWindow();
+    // The panels' style font, kept for the answers to 1369 and 1370.
+    if (FontManager* fonts = GetFontManager()) {
+        fonts->GetStyleFont(101, mPanelFontA);
+        fonts->GetStyleFont(101, mPanelFontB);
+    }
+    mTranslationHelp = MakePanelObject(kTranslationHelpClass);
+    mGrammarHelp = MakePanelObject(kGrammarHelpClass);
+    mCheckWords = MakePanelObject(kCheckWordsClass);
+    auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get());
+    auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get());
+    auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get());
+    const bool made =
+        (translation ? translation->CreatePanel(this) : CreateBlankPanel(*mTranslationHelp, 0)) &&
+        (grammar ? grammar->CreatePanel(this) : CreateBlankPanel(*mGrammarHelp, 0)) &&
+        (checkWords ? checkWords->CreatePanel(this, grammar) : CreateBlankPanel(*mCheckWords, WS_EX_TRANSPARENT));
+    if (!made)
+        throw std::runtime_error("the lesson panels could not be made");
+    mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
+}
+
+bool CMainFrame::CreateBlankPanel(CWnd& panel, DWORD exStyle)
+{
+    if (!panel.CreateEx(exStyle, nullptr, nullptr, WS_CHILD, CRect(500, 60, 1000, 260), m_hWnd, IDC_LESSON_PANEL))
+        return false;
+    panel.ShowWindow(SW_HIDE);
+    return true;
+}
+
+void CMainFrame::CreateControlBars()
+{
+    mBars.reset();
+    CObject* made = CRuntimeClass::CreateObject(FrameBars::kFrameBarsClassName);
+    std::unique_ptr<FrameBars> bars(dynamic_cast<FrameBars*>(made));
+    if (!bars) {
+        delete made;
+        return;  // no bars registered: the screens run without them
+    }
+    if (!bars->Create(this, GetColorScheme()))
+        throw std::runtime_error("the control bars could not be made");
+    mBars = std::move(bars);
+}
+
+void CMainFrame::DestroyLessonWindows()
+{
+    // The palettes and bars before the panels; the check-words panel before the grammar panel it
+    // keeps.
+    mBars.reset();
+    DestroyOwned(mCheckWords);
+    DestroyOwned(mGrammarHelp);
+    DestroyOwned(mTranslationHelp);
+}
+
+void CMainFrame::FillActivityInfo(FrameActivityInfo& info)
+{
+    info.videoPath = mMediaPaths ? mMediaPaths->mVideoPath : std::string();
+    info.hintsOn = mHintsOn;
+    info.titleCode = mTitleEntry.mTitleCode;
+    info.controlsWindow = mBars && mBars->PlainBar() ? mBars->PlainBar()->GetSafeHwnd() : HWND();
+    info.grammarHelp = mGrammarHelp ? mGrammarHelp->GetSafeHwnd() : HWND();
+    info.translationHelp = mTranslationHelp ? mTranslationHelp->GetSafeHwnd() : HWND();
+    info.fontManager = GetFontManager();
+    info.mediaOnWeb = mTitleEntry.MediaIsOnWeb;
+    info.movieName.clear();
+    if (mVideoAvailable && !(IsWebEdition() && mTitleEntry.MediaIsOnWeb) && mhVideoControl) {
+        char name[kPathSize] = {};
+        ::SendMessage(mhVideoControl, WM_VIDEO_GET_MOVIE_NAME, sizeof name, reinterpret_cast<LPARAM>(name));
+        name[sizeof name - 1] = 0;
+        info.movieName = name;
+    }
+    info.edition = GetEditionCode();
+    info.webEdition = IsWebEdition();
+    if (CKestrelApp* app = App())
+        app->FillActivityInfo(info);
+}
+
+// ---- Frame service messages ----
+
+LRESULT CMainFrame::OnGetProgramFolder(WPARAM wParam, LPARAM lParam)
+{
+    auto* buffer = reinterpret_cast<char*>(lParam);
+    if (!buffer)
+        return 0;
+    // The asker's room: wParam when given, else the 256 characters the askers reserve. The text is
+    // cut to fit and always ended.
+    const size_t room = wParam ? static_cast<size_t>(wParam) : kProgramFolderRoom;
+    const std::string folder = GetAppDirectory();
+    const size_t length = std::min(folder.size(), room - 1);
+    std::memcpy(buffer, folder.data(), length);
+    buffer[length] = 0;
+    return 1;
+}
+
+LRESULT CMainFrame::OnGetPalette(WPARAM, LPARAM lParam)
+{
+    CPalette* palette = GetSchemePalette();
+    if (lParam)
+        *reinterpret_cast<CPalette**>(lParam) = palette;
+    return reinterpret_cast<LRESULT>(palette);
+}
+
+LRESULT CMainFrame::OnGetPreferences(WPARAM, LPARAM lParam)
+{
+    CKestrelApp* app = App();
+    if (!app || !lParam)
+        return 0;
+    *reinterpret_cast<LearnerPreferences**>(lParam) = &app->GetPreferences();
+    return 1;
+}
+
+LRESULT CMainFrame::OnGetTitleDirection(WPARAM wParam, LPARAM lParam)
+{
+    QVDoc* document = OpenDocument();
+    const int language = document ? document->GetTitleLanguage() : -1;
+    const bool rightToLeft = document && GetLanguageTable().IsRightToLeft(language);
+    if (wParam)
+        *reinterpret_cast<uint8_t*>(wParam) = rightToLeft ? 1 : 0;
+    if (lParam)
+        *reinterpret_cast<int*>(lParam) = language;
+    return language;
+}
+
+// The panels' style font as a 32-bit font handle, written through lParam and answered.
+LRESULT CMainFrame::OnGetPanelFontA(WPARAM, LPARAM lParam) { return AnswerFont(mPanelFontA, lParam); }
+
+LRESULT CMainFrame::OnGetPanelFontB(WPARAM, LPARAM lParam) { return AnswerFont(mPanelFontB, lParam); }
+
+LRESULT CMainFrame::AnswerFont(CFont* font, LPARAM lParam)
+{
+    const int32_t handle = font ? static_cast<int32_t>(static_cast<HFONT>(*font).id) : 0;
+    if (lParam)
+        *reinterpret_cast<int32_t*>(lParam) = handle;
+    return handle;
+}
+
+LRESULT CMainFrame::OnGetLearnerMode(WPARAM wParam, LPARAM)
+{
+    if (wParam)
+        *reinterpret_cast<uint8_t*>(wParam) = strcasecmp(mLearnerName.c_str(), "DEFAULT") == 0 ? 1 : 0;
+    int multiUser = 0;
+    ReadMainIniInt("Learners", "MultiUserType", multiUser);
+    return multiUser;
+}
+
+LRESULT CMainFrame::OnKeyboardSelected(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnNoAction(WPARAM, LPARAM) { return 1; }
+
+LRESULT CMainFrame::OnShowHelpTopic(WPARAM, LPARAM lParam)
+{
+    if (CKestrelApp* app = App())
+        app->OpenHelpFile(static_cast<UINT_PTR>(lParam), HELP_CONTEXT);
+    return 1;
+}
+
+void CMainFrame::OnHelpIndexCommand()
+{
+    StopPlayback();
+    if (CKestrelApp* app = App())
+        app->OpenHelpFile(0, kHelpIndexCommand);
+}
+
+void CMainFrame::OnHelpGettingStarted()
+{
+    StopPlayback();
+    if (CKestrelApp* app = App())
+        app->OpenHelpFile(kGettingStartedTopic, HELP_CONTEXT);
+}
+
+LRESULT CMainFrame::OnLinkClicked(WPARAM wParam, LPARAM lParam)
+{
+    // The link's text is ours to free, whatever becomes of the link.
+    BSTR text = reinterpret_cast<BSTR>(lParam);
+    const std::unique_ptr<OLECHAR, decltype(&SysFreeString)> owner(text, &SysFreeString);
+    if (wParam != kProgramLink || !text)
+        return 0;
+    const auto found = mProgramLinks.find(std::u16string(text, SysStringLen(text)));
+    if (found == mProgramLinks.end())
+        return 0;
+    PostMessage(WM_COMMAND, static_cast<WPARAM>(found->second), 0);
+    return 1;
+}
+
+int CMainFrame::GetReferenceServerState() const
+{
+    AutomationReferenceServer* server = GetReferenceServer();
+    return server && server->IsConnected() ? server->GetState() : 0;
+}
+
+// ---- Display options of the story window and the panels ----
+
+void CMainFrame::OnHighlightSegment()
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    LearnerPreferences& prefs = app->GetPreferences();
+    prefs.mHighlightSegment = prefs.mHighlightSegment ? 0 : 1;
+    if (mStoryWindow)
+        mStoryWindow->SendMessage(WM_STORY_HIGHLIGHT_SEGMENT, prefs.mHighlightSegment, 0);
+    RestoreFocus();
+}
+
+void CMainFrame::OnHighlightPhrase()
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    LearnerPreferences& prefs = app->GetPreferences();
+    prefs.mHighlightPhrase = prefs.mHighlightPhrase ? 0 : 1;
+    if (mStoryWindow)
+        mStoryWindow->SendMessage(WM_STORY_HIGHLIGHT_PHRASE, prefs.mHighlightPhrase, 0);
+    RestoreFocus();
+}
+
+void CMainFrame::OnUpdateHighlightSegment(CCmdUI* cmdUI)
+{
+    CKestrelApp* app = App();
+    cmdUI->SetCheck(app && app->GetPreferences().mHighlightSegment ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateHighlightPhrase(CCmdUI* cmdUI)
+{
+    CKestrelApp* app = App();
+    cmdUI->SetCheck(app && app->GetPreferences().mHighlightPhrase ? 1 : 0);
+}
+
+void CMainFrame::OnToggleStress()
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    LearnerPreferences& prefs = app->GetPreferences();
+    prefs.mShowStress = prefs.mShowStress ? 0 : 1;
+    if (OpenDocument()) {
+        if (mStoryWindow && mStoryWindow->GetSafeHwnd())
+            mStoryWindow->SendMessage(WM_DISPLAY_SHOW_STRESS, prefs.mShowStress, 0);
+        if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+            translation->SetShowStress(prefs.mShowStress);
+        if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+            grammar->SetShowStress(prefs.mShowStress);
+        if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+            checkWords->SetShowStress(prefs.mShowStress);
+    }
+    RestoreFocus();
+}
+
+void CMainFrame::OnToggleKeyboard()
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    LearnerPreferences& prefs = app->GetPreferences();
+    prefs.mShowKeyboard = prefs.mShowKeyboard == 1 ? 0 : 1;
+    ShowKeyboard(prefs.mShowKeyboard == 1, true);
+    RestoreFocus();
+}
+
+void CMainFrame::OnUpdateToggleKeyboard(CCmdUI* cmdUI)
+{
+    CKestrelApp* app = App();
+    cmdUI->SetCheck(app && app->GetPreferences().mShowKeyboard == 1 ? 1 : 0);
+}
+
+void CMainFrame::OnToggleKeyboardLanguage()
+{
+    StopPlayback();
+    ToggleKeyboardLanguage();
+    RestoreFocus();
+}
+
+void CMainFrame::OnToggleHints()
+{
+    mHintsOn = !mHintsOn;
+    RestoreFocus();
+}
+
+void CMainFrame::OnUpdateToggleHints(CCmdUI* cmdUI) { cmdUI->SetCheck(mHintsOn ? 1 : 0); }
+
+// ---- Copying words, segments and notes ----
+
+void CMainFrame::SendToStory(UINT message)
+{
+    StopPlayback();
+    if (mStoryWindow && mStoryWindow->GetSafeHwnd())
+        mStoryWindow->SendMessage(message, 0, 0);
+    RestoreFocus();
+}
+
+void CMainFrame::OnCopyWord()
+{
+    if (mCurrentViewId != VIEW_GAME)
+        SendToStory(WM_STORY_COPY_WORD);
+}
+
+void CMainFrame::OnCopySegment()
+{
+    if (mCurrentViewId != VIEW_GAME)
+        SendToStory(WM_STORY_COPY_SEGMENT);
+}
+
+void CMainFrame::OnAppendWord() { SendToStory(WM_STORY_APPEND_WORD); }
+void CMainFrame::OnAppendSegment() { SendToStory(WM_STORY_APPEND_SEGMENT); }
+void CMainFrame::OnShowMeanings() { SendToStory(WM_STORY_SHOW_MEANINGS); }
+
+void CMainFrame::OnCopyNote()
+{
+    if (mCurrentViewId == VIEW_GAME)
+        return;
+    StopPlayback();
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->CopyNoteToClipboard();
+    RestoreFocus();
+}
+
+void CMainFrame::OnAppendNote()
+{
+    StopPlayback();
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->AppendNoteToClipboard();
+}
+
+void CMainFrame::OnEditCopy()
+{
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->CopySelection();
+}
+
+void CMainFrame::OnUpdateEditCopy(CCmdUI* cmdUI)
+{
+    auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get());
+    const bool storyShown = mStoryWindow && mStoryWindow->GetSafeHwnd() && mStoryWindow->IsWindowVisible();
+    cmdUI->Enable(storyShown && checkWords && checkWords->CanCopy());
+}
+
+void CMainFrame::OnPasteToNote()
+{
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->PasteToNote();
+    RestoreFocus();
+}
+
+void CMainFrame::OnUpdatePasteToNote(CCmdUI* cmdUI) { cmdUI->Enable(ClipboardHasText()); }
+
+// ---- Small lesson commands ----
+
+void CMainFrame::OnLessonComplete()
+{
+    StopPlayback();
+    // "Done" = "2" in the title's own section of the main INI file.
+    WriteMainIniString(TitleSectionName().c_str(), "Done", "2");
+    GiveUpTitle();
+}
+
+void CMainFrame::OnRelocateMedia()
+{
+    StopPlayback();
+    LocateTitleMedia(0);
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, static_cast<WPARAM>(mhWebClient.id), 0);
+    if (mMediaLocator)
+        mMediaLocator->SetWebClient(mWebClient);
+    if (mStoryWindow && mStoryWindow->GetSafeHwnd())
+        mStoryWindow->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(CurrentItem()), 0);
+    RestoreFocus();
+}
+
+void CMainFrame::OnScreenCommand1264()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->SendMessage(WM_COMMAND, ID_SCREEN_COMMAND_1264, 0);
+}
+
+// ---- The hint popup ----
+
+CRect CMainFrame::PlaceTip(const CRect& owner, const CRect& frame, CSize text)
+{
+    const int width = text.cx + 8;
+    const int height = text.cy + 2;
+    int x = owner.left + owner.Width() / 2;
+    if (x > frame.right - width - 10)
+        x = frame.right - width - 10;
+    int y = owner.bottom + 2;
+    if (y + height > frame.bottom - 10)
+        y = owner.top - height - 4;
+    return CRect(x, y, x + width, y + height);
+}
+
+void CMainFrame::CreateHintWindow()
+{
+    CFont* font = nullptr;
+    if (FontManager* fonts = GetFontManager())
+        fonts->GetStyleFont(108, font);
+    mHintWnd = std::make_unique<CHintWnd>(this, font, font);
+    mHintWnd->SetTopMargin(GetResourceLayoutInfo().Int(ResourceLayoutInfo::kHintWindowValue));
+}
+
+void CMainFrame::TakeHintOwner(HWND owner)
+{
+    if (owner != mHintOwner) {
+        mHintHiddenByCommand = false;
+        if (mHintOwner && IsWindow(mHintOwner))
+            ::SendMessage(mHintOwner, WM_HINT_OWNER_LOST, 0, 0);
+        if (mHintWnd && mHintWnd->GetSafeHwnd())
+            mHintWnd->ShowWindow(SW_HIDE);
+        mHintShown = false;
+    }
+    mHintOwner = owner;
+    mHintEnabled = true;
+}
+
+LRESULT CMainFrame::OnHintOwner(WPARAM, LPARAM lParam)
+{
+    TakeHintOwner(HWND{static_cast<uint32_t>(lParam)});
+    return 1;
+}
+
+LRESULT CMainFrame::OnShowTip(WPARAM wParam, LPARAM lParam)
+{
+    const int id = static_cast<int>(wParam);
+    if (!mHintWnd || !mHintOwner || !IsWindow(mHintOwner) || !mHintEnabled || !mHintsOn)
+        return 1;
+    if ((id == 0 && lParam == 0) || IsVideoPlaying() || IsSoundBusy())
+        return 1;
+    const std::string text = id > 0 ? ResourceText(static_cast<UINT>(id)) : reinterpret_cast<const char*>(lParam);
+    if (text.empty())
+        return 1;
+    const CSize size = mHintWnd->MeasureText(text, GetResourceLanguageId());
+    CRect owner;
+    ::GetWindowRect(mHintOwner, &owner);
+    CRect frame;
+    GetWindowRect(&frame);
+    const CRect place = PlaceTip(owner, frame, size);
+    mHintWnd->SetWindowPos(&CWnd::wndTopMost, place.left, place.top, place.Width(), place.Height(),
+                           SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    mHintWnd->Invalidate();
+    mHintShown = true;
+    return 1;
+}
+
+void CMainFrame::OnHideTip()
+{
+    if (mHintWnd && mHintWnd->GetSafeHwnd())
+        mHintWnd->ShowWindow(SW_HIDE);
+    mHintHiddenByCommand = true;
+    mHintShown = false;
+}
+
+void CMainFrame::CloseHint()
+{
+    mHintHiddenByCommand = false;
+    if (mHintWnd && mHintWnd->GetSafeHwnd())
+        mHintWnd->ShowWindow(SW_HIDE);
+    mHintShown = false;
+    mHintEnabled = false;
+    if (mHintOwner && IsWindow(mHintOwner))
+        ::SendMessage(mHintOwner, WM_HINT_CLOSED, 0, 0);
+    mHintOwner = HWND();
+}
+
+void CMainFrame::OnCloseHintCommand() { CloseHint(); }
+
+LRESULT CMainFrame::OnCloseHintMessage(WPARAM, LPARAM)
+{
+    CloseHint();
+    return 1;
+}
+
+// ---- The context menu ----
+
+std::string LoadTipText(UINT id) { return TipTextOf(ResourceText(id)); }
+
+std::string TipTextOf(const std::string& text)
+{
+    const size_t lineBreak = text.find_last_of('\n');
+    if (lineBreak == std::string::npos || lineBreak == 0)
+        return std::string();
+    return text.substr(lineBreak + 1);
+}
+
+void CMainFrame::BuildContextMenu(CMenu& menu)
+{
+    menu.CreatePopupMenu();
+    auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get());
+    if (grammar) {
+        grammar->AppendTopicsToMenu(&menu, OpenDocument());
+        if (menu.GetMenuItemCount() > 0)
+            menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    }
+    const bool reference = GetReferenceServerState() != 0;
+    if (reference) {
+        menu.AppendMenu(MF_STRING, ID_KEYBOARD_REFERENCE_A, LoadTipText(ID_KEYBOARD_REFERENCE_A).c_str());
+        menu.AppendMenu(MF_STRING, ID_KEYBOARD_REFERENCE_B, LoadTipText(ID_KEYBOARD_REFERENCE_B).c_str());
+    }
+    QVDoc* document = OpenDocument();
+    if (document && document->GetTitleLanguage() == kArabicLanguage) {
+        menu.AppendMenu(MF_STRING, ID_SHOW_MEANINGS, ResourceText(IDS_SHOW_MEANINGS).c_str());
+        menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    } else if (reference) {
+        menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    }
+    const UINT grammarState = grammar && grammar->GetTopicCount() > 0 ? MF_STRING : MF_STRING | MF_GRAYED;
+    menu.AppendMenu(grammarState, ID_FIND_GRAMMAR, LoadTipText(ID_FIND_GRAMMAR).c_str());
+    menu.AppendMenu(MF_STRING, ID_FIND_TEXT, LoadTipText(IDS_FIND_TEXT_TIP).c_str());
+    menu.AppendMenu(MF_STRING, ID_FIND_WORD_FORM, LoadTipText(IDS_FIND_FORM_TIP).c_str());
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    for (UINT id : {ID_COPY_WORD, ID_COPY_SEGMENT, ID_COPY_NOTE})
+        menu.AppendMenu(MF_STRING, id, LoadTipText(id).c_str());
+}
+
+void CMainFrame::ShowContextMenu(CPoint point)
+{
+    StopPlayback();
+    mContextMenu = std::make_unique<CMenu>();
+    BuildContextMenu(*mContextMenu);
+    mContextMenu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+LRESULT CMainFrame::OnContextMenuMessage(WPARAM, LPARAM lParam)
+{
+    const auto* point = reinterpret_cast<const POINT*>(lParam);
+    if (point)
+        ShowContextMenu(CPoint(point->x, point->y));
+    return 1;
+}
+
+// ---- Searches ----
+
+void CMainFrame::SetSearch(int mode, const UnicodeString& text, const std::vector<int32_t>& categories)
+{
+    mSearchDone = true;
+    mSearchMode = mode;
+    if (mode == 0)
+        mSearchText = text;
+    if (mode == 1)
+        mFormText = text;
+    if (mode == 2)
+        mSearchCategories = categories;
+}
+
+void CMainFrame::ShowSearchResult(int item, UINT notFoundText)
+{
+    if (item < 0)
+        MessageBox(m_hWnd, ResourceText(notFoundText).c_str(), "", MB_OK);
+    else
+        SetCurrentWord(item);
+    RestoreFocus();
+}
+
+void CMainFrame::RepeatSearch(bool forward)
+{
+    QVDoc* document = OpenDocument();
+    if (!mSearchDone || !document)
+        return;  // only after a search of this title
+    StopPlayback();
+    int found = -1;
+    UINT notFound = IDS_TEXT_NOT_FOUND;
+    try {
+        switch (mSearchMode) {
+        case 2:
+            notFound = IDS_NO_WORD_WITH_CATEGORIES;
+            found = forward ? document->FindNextWordWithCategories(mSearchCategories)
+                            : document->FindPreviousWordWithCategories(mSearchCategories);
+            break;
+        case 1:
+            if (!mFormText.IsEmpty())
+                found = forward ? document->FindNextWordForm(mFormText, true)
+                                : document->FindPreviousWordForm(mFormText, true);
+            break;
+        default:
+            if (!mSearchText.IsEmpty())
+                found = forward ? document->FindNextWordText(mSearchText) : document->FindPreviousWordText(mSearchText);
+            break;
+        }
+    } catch (const qvdoc_error&) {
+        found = -1;
+    }
+    ShowSearchResult(found, notFound);
+}
+
+void CMainFrame::OnFindAgain() { RepeatSearch(true); }
+
+void CMainFrame::OnFindPrevious() { RepeatSearch(false); }
+
+// ---- What the lesson panels ask of the frame ----
+
+bool CMainFrame::MayChangeHelpSettings() { return mMayChangePreferences; }
+
+bool CMainFrame::HasGrammarHelpFile() { return mToolsFound[1] != 0; }
+
+uint8_t* CMainFrame::GetFoldFlags() { return mFoldFlags.data(); }
+
+QVDoc* CMainFrame::GetTitleDocument() { return OpenDocument(); }
+
+LearnerProfile* CMainFrame::GetLearnerProfile()
+{
+    CKestrelApp* app = App();
+    return app ? app->GetLearnerProfile() : nullptr;
+}
+
+LearnerPreferences* CMainFrame::GetLearnerPreferences()
+{
+    CKestrelApp* app = App();
+    return app ? &app->GetPreferences() : nullptr;
+}
+
+void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { mCheckwordNavigation = {atFirst, atLast}; }
+
+void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast) { mNoteNavigation = {atFirst, atLast}; }

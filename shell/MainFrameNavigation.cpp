@@ -143,9 +143,13 @@ void CMainFrame::OnTimerCloseFrame()
         mClosing = false;
 }
 
-void CMainFrame::StopPlayback(bool)
+void CMainFrame::StopPlayback(bool restoreFocus)
 {
     KillTimer(TIMER_SHOW_VIDEO_SEGMENT);
+    // The stop itself: the screen's activity, the video, the sound and the lesson controls.
+    ResetLessonControls(restoreFocus);
+    if (mCurrentScreen)
+        return;
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_STOP, 0, 0);
     CKestrelApp* app = App();

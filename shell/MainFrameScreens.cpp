@@ -124,6 +124,10 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         mSoundSession->mediaLevel = mMediaLevel;
         CreateScreens();
         mWebSessionOpen = IsWebEdition() ? mWebSessionOpen : 0;
+        if (!mWebSessionOpen)
+            mTimeStatsMode = 0;
+        CreateListManager();
+        HandSharedWindowsToScreens();
     } catch (const std::exception&) {
         // The message was shown where the failure happened; the program ends with a failure.
         if (CKestrelApp* app = App())
@@ -155,8 +159,14 @@ void CMainFrame::CreateChildWindows()
         mMediaPaths->Clear();
         mMediaLocator = std::make_unique<MediaLocator>(mWebClient);
         mMediaLocator->CreateLocatorWindow();
+        // The shared children, in order: text strip, story window, sound window, panels, bars.
+        CreateTextStrip();
+        CreateStoryWindow();
         CreateSoundWindow();
+        CreateLessonPanels();
+        CreateControlBars();
         CreateTabBar();
+        HandSharedWindowsToScreens();
         if (CView* view = GetActiveView()) {
             // The plain first screen gives up its start-up logo; no later screen makes one.
             if (auto* first = dynamic_cast<ScreenView*>(view))

@@ -8,7 +8,16 @@
 #include "foundation/UtfConversion.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"
+#include "QVData/ItemRecord.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/LanguageTable.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/time/Clock.h"
+#include "platform/window/WindowPos.h"
+#include "ui/story/StoryMessages.h"
+#include "ui/story/StoryWindow.h"
 #include "shell/KestrelApp.h"
+#include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ProgressDlg.h"
@@ -241,43 +250,126 @@ void CMainFrame::CloseTitleSession()
         app->CloseTitle();
 }
 
-void CMainFrame::GiveUpTitle()
+void CMainFrame::LeaveTitle()
 {
     if (mCurrentScreen)
         mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
     StopPlayback();
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
     CKestrelApp* app = App();
     if (app && app->GetDocument())
         CloseTitleSession();
+}
+
+void CMainFrame::GiveUpTitle()
+{
+    LeaveTitle();
     if (mMediaPaths)
         mMediaPaths->Clear();
-    if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
     ReturnToTitleSelection();
 }
 
 void CMainFrame::ReturnToTitleSelection()
 {
     CWaitCursor wait;
-    if (mCurrentScreen)
-        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-    CKestrelApp* app = App();
-    if (app && app->GetDocument())
-        CloseTitleSession();
+    LeaveTitle();
+    if (mCheckWords && mCheckWords->GetSafeHwnd())
+        mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
     if (mMediaPaths)
         mMediaPaths->Clear();
-    if (mTitleSelPage != 0)
-        mTitleSelPage = 4;
-    else
-        mTitleSelPage = mWebSessionOpen ? 1 : 0;
+    // The reference page is shown again; the web titles' page stays; else the titles of the session.
+    if (mTitleSelPage != kReferencePage)
+        mTitleSelPage = (mTitleSelPage == kWebTitlesPage || mWebSessionOpen) ? kWebTitlesPage : 0;
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
         selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
     mBaseCaption = GetAppTitle();
     SetWindowText(mBaseCaption.c_str());
     SwitchView(VIEW_TITLE_SELECTION);
+}
+
+// ---- Small commands around the open title ----
+
+void CMainFrame::OnShowReferencePage()
+{
+    LeaveTitle();
+    if (mMediaPaths)
+        mMediaPaths->Clear();
+    mTitleSelPage = kReferencePage;
+    if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
+        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
+    SwitchView(VIEW_TITLE_SELECTION);
+}
+
+void CMainFrame::ForgetHintOwner()
+{
+    mHintOwner = HWND();
+    mHintEnabled = false;
+}
+
+void CMainFrame::OnReturnToPreviousView()
+{
+    StopPlayback();
+    QVDoc* document = OpenDocument();
+    auto* strip = dynamic_cast<TextPopup*>(mTextStrip.get());
+    if (document && strip) {
+        UnicodeString name;
+        try {
+            document->GetPoolString(document->GetHeaderStrings()[1], name);
+        } catch (const std::exception&) {
+            name = UnicodeString();
+        }
+        strip->SetPopupText(name);
+    }
+    ForgetHintOwner();
+    SwitchView(mPreviousViewId);
+}
+
+void CMainFrame::ShowSegmentListDlg(int startValue)
+{
+    StopPlayback();
+    ForgetHintOwner();
+    SwitchView(mPreviousViewId);
+    CDialog segments(IDD_SEGMENT_LIST, this);
+    segments.DoModal();
+    (void)startValue;
+}
+
+bool CMainFrame::CheckAlphabetProgram()
+{
+    char drive[4] = {};
+    ReadMainIniString("@RegularCdDrive", "Drive", drive, sizeof drive);
+    mAlphabetPath = drive;
+    QVDoc* document = App() ? App()->GetDocument() : nullptr;
+    if (!document)
+        throw qvdoc_current_word_error("no title is open");
+    // A closed title or a current item out of range throws the document's current-word error.
+    ItemRecord current;
+    document->ExtractItem(document->GetCurrentItem().mItem, current);
+    GetLanguageTable().GetAlphabetProgramPath(mAlphabetPath, document->GetTitleLanguage(), GetAppDirectory());
+    mToolsFound[0] = !mAlphabetPath.empty() && FileExists(mAlphabetPath) ? 1 : 0;
+    if (!mToolsFound[0])
+        mAlphabetPath.clear();
+    return mToolsFound[0] != 0;
+}
+
+void CMainFrame::ShowInReferenceProgram(const std::string& mode)
+{
+    StopPlayback();
+    if (mStoryWindow && mStoryWindow->GetSafeHwnd()) {
+        if (!OpenDocument())
+            mStoryWindow->SendMessage(WM_STORY_REFERENCE_COMMAND, 0, 0);
+        else if (mode == "t")
+            mStoryWindow->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0);
+        else if (mode == "c")
+            mStoryWindow->SendMessage(WM_STORY_SEND_WORD_FORMS, 0, 0);
+    }
+    // The reference program takes its time to show the word.
+    Sleep(1000);
+    for (const char* caption : {"Lexiwing", "Lexiwing!", "Lexiwing"}) {
+        const HWND window = FindWindow(nullptr, caption);
+        if (window)
+            ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
 }

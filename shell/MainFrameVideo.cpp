@@ -6,7 +6,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/MessageLoop.h"
+#include "QVData/QVDoc.h"
+#include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
+#include "shell/ScreenView.h"
 #include "shell/MainFrame.h"
 #include "shell/StandIns.h"
 #include "shell/resource.h"
@@ -46,4 +49,265 @@ CWnd* CMainFrame::CreateNeighbour(const char* className, const std::function<CWn
     if (!wnd->Create(windowClass, nullptr, WS_CHILD | WS_VISIBLE | 0x0B, CRect(0, 0, 0, 0), this, id))
         return nullptr;  // left as it is: a window that deletes itself may already be gone; the start ends
     return wnd;
+}
+
+// ---- Video playback ----
+
+int CMainFrame::QuerySegmentVideo()
+{
+    if (!mhVideoControl)
+        return 0;
+    return static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, CurrentSegment()));
+}
+
+void CMainFrame::UpdateVideoButtons()
+{
+    if (!OpenDocument())
+        return;
+    mSegmentVideoState = QuerySegmentVideo();
+    SetPositionMarkers(CurrentItem(), CurrentSegment());
+    if (mBars)
+        mBars->SetVideoMediaMode(mSegmentVideoState, mSegmentMarker + 100);
+}
+
+bool CMainFrame::ShowVideo()
+{
+    if (!mVideoAvailable) {
+        LocateTitleMedia(0);
+        if (!mVideoAvailable)
+            return false;
+    }
+    mVideoShown = 1;
+    if (mCheckWords && mCheckWords->GetSafeHwnd())
+        mCheckWords->Invalidate();
+    if (mBars)
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+    return true;
+}
+
+void CMainFrame::OnShowVideoCommand() { ShowVideo(); }
+
+void CMainFrame::OnHideVideoCommand()
+{
+    StopPlayback();
+    mVideoShown = 0;
+    if (mCheckWords && mCheckWords->GetSafeHwnd())
+        mCheckWords->Invalidate();
+    if (mBars)
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+}
+
+void CMainFrame::OnVideoPlayCurrent()
+{
+    if (!mVideoAvailable)
+        return;
+    if (!PassVideoGate()) {
+        RestoreFocus();
+        return;
+    }
+    if (!mVideoShown) {
+        if (ShowVideo()) {
+            RestoreFocus();
+            SetTimer(TIMER_VIDEO_CURRENT, 200);
+        }
+        return;
+    }
+    const int segment = CurrentSegment();
+    const LRESULT record = mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, segment) : 0;
+    if (!mContinuous && record < 1 && mBars)
+        mBars->SetCurrentVideoButtonState(0);
+    if (IsVideoPlaying()) {
+        StopPlayback();
+    } else {
+        if (mCurrentScreen) {
+            mCurrentScreen->GetScreenWindow()->Invalidate();
+            mCurrentScreen->GetScreenWindow()->UpdateWindow();
+        }
+        if (mhVideoControl)
+            ::PostMessage(mhVideoControl, WM_VIDEO_PLAY_SEGMENTS, static_cast<WPARAM>(segment),
+                          static_cast<LPARAM>(segment));
+    }
+    RestoreFocus();
+}
+
+void CMainFrame::OnVideoPlayCurrentKey()
+{
+    OnVideoPlayCurrent();
+    if (mBars)
+        mBars->SetCurrentVideoButtonState(1);
+}
+
+void CMainFrame::StepVideo(bool forward, UINT command)
+{
+    if (!PassVideoGate()) {
+        RestoreFocus();
+        return;
+    }
+    if (forward && !mVideoShown) {
+        if (ShowVideo()) {
+            RestoreFocus();
+            mRepeatVideoCommand = command;
+            SetTimer(TIMER_VIDEO_STEP, 200);
+        }
+        return;
+    }
+    QVDoc* document = OpenDocument();
+    const bool moved = MoveCurrent(true, forward);
+    if (moved) {
+        if (forward)
+            mSegmentVideoPending = false;
+        SetCurrentWord(CurrentItem());
+        mContinuous = true;
+        if (QuerySegmentVideo() != 0) {
+            if (forward) {
+                const LRESULT record = ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, CurrentSegment());
+                if (record < 0) {
+                    if (mBars)
+                        mBars->PressNextVideoButton();
+                    mSegmentVideoPending = true;
+                }
+            } else if (mBars) {
+                mBars->PressPreviousVideoButton();
+            }
+            mWordCommand = true;
+            OnVideoPlayCurrent();
+            return;
+        }
+    }
+    mContinuous = false;
+    const bool atEdge = !moved || (forward ? CurrentSegment() >= document->GetLastSegment() : CurrentSegment() <= 0);
+    if (mBars)
+        mBars->SetVideoStepButtonState(atEdge ? 4 : 0);
+    RestoreFocus();
+}
+
+void CMainFrame::OnVideoNext() { StepVideo(true, ID_VIDEO_NEXT); }
+
+void CMainFrame::OnVideoPrevious() { StepVideo(false, ID_VIDEO_PREVIOUS); }
+
+void CMainFrame::OnVideoPlayAll()
+{
+    QVDoc* document = OpenDocument();
+    if (!PassVideoGate() || !document) {
+        RestoreFocus();
+        return;
+    }
+    if (!mVideoShown) {
+        if (ShowVideo()) {
+            RestoreFocus();
+            SetTimer(TIMER_VIDEO_ALL, 200);
+        }
+        return;
+    }
+    mContinuous = true;
+    if (mBars)
+        mBars->SetAllVideosButtonState(1);
+    mContinuousVideo = 1;
+    const LRESULT started =
+        mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_PLAY_SEGMENTS, static_cast<WPARAM>(CurrentSegment()),
+                                       static_cast<LPARAM>(document->GetLastSegment()))
+                       : 0;
+    if (started == 0) {
+        // The movie was not ready: try again shortly, at most twice.
+        mContinuous = false;
+        mContinuousVideo = 0;
+        if (mBars)
+            mBars->SetAllVideosButtonState(0);
+        ++mVideoRetryCount;
+        if (mVideoRetryCount < 3)
+            SetTimer(TIMER_VIDEO_ALL, 100);
+        return;
+    }
+    mVideoRetryCount = 0;
+    RestoreFocus();
+}
+
+LRESULT CMainFrame::OnScreenPlayVideo(WPARAM wParam, LPARAM lParam)
+{
+    if (!PassVideoGate())
+        return 0;
+    if (!mVideoShown)
+        ShowVideo();
+    mContinuous = true;
+    const int first = static_cast<int>(wParam);
+    const int last = static_cast<int>(lParam);
+    if (first <= last && mBars) {
+        if (first < last)
+            mBars->SetAllVideosButtonState(1);
+        else
+            mBars->SetCurrentVideoButtonState(1);
+    }
+    mContinuousVideo = 1;
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_PLAY_SEGMENTS, wParam, lParam);
+    return 1;
+}
+
+void CMainFrame::OnVideoEscape()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->SendMessage(WM_COMMAND, ID_VIDEO_ESCAPE, 0);
+    StopPlayback();
+}
+
+void CMainFrame::OnVideoStopAll()
+{
+    mContinuousVideo = 0;
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, ID_VIDEO_ESCAPE, 0, 0);
+    StopPlayback();
+    mContinuous = false;
+    RestoreFocus();
+}
+
+void CMainFrame::OnSetContinuous() { mContinuous = true; }
+
+LRESULT CMainFrame::OnVideoPlayEnded(WPARAM, LPARAM)
+{
+    if (!mContinuousVideo)
+        return 1;
+    StopPlayback();
+    mContinuousVideo = 0;
+    if (OpenDocument() && mBars)
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+    return 1;
+}
+
+void CMainFrame::OnVideoStoppedCore(bool next)
+{
+    mSegmentVideoPending = true;
+    if (IsActivityScreen())
+        return;
+    if (!mContinuousVideo) {
+        if (next)
+            OnVideoNext();
+        else
+            mContinuous = false;
+    } else if (MoveCurrent(true, true)) {
+        SetCurrentWord(CurrentItem());
+        RestoreFocus();
+        return;
+    }
+    if (OpenDocument() && mBars)
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+    RestoreFocus();
+}
+
+LRESULT CMainFrame::OnVideoStopped(WPARAM wParam, LPARAM)
+{
+    OnVideoStoppedCore(wParam != 0);
+    return 1;
+}
+
+LRESULT CMainFrame::OnGetVideoState(WPARAM, LPARAM) { return QuerySegmentVideo(); }
+
+LRESULT CMainFrame::OnVideoSegmentDone(WPARAM, LPARAM)
+{
+    QVDoc* document = OpenDocument();
+    const bool last = document && CurrentSegment() >= document->GetLastSegment();
+    if (mBars) {
+        mBars->SetCurrentVideoButtonState(0);
+        mBars->SetVideoStepButtonState(last ? 4 : 0);
+    }
+    return 1;
 }

@@ -8,6 +8,8 @@
 #include "QVData/CTitleListItem.h"
 #include "platform/framework/WinApp.h"
 
+struct FrameSharedWindows;
+
 class ScreenView {
 public:
     virtual ~ScreenView() = default;
@@ -42,6 +44,8 @@ public:
     }
     // True when the screen handles clicks on the frame's border and caption itself.
     virtual bool HandlesFrameNcClick() { return false; }
+    // The frame's shared windows, copied into the screens' shared table.
+    virtual void TakeSharedWindows(const FrameSharedWindows& shared) {}
 };
 
 // The stand-in screen: a blank child window.

@@ -20,6 +20,8 @@
 
 namespace http = platform::http;
 
+IMPLEMENT_DYNCREATE(WebClientWnd, CWnd)
+
 BEGIN_MESSAGE_MAP(WebClientWnd, CWnd)
 ON_WM_TIMER()
 ON_MESSAGE(WM_WEB_SET_REPLY_WINDOW, OnSetReplyWindow)

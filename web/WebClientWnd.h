@@ -27,6 +27,8 @@ class UnicodeString;
 class WebClientDialogs;
 
 class WebClientWnd : public CWnd {
+    DECLARE_DYNCREATE(WebClientWnd)
+
 public:
     static constexpr UINT kWindowId = 3001;
     static constexpr UINT_PTR kWatchdogTimer = 116;

@@ -6,6 +6,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndClass.h"
+#include "ui/story/StoryWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
@@ -403,6 +404,9 @@ TEST_F(Screens, KeysPassedToTheStoryWindowCarryTheirCharacterOnly)
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
     CMainFrame* frame = Frame();
+    // The recording window stands in for the frame's own story window.
+    if (CWnd* own = frame->GetStoryWindow())
+        own->DestroyWindow();
     RecordingStory story;
     ASSERT_TRUE(story.CreateEx(0, AfxRegisterWndClass(0), "Story", WS_CHILD | WS_VISIBLE, RECT{0, 40, 200, 200},
                                frame->m_hWnd, IDC_STORY_WINDOW));

@@ -1,0 +1,196 @@
+// The frame's list manager: the learner's check-word and note lists of the open title.
+#include "QVData/QVDoc.h"
+#include "foundation/WORDLIST.h"
+#include "learner/LearnerProfile.h"
+#include "learner/ListManager.h"
+#include "platform/menu/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/CmdUI.h"
+#include "platform/window/Input.h"
+#include "shell/FrameActivityInfo.h"
+#include "shell/FrameBars.h"
+#include "shell/KestrelApp.h"
+#include "shell/LessonPanels.h"
+#include "shell/MainFrame.h"
+#include "shell/resource.h"
+
+void CMainFrame::CreateListManager()
+{
+    CKestrelApp* app = App();
+    if (!app || !app->GetLearnerProfile())
+        return;  // no learner yet: the lists are made with the learner
+    mListManager = std::make_unique<ListManager>(this, app->GetDocument(), app->GetLearnerProfile());
+    mListManager->SetTargetWindow(mhWebClient);
+    mListManager->SetSyncMode(mTimeStatsMode);
+}
+
+ListService* CMainFrame::GetListService() const { return mListManager.get(); }
+
+CWnd* CMainFrame::GetListManagerWindow() const { return mListManager.get(); }
+
+// ---- List changes and queries ----
+
+LRESULT CMainFrame::OnCheckwordListChanged(WPARAM, LPARAM)
+{
+    CKestrelApp* app = App();
+    if (!mListManager || !app)
+        return 1;
+    mListManager->RefreshCurrentLists();
+    if (UserListInfo* list = mListManager->GetCurrentCheckwordList()) {
+        app->SetListName(kCheckwordListIndex, list->mName);
+        LearnerPreferences::SetText(app->GetPreferences().mCheckwordsList, list->mName);
+    }
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->RefreshCurrentWord();
+    return 1;
+}
+
+LRESULT CMainFrame::OnNoteListChanged(WPARAM, LPARAM)
+{
+    CKestrelApp* app = App();
+    if (!mListManager || !app)
+        return 1;
+    mListManager->RefreshCurrentLists();
+    if (UserListInfo* list = mListManager->GetCurrentNoteList()) {
+        app->SetListName(kNoteListIndex, list->mName);
+        LearnerPreferences::SetText(app->GetPreferences().mNotesList, list->mName);
+    }
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->UpdateForWord(CurrentItem());
+    return 1;
+}
+
+LRESULT CMainFrame::OnNextCheckwordQuery(WPARAM wParam, LPARAM lParam)
+{
+    if (!OpenDocument() || !mListManager)
+        return 0;
+    return mListManager->GetNextCheckword(wParam, reinterpret_cast<ListItemQuery*>(lParam));
+}
+
+LRESULT CMainFrame::OnNextNoteQuery(WPARAM wParam, LPARAM lParam)
+{
+    if (!OpenDocument() || !mListManager)
+        return 0;
+    return mListManager->GetNextNote(wParam, reinterpret_cast<ListItemQuery*>(lParam));
+}
+
+LRESULT CMainFrame::OnActivityNextCheckword(WPARAM, LPARAM lParam)
+{
+    auto* query = reinterpret_cast<ActivityCheckwordQuery*>(lParam);
+    CKestrelApp* app = App();
+    QVDoc* document = OpenDocument();
+    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    WORDLIST* items = profile ? profile->GetItems(LearnerProfile::kCheckwordItems) : nullptr;
+    if (!query || !document || !items)
+        return 0;
+    const bool restart = query->item < 0;
+    for (int32_t* entry = items->Get('F'); entry;) {
+        if (*entry < 0 || *entry >= document->GetItemCount()) {
+            // An entry the title no longer knows leaves the list.
+            items->RemoveCurrent();
+            entry = items->Get('C');
+            continue;
+        }
+        if (restart || *entry > query->item) {
+            UnicodeString text;
+            document->GetWordListEntryText(*entry, text);
+            const int tab = text.Find(u'\t');
+            query->item = *entry;
+            if (tab >= 0)
+                text.Left(tab, query->text);
+            else
+                query->text = text;
+            query->index = restart ? 0 : query->index + 1;
+            return 1;
+        }
+        entry = items->Get('N');
+    }
+    return 0;
+}
+
+// ---- Walking the lists ----
+
+void CMainFrame::GoToListEntry(int kind, bool forward)
+{
+    StopPlayback();
+    CKestrelApp* app = App();
+    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    if (!OpenDocument() || !profile) {
+        RestoreFocus();
+        return;
+    }
+    const int item = CurrentItem();
+    const int found = forward ? profile->GetNextListItem(kind, item) : profile->GetPreviousListItem(kind, item);
+    if (found >= 0 && found != item)
+        SetCurrentWord(found);
+    RestoreFocus();
+}
+
+void CMainFrame::OnPreviousBookmark() { GoToListEntry(LearnerProfile::kBookmarkItems, false); }
+void CMainFrame::OnNextBookmark() { GoToListEntry(LearnerProfile::kBookmarkItems, true); }
+void CMainFrame::OnPreviousCheckword() { GoToListEntry(LearnerProfile::kCheckwordItems, false); }
+void CMainFrame::OnNextCheckword() { GoToListEntry(LearnerProfile::kCheckwordItems, true); }
+// A title written right to left takes its notes the other way round.
+void CMainFrame::OnPreviousNote() { GoToListEntry(LearnerProfile::kNoteItems, IsTitleRightToLeft()); }
+void CMainFrame::OnNextNote() { GoToListEntry(LearnerProfile::kNoteItems, !IsTitleRightToLeft()); }
+
+void CMainFrame::OnToggleBookmark()
+{
+    StopPlayback();
+    CKestrelApp* app = App();
+    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    if (OpenDocument() && profile) {
+        int atFirst = 0;
+        int atLast = 0;
+        mBookmarked = profile->ToggleListItem(LearnerProfile::kBookmarkItems, CurrentItem(), atFirst, atLast);
+        if (mBars)
+            mBars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
+    }
+    RestoreFocus();
+}
+
+void CMainFrame::OnUpdateToggleBookmark(CCmdUI* cmdUI) { cmdUI->SetCheck(mBookmarked ? 1 : 0); }
+
+void CMainFrame::OnToggleCheckword()
+{
+    StopPlayback();
+    auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get());
+    if (!checkWords || !WordHasSound(CurrentItem())) {
+        MessageBeep(0);
+        return;
+    }
+    mCheckwordChecked = checkWords->ToggleCurrentCheckword();
+    RestoreFocus();
+}
+
+void CMainFrame::OnUpdateToggleCheckword(CCmdUI* cmdUI) { cmdUI->SetCheck(mCheckwordChecked ? 1 : 0); }
+
+void CMainFrame::UpdateBookmarkState(int item)
+{
+    CKestrelApp* app = App();
+    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    if (!profile)
+        return;
+    int atFirst = 0;
+    int atLast = 0;
+    mBookmarked = profile->FindListItem(LearnerProfile::kBookmarkItems, item, atFirst, atLast);
+    if (mBars)
+        mBars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
+    int first = 0;
+    int last = 0;
+    mCheckwordChecked = profile->FindListItem(LearnerProfile::kCheckwordItems, item, first, last);
+}
+
+LRESULT CMainFrame::OnListMenu(WPARAM, LPARAM)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_LIST_MENU))
+        return 0;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup || !mListManager)
+        return 0;
+    CPoint cursor;
+    GetCursorPos(&cursor);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, mListManager.get());
+    return 1;
+}
