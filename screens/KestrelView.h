@@ -166,6 +166,7 @@ public:
     void ReleaseStartupItems() override;
     // The recording screen's layout keeps the 18 pixels below the story.
     static void SetRecordingLayout(bool on);
+    static bool IsRecordingLayout();
     // Back to the start: no shared windows, no title, no fold flags, first screen to come (tests).
     static void ResetSharedState();
     static RECT GetCurrentClientRect();
@@ -250,7 +251,6 @@ protected:
 private:
     // Both key messages: Ctrl stops here, Escape stops playback, other keys get the default.
     void HandleKey(UINT key);
-    static bool IsRecordingLayout();
     static void SetCurrentClientRect(const RECT& rect);
     void CreateStartupItems();
     void PlaceLogo();
