@@ -30,7 +30,7 @@ segment "Second"
 word "dos" meaning "two"
 )";
 
-RECT RectIn(CWnd& child, CWnd& parent)
+RECT ChildRectIn(CWnd& child, CWnd& parent)
 {
     RECT rect;
     child.GetWindowRect(&rect);
@@ -127,7 +127,7 @@ TEST_F(TextScreenTest, AThousandBySevenHundredClientPlacesEveryWindow)
 {
     Show(1000, 700);
     EXPECT_EQ(TitleBaseView::LayoutResults().mediaLeft, 738);
-    EXPECT_EQ(RectIn(*popup->GetPanelWindow(), *view), (RECT{10, 5, 653, 31}));
+    EXPECT_EQ(ChildRectIn(*popup->GetPanelWindow(), *view), (RECT{10, 5, 653, 31}));
     EXPECT_EQ(TitleBaseView::LayoutResults().popupBottom, 31);
 
     const RECT help = *translation->GetRect();
@@ -143,14 +143,14 @@ TEST_F(TextScreenTest, AThousandBySevenHundredClientPlacesEveryWindow)
                                   700 - 15 - checkwords->GetMinimumHeight());
     EXPECT_EQ(view->GetPanelTop(), panelTop);
     // The check-word window's corners (744, panel top + 12) and (978, 683), widened by the window.
-    EXPECT_EQ(RectIn(*checkwords, *view), (RECT{744 - 6, panelTop + 12, 978 + 12, 683 + 6}));
+    EXPECT_EQ(ChildRectIn(*checkwords, *view), (RECT{744 - 6, panelTop + 12, 978 + 12, 683 + 6}));
     EXPECT_TRUE(checkwords->IsWindowVisible());
 
     // The story from (16, 42) to the panel top less gap, spacing and the 20 pixels kept free
     // above the story bar's slot.
     const StoryPlacement expected =
         ComputeStoryPlacement(RECT{16, 42, 982, panelTop - 11 - 20}, story->GetLineHeight(), false, false);
-    EXPECT_EQ(RectIn(*story, *view), expected.story);
+    EXPECT_EQ(ChildRectIn(*story, *view), expected.story);
     EXPECT_TRUE(story->IsWindowVisible());
     EXPECT_FALSE(popup->GetPanelWindow()->IsWindowVisible());
     EXPECT_EQ(view->GetStoryBottomMargin(), 20);
@@ -160,12 +160,12 @@ TEST_F(TextScreenTest, AThousandBySevenHundredClientPlacesEveryWindow)
 TEST_F(TextScreenTest, TheRecordingLayoutHidesThePanelsAndLeavesTheStory)
 {
     Show(1000, 700);
-    const RECT storyBefore = RectIn(*story, *view);
+    const RECT storyBefore = ChildRectIn(*story, *view);
     CKestrelView::SetRecordingLayout(true);
     view->LayoutScreen();
     EXPECT_FALSE(translation->IsWindowVisible());
     EXPECT_FALSE(checkwords->IsWindowVisible());
-    EXPECT_EQ(RectIn(*story, *view), storyBefore);
+    EXPECT_EQ(ChildRectIn(*story, *view), storyBefore);
 }
 
 TEST_F(TextScreenTest, AClientTooSmallGivesEmptyRectanglesNeverNegativeSizes)
@@ -174,7 +174,7 @@ TEST_F(TextScreenTest, AClientTooSmallGivesEmptyRectanglesNeverNegativeSizes)
         Show(client.cx, client.cy);
         for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar.get(),
                                                       translation.get(), checkwords.get()}) {
-            const RECT rect = RectIn(*wnd, *view);
+            const RECT rect = ChildRectIn(*wnd, *view);
             EXPECT_GE(rect.right - rect.left, 0) << client.cx << " x " << client.cy;
             EXPECT_GE(rect.bottom - rect.top, 0) << client.cx << " x " << client.cy;
         }
