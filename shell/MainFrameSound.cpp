@@ -462,7 +462,7 @@ void CMainFrame::OnStopCommand() { StopPlayback(true); }
 void CMainFrame::OnTakeScored()
 {
     if (mCurrentScreen)
-        mCurrentScreen->GetScreenWindow()->PostMessage(WM_COMMAND, ID_TAKE_SCORED, 0);
+        mCurrentScreen->GetScreenWindow()->PostMessage(WM_COMMAND, ID_FRAME_TAKE_SCORED, 0);
 }
 
 LRESULT CMainFrame::OnPlayWordMessage(WPARAM, LPARAM lParam)
@@ -676,7 +676,7 @@ void CMainFrame::ApplySlowSound(bool on)
     mSlowSound = on;
     mSlowSoundSent = on;
     if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SET_SLOW_SOUND, 0, on ? 1 : 0);
+        ::SendMessage(mhSoundWindow, WM_FRAME_SET_SLOW_SOUND, 0, on ? 1 : 0);
     if (mBars && mBars->SlowSoundPalette() && mBars->SlowSoundPalette()->GetSafeHwnd())
         mBars->SlowSoundPalette()->SendMessage(WM_SLOWCTL_TOGGLE, on ? 1 : 0, 0);
 }

@@ -334,7 +334,7 @@ TEST_F(Lesson, SlowSoundTogglesAndTellsTheSoundWindow)
     OpenDemo();
     Command(ID_LESSON_TOGGLE_SLOW_SOUND);
     EXPECT_EQ(Send(WM_FRAME_GET_SLOW_SOUND), 1);
-    const auto told = Only(SoundWindow::calls, WM_SET_SLOW_SOUND);
+    const auto told = Only(SoundWindow::calls, WM_FRAME_SET_SLOW_SOUND);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].lParam, 1);
     Command(ID_LESSON_TOGGLE_SLOW_SOUND_KEY);
