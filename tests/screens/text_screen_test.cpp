@@ -12,6 +12,7 @@
 #include "screens/TextPopupStatic.h"
 #include "screens/TextView.h"
 #include "screens/TranslationHelpWindow.h"
+#include "screens/ZoomView.h"
 #include "ui/story/StoryWindow.h"
 
 namespace {
@@ -89,6 +90,8 @@ protected:
                 wnd->SetParent(main.get());
         if (view)
             view->DestroyWindow();
+        if (zoom)
+            zoom->DestroyWindow();
         CKestrelView::SetRecordingLayout(false);
         CKestrelView::ResetSharedState();
         TitleBaseView::ResetLayout();
@@ -102,6 +105,14 @@ protected:
         frame->profile = nullptr;
         profile.reset();
         PanelTest::TearDown();
+    }
+    void ShowZoom()
+    {
+        zoom = new ZoomView;  // deleted with its window
+        ASSERT_TRUE(zoom->Create(AfxRegisterWndClass(CS_DBLCLKS), "ZoomView", WS_CHILD | WS_VISIBLE,
+                                 RECT{0, 0, 1000, 700}, main.get(), VIEW_ZOOM));
+        zoom->ActivateScreen();
+        platform::PumpMessages();
     }
     void Show(int width, int height)
     {
@@ -121,6 +132,7 @@ protected:
     std::unique_ptr<StoryCtl> storyBar;
     std::unique_ptr<StoryWindow> story;
     TextView* view = nullptr;
+    ZoomView* zoom = nullptr;
 };
 
 TEST_F(TextScreenTest, AThousandBySevenHundredClientPlacesEveryWindow)
@@ -192,6 +204,31 @@ TEST_F(TextScreenTest, TheFrameMakesTheTextScreenByItsClassName)
     auto* screen = dynamic_cast<ScreenView*>(made.get());
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(dynamic_cast<TextView*>(screen->GetScreenWindow()), nullptr);
+}
+
+TEST_F(TextScreenTest, TheZoomScreenShowsTheStoryAloneAndKeepsTheBookmarkBarsRoom)
+{
+    ShowZoom();
+    EXPECT_TRUE(TitleBaseView::IsZoomLayout());
+    EXPECT_TRUE(zoom->IsZoomed());
+    EXPECT_FALSE(translation->IsWindowVisible());
+    EXPECT_FALSE(checkwords->IsWindowVisible());
+    EXPECT_TRUE(story->IsWindowVisible());
+    const int reserve = bookmark->GetBarWidth();
+    EXPECT_EQ(TitleBaseView::LayoutValues().popupReserve, reserve);
+    EXPECT_EQ(ChildRectIn(*popup->GetPanelWindow(), *zoom), (RECT{10, 5, 738 - 10 - reserve, 31}));
+    const StoryPlacement expected = ComputeStoryPlacement(RECT{16, 42, 984, 700 - 12 - 5 - storyBar->GetBarHeight()},
+                                                          story->GetLineHeight(), false, false);
+    EXPECT_EQ(ChildRectIn(*story, *zoom), expected.story);
+
+    // Every title screen shown after it keeps the bookmark bar's width free beside the popup.
+    TitleBaseView::SetZoomLayout(false);
+    for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar.get(),
+                                                  translation.get(), checkwords.get()})
+        wnd->SetParent(main.get());
+    Show(1000, 700);
+    EXPECT_EQ(ChildRectIn(*popup->GetPanelWindow(), *view), (RECT{10, 5, 738 - 10 - reserve, 31}));
+    EXPECT_TRUE(checkwords->IsWindowVisible());
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The zoom screen's activation and layout.
+#include "screens/ZoomView.h"
+
+#include "foundation/GameMenuStruct.h"
+#include "screens/BookmarkCtl.h"
+#include "screens/StoryCtl.h"
+#include "shell/MainFrame.h"
+
+IMPLEMENT_DYNCREATE(ZoomView, TitleBaseView)
+
+namespace {
+
+// Sound play and record on, its recording submenu off; the video items off, its submenu on.
+GameMenuStruct ZoomMenuRecord()
+{
+    GameMenuStruct record;
+    record.mEnablePlay = 1;
+    record.mEnableRecord = 1;
+    record.mEnableRecordMenu = 0;
+    record.mEnableVideoItems = 0;
+    record.mEnableVideoMenu = 1;
+    record.mCommand = 1403;
+    record.mAccelerators = 4;
+    record.mSegmentGate = 1;
+    record.mHelpPanelGate = 0;
+    record.mKeepListsMenu = 0;
+    record.mGrayViewItems = 0;
+    return record;
+}
+
+}  // namespace
+
+void ZoomView::ActivateScreen()
+{
+    SetZoomLayout(true);
+    ActivateTitleScreen();
+    const ScreenSharedWindows& shared = SharedWindows();
+    for (CWnd* panel : {shared.translationWindow, shared.checkWordsWindow})
+        if (panel && panel->GetSafeHwnd())
+            panel->ShowWindow(SW_HIDE);
+    if (shared.storyBar && shared.storyBar->GetSafeHwnd())
+        shared.storyBar->SetZoomed(true);
+    if (CMainFrame* frame = Frame()) {
+        frame->ApplyGameMenuStruct(ZoomMenuRecord());
+        // The caption is drawn active although the focus went to the story window.
+        frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    }
+    Invalidate(TRUE);
+}
+
+void ZoomView::LayoutScreen()
+{
+    TitleLayoutValues& v = LayoutValues();
+    TitleLayoutResults& r = LayoutResults();
+    r.client = GetCurrentClientRect();
+    const ScreenSharedWindows& shared = SharedWindows();
+    if (shared.bookmarkBar)
+        v.popupReserve = shared.bookmarkBar->GetBarWidth();
+    r.mediaLeft = GetMediaLeft();
+    const RECT popup =
+        NonNegativeRect(RECT{v.margin, v.gap, r.mediaLeft - v.margin - v.popupReserve, v.gap + v.stripHeight});
+    r.popupRight = popup.right;
+    r.popupBottom = popup.bottom;
+    MoveShared(shared.textPopup, popup);
+    const int barHeight = shared.storyBar ? shared.storyBar->GetBarHeight() : 0;
+    PlaceStoryWindow(NonNegativeRect(RECT{v.spacing + v.margin, v.gap + v.spacing + r.popupBottom,
+                                          r.client.right - v.spacing - v.margin,
+                                          r.client.bottom - 2 * v.spacing - r.client.top - v.gap - barHeight}));
+}
