@@ -417,10 +417,13 @@ LRESULT CWnd::Default() { return DefWindowProc(mLastMessage, mLastWParam, mLastL
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // An accelerator's command (1 in the high word, no control window) is a command like a menu's.
-    const bool accelerator = lParam == 0 && HIWORD(wParam) == 1;
-    const int code = accelerator ? CN_COMMAND : static_cast<int>(HIWORD(wParam));
-    return OnCmdMsg(LOWORD(wParam), code, nullptr, nullptr);
+    const UINT id = LOWORD(wParam);
+    const int code = static_cast<int>(HIWORD(wParam));
+    if (OnCmdMsg(id, code, nullptr, nullptr))
+        return TRUE;
+    // An accelerator's command (1 in the high word, no control window) that no notification entry
+    // took reaches the ON_COMMAND entries, as a menu's does.
+    return lParam == 0 && code == 1 && OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
