@@ -178,9 +178,13 @@ void WordListTable::CountListItems()
 
 int WordListTable::ReadListItems(std::string_view title, std::string_view listName, WORDLIST& items)
 {
-    if (!mData || d4recCount(mData) <= 0)
+    if (!mData)
         return 0;
+    // The title is the one later reads look in, also while the table is still empty: a note
+    // written after this must be found again.
     mSearchTitle = PadKey(title, kTitleWidth);
+    if (d4recCount(mData) <= 0)
+        return 0;
     const std::string list = PadKey(listName, kListWidth);
     if (FindFirstOf(list) == kNoItem)
         return 1;

@@ -378,6 +378,17 @@ TEST_F(NotesTableTest, ANoteEndsAtItsFirstZeroUnit)
     EXPECT_EQ(Units(Note(1)), u"ab");
 }
 
+// A learner's first note: the note list is read while the table is empty, then a note is
+// written and read back.
+TEST_F(NotesTableTest, TheFirstNoteWrittenAfterReadingAnEmptyTableIsFound)
+{
+    WORDLIST items;
+    EXPECT_EQ(mNotes.ReadNoteItems("ABC", "DEFAULT", items), 0);
+    mNotes.SetListName("DEFAULT");
+    EXPECT_EQ(mNotes.SetNote("ABC", "DEFAULT", 7, Text(u"first")), 1);
+    EXPECT_EQ(Units(Note(7)), u"first");
+}
+
 TEST_F(NotesTableTest, AnItemWithoutANoteHasNoneEvenWhenALaterItemHasOne)
 {
     mNotes.SetNote("ABC", "DEFAULT", 9, Text(u"later"));
