@@ -81,7 +81,7 @@ protected:
     void PaintStrip(CDC& dc, bool buttonBesideToggle);
 
     afx_msg void OnPaint();
-    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point) override;
 
     std::unique_ptr<CPictBtn> mSecond;
     CWnd* mPanel = nullptr;

@@ -41,6 +41,7 @@ public:
     const char* GetCode() const { return mCode; }
     // Copies at most kCodeSize - 1 bytes.
     void SetCode(std::string_view code);
+    using UnicodeStatic::GetLayoutRect;  // the layout message's answer, beside the row's own rectangle
     const RECT& GetLayoutRect() const { return mLayoutRect; }
     void SetLayoutRect(const RECT& rect) { mLayoutRect = rect; }
     void SetIndent(int steps) { mIndent = steps; }
