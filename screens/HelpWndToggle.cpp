@@ -287,21 +287,21 @@ ToggleWithSoundLabel::~ToggleWithSoundLabel()
     mContinuousRtl.reset();
 }
 
-void ToggleWithSoundLabel::MakeSoundRow(const SoundButtonSpec (&specs)[5])
+void ToggleWithSoundLabel::MakeSoundRow(const SoundButtonSetup (&row)[5])
 {
     std::unique_ptr<CPictBtn>* slots[5] = {&mCurrent, &mNext, &mContinuous, &mNextRtl, &mContinuousRtl};
     CWnd* main = AfxGetMainWnd();
     for (int i = 0; i < 5; ++i) {
-        const SoundButtonSpec& spec = specs[i];
+        const SoundButtonSetup& setup = row[i];
         auto button = std::make_unique<CPictBtn>();
-        if (!button->Create(spec.name, 0, RECT{0, 0, 0, 0}, this, main, 0))
+        if (!button->Create(setup.name, 0, RECT{0, 0, 0, 0}, this, main, 0))
             continue;
-        const std::string checked = spec.checkedPicture ? Picture(spec.group, "_CHK.BMP") : std::string();
-        button->LoadBitmaps(Picture(spec.group, "_RES.BMP").c_str(), Picture(spec.group, "_SEL.BMP").c_str(), "",
-                            Picture(spec.group, "_DIS.BMP").c_str(), checked.c_str(), "", 15, mPictureIndex);
+        const std::string checked = setup.checkedPicture ? Picture(setup.group, "_CHK.BMP") : std::string();
+        button->LoadBitmaps(Picture(setup.group, "_RES.BMP").c_str(), Picture(setup.group, "_SEL.BMP").c_str(), "",
+                            Picture(setup.group, "_DIS.BMP").c_str(), checked.c_str(), "", 15, mPictureIndex);
         button->SetButtonMode(3);
-        button->SetTipIds(spec.tip, spec.tip, false);
-        button->SetClickMessages(0, spec.command, 0);
+        button->SetTipIds(setup.tip, setup.tip, false);
+        button->SetClickMessages(0, setup.command, 0);
         button->SetState(0);
         *slots[i] = std::move(button);
     }
@@ -372,7 +372,7 @@ SegSoundLabel::SegSoundLabel(CWnd* panel) : ToggleWithSoundLabel(panel) { Create
 void SegSoundLabel::CreateButtons()
 {
     MakeToggle("ID_BTN_HLP", lessonids::kTipSegmentMeaning, lessonids::kSegSoundToggle, lessonids::kCaptionGrammar, 0);
-    static constexpr SoundButtonSpec kRow[5] = {
+    static constexpr SoundButtonSetup kRow[5] = {
         {"SegSnd", "ID_BTN_STY_CURSEG", false, lessonids::kTipCurrentSegment, ID_PLAY_SEGMENT},
         {"NextSegSnd", "ID_BTN_STY_NXTSEG", false, lessonids::kTipNextSegment, ID_NEXT_SEGMENT},
         {"ContSegSnd", "ID_BTN_STY_ALLSEG", false, lessonids::kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
@@ -388,7 +388,7 @@ void WordSoundLabel::CreateButtons()
 {
     MakeToggle("ID_BTN_HLP", lessonids::kTipWordMeaning, lessonids::kWordSoundToggle, lessonids::kCaptionGrammar, 0);
     mToggle.SetTipIds(lessonids::kTipWordMeaning, lessonids::kTipWordExplanation, false);
-    static constexpr SoundButtonSpec kRow[5] = {
+    static constexpr SoundButtonSetup kRow[5] = {
         {"WordSnd", "ID_BTN_STY_CURWORD", true, lessonids::kTipCurrentWord, lessonids::kPlayCurrentWord},
         {"NextWordSnd", "ID_BTN_STY_NXTWORD", false, lessonids::kTipNextWord, ID_NEXT_WORD},
         {"ContWordSnd", "ID_BTN_STY_ALLWORD", false, lessonids::kTipAllWords, ID_PLAY_WORDS_FROM_HERE},

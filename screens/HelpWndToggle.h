@@ -141,7 +141,7 @@ public:
     CPictBtn* ContinuousRtlButton() { return mContinuousRtl.get(); }
 
 protected:
-    struct SoundButtonSpec {
+    struct SoundButtonSetup {
         const char* name;
         const char* group;  // "ID_BTN_STY_CURSEG": _RES, _SEL and _DIS pictures
         bool checkedPicture;
@@ -149,7 +149,7 @@ protected:
         UINT command;
     };
     // Current, next, continuous, next right-to-left, continuous right-to-left.
-    void MakeSoundRow(const SoundButtonSpec (&specs)[5]);
+    void MakeSoundRow(const SoundButtonSetup (&row)[5]);
     // Shows the next and continuous buttons of the title's direction, hides the other pair.
     void ShowRowOfDirection(bool rightToLeft);
 
