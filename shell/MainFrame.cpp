@@ -5,6 +5,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "platform/Geometry.h"
+#include "platform/dialog/Dialog.h"
 #include "platform/menu/Accelerator.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/SystemMetrics.h"
@@ -72,6 +73,10 @@ ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
 ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
 // Web (MainFrameWeb.cpp)
 ON_MESSAGE(WM_SESSION_READY, OnSessionReady)
+ON_MESSAGE(WM_TITLE_FILES_READY, OnTitleFilesReady)
+ON_MESSAGE(WM_DOWNLOADED_TITLE_READY, OnDownloadedTitleReady)
+ON_MESSAGE(WM_DOWNLOADED_TITLE_OPEN, OnDownloadedTitleReady)
+ON_MESSAGE(WM_DOWNLOADED_MOVIE_READY, OnDownloadedMovieReady)
 // Settings: text size, colour factors and playback settings (MainFrameSettings.cpp)
 ON_COMMAND(ID_TEXT_LARGER, OnTextLarger)
 ON_COMMAND(ID_TEXT_SMALLER, OnTextSmaller)

@@ -35,6 +35,8 @@ class MediaPrompt;
 class ProgressDlg;
 class QVDoc;
 class CCmdUI;
+class CDialog;
+class WebClientLink;
 class CHintWnd;
 class CMenu;
 struct ActivityCheckwordQuery;
@@ -229,7 +231,27 @@ public:
     // The start step before the message loop: colour scheme, web connection, deferred start.
     // False when the start failed.
     bool PrepareRun();
-    void ConnectWeb();
+    // False when the learner quit at a web edition's logon: the frame is destroyed then.
+    bool ConnectWeb();
+    // Web editions: the logon loop (a new host per interface language chosen); false when the
+    // learner quit, after the frame was destroyed (and deleted) and the loop told to quit.
+    bool RunWebLogon();
+    void QuitProgram();
+    // The splash a web edition shows while the screens are built; SetUpViews closes it.
+    void ShowSplash();
+    void CloseSplash();
+    bool HasSplash() const { return mSplashDlg != nullptr; }
+    const std::string& GetLogonLanguagePair() const { return mLogonLanguagePair; }
+    // ---- Web titles (MainFrameWebTitle.cpp) ----
+    // A title of the web catalogue: its files are asked of the web client; the open goes on when
+    // the client reports them stored.
+    void PrepareNetworkTitle();
+    void OpenDownloadedTitle(bool withExtension);
+    WebClientLink* GetWebClientLink() const;
+    afx_msg LRESULT OnTitleFilesReady(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDownloadedTitleReady(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDownloadedMovieReady(WPARAM wParam, LPARAM lParam);
+    int GetMediaLevel() const { return mMediaLevel; }
     bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
     HWND GetWebClientHandle() const { return mhWebClient; }
     // Opens "http://" + address with the desktop; false (after string 35494) when it cannot.
@@ -672,6 +694,8 @@ private:
     std::unique_ptr<CWnd> mWebClientOwner;
     CWnd* mWebClient = nullptr;
     HWND mhWebClient;
+    std::unique_ptr<CDialog> mSplashDlg;
+    std::string mLogonLanguagePair;
     std::map<std::u16string, int> mProgramLinks;
 
     // ---- Settings ----

@@ -136,6 +136,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         return false;
     }
     mSetUpDone = true;
+    CloseSplash();
     mTitleSelPage = mWebSessionOpen ? 1 : 0;
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
         selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);

@@ -19,6 +19,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
+#include "shell/WebClientLink.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ProgressDlg.h"
 #include "shell/ResourceText.h"
@@ -89,6 +90,15 @@ void CMainFrame::OpenTitle(const std::string& path)
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
     SetCurrentTitleCode(mTitleEntry.mTitleCode);
+    if (mWebSessionOpen && mTitleEntry.TitleIsOnWeb) {
+        // The open goes on when the web client reports the title's files.
+        PrepareNetworkTitle();
+        mOpenInProgress = false;
+        return;
+    }
+    if (mWebSessionOpen)
+        if (WebClientLink* client = GetWebClientLink())
+            client->SetCurrentTitle(&mTitleEntry);
     if (!mTitleEntry.MediaIsOnWeb)
         mTitleEntry.ReadFromIni(GetMainIniPath());
     StoreTitleEntry();
@@ -139,6 +149,9 @@ void CMainFrame::OpenTitle(const std::string& path)
         GiveUpTitle();
         return;
     }
+    if (IsWebEdition())
+        if (WebClientLink* client = GetWebClientLink())
+            client->EmptyTempMedia();
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_VERSION, 0, 0);
     SetTitleCaption();

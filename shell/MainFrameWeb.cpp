@@ -6,11 +6,14 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
+#include "shell/WebLogon.h"
+#include "platform/dialog/Dialog.h"
 #include "platform/Geometry.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/resource/Cursor.h"
 #include "platform/window/Object.h"
 #include "platform/window/WndClass.h"
+#include "platform/window/MessageLoop.h"
 
 #include <memory>
 
@@ -18,15 +21,17 @@ bool CMainFrame::PrepareRun()
 {
     if (!StartColorScheme())
         return false;
-    ConnectWeb();
+    if (!ConnectWeb())
+        return true;  // the frame is gone; the quit message ends the loop at once, as a normal end
     CKestrelApp* app = App();
     return app && !app->StartFailed();
 }
 
-void CMainFrame::ConnectWeb()
+bool CMainFrame::ConnectWeb()
 {
     mLearnerName = "DEFAULT";
     mLearnerPassword.clear();
+    mLogonLanguagePair.clear();
     if (mWebClient) {
         mWebClient->DestroyWindow();
         mWebClient = nullptr;
@@ -36,12 +41,87 @@ void CMainFrame::ConnectWeb()
     CreateWebClient();
     mWebSessionOpen = 0;
     mLoggedOn = false;
+    if (IsWebEdition() && !RunWebLogon())
+        return false;  // the learner quit at the logon: the program ends before any screen is built
     SetLogonUserName(mLearnerName);
     if (CKestrelApp* app = App())
         app->SetLearner(mLearnerName);
     if (mhWebClient)
         ::SendMessage(mhWebClient, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
+    if (IsWebEdition())
+        ShowSplash();
     RunDeferredStart(mLoggedOn);
+    return true;
+}
+
+bool CMainFrame::RunWebLogon()
+{
+    for (;;) {
+        CObject* made = CRuntimeClass::CreateObject(WebLogon::kClassName);
+        auto* wnd = dynamic_cast<CWnd*>(made);
+        auto* logon = dynamic_cast<WebLogon*>(made);
+        if (!wnd || !logon) {
+            delete made;
+            return true;  // no web client library: the program runs offline
+        }
+        std::unique_ptr<CWnd> host(wnd);
+        if (!logon->CreateHost(this) || !logon->AttachClient(mWebClient, App() ? App()->GetServerTitles() : nullptr))
+            return true;
+        logon->SetMediaLevel(mMediaLevel);
+        const int result = logon->RunLogon();
+        if (result == WebLogon::kLanguageChanged) {
+            SetResourceLanguage(logon->GetChosenLanguage());
+            continue;  // a fresh host on the newly loaded resources
+        }
+        if (result == WebLogon::kQuit) {
+            host.reset();
+            QuitProgram();
+            return false;
+        }
+        const bool online = result != 0 && result != WebLogon::kOffline;
+        mWebSessionOpen = online ? 1 : 0;
+        mLoggedOn = online;
+        char pair[6] = {};
+        logon->GetLogonResult(mLearnerName, mLearnerPassword, pair);
+        mLogonLanguagePair = pair;
+        if (mLearnerName.empty())
+            mLearnerName = "DEFAULT";
+        mMediaLevel = logon->GetMediaLevel();
+        host.reset();
+        Invalidate();
+        UpdateWindow();
+        return true;
+    }
+}
+
+void CMainFrame::QuitProgram()
+{
+    DestroyWindow();
+    PostQuitMessage(0);
+}
+
+void CMainFrame::ShowSplash()
+{
+    CObject* made = CRuntimeClass::CreateObject(WebLogon::kSplashClassName);
+    std::unique_ptr<CDialog> splash(dynamic_cast<CDialog*>(made));
+    if (!splash) {
+        delete made;
+        return;
+    }
+    if (!splash->Create(WebLogon::kSplashTemplate, this))
+        return;
+    splash->CenterWindow();
+    splash->ShowWindow(SW_SHOW);
+    splash->UpdateWindow();
+    mSplashDlg = std::move(splash);
+}
+
+void CMainFrame::CloseSplash()
+{
+    if (!mSplashDlg)
+        return;
+    mSplashDlg->DestroyWindow();
+    mSplashDlg.reset();
 }
 
 void CMainFrame::CreateWebClient()

@@ -105,6 +105,12 @@
 #define WM_TITLESEL_SET_MODE 1374
 #define WM_STORY_GO_TO_WORD 9730
 #define WM_WEB_SET_REPLY_WINDOW 1024
+// Web titles: the frame asks the web client for a title's files; the client reports them stored.
+#define WM_WEB_LOAD_TITLE 1036
+#define WM_TITLE_FILES_READY 1131
+#define WM_DOWNLOADED_TITLE_READY 1134
+#define WM_DOWNLOADED_MOVIE_READY 1135
+#define WM_DOWNLOADED_TITLE_OPEN 1136
 
 // ---- Lesson panels: translation, grammar and check-words windows (shell/LessonPanels.h) ----
 // Messages the frame takes from the panels.

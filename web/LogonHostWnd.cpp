@@ -22,6 +22,8 @@ constexpr int kLanguagePairRoom = 5;
 
 // ---- LogonHostWnd ----
 
+IMPLEMENT_DYNCREATE(LogonHostWnd, CWnd)
+
 LogonHostWnd::~LogonHostWnd() { DestroyWindow(); }
 
 bool LogonHostWnd::CreateHost(CWnd* frame)
@@ -39,6 +41,15 @@ bool LogonHostWnd::Attach(WebClientWnd* client)
     mhClient = client ? client->GetSafeHwnd() : HWND();
     ::SendMessage(mhClient, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     return true;
+}
+
+bool LogonHostWnd::AttachClient(CWnd* webClient, TitleList* catalog)
+{
+    auto* client = dynamic_cast<WebClientWnd*>(webClient);
+    if (!client)
+        return false;
+    client->SetTitleCatalog(catalog);
+    return Attach(client);
 }
 
 int LogonHostWnd::RunLogon()
@@ -103,6 +114,8 @@ void LogonHostWnd::GetLogonResult(std::string& userName, std::string& password, 
 BEGIN_MESSAGE_MAP(SplashDlg, CDialog)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(SplashDlg, CDialog)
 
 SplashDlg::SplashDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 

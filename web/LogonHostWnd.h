@@ -10,6 +10,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/window/Wnd.h"
+#include "shell/WebLogon.h"
 
 #include <functional>
 #include <memory>
@@ -19,30 +20,31 @@ class Image;
 class LogonDlg;
 class WebClientWnd;
 
-class LogonHostWnd : public CWnd {
+class LogonHostWnd : public CWnd, public WebLogon {
+    DECLARE_DYNCREATE(LogonHostWnd)
+
 public:
-    static constexpr int kLoggedOn = 1;
-    static constexpr int kOffline = 2;
-    static constexpr int kQuit = 3;
-    static constexpr int kLanguageChanged = 111;
     static constexpr int kDefaultMediaLevel = 4;
 
     LogonHostWnd() = default;
     ~LogonHostWnd() override;
 
     // Makes the hidden child window of the frame (id 3001, 10,10 to 100,200).
-    bool CreateHost(CWnd* frame);
+    bool CreateHost(CWnd* frame) override;
     // Keeps the web client and makes this window its reply window; true.
     bool Attach(WebClientWnd* client);
-    int RunLogon();
+    // The frame's way in: the web client window it made and the catalogue the logon fills; false
+    // when that window is not a web client.
+    bool AttachClient(CWnd* webClient, TitleList* catalog) override;
+    int RunLogon() override;
     int RunLogonDialog();
-    void GetLogonResult(std::string& userName, std::string& password, char* languagePair) const;
+    void GetLogonResult(std::string& userName, std::string& password, char* languagePair) const override;
 
     int GetLogonResult() const { return mLogonResult; }
-    const std::string& GetChosenLanguage() const { return mChosenLanguage; }
+    const std::string& GetChosenLanguage() const override { return mChosenLanguage; }
     // The learner's media level after an online logon; kept as it was otherwise.
-    int GetMediaLevel() const { return mMediaLevel; }
-    void SetMediaLevel(int level) { mMediaLevel = level; }
+    int GetMediaLevel() const override { return mMediaLevel; }
+    void SetMediaLevel(int level) override { mMediaLevel = level; }
     // Called with the dialog before it runs (tests use it to set it up); none by default.
     void SetDialogHook(std::function<void(LogonDlg&)> hook) { mDialogHook = std::move(hook); }
 
@@ -61,6 +63,8 @@ private:
 };
 
 class SplashDlg : public CDialog {
+    DECLARE_DYNCREATE(SplashDlg)
+
 public:
     static constexpr UINT kTemplate = 654;
     static constexpr const char* kBitmap = "Bitmaps\\MeridianV2c.BMP";

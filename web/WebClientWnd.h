@@ -12,6 +12,7 @@
 
 #include "platform/http/HttpConnection.h"
 #include "platform/window/Wnd.h"
+#include "shell/WebClientLink.h"
 #include "web/CodeNameItem.h"
 #include "web/ReplyParsers.h"
 
@@ -26,7 +27,7 @@ class TitleList;
 class UnicodeString;
 class WebClientDialogs;
 
-class WebClientWnd : public CWnd {
+class WebClientWnd : public CWnd, public WebClientLink {
     DECLARE_DYNCREATE(WebClientWnd)
 
 public:
@@ -119,7 +120,7 @@ public:
     // The same reading into any catalog, with no window or connection.
     static void ReadCatalogue(std::string_view text, TitleList& catalog);
     // The item whose code the sound, video and list requests name; 1.
-    int SetCurrentTitle(CTitleListItem* item);
+    int SetCurrentTitle(CTitleListItem* item) override;
     CTitleListItem* GetCurrentTitle() const { return mCurrentTitle; }
     // The title file and the other files of the item, stored whole in the item's folder; the
     // title-file request's status when it failed, else 1 after WM_TITLE_FILES_READY went to the
@@ -135,7 +136,7 @@ public:
 
     // ---- Media cache (WebClientMedia.cpp) ----
     // Deletes every file of the TempMedia folder (folders stay); 0.
-    int EmptyTempMedia();
+    int EmptyTempMedia() override;
     // The TempMedia folder under the program folder, ending in a backslash; empty while the
     // program folder is not known.
     std::string TempMediaFolder() const;
@@ -154,6 +155,7 @@ public:
     HWND GetReplyWindow() const { return mReplyWindow; }
     HWND GetSoundWindow() const { return mSoundWindow; }
     TitleList* GetTitleCatalog() const { return mCatalog; }
+    void SetTitleCatalog(TitleList* catalog) { mCatalog = catalog; }
     // The interface language's three-letter code ("Eng").
     std::string GetInterfaceCode() const { return GetInterfaceLanguage().code; }
     int GetInterfaceLanguageId() const { return GetInterfaceLanguage().id; }

@@ -1,0 +1,91 @@
+// Opening a title of the web catalogue: the title's files are fetched by the web client first, and
+// the open goes on when it reports them.
+#include "QVData/MediaLocator.h"
+#include "QVData/TitleMediaPaths.h"
+#include "foundation/AppGlobals.h"
+#include "shell/MainFrame.h"
+#include "shell/WebClientLink.h"
+#include "shell/resource.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kNetFile = "-NetFile";
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
+        folder += '\\';
+    return folder;
+}
+
+std::string BaseName(const std::string& path)
+{
+    std::string trimmed = path;
+    while (!trimmed.empty() && (trimmed.back() == '\\' || trimmed.back() == '/'))
+        trimmed.pop_back();
+    const std::size_t slash = trimmed.find_last_of("\\/");
+    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+}
+
+}  // namespace
+
+WebClientLink* CMainFrame::GetWebClientLink() const { return dynamic_cast<WebClientLink*>(mWebClient); }
+
+void CMainFrame::PrepareNetworkTitle()
+{
+    mTitleEntry.mPath = GetAppDirectory();
+    if (mMediaPaths) {
+        mMediaPaths->mSoundFound = mTitleEntry.Sound != 0 ? 1 : 0;
+        // The catalogue says which movies and which conversation file the server holds.
+        mMediaPaths->mVideoFound =
+            (mTitleEntry.HasVideoNormal || mTitleEntry.HasVideoSmall || mTitleEntry.HasVideoPoster) ? 1 : 0;
+        mMediaPaths->mConPracFound = mTitleEntry.HasConPrac > 0 ? 1 : 0;
+        mMediaPaths->mSoundDataPath = kNetFile;
+        mMediaPaths->mSegmentPath = kNetFile;
+        mMediaPaths->mVideoPath = kNetFile;
+        mMediaPaths->mVideoFolder = kNetFile;
+        if (mMediaLocator) {
+            mMediaLocator->TakeSoundFiles(&mTitleEntry, mMediaPaths.get());
+            mMediaLocator->TakeVideoFile(&mTitleEntry, mMediaPaths.get());
+            mMediaLocator->SetNetworkMedia(&mTitleEntry);
+        }
+    }
+    StoreTitleEntry();
+    if (mhWebClient)
+        ::SendMessage(mhWebClient, WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mTitleEntry));
+}
+
+void CMainFrame::OpenDownloadedTitle(bool withExtension)
+{
+    mTitleEntry.TitleIsOnWeb = false;
+    std::string path = WithSeparator(mTitleEntry.mPath) + mTitleEntry.mTitleCode;
+    if (withExtension)
+        path += std::string(".") + mTitleEntry.TitleExt;
+    StoreTitleEntry();
+    OpenTitle(path);
+}
+
+LRESULT CMainFrame::OnTitleFilesReady(WPARAM, LPARAM)
+{
+    OpenDownloadedTitle(true);
+    return 1;
+}
+
+LRESULT CMainFrame::OnDownloadedTitleReady(WPARAM, LPARAM)
+{
+    OpenDownloadedTitle(false);
+    return 1;
+}
+
+LRESULT CMainFrame::OnDownloadedMovieReady(WPARAM, LPARAM)
+{
+    mTitleEntry.TitleIsOnWeb = false;
+    mTitleEntry.SetTitleCode(BaseName(mTitleEntry.mPath) + mTitleEntry.mTitleCode);
+    if (mhVideoControl && mMediaPaths) {
+        const std::string movie = WithSeparator(mMediaPaths->mVideoFolder) + mTitleEntry.mTitleCode;
+        ::SendMessage(mhVideoControl, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
+    }
+    return 1;
+}
