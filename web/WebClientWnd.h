@@ -12,6 +12,7 @@
 
 #include "platform/http/HttpConnection.h"
 #include "platform/window/Wnd.h"
+#include "screens/LanguagePairNames.h"
 #include "shell/WebClientLink.h"
 #include "web/CodeNameItem.h"
 #include "web/ReplyParsers.h"
@@ -27,7 +28,7 @@ class TitleList;
 class UnicodeString;
 class WebClientDialogs;
 
-class WebClientWnd : public CWnd, public WebClientLink {
+class WebClientWnd : public CWnd, public WebClientLink, public LanguagePairNames {
     DECLARE_DYNCREATE(WebClientWnd)
 
 public:
@@ -102,8 +103,8 @@ public:
     int GetUserClasses();
     // Fills `list` from a code/name reply and records each name under [LangDesc]; 200 or 401.
     int ParseCodeNameItems(std::string_view text, CodeNameList& list);
-    bool FindUserClassName(std::string_view code, UnicodeString& name);
-    bool GetLanguagePairDescription(std::string_view code, UnicodeString& name) const;
+    bool FindUserClassName(std::string_view code, UnicodeString& name) override;
+    bool GetLanguagePairDescription(std::string_view code, UnicodeString& name) const override;
     // 200 with new proxy credentials for the next connection, 407 when none were given.
     int AskProxyCredentials();
     // The logout request when a connection exists; 1.

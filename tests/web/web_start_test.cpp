@@ -9,7 +9,9 @@
 #include "platform/controls/UserInput.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/DialogScript.h"
+#include "screens/LanguagePairNames.h"
 #include "shell/ScreenView.h"
+#include "foundation/UnicodeString.h"
 #include "web/LogonDlg.h"
 
 #include <fstream>
@@ -87,6 +89,12 @@ TEST_F(WebStartTest, LogsOnLoadsTheCatalogueAndOpensADownloadedTitle)
     EXPECT_EQ(frame->GetLearnerName(), "ann");
     EXPECT_EQ(frame->GetLogonLanguagePair(), "EF");
     EXPECT_FALSE(frame->HasSplash()) << "the screens are set up, so the splash is gone";
+    // The title list's header rows name the learner's language pairs through the web client.
+    auto* names = dynamic_cast<LanguagePairNames*>(frame->GetWebClient());
+    ASSERT_NE(names, nullptr);
+    UnicodeString pairName;
+    EXPECT_TRUE(names->FindUserClassName("EF", pairName));
+    EXPECT_EQ(pairName, UnicodeString(u"French"));
     TitleList* catalogue = app->GetServerTitles();
     ASSERT_NE(catalogue, nullptr);
     ASSERT_EQ(catalogue->GetCount(), 1);
