@@ -84,6 +84,17 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
+// Frees the shared-input record that `record` owns (from an earlier discovery) before a copy
+// replaces the pointer, which the copies leave to their caller.
+void ReleaseSharedInput(ActivityExchangeRecord& record)
+{
+    ActivityExchangeRecord previous;
+    ActivityExchangeRecord::ShallowCopy(previous, record);
+    previous.mOwnsSharedInput = record.mOwnsSharedInput;  // freed when `previous` goes
+    record.mOwnsSharedInput = 0;
+    record.mSharedInput = 0;
+}
+
 void AppendDictation(ActivityTable& table, const char* name, int kind, int sortKey, const std::array<int, 4>& ids)
 {
     ActivityEntry& entry = table.Append();
@@ -94,7 +105,7 @@ void AppendDictation(ActivityTable& table, const char* name, int kind, int sortK
     entry.levels = ActivityLevelBlock{};
     entry.record.mBuiltInKind = kind;
     entry.record.mSortKey = sortKey;
-    std::copy(ids.begin(), ids.end(), entry.record.mButtonTextIds);
+    std::memcpy(entry.record.mButtonTextIds, ids.data(), sizeof entry.record.mButtonTextIds);  // packed
 }
 
 }  // namespace
@@ -142,7 +153,7 @@ bool ProbeActivityModule(ActivityModule& module, const std::string& folder, cons
         services.fillHostRecord(host);
     host.mReserved521 = 0;
     host.mNameId = 0;
-    std::fill(std::begin(host.mDescriptionIds), std::end(host.mDescriptionIds), 0);
+    std::memset(host.mDescriptionIds, 0, sizeof host.mDescriptionIds);  // packed: no int references
     host.mRightToLeft = services.titleRightToLeft && services.titleRightToLeft() ? 1 : 0;
 
     if (requirements && !CallModule([&] { requirements(&host); }))
@@ -175,6 +186,7 @@ bool ProbeActivityModule(ActivityModule& module, const std::string& folder, cons
     SetVersionInfoSlot(n + 2, version);
 
     host.mFirstStart = 1;
+    ReleaseSharedInput(entry.record);
     ActivityExchangeRecord::DeepCopy(entry.record, host);
     return true;
 }
