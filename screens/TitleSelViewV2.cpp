@@ -31,6 +31,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/FontManager.h"
 #include "ui/UnicodeStatic.h"
@@ -164,6 +165,9 @@ void TitleSelViewV2::ActivateScreen()
     mList->ShowWindow(SW_SHOW);
     mList->SetSelectedEntryIndex(mSelectedEntryIndex);
     mList->SetFocus();
+    if (mMode == kReferenceTools)
+        if (CMainFrame* frame = Frame())
+            frame->SetMenuForView(0, false, false, 0);
     SetTimer(kIdleTimer, 100);
 
     MakeDescription();
@@ -341,6 +345,8 @@ void TitleSelViewV2::UseLocalCatalogue()
 
 int TitleSelViewV2::BuildReferenceList()
 {
+    if (CMainFrame* frame = Frame())
+        frame->AddOpenReferenceItem();
     mMode = kReferenceTools;
     if (!mReferenceList)
         mReferenceList = std::make_unique<TitleList>();
@@ -357,7 +363,10 @@ void TitleSelViewV2::ShowReferenceForm()
     if (mOpenButton)
         mOpenButton->SetCaptionId(kOpenReferenceCaption, mButtonFont);
     SetFrameTitleSelMode(kReferenceTools);
+    if (CMainFrame* frame = Frame())
+        frame->EnableMediaCopyItems(false);
     mHeading = kReferenceHeading;
+    SelectPageTab(1);
     ShowLogo(1);
     mSelectedEntryIndex = 0;
     BuildReferenceList();
@@ -371,6 +380,18 @@ void TitleSelViewV2::ShowReferenceForm()
     Invalidate(TRUE);
 }
 
+void TitleSelViewV2::SelectPageTab(int index)
+{
+    CMainFrame* frame = Frame();
+    TabWindow* tabs = frame ? frame->GetTabBar() : nullptr;
+    if (!tabs || !tabs->GetSafeHwnd())
+        return;
+    tabs->SelectTab(index);
+    // Each page takes the colours of its tab.
+    if (QvColorScheme* scheme = GetColorScheme())
+        scheme->SetBaseColor(tabs->GetTabColor(tabs->GetSelectedIndex()));
+}
+
 void TitleSelViewV2::ShowLocalTitleForm()
 {
     if (mMode == kLocalTitles || !mList)
@@ -381,7 +402,10 @@ void TitleSelViewV2::ShowLocalTitleForm()
         mOpenButton->SetCaptionId(kOpenTitleCaption, mButtonFont);
         ColorChildBackground(mOpenButton.get());
     }
+    if (CMainFrame* frame = Frame())
+        frame->EnableMediaCopyItems(true);
     mHeading = kTitleHeading;
+    SelectPageTab(0);
     ShowLogo(0);
     UseLocalCatalogue();
     mMode = kLocalTitles;

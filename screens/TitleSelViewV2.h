@@ -58,6 +58,8 @@ public:
     // ---- The three pages ----
     virtual void ShowReferenceForm();
     virtual void ShowLocalTitleForm();
+    // Selects the page's tab of the frame's tab bar and rebuilds the colour scheme from its colour.
+    void SelectPageTab(int index);
     virtual void ShowWebTitleForm();
 
     // ---- Entries ----
