@@ -15,3 +15,20 @@ constexpr UINT ID_CHECK_ANSWER = 202;
 constexpr UINT ID_FOLD_STATE_CHANGED = 5209;
 // WM_COMMAND from a panel's folder button to the panel.
 constexpr UINT ID_FOLDER_CLICKED = 5215;
+
+// ---- The listen-and-speak exercise window ----
+// WM_COMMAND to the exercise window: the next item (the Continue button, the screen's command).
+constexpr UINT ID_NEXT_ITEM = 6529;
+constexpr UINT ID_NEXT_ITEM_B = 5213;
+// WM_COMMAND to the exercise window: the Check button.
+constexpr UINT ID_CHECK_SPELLING = 200;
+// WM_COMMAND to the exercise window: a Play Native button.
+constexpr UINT ID_PLAY_NATIVE = 5210;
+// WM_COMMAND to the exercise window: the Slow Sound button went down.
+constexpr UINT ID_SLOW_SOUND_BUTTON = 5219;
+// WM_COMMAND to the exercise window: its Help button; passed on to the screen as ID_EXERCISE_HELP.
+constexpr UINT ID_EXERCISE_HELP_BUTTON = 5204;
+// WM_COMMAND posted to the screen: the exercise ended, back to the chooser.
+constexpr UINT ID_EXERCISE_ENDED = 5203;
+// WM_COMMAND to the screen: help on the exercise.
+constexpr UINT ID_EXERCISE_HELP = 6539;
