@@ -6,10 +6,13 @@
 // registration, the language pairs (user classes) and the password change. Requests are
 // synchronous on the user-interface thread; a reply is the caller's to read until the next request.
 // Results are HTTP statuses, transport errors from 12000 (12029: the server cannot be reached),
-// and the client's own small codes (0: no connection, 3: no language pair).
+// and the client's own small codes (0: no connection or no media, 3: no language pair, 400: no
+// such movie). It also fetches sound (handed to the sound window) and movies (kept in the
+// "TempMedia" cache), and carries the learner's lists, scores and usage statistics.
 // Passwords, proxy credentials and the session cookie are kept in memory only and never shown.
 #pragma once
 
+#include "learner/ListTimeLog.h"
 #include "platform/http/HttpConnection.h"
 #include "platform/window/Wnd.h"
 #include "screens/LanguagePairNames.h"
@@ -24,6 +27,8 @@
 #include <vector>
 
 class CTitleListItem;
+class GameScore;
+struct UsageTimeRecord;
 class TitleList;
 class UnicodeString;
 class WebClientDialogs;
@@ -142,6 +147,51 @@ public:
     // program folder is not known.
     std::string TempMediaFolder() const;
     int GetFreeSpaceLimit() const { return mFreeSpaceLimit; }
+    // While the program folder's disk has less than `limit` units free, deletes the files of the
+    // pattern's folder that match it, oldest first, until more than `limit` are free; true.
+    bool PruneTempMedia(std::string_view pattern, int limit);
+    // Free space of the program folder's disk in units of 1,024,000 bytes, rounded; 0 when the
+    // disk cannot be asked.
+    int GetFreeDiskMegabytes() const;
+
+    // ---- Sound and movies from the server (WebClientMedia.cpp) ----
+    // The segmentEnd that every word-sound request sends: a word request names no segment.
+    static constexpr int kWordSoundSegmentEnd = 0;
+    static constexpr const char* kMoviePattern = "*.MOV";
+    // The title's SoundVersion into the int at wParam; 200 when the title has network sound.
+    LRESULT OnGetAudioKind(WPARAM target, LPARAM);
+    // The sound of one word (by word-index entry) or of segments first..last, handed to the
+    // sound window with WM_SOUND_DATA_READY on 200; the request's status.
+    LRESULT OnGetWordSound(WPARAM, LPARAM word);
+    LRESULT OnGetSegmentSound(WPARAM first, LPARAM last);
+    LRESULT OnPrepareVideo(WPARAM, LPARAM titleCode);
+    // A movie ('f' frame, 'n' normal, 'p' poster, 's' small) stored as "TempMedia\<letter><code>
+    // <number>.MOV": 200, 0 without media, 400 for another letter, or the request's status.
+    LRESULT OnGetMovie(WPARAM letter, LPARAM number);
+    const std::string& GetVideoTitleCode() const { return mVideoTitleCode; }
+
+    // ---- Lists, scores, usage statistics and the author's introduction (WebClientLists.cpp) ----
+    // Usage totals (a list of UsageTimeRecord) for the current title, or one stored record.
+    LRESULT OnSendUsageStats(WPARAM, LPARAM records);
+    LRESULT OnSendStoredStats(WPARAM, LPARAM record);
+    // One GameScore: 0 once sent (or after the last failure), 403 or 12029.
+    LRESULT OnSendScores(WPARAM, LPARAM score);
+    // The server's lists of the current title into a ListTimeRecordList; the last try's status.
+    LRESULT OnListCheckwordLists(WPARAM, LPARAM lists);
+    LRESULT OnListNoteLists(WPARAM, LPARAM lists);
+    // A list file (lParam its path) from the server, stored as UTF-16: 200 or 0.
+    LRESULT OnFetchCheckwordList(WPARAM, LPARAM path);
+    LRESULT OnFetchNoteList(WPARAM, LPARAM path);
+    // A list file (lParam its path) to the server as UTF-8: 1, 12029, 403 (check-words) or 0.
+    LRESULT OnSendCheckwordList(WPARAM, LPARAM path);
+    LRESULT OnSendNoteList(WPARAM, LPARAM path);
+    LRESULT OnDeleteCheckwordList(WPARAM, LPARAM name);
+    LRESULT OnDeleteNoteList(WPARAM, LPARAM name);
+    // The title's introduction (lParam the title item) into the file at wParam: 200 or 0.
+    LRESULT OnGetAuthorIntro(WPARAM path, LPARAM item);
+    bool IsValidUsageRecord(const UsageTimeRecord& record) const;
+    bool IsValidGameScore(const GameScore& score) const;
+    void ParseServerLists(std::string_view text, ListTimeRecordList& lists, char kind) const;
 
     // ---- State ----
     CodeNameList& GetAllClasses() { return mAllClasses; }
@@ -179,6 +229,22 @@ protected:
 private:
     // At construction: an empty TempMedia folder that exists, and the free-space limit.
     void PrepareTempMedia();
+    // Sound and movies: one sound request with its accept header, and the hand-over of its body.
+    int FetchSound(const std::string& object);
+    void HandOverSound();
+    void StoreMovie(const std::string& fileName);
+    // Lists, scores and statistics.
+    int SendStats(const std::string& sku, const std::vector<const UsageTimeRecord*>& records);
+    int ListServerLists(LPARAM lists, const char* command);
+    int FetchList(LPARAM path, const char* command, bool loginAfterLastTry);
+    int SendList(LPARAM path, const char* command, bool stopsOnRefusal);
+    int DeleteList(LPARAM name, const char* command);
+    // The file name of a list path without folder and extension, URL-encoded.
+    std::string ListNameOfPath(const char* path) const;
+    // The reply body, UTF-8, stored as UTF-16 (no byte-order mark) at a program path.
+    void StoreReplyAsUtf16(const char* path);
+    // Replaces the file at a real path by these bytes; CFileException when it cannot be written.
+    static void WriteWholeFile(const std::string& realPath, const void* data, std::size_t size);
     void OpenInternetSession();
     bool ConnectToServer();
     void StartWatchdog();
@@ -222,6 +288,7 @@ private:
     TitleList* mCatalog = nullptr;
     CTitleListItem* mCurrentTitle = nullptr;
     int mFixedBodyLength = 0;
+    std::string mVideoTitleCode;
 
     // The Internet session (settings and proxy) and the connection (server and credentials).
     bool mSessionOpen = false;

@@ -128,6 +128,9 @@ ServletAnswer ServletState::AnswerSound(const std::map<std::string, std::string>
     int first = 0;
     int last = 0;
     if (Number(query, "wordSound", first)) {
+        // A word request names no segment: the client sends the fixed segmentEnd 0.
+        if (!Number(query, "segmentEnd", last) || last != kWordSoundSegmentEnd)
+            return {400, ""};
         const auto sound = title->wordSounds.find(first);
         return sound == title->wordSounds.end() ? NotFound() : Found(sound->second);
     }

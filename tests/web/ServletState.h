@@ -8,7 +8,7 @@
 //   /servlet/Info?available                      two header lines, then each title's lines and an
 //                                                empty line
 //   /servlet/Info?file=K&sku=S                   the title's file of kind K
-//   /servlet/Sound?sku=S&wordSound=W&segmentEnd=E   the sound of word W
+//   /servlet/Sound?sku=S&wordSound=W&segmentEnd=0   the sound of word W (another segmentEnd: 400)
 //   /servlet/Sound?sku=S&segmentStart=A&segmentEnd=B the sounds of segments A to B, joined
 //   /servlet/Video?sku=S&prepare                 200
 //   /servlet/Video?sku=S&frame=F                 the movie "f<F>"
@@ -60,6 +60,9 @@ struct ListKey {
         return std::tie(user, sku, kind) < std::tie(other.user, other.sku, other.kind);
     }
 };
+
+// The segmentEnd every word-sound request must carry.
+constexpr int kWordSoundSegmentEnd = 0;
 
 struct ServletAnswer {
     int status = 404;
