@@ -4,6 +4,7 @@
 #include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/CursorState.h"
+#include "sound/NetworkSoundDelivery.h"
 #include "sound/SlowSoundStretcher.h"
 #include "sound/SoundDecoding.h"
 #include "sound/SoundMessages.h"
@@ -45,6 +46,7 @@ ON_MESSAGE(WM_SOUND_HAS_WORD_SOUND, OnHasWordSound)
 ON_MESSAGE(WM_SOUND_HAS_SEGMENT_SOUND, OnHasSegmentSound)
 ON_MESSAGE(WM_SERVER_UNREACHABLE, OnServerUnreachable)
 ON_MESSAGE(MM_WOM_DONE, OnPlaybackDone)
+ON_MESSAGE(WM_SOUND_DATA_READY, OnSoundDataReady)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
@@ -131,12 +133,12 @@ LRESULT SegmentPlayer::OnSoundOpen(WPARAM, LPARAM record)
     if (!mRecord)
         return 1;
     mMedia = MediaPartOf(*mRecord);
-    // The network source comes with the web client; until then a network title has no sound.
-    if (!mRecord->networkSound) {
+    if (mRecord->networkSound)
+        mDelivery = std::make_unique<NetworkSoundDelivery>();
+    else
         mDelivery = std::make_unique<LocalSoundDelivery>();
-        mDelivery->SetTargetWindow(m_hWnd);
-        mDelivery->CreateDelivery(this);
-    }
+    mDelivery->SetTargetWindow(m_hWnd);
+    mDelivery->CreateDelivery(this);
     mWebClient = mMedia.webClientWindow;
     mRecord->soundAvailable = mDelivery && mRecord->mediaLevel > 0 && mDelivery->OpenMedia(&mMedia) ? 1 : 0;
 
@@ -158,6 +160,15 @@ LRESULT SegmentPlayer::OnSoundClose(WPARAM, LPARAM)
     if (mRecord)
         mRecord->soundAvailable = 0;
     return 1;
+}
+
+// The web client names this window for its sound replies: the bytes belong to the delivery that
+// asked for them. 0 (not taken) when there is none.
+LRESULT SegmentPlayer::OnSoundDataReady(WPARAM length, LPARAM buffer)
+{
+    if (!mDelivery || !::IsWindow(mDelivery->m_hWnd))
+        return 0;
+    return mDelivery->SendMessage(WM_SOUND_DATA_READY, length, buffer);
 }
 
 LRESULT SegmentPlayer::OnMediaMissing(WPARAM, LPARAM)

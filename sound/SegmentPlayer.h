@@ -85,6 +85,7 @@ protected:
     LRESULT OnHasWordSound(WPARAM, LPARAM item);
     LRESULT OnHasSegmentSound(WPARAM, LPARAM segment);
     LRESULT OnServerUnreachable(WPARAM, LPARAM);
+    LRESULT OnSoundDataReady(WPARAM length, LPARAM buffer);
     LRESULT OnPlaybackDone(WPARAM, LPARAM);
     void OnTimer(UINT_PTR id);
 
