@@ -229,9 +229,13 @@ private:
     // The end of both generator commands: export and/or adopt the new list.
     void FinishGeneratedList(int exportList, int create);
     void AdoptNewList();
-    void SyncLists(int kind);
+    // `startsTitle`: the check-word synchronisation, the first of a title's pair, decides anew
+    // whether the first-synchronisation rule holds; the note one that follows keeps its answer.
+    void SyncLists(int kind, bool startsTitle);
+    void FinishSync(int kind);
     // The server's lists of the kind in use and the current title (empty when it cannot be asked).
-    void AskServerSet(ListTimeRecordList& set);
+    // The server's lists of the kind in use; false when the request did not answer 200.
+    bool AskServerSet(ListTimeRecordList& set);
     UserListInfo* FindListExactly(const std::string& name);
     // The two-answer question of the format (kind word and name filled in); ChoiceDlg's answer.
     int AskQuestion(const std::string& format, const std::string& name, UINT firstButton, UINT secondButton);
@@ -272,4 +276,5 @@ private:
     std::string mSyncTitleCode;
     std::string mListTimesPath;
     bool mFirstSync = false;
+    std::string mFirstSyncTitle;  // the title whose synchronisation follows the first-time rule
 };

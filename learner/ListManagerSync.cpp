@@ -104,15 +104,16 @@ std::string JoinTexts(std::initializer_list<UINT> ids, std::initializer_list<con
 
 // ---- synchronisation ----
 
-void ListManager::SyncCheckwordLists() { SyncLists(kCheckwords); }
-void ListManager::SyncNoteLists() { SyncLists(kNotes); }
+void ListManager::SyncCheckwordLists() { SyncLists(kCheckwords, true); }
+void ListManager::SyncNoteLists() { SyncLists(kNotes, false); }
 
-void ListManager::AskServerSet(ListTimeRecordList& set)
+bool ListManager::AskServerSet(ListTimeRecordList& set)
 {
     set.DeleteAll();
     const UINT request = mKind == kCheckwords ? WM_WEB_LIST_CHECKWORD_LISTS : WM_WEB_LIST_NOTE_LISTS;
-    if (mWebClient)
-        ::SendMessage(mWebClient, request, 0, reinterpret_cast<LPARAM>(&set));
+    if (!mWebClient)
+        return false;
+    return ::SendMessage(mWebClient, request, 0, reinterpret_cast<LPARAM>(&set)) == 200;
 }
 
 namespace {
@@ -137,17 +138,28 @@ UserListInfo* ListManager::FindListExactly(const std::string& name)
     return nullptr;
 }
 
-void ListManager::SyncLists(int kind)
+// A synchronisation whose request for the server's lists fails ends at once: an empty answer
+// would otherwise read as "the server has no lists" and have local lists offered for deletion.
+// Only a download the server answered 200 gets the server's stamp, so a failed one is fetched
+// again next time.
+void ListManager::SyncLists(int kind, bool startsTitle)
 {
     LearnerProfile::MakeProgramPath("CfgData\\" + mProfile->GetName() + "\\ListTimes.ini", mListTimesPath);
-    if (!FileExists(mListTimesPath))
-        mFirstSync = true;
+    const std::string titleCode = GetCurrentTitleCode();
+    // Everything is fetched without a question only at the title where "ListTimes.ini" was
+    // missing as its synchronisation began (the note lists follow the check-word lists' start).
+    const bool missing = !FileExists(mListTimesPath);
+    mFirstSync = missing || (!startsTitle && mFirstSync && mFirstSyncTitle == titleCode);
+    mFirstSyncTitle = mFirstSync && startsTitle ? titleCode : std::string();
     UseKind(kind);
-    mSyncTitleCode = GetCurrentTitleCode();
+    mSyncTitleCode = titleCode;
     const char letter = kind == kCheckwords ? 'c' : 'n';
     ListTimeLog* log = LogInUse();
     ListTimeRecordList set;
-    AskServerSet(set);
+    if (!AskServerSet(set)) {
+        FinishSync(kind);
+        return;
+    }
 
     // Lists on the server, in the set's order.
     std::vector<ListTimeRecord> serverLists;
@@ -155,11 +167,11 @@ void ListManager::SyncLists(int kind)
         serverLists.push_back(*record);
     for (const ListTimeRecord& record : serverLists) {
         const bool local = FindListExactly(record.mListName) != nullptr;
+        bool fetched = false;
         if (mFirstSync) {
-            if (log) {
-                log->Fetch(record.mListName);
+            fetched = log && log->Fetch(record.mListName);
+            if (fetched)
                 log->WriteServerStamp(letter, record);
-            }
             if (local)
                 continue;
         } else {
@@ -169,13 +181,17 @@ void ListManager::SyncLists(int kind)
                 if (log)
                     log->ListDeleted(record.mListName);
             } else if (log) {
-                log->Fetch(record.mListName);
-                log->WriteServerStamp(letter, record);
+                fetched = log->Fetch(record.mListName);
+                if (fetched)
+                    log->WriteServerStamp(letter, record);
             }
         }
         UseKind(kind);
-        AskServerSet(set);
-        if (const ListTimeRecord* again = FindRecord(set, record.mListName))
+        if (!AskServerSet(set)) {
+            FinishSync(kind);
+            return;
+        }
+        if (const ListTimeRecord* again = fetched ? FindRecord(set, record.mListName) : nullptr)
             WriteListStamp(*again);
     }
 
@@ -198,7 +214,10 @@ void ListManager::SyncLists(int kind)
             DeleteList(list);
         }
         UseKind(kind);
-        AskServerSet(set);
+        if (!AskServerSet(set)) {
+            FinishSync(kind);
+            return;
+        }
         if (const ListTimeRecord* again = keep ? FindRecord(set, name) : nullptr)
             WriteListStamp(*again);
     }
@@ -218,27 +237,29 @@ void ListManager::SyncLists(int kind)
         MakeCurrentByName(record.mListName, letter);
         if (!log)
             continue;
-        if (upload) {
+        if (upload)
             log->Upload(record.mListName);
-        } else {
-            log->Fetch(record.mListName);
+        else if (log->Fetch(record.mListName))
             log->WriteServerStamp(letter, record);
-        }
         UseKind(kind);
     }
+    set.DeleteAll();
+    FinishSync(kind);
+}
 
+void ListManager::FinishSync(int kind)
+{
     UseKind(kind);
     RefreshCurrentLists();
-    if (mCurrentList) {
-        if (kind == kCheckwords) {
-            mProfile->SetCurrentCheckwordList(mCurrentList);
-            mProfile->LoadCheckwordList(*mCurrentList);
-        } else {
-            mProfile->SetCurrentNoteList(mCurrentList);
-            mProfile->LoadNoteList(*mCurrentList);
-        }
+    if (!mCurrentList)
+        return;
+    if (kind == kCheckwords) {
+        mProfile->SetCurrentCheckwordList(mCurrentList);
+        mProfile->LoadCheckwordList(*mCurrentList);
+    } else {
+        mProfile->SetCurrentNoteList(mCurrentList);
+        mProfile->LoadNoteList(*mCurrentList);
     }
-    set.DeleteAll();
 }
 
 int ListManager::CompareListStamps(const ListTimeRecord& record)

@@ -225,11 +225,13 @@ int ListTimeLog::UploadFile()
 
 int ListTimeLog::DownloadFile()
 {
+    mDownloadAnswer = 0;
     std::string path;
     if (!TransferPath(mCurrentName, path))
         return 0;
     const int answer =
         static_cast<int>(::SendMessage(mWebClient, mDownloadMessage, 0, reinterpret_cast<LPARAM>(path.c_str())));
+    mDownloadAnswer = answer;
     if (answer != 200)
         return answer;
     return static_cast<int>(::SendMessage(mListManager, mDownloadMessage, 0, reinterpret_cast<LPARAM>(path.c_str())));
@@ -241,10 +243,12 @@ void ListTimeLog::DeleteRequest(std::string_view name)
     ::SendMessage(mWebClient, mDeleteMessage, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void OfflineListTimeLog::Fetch(std::string_view name)
+bool OfflineListTimeLog::Fetch(std::string_view name)
 {
     mCurrentName = std::string(name);
+    mDownloadAnswer = 0;
     FetchCurrentList();
+    return mDownloadAnswer == 200;
 }
 
 int OfflineListTimeLog::ListChanged(std::string_view name) { return Stamp(name); }

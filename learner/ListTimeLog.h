@@ -58,7 +58,8 @@ public:
     virtual ~ListTimeLog();
 
     virtual int UploadCurrentList() { return 0; }
-    virtual void Fetch(std::string_view name) {}
+    // Downloads the list and has the manager adopt it; true when the server answered 200.
+    virtual bool Fetch(std::string_view name) { return false; }
     virtual int FetchCurrentList() { return 0; }
     virtual int ListChanged(std::string_view name) { return 0; }
     virtual void ForgetList(std::string_view name) {}
@@ -97,6 +98,8 @@ protected:
     // that could leave the folder.
     bool TransferPath(std::string_view name, std::string& path) const;
     int UploadFile();
+    // The manager's answer after the web client answered 200, else the web client's answer; the
+    // web client's answer is kept in mDownloadAnswer.
     int DownloadFile();
     void DeleteRequest(std::string_view name);
 
@@ -117,13 +120,14 @@ protected:
     ListTimeRecord mLastRecord;
     HWND mWebClient;
     HWND mListManager;
+    int mDownloadAnswer = 0;
 };
 
 class OfflineListTimeLog : public ListTimeLog {
 public:
     using ListTimeLog::ListTimeLog;
 
-    void Fetch(std::string_view name) override;
+    bool Fetch(std::string_view name) override;
     int ListChanged(std::string_view name) override;
     void ForgetList(std::string_view name) override;
     void ListLeft(std::string_view name) override;

@@ -39,6 +39,8 @@ public:
     }
 
     std::map<char, std::map<std::string, Copy>> lists;
+    int listAnswer = 200;      // of the list-of-lists request
+    int downloadAnswer = 200;  // of a list download
     std::vector<std::string> downloaded;
     std::vector<std::string> uploaded;
     std::vector<std::string> deleted;
@@ -54,6 +56,8 @@ private:
     {
         auto* set = reinterpret_cast<ListTimeRecordList*>(lParam);
         set->DeleteAll();
+        if (listAnswer != 200)
+            return listAnswer;
         for (const auto& [name, copy] : lists[kind]) {
             auto* record = set->Append(new ListTimeRecord);
             record->mKind = kind;
@@ -76,6 +80,8 @@ private:
         const std::string path = reinterpret_cast<const char*>(lParam);
         const std::string name = NameOf(path);
         downloaded.push_back(std::string(1, kind) + name);
+        if (downloadAnswer != 200)
+            return downloadAnswer;
         ListFileItemList items;
         for (int item : lists[kind][name].items) {
             auto* record = items.Append(new ListFileItem);
@@ -312,6 +318,59 @@ TEST_F(ListSyncTest, NoteListsUseKeysOfTheirOwnAndTheTitleCloseHandsOverBothList
     ASSERT_EQ(mServer.uploaded.size(), 2u);
     EXPECT_EQ(mServer.uploaded[0], "cDEFAULT");
     EXPECT_EQ(mServer.uploaded[1][0], 'n');
+}
+
+TEST_F(ListSyncTest, AFailedListOfListsEndsThatKindsSynchronisation)
+{
+    AddLocal("Mine", {8});
+    mServer.lists['c']["Verbs"].items = {2};
+    mServer.listAnswer = 12029;
+    mManager->SyncCheckwordLists();
+    EXPECT_EQ(Questions(), 0u);
+    EXPECT_TRUE(mServer.uploaded.empty()) << "not even DEFAULT";
+    EXPECT_TRUE(mServer.downloaded.empty());
+    EXPECT_TRUE(mServer.deleted.empty());
+    EXPECT_NE(Find(mProfile->GetCheckwordLists(), "Mine"), nullptr);
+    EXPECT_EQ(Find(mProfile->GetCheckwordLists(), "Verbs"), nullptr);
+    EXPECT_FALSE(fs::exists(mFolder / "CfgData/Anna/ListTimes.ini"));
+}
+
+TEST_F(ListSyncTest, ADownloadThatFailedWritesNoStampSoItIsFetchedNextTime)
+{
+    mServer.lists['c']["Verbs"].items = {2};
+    mServer.lists['c']["DEFAULT"];
+    mServer.downloadAnswer = 404;
+    mManager->SyncCheckwordLists();
+    EXPECT_EQ(ReadTimes('c', "Verbs"), "");
+    EXPECT_EQ(Find(mProfile->GetCheckwordLists(), "Verbs"), nullptr);
+
+    mServer.downloadAnswer = 200;
+    mServer.downloaded.clear();
+    mManager->SyncCheckwordLists();
+    EXPECT_EQ(std::count(mServer.downloaded.begin(), mServer.downloaded.end(), "cVerbs"), 1);
+    EXPECT_EQ(ItemsOf("Verbs"), (std::vector<int>{2}));
+    EXPECT_NE(ReadTimes('c', "Verbs"), "");
+}
+
+TEST_F(ListSyncTest, TheFirstSynchronisationRuleHoldsOnlyForTheTitleWhereTheStampsWereMissing)
+{
+    mServer.lists['c']["Verbs"].items = {2};
+    mServer.lists['n']["Remarks"].items = {4};
+    mManager->SyncCheckwordLists();
+    ASSERT_TRUE(fs::exists(mFolder / "CfgData/Anna/ListTimes.ini"));
+    mManager->SyncNoteLists();  // the same title's notes: still without a question
+    EXPECT_EQ(Questions(), 0u);
+    EXPECT_EQ(mServer.downloaded, (std::vector<std::string>{"cVerbs", "nRemarks"}));
+
+    // The title opened again: a list new on the server is asked about.
+    mServer.lists['c']["Nouns"].items = {8};
+    mServer.downloaded.clear();
+    platform::DialogScript::Add(Answer(ChoiceDlg::kSecondButton));  // delete it on the server
+    mManager->SyncCheckwordLists();
+    EXPECT_FALSE(mManager->IsFirstSync());
+    EXPECT_EQ(Questions(), 1u);
+    EXPECT_EQ(mServer.deleted, (std::vector<std::string>{"Nouns"}));
+    EXPECT_TRUE(mServer.downloaded.empty());
 }
 
 }  // namespace
