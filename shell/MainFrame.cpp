@@ -12,6 +12,8 @@
 #include "platform/window/WndMessageMap.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
+#include "shell/MediaManagement.h"
+#include "shell/TitleMediaStep.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
 #include "shell/FrameBars.h"
@@ -39,6 +41,9 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(ID_INTRO_VIDEO_DONE, OnIntroVideoDone)
+// Title media: the media-location dialog's proposal (TitleMediaStep.cpp); commands 35046 and 1383
+// go to the media management helper through OnCmdMsg
+ON_MESSAGE(WM_MEDIA_CHOSEN, OnMediaChosen)
 // Navigation: closing and the frame timers (MainFrameNavigation.cpp)
 ON_WM_CLOSE()
 ON_WM_TIMER()
@@ -259,6 +264,10 @@ CMainFrame::CMainFrame()
     ReadMainIniString("@Misc", "DSPercentage", percentage, sizeof percentage);
     SetColorFactor(8, std::atof(percentage) / 100.0);
     mProgramLinks[u"alphabetreference"] = 1461;
+    // ---- Title media step and media management ----
+    mTitleMediaStep = TitleMediaStep::ForFrame(*this);
+    mMediaPrompt = mTitleMediaStep.get();
+    mMediaManagement = std::make_unique<MediaManagement>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -333,6 +342,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
         if (CView* view = mCurrentScreen->GetScreenWindow())
             if (view->OnCmdMsg(id, code, extra, handlerInfo))
                 return TRUE;
+    // ---- Title media step and media management ----
+    if (mMediaManagement && mMediaManagement->OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
     return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

@@ -32,6 +32,9 @@ class StoryWindow;
 struct FrameActivityInfo;
 struct FrameSharedWindows;
 class MediaPrompt;
+// ---- Title media step and media management ----
+class MediaManagement;
+class TitleMediaStep;
 class ProgressDlg;
 class QVDoc;
 class CCmdUI;
@@ -47,6 +50,8 @@ struct TitleMediaPaths;
 
 class CMainFrame : public CFrameWnd, public MenuManager, public LessonPanelHost {
     DECLARE_DYNCREATE(CMainFrame)
+    // The media step reaches the frame's windows and records through its host.
+    friend class FrameTitleMediaHost;
 
 public:
     static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
@@ -107,6 +112,9 @@ public:
     int GetTitleType() const { return mTitleType; }
     bool IsSoundAvailable() const { return mSoundAvailable; }
     bool IsVideoAvailable() const { return mVideoAvailable; }
+    // ---- Title media step and media management ----
+    TitleMediaStep* GetTitleMediaStep() const { return mTitleMediaStep.get(); }
+    MediaManagement* GetMediaManagement() const { return mMediaManagement.get(); }
 
     // ---- Navigation (MainFrameNavigation.cpp) ----
     // 1 when closing may go on, 0 when the video control refuses, -1 when it refuses on the game
@@ -171,6 +179,9 @@ public:
     bool ResetLessonControls(bool refocus);
     void OnCurrentWordChanged(int item);
     void UpdateLessonButtons(int item, int segment);
+    // Whether the sound window has sound for a word (5773) or a segment (5798).
+    bool HasWordSound(int word) const;
+    bool HasSegmentSound(int segment) const;
     bool IsPlayingSegments() const { return mPlayingSegments; }
     bool IsPlayingWords() const { return mPlayingWords; }
     bool IsSlowSoundOn() const { return mSlowSound; }
@@ -295,6 +306,8 @@ protected:
     afx_msg void OnAppExit();
     afx_msg void OnIntroVideoDone();
     afx_msg LRESULT OnSessionReady(WPARAM wParam, LPARAM lParam);
+    // Title media: the media-location dialog's proposal (1268).
+    afx_msg LRESULT OnMediaChosen(WPARAM wParam, LPARAM lParam);
     // Screens: the screen commands.
     afx_msg void OnViewText();
     afx_msg void OnViewReading();
@@ -592,6 +605,9 @@ private:
     std::unique_ptr<MediaLocator> mMediaLocator;
     int mOpenAndGoView = -1;
     MediaPrompt* mMediaPrompt = nullptr;
+    // ---- Title media step and media management ----
+    std::unique_ptr<TitleMediaStep> mTitleMediaStep;
+    std::unique_ptr<MediaManagement> mMediaManagement;
     std::string mAlphabetPath;
     std::array<int, 3> mToolsFound{};  // alphabet program, language help file, program help file
 

@@ -24,6 +24,7 @@
 #include "shell/ProgressDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/TitleMediaStep.h"
 #include "shell/resource.h"
 
 #include <vector>
@@ -75,6 +76,14 @@ void CMainFrame::StoreTitleEntry()
 }
 
 int CMainFrame::LocateTitleMedia(int mode) { return mMediaPrompt ? mMediaPrompt->LocateTitleMedia(mode) : 0; }
+
+// ---- Title media step: the media-location dialog's proposal (1268) ----
+LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
+{
+    if (!mTitleMediaStep)
+        return 0;
+    return mTitleMediaStep->OnMediaChosen(wParam, reinterpret_cast<const TitleMediaPaths*>(lParam));
+}
 
 void CMainFrame::OpenTitle(const std::string& path)
 {

@@ -459,3 +459,89 @@
 #define ID_PRINT_NOTES 35065
 #define IDS_WEB_ADDRESS_FAILED 35494
 #define IDS_NO_CATALOG_ADDRESS 35495
+// ---- Title media step, media dialogs, folder browsers and media management ----
+#define IDD_MEDIA_LOCATION 641
+#define IDD_MEDIA_FILE_CHECK 638
+#define IDD_MEDIA_FOLDER_BROWSER 1110
+#define IDD_TITLE_FOLDER_BROWSER 631
+// The media-location dialog's choice sent to the frame (wParam drive letter, lParam the record).
+#define WM_MEDIA_CHOSEN 1268
+#define ID_INSTALL_TITLE 35046
+#define ID_REMOVE_TITLE 1383
+// The media-location dialog: buttons, drive box, check box, place-marker labels and pictures.
+#define IDC_MEDIA_SEARCH_DRIVE 1265
+#define IDC_MEDIA_SKIP 1266
+#define IDC_MEDIA_REMIND 1267
+#define IDC_MEDIA_CONTINUE 1276
+#define IDC_MEDIA_BROWSE 10061
+#define IDC_MEDIA_CHECK_FILES 1184
+#define IDC_MEDIA_DRIVE 1196
+#define IDC_MEDIA_LABEL_NAME 1188
+#define IDC_MEDIA_LABEL_INTRO 37856
+#define IDC_MEDIA_HIDDEN_A 37857
+#define IDC_MEDIA_HIDDEN_B 37858
+#define IDC_MEDIA_LABEL_DRIVE 37859
+#define IDC_MEDIA_LABEL_OR 10064
+#define IDC_MEDIA_LABEL_SOUND 10062
+#define IDC_MEDIA_LABEL_VIDEO 10063
+#define IDC_MEDIA_LABEL_REMIND 10066
+#define IDC_MEDIA_SOUND_PLACE 1269
+#define IDC_MEDIA_VIDEO_PLACE 1270
+#define IDC_MEDIA_TITLE_DISPLAY 100
+// The media-file check dialog: the six paths, the sound and video kinds, clear.
+#define IDC_CHECK_VIDEO_FILE 1271
+#define IDC_CHECK_FOLDER 1272
+#define IDC_CHECK_INDEX 1200
+#define IDC_CHECK_SEGMENT 1201
+#define IDC_CHECK_SOUND_DATA 1202
+#define IDC_CHECK_SEGMENT_INDEX 1203
+#define IDC_CHECK_KIND_1 10023
+#define IDC_CHECK_KIND_2 10024
+#define IDC_CHECK_KIND_3 10025
+#define IDC_CHECK_KIND_4 10028
+#define IDC_CHECK_AVI 10026
+#define IDC_CHECK_MOV 10027
+#define IDC_CHECK_CLEAR 1228
+// The folder browsers: drive and level combo, folder list, up button, title list, two texts.
+#define IDC_BROWSE_DRIVES 1341
+#define IDC_BROWSE_FOLDERS 1339
+#define IDC_BROWSE_UP 1340
+#define IDC_BROWSE_TITLES 1338
+#define IDC_BROWSE_TEXT_A 10067
+#define IDC_BROWSE_TEXT_B 10068
+// The title list's second item request (answered 0).
+#define WM_TITLE_LIST_OTHER_REQUEST 9721
+#define IDS_INSTALL_PROMPT 35155
+#define IDS_REMOVE_PROMPT 35165
+#define IDS_FILE_NOT_REPLACED 35198
+#define IDS_REMOVE_QUESTION 35303
+#define IDS_REMOVE_CAPTION 35133
+#define IDS_REMOVE_REPORT_FIRST 37885
+#define IDS_REMOVE_REPORT_LAST 37887
+#define IDS_INSTALL_REPORT_A 35812
+#define IDS_INSTALL_REPORT_B 35813
+#define IDS_INSTALL_REPORT_C 35814
+#define IDS_COPY_PHASE_SOUND 35780
+#define IDS_COPY_PHASE_SEGMENTS 35781
+#define IDS_COPY_PHASE_VIDEO 35782
+#define IDS_MEDIA_STATE_NONE 35212
+#define IDS_MEDIA_STATE_VIDEO 35213
+#define IDS_MEDIA_STATE_SOUND 35214
+#define IDS_MEDIA_STATE_BOTH 35215
+#define IDS_MEDIA_PREFIX_LOCATED 35314
+#define IDS_MEDIA_PREFIX_FIRST 35315
+#define IDS_MEDIA_LOCATION_CAPTION 35401
+#define IDS_MEDIA_CHECK_CAPTION 35402
+#define IDS_MEDIA_INTRO_A 35542
+#define IDS_MEDIA_INTRO_B 35543
+#define IDS_MEDIA_INTRO_C 35522
+#define IDS_DRIVE_NOT_READY 35297
+#define IDS_NO_TITLE_SELECTED 35298
+#define IDS_WEB_LANGUAGE_MISSING_A 35655
+#define IDS_WEB_LANGUAGE_MISSING_B 35656
+#define IDS_WEB_LANGUAGE_MISSING_C 35657
+// The video control's name of the movie a video index file names (wParam the index path, lParam
+// the caller's buffer: a char* and its room in bytes); 0 when it cannot tell.
+#define WM_VIDEO_MEDIA_CHECK 5118
+#define WM_SOUND_HAS_WORD_SOUND 5773
+#define WM_SOUND_HAS_SEGMENT_SOUND 5798

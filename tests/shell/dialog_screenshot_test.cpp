@@ -20,7 +20,9 @@
 
 namespace {
 
-constexpr std::array<int, 14> kDialogs = {131, 602, 603, 612, 619, 620, 628, 630, 636, 645, 650, 658, 659, 37866};
+// The last four: the media-location and media-file check dialogs and the two folder browsers.
+constexpr std::array<int, 18> kDialogs = {131, 602, 603, 612, 619,   620, 628, 630,  636,
+                                          645, 650, 658, 659, 37866, 641, 638, 1110, 631};
 
 int RunTool(const std::string& command, std::string& output)
 {

@@ -9,10 +9,15 @@
 #include "shell/FindTextDlg.h"
 #include "shell/GoToSegmentDlg.h"
 #include "shell/KestrelApp.h"
+#include "shell/MediaFileCheckDlg.h"
+#include "shell/MediaFolderBrowserDlg.h"
+#include "shell/MediaLocationDlg.h"
+#include "shell/TitleFolderBrowserDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/NoticeDlg.h"
 #include "shell/PlaybackSettingsDlg.h"
 #include "shell/ProgressDlg.h"
+#include "shell/ResourceText.h"
 #include "shell/SegmentListDlg.h"
 #include "shell/TitleDialogs.h"
 #include "shell/resource.h"
@@ -56,20 +61,12 @@ DialogGallery::~DialogGallery() { Close(); }
 
 const std::vector<UINT>& DialogGallery::TemplateIds()
 {
-    static const std::vector<UINT> ids = {IDD_NOTICE,
-                                          IDD_ABOUT,
-                                          IDD_FIND_TEXT,
-                                          IDD_GO_TO_SEGMENT,
-                                          IDD_TITLE_INFO,
-                                          IDD_TITLE_INTRODUCTION,
-                                          IDD_CHECKLIST_SEARCH,
-                                          IDD_TEXT,
-                                          IDD_SEGMENT_LIST,
-                                          IDD_PROGRESS,
-                                          IDD_BUILD_INFO,
-                                          IDD_PLAYBACK_SETTINGS,
-                                          IDD_COPY_MEDIA_PROMPT,
-                                          IDD_COLOR_FACTORS};
+    static const std::vector<UINT> ids = {
+        IDD_NOTICE, IDD_ABOUT, IDD_FIND_TEXT, IDD_GO_TO_SEGMENT, IDD_TITLE_INFO, IDD_TITLE_INTRODUCTION,
+        IDD_CHECKLIST_SEARCH, IDD_TEXT, IDD_SEGMENT_LIST, IDD_PROGRESS, IDD_BUILD_INFO, IDD_PLAYBACK_SETTINGS,
+        IDD_COPY_MEDIA_PROMPT, IDD_COLOR_FACTORS,
+        // ---- Title media step, media dialogs and folder browsers ----
+        IDD_MEDIA_LOCATION, IDD_MEDIA_FILE_CHECK, IDD_MEDIA_FOLDER_BROWSER, IDD_TITLE_FOLDER_BROWSER};
     return ids;
 }
 
@@ -119,6 +116,30 @@ CDialog* DialogGallery::Open(UINT templateId, CMainFrame& frame)
         break;
     }
     case IDD_COLOR_FACTORS: dialog = std::make_unique<ColorFactorDlg>(1.5, 0.7, &frame); break;
+    // ---- Title media step, media dialogs and folder browsers ----
+    case IDD_MEDIA_LOCATION:
+        dialog = std::make_unique<MediaLocationDlg>(true, false, frame.GetTitleEntry().mPath, "D",
+                                                    &frame.GetTitleEntry(), 0, &frame, 0);
+        break;
+    case IDD_MEDIA_FILE_CHECK: {
+        auto check = std::make_unique<MediaFileCheckDlg>(&frame, frame.GetTitleEntry().mTitleCode);
+        check->SetFolderText("D:\\common\\");
+        dialog = std::move(check);
+        break;
+    }
+    case IDD_MEDIA_FOLDER_BROWSER: {
+        auto browser = std::make_unique<MediaFolderBrowserDlg>(&frame);
+        browser->Prepare("Select The Directory for the Sound and Video Files", "");
+        browser->SetTitleCode(frame.GetTitleEntry().mTitleCode);
+        dialog = std::move(browser);
+        break;
+    }
+    case IDD_TITLE_FOLDER_BROWSER: {
+        auto browser = std::make_unique<TitleFolderBrowserDlg>(&frame);
+        browser->Prepare(ResourceText(IDS_INSTALL_PROMPT), "");
+        dialog = std::move(browser);
+        break;
+    }
     case IDD_PROGRESS: {
         auto progress = std::make_unique<ProgressDlg>(&frame, nullptr);
         progress->SetStep(IDS_OPENING_TITLE, kSampleProgress);
