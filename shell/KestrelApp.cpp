@@ -319,6 +319,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     // The listing in name order, so that titles of equal keys keep a stable order.
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::unique_ptr<QVDoc> scanDocument;
     for (const auto& file : files) {
         std::error_code kindError;
         if (!file.is_regular_file(kindError))
@@ -333,7 +334,12 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         entry->ReadFromIni(GetMainIniPath());
         bool read = false;
         try {
-            read = mDocument && mDocument->ReadTitleInfo(*entry);
+            // The one title document reads no other title while it holds one open (a folder
+            // browsed by the media commands): a document of the scan's own reads it then.
+            if (mDocument && mDocument->IsTitleOpen() && !scanDocument)
+                scanDocument = std::make_unique<QVDoc>();
+            QVDoc* reader = scanDocument ? scanDocument.get() : mDocument.get();
+            read = reader && reader->ReadTitleInfo(*entry);
         } catch (const qvdoc_error&) {
             read = false;
         }

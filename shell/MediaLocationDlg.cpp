@@ -236,6 +236,20 @@ void MediaLocationDlg::OnSearchDrive()
     mResultCode = kTried;
 }
 
+void MediaLocationDlg::TryProposal()
+{
+    mDriveText.clear();
+    UpdateData(FALSE);
+    const HWND self = m_hWnd;
+    const bool both = TryRecord(0);
+    if (!IsWindow(self))
+        return;
+    if (both)
+        CDialog::OnCancel();
+    UpdateStatus();
+    mResultCode = kTried;
+}
+
 void MediaLocationDlg::OnBrowse()
 {
     MediaFolderBrowserDlg browser(this);
@@ -253,16 +267,7 @@ void MediaLocationDlg::OnBrowse()
     mRecord.mSegmentIndexPath = locator.SegmentIndexPath();
     mRecord.mVideoPath = folder + mTitleFileName;
     mRecord.mVideoFolder = mRecord.mVideoPath;
-    mDriveText.clear();
-    UpdateData(FALSE);
-    const HWND self = m_hWnd;
-    const bool both = TryRecord(0);
-    if (!IsWindow(self))
-        return;
-    if (both)
-        CDialog::OnCancel();
-    UpdateStatus();
-    mResultCode = kTried;
+    TryProposal();
     Invalidate();
 }
 
@@ -280,16 +285,7 @@ void MediaLocationDlg::OnCheckFiles()
     mRecord.mSegmentPath = check.GetSegmentPath();
     mRecord.mSegmentIndexPath = check.GetSegmentIndexPath();
     mRecord.mVideoPath = check.GetVideoPath();
-    mDriveText.clear();
-    UpdateData(FALSE);
-    const HWND self = m_hWnd;
-    const bool both = TryRecord(0);
-    if (!IsWindow(self))
-        return;
-    if (both)
-        CDialog::OnCancel();
-    UpdateStatus();
-    mResultCode = kTried;
+    TryProposal();
 }
 
 void MediaLocationDlg::OnOK()

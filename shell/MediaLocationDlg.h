@@ -66,6 +66,9 @@ protected:
 private:
     // Sends the record with message 1268 and takes the answer; true when both are now available.
     bool TryRecord(WPARAM drive);
+    // A proposal of the browser or the file check: tried without a drive; the dialog ends when
+    // both are found.
+    void TryProposal();
     void UpdateStatus();
     void MakeTitleDisplay();
 

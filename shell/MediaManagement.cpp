@@ -596,6 +596,8 @@ void MediaManagement::FinishInstall(const std::string& code)
 
 void MediaManagement::ReloadAndReturn()
 {
+    // The open title is closed first: the title selection is then shown on the new catalog.
+    mFrame.CloseTitleSession();
     if (CKestrelApp* app = GetKestrelApp())
         app->LoadTitles();
     mFrame.GiveUpTitle();

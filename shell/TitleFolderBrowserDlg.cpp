@@ -2,6 +2,7 @@
 
 #include "QVData/CTitleListItem.h"
 #include "foundation/AppGlobals.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndMessageMap.h"
 #include "shell/KestrelApp.h"

@@ -4,6 +4,7 @@
 #include "QVData/MediaLocator.h"
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/IniFile.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"

@@ -101,6 +101,8 @@ public:
             return message == WM_VIDEO_IS_OPEN && videoOpen ? 1 : 0;
         };
         entry.SetTitleCode("SP1");
+        // The frame names the title to its locator before each search.
+        locator.SetTitleCode("SP1");
     }
     ~FakeHost() override
     {

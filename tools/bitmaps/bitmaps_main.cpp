@@ -212,6 +212,7 @@ enum Ink : uint32_t {
     kNavy = 4,
     kLightGrey = 7,
     kGrey = 8,
+    kRed = 9,
     kBlue = 12,
     kBackground = 15,
     kWhite = 231,  // the cube's white
@@ -418,8 +419,8 @@ void DrawFace(Canvas& c, State state)
     }
 }
 
-// A 16 by 16 box or circle, marked when checked.
-Canvas DrawMark(Shape shape, State state, bool checkedName)
+// A 16 by 16 box or circle, marked when checked; "unchecked.bmp" carries a cross.
+Canvas DrawMark(Shape shape, State state, bool checkedName, bool crossName)
 {
     Canvas c(16, 16);
     const int shift = state == State::Pressed ? 1 : 0;
@@ -449,6 +450,15 @@ Canvas DrawMark(Shape shape, State state, bool checkedName)
         for (int i = 0; i < 5; ++i) {
             c.Set(7 + i + shift, 9 - i + shift, ink);
             c.Set(7 + i + shift, 10 - i + shift, ink);
+        }
+    }
+    // The media dialogs' cross: "unchecked.bmp" says that files were not found.
+    if (crossName) {
+        for (int i = 4; i < 12; ++i) {
+            c.Set(i, i, kRed);
+            c.Set(i + 1, i, kRed);
+            c.Set(15 - i, i, kRed);
+            c.Set(14 - i, i, kRed);
         }
     }
     if (state == State::Disabled) {
@@ -680,7 +690,7 @@ Canvas Draw(const std::string& base, State state)
         return button;
     const Shape shape = ShapeOf(base);
     if (shape != Shape::Label)
-        return DrawMark(shape, state, Upper(base) == "CHECKED");
+        return DrawMark(shape, state, Upper(base) == "CHECKED", Upper(base) == "UNCHECKED");
     const bool missing = base == "MissingBitmap";
     // A panel header's folder carries the panel's caption, drawn by the program: no label here.
     const bool header = Upper(base).find("FOLDER_BTN") != std::string::npos;
