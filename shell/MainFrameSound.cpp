@@ -203,13 +203,13 @@ bool CMainFrame::IsTitleRightToLeft() const
 // ---- Title media step: the sound window's word and segment sound ----
 bool CMainFrame::HasWordSound(int word) const
 {
-    return mhSoundWindow && ::SendMessage(mhSoundWindow, WM_SOUND_HAS_WORD_SOUND, 0, static_cast<LPARAM>(word)) != 0;
+    return mhSoundWindow && ::SendMessage(mhSoundWindow, WM_SOUND_WORD_HAS_SOUND, 0, static_cast<LPARAM>(word)) != 0;
 }
 
 bool CMainFrame::HasSegmentSound(int segment) const
 {
     return mhSoundWindow &&
-           ::SendMessage(mhSoundWindow, WM_SOUND_HAS_SEGMENT_SOUND, 0, static_cast<LPARAM>(segment)) != 0;
+           ::SendMessage(mhSoundWindow, WM_SOUND_SEGMENT_HAS_SOUND, 0, static_cast<LPARAM>(segment)) != 0;
 }
 
 bool CMainFrame::WordHasSound(int item) const

@@ -542,6 +542,6 @@
 #define IDS_WEB_LANGUAGE_MISSING_C 35657
 // The video control's name of the movie a video index file names (wParam the index path, lParam
 // the caller's buffer: a char* and its room in bytes); 0 when it cannot tell.
-#define WM_VIDEO_MEDIA_CHECK 5118
-#define WM_SOUND_HAS_WORD_SOUND 5773
-#define WM_SOUND_HAS_SEGMENT_SOUND 5798
+#define WM_VIDEO_MOVIE_OF_INDEX 5118
+#define WM_SOUND_WORD_HAS_SOUND 5773
+#define WM_SOUND_SEGMENT_HAS_SOUND 5798

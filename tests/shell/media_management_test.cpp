@@ -128,11 +128,11 @@ public:
     void RebuildSoundSession() override { ++rebuilds; }
     void SetStoryBarSound(bool) override {}
     void EnableMediaMenus(bool, bool) override {}
-    bool IsWebSessionOpen() const override { return false; }
-    bool IsInCatalog(const std::string&) override { return false; }
-    bool WebOffersLanguage(const std::string&) override { return true; }
-    std::string LearnerName() const override { return "DEFAULT"; }
-    void BlockMedia(bool) override {}
+    bool IsWebSessionOpen() const override { return webSession; }
+    bool IsInCatalog(const std::string&) override { return inCatalog; }
+    bool WebOffersLanguage(const std::string&) override { return offered; }
+    std::string LearnerName() const override { return "Ann"; }
+    void BlockMedia(bool video) override { blocked = video ? 2 : 1; }
     void ConnectWebForMedia() override {}
 
     AnswerWnd parent;
@@ -147,6 +147,10 @@ public:
     bool soundAvailable = false;
     bool videoAvailable = false;
     int rebuilds = 0;
+    bool webSession = false;
+    bool inCatalog = false;
+    bool offered = true;
+    int blocked = 0;  // 1 sound, 2 sound and video
 };
 
 class MediaManagementTest : public shelltest::SharedProgramSuite {
@@ -255,6 +259,32 @@ TEST_F(MediaManagementTest, AnOpenedVideoIsRememberedByItsFolderOnly)
     EXPECT_EQ(host.record.mVideoPath, "C:\\M\\");
     EXPECT_EQ(host.locator.VideoPath(), "C:\\M\\");
     EXPECT_EQ(ReadIni("@VideoLoc", "SP1"), "C:\\M\\");
+}
+
+TEST_F(MediaManagementTest, AWebSessionWithoutSoundBlocksTheMediaInsteadOfAsking)
+{
+    struct Case {
+        bool inCatalog;
+        bool offered;
+        int blocked;
+        size_t boxes;
+    };
+    for (const Case& c : {Case{true, true, 1, 0}, Case{false, false, 2, 1}}) {
+        platform::MessageBoxScript::Start();
+        FakeHost host;
+        TitleMediaStep step(host);
+        host.locator.SetSoundMode(2);
+        host.webSession = true;
+        host.inCatalog = c.inCatalog;
+        host.offered = c.offered;
+        host.videoOpen = true;
+        EXPECT_EQ(step.LocateTitleMedia(0), 0);
+        EXPECT_EQ(host.blocked, c.blocked);
+        EXPECT_TRUE(DialogScript::Shown().empty());
+        ASSERT_EQ(platform::MessageBoxScript::Shown().size(), c.boxes);
+        if (c.boxes)
+            EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text.find("Ann, "), 0u);
+    }
 }
 
 // ---- The media-location dialog ----
