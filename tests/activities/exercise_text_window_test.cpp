@@ -31,6 +31,7 @@
 #include "screens/KestrelView.h"
 #include "shell/resource.h"
 #include "tests/QVData/QVDataTestUtil.h"
+#include "tests/activities/ListenSpeakTestSupport.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/DisplayMessages.h"
@@ -78,37 +79,7 @@ std::string Title(const std::string& language, const std::string& target)
 
 enum class Kind { WordPronunciation, SentencePronunciation, WordDictation, SentenceDictation };
 
-// The program folder: the English module, the main INI file and the pictures, for the test program.
-class ProgramEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        namespace fs = std::filesystem;
-        const fs::path program = MT_PROGRAM_DIR;
-        for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "KestrelBitmaps"}) {
-            std::error_code error;
-            fs::copy(program / name, mFolder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-                     error);
-        }
-        platform::SetProgramFolder(mFolder.Path());
-        platform::MessageBoxScript::Start();
-        ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));
-        ASSERT_TRUE(LoadResourceLanguage("English"));
-        platform::MessageBoxScript::Stop();
-    }
-    void TearDown() override
-    {
-        FreeAppGlobals();
-        platform::SetProgramFolder("");
-    }
-
-private:
-    testsupport::TempFolder mFolder;
-};
-
-::testing::Environment* const gProgramEnvironment = ::testing::AddGlobalTestEnvironment(new ProgramEnvironment);
-
-std::string StringOf(UINT id) { return platform::FindString(AfxGetResourceHandle(), id).value_or("?"); }
+using listenspeaktest::StringOf;
 
 class TextWindowTest : public windowtest::WindowTest {
 protected:

@@ -1,0 +1,7 @@
+#include "activities/DictationRangeSettings.h"
+
+DictationRangeSettings& DictationRangeSettings::Shared()
+{
+    static DictationRangeSettings settings;
+    return settings;
+}
