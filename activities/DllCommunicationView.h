@@ -12,11 +12,11 @@
 // class but no creation function). UI thread only.
 #pragma once
 
+#include "activities/ActivityDiscovery.h"
 #include "activities/ActivityExchangeRecord.h"
 #include "activities/ActivityModule.h"
 #include "screens/KestrelView.h"
 
-#include <array>
 #include <string>
 
 class QVDoc;
@@ -41,8 +41,6 @@ constexpr UINT WM_MODULE_APP_ACTIVATED = 3043;  // to the practice window
 constexpr UINT ID_LEAVE_CONVERSATION = 3003;    // the conversation screen's leave command
 constexpr UINT_PTR kCloseTimer = 316;
 constexpr UINT kCloseRetryMs = 100;
-constexpr int kMaxActivities = 15;
-constexpr size_t kNameRoom = 128;  // file and display names keep at most 127 characters
 }  // namespace activity_host
 
 class DllCommunicationView : public CKestrelView {
@@ -83,9 +81,8 @@ public:
     virtual void CloseActivity();
 
     // ---- The discovered activities ----
-    int GetActivityCount() const { return mActivityCount; }
-    const std::string& GetDisplayName(int index) const { return mDisplayNames.at(index); }
-    const std::string& GetFileName(int index) const { return mFileNames.at(index); }
+    ActivityTable& Activities() { return mActivities; }
+    const ActivityTable& Activities() const { return mActivities; }
 
 protected:
     // ---- Calls into the loaded module, each behind the exception barrier ----
@@ -112,15 +109,6 @@ protected:
     // WM_GOTO_ITEM with the item to the application's main window.
     void SendGotoItem(int item);
 
-    // ---- Tables of the discovered activities (filled by the discovery) ----
-    int mActivityCount = 0;
-    std::array<std::string, activity_host::kMaxActivities> mFileNames;
-    std::array<std::string, activity_host::kMaxActivities> mDisplayNames;
-    std::array<std::string, activity_host::kMaxActivities> mDescriptions;
-    std::array<int32_t, activity_host::kMaxActivities> mRangeFlags{};
-    std::array<ActivityLevelBlock, activity_host::kMaxActivities> mLevelBlocks{};
-    std::array<ActivityExchangeRecord, activity_host::kMaxActivities> mActivityRecords;
-
     afx_msg LRESULT OnSoundIsPlaying(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -134,6 +122,9 @@ private:
     // The frame's and the application's shares, copied into the host record.
     void CopyFrameShare();
 
+    // The activities the discovery listed (file and display names, descriptions, ranges, levels
+    // and each one's record).
+    ActivityTable mActivities;
     ActivityExchangeRecord mHostRecord;
     ActivityModule mModule;
     bool mKeyboardCallbackInstalled = false;
