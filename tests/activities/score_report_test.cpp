@@ -1,0 +1,301 @@
+// The score report's pieces that need no window: the result's percentage and the player rules,
+// the bar chart's geometry on the screen and on a printer page, the hint's placement and the
+// table's short date.
+#include "activities/BarChartWnd.h"
+#include "activities/GameResultDlg.h"
+#include "activities/GameScoresDlg.h"
+#include "activities/PrintDetails.h"
+#include "activities/ActivityExchangeRecord.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/GameScore.h"
+#include "platform/controls/UserInput.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/KestrelApp.h"
+#include "tests/shell/SharedProgram.h"
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameResult, PercentIsTruncatedAndZeroWithoutQuestions)
+{
+    EXPECT_EQ(game_result::ScorePercent(3, 4), 75);
+    EXPECT_EQ(game_result::ScorePercent(2, 3), 66);
+    EXPECT_EQ(game_result::ScorePercent(0, 0), 0);
+    EXPECT_EQ(game_result::ScorePercent(5, 0), 0);
+    EXPECT_EQ(game_result::ScorePercent(4, 4), 100);
+}
+
+TEST(GameResult, OnlyTheExactDefaultPlayerOrNoneForcesTheDialog)
+{
+    EXPECT_TRUE(game_result::ForcesDialog("Default"));
+    EXPECT_TRUE(game_result::ForcesDialog(""));
+    EXPECT_FALSE(game_result::ForcesDialog("default"));
+    EXPECT_FALSE(game_result::ForcesDialog("Anna"));
+}
+
+TEST(GameResult, NamesOfNineteenCharactersAreTakenAndTwentyRefused)
+{
+    EXPECT_TRUE(game_result::IsNameAccepted(std::string(19, 'n')));
+    EXPECT_FALSE(game_result::IsNameAccepted(std::string(20, 'n')));
+}
+
+// A newest-first list of results dated day 1 (oldest) to day `count` (newest).
+void FillByDate(GameScoreList& scores, int count)
+{
+    for (int day = 1; day <= count; ++day) {
+        auto* score = new GameScore;
+        char date[16];
+        std::snprintf(date, sizeof date, "2006%02d%02d", 1 + day / 28, 1 + day % 28);
+        score->mDate = date;
+        score->mScore = day;
+        scores.AddSorted(score);
+    }
+}
+
+std::vector<int> Days(GameScoreList& scores)
+{
+    std::vector<int> days;
+    for (GameScore* s = scores.Get('F'); s; s = scores.Get('N'))
+        days.push_back(s->mScore);
+    return days;
+}
+
+TEST(GameResult, TrimmingKeepsTheNewestResults)
+{
+    GameScoreList scores;
+    FillByDate(scores, 25);
+    ASSERT_EQ(Days(scores).front(), 25) << "newest first";
+    game_result::TrimToNewest(scores);
+    const std::vector<int> days = Days(scores);
+    ASSERT_EQ(days.size(), 20u);
+    EXPECT_EQ(days.front(), 25);
+    EXPECT_EQ(days.back(), 6) << "days 1 to 5, the oldest, are gone";
+}
+
+struct StoredCase {
+    int stored;
+    size_t after;
+    int oldestLeft;
+};
+
+class TrimBeforeAdding : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(TrimBeforeAdding, TheNewResultIsKeptAndTheCountStaysAsStored)
+{
+    GameScoreList scores;
+    FillByDate(scores, GetParam().stored);
+    game_result::TrimToNewest(scores);
+    auto* latest = new GameScore;
+    latest->mDate = "20071231";
+    latest->mScore = 99;
+    scores.AddSorted(latest);
+    const std::vector<int> days = Days(scores);
+    EXPECT_EQ(days.size(), GetParam().after);
+    EXPECT_EQ(days.front(), 99) << "the latest result is never the one removed";
+    EXPECT_EQ(days.back(), GetParam().oldestLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TrimBeforeAdding,
+                         ::testing::Values(StoredCase{0, 1, 99}, StoredCase{19, 20, 1}, StoredCase{20, 21, 1},
+                                           StoredCase{21, 21, 2}, StoredCase{30, 21, 11}));
+
+TEST(GameResult, TheScoreTakesTheRecordsResultAndRange)
+{
+    ActivityExchangeRecord record;
+    std::memcpy(record.mResultText, "QZ12", 5);
+    record.mRightAnswers = 3;
+    record.mQuestions = 4;
+    record.mScore = 1234;
+    record.mRangeMode = 3;
+    record.mFirstSegment = 2;
+    record.mLastSegment = 9;
+    GameScore score;
+    const std::string longHeading(80, 'h');
+    game_result::FillScore(score, record, {"FE01DEMO", "Word Quiz", "Anna", "My words", longHeading, "Beginner"});
+    EXPECT_STREQ(score.mCode, "QZ12");
+    EXPECT_EQ(score.mTitle, "FE01DEMO");
+    EXPECT_EQ(score.mGame, "Word Quiz");
+    EXPECT_EQ(score.mUser, "Anna");
+    EXPECT_EQ(score.mLevel, -1);
+    EXPECT_EQ(score.mScore, 75);
+    EXPECT_EQ(score.mCorrect, 1234);
+    EXPECT_EQ(score.mNew, 1);
+    EXPECT_EQ(score.mPlayOn, 3);
+    EXPECT_EQ(score.mFromSeg, 2);
+    EXPECT_EQ(score.mToSeg, 9);
+    EXPECT_STREQ(score.mListName, "My words");
+    EXPECT_EQ(std::strlen(score.mOtherLabel), sizeof score.mOtherLabel - 1) << "cut to the field";
+    EXPECT_STREQ(score.mLeftOption, "Beginner");
+}
+
+TEST(ScoreReportHint, IsCentredAboveTheCursor)
+{
+    const RECT hint = score_report::PlaceHint(SIZE{100, 16}, POINT{300, 200}, RECT{0, 0, 640, 480});
+    EXPECT_EQ(hint, (RECT{246, 177, 354, 195}));
+}
+
+TEST(ScoreReportHint, NeverLeavesTheDialog)
+{
+    const RECT dialog{100, 50, 500, 400};
+    for (const POINT cursor : {POINT{495, 200}, POINT{105, 200}, POINT{300, 55}, POINT{300, 600}, POINT{600, 10}}) {
+        const RECT hint = score_report::PlaceHint(SIZE{100, 16}, cursor, dialog);
+        EXPECT_GE(hint.left, dialog.left) << cursor.x << "," << cursor.y;
+        EXPECT_GE(hint.top, dialog.top) << cursor.x << "," << cursor.y;
+        EXPECT_LE(hint.right, dialog.right) << cursor.x << "," << cursor.y;
+        EXPECT_LE(hint.bottom, dialog.bottom) << cursor.x << "," << cursor.y;
+        EXPECT_EQ(hint.right - hint.left, 108);
+        EXPECT_EQ(hint.bottom - hint.top, 18);
+    }
+}
+
+TEST(ScoreTable, TheYearShowsWithTwoDigits)
+{
+    EXPECT_EQ(score_table::ShortDate("15 March 2006"), "15 March 06");
+    EXPECT_EQ(score_table::ShortDate("2006"), "06");
+    EXPECT_EQ(score_table::ShortDate("abc"), "abc");
+    EXPECT_EQ(score_table::ShortDate(""), "");
+}
+
+TEST(ScoreChartGeometry, FiveResultsOnTheScreen)
+{
+    const bar_chart::Layout layout = bar_chart::ComputeLayout(600, 400, 5, bar_chart::Scale{});
+    EXPECT_EQ(layout.barWidth, 40) << "(600 - 40) / 8 is capped at 40";
+    const RECT first = bar_chart::BarRect(layout, 0, 50);
+    const RECT last = bar_chart::BarRect(layout, 4, 50);
+    EXPECT_EQ(first.left, 85);
+    EXPECT_EQ(first.right, 125);
+    EXPECT_EQ(last.left, 428);
+    EXPECT_EQ(first.bottom, 380);
+    EXPECT_EQ(first.top, 195) << "50 percent of 3.7 pixels";
+}
+
+TEST(ScoreChartGeometry, ManyBarsGetNarrowerAndAScoreOfZeroHasNoFrontHeight)
+{
+    const bar_chart::Layout layout = bar_chart::ComputeLayout(600, 400, 20, bar_chart::Scale{});
+    EXPECT_EQ(layout.barWidth, 24);
+    const RECT zero = bar_chart::BarRect(layout, 19, 0);
+    EXPECT_EQ(zero.top, zero.bottom);
+    EXPECT_EQ(zero.left, 600 * 20 / 22);
+    EXPECT_EQ(bar_chart::ComputeLayout(600, 400, 25, bar_chart::Scale{}).barCount, 20);
+}
+
+struct PrintCase {
+    RECT client;
+    int pageWidth;
+    int pageHeight;
+    int dpi;
+    int chartHeight;
+    double scale;
+    int offset;
+    int labelHeight;
+};
+
+class ScoreChartPrint : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(ScoreChartPrint, TakesThePageWidthAndKeepsTheProportions)
+{
+    const PrintCase& c = GetParam();
+    const bar_chart::Scale s = bar_chart::ComputePrintScale(c.client, c.pageWidth, c.pageHeight, c.dpi, c.dpi);
+    EXPECT_EQ(s.chartHeight, c.chartHeight);
+    EXPECT_DOUBLE_EQ(s.x, c.scale);
+    EXPECT_DOUBLE_EQ(s.y, c.scale);
+    EXPECT_EQ(s.printOffset, c.offset);
+    EXPECT_EQ(s.labelFontHeight, c.labelHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ScoreChartPrint,
+                         ::testing::Values(PrintCase{{0, 0, 600, 400}, 4800, 6600, 600, 3200, 8.0, 1360, 96},
+                                           // 1,200 dpi: 400 x 1200 x 9600 does not fit in 32 bits.
+                                           PrintCase{{0, 0, 600, 400}, 9600, 13200, 1200, 6400, 16.0, 2720, 192},
+                                           // An empty window prints at the screen's scale rather than dividing by zero.
+                                           PrintCase{{0, 0, 0, 0}, 4800, 6600, 600, 0, 1.0, 0, 12}));
+
+}  // namespace
+
+// ---- The end-of-game dialog on the started program ----
+
+namespace {
+
+class ResultDialog : public shelltest::SharedProgramSuite {
+protected:
+    std::string LastPlayer()
+    {
+        char last[40] = {};
+        ReadMainIniString("Learners", "LastPlayer", last, sizeof last);
+        return last;
+    }
+    bool IsLearner(const std::string& name)
+    {
+        const std::vector<std::string>& names = Program()->App()->GetLearnerNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    // Runs the dialog for a free player who types `name` and presses OK (then closes it).
+    INT_PTR RunTyping(const std::string& name, bool tickDontShow, GameResultDlg& dialog)
+    {
+        platform::DialogScript::Add({[=](CDialog& d) {
+            platform::TypeText(d, GameResultDlg::kPlayerBox, name);
+            if (tickDontShow)
+                platform::ClickDialogButton(d, GameResultDlg::kDontShowBox);
+            platform::ClickDialogButton(d, IDOK);
+        }});
+        return dialog.RunWithScore(false, "", 75, 3, 4);
+    }
+};
+
+TEST_F(ResultDialog, ShowsTheResultAndTakesANewPlayer)
+{
+    GameResultDlg dialog(Frame());
+    std::string right;
+    std::string percent;
+    platform::DialogScript::Add({[&](CDialog& d) {
+        right = d.GetDlgItemTextString(GameResultDlg::kRightOfTotal);
+        percent = d.GetDlgItemTextString(GameResultDlg::kPercent);
+        platform::TypeText(d, GameResultDlg::kPlayerBox, "Nineteen characters");
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    EXPECT_EQ(dialog.RunWithScore(false, "", 75, 3, 4), IDOK);
+    EXPECT_NE(right.find("3 of 4"), std::string::npos) << right;
+    EXPECT_NE(percent.find("75%"), std::string::npos) << percent;
+    EXPECT_EQ(dialog.GetPlayerName(), "Nineteen characters");
+    EXPECT_EQ(LastPlayer(), "Nineteen characters");
+    EXPECT_TRUE(IsLearner("Nineteen characters"));
+    EXPECT_FALSE(dialog.IsDontShowChecked());
+}
+
+TEST_F(ResultDialog, ANameOfTwentyCharactersIsRefusedAndTheDialogStaysOpen)
+{
+    GameResultDlg dialog(Frame());
+    const std::string before = LastPlayer();
+    EXPECT_EQ(RunTyping("Twenty characters!!!", false, dialog), IDCANCEL) << "still open when the steps ran out";
+    ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_EQ(platform::MessageBoxScript::Shown().back().text, GameResultDlg::kNameRefused);
+    EXPECT_EQ(LastPlayer(), before);
+    EXPECT_FALSE(IsLearner("Twenty characters!!!"));
+}
+
+TEST_F(ResultDialog, AFixedPlayerIsShownAndTheCheckBoxIsKept)
+{
+    GameResultDlg dialog(Frame());
+    bool boxHidden = false;
+    std::string shown;
+    platform::DialogScript::Add({[&](CDialog& d) {
+        boxHidden = !d.GetDlgItem(GameResultDlg::kPlayerBox)->IsWindowVisible();
+        shown = d.GetDlgItemTextString(GameResultDlg::kFixedPlayer);
+        platform::ClickDialogButton(d, GameResultDlg::kDontShowBox);
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    EXPECT_EQ(dialog.RunWithScore(true, "webuser", 50, 1, 2), IDOK);
+    EXPECT_TRUE(boxHidden);
+    EXPECT_EQ(shown, "webuser");
+    EXPECT_EQ(dialog.GetPlayerName(), "webuser");
+    EXPECT_TRUE(dialog.IsDontShowChecked());
+}
+
+}  // namespace
