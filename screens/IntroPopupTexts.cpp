@@ -13,17 +13,23 @@ const IntroPopupText kTexts[] = {
      "Click here for more information on the Reference Tools Screen."},
     {"PopupTheater",
      "On the Theater Screen, you can watch video or see large illustrations along with the text you are "
-     "studying. Play one segment at a time or the whole title, and show the translation of each segment "
-     "below the picture.",
+     "studying.\n\nWatch the video to familiarize yourself with the Title when you first start studying. Use "
+     "the translations on the screen to help you understand the story, or enlarge the video window and rely on "
+     "your listening skills.\n\nIn an Illustrated Title, enjoy the large illustrations as you listen to the "
+     "Title read by native speakers.",
      "Click here for more information on the Theater Screen."},
     {"PopupReading",
-     "On the Reading Screen, you read the text of the title with its video or pictures beside it. Click a "
-     "word to see its meaning and grammar, double-click it to hear it, and use the panels to see the "
-     "translation of the segment, your CheckWords and your notes.",
+     "Use the Reading Screen to study the Title in more detail.\n\nOn the Reading Screen, you can practice "
+     "your reading comprehension, hone your listening skills, increase your grammar knowledge, build personal "
+     "vocabulary lists, make notes about all you learn, and more.\n\nUse the many tools on this screen to help "
+     "you focus on the elements of your new language that are important to you.",
      "Click here for more information on the Reading Screen."},
     {"PopupPronunciationPractice",
-     "With Listen and Speak, you hear a native speaker say a segment, record yourself saying it, and compare "
-     "the two recordings in graphs and with a score.",
+     "Listen and Speak lets you explore the pronunciation of any word or sentence in the Title.\n\nScroll "
+     "through the text until you find a word or sentence you want to pronounce. Listen to the native speaker, "
+     "then click the \"Record Your Voice\" button and hold that button down while you speak into the "
+     "microphone.\n\nUse your ears and eyes to judge how well you did by playing back your recording and by "
+     "looking at the graphs.",
      "Click here for more information on using Listen and Speak."},
     {"PopupActivities",
      "On the Activities Screen, you practise the words and sentences of the title in games. Choose an "

@@ -17,6 +17,7 @@
 #include "screens/ScreenMessages.h"
 #include "screens/BookmarkCtl.h"
 #include "screens/StoryCtl.h"
+#include "screens/TitleBaseView.h"
 #include "screens/VideoCtl.h"
 #include "shell/FrameBars.h"
 #include "shell/SharedWindows.h"
@@ -263,6 +264,12 @@ void CKestrelView::LoadFolderStatus()
 void CKestrelView::SetRecordingLayout(bool on) { Shared().recordingLayout = on; }
 
 bool CKestrelView::IsRecordingLayout() { return Shared().recordingLayout; }
+
+void CKestrelView::ClearLayoutFlags()
+{
+    SetRecordingLayout(false);
+    TitleBaseView::SetZoomLayout(false);
+}
 
 void CKestrelView::SetCurrentClientRect(const RECT& rect) { Shared().clientRect = rect; }
 

@@ -131,8 +131,10 @@ public:
     void PrepareToClose() override;
     // True while the Ctrl key is physically down.
     virtual bool GetCtrlState();
-    virtual void OnVideoShown() {}
-    virtual void OnVideoHidden() {}
+    void OnVideoShown() override {}
+    void OnVideoHidden() override {}
+    // Clears the recording and the zoom layout flags (the frame, on every switch).
+    void ClearLayoutFlags() override;
     virtual void ShowHelpPopup(bool automatic) {}
     // Timer 517, 500 ms.
     virtual void StartVideoTimer();

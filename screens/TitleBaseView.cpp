@@ -174,14 +174,20 @@ void TitleBaseView::BaseLayout()
 
 void TitleBaseView::OnDraw(CDC* dc)
 {
+    PaintOnGradient(dc, [this](CDC* on) { DrawFramedBackgrounds(on); });
+}
+
+bool TitleBaseView::PaintOnGradient(CDC* dc, const std::function<void(CDC*)>& draw)
+{
     RECT client;
     GetClientRect(&client);
     if (client.right <= client.left || client.bottom <= client.top)
-        return;
+        return false;
     CPalette* previous = SelectRealizePalette(dc, GetSchemePalette(), GetPaletteRealizeFlag());
     PaintBackground(dc);
-    DrawFramedBackgrounds(dc);
+    draw(dc);
     SelectPaletteCounted(dc, previous, GetPaletteRestoreFlag());
+    return true;
 }
 
 void TitleBaseView::DrawFramedBackgrounds(CDC* dc)

@@ -11,6 +11,8 @@
 
 #include "screens/KestrelView.h"
 
+#include <functional>
+
 class CQVWnd;
 
 // The values every title screen lays out with; some are rewritten by the layouts.
@@ -75,6 +77,9 @@ protected:
     void BaseLayout();
     void ShowTitleWindows();
     void OnDraw(CDC* dc) override;
+    // When the client is not empty: the scheme palette selected, the gradient background, `draw`,
+    // the palette restored; false for an empty client.
+    bool PaintOnGradient(CDC* dc, const std::function<void(CDC*)>& draw);
     afx_msg void OnSetFocus(CWnd* oldFocus);
     DECLARE_MESSAGE_MAP()
 

@@ -194,6 +194,8 @@ public:
     // Shows the video area first; false when the title's video is still missing.
     bool ShowVideo();
     bool IsStepping() const { return mContinuous; }
+    // The video area is shown (the video screens open their video column by it).
+    bool IsVideoEnabled() const { return mVideoShown != 0; }
     int GetVideoRetryCount() const { return mVideoRetryCount; }
 
     // ---- Lists (MainFrameLists.cpp) ----

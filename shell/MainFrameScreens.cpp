@@ -355,7 +355,8 @@ void CMainFrame::SwitchView(int viewId)
     if (app)
         AddTitleMenu(app->GetTitles());
 
-    // 14. The new screen shown over the client area.
+    // 14. The new screen shown over the client area; the layout flags of the screen left end first.
+    next->ClearLayoutFlags();
     next->ActivateScreen();
     MoveOntoClient(nextView);
     SetActiveView(nextView);

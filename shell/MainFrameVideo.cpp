@@ -78,6 +78,8 @@ bool CMainFrame::ShowVideo()
             return false;
     }
     mVideoShown = 1;
+    if (mCurrentScreen)
+        mCurrentScreen->OnVideoShown();
     if (mCheckWords && mCheckWords->GetSafeHwnd())
         mCheckWords->Invalidate();
     if (mBars)
@@ -91,6 +93,8 @@ void CMainFrame::OnHideVideoCommand()
 {
     StopPlayback();
     mVideoShown = 0;
+    if (mCurrentScreen)
+        mCurrentScreen->OnVideoHidden();
     if (mCheckWords && mCheckWords->GetSafeHwnd())
         mCheckWords->Invalidate();
     if (mBars)

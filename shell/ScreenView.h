@@ -46,6 +46,13 @@ public:
     virtual bool HandlesFrameNcClick() { return false; }
     // The frame's shared windows, copied into the screens' shared table.
     virtual void TakeSharedWindows(const FrameSharedWindows& shared) {}
+    // ---- Video screens ----
+    // The layout flags that last only while one screen is current (the recording screen's, the
+    // zoom screen's): cleared by the frame on every switch, before the new screen activates.
+    virtual void ClearLayoutFlags() {}
+    // The frame showed or hid the video area.
+    virtual void OnVideoShown() {}
+    virtual void OnVideoHidden() {}
 };
 
 // The stand-in screen: a blank child window.

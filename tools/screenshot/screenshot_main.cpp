@@ -14,6 +14,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/ColorScheme.h"
 #include "shell/MainFrame.h"
+#include "video/VideoMessages.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"
 #include "screens/KestrelView.h"
@@ -50,6 +51,8 @@ struct Options {
     // Title selection: commands sent to the main window before the picture (3207: the reference page).
     std::vector<UINT> commands;
     int viewId = -1;  // the screen to switch to before the picture; -1 the one the program shows
+    // Video screens: the video index (in the program folder) the video control opens first.
+    std::string movie;
 };
 
 void PrintHelp()
@@ -57,7 +60,7 @@ void PrintHelp()
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
-              "                     [--command ID]... [--view VIEW_ID]\n"
+              "                     [--command ID]... [--view VIEW_ID] [--movie INDEX_FILE]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
@@ -74,7 +77,9 @@ void PrintHelp()
               "pictures the introduction popup of a show-again key (such as PopupReading) with its\n"
               "screen's texts. Introduction popups met on the way are closed as Escape closes them.\n"
               "--command sends the command ID to the main window first (3207: the reference tools of the\n"
-              "title selection). The exit status is the program's.");
+              "title selection). --movie has the video control open the video index INDEX_FILE of the\n"
+              "program folder (such as FE01DEMO.SU8) before the screen is switched. The exit status is the\n"
+              "program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -134,6 +139,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (!value(number))
                 return false;
             options.viewId = std::atoi(number.c_str());
+        } else if (argument == "--movie") {
+            if (!value(options.movie))
+                return false;
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -172,6 +180,10 @@ private:
         if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
             QTimer::singleShot(100, [this] { TakePicture(); });
             return;
+        }
+        if (started && !mOptions.movie.empty() && !mMovieOpened) {
+            mMovieOpened = true;
+            OpenMovie(*started);
         }
         if (started && mOptions.viewId >= 0 && !mViewSwitched) {
             mViewSwitched = true;
@@ -376,7 +388,17 @@ private:
         return logon;
     }
 
+    // The video index of the program folder opened in the frame's video control.
+    void OpenMovie(CMainFrame& frame)
+    {
+        const std::string index = GetAppDirectory() + mOptions.movie;
+        const HWND video = frame.GetVideoControl();
+        if (!video || ::SendMessage(video, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(index.c_str())) == 0)
+            std::fprintf(stderr, "mt_screenshot: the movie of %s was not opened\n", index.c_str());
+    }
+
     Options mOptions;
+    bool mMovieOpened = false;
     bool mCommandsSent = false;
     bool mViewSwitched = false;
 };
