@@ -4,9 +4,12 @@
 // and, in editions 500 and above, how many items an exercise has (10, 20 or unlimited), with a
 // Start button that posts WM_COMMAND 9955 to the owner screen. The panel only keeps the choices;
 // the screen reads them when it starts an exercise.
-// The panel neither reads nor writes the built-in dictations' range (DictationRangeSettings.h).
+//
+// The built-in dictations' range (DictationRangeSettings.h) comes with the panel, which itself
+// neither reads nor writes it.
 #pragma once
 
+#include "activities/DictationRangeSettings.h"
 #include "ui/CQVWnd.h"
 
 #include <array>
