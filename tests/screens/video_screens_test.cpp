@@ -22,6 +22,7 @@
 #include "screens/VideoCtl.h"
 #include "screens/ZoomView.h"
 #include "shell/resource.h"
+#include "tests/screens/StartedProgramSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "ui/controls/PictBtn.h"
 #include "ui/story/StoryWindow.h"
@@ -37,13 +38,7 @@ namespace {
 constexpr UINT kIntroPopupTemplate = IntroPopupDlg::kTemplate;
 constexpr UINT kSegmentListTemplate = 636;
 
-RECT WindowRectIn(HWND child, CWnd& parent)
-{
-    RECT rect;
-    ::GetWindowRect(child, &rect);
-    parent.ScreenToClient(&rect);
-    return rect;
-}
+using screentest::WindowRectIn;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -113,19 +108,7 @@ protected:
     }
 
     // Makes the frame's client, and with it the current screen, `width` x `height`.
-    void SetClient(int width, int height)
-    {
-        CMainFrame* frame = Frame();
-        RECT outer;
-        RECT client;
-        frame->GetWindowRect(&outer);
-        frame->GetClientRect(&client);
-        frame->MoveWindow(RECT{0, 0, Width(outer) - Width(client) + width, Height(outer) - Height(client) + height},
-                          TRUE);
-        if (CWnd* view = Current())
-            view->MoveWindow(RECT{0, 0, width, height}, TRUE);
-        platform::PumpMessages();
-    }
+    void SetClient(int width, int height) { screentest::SetClient(*Frame(), width, height); }
 
     void Switch(int viewId)
     {

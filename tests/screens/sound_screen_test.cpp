@@ -1,0 +1,323 @@
+// The listen-and-speak recording screen in the started program, end to end: the real frame makes
+// it by its class name on the demo title, the real sound window records from the virtual audio
+// device (a WAVE file of the native speaker's segment as the microphone) on the virtual clock, and
+// a stand-in graph host, registered as the activities library registers its own, borrows the
+// graphs window. Covers a held take and a too-short one, Cancel, the commands handed on to the
+// frame, the layout of a 1000 x 700 client and of a client too short for one story line, and the
+// meter and graphs going back to the sound window when the screen is left.
+#include "foundation/AppGlobals.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/WaveFormat.h"
+#include "platform/audio/virtual/VirtualAudioDevice.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "screens/ActivityBtnWnd.h"
+#include "screens/GraphHostWindow.h"
+#include "screens/MMSoundView.h"
+#include "screens/PronunciationStoryCtl.h"
+#include "screens/TranslationHelpWindow.h"
+#include "sound/SoundMessages.h"
+#include "sound/SoundPalette.h"
+#include "sound/SoundWindow.h"
+#include "sound/graphs/CompareMeter.h"
+#include "sound/graphs/GraphMessages.h"
+#include "sound/graphs/GraphPane.h"
+#include "sound/graphs/GraphWindowCtrl.h"
+#include "tests/screens/StartedProgramSupport.h"
+#include "tests/shell/ShellFixture.h"
+#include "ui/story/StoryWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int kRecordingView = 7;
+constexpr int kExercisesView = 11;
+
+using screentest::WindowRectIn;
+
+// A graph host as the activities' one behaves: a child window that borrows the sound window's
+// graphs window and lays it over itself. It records what the screen asked of it.
+class StandInGraphHost : public GraphHostWindow {
+public:
+    explicit StandInGraphHost(ActivityExchangeRecord& owner) : mSound(static_cast<uint32_t>(owner.mSoundWindow)) {}
+    ~StandInGraphHost() override
+    {
+        if (mWindow.GetSafeHwnd())
+            mWindow.DestroyWindow();
+    }
+    CWnd* GetHostWindow() override { return &mWindow; }
+    bool Create(CWnd* parent, const RECT& rect, CFont* font) override
+    {
+        if (!mWindow.Create(nullptr, "Z3GraphWindow", WS_CHILD, rect, parent, 1001))
+            return false;
+        ::SendMessage(mSound, WM_SOUNDWINDOW_GET_GRAPH, 0, reinterpret_cast<LPARAM>(&mGraph));
+        ::SendMessage(mGraph, WM_GRAPH_CREATE_PANES, 1, 0);
+        ::SendMessage(mSound, WM_SOUNDWINDOW_ADOPT_CHILDREN, 0, 1);
+        return true;
+    }
+    void SetRect(const RECT& rect) override
+    {
+        placed = rect;
+        mWindow.MoveWindow(rect, TRUE);
+        ::SetParent(mGraph, mWindow.m_hWnd);
+        RECT inside{0, 0, rect.right - rect.left, rect.bottom - rect.top};
+        ::SendMessage(mGraph, WM_GRAPH_SET_RECT, 0, reinterpret_cast<LPARAM>(&inside));
+    }
+    void ShowWithGraph(int show) override
+    {
+        shown = show == SW_SHOW;
+        mWindow.ShowWindow(show);
+        ::ShowWindow(mGraph, show);
+    }
+    void SetSoundWindow(HWND soundWindow) override { toldSound = soundWindow; }
+
+    RECT placed{0, 0, 0, 0};
+    bool shown = false;
+    HWND toldSound;
+
+private:
+    CWnd mWindow;
+    HWND mSound;
+    HWND mGraph;
+};
+
+// The bytes of a PCM WAVE file.
+void WriteWave(const std::string& path, const WAVEFORMATEX& format, const std::vector<BYTE>& data)
+{
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(static_cast<uint32_t>(36 + data.size()));
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(format.wFormatTag);
+    u16(format.nChannels);
+    u32(format.nSamplesPerSec);
+    u32(format.nAvgBytesPerSec);
+    u16(format.nBlockAlign);
+    u16(format.wBitsPerSample);
+    out.write("data", 4);
+    u32(static_cast<uint32_t>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+class RecordingScreen : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        CKestrelView::ResetSharedState();
+        TitleBaseView::ResetLayout();
+        platform::audio::SetAudioDevice(&audio);
+        RegisterGraphHostFactory([this](ActivityExchangeRecord& owner) {
+            auto host = std::make_unique<StandInGraphHost>(owner);
+            lastHost = host.get();
+            return host;
+        });
+        MakeProgramFolder(true);
+        // The demo title's sound set, in the media folder the main INI file names for it.
+        std::filesystem::create_directories(programFolder + "/Media");
+        for (const char* ext : {"SN4", "in4", "sg4", "si4"})
+            std::filesystem::copy_file(programFolder + "/FE01DEMO." + ext, programFolder + "/Media/FE01DEMO." + ext);
+        std::ofstream(programFolder + "/MRDT.ini", std::ios::app) << "\r\n[@MediaLocation]\r\nFE01DEMO=Media/\r\n";
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(Frame()->IsSetUp());
+        SetClient(1000, 700);
+        Frame()->SwitchView(kRecordingView);
+        platform::PumpMessages();
+        ASSERT_EQ(Frame()->GetCurrentViewId(), kRecordingView);
+        screen = dynamic_cast<MMSoundView*>(Frame()->GetScreen(kRecordingView)->GetScreenWindow());
+        ASSERT_NE(screen, nullptr);
+        sound = dynamic_cast<SoundWindow*>(CWnd::FromHandle(Frame()->GetSoundWindow()));
+        ASSERT_NE(sound, nullptr);
+        ASSERT_TRUE(Frame()->IsSoundAvailable());
+    }
+    void TearDown() override
+    {
+        ShellAppTest::TearDown();
+        RegisterGraphHostFactory({});
+        platform::audio::SetAudioDevice(nullptr);
+        CKestrelView::ResetSharedState();
+        TitleBaseView::ResetLayout();
+    }
+
+    void SetClient(int width, int height) { screentest::SetClient(*Frame(), width, height); }
+
+    void Command(UINT id)
+    {
+        screen->SendMessage(WM_COMMAND, id, 0);
+        platform::PumpMessages();
+    }
+
+    // Plays the current segment through the screen's command and makes a WAVE file of what the
+    // device played: the microphone of the takes.
+    void PlayCurrentSegmentAndListen()
+    {
+        Command(1403);
+        platform::AdvanceTime(8000);
+        ASSERT_FALSE(audio.Played().empty());
+        const platform::audio::PlayedSound& played = audio.Played().back();
+        ASSERT_GT(played.bytes.size(), 1000u);
+        const std::string path = programFolder + "/speech.wav";
+        WriteWave(path, played.format, played.bytes);
+        std::string error;
+        ASSERT_TRUE(audio.SetInputFile(path, &error)) << error;
+    }
+
+    // The record button held for `ms`, then released; the frame's report reaches the screen.
+    void HoldRecord(uint64_t ms)
+    {
+        Command(ID_RECORD_DOWN);
+        platform::AdvanceTime(ms);
+        Command(ID_RECORD_UP);
+        platform::AdvanceTime(500);
+    }
+
+    platform::audio::VirtualAudioDevice audio;
+    MMSoundView* screen = nullptr;
+    SoundWindow* sound = nullptr;
+    StandInGraphHost* lastHost = nullptr;
+};
+
+TEST_F(RecordingScreen, AHeldTakeIsScoredShownOnTheMeterAndInTheGraphs)
+{
+    PlayCurrentSegmentAndListen();
+    EXPECT_FALSE(screen->IsPlayButtonShown());
+    const size_t boxes = platform::MessageBoxScript::Shown().size();
+    HoldRecord(1000);
+    ASSERT_TRUE(sound->IsScored());
+    EXPECT_TRUE(screen->IsPlayButtonShown());
+    EXPECT_TRUE(screen->GetPlayButton()->IsWindowVisible());
+    // The meter shows the score x 100 the sound window gave the take.
+    CompareMeter* meter = sound->GetMeter();
+    ASSERT_EQ(HWND(meter->m_hWnd), screen->GetMeterWindow());
+    EXPECT_EQ(::GetParent(meter->m_hWnd), screen->m_hWnd);
+    EXPECT_GT(meter->GetScore(), 0);
+    // The graph host shows the graphs window with the native and learner graphs.
+    ASSERT_NE(lastHost, nullptr);
+    EXPECT_TRUE(lastHost->shown);
+    CGraphWindowCtrl* graphs = sound->GetGraphs();
+    EXPECT_EQ(::GetParent(graphs->m_hWnd), lastHost->GetHostWindow()->m_hWnd);
+    EXPECT_TRUE(graphs->IsWindowVisible());
+    for (const int pane : {0, 1})
+        ASSERT_TRUE(graphs->PaneById(pane) && graphs->PaneById(pane)->HasData()) << pane;
+    // A paint tells the host the sound window.
+    screen->Invalidate(TRUE);
+    screen->UpdateWindow();
+    EXPECT_EQ(lastHost->toldSound, Frame()->GetSoundWindow());
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), boxes);
+}
+
+TEST_F(RecordingScreen, AReleaseAfterFiftyMillisecondsWarnsThatNoRecordingWasMade)
+{
+    PlayCurrentSegmentAndListen();
+    const size_t boxes = platform::MessageBoxScript::Shown().size();
+    HoldRecord(50);
+    EXPECT_FALSE(sound->IsScored());
+    EXPECT_FALSE(screen->IsPlayButtonShown());
+    EXPECT_FALSE(screen->GetPlayButton()->IsWindowVisible());
+    const auto& shown = platform::MessageBoxScript::Shown();
+    ASSERT_EQ(shown.size(), boxes + 1);
+    EXPECT_EQ(shown.back().caption, "Meridian Tongues");
+    EXPECT_EQ(shown.back().text,
+              "Warning - No recording was made\n\nPlease check that a microphone is connected and try again.");
+}
+
+TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
+{
+    Command(1403);
+    platform::AdvanceTime(100);
+    ASSERT_EQ(GetSoundDeviceState(), 1);
+    Command(5200);
+    EXPECT_EQ(GetSoundDeviceState(), 0);
+    EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+}
+
+TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
+{
+    // 1506 and 5219 become the frame's slow-sound toggle.
+    const bool slow = Frame()->IsSlowSoundOn();
+    Command(1506);
+    EXPECT_NE(Frame()->IsSlowSoundOn(), slow);
+    Command(5219);
+    EXPECT_EQ(Frame()->IsSlowSoundOn(), slow);
+    // 1402 and 1283 play the current word, 1403 the current segment.
+    for (const UINT command : {1402u, 1283u, 1403u}) {
+        audio.ClearPlayed();
+        Command(command);
+        platform::AdvanceTime(5000);
+        EXPECT_FALSE(audio.Played().empty()) << command;
+    }
+    audio.ClearPlayed();
+    Command(1402);
+    platform::AdvanceTime(5000);
+    const size_t word = audio.Played().empty() ? 0 : audio.Played().back().bytes.size();
+    audio.ClearPlayed();
+    Command(1403);
+    platform::AdvanceTime(5000);
+    const size_t segment = audio.Played().empty() ? 0 : audio.Played().back().bytes.size();
+    EXPECT_LT(word, segment);
+}
+
+TEST_F(RecordingScreen, AThousandBySevenHundredClientPlacesTheMeterAndTheGraphs)
+{
+    EXPECT_EQ(WindowRectIn(screen->GetMeterWindow(), *screen), (RECT{18, 16, 318, 166}));
+    ASSERT_NE(lastHost, nullptr);
+    EXPECT_EQ(lastHost->placed, (RECT{18, 460, 982, 654}));
+    EXPECT_EQ(WindowRectIn(lastHost->GetHostWindow()->m_hWnd, *screen), (RECT{18, 460, 982, 654}));
+    // Cancel at the bottom right, the record button right of the play button below the meter.
+    const RECT cancel = WindowRectIn(screen->GetCancelButton()->m_hWnd, *screen);
+    EXPECT_EQ(cancel.right, 980);
+    EXPECT_EQ(cancel.bottom, 696);
+    const RECT record = WindowRectIn(screen->GetRecordButton()->m_hWnd, *screen);
+    EXPECT_EQ(record.top, 166 + 12);
+    EXPECT_GT(record.left, WindowRectIn(screen->GetPlayButton()->m_hWnd, *screen).right);
+    auto* translation = dynamic_cast<TranslationHelpWindow*>(CKestrelView::SharedWindows().translationWindow);
+    ASSERT_NE(translation, nullptr);
+    EXPECT_EQ(translation->GetArrangement(), 2);
+    EXPECT_EQ(translation->GetLineCount(), 2);
+    EXPECT_EQ(screen->GetHelpContext(1), 670);
+    EXPECT_TRUE(CKestrelView::IsRecordingLayout());
+}
+
+TEST_F(RecordingScreen, AClientTooShortForOneStoryLineTakesTheSecondPass)
+{
+    SetClient(1000, 260);
+    auto* translation = dynamic_cast<TranslationHelpWindow*>(CKestrelView::SharedWindows().translationWindow);
+    ASSERT_NE(translation, nullptr);
+    EXPECT_EQ(translation->GetLineCount(), 1);
+    SetClient(1000, 700);
+    EXPECT_EQ(translation->GetLineCount(), 2);
+}
+
+TEST_F(RecordingScreen, LeavingGivesTheMeterAndTheGraphsBackToTheSoundWindow)
+{
+    EXPECT_EQ(sound->GetGraphKind(), 0);
+    Frame()->SwitchView(3);
+    platform::PumpMessages();
+    EXPECT_EQ(::GetParent(sound->GetMeter()->m_hWnd), sound->m_hWnd);
+    EXPECT_EQ(::GetParent(sound->GetGraphs()->m_hWnd), sound->m_hWnd);
+    EXPECT_EQ(sound->GetGraphKind(), -1);
+    EXPECT_EQ(screen->GetGraphHost(), nullptr);
+    EXPECT_EQ(screen->GetRecordButton(), nullptr);
+    EXPECT_FALSE(CKestrelView::IsRecordingLayout());
+}
+
+TEST_F(RecordingScreen, WithoutAGraphHostTheScreenStillRecords)
+{
+    Frame()->SwitchView(3);
+    RegisterGraphHostFactory({});
+    Frame()->SwitchView(kRecordingView);
+    platform::PumpMessages();
+    EXPECT_EQ(screen->GetGraphHost(), nullptr);
+    PlayCurrentSegmentAndListen();
+    HoldRecord(1000);
+    EXPECT_TRUE(screen->IsPlayButtonShown());
+}
+
+}  // namespace
