@@ -152,6 +152,10 @@ bool ProbeActivityModule(ActivityModule& module, const std::string& folder, cons
     if (services.fillHostRecord)
         services.fillHostRecord(host);
     host.mReserved521 = 0;
+    // The host record serves every probe: what one module set must not pass to the next, and a
+    // module that keeps the default is listed with it.
+    host.mSortKey = kDefaultSortKey;
+    std::memset(host.mButtonTextIds, 0, sizeof host.mButtonTextIds);  // packed: no int references
     host.mNameId = 0;
     std::memset(host.mDescriptionIds, 0, sizeof host.mDescriptionIds);  // packed: no int references
     host.mRightToLeft = services.titleRightToLeft && services.titleRightToLeft() ? 1 : 0;

@@ -73,6 +73,8 @@ struct ActivityProbeServices {
 
 namespace activity_discovery {
 
+// The sort key of a module that sets none.
+constexpr int kDefaultSortKey = 20;
 // The built-in dictations: kinds, sort keys and button text ids.
 constexpr int kWordDictationKind = 3;
 constexpr int kSentenceDictationKind = 4;
@@ -90,8 +92,9 @@ bool IsActivityModuleName(std::string_view fileName);
 // The "*.dll" files of `folder` in the platform's listing order (stable, without regard to case).
 std::vector<std::string> ListModuleFiles(const std::string& folder);
 
-// Probes the module at `folder` + `fileName` into the table's next entry: load, requirements,
-// names, version slot (entry index + 2), the host record deep-copied into the entry. True when the
+// Probes the module at `folder` + `fileName` into the table's next entry: load, requirements
+// (asked with the sort key 20 and no button texts, whatever an earlier probe left in the host
+// record), names, version slot (entry index + 2), the host record deep-copied into the entry. True when the
 // module is listed; the module is loaded on return either way, and the caller unloads it. The
 // entry's texts and record are overwritten only as far as the probe got.
 bool ProbeActivityModule(ActivityModule& module, const std::string& folder, const std::string& fileName,

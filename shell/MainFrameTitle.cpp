@@ -216,6 +216,9 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_VIDEO, 30);
     if (progress)
         progress->SetStep(IDS_PROGRESS_SCREENS, 50);
+    // Activities chooser: the program folder's activities, found again for each title.
+    if (ScreenView* game = GetScreen(VIEW_GAME))
+        game->FindActivityDlls();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_GET_RANGE_KIND, 0, 0);
 

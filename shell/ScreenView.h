@@ -31,6 +31,8 @@ public:
     // Activity screens: whether the game screen found activity modules, the game it starts with,
     // and the listen-and-speak exercises an activity asked for.
     virtual bool HasActivities() const { return false; }
+    // The game screen lists the activities of the program folder again (each title opened).
+    virtual void FindActivityDlls() {}
     virtual void SetGameNumber(int number) { (void)number; }
     virtual bool HoldsExercises() const { return false; }
     virtual void SetExerciseKind(int kind) { (void)kind; }

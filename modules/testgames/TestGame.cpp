@@ -11,7 +11,7 @@
 //   TESTGAME_START_FAILS        New sets the start-failure flag
 //   TESTGAME_THROWS_IN_NEW      New throws
 // An optional "<module file without extension>.ini" section [TestGame] sets SortKey,
-// MinimumSegments, MinimumWords, NameId, DescriptionId, RangeFlags and LevelCount for
+// MinimumSegments, MinimumWords, ButtonTextIds, NameId, DescriptionId, RangeFlags and LevelCount for
 // GetGameRequirements and CWhatName.
 #include "activities/ActivityModule.h"
 #include "platform/gdi/DC.h"
@@ -40,10 +40,11 @@
 namespace {
 
 // String ids of the sample activity's texts in the English resource module.
-constexpr int kSampleNameId = 37890;
-constexpr int kSampleDescriptionId = 37891;
-constexpr int kSampleLevelHeadingId = 37892;
-constexpr int kSampleLevelIds[3] = {37893, 37894, 37895};
+constexpr int kSampleNameId = 39000;
+constexpr int kSampleDescriptionId = 39001;
+constexpr int kSampleLevelHeadingId = 39002;
+constexpr int kSampleLevelIds[3] = {39003, 39004, 39005};
+constexpr int kSamplePictureId = 39006;
 
 std::string ModulePath()
 {
@@ -212,6 +213,11 @@ void Requirements(bool byName, ActivityExchangeRecord* record)
     record->mSortKey = Setting("SortKey", record->mSortKey);
     record->mMinimumSegments = Setting("MinimumSegments", record->mMinimumSegments);
     record->mMinimumWords = Setting("MinimumWords", record->mMinimumWords);
+    // The four texts of the activity's button (its pictures); 0 gives none.
+    const int pictures = Setting("ButtonTextIds", kSamplePictureId);
+    const int32_t ids[4] = {pictures, pictures ? pictures + 1 : 0, pictures ? pictures + 2 : 0,
+                            pictures ? pictures + 3 : 0};
+    std::memcpy(record->mButtonTextIds, ids, sizeof ids);  // packed record
 #ifdef TESTGAME_REFUSE
     record->mCanRun = 0;
 #endif

@@ -25,7 +25,6 @@ ActivityProbeServices Services(int* filesFound = nullptr)
         host.mStartFailed = 0;
         host.mMinimumWords = 40;
         host.mMinimumSegments = 0;
-        host.mSortKey = 20;
     };
     services.titleRightToLeft = [] { return false; };
     services.loadString = [](int id) { return "name " + std::to_string(id); };
@@ -83,6 +82,22 @@ TEST(ActivityDiscovery, SortKeysOrderTheListAroundTheDictations)
     EXPECT_EQ(discovery.Files(), expected);
     EXPECT_EQ(+discovery.table[0].record.mSortKey, 10);
     EXPECT_EQ(+discovery.table[4].record.mSortKey, 50);
+}
+
+TEST(ActivityDiscovery, WhatOneModuleSetIsNotPassedToTheNext)
+{
+    Discovery discovery;
+    discovery.host.mSortKey = 0;  // a host record zero-filled as a whole
+    Install(discovery.folder, testgames::kComplete, "QVGA.dll", "SortKey=10\nButtonTextIds=500\n");
+    Install(discovery.folder, testgames::kComplete, "QVGB.dll", "ButtonTextIds=0\n");
+    Install(discovery.folder, testgames::kNameOnly, "QVGF.dll");
+    discovery.Run();
+    const std::vector<std::string> expected = {"QVGA.dll", "QVGB.dll", "QVGF.dll", "Word Dictation",
+                                               "Sentence Dictation"};
+    EXPECT_EQ(discovery.Files(), expected);
+    EXPECT_EQ(+discovery.table[1].record.mSortKey, 20);
+    EXPECT_EQ(int{discovery.table[1].record.mButtonTextIds[0]}, 0);
+    EXPECT_EQ(int{discovery.table[0].record.mButtonTextIds[3]}, 503);
 }
 
 TEST(ActivityDiscovery, NamesAreComparedUpperCasedAndADBeforeTheDotIsLeftOut)

@@ -678,8 +678,37 @@ bool DrawTabBarButton(const std::string& base, State state, Canvas& out)
     return true;
 }
 
+// ---- Activities chooser: the activity buttons (240 x 46), a large label on the state's face ----
+const std::pair<const char*, const char*> kActivityButtons[] = {
+    {"WORDDICT", "WORD DICTATION"}, {"SENTDICT", "SENTENCE DICTATION"}, {"SAMPLE", "SAMPLE ACTIVITY"}};
+const char* const kActivityStates[] = {"RES", "FOC", "SEL", "CHK"};
+
+bool DrawActivityButton(const std::string& base, State state, Canvas& out)
+{
+    const std::string upper = Upper(base);
+    const std::string prefix = "ID_ACTIVITY_";
+    if (upper.rfind(prefix, 0) != 0)
+        return false;
+    std::string label = upper.substr(prefix.size());
+    for (const auto& [key, text] : kActivityButtons)
+        if (label == key)
+            label = text;
+    constexpr int kWidth = 240;
+    constexpr int kHeight = 46;
+    Canvas c(kWidth, kHeight);
+    DrawFace(c, state);
+    const int shift = state == State::Pressed ? 1 : 0;
+    const int scale = LabelWidth(label) * 2 <= kWidth - 16 ? 2 : 1;
+    LargeText(c, (kWidth - LabelWidth(label) * scale) / 2 + shift, (kHeight - 7 * scale) / 2 + shift, label, scale,
+              InkOf(state));
+    out = c;
+    return true;
+}
+
 Canvas Draw(const std::string& base, State state)
 {
+    if (Canvas button(1, 1); DrawActivityButton(base, state, button))
+        return button;
     if (Canvas part(1, 1); DrawLessonPart(base, state, part))
         return part;
     if (Canvas part(1, 1); DrawPalettePart(base, part))
@@ -770,6 +799,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "mt_bitmaps: cannot write %s\n", (folder / name).c_str());
             ++failures;
         }
+    }
+    // Activities chooser: the activity buttons.
+    for (const auto& [key, text] : kActivityButtons) {
+        for (const char* suffix : kActivityStates) {
+            std::string base = std::string("ID_ACTIVITY_") + key + "_" + suffix;
+            const std::string name = base + ".BMP";
+            const State state = SplitState(base);
+            if (!Write(folder / name, Draw(base, state), palette)) {
+                std::fprintf(stderr, "mt_bitmaps: cannot write %s\n", (folder / name).c_str());
+                ++failures;
+            }
+        }
+        (void)text;
     }
     // The splash of the web editions goes beside, in the program folder's "Bitmaps".
     const std::filesystem::path splashFolder = folder.parent_path() / "Bitmaps";

@@ -1,0 +1,130 @@
+// The activities screen (view 9): finds the activities of the program folder each time a title has
+// been opened, keeps them in the order the chooser lists them, and shows the chooser (a column of
+// activity buttons, the option panel of the chosen activity, Start, Cancel and the player box);
+// from there it starts an activity, runs it inside the screen and ends it.
+//
+// One class over two files, one per concern, as the section headers below show:
+// GameViewChooser.cpp (discovery, the chooser, the player box) and GameViewRun.cpp (starting,
+// running and ending an activity). The discovery fills the host screen's table of activities
+// (DllCommunicationView::Activities). UI thread only.
+#pragma once
+
+#include "activities/ActivityDiscovery.h"
+#include "activities/DllCommunicationView.h"
+#include "foundation/GameMenuStruct.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ActivityBtnWnd;
+struct ActivityButtonSet;
+class CComboBox;
+class GameButton;
+class GameOptionsPanel;
+
+class GameView : public DllCommunicationView {
+    DECLARE_DYNCREATE(GameView)
+
+public:
+    // Commands and ids of the chooser.
+    static constexpr UINT kFirstChooseCommand = 1800;
+    static constexpr UINT kLastChooseCommand = 1815;
+    static constexpr UINT kStartCommand = 1225;
+    static constexpr UINT kPracticeCommand = 1226;
+    static constexpr UINT kCancelCommand = 2003;
+    static constexpr UINT kPlayerBoxId = 3001;
+    static constexpr UINT kHeadingMessage = 1482;  // to the main frame
+    static constexpr UINT WM_DISCOVERY_PROGRESS = 9771;
+    static constexpr COLORREF kBackgroundColor = 0xDDDDDD;
+    // The score table keeps 31 characters of a player's name.
+    static constexpr size_t kPlayerNameLimit = 31;
+    static constexpr int kHelpContext = 290;
+
+    GameView();
+    ~GameView() override;
+
+    // ---- Discovery and the chooser (GameViewChooser.cpp) ----
+    // Lists the program folder's activities (at most 13 modules, then the two dictations) in
+    // their sort order.
+    void FindActivityDlls() override;
+    // The same on another folder (tests, the benchmark); `folder` ends with "/".
+    void FindActivityDllsIn(const std::string& folder);
+    bool HasActivities() const override { return GetActivityCount() > 0; }
+    int GetActivityCount() const { return Activities().Count(); }
+    // Prepares and shows the chooser.
+    void ActivateScreen() override;
+    // The chooser's layout; while an activity runs, the module's DoSize.
+    void LayoutScreen() override;
+    // 1 while the chooser is shown, else the host record's byte at offset 913.
+    bool HandlesFrameNcClick() override;
+    // Enter in the chooser: a warning without a chosen activity, else Start.
+    void HandleKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+    // Command 1800 + i: shows activity i in its option panel.
+    void ChooseActivity(int index);
+
+    int GetChosenActivity() const { return mChosenActivity; }
+    int GetCurrentActivity() const { return mCurrentActivity; }
+    bool IsChooserShown() const { return mChooserShown != 0; }
+    const ActivityEntry& GetActivity(int index) const { return Activities()[index]; }
+    const std::string& GetPlayerName() const { return mPlayerName; }
+    GameOptionsPanel* OptionPanel() const { return mOptionPanel.get(); }
+    CComboBox* PlayerBox() const { return mPlayerBox.get(); }
+    ActivityBtnWnd* ActivityButtons() const { return mActivityButtons.get(); }
+    GameButton* CancelButton() const { return mCancelButton.get(); }
+    GameButton* HeadingButton() const { return mHeadingButton.get(); }
+
+protected:
+    void OnDraw(CDC* dc) override;
+    afx_msg void OnChooseCommand(UINT id);
+    afx_msg void OnPlayerBoxLeft();
+    DECLARE_MESSAGE_MAP()
+
+    // Makes the chooser's controls (the first activation, and every one after the screen was left).
+    void CreateChooserControls();
+    // Deletes them (leaving the screen); made again at the next activation.
+    void DestroyChooserControls();
+    // Shows or hides the chooser's own controls (not the activity buttons or the panels).
+    void ShowChooserControls(bool show);
+    void LayoutChooser();
+    // Takes the player box's text (cut to 31 characters) as the player and makes it the last
+    // player, adding it as a learner when it is new.
+    void TakePlayerName();
+
+    // ---- State of the chooser ----
+    int mChosenActivity = -1;
+    int mCurrentActivity = -1;
+    uint8_t mChooserShown = 0;
+    COLORREF mBackground = kBackgroundColor;
+    RECT mOptionArea{0, 0, 0, 0};
+    int mReturnItem = -1;
+    int mStartButtonTop = 64000;
+    uint8_t mUsesStandardOptions = 0;
+    int mActivityRunning = 0;
+    CWnd* mModuleWindow = nullptr;
+    GameMenuStruct mMenuRequest;
+    std::string mPlayerName;
+    std::string mPartOfSpeechListName;
+
+    // ---- A start asked for by a text link ----
+    std::string mStartRequestName;
+    std::array<int, 2> mStartRequestValues{};
+    bool mStartRequested = false;
+
+    // ---- Controls (made at activation, deleted on leaving) ----
+    std::array<std::unique_ptr<CFont>, 3> mFonts;
+    std::unique_ptr<GameOptionsPanel> mOptionPanel;
+    std::unique_ptr<GameButton> mStartButton;
+    std::unique_ptr<GameButton> mPracticeButton;
+    std::unique_ptr<GameButton> mCancelButton;
+    std::unique_ptr<GameButton> mHeadingButton;
+    std::unique_ptr<ActivityBtnWnd> mActivityButtons;
+    std::unique_ptr<CComboBox> mPlayerBox;
+
+    // ---- Running an activity (GameViewRun.cpp) ----
+
+private:
+    ActivityProbeServices ProbeServices();
+    void FillButtonBlocks(ActivityButtonSet& set) const;
+};

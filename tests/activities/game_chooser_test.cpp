@@ -1,0 +1,159 @@
+// The activities screen's discovery and chooser on the started program with the demo title: the
+// order of the listed activities, the chooser's controls after activation, choosing an activity,
+// Enter without a choice, and the player box.
+#include "activities/GameView.h"
+
+#include "activities/GameOptionsPanel.h"
+#include "foundation/AppGlobals.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/ObjectIds.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "screens/ActivityBtnWnd.h"
+#include "shell/MainFrame.h"
+#include "shell/resource.h"
+#include "tests/activities/TestGames.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class GameChooser : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        CKestrelView::ResetSharedState();
+        MakeProgramFolder(true);
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        platform::AdvanceTime(300);
+        view = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
+        ASSERT_NE(view, nullptr) << "the frame makes the activities screen by its class name";
+    }
+    void TearDown() override
+    {
+        ShellAppTest::TearDown();
+        CKestrelView::ResetSharedState();
+    }
+    void Install(const std::string& file, const std::string& settings = {})
+    {
+        testgames::Install(folder, testgames::kComplete, file, settings);
+    }
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < view->GetActivityCount(); ++i)
+            names.push_back(view->GetActivity(i).fileName.empty() ? view->GetActivity(i).displayName
+                                                                  : view->GetActivity(i).fileName);
+        return names;
+    }
+    bool Warned(const std::string& text) const
+    {
+        for (const auto& shown : platform::MessageBoxScript::Shown())
+            if (shown.text == text)
+                return true;
+        return false;
+    }
+
+    GameView* view = nullptr;
+};
+
+TEST_F(GameChooser, TheTitleOpenFindsTheTwoDictationsInAFolderWithoutModules)
+{
+    EXPECT_TRUE(view->HasActivities());
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"Word Dictation", "Sentence Dictation"}));
+}
+
+TEST_F(GameChooser, SortKeysPlaceTheModulesAroundTheDictations)
+{
+    Install("QVGA.dll");
+    Install("QVGB.dll");
+    Install("QVGC.dll", "SortKey=10\n");
+    Install("QVGE.dll", "SortKey=50\n");
+    Install("QVGQUIZD.DLL");
+    view->FindActivityDlls();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"QVGC.dll", "QVGB.dll", "QVGA.dll", "Word Dictation", "QVGE.dll",
+                                                  "Sentence Dictation"}));
+    EXPECT_EQ(view->GetActivity(0).displayName, "Sample Activity");
+    EXPECT_EQ(view->GetActivity(0).rangeFlags, 15);
+    EXPECT_EQ(+view->GetActivity(2).record.mSortKey, 20) << "the default key, on the screen's zero-filled host record";
+    EXPECT_EQ(+view->GetActivity(3).record.mBuiltInKind, 3);
+    EXPECT_FALSE(view->IsModuleLoaded()) << "every module is unloaded after its probe";
+}
+
+TEST_F(GameChooser, FindingAgainKeepsOneOwnerOfEachSharedInputRecord)
+{
+    Install("QVGA.dll");
+    view->FindActivityDlls();
+    const uint32_t first = view->GetActivity(0).record.mSharedInput;
+    view->FindActivityDlls();
+    if (first != 0)
+        EXPECT_EQ(platform::ObjectFromId<SharedInputRecord>(first), nullptr) << "the first run's copy is freed";
+    for (int i = 0; i < view->GetActivityCount(); ++i)
+        if (view->GetActivity(i).record.mSharedInput != 0)
+            EXPECT_EQ(+view->GetActivity(i).record.mOwnsSharedInput, 1) << i;
+}
+
+TEST_F(GameChooser, ActivationShowsTheChooserWithItsFirstText)
+{
+    Install("QVGA.dll");
+    view->FindActivityDlls();
+    Frame()->SwitchView(VIEW_GAME);
+    platform::PumpMessages();
+    EXPECT_TRUE(view->IsChooserShown());
+    EXPECT_TRUE(view->HandlesFrameNcClick());
+    EXPECT_EQ(view->GetChosenActivity(), -1);
+    ASSERT_NE(view->OptionPanel(), nullptr);
+    EXPECT_TRUE(view->OptionPanel()->IsWindowVisible());
+    EXPECT_EQ(view->OptionPanel()->GetRangeFlags(), 0) << "the first text offers no range";
+    ASSERT_NE(view->ActivityButtons(), nullptr);
+    EXPECT_EQ(view->ActivityButtons()->GetButtonCount(), 3);
+    EXPECT_EQ(view->ActivityButtons()->GetCommand(2), 1802);
+    EXPECT_EQ(+view->HostRecord().mStartedByButton, 0);
+}
+
+TEST_F(GameChooser, ChoosingAnActivityShowsItInTheOptionPanel)
+{
+    Install("QVGA.dll", "RangeFlags=3\n");
+    view->FindActivityDlls();
+    Frame()->SwitchView(VIEW_GAME);
+    view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 0, 0);
+    EXPECT_EQ(view->GetChosenActivity(), 0);
+    EXPECT_EQ(view->GetCurrentActivity(), 0);
+    EXPECT_EQ(view->OptionPanel()->GetRangeFlags(), 3);
+    // A dictation offers no module ranges in this panel.
+    view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 1, 0);
+    EXPECT_EQ(view->GetChosenActivity(), 1);
+    EXPECT_EQ(view->OptionPanel()->GetRangeFlags(), 0);
+}
+
+TEST_F(GameChooser, EnterBeforeChoosingAsksForAnActivity)
+{
+    Frame()->SwitchView(VIEW_GAME);
+    view->HandleKeyUp(VK_RETURN, 1, 0);
+    EXPECT_TRUE(Warned("Please Select an Activity"));
+}
+
+TEST_F(GameChooser, ANewPlayerIsCutToWhatTheScoreTableKeepsAndBecomesTheLastPlayer)
+{
+    Frame()->SwitchView(VIEW_GAME);
+    ASSERT_NE(view->PlayerBox(), nullptr);
+    const std::string longName = "Alexandrina Victoria of Kent-Saxe-Coburg";
+    view->PlayerBox()->SetWindowText(longName.c_str());
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(GameView::kPlayerBoxId, CBN_KILLFOCUS), 0);
+    EXPECT_EQ(view->GetPlayerName(), longName.substr(0, 31));
+    char last[64] = {};
+    ReadMainIniString("Learners", "LastPlayer", last, sizeof last);
+    EXPECT_EQ(std::string(last), longName.substr(0, 31));
+    bool added = false;
+    for (const std::string& name : app->GetLearnerNames())
+        added = added || name == longName.substr(0, 31);
+    EXPECT_TRUE(added);
+}
+
+}  // namespace
