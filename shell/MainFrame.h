@@ -376,6 +376,8 @@ private:
     void MoveOntoClient(CWnd* wnd);
     void CreateTabBar();
     void SelectTabsForSwitch(int viewId);
+    // Hides the slow-sound and word-spacing palettes.
+    void HideListeningPalettes();
     void RefreshMenusAfterSwitch(int viewId);
     void ApplyTitleFontSize();
     // The screen commands' shared steps.

@@ -17,6 +17,8 @@
 #include "platform/gdi/DC.h"
 #include "shell/ColorScheme.h"
 #include "shell/MediaPrompt.h"
+#include "shell/FrameBars.h"
+#include "shell/LessonPanels.h"
 #include "foundation/ResourceLanguage.h"
 #include <algorithm>
 #include <vector>
@@ -33,6 +35,9 @@
 #include <stdexcept>
 
 namespace {
+
+// The translation panel's word column, in percent of its width, in the plain arrangement.
+constexpr int kPlainTranslationColumns = 58;
 
 struct ViewTableRow {
     int id;
@@ -320,7 +325,11 @@ void CMainFrame::SwitchView(int viewId)
         mVideoControl->SetParent(nextView);
     if (mTabBar && mTabBar->GetSafeHwnd())
         mTabBar->SetParent(nextView);
+    // 8. The translation panel back in its plain arrangement; no hint stays up.
+    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+        translation->SetScreenMode(TranslationPanel::kReading, kPlainTranslationColumns);
     StopPlayback();
+    CloseHint();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_OWNER, 0, static_cast<LPARAM>(m_hWnd.id));
     if (mhSoundWindow) {
@@ -328,6 +337,10 @@ void CMainFrame::SwitchView(int viewId)
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_B, 0, 0);
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_A, 0, 0);
     }
+
+    // 10. The listening palettes close and slow sound ends with the screen.
+    HideListeningPalettes();
+    OnSetSlowSound(0, 0);
 
     // 11. The last title screen is what the zoom toggle returns to.
     if (mCurrentViewId > VIEW_TITLE_SELECTION && mCurrentViewId < VIEW_ZOOM)
@@ -369,6 +382,12 @@ void CMainFrame::SwitchView(int viewId)
         nextView->ShowWindow(SW_SHOW);
     RestoreFocus();
 
+    // 18. The bars go with the screen.
+    if (mBars)
+        for (CWnd* bar : {mBars->VideoBar(), mBars->StoryBar(), mBars->PlainBar()})
+            if (bar && bar->GetSafeHwnd())
+                bar->SetParent(nextView);
+
     // 19. The story window shows the title's current word.
     if (titleOpen)
         if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
@@ -383,6 +402,15 @@ void CMainFrame::SwitchView(int viewId)
     if (titleOpen)
         ApplyTitleFontSize();
     mViewShown = true;
+}
+
+void CMainFrame::HideListeningPalettes()
+{
+    if (!mBars)
+        return;
+    for (CWnd* palette : {mBars->SlowSoundPalette(), mBars->WordSpacingPalette()})
+        if (palette && palette->GetSafeHwnd())
+            palette->ShowWindow(SW_HIDE);
 }
 
 void CMainFrame::RefreshMenusAfterSwitch(int viewId)

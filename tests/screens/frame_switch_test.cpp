@@ -1,0 +1,47 @@
+// What a screen switch does to the frame's shared windows on the started program with the demo
+// title: the listening palettes close, slow sound ends, and the video bar, story bar and controls
+// window go onto the new screen.
+#include "shell/FrameBars.h"
+#include "shell/ScreenView.h"
+#include "shell/resource.h"
+#include "tests/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FrameSwitch : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        MakeProgramFolder(true);
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_NE(Frame()->GetBars(), nullptr);
+    }
+};
+
+TEST_F(FrameSwitch, PalettesCloseSlowSoundEndsAndTheBarsMoveWithTheScreen)
+{
+    CMainFrame* frame = Frame();
+    FrameBars* bars = frame->GetBars();
+    frame->SwitchView(VIEW_TEXT);
+    frame->SendMessage(WM_COMMAND, ID_LESSON_TOGGLE_SLOW_SOUND, 0);
+    frame->SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
+    frame->SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
+    ASSERT_TRUE(frame->IsSlowSoundOn());
+    ASSERT_TRUE(bars->SlowSoundPalette()->IsWindowVisible());
+    ASSERT_TRUE(bars->WordSpacingPalette()->IsWindowVisible());
+
+    frame->SwitchView(VIEW_READING);
+    EXPECT_FALSE(frame->IsSlowSoundOn());
+    EXPECT_FALSE(bars->SlowSoundPalette()->IsWindowVisible());
+    EXPECT_FALSE(bars->WordSpacingPalette()->IsWindowVisible());
+    CWnd* screen = frame->GetScreen(VIEW_READING)->GetScreenWindow();
+    for (CWnd* bar : {bars->VideoBar(), bars->StoryBar(), bars->PlainBar()}) {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetParent(), screen);
+    }
+}
+
+}  // namespace
