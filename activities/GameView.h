@@ -11,7 +11,9 @@
 
 #include "activities/ActivityDiscovery.h"
 #include "activities/DllCommunicationView.h"
+#include "activities/GameResultDlg.h"
 #include "foundation/GameMenuStruct.h"
+#include "foundation/WORDLIST.h"
 
 #include <array>
 #include <memory>
@@ -23,6 +25,9 @@ struct ActivityButtonSet;
 class CComboBox;
 class GameButton;
 class GameOptionsPanel;
+class GameScore;
+class ListenSpeakOptionsPanel;
+class QVDoc;
 
 class GameView : public DllCommunicationView {
     DECLARE_DYNCREATE(GameView)
@@ -123,6 +128,102 @@ protected:
     std::unique_ptr<CComboBox> mPlayerBox;
 
     // ---- Running an activity (GameViewRun.cpp) ----
+public:
+    // Commands and messages the running activity takes, beside the chooser's.
+    static constexpr UINT kDictationStartCommand = 9955;
+    static constexpr UINT kPlayWordCommand = 1402;
+    static constexpr UINT kPlaySegmentCommand = 1403;
+    static constexpr UINT kPlayCurrentSegmentCommand = 1405;
+    static constexpr UINT kCurrentVideoCommand = 1353;
+    static constexpr UINT kVideoEscapeCommand = 5081;
+    static constexpr UINT kVideoStopCommand = 5010;
+    static constexpr UINT kSoundStoppedCommand = 5709;
+    static constexpr UINT kAppActivated = 6588;
+    static constexpr UINT kAppDeactivated = 6589;
+
+    // The range a typed from-to range runs on (1-based): a range the title cannot give is
+    // corrected (from after to: the whole title; else each end limited to 1 .. segments).
+    struct StartRange {
+        int from = 1;
+        int to = 1;
+        bool corrected = false;
+    };
+    static StartRange CorrectTypedRange(int from, int to, int segments);
+
+    // Starts the current activity: a built-in dictation goes to the listen-and-speak screen; a
+    // module activity is loaded, checked against its requirements and run inside the screen, or
+    // refused with 35179 and the chooser.
+    void StartActivity();
+    // Back to the chooser: the module is closed (once the video player is idle) and the chooser's
+    // controls come back.
+    void CancelActivity();
+    bool IsActivityRunning() const { return mActivityRunning != 0; }
+    CWnd* GetActivityWindow() const { return mModuleWindow; }
+    const GameMenuStruct& GetMenuRequest() const { return mMenuRequest; }
+    int GetReturnItem() const { return mReturnItem; }
+    // The words the module met, ascending, each once.
+    const WORDLIST& GetReportWords() const { return mReportWords; }
+
+    // Screen operations passed to the running module (nothing without a module window).
+    void StopActivity() override;
+    void SetSlowSoundState(bool on) override;
+    bool GetCtrlState() override;
+    void OnToggleCommand() override;
+    void OnDisplayOptionChanged(int value) override;
+    void ShowHelpPopup(bool automatic) override;
+    int GetHelpContext(int which) override { return kHelpContext; }
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void DeactivateScreen(int nextViewId) override;
+    void OnTimer(UINT_PTR id) override;
+
+protected:
+    afx_msg void OnStartCommand(UINT id);
+    afx_msg void OnCancelCommand();
+    afx_msg void OnForwardCommand(UINT id);
+    afx_msg void OnSoundStoppedCommand();
+    afx_msg LRESULT OnCustomOptions(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAppActivated(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAppDeactivated(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnActivityEnded(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWordMet(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRefreshVideoItems(WPARAM wParam, LPARAM lParam);
+    // ---- Results (GameViewScores.cpp) ----
+    // Message 4164: the dialog when asked for (or for the player "Default" or none), then the
+    // result stored; 1.
+    afx_msg LRESULT OnResultReady(WPARAM wParam, LPARAM lParam);
+
+private:
+    void HideChooserForStart();
+    ListenSpeakOptionsPanel* DictationPanel() const;
+    void StartDictation(int kind);
+    void StartModuleActivity(int index);
+    // The 0-based segments the option panel's range gives (a corrected typed range is told).
+    bool ChooseStartRange(QVDoc& document, int& first, int& last);
+    void ApplyTranslationLayout();
+    // The minimum segments and words of the record against the range and the word lists.
+    bool HasEnoughToPlay(QVDoc* document, int first, int last);
+    // New, Create, the menus and Show; a failure refuses the start.
+    void RunModule(const std::string& displayName);
+    // 35179 and the chooser again (the module unloaded when `unload`).
+    void RefuseStart(bool unload);
+    // 35179, then Cancel (a module that made its window is closed in order).
+    void RefuseAndCancel();
+    bool HasActivityWindow() const;
+    // Leaving the screen: the module closed, the part-of-speech list and the chooser's controls
+    // deleted.
+    void ReleaseActivity();
+
+    // The end-of-game dialog; its player becomes the screen's and its box sets "ShowScores".
+    void AskPlayer();
+    // The result as a score of the player's list in the game-score table.
+    void RecordScore();
+    // What the stored result says beside the record.
+    game_result::ScoreFacts ResultFacts() const;
+    // Web editions, standard options: the report date, and the score sent to the web client.
+    void ReportToWeb(GameScore& score);
+
+    WORDLIST mReportWords;
+    std::unique_ptr<WORDLIST> mPartOfSpeechWords;
 
 private:
     ActivityProbeServices ProbeServices();

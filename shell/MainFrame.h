@@ -276,6 +276,9 @@ public:
     int GetTitleSelMode() const { return mTitleSelPage; }
     // The web client window; null until it exists.
     CWnd* GetWebClient() const { return mWebClient; }
+    // ---- Activity results (what the activities screen asks of the frame) ----
+    // How a finished activity's result is reported: 2 sent to the server, 1 the usage log, 0 none.
+    int GetScoreReportMode() const { return mTimeStatsMode; }
 
     // ---- Settings (MainFrameSettings.cpp) ----
     bool StartColorScheme();

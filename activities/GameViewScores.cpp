@@ -1,0 +1,122 @@
+// The results of module activities on the activities screen: the end-of-game dialog, storing the
+// result in the learner's game-score table (the player's newest 20 kept before it is added), the
+// web report of a standard-options result.
+#include "activities/GameView.h"
+
+#include "activities/GameOptionsPanel.h"
+#include "activities/GameResultDlg.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/DateHelpers.h"
+#include "foundation/GameScore.h"
+#include "learner/GameScoreTable.h"
+#include "learner/LearnerProfile.h"
+#include "platform/ObjectIds.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "web/WebMessages.h"
+
+#include <memory>
+
+namespace {
+
+constexpr size_t kLevelTextLimit = 63;
+constexpr size_t kWebUserLimit = 35;
+constexpr int kSendScoresMode = 2;
+
+std::string LevelText(int id)
+{
+    if (id == 0)
+        return {};
+    std::string text = ResourceText(static_cast<UINT>(id));
+    if (text.size() > kLevelTextLimit)
+        text.resize(kLevelTextLimit);
+    return text;
+}
+
+GameScoreTable* ScoreTable()
+{
+    CKestrelApp* app = GetKestrelApp();
+    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    return profile ? &profile->GetGameScoreTable() : nullptr;
+}
+
+}  // namespace
+
+LRESULT GameView::OnResultReady(WPARAM wParam, LPARAM lParam)
+{
+    BYTE showScores = 0;
+    ReadMainIniBool("@Misc", "ShowScores", showScores);
+    if (showScores || game_result::ForcesDialog(mPlayerName))
+        AskPlayer();
+    RecordScore();
+    if (mOptionPanel)
+        mOptionPanel->SetHasScores(true);
+    return 1;
+}
+
+void GameView::AskPlayer()
+{
+    const bool fixed = IsWebEdition();
+    std::string name = mPlayerName;
+    if (fixed) {
+        CMainFrame* frame = Frame();
+        name = frame ? frame->GetLearnerName().substr(0, kWebUserLimit) : std::string();
+    }
+    const ActivityExchangeRecord& record = HostRecord();
+    const int right = record.mRightAnswers;
+    const int total = record.mQuestions;
+    GameResultDlg dialog(this);
+    dialog.RunWithScore(fixed, name, game_result::ScorePercent(right, total), right, total);
+    WriteMainIniInt("@Misc", "ShowScores", dialog.IsDontShowChecked() ? 0 : 1);
+    mPlayerName = dialog.GetPlayerName();
+}
+
+game_result::ScoreFacts GameView::ResultFacts() const
+{
+    game_result::ScoreFacts facts;
+    const ActivityExchangeRecord& record = const_cast<GameView*>(this)->HostRecord();
+    facts.titleCode = GetCurrentTitleCode();
+    facts.player = mPlayerName;
+    if (mCurrentActivity < 0 || mCurrentActivity >= Activities().Count())
+        return facts;
+    const ActivityEntry& activity = Activities()[mCurrentActivity];
+    facts.game = activity.displayName;
+    if (record.mRangeMode == 3) {
+        if (const std::string* name = platform::ObjectFromId<std::string>(record.mCheckWordListName))
+            facts.rangeText = *name;
+    } else if (record.mRangeMode == 4) {
+        facts.rangeText = mPartOfSpeechListName;
+    }
+    facts.levelHeading = LevelText(activity.levels.mHeadingId);
+    const int level = record.mLevel;
+    if (level >= 0 && level < static_cast<int>(std::size(activity.levels.mLevelNameIds)))
+        facts.levelName = LevelText(activity.levels.mLevelNameIds[level]);
+    return facts;
+}
+
+void GameView::RecordScore()
+{
+    GameScoreTable* table = ScoreTable();
+    if (!table)
+        return;
+    auto score = std::make_unique<GameScore>();
+    game_result::FillScore(*score, HostRecord(), ResultFacts());
+    table->StampScore(*score);
+    ReportToWeb(*score);
+    GameScoreList scores;
+    table->ReadLearnerScores(score->mGame, score->mTitle, score->mUser, scores);
+    game_result::TrimToNewest(scores);
+    scores.AddSorted(score.release());
+    table->WriteScores(scores);
+}
+
+void GameView::ReportToWeb(GameScore& score)
+{
+    CMainFrame* frame = Frame();
+    if (!frame || !frame->GetWebClient() || !mUsesStandardOptions)
+        return;
+    FormatTodayIso(score.mReportDate, sizeof score.mReportDate);
+    if (frame->GetScoreReportMode() == kSendScoresMode)
+        frame->GetWebClient()->SendMessage(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
+}

@@ -1,0 +1,320 @@
+// Running an activity on the started program with a title of twelve segments and the test modules: the
+// minimum segments against a from-to range, a corrected typed range, the refusals of a module that
+// throws or fails its start, the words met, the return to the item and the keyboard callback,
+// which never outlives its module.
+#include "activities/GameView.h"
+
+#include "QVData/QVDoc.h"
+#include "activities/CFromToBox.h"
+#include "activities/GameOptionsPanel.h"
+#include "activities/GameResultDlg.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/GameScore.h"
+#include "learner/GameScoreTable.h"
+#include "learner/LearnerProfile.h"
+#include "learner/ListManager.h"
+#include "platform/controls/UserInput.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "shell/resource.h"
+#include "tests/activities/TestGames.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/RecordingWnd.h"
+#include "tools/titlewriter/TitleDescription.h"
+#include "ui/keyboard/InputServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kFromToRange = 9602;
+constexpr UINT kRefused = 35179;
+constexpr UINT kRangeCorrected = 35166;
+constexpr int kTitleSegments = 12;
+
+// A title of twelve segments of three words each.
+std::string LongTitleDescription()
+{
+    std::string text = "version 3\nshort \"Douze\"\nname \"Douze\"\nlanguage \"French\"\ntarget \"English\"\n";
+    for (int segment = 1; segment <= kTitleSegments; ++segment) {
+        const std::string n = std::to_string(segment);
+        text += "segment \"Segment " + n + "\"\n";
+        text += "word \"un" + n + "\" meaning \"one\"\nspace\nword \"deux" + n + "\" meaning \"two\"\nspace\n";
+        text += "word \"trois" + n + "\" meaning \"three\"\npunct \".\"\npara\n";
+    }
+    return text;
+}
+
+class GameRun : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        CKestrelView::ResetSharedState();
+        MakeProgramFolder(false);
+        const std::string title = programFolder + "/FE01LONG.QV6";
+        ASSERT_TRUE(titlewriter::WriteTitleFile(titlewriter::ParseDescription(LongTitleDescription()), title));
+        ASSERT_TRUE(Start({"FE01LONG.QV6"}));
+        ASSERT_TRUE(app->IsTitleOpen());
+        platform::AdvanceTime(300);
+        view = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
+        ASSERT_NE(view, nullptr) << "the frame makes the activities screen by its class name";
+        segments = app->GetDocument()->GetLastSegment() + 1;
+    }
+    void TearDown() override
+    {
+        if (view)
+            view->CancelActivity();
+        SetKeyboardVisibilityCallback(nullptr);
+        ShellAppTest::TearDown();
+        CKestrelView::ResetSharedState();
+    }
+
+    // Lists `variant` as the only module and shows it in the chooser.
+    void Choose(const std::string& variant, const std::string& settings = {})
+    {
+        modulePath = testgames::Install(folder, variant, variant, settings);
+        view->FindActivityDllsIn(programFolder + "/");
+        view->ActivateScreen();
+        platform::PumpMessages();
+        for (int i = 0; i < view->Activities().Count(); ++i)
+            if (!view->Activities()[i].fileName.empty())
+                view->ChooseActivity(i);
+        ASSERT_GE(view->GetCurrentActivity(), 0) << "the module is listed";
+    }
+    void TypeRange(int from, int to)
+    {
+        GameOptionsPanel* panel = view->OptionPanel();
+        ASSERT_NE(panel, nullptr);
+        panel->SendMessage(WM_COMMAND, kFromToRange, 0);
+        panel->FromBox()->SetWindowText(std::to_string(from).c_str());
+        panel->ToBox()->SetWindowText(std::to_string(to).c_str());
+    }
+    void PressStart() { view->SendMessage(WM_COMMAND, GameView::kStartCommand, 0); }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::MessageBoxScript::Shown())
+            texts.push_back(box.text);
+        return texts;
+    }
+    bool WasShown(UINT id) const
+    {
+        const std::vector<std::string> texts = Shown();
+        return std::find(texts.begin(), texts.end(), ResourceText(id)) != texts.end();
+    }
+    int Calls(const std::string& start) const
+    {
+        return static_cast<int>(testgames::LogLines(modulePath, start).size());
+    }
+
+    GameView* view = nullptr;
+    std::string modulePath;
+    int segments = 0;
+};
+
+TEST_F(GameRun, AModuleWantingTenSegmentsIsRefusedOnNineAndStartedOnTen)
+{
+    ASSERT_EQ(segments, kTitleSegments);
+    Choose(testgames::kComplete, "MinimumSegments=10\nMinimumWords=0\n");
+    TypeRange(1, 9);
+    PressStart();
+    EXPECT_TRUE(WasShown(kRefused));
+    EXPECT_FALSE(view->IsActivityRunning());
+    EXPECT_TRUE(view->IsChooserShown());
+    EXPECT_FALSE(view->IsModuleLoaded());
+    EXPECT_EQ(Calls("New"), 0) << "a refused module is never made";
+
+    TypeRange(1, 10);
+    PressStart();
+    EXPECT_TRUE(view->IsActivityRunning());
+    EXPECT_FALSE(view->IsChooserShown());
+    ASSERT_NE(view->GetActivityWindow(), nullptr);
+    EXPECT_EQ(view->GetActivityWindow()->GetDlgCtrlID(), 1314);
+    EXPECT_EQ(+view->HostRecord().mRangeMode, 2);
+    EXPECT_EQ(+view->HostRecord().mFirstSegment, 0);
+    EXPECT_EQ(+view->HostRecord().mLastSegment, 9);
+    EXPECT_EQ(+view->HostRecord().mStartedByButton, 1);
+    EXPECT_EQ(+view->GetMenuRequest().mEnablePlay, 1) << "the module's menu request";
+    EXPECT_EQ(+view->GetMenuRequest().mAccelerators, 4);
+    EXPECT_EQ(Calls("Show 5 0 0 (null)"), 1);
+}
+
+TEST_F(GameRun, AReversedTypedRangeRunsOnTheWholeTitleAfterTheMessage)
+{
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    TypeRange(5, 3);
+    PressStart();
+    const std::vector<std::string> texts = Shown();
+    ASSERT_EQ(texts.size(), 1u);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, ResourceText(kRangeCorrected).c_str(), 5, 3, 1, segments);
+    EXPECT_EQ(texts[0], expected);
+    ASSERT_TRUE(view->IsActivityRunning());
+    EXPECT_EQ(+view->HostRecord().mFirstSegment, 0);
+    EXPECT_EQ(+view->HostRecord().mLastSegment, segments - 1);
+    EXPECT_EQ(app->GetDocument()->GetRangeFirstSegment(), 0);
+    EXPECT_EQ(app->GetDocument()->GetRangeLastSegment(), segments - 1);
+}
+
+TEST(GameRunRange, TypedRangesAreCorrectedToTheTitle)
+{
+    struct Case {
+        int from, to, segments, wantFrom, wantTo;
+        bool corrected;
+    };
+    for (const Case c :
+         {Case{2, 5, 10, 2, 5, false}, Case{5, 3, 10, 1, 10, true}, Case{0, 4, 10, 1, 4, true},
+          Case{3, 12, 10, 3, 10, true}, Case{-2, 40, 10, 1, 10, true}, Case{10, 10, 10, 10, 10, false}}) {
+        const GameView::StartRange r = GameView::CorrectTypedRange(c.from, c.to, c.segments);
+        EXPECT_EQ(r.from, c.wantFrom) << c.from << "-" << c.to;
+        EXPECT_EQ(r.to, c.wantTo) << c.from << "-" << c.to;
+        EXPECT_EQ(r.corrected, c.corrected) << c.from << "-" << c.to;
+    }
+}
+
+struct RefusalCase {
+    const char* variant;
+    bool created;
+};
+
+class StartRefusal : public GameRun, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StartRefusal, ShowsTheMessageAndTheChooserWithNothingLoaded)
+{
+    Choose(GetParam().variant, "MinimumWords=0\n");
+    PressStart();
+    EXPECT_TRUE(WasShown(kRefused));
+    EXPECT_FALSE(view->IsActivityRunning());
+    EXPECT_TRUE(view->IsChooserShown());
+    EXPECT_FALSE(view->IsModuleLoaded());
+    EXPECT_EQ(view->GetActivityWindow(), nullptr);
+    EXPECT_EQ(Calls("Create"), 0) << "never created";
+    EXPECT_EQ(+view->HostRecord().mStartedByButton, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, StartRefusal,
+                         ::testing::Values(RefusalCase{testgames::kThrows, false},
+                                           RefusalCase{testgames::kStartFails, false}));
+
+TEST_F(GameRun, AWordMetTwiceIsReportedOnce)
+{
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    PressStart();
+    ASSERT_TRUE(view->IsActivityRunning());
+    for (LPARAM word : {12, 7, 12})
+        EXPECT_EQ(view->SendMessage(activity_host::WM_WORD_MET, 0, word), 1);
+    std::vector<int32_t> words;
+    WORDLIST& list = const_cast<WORDLIST&>(view->GetReportWords());
+    for (int32_t* w = list.Get('F'); w; w = list.Get('N'))
+        words.push_back(*w);
+    EXPECT_EQ(words, (std::vector<int32_t>{7, 12}));
+}
+
+TEST_F(GameRun, TheModulesEndWithoutAnItemGoesBackToTheItemOfTheActivation)
+{
+    QVDoc* document = app->GetDocument();
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    const int activated = view->GetReturnItem();
+    PressStart();
+    ASSERT_TRUE(view->IsActivityRunning());
+    int32_t moved = document->GetCurrentItem().mItem;
+    ASSERT_TRUE(document->FindNextWord(moved));
+    document->SetCurrentItem(moved);
+    testsupport::RecordingWnd main;
+    ASSERT_TRUE(main.CreateMessageOnly());
+    main.watched = {WM_GOTO_ITEM};
+    CWnd* frame = app->m_pMainWnd;
+    app->m_pMainWnd = &main;
+    EXPECT_EQ(view->SendMessage(activity_host::WM_ACTIVITY_ENDED, 0, 0), 1);
+    app->m_pMainWnd = frame;
+    ASSERT_EQ(main.Received().size(), 1u);
+    EXPECT_EQ(main.Received()[0].lParam, activated);
+    EXPECT_FALSE(view->IsActivityRunning());
+    EXPECT_TRUE(view->IsChooserShown());
+    EXPECT_FALSE(view->IsModuleLoaded());
+    EXPECT_EQ(Calls("Del"), 1);
+    main.DestroyWindow();
+}
+
+// The module's keyboard callback is taken away before its module goes, however it goes.
+class KeyboardCallback : public GameRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KeyboardCallback, IsRemovedBeforeTheModuleIsUnloaded)
+{
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    PressStart();
+    ASSERT_TRUE(view->IsActivityRunning());
+    ShowKeyboard(true, false);
+    EXPECT_EQ(Calls("KeyboardVisibilityOverride"), 1) << "installed while the activity runs";
+    const std::string way = GetParam();
+    if (way == "cancel")
+        view->SendMessage(WM_COMMAND, GameView::kCancelCommand, 0);
+    else if (way == "ended")
+        view->SendMessage(activity_host::WM_ACTIVITY_ENDED, 0, 0);
+    else
+        view->DeactivateScreen(VIEW_TEXT);
+    ASSERT_FALSE(view->IsModuleLoaded());
+    ShowKeyboard(false, false);  // would call into the unloaded module
+    EXPECT_EQ(Calls("KeyboardVisibilityOverride"), 1);
+}
+
+// A finished activity's result: the dialog for the player "Default" (or none, or when asked for),
+// and the result stored for the player either way.
+struct ResultCase {
+    const char* lastPlayer;
+    int showScores;
+    bool dialog;
+    const char* storedFor;
+};
+
+class ActivityResult : public GameRun, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(ActivityResult, IsStoredAfterTheDialogWhenItIsDue)
+{
+    const ResultCase& c = GetParam();
+    WriteMainIniString("Learners", "LastPlayer", c.lastPlayer);
+    WriteMainIniInt("@Misc", "ShowScores", c.showScores);
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    PressStart();
+    ASSERT_TRUE(view->IsActivityRunning());
+    ActivityExchangeRecord& record = view->HostRecord();
+    record.mRightAnswers = 2;
+    record.mQuestions = 3;
+    platform::DialogScript::Add({[](CDialog& d) {
+        platform::TypeText(d, GameResultDlg::kPlayerBox, "Anna");
+        platform::ClickDialogButton(d, GameResultDlg::kDontShowBox);
+        platform::ClickDialogButton(d, IDOK);
+    }});
+    const size_t before = platform::DialogScript::Shown().size();
+    EXPECT_EQ(view->SendMessage(activity_host::WM_RESULT_READY), 1);
+    const bool shown = platform::DialogScript::Shown().size() > before;
+    EXPECT_EQ(shown, c.dialog);
+    if (shown) {
+        int showScores = -1;
+        ReadMainIniInt("@Misc", "ShowScores", showScores);
+        EXPECT_EQ(showScores, 0) << "the learner ticked the box";
+    }
+    GameScoreList scores;
+    app->GetLearnerProfile()->GetGameScoreTable().ReadLearnerScores(
+        view->Activities()[view->GetCurrentActivity()].displayName, GetCurrentTitleCode(), c.storedFor, scores);
+    ASSERT_EQ(scores.GetCount(), 1);
+    EXPECT_EQ(scores.Get('F')->mScore, 66);
+    EXPECT_EQ(scores.Get('F')->mPlayOn, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, ActivityResult,
+                         ::testing::Values(ResultCase{"Default", 0, true, "Anna"}, ResultCase{"", 0, true, "Anna"},
+                                           ResultCase{"default", 0, false, "default"},
+                                           ResultCase{"Bert", 1, true, "Anna"}, ResultCase{"Bert", 0, false, "Bert"}));
+
+INSTANTIATE_TEST_SUITE_P(Ways, KeyboardCallback, ::testing::Values("cancel", "ended", "leave"));
+
+}  // namespace
