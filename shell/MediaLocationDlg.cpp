@@ -32,6 +32,7 @@ constexpr int kLabelIds[MediaLocationDlg::kLabelCount] = {
     IDC_MEDIA_LABEL_SOUND, IDC_MEDIA_LABEL_VIDEO, IDC_MEDIA_LABEL_REMIND};
 constexpr size_t kOrLabel = 3;
 constexpr size_t kRemindLabel = 6;
+constexpr UINT kAnswerHookMessage = WM_USER + 116;
 constexpr const char* kBrowseCaption = "Select The Directory for the Sound and Video Files";
 
 CRect ClientRectOf(const CWnd& dialog, int id)
@@ -82,7 +83,27 @@ ON_WM_PAINT()
 ON_WM_LBUTTONUP()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_DESTROY()
+ON_MESSAGE(kAnswerHookMessage, OnRunAnswerHook)
 END_MESSAGE_MAP()
+
+namespace {
+
+MediaLocationDlg::AnswerHook& Hook()
+{
+    static MediaLocationDlg::AnswerHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void MediaLocationDlg::SetAnswerHook(AnswerHook hook) { Hook() = std::move(hook); }
+
+LRESULT MediaLocationDlg::OnRunAnswerHook(WPARAM, LPARAM)
+{
+    if (Hook() && InModalLoop())
+        Hook()(*this);
+    return 0;
+}
 
 MediaLocationDlg::MediaLocationDlg(bool soundAvailable, bool videoAvailable, const std::string& titlePath,
                                    const std::string& driveText, const CTitleListItem* entry, uint8_t located,
@@ -172,6 +193,8 @@ BOOL MediaLocationDlg::OnInitDialog()
     mCrossPicture = std::make_unique<Image>(GetAppDirectory() + "KestrelBitmaps\\unchecked.bmp", nullptr);
     UpdateStatus();
     MakeTitleDisplay();
+    if (Hook())
+        PostMessage(kAnswerHookMessage, 0, 0);
     return TRUE;
 }
 

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
                      const std::string& driveText, const CTitleListItem* entry, uint8_t located, CWnd* parent,
                      uint8_t mode);
     ~MediaLocationDlg() override;
+
+    // A tool that runs without a learner (the screenshot tool) answers the dialog through this
+    // hook, run inside the modal loop once the dialog is shown; an empty hook waits for the learner.
+    using AnswerHook = std::function<void(MediaLocationDlg&)>;
+    static void SetAnswerHook(AnswerHook hook);
 
     int ResultCode() const { return mResultCode; }
     int GetCheck() const { return mCheck; }
@@ -61,6 +67,7 @@ protected:
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnDestroy();
+    afx_msg LRESULT OnRunAnswerHook(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -14,6 +14,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/ColorScheme.h"
 #include "shell/MainFrame.h"
+#include "shell/MediaLocationDlg.h"
 #include "video/VideoMessages.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"
@@ -164,6 +165,9 @@ public:
     {
         // Introduction popups are answered as Escape answers them: nothing is written.
         IntroPopupDlg::SetAnswerHook([](IntroPopupDlg& popup) { popup.EndDialog(IDCANCEL); });
+        // The media-location dialog of a title whose sound was not found, likewise: the title
+        // opens without its media.
+        MediaLocationDlg::SetAnswerHook([](MediaLocationDlg& dialog) { dialog.EndDialog(IDCANCEL); });
         if (!CKestrelApp::InitInstance())
             return FALSE;
         if (mOptions.startup)
