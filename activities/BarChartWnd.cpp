@@ -1,8 +1,19 @@
-// The score bar chart's geometry.
+// The score bar chart: its geometry, drawing, and the clicks and hovering it reports.
 #include "activities/BarChartWnd.h"
+
+#include "foundation/GameScore.h"
+#include "foundation/ResourceLanguage.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/gdidef.h"
+#include "platform/window/Paint.h"
+#include "platform/window/WndMessageMap.h"
+#include "shell/ColorScheme.h"
+#include "ui/FontManager.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace bar_chart {
 
@@ -46,3 +57,255 @@ RECT BarRect(const Layout& layout, int index, int value)
 }
 
 }  // namespace bar_chart
+
+// ---- The window ----
+
+BEGIN_MESSAGE_MAP(BarChartWnd, CView)
+ON_WM_PAINT()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_TIMER()
+ON_WM_MOUSEACTIVATE()
+ON_COMMAND(BarChartWnd::kRepaintCommand, OnRepaintCommand)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kWhite = 0xFFFFFF;
+// Fallback face colours when no colour scheme exists (top, front, side).
+constexpr COLORREF kTopFace = 0xC0C0C0;
+constexpr COLORREF kFrontFace = 0x808080;
+constexpr COLORREF kSideFace = 0x606060;
+constexpr int kLabelFont = 9;  // "RotatedLabelFont"
+
+COLORREF SchemeColor(int index, COLORREF fallback)
+{
+    QvColorScheme* scheme = GetColorScheme();
+    return scheme ? scheme->GetColor(index) : fallback;
+}
+
+// The player's name without leading and trailing blanks.
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+BarChartWnd::BarChartWnd() = default;
+
+BarChartWnd::~BarChartWnd() = default;
+
+void BarChartWnd::SetList(GameScoreList* list, int listMode)
+{
+    mList = list;
+    mListMode = listMode;
+    const int count = list ? std::min(list->GetCount(), bar_chart::kMaxBars) : 0;
+    mBarCount = count;
+    mBarRects.fill(RECT{0, 0, 0, 0});
+    for (int j = 0; j < count; ++j) {
+        const int index = count - 1 - j;
+        GameScore* score = list->GetNth(index);
+        mBarResults[static_cast<size_t>(j)] = index;
+        mBarValues[static_cast<size_t>(j)] = score ? score->mScore : 0;
+    }
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void BarChartWnd::SetCaptions(const std::string& titleName, const std::string& line1, const std::string& line2)
+{
+    mTitleName = titleName;
+    mLine1 = line1;
+    mLine2 = line2;
+}
+
+void BarChartWnd::SetHighlight(int bar)
+{
+    mHighlight = bar;
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void BarChartWnd::ShowLabels()
+{
+    mLabels = true;
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void BarChartWnd::HideLabels()
+{
+    mLabels = false;
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void BarChartWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    OnDraw(&dc);
+}
+
+void BarChartWnd::OnDraw(CDC* dc)
+{
+    QvColorScheme* scheme = GetColorScheme();
+    CPalette* oldPalette = nullptr;
+    if (scheme && scheme->GetPalette()) {
+        oldPalette = dc->SelectPalette(scheme->GetPalette(), FALSE);
+        dc->RealizePalette();
+    }
+    dc->SetBkMode(TRANSPARENT);
+    RECT client{};
+    GetClientRect(&client);
+    const bar_chart::Layout layout =
+        bar_chart::ComputeLayout(client.right - client.left, client.bottom - client.top, mBarCount, mScale);
+    const int offset = mScale.printOffset;
+    CFont labelFont;
+    CFont* oldFont = nullptr;
+    if (FontManager* fonts = GetFontManager(); fonts && fonts->CreateNamedFont(labelFont, kLabelFont))
+        oldFont = dc->SelectObject(&labelFont);
+    CPen pen(PS_SOLID, 2, kBlack);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush white(kWhite);
+    const RECT area{0, offset, layout.width, offset + layout.height};
+    dc->FillRect(&area, &white);
+    for (int j = 0; j < mBarCount; ++j) {
+        const int index = mBarResults[static_cast<size_t>(j)];
+        const RECT bar = bar_chart::BarRect(layout, j, mBarValues[static_cast<size_t>(j)]);
+        mBarRects[static_cast<size_t>(j)] = bar;
+        DrawBar(dc, bar, j == mHighlight, layout.depthX, layout.depthY, offset);
+        if (!mList || !mList->GetNth(index))
+            break;
+        if (mLabels) {
+            const std::string label = LabelText(index);
+            dc->TextOut(bar.left + static_cast<int>(10 * mScale.x),
+                        offset + bar.bottom - static_cast<int>(10 * mScale.y), label.c_str(),
+                        static_cast<int>(label.size()));
+        }
+    }
+    dc->SelectObject(oldPen);
+    if (oldFont)
+        dc->SelectObject(oldFont);
+    if (oldPalette)
+        dc->SelectPalette(oldPalette, FALSE);
+    if (FontManager* fonts = GetFontManager())
+        fonts->DeleteFont(&labelFont);
+}
+
+void BarChartWnd::DrawBar(CDC* dc, const RECT& bar, bool highlighted, int depthX, int depthY, int offset)
+{
+    const int x0 = bar.left;
+    const int x1 = bar.right;
+    const int top = offset + bar.top;
+    const int bottom = offset + bar.bottom;
+    const POINT topFace[] = {{x0, top}, {x1, top}, {x1 + depthX, top - depthY}, {x0 + depthX, top - depthY}};
+    const POINT frontFace[] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}};
+    const POINT sideFace[] = {{x1, top}, {x1, bottom}, {x1 + depthX, bottom - depthY}, {x1 + depthX, top - depthY}};
+    struct Face {
+        const POINT* points;
+        COLORREF colour;
+    };
+    CBrush outline(kBlack);
+    for (const Face face : {Face{topFace, SchemeColor(3, kTopFace)}, Face{frontFace, SchemeColor(1, kFrontFace)},
+                            Face{sideFace, SchemeColor(2, kSideFace)}}) {
+        CRgn region;
+        region.CreatePolygonRgn(face.points, 4, ALTERNATE);
+        CBrush brush(face.colour);
+        dc->FillRgn(&region, &brush);
+        if (highlighted)
+            dc->FrameRgn(&region, &outline, 2, 2);
+    }
+}
+
+std::string BarChartWnd::LabelText(int resultIndex)
+{
+    GameScore* score = mList ? mList->GetNth(resultIndex) : nullptr;
+    if (!score)
+        return {};
+    const std::string who = mListMode == 1 ? Trimmed(score->mUser) : std::string(score->mDateText);
+    char text[160] = {};
+    std::snprintf(text, sizeof text, "%s    %d%%  ", who.c_str(), score->mScore);
+    return text;
+}
+
+int BarChartWnd::BarAt(int x) const
+{
+    for (int j = 0; j < mBarCount; ++j) {
+        const RECT& bar = mBarRects[static_cast<size_t>(j)];
+        if (bar.left < x && x < bar.right)
+            return j;
+    }
+    return -1;
+}
+
+void BarChartWnd::OnLButtonUp(UINT flags, CPoint point)
+{
+    KillTimer(kHintTimer);
+    KillTimer(kHintEndTimer);
+    for (int j = 0; j < mBarCount; ++j) {
+        const RECT& bar = mBarRects[static_cast<size_t>(j)];
+        if (!(bar.left < point.x && point.x < bar.right))
+            continue;
+        mHighlight = j;
+        Invalidate(TRUE);
+        UpdateWindow();
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(WM_SCORES_BAR_CLICKED, static_cast<WPARAM>(mBarResults[static_cast<size_t>(j)]));
+        Invalidate(TRUE);
+    }
+}
+
+void BarChartWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    RECT client{};
+    GetClientRect(&client);
+    const int hoverLimit = static_cast<int>(bar_chart::kHoverLimit * mScale.y);
+    const int bar = hoverLimit < point.y && point.y < client.bottom ? BarAt(point.x) : -1;
+    if (bar < 0) {
+        LeaveBars();
+        return;
+    }
+    const int index = mBarResults[static_cast<size_t>(bar)];
+    CWnd* parent = GetParent();
+    if (parent)
+        parent->PostMessage(WM_SCORES_BAR_HOVERED, static_cast<WPARAM>(index));
+    if (index == mHovered || mLabels)
+        return;
+    if (parent)
+        parent->SendMessage(WM_VIDEO_PANEL_QUERY);
+    SetTimer(kHintTimer, kHintDelay);
+    mHovered = index;
+}
+
+void BarChartWnd::LeaveBars()
+{
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_VIDEO_PANEL_QUERY);
+    mHovered = -1;
+    KillTimer(kHintTimer);
+}
+
+void BarChartWnd::OnTimer(UINT_PTR id)
+{
+    KillTimer(id);
+    CWnd* parent = GetParent();
+    if (id == kHintTimer) {
+        if (mHovered >= 0)
+            SetHighlight(mBarCount - mHovered - 1);
+        if (parent)
+            parent->PostMessage(WM_SCORES_BAR_HINT, static_cast<WPARAM>(mHovered), mHovered);
+        SetTimer(kHintEndTimer, kHintShown);
+        return;
+    }
+    if (id == kHintEndTimer && parent)
+        parent->SendMessage(WM_VIDEO_PANEL_QUERY);
+}
+
+int BarChartWnd::OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message) { return MA_ACTIVATE; }
+
+void BarChartWnd::OnRepaintCommand() { Invalidate(TRUE); }

@@ -12,7 +12,11 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KestrelApp.h"
+#include "platform/time/Clock.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/WndClass.h"
 #include "tests/shell/SharedProgram.h"
+#include "tests/support/RecordingWnd.h"
 
 #include <algorithm>
 
@@ -296,6 +300,118 @@ TEST_F(ResultDialog, AFixedPlayerIsShownAndTheCheckBoxIsKept)
     EXPECT_EQ(shown, "webuser");
     EXPECT_EQ(dialog.GetPlayerName(), "webuser");
     EXPECT_TRUE(dialog.IsDontShowChecked());
+}
+
+}  // namespace
+
+// ---- The bar chart window: its bars, clicks and the hint wait ----
+
+namespace {
+
+class ChartWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Clock::UseVirtual(true, 1000);
+        platform::Scheduler::Clear();
+        platform::MessageQueue::Clear();
+        dialog.watched = {BarChartWnd::WM_SCORES_BAR_CLICKED, BarChartWnd::WM_SCORES_BAR_HOVERED,
+                          BarChartWnd::WM_SCORES_BAR_HINT, BarChartWnd::WM_VIDEO_PANEL_QUERY};
+        ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "Report", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    RECT{0, 0, 640, 480}, HWND(), 0));
+        ASSERT_TRUE(chart.Create(AfxRegisterWndClass(0), "BarChartWnd", WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 400},
+                                 &dialog, 1000));
+    }
+    void TearDown() override
+    {
+        chart.DestroyWindow();
+        dialog.DestroyWindow();
+        platform::MessageQueue::Clear();
+        platform::Scheduler::Clear();
+    }
+    // `count` results, the first the best (score 100 - index).
+    void Fill(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto* score = new GameScore;
+            score->mScore = 90 - i;
+            scores.Append(score);
+        }
+        chart.SetList(&scores, 1);
+        chart.Invalidate(TRUE);
+        chart.UpdateWindow();
+    }
+    void MoveTo(int x, int y)
+    {
+        chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+        platform::PumpMessages();
+    }
+    int Count(UINT message) const
+    {
+        const std::vector<UINT> got = dialog.Messages();
+        return static_cast<int>(std::count(got.begin(), got.end(), message));
+    }
+    int CentreOf(int bar) const
+    {
+        const RECT& r = chart.GetBarRect(bar);
+        return (r.left + r.right) / 2;
+    }
+
+    GameScoreList scores;
+    testsupport::RecordingWnd dialog;
+    BarChartWnd chart;
+};
+
+TEST_F(ChartWindow, TwentyFiveResultsGiveTwentyBarsWithTheFirstResultOnTheRight)
+{
+    Fill(25);
+    ASSERT_EQ(chart.GetBarCount(), 20);
+    EXPECT_EQ(chart.GetBarResult(0), 19);
+    EXPECT_EQ(chart.GetBarResult(19), 0);
+    EXPECT_LT(chart.GetBarRect(0).left, chart.GetBarRect(19).left);
+    EXPECT_EQ(chart.GetBarRect(19).top, 380 - static_cast<int>(90 * 3.7));
+}
+
+TEST_F(ChartWindow, AClickOnABarReportsItsResult)
+{
+    Fill(5);
+    chart.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(CentreOf(1), 100));
+    ASSERT_EQ(Count(BarChartWnd::WM_SCORES_BAR_CLICKED), 1);
+    EXPECT_EQ(dialog.Received().back().wParam, 3u) << "bar 1 of 5 shows result 3";
+    EXPECT_EQ(chart.GetHighlight(), 1);
+}
+
+TEST_F(ChartWindow, WithLabelsOffEachNewBarRestartsTheHintWaitAndLeavingHidesAtOnce)
+{
+    Fill(5);
+    chart.HideLabels();
+    MoveTo(CentreOf(0), 300);
+    platform::AdvanceTime(700);
+    MoveTo(CentreOf(1), 300);
+    platform::AdvanceTime(700);
+    EXPECT_EQ(Count(BarChartWnd::WM_SCORES_BAR_HINT), 0) << "the wait began again at bar 1";
+    platform::AdvanceTime(50);
+    platform::PumpMessages();
+    ASSERT_EQ(Count(BarChartWnd::WM_SCORES_BAR_HINT), 1);
+    EXPECT_EQ(chart.GetHovered(), 3);
+    const int hidesBefore = Count(BarChartWnd::WM_VIDEO_PANEL_QUERY);
+    MoveTo(599, 300);
+    EXPECT_EQ(Count(BarChartWnd::WM_VIDEO_PANEL_QUERY), hidesBefore + 1) << "leaving the bars hides the hint";
+    EXPECT_EQ(chart.GetHovered(), -1);
+    MoveTo(CentreOf(2), 300);
+    MoveTo(599, 300);
+    platform::AdvanceTime(2000);
+    EXPECT_EQ(Count(BarChartWnd::WM_SCORES_BAR_HINT), 1) << "the wait stopped when the mouse left";
+}
+
+TEST_F(ChartWindow, WithLabelsOnTheStatusFollowsButNoHintIsDue)
+{
+    Fill(5);
+    MoveTo(CentreOf(0), 300);
+    MoveTo(CentreOf(4), 300);
+    platform::AdvanceTime(2000);
+    EXPECT_EQ(Count(BarChartWnd::WM_SCORES_BAR_HOVERED), 2);
+    EXPECT_EQ(Count(BarChartWnd::WM_SCORES_BAR_HINT), 0);
 }
 
 }  // namespace
