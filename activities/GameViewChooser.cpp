@@ -165,6 +165,7 @@ void GameView::ActivateScreen()
     COLORREF bottom = 0;
     GetGradientColors(top, bottom);
     mActivityButtons->SetBackgroundColors(top, bottom);
+    mActivityButtons->ShowWindow(SW_SHOW);
 
     LayoutChooser();
     if (mOptionPanel) {

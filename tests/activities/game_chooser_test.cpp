@@ -8,6 +8,9 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/ObjectIds.h"
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/gdi/Snapshot.h"
+#include "platform/window/Paint.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "screens/ActivityBtnWnd.h"
@@ -18,10 +21,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Draws a window and its visible children (bottom of the z-order first) into `picture`, the
+// window's client origin at `origin`.
+void Compose(CWnd& window, platform::gdi::PixelBuffer& picture, POINT origin)
+{
+    if (const platform::gdi::PixelBuffer* own = platform::WindowPixels(window.m_hWnd)) {
+        for (int y = 0; y < own->Height(); ++y)
+            for (int x = 0; x < own->Width(); ++x)
+                if (picture.Contains(origin.x + x, origin.y + y))
+                    picture.Row(origin.y + y)[origin.x + x] = own->Row(y)[x];
+    }
+    std::vector<CWnd*> children;
+    for (CWnd* child = window.GetTopWindow(); child; child = child->GetNextWindow(GW_HWNDNEXT))
+        children.push_back(child);
+    std::reverse(children.begin(), children.end());
+    for (CWnd* child : children) {
+        if (!child->IsWindowVisible())
+            continue;
+        RECT rect{};
+        child->GetWindowRect(&rect);
+        window.ScreenToClient(&rect);
+        Compose(*child, picture, POINT{origin.x + rect.left, origin.y + rect.top});
+    }
+}
 
 class GameChooser : public shelltest::ShellAppTest {
 protected:
@@ -130,6 +159,30 @@ TEST_F(GameChooser, ChoosingAnActivityShowsItInTheOptionPanel)
     view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 1, 0);
     EXPECT_EQ(view->GetChosenActivity(), 1);
     EXPECT_EQ(view->OptionPanel()->GetRangeFlags(), 0);
+}
+
+// A picture of the chooser with four test modules, the first chosen, for a person to look at.
+TEST_F(GameChooser, WritesAPictureOfTheChooser)
+{
+    Install("QVGA.dll");
+    Install("QVGB.dll");
+    Install("QVGC.dll", "SortKey=10\n");
+    Install("QVGE.dll", "SortKey=50\n");
+    view->FindActivityDlls();
+    Frame()->SwitchView(VIEW_GAME);
+    view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 0, 0);
+    platform::PumpMessages();
+    view->UpdateWindow();
+    RECT client{};
+    view->GetClientRect(&client);
+    ASSERT_GT(client.right, 0);
+    platform::gdi::PixelBuffer picture(client.right, client.bottom);
+    Compose(*view, picture, POINT{0, 0});
+    const std::filesystem::path folder = std::filesystem::path(MT_BINARY_DIR) / "test-pictures";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "activities_chooser.png").string();
+    EXPECT_TRUE(platform::gdi::WritePng(picture, picture.Bounds(), path));
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 
 TEST_F(GameChooser, EnterBeforeChoosingAsksForAnActivity)
