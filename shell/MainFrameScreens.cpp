@@ -880,7 +880,10 @@ void CMainFrame::OnTimerDragDone()
 void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
 {
     CFrameWnd::OnActivateApp(active, thread);
-    if (mClosing || !mCurrentScreen)
+    if (mClosing)
+        return;
+    CloseHint();
+    if (!mCurrentScreen)
         return;
     CKestrelApp* app = App();
     const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
@@ -893,6 +896,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
         return;
     }
     StopPlayback();
+    HideListeningPalettes();
     if (activityScreen)
         screen->SendMessage(WM_APP_DEACTIVATED, 0, 0);
 }

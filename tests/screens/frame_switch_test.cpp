@@ -1,6 +1,6 @@
 // What a screen switch does to the frame's shared windows on the started program with the demo
 // title: the listening palettes close, slow sound ends, and the video bar, story bar and controls
-// window go onto the new screen.
+// window go onto the new screen. Leaving the application hides the palettes too.
 #include "shell/FrameBars.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
@@ -42,6 +42,19 @@ TEST_F(FrameSwitch, PalettesCloseSlowSoundEndsAndTheBarsMoveWithTheScreen)
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetParent(), screen);
     }
+}
+
+TEST_F(FrameSwitch, LeavingTheApplicationHidesThePalettes)
+{
+    CMainFrame* frame = Frame();
+    FrameBars* bars = frame->GetBars();
+    frame->SwitchView(VIEW_TEXT);
+    frame->SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
+    frame->SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
+    ASSERT_TRUE(bars->SlowSoundPalette()->IsWindowVisible());
+    frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(bars->SlowSoundPalette()->IsWindowVisible());
+    EXPECT_FALSE(bars->WordSpacingPalette()->IsWindowVisible());
 }
 
 }  // namespace
