@@ -114,24 +114,45 @@ CopyResult CopyFile(const std::string& source, const std::string& target, size_t
         return Fail(CopyResult::CopyFailed, errno);
     }
     const size_t block = blockSize == 0 ? size_t{8} << 20 : blockSize;
-    std::unique_ptr<char[]> buffer(new char[block]);
+    // The kernel copies each block where it can (as cp does); through a buffer where it cannot.
+    bool kernelCopy = true;
+    std::unique_ptr<char[]> buffer;
     for (;;) {
         size_t filled = 0;
         // A whole block (or the rest of the file) before it counts as copied.
-        while (filled < block) {
-            const ssize_t got = ::read(in.fd, buffer.get() + filled, block - filled);
-            if (got < 0 && errno == EINTR)
+        while (filled < block && kernelCopy) {
+            const ssize_t moved = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, block - filled, 0);
+            if (moved < 0 && errno == EINTR)
                 continue;
-            if (got < 0)
-                return Fail(CopyResult::ReadWriteFailed, errno);
-            if (got == 0)
+            if (moved < 0 && filled == 0 &&
+                (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF)) {
+                kernelCopy = false;
                 break;
-            filled += static_cast<size_t>(got);
+            }
+            if (moved < 0)
+                return Fail(CopyResult::ReadWriteFailed, errno);
+            if (moved == 0)
+                break;
+            filled += static_cast<size_t>(moved);
+        }
+        if (!kernelCopy) {
+            if (!buffer)
+                buffer.reset(new char[block]);
+            while (filled < block) {
+                const ssize_t got = ::read(in.fd, buffer.get() + filled, block - filled);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    return Fail(CopyResult::ReadWriteFailed, errno);
+                if (got == 0)
+                    break;
+                filled += static_cast<size_t>(got);
+            }
+            if (filled > 0 && !WriteAll(out.fd, buffer.get(), filled))
+                return Fail(CopyResult::ReadWriteFailed, errno == 0 ? ENOSPC : errno);
         }
         if (filled == 0)
             break;
-        if (!WriteAll(out.fd, buffer.get(), filled))
-            return Fail(CopyResult::ReadWriteFailed, errno == 0 ? ENOSPC : errno);
         if (afterBlock)
             afterBlock(static_cast<int64_t>(filled));
         if (filled < block)
