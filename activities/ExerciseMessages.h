@@ -30,5 +30,9 @@ constexpr UINT ID_SLOW_SOUND_BUTTON = 5219;
 constexpr UINT ID_EXERCISE_HELP_BUTTON = 5204;
 // WM_COMMAND posted to the screen: the exercise ended, back to the chooser.
 constexpr UINT ID_EXERCISE_ENDED = 5203;
+// WM_COMMAND to the main window: an exercise item began (the usage-time recorder's activity notice).
+constexpr UINT ID_USAGE_NOTICE = 6596;
+// WM_COMMAND to the exercise window: its Exit button (the number of the video's check-time command).
+constexpr UINT ID_EXERCISE_EXIT = 5200;
 // WM_COMMAND to the screen: help on the exercise.
 constexpr UINT ID_EXERCISE_HELP = 6539;

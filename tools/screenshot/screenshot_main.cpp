@@ -20,6 +20,7 @@
 #include "screens/IntroPopupTexts.h"
 #include "screens/KestrelView.h"
 #include "tools/screenshot/DialogGallery.h"
+#include "tools/screenshot/ExercisePicture.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 
@@ -54,6 +55,9 @@ struct Options {
     int viewId = -1;  // the screen to switch to before the picture; -1 the one the program shows
     // Video screens: the video index (in the program folder) the video control opens first.
     std::string movie;
+    // The listen-and-speak exercise window of this kind (0-3) through its first item; -1 none.
+    int exerciseKind = -1;
+    bool wrongAnswer = false;  // a dictation then checks a wrong answer
 };
 
 void PrintHelp()
@@ -62,6 +66,7 @@ void PrintHelp()
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
               "                     [--command ID]... [--view VIEW_ID] [--movie INDEX_FILE]\n"
+              "                     [--exercise KIND[,wrong]]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
@@ -79,8 +84,10 @@ void PrintHelp()
               "screen's texts. Introduction popups met on the way are closed as Escape closes them.\n"
               "--command sends the command ID to the main window first (3207: the reference tools of the\n"
               "title selection). --movie has the video control open the video index INDEX_FILE of the\n"
-              "program folder (such as FE01DEMO.SU8) before the screen is switched. The exit status is the\n"
-              "program's.");
+              "program folder (such as FE01DEMO.SU8) before the screen is switched. --exercise runs the\n"
+              "listen-and-speak exercise window of KIND (0 word and 1 sentence pronunciation, 2 word and\n"
+              "3 sentence dictation) over the current screen through its first item, on the open title;\n"
+              "with \",wrong\" a dictation then checks a wrong answer. The exit status is the program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -143,6 +150,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--movie") {
             if (!value(options.movie))
                 return false;
+        } else if (argument == "--exercise") {
+            if (!value(number))
+                return false;
+            options.exerciseKind = std::atoi(number.c_str());
+            options.wrongAnswer = number.find(",wrong") != std::string::npos;
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -206,6 +218,10 @@ private:
             Finish();
             return;
         }
+        if (mOptions.exerciseKind >= 0 && !mExercise) {
+            StartExercise(started);
+            return;
+        }
         if (!mOptions.introKey.empty()) {
             PictureIntroPopup();
             Finish();
@@ -256,6 +272,27 @@ private:
             std::fprintf(stderr, "mt_screenshot: no picture of %s was written\n", what);
             MarkStartFailed();
         }
+    }
+
+    // The exercise window through its first item, pictured once its native recording has played.
+    void StartExercise(CMainFrame* frame)
+    {
+        mExercise = std::make_unique<ExercisePicture>();
+        QVDoc* doc = GetDocument();
+        if (!frame || !doc || doc->GetLastValidItem() < 0 || !mExercise->Start(*frame, *doc, mOptions.exerciseKind)) {
+            std::fprintf(stderr, "mt_screenshot: the exercise window needs an open title and a screen\n");
+            MarkStartFailed();
+            Finish();
+            return;
+        }
+        if (mOptions.wrongAnswer)
+            mExercise->AnswerWrongly();
+        QTimer::singleShot(mOptions.delayMs, [this] {
+            mExercise->HideScreenWindows();
+            Save(m_pMainWnd, "the exercise window");
+            mExercise.reset();
+            Finish();
+        });
     }
 
     // The plain first screen as the frame first shows it: the gradient with the logo.
@@ -403,6 +440,7 @@ private:
 
     Options mOptions;
     bool mMovieOpened = false;
+    std::unique_ptr<ExercisePicture> mExercise;
     bool mCommandsSent = false;
     bool mViewSwitched = false;
 };
