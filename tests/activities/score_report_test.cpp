@@ -415,3 +415,41 @@ TEST_F(ChartWindow, WithLabelsOnTheStatusFollowsButNoHintIsDue)
 }
 
 }  // namespace
+
+// ---- The score table's rows and pages ----
+
+namespace {
+
+TEST(ScoreTableRows, TheColumnsOfAResult)
+{
+    GameScore score;
+    score.mUser = "  Anna  ";
+    score.mScore = 75;
+    std::snprintf(score.mDateText, sizeof score.mDateText, "%s", "15 March 2006");
+    std::snprintf(score.mTimeText, sizeof score.mTimeText, "%s", "14:05");
+    std::snprintf(score.mLeftOption, sizeof score.mLeftOption, "%s", "Beginner");
+    score.mFromSeg = 0;
+    score.mToSeg = 9;
+    const score_table::RowTexts all = score_table::RowTextsOf(score, 1, "to");
+    EXPECT_EQ(all, (score_table::RowTexts{"Anna", "75%", "15 March 06", "14:05", "Beginner", "1 to 10"}));
+    const score_table::RowTexts own = score_table::RowTextsOf(score, 0, "to");
+    EXPECT_EQ(own[0], "") << "no player column in the player's own view";
+    score.mPlayOn = 3;
+    std::snprintf(score.mListName, sizeof score.mListName, "%s", "My words");
+    EXPECT_EQ(score_table::RowTextsOf(score, 0, "to")[5], "My words");
+    score.mPlayOn = 5;
+    EXPECT_EQ(score_table::RowTextsOf(score, 0, "to")[5], "");
+}
+
+TEST(ScoreTablePages, EveryRowOnExactlyOnePage)
+{
+    // Twelve rows of 100 where a page holds eight below the header: one and a half pages.
+    const std::vector<int> twelve = score_table::PageStarts(12, 100, 300, 300, 1000);
+    EXPECT_EQ(twelve, (std::vector<int>{0, 8}));
+    EXPECT_EQ(score_table::PageStarts(1, 100, 300, 300, 1000), (std::vector<int>{0}));
+    EXPECT_TRUE(score_table::PageStarts(0, 100, 300, 300, 1000).empty());
+    // A row taller than a page still prints, one a page, never lost or repeated.
+    EXPECT_EQ(score_table::PageStarts(3, 5000, 300, 300, 1000), (std::vector<int>{0, 1, 2}));
+}
+
+}  // namespace
