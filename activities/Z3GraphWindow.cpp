@@ -4,6 +4,8 @@
 #include "sound/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 
+#include <memory>
+
 namespace {
 
 // Activating the graphs window clears its panes for a new item.
@@ -11,6 +13,14 @@ constexpr UINT kGraphActivate = WM_GRAPH_CLEAR_PANES;
 constexpr WPARAM kBoldPaneFont = 1;
 constexpr WPARAM kKeepChildren = 0;
 constexpr LPARAM kAllGraphs = 1;
+
+// The recording screen makes its graph host through the screens' factory.
+const bool kHostRegistered = [] {
+    RegisterGraphHostFactory([](ActivityExchangeRecord& owner) -> std::unique_ptr<GraphHostWindow> {
+        return std::make_unique<Z3GraphWindow>(owner);
+    });
+    return true;
+}();
 
 }  // namespace
 
@@ -25,7 +35,7 @@ Z3GraphWindow::~Z3GraphWindow()
         DestroyWindow();
 }
 
-HWND Z3GraphWindow::SoundWindow() const { return HWND(mOwner.mSoundWindow); }
+HWND Z3GraphWindow::SoundWindow() const { return mSoundWindow ? mSoundWindow : HWND(mOwner.mSoundWindow); }
 
 HWND Z3GraphWindow::MainWindow() const { return HWND(mOwner.mMainWindow); }
 
@@ -38,6 +48,15 @@ BOOL Z3GraphWindow::Create(CWnd* parent, const RECT& rect)
     ::SendMessage(mGraph, WM_GRAPH_CREATE_PANES, kBoldPaneFont, static_cast<LPARAM>(MainWindow().id));
     ::SendMessage(SoundWindow(), WM_SOUNDWINDOW_ADOPT_CHILDREN, kKeepChildren, kAllGraphs);
     return TRUE;
+}
+
+bool Z3GraphWindow::Create(CWnd* parent, const RECT& rect, CFont* font)
+{
+    if (!Create(parent, rect))
+        return false;
+    if (font)
+        SetFont(font, FALSE);
+    return true;
 }
 
 void Z3GraphWindow::TakeGraph()

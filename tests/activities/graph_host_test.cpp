@@ -3,6 +3,7 @@
 // an empty child window whose graph calls do nothing.
 #include "activities/ActivityExchangeRecord.h"
 #include "activities/Z3GraphWindow.h"
+#include "screens/GraphHostWindow.h"
 
 #include "sound/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
@@ -161,6 +162,39 @@ TEST_F(GraphHostTest, WithoutSoundWindowTheHostIsAnEmptyChildWindow)
     EXPECT_TRUE(made.IsWindowVisible());
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(::GetParent(graph->m_hWnd), sound->m_hWnd);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphHostTest, TheRecordingScreenMakesThisHostThroughTheScreensFactory)
+{
+    std::unique_ptr<GraphHostWindow> made = MakeGraphHost(record);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(dynamic_cast<Z3GraphWindow*>(made.get()));
+    EXPECT_FALSE(made->GetHostWindow());
+    ASSERT_TRUE(made->Create(screen, RECT{0, 0, 200, 100}, nullptr));
+    EXPECT_EQ(made->GetHostWindow()->GetParent(), screen);
+    EXPECT_EQ(static_cast<Z3GraphWindow*>(made.get())->GetGraphWindow(), graph->m_hWnd);
+    made->SetRect(RECT{0, 0, 100, 50});
+    made->ShowWithGraph(SW_SHOW);
+    EXPECT_TRUE(made->GetHostWindow()->IsWindowVisible());
+    EXPECT_EQ(::GetParent(graph->m_hWnd), made->GetHostWindow()->m_hWnd);
+}
+
+TEST_F(GraphHostTest, ASoundWindowTheScreenNamesTakesTheRecordsPlace)
+{
+    RecordingWnd* other = Child("other", main, RECT{0, 0, 10, 10});
+    other->watched = {WM_SOUNDWINDOW_GET_GRAPH, WM_SOUNDWINDOW_ADOPT_CHILDREN};
+    std::unique_ptr<GraphHostWindow> made = MakeGraphHost(record);
+    made->SetSoundWindow(other->m_hWnd);
+    log.clear();
+    ASSERT_TRUE(made->Create(screen, RECT{0, 0, 200, 100}, nullptr));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].window, "other");
+    EXPECT_EQ(log[1].window, "other");
+    EXPECT_FALSE(static_cast<Z3GraphWindow*>(made.get())->GetGraphWindow());
 }
 
 }  // namespace
