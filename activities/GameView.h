@@ -75,6 +75,7 @@ public:
     const ActivityEntry& GetActivity(int index) const { return Activities()[index]; }
     const std::string& GetPlayerName() const { return mPlayerName; }
     GameOptionsPanel* OptionPanel() const { return mOptionPanel.get(); }
+    ListenSpeakOptionsPanel* DictationOptions() const { return mDictationPanel.get(); }
     CComboBox* PlayerBox() const { return mPlayerBox.get(); }
     ActivityBtnWnd* ActivityButtons() const { return mActivityButtons.get(); }
     GameButton* CancelButton() const { return mCancelButton.get(); }
@@ -120,6 +121,7 @@ protected:
     // ---- Controls (made at activation, deleted on leaving) ----
     std::array<std::unique_ptr<CFont>, 3> mFonts;
     std::unique_ptr<GameOptionsPanel> mOptionPanel;
+    std::unique_ptr<ListenSpeakOptionsPanel> mDictationPanel;  // the built-in dictations' options
     std::unique_ptr<GameButton> mStartButton;
     std::unique_ptr<GameButton> mPracticeButton;
     std::unique_ptr<GameButton> mCancelButton;

@@ -3,6 +3,7 @@
 #include "activities/GameView.h"
 
 #include "activities/GameOptionsPanel.h"
+#include "activities/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "learner/GameScoreTable.h"
 #include "learner/LearnerProfile.h"
@@ -219,6 +220,10 @@ void GameView::CreateChooserControls()
     mOptionPanel->CreateControls(0, mFonts[0].get());
     mOptionPanel->SetWebValue(HostRecord().mWebEdition ? 5 : 0);
     mOptionPanel->SetActivity(kChooseText, ResourceText(kChooseDescription), 0, nullptr, false);
+    mDictationPanel = std::make_unique<ListenSpeakOptionsPanel>(&HostRecord(), TitleDocument(), mFonts[0].get(),
+                                                                mFonts[1].get(), mFonts[2].get());
+    mDictationPanel->Create(nullptr, "ConversationIntro", WS_CHILD, first, this, 0);
+    mDictationPanel->CreateControls(activity_discovery::kWordDictationKind, mFonts[0].get());
 
     const DWORD style = WS_CHILD;
     const COLORREF outline = 0x999999;
@@ -259,6 +264,7 @@ void GameView::CreateChooserControls()
 void GameView::DestroyChooserControls()
 {
     mOptionPanel.reset();
+    mDictationPanel.reset();
     mStartButton.reset();
     mPracticeButton.reset();
     mCancelButton.reset();
@@ -305,6 +311,8 @@ void GameView::LayoutChooser()
     mOptionArea = RECT{client.left + 270, 60, client.right - 20, std::max(height - 30, 60)};
     if (mOptionPanel && mOptionPanel->GetSafeHwnd())
         mOptionPanel->MoveTo(mOptionArea);
+    if (mDictationPanel && mDictationPanel->GetSafeHwnd())
+        mDictationPanel->MoveTo(mOptionArea);
     if (mStartButton && mStartButton->GetSafeHwnd()) {
         const int right = client.right - 15;
         const int bottom = client.bottom - 8;
@@ -356,10 +364,16 @@ void GameView::ChooseActivity(int index)
     const ActivityEntry& activity = Activities()[index];
     if (activity.record.mBuiltInKind != 0) {
         // The built-in dictations take their options on the dictation panel.
-        mOptionPanel->SetActivity(activity.displayName, activity.description, 0, nullptr, false);
-        mOptionPanel->Invalidate();
+        mOptionPanel->ShowWindow(SW_HIDE);
+        if (mDictationPanel && mDictationPanel->GetSafeHwnd()) {
+            mDictationPanel->SetPage(activity.record.mBuiltInKind);
+            mDictationPanel->Invalidate();
+            mDictationPanel->ShowWindow(SW_SHOW);
+        }
         return;
     }
+    if (mDictationPanel && mDictationPanel->GetSafeHwnd())
+        mDictationPanel->ShowWindow(SW_HIDE);
     bool hasScores = false;
     if (CKestrelApp* app = dynamic_cast<CKestrelApp*>(AfxGetApp()))
         if (LearnerProfile* profile = app->GetLearnerProfile())

@@ -4,6 +4,7 @@
 #include "activities/GameView.h"
 
 #include "activities/GameOptionsPanel.h"
+#include "activities/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlMessages.h"
@@ -155,10 +156,16 @@ TEST_F(GameChooser, ChoosingAnActivityShowsItInTheOptionPanel)
     EXPECT_EQ(view->GetChosenActivity(), 0);
     EXPECT_EQ(view->GetCurrentActivity(), 0);
     EXPECT_EQ(view->OptionPanel()->GetRangeFlags(), 3);
-    // A dictation offers no module ranges in this panel.
+    // A dictation takes its options on the dictation panel.
     view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 1, 0);
     EXPECT_EQ(view->GetChosenActivity(), 1);
-    EXPECT_EQ(view->OptionPanel()->GetRangeFlags(), 0);
+    EXPECT_FALSE(view->OptionPanel()->IsWindowVisible());
+    ASSERT_NE(view->DictationOptions(), nullptr);
+    EXPECT_TRUE(view->DictationOptions()->IsWindowVisible());
+    EXPECT_EQ(view->DictationOptions()->GetPage(), 3);
+    view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 0, 0);
+    EXPECT_TRUE(view->OptionPanel()->IsWindowVisible());
+    EXPECT_FALSE(view->DictationOptions()->IsWindowVisible());
 }
 
 // A picture of the chooser with four test modules, the first chosen, for a person to look at.
