@@ -25,8 +25,9 @@ protected:
             blocks.emplace_back(bytes, bytes + sizeof(SoundSessionBlock));
             return 1;
         }
+        // Sound is delivered only once a session was opened, as the sound window does.
         if (message == WM_SOUND_DELIVERY_STATE)
-            return 1;
+            return blocks.empty() ? 0 : 1;
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
