@@ -418,7 +418,7 @@ void ListenSpeakOptionsPanel::PaintExplanation(CDC& dc)
     RECT text{box.left, box.top + 30, box.right - 6, box.bottom + 20};
     if (mPage == 0 && !mIntro)
         text.bottom += 200;
-    dc.DrawText(mExplanation, &text, DT_WORDBREAK | DT_LEFT);
+    dc.DrawText(mExplanation, &text, DT_WORDBREAK | DT_LEFT | DT_NOPREFIX);
     if (old)
         dc.SelectObject(old);
 }

@@ -25,7 +25,8 @@ public:
     {
         namespace fs = std::filesystem;
         const fs::path program = MT_PROGRAM_DIR;
-        for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "KestrelBitmaps"}) {
+        for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "KestrelBitmaps",
+                                 "CfgData", "QVStyleSheet.ini"}) {
             std::error_code error;
             fs::copy(program / name, mFolder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                      error);

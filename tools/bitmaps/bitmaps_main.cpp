@@ -199,6 +199,7 @@ const char* const kNames[] = {
     "RemoveLanguageDis.bmp",
     "RemoveLanguageRes.bmp",
     "RemoveLanguageSel.bmp",
+    "Listen&Speak.bmp",
     "Sentences.bmp",
     "Speak.bmp",
     "unchecked.bmp",
