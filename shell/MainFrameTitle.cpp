@@ -19,6 +19,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
+#include "shell/ListService.h"
 #include "shell/WebClientLink.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ProgressDlg.h"
@@ -186,6 +187,13 @@ void CMainFrame::SetTitleCaption()
 
 int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
 {
+    if (ListService* lists = GetListService()) {
+        if (mWebSessionOpen) {
+            lists->SyncCheckwordLists();
+            lists->SyncNoteLists();
+        }
+        lists->RefreshCurrentLists();
+    }
     RefreshTitleEntry();
     const int proposed = mProposedView;
     if (progress)
@@ -268,11 +276,17 @@ void CMainFrame::CloseTitleSession()
         ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_TRY_CLOSE, 0, 0);
+    if (WebClientLink* client = GetWebClientLink())
+        client->EmptyTempMedia();
     mSoundAvailable = false;
     mVideoAvailable = false;
     CKestrelApp* app = App();
-    if (app && app->IsTitleOpen())
+    if (app && app->IsTitleOpen()) {
+        // The server's copies of the lists are brought up to date while the title is still open.
+        if (ListService* lists = GetListService())
+            lists->SyncListsAtTitleClose();
         app->CloseTitle();
+    }
 }
 
 void CMainFrame::LeaveTitle()

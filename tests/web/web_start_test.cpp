@@ -114,6 +114,14 @@ TEST_F(WebStartTest, LogsOnLoadsTheCatalogueAndOpensADownloadedTitle)
     EXPECT_EQ(ReadProgramFile("FE01DEMO.qv6"), demo);
     ASSERT_TRUE(app->IsTitleOpen());
     EXPECT_FALSE(frame->GetTitleEntry().TitleIsOnWeb);
+    // In a web session the title's lists are synchronised with the server's as it opens.
+    const auto asked = [&](const std::string& what) {
+        for (const std::string& request : server.Requests())
+            if (request.find(what) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asked("/servlet/UserList"));
 }
 
 TEST_F(WebStartTest, AnotherInterfaceLanguageRunsTheLogonAgain)
