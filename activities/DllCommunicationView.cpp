@@ -56,8 +56,11 @@ DllCommunicationView::DllCommunicationView()
 
 DllCommunicationView::~DllCommunicationView()
 {
-    RemoveKeyboardCallback();
-    mModule.Unload();
+    // A module still loaded (its close waited for the video player, or the window went first)
+    // deletes what it made before it is unloaded.
+    if (mModule.IsLoaded())
+        CallDel();
+    UnloadActivityModule();
 }
 
 // ---- The loaded module ----

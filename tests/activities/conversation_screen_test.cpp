@@ -7,6 +7,7 @@
 #include "QVData/QVDoc.h"
 #include "learner/ListManager.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/WndClass.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "sound/SoundMessages.h"
@@ -259,6 +260,22 @@ TEST_F(ConversationScreen, MessagesReachThePracticeWindow)
          {"Message 3043 0 0", "Message 6589 0 0", "Message 1509 0 0", "Message 5088 0 0", "Message 5711 0 0"})
         EXPECT_TRUE(Contains(messages, expected)) << expected;
     EXPECT_EQ(view->GetHelpContext(0), 270);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConversationScreen, AScreenDestroyedWhileItsModuleRunsDeletesWhatTheModuleMade)
+{
+    InstallConversation();
+    auto* screen = new ConversationView;  // deleted with its window
+    ASSERT_TRUE(screen->Create(AfxRegisterWndClass(CS_DBLCLKS), "Practice", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300},
+                               Frame(), 61));
+    screen->ActivateScreen();
+    ASSERT_TRUE(screen->IsModuleLoaded());
+    screen->DestroyWindow();
+    EXPECT_EQ(DelCalls(), 1);
 }
 
 }  // namespace
