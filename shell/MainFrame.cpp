@@ -17,6 +17,8 @@
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
 #include "shell/FrameBars.h"
+#include "shell/Hints.h"
+#include "shell/TimeStatsRecorder.h"
 #include "shell/SharedWindows.h"
 #include "learner/ListManager.h"
 #include "ui/CQVWnd.h"
@@ -249,6 +251,13 @@ ON_COMMAND(ID_RETURN_TO_PREVIOUS_VIEW, OnReturnToPreviousView)
 // Web: the web catalogue (MainFrameWeb.cpp)
 ON_COMMAND(ID_WEB_CATALOG, OnWebCatalog)
 ON_COMMAND(ID_WEB_CATALOG_B, OnWebCatalog)
+// Hint of the day (MainFrameLearner.cpp)
+ON_MESSAGE(WM_HINTS_CLOSED, OnHintsClosed)
+ON_MESSAGE(WM_HINTS_PUMP, OnHintsPump)
+ON_COMMAND(ID_SHOW_HINT_OF_THE_DAY, OnShowHintCommand)
+ON_UPDATE_COMMAND_UI(ID_SHOW_HINT_OF_THE_DAY, OnUpdateShowHintCommand)
+// Usage-time recorder (MainFrameScreens.cpp)
+ON_COMMAND(ID_CLOSE_TIME_RECORD, OnCloseTimeRecord)
 // Print (MainFramePrint.cpp)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnPrintSetup)
 ON_COMMAND_RANGE(ID_PRINT_TEXT, ID_PRINT_NOTES, OnPrintCommand)
@@ -370,6 +379,7 @@ BOOL CMainFrame::DestroyWindow()
         delete video;
     }
     CloseTitleSession();
+    DestroyTimeStats();
     mClosing = true;
     if (mWebClient) {
         mWebClient->DestroyWindow();
@@ -404,6 +414,8 @@ BOOL CMainFrame::DestroyWindow()
         delete sound;
     }
     DestroyLessonWindows();
+    WriteHintState();
+    CloseHints();
     mHintWnd.reset();
     mContextMenu.reset();
     mDestroyed = 1;

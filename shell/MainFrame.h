@@ -41,6 +41,8 @@ class CCmdUI;
 class CDialog;
 class WebClientLink;
 class CHintWnd;
+class Hints;
+class TimeStatsRecorder;
 class CMenu;
 struct ActivityCheckwordQuery;
 class ScreenView;
@@ -302,6 +304,24 @@ public:
     // The text kept from the last search by text or form, for the repeat search.
     const UnicodeString& GetSearchText() const { return mSearchText; }
 
+    // ---- Hint of the day (MainFrameLearner.cpp) ----
+    // False once a hint was shown in this run; else [Hints] ShowHint (1 when missing).
+    bool ShouldShowHint() const;
+    // The hint dialog on the next hint of the interface language's list; at most once a run from
+    // a title open. A list that cannot be read shows string 22000 and no dialog.
+    void ShowHintOfTheDay();
+    void CloseHints();
+    // Writes [Hints] ShowHint and NextHint from the hints, then closes them.
+    void SaveHintState();
+    void PumpHintsDialog();
+    Hints* GetHints() const { return mHints.get(); }
+
+    // ---- Usage-time recorder (MainFrameScreens.cpp) ----
+    TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }
+    // The pending usage file of the web editions ("CfgData\<learner>\TimeStats.txt"); empty
+    // in the local edition.
+    const std::string& GetTimeStatsFile() const { return mTimeStatsFile; }
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
@@ -557,6 +577,17 @@ private:
     void RepeatSearch(bool forward);
     afx_msg void OnFindAgain();
     afx_msg void OnFindPrevious();
+    // ---- Usage-time recorder ----
+    void CreateTimeStats();
+    void OpenTimeStatsFile();
+    void DestroyTimeStats();
+    afx_msg void OnCloseTimeRecord();
+    // ---- Hint of the day ----
+    void WriteHintState();
+    afx_msg LRESULT OnHintsClosed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnHintsPump(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnShowHintCommand();
+    afx_msg void OnUpdateShowHintCommand(CCmdUI* cmdUI);
     // ---- Web ----
     void RunDeferredStart(bool loggedOn);
     // ---- Settings ----
@@ -707,6 +738,14 @@ private:
     bool mHintHiddenByCommand = false;
     bool mHintEnabled = false;
     std::unique_ptr<CMenu> mContextMenu;
+    // The hint of the day: its reader and dialog, whether one was shown in this run, and the
+    // same-language answer its list was opened under.
+    std::unique_ptr<Hints> mHints;
+    // The usage-time recorder (child 3001) and its pending usage file.
+    std::unique_ptr<TimeStatsRecorder> mTimeStats;
+    std::string mTimeStatsFile;
+    bool mHintOfTheDayShown = false;
+    bool mHintsSameLanguage = false;
     int mSearchMode = 0;
     UnicodeString mFormText;
     std::vector<int32_t> mSearchCategories;

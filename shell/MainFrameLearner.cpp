@@ -5,6 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/DefaultConversionList.h"
+#include "foundation/ScriptConversion.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
@@ -29,6 +31,9 @@
 #include "shell/ColorScheme.h"
 #include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
+#include "shell/Hints.h"
+#include "shell/HintsDlg.h"
+#include "shell/TabWindow.h"
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
@@ -747,3 +752,88 @@ LearnerPreferences* CMainFrame::GetLearnerPreferences()
 void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { mCheckwordNavigation = {atFirst, atLast}; }
 
 void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast) { mNoteNavigation = {atFirst, atLast}; }
+
+// ---- Hint of the day ----
+
+bool CMainFrame::ShouldShowHint() const
+{
+    if (mHintOfTheDayShown)
+        return false;
+    int show = 1;
+    ReadMainIniInt("Hints", "ShowHint", show);
+    return show != 0;
+}
+
+void CMainFrame::ShowHintOfTheDay()
+{
+    if (mHints && IsSameLanguageTitle() != mHintsSameLanguage)
+        CloseHints();
+    if (!mHints) {
+        mHintsSameLanguage = IsSameLanguageTitle();
+        int show = 1;
+        int next = 1;
+        ReadMainIniInt("Hints", "ShowHint", show);
+        ReadMainIniInt("Hints", "NextHint", next);
+        std::string path;
+        GetHintListPath(path);
+        const ScriptConversion* conversion = FindConversionByLanguage(GetResourceLanguageId());
+        const uint32_t mask = conversion ? conversion->GetScriptFlag() : 0;
+        auto hints = std::make_unique<Hints>();
+        bool unreadable = false;
+        if (!hints->Init(next, 2, 0, 0) || !hints->Open(path, &unreadable)) {
+            if (unreadable)
+                ShowFrameMessage(IDS_HINTS_UNREADABLE);
+            return;
+        }
+        if (!hints->ShowDialog(this, show, mask))
+            return;
+        mHints = std::move(hints);
+    }
+    mHintOfTheDayShown = true;
+}
+
+void CMainFrame::CloseHints() { mHints.reset(); }
+
+void CMainFrame::WriteHintState()
+{
+    if (!mHints)
+        return;
+    int next = 0;
+    int show = 1;
+    mHints->GetState(next, show);
+    WriteMainIniInt("Hints", "ShowHint", show);
+    WriteMainIniInt("Hints", "NextHint", next);
+}
+
+void CMainFrame::SaveHintState()
+{
+    WriteHintState();
+    if (mTabBar && mTabBar->GetSafeHwnd())
+        mTabBar->Invalidate();
+    CloseHints();
+}
+
+void CMainFrame::PumpHintsDialog()
+{
+    if (mHints && mHints->GetDialog() && mHints->GetDialog()->GetSafeHwnd())
+        mHints->GetDialog()->SendMessage(WM_HINTS_PUMP, 0, 0);
+}
+
+LRESULT CMainFrame::OnHintsClosed(WPARAM, LPARAM)
+{
+    SaveHintState();
+    return 0;
+}
+
+LRESULT CMainFrame::OnHintsPump(WPARAM, LPARAM)
+{
+    PumpHintsDialog();
+    return 0;
+}
+
+void CMainFrame::OnShowHintCommand() { ShowHintOfTheDay(); }
+
+void CMainFrame::OnUpdateShowHintCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!(mHints && mHints->GetDialog()) ? TRUE : FALSE);
+}

@@ -27,6 +27,11 @@
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
+#include "shell/TimeStatsRecorder.h"
+#include "foundation/FileHelpers.h"
+#include "platform/fs/Paths.h"
+#include <fstream>
+#include <stdexcept>
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"
 #include "ui/drawing/GdiHelpers.h"
@@ -131,7 +136,10 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         mWebSessionOpen = IsWebEdition() ? mWebSessionOpen : 0;
         if (!mWebSessionOpen)
             mTimeStatsMode = 0;
+        OpenTimeStatsFile();
         CreateListManager();
+        if (mTimeStats)
+            mTimeStats->Attach(mTimeStatsMode, mhWebClient, mTimeStatsFile);
         HandSharedWindowsToScreens();
     } catch (const std::exception&) {
         // The message was shown where the failure happened; the program ends with a failure.
@@ -161,6 +169,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
 void CMainFrame::CreateChildWindows()
 {
     try {
+        CreateTimeStats();
         mMediaPaths = std::make_unique<TitleMediaPaths>();
         mMediaPaths->Clear();
         mMediaLocator = std::make_unique<MediaLocator>(mWebClient);
@@ -373,6 +382,8 @@ void CMainFrame::SwitchView(int viewId)
     next->ActivateScreen();
     MoveOntoClient(nextView);
     SetActiveView(nextView);
+    if (mTimeStats)
+        mTimeStats->ViewStarted(viewId);
 
     // 15. Menu refresh.
     RefreshMenusAfterSwitch(viewId);
@@ -885,6 +896,12 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
     CloseHint();
     if (!mCurrentScreen)
         return;
+    if (mTimeStats) {
+        if (active)
+            mTimeStats->EndPause();
+        else
+            mTimeStats->StartPause();
+    }
     CKestrelApp* app = App();
     const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
     CWnd* screen = mCurrentScreen->GetScreenWindow();
@@ -965,4 +982,48 @@ void CMainFrame::RestoreFocus()
         story->SetFocus();
     if (mCurrentViewId == VIEW_EXERCISES)
         mCurrentScreen->GetScreenWindow()->SetFocus();
+}
+
+// ---- Usage-time recorder ----
+
+void CMainFrame::CreateTimeStats()
+{
+    auto recorder = std::make_unique<TimeStatsRecorder>(mLearnerName);
+    if (!recorder->Create(this, IDC_TIME_STATS))
+        throw std::runtime_error("the usage-time recorder could not be made");
+    mTimeStats = std::move(recorder);
+}
+
+void CMainFrame::OpenTimeStatsFile()
+{
+    mTimeStatsFile.clear();
+    if (!IsWebEdition())
+        return;
+    // The learner's name becomes a folder name: one that would leave "CfgData" gets no file.
+    const std::string learner = mLearnerName.substr(0, 64);
+    if (learner.empty() || learner == "." || learner == ".." || learner.find_first_of("/\\:") != std::string::npos)
+        return;
+    const std::string folder = GetAppDirectory() + "CfgData\\" + learner;
+    if (!EnsureDirectory(folder))
+        return;
+    mTimeStatsFile = folder + "\\TimeStats.txt";
+    // Created empty when missing; never emptied here: its lines wait for the web client.
+    if (!FileExists(mTimeStatsFile))
+        std::ofstream(platform::ResolvePath(mTimeStatsFile), std::ios::binary);
+    mTimeStatsMode = mWebSessionOpen ? 2 : 1;
+}
+
+void CMainFrame::DestroyTimeStats()
+{
+    if (!mTimeStats)
+        return;
+    mTimeStats->SendTimes();
+    mTimeStats->DestroyWindow();
+    mTimeStats.reset();
+}
+
+void CMainFrame::OnCloseTimeRecord()
+{
+    if (mTimeStats)
+        mTimeStats->ViewEnded();
 }

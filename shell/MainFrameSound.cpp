@@ -23,6 +23,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
+#include "shell/TimeStatsRecorder.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/StandIns.h"
@@ -813,6 +814,8 @@ void CMainFrame::UpdateLessonButtons(int item, int segment)
 
 void CMainFrame::OnCurrentWordChanged(int item)
 {
+    if (mTimeStats)
+        mTimeStats->NoteActivity();
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->UpdateForWord(1, item);
     if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))

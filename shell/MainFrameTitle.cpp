@@ -20,6 +20,7 @@
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
 #include "shell/ListService.h"
+#include "shell/TimeStatsRecorder.h"
 #include "shell/WebClientLink.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ProgressDlg.h"
@@ -100,6 +101,8 @@ void CMainFrame::OpenTitle(const std::string& path)
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
     SetCurrentTitleCode(mTitleEntry.mTitleCode);
+    if (mTimeStats && mWebSessionOpen)
+        mTimeStats->SetTitle(mTitleEntry.mTitleCode);
     if (mWebSessionOpen && mTitleEntry.TitleIsOnWeb) {
         // The open goes on when the web client reports the title's files.
         PrepareNetworkTitle();
@@ -153,6 +156,10 @@ void CMainFrame::OpenTitle(const std::string& path)
             return;
         }
         FinishTitleOpen(first);
+        // The hint of the day, once a run, over the title just opened.
+        if (ShouldShowHint())
+            ShowHintOfTheDay();
+        PumpHintsDialog();
     } else {
         progress.reset();
         mOpenInProgress = false;
@@ -272,6 +279,10 @@ void CMainFrame::CloseTitleSession()
 {
     SetTitleOpenFlag(false);
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    if (mTimeStats) {
+        mTimeStats->ViewEnded();
+        mTimeStats->SendTimes();
+    }
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
     if (mhVideoControl)

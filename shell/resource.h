@@ -555,3 +555,36 @@
 #define ID_VIDEO_SCREEN_RELAYOUT 5944
 #define IDS_THEATER_TEXT_CAPTION 35603
 #define IDS_THEATER_TEXT_TIP 35604
+
+// ---- Hint of the day, usage-time recorder, links and external programs, help files, intro clip ----
+// Hint of the day: the dialog template, its controls, its two messages to the frame and back, the
+// unreadable list's message and the menu command. Its caption is IDS_PROGRESS_WINDOW_CAPTION
+// (the title open's progress window sits below the window of that caption).
+#define IDD_HINTS 102
+#define IDC_HINTS_KEEP_SHOWING 1000
+#define IDC_HINTS_TEXT 1001
+#define IDC_HINTS_NEXT 1260
+#define IDS_HINTS_UNREADABLE 22000
+#define WM_HINTS_CLOSED 9770
+#define WM_HINTS_PUMP 9771
+#define ID_SHOW_HINT_OF_THE_DAY 35068
+// Usage-time recorder: its idle timer, and what it sends the web client (which handles them).
+#define TIMER_TIME_STATS_IDLE 116
+#define WM_USAGE_SEND_TOTALS 1041
+#define WM_USAGE_SEND_GAME_SCORE 1046
+#define WM_USAGE_SEND_STORED 1051
+// Links, web links, reference programs and the screen help.
+#define ID_WEB_LINK_FIRST 1701
+#define ID_WEB_LINK_LAST 1711
+#define ID_REFERENCE_PROGRAM 1406
+#define ID_OPTIONAL_PROGRAM 1480
+#define ID_SCREEN_HELP 1515
+#define IDS_NO_LINK_DOCUMENT 35496
+// Help files, context help and the alphabet program. The context-help commands are the grammar
+// topics' commands (ID_GRAMMAR_TOPIC_FIRST + topic) up to ID_CONTEXT_HELP_LAST.
+#define ID_CONTEXT_HELP_LAST 14999
+#define ID_HELP_CONTENTS 1290
+#define ID_HELP_CONTENTS_B 35075
+#define ID_LANGUAGE_HELP_CONTENTS 1415
+#define ID_ALPHABET_PROGRAM 1461
+#define IDS_NO_HELP_FILE 35125

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/fs/Paths.h"
+#include "platform/ini/PrivateProfile.h"
 #include "tests/support/TempFolder.h"
 
 #include <filesystem>
@@ -76,6 +77,11 @@ protected:
         for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
                                  "KestrelBitmaps", "CfgData"})
             CopyIfThere(program / name, std::filesystem::path(programFolder) / name);
+        // The hint list is there, but the hint of the day stays off unless a test turns it on:
+        // its modeless dialog would otherwise open over every title a test opens.
+        CopyIfThere(program / "EngMRDTHINTLIST.UNI", std::filesystem::path(programFolder) / "EngMRDTHINTLIST.UNI");
+        WritePrivateProfileString("Hints", "ShowHint", "0",
+                                  (std::filesystem::path(programFolder) / "MRDT.ini").string().c_str());
         if (withDemoTitle)
             for (const char* ext : {"QV6", "SN4", "in4", "sg4", "si4", "WSN", "sty"})
                 CopyIfThere(program / (std::string("FE01DEMO.") + ext),
