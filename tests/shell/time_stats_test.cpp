@@ -1,0 +1,240 @@
+// The usage-time recorder as a web edition runs it, on the virtual clock with a fixed calendar
+// and a recording window for the web client: the spans of each activity kind with the idle
+// time-out and the pauses, the totals as pending "u" lines or as the list sent to the web client,
+// a span counted once, the pending lines handed over at attach, and the local edition's silence.
+#include "shell/TimeStatsRecorder.h"
+
+#include "foundation/AppGlobals.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/WallClock.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/MessageQueue.h"
+#include "shell/resource.h"
+#include "tests/support/RecordingWnd.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class UsageTime : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::Clock::UseVirtual(true, 0);
+        platform::Scheduler::Clear();
+        platform::MessageQueue::Clear();
+        folder.Write("MRDT.ini", "[@Misc]\n");
+        ASSERT_TRUE(InitAppGlobals(folder.Path()));
+        SetEditionCode(400);
+        platform::SetFixedLocalTime(2026, 12, 15, 10, 0, 0);
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, CRect(0, 0, 200, 200), HWND(), 0));
+        web.name = "web";
+        web.watched = {WM_USAGE_SEND_TOTALS, WM_USAGE_SEND_STORED, WM_USAGE_SEND_GAME_SCORE};
+        ASSERT_TRUE(web.CreateEx(0, nullptr, "web", WS_OVERLAPPED, CRect(0, 0, 10, 10), HWND(), 0));
+        pending = folder / "pending.txt";
+    }
+
+    void TearDown() override
+    {
+        recorder.reset();
+        web.DestroyWindow();
+        frame.DestroyWindow();
+        platform::ClearFixedLocalTime();
+        FreeAppGlobals();
+        platform::Scheduler::Clear();
+        platform::MessageQueue::Clear();
+    }
+
+    TimeStatsRecorder& Make(int mode)
+    {
+        recorder = std::make_unique<TimeStatsRecorder>("Anna");
+        EXPECT_TRUE(recorder->Create(&frame, IDC_TIME_STATS));
+        recorder->Attach(mode, web.m_hWnd, pending);
+        recorder->SetTitle("FE01");
+        return *recorder;
+    }
+
+    static void Seconds(int seconds) { platform::AdvanceTime(static_cast<uint64_t>(seconds) * 1000); }
+
+    // Game from 0 s, reading with activity at 100 s, the next activity at 300 s, leaving at 360 s.
+    void RunGameThenReading(TimeStatsRecorder& stats)
+    {
+        stats.ViewStarted(9);
+        Seconds(100);
+        stats.ViewStarted(3);
+        stats.NoteActivity();
+        Seconds(200);
+        stats.NoteActivity();
+        Seconds(60);
+        stats.ViewEnded();
+    }
+
+    std::string Read(const std::string& path) const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    testsupport::TempFolder folder;
+    CWnd frame;
+    testsupport::RecordingWnd web;
+    std::unique_ptr<TimeStatsRecorder> recorder;
+    std::string pending;
+};
+
+TEST_F(UsageTime, IdleMinutesAreNotCountedAndTotalsBecomePendingLines)
+{
+    TimeStatsRecorder& stats = Make(1);
+    RunGameThenReading(stats);
+    EXPECT_EQ(stats.GetCounter(4), 100);
+    EXPECT_EQ(stats.GetCounter(1), 60);
+    stats.SendTimes();
+    EXPECT_EQ(Read(pending), "u\tAnna\t1\t60\t2026-12-15\tFE01\nu\tAnna\t4\t100\t2026-12-15\tFE01\n");
+    EXPECT_EQ(stats.GetCounter(1), 0);
+    const std::string log = Read(folder / "TimeStats.txt");
+    EXPECT_NE(log.find("Program Started 12/15/26 10 00 00 \n"), std::string::npos);
+    EXPECT_NE(log.find("Time Out -  12/15/26 10 03 40 \n"), std::string::npos);
+    EXPECT_NE(log.find("Time Span = 60   mTotalTime = 0 \n"), std::string::npos);
+    EXPECT_NE(log.find("Sending Time 12/15/26 10 06 00 1 60 \n"), std::string::npos);
+    EXPECT_TRUE(web.Received().empty());
+}
+
+TEST_F(UsageTime, OnlineTheTotalsGoToTheWebClientAsOneList)
+{
+    TimeStatsRecorder& stats = Make(2);
+    std::vector<std::pair<int, int>> sent;
+    web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message != WM_USAGE_SEND_TOTALS)
+            return;
+        auto* list = reinterpret_cast<UsageTimeList*>(lParam);
+        for (UsageTimeRecord* record = list->Get('F'); record; record = list->Get('N')) {
+            sent.emplace_back(record->mKind, record->mSeconds);
+            EXPECT_STREQ(record->mName, "Anna");
+            EXPECT_STREQ(record->mDate, "2026-12-15");
+        }
+    };
+    RunGameThenReading(stats);
+    stats.SendTimes();
+    EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{1, 60}, {4, 100}}));
+    EXPECT_EQ(Read(pending), "");
+}
+
+TEST_F(UsageTime, AZeroCounterWritesNothing)
+{
+    TimeStatsRecorder& stats = Make(1);
+    stats.ViewStarted(3);
+    stats.ViewEnded();
+    stats.SendTimes();
+    EXPECT_EQ(Read(pending), "");
+}
+
+TEST_F(UsageTime, ASpanIsCountedOnceWhenAScreenSwitchFollowsTheClose)
+{
+    TimeStatsRecorder& stats = Make(1);
+    stats.ViewStarted(10);
+    Seconds(50);
+    // The title's close: the span, then the totals.
+    stats.ViewEnded();
+    stats.SendTimes();
+    EXPECT_EQ(Read(pending), "u\tAnna\t3\t50\t2026-12-15\tFE01\n");
+    // Back to the title selection, then another title: nothing more of the old span.
+    Seconds(30);
+    stats.ViewStarted(2);
+    stats.SetTitle("XY02");
+    for (int kind = 0; kind < TimeStatsRecorder::kKindCount; ++kind)
+        EXPECT_EQ(stats.GetCounter(kind), 0) << kind;
+    stats.SendTimes();
+    EXPECT_EQ(Read(pending), "u\tAnna\t3\t50\t2026-12-15\tFE01\n");
+}
+
+TEST_F(UsageTime, ADeactivatedProgramPausesTheCount)
+{
+    TimeStatsRecorder& stats = Make(1);
+    stats.ViewStarted(7);
+    stats.NoteActivity();
+    Seconds(30);
+    stats.StartPause();
+    EXPECT_TRUE(stats.IsPaused());
+    Seconds(100);
+    stats.EndPause();
+    Seconds(20);
+    stats.ViewEnded();
+    EXPECT_EQ(stats.GetCounter(1), 50);
+}
+
+TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
+{
+    std::ofstream(pending, std::ios::binary)
+        << "u\tBert\t2\t75\t2026-12-14\tFE01\n"
+        << "g\tBert\tFE01\tCCross\t20261214\t85\n"
+        << "u\tBert\tnot a number\t75\t2026-12-14\tFE01\n"
+        << "x\tsomething else\n"
+        << "u\t" << std::string(200, 'N') << "\t1\t5\t" << std::string(40, 'D') << "\t" << std::string(40, 'C') << "\n";
+    std::vector<UsageTimeRecord> records;
+    std::vector<GameScore> scores;
+    web.answers[WM_USAGE_SEND_STORED] = 1;
+    web.answers[WM_USAGE_SEND_GAME_SCORE] = 0;
+    web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_USAGE_SEND_STORED)
+            records.push_back(*reinterpret_cast<UsageTimeRecord*>(lParam));
+        if (message == WM_USAGE_SEND_GAME_SCORE)
+            scores.push_back(*reinterpret_cast<GameScore*>(lParam));
+    };
+    Make(2);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_STREQ(records[0].mName, "Bert");
+    EXPECT_EQ(records[0].mKind, 2);
+    EXPECT_EQ(records[0].mSeconds, 75);
+    EXPECT_STREQ(records[0].mTitleCode, "FE01");
+    EXPECT_EQ(std::string(records[1].mName), std::string(35, 'N'));
+    EXPECT_EQ(std::string(records[1].mDate), std::string(11, 'D'));
+    EXPECT_EQ(std::string(records[1].mTitleCode), std::string(11, 'C'));
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].mGame, "CCross");
+    EXPECT_EQ(scores[0].mScore, 85);
+    // The score the web client did not take waits for the next time.
+    EXPECT_EQ(Read(pending), "g\tBert\tFE01\tCCross\t20261214\t85\n");
+}
+
+TEST_F(UsageTime, TheLocalEditionWritesAndSendsNothing)
+{
+    SetEditionCode(1000);
+    std::ofstream(pending, std::ios::binary) << "u\tBert\t2\t75\t2026-12-14\tFE01\n";
+    TimeStatsRecorder& stats = Make(2);
+    RunGameThenReading(stats);
+    stats.SendTimes();
+    EXPECT_EQ(stats.GetCounter(4), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "TimeStats.txt"));
+    EXPECT_EQ(Read(pending), "u\tBert\t2\t75\t2026-12-14\tFE01\n");
+    EXPECT_TRUE(web.Received().empty());
+}
+
+struct LineCase {
+    const char* line;
+    bool readable;
+};
+
+class PendingUsageLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(PendingUsageLine, NeedsFiveFieldsWithWholeNumbers)
+{
+    UsageTimeRecord record;
+    EXPECT_EQ(ParsePendingUsageLine(GetParam().line, record), GetParam().readable) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PendingUsageLine,
+    ::testing::Values(LineCase{"u\tA\t1\t5\t2026-01-01\tFE01\n", true}, LineCase{"u\tA\t1\t5\t2026-01-01\tFE01", true},
+                      LineCase{"u\t\t1\t5\t\t\n", true}, LineCase{"u\tA\t1\t5\t2026-01-01\n", false},
+                      LineCase{"u\tA\t1\t5\t2026\tFE01\textra\n", false}, LineCase{"u\tA\t1x\t5\t2026\tFE01\n", false},
+                      LineCase{"u\tA\t1\t99999999999\t2026\tFE01\n", false}, LineCase{"uA\t1\t5\t2026\tFE01\n", false},
+                      LineCase{"", false}, LineCase{"g\tA\tB\tC\tD\t5\n", false}));
+
+}  // namespace
