@@ -12,6 +12,7 @@
 #include "QVData/CTitleListItem.h"
 #include "foundation/UnicodeString.h"
 #include "platform/framework/WinApp.h"
+#include "shell/HelpFiles.h"
 #include "shell/LessonPanels.h"
 #include "shell/MenuManager.h"
 #include "sound/SoundSessionBlock.h"
@@ -316,6 +317,25 @@ public:
     void PumpHintsDialog();
     Hints* GetHints() const { return mHints.get(); }
 
+    // ---- Links, web links, external programs and help files (MainFrameLearner.cpp) ----
+    // The item an item link names (segment x 100000 + word, both from 1); a number that names no
+    // item shows the document's error and gives the first valid item.
+    int ParseItemLink(const std::u16string& text, int& segment, int& word);
+    // The segment range a link works on, both from 1: the whole title, or the linked item's section.
+    void ParseItemRange(const std::u16string& text, int& first, int& last);
+    // A web or mail address, or a document inside the open title's folder, opened with the
+    // desktop; false (nothing opened) for anything else.
+    bool OpenExternal(const std::string& text);
+    // Starts a program ("X.EXE" is the executable X) with an argument list, from the program
+    // folder; false when it could not be started.
+    bool StartProgram(const std::string& path, const std::vector<std::string>& arguments = {});
+    // Hands "<list name> unique list.DOD" of the program folder to the import tool "DOD".
+    void ImportUniqueWordList(const std::string& listName);
+    void FindHelpFiles();
+    const HelpFileChoice& GetHelpFiles() const { return mHelpFiles; }
+    // The save dialog on the title's name with the two parts; true with the chosen path.
+    bool ChooseExportFile(const std::string& partOne, const std::string& partTwo, std::string& path);
+
     // ---- Usage-time recorder (MainFrameScreens.cpp) ----
     TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }
     // The pending usage file of the web editions ("CfgData\<learner>\TimeStats.txt"); empty
@@ -577,6 +597,25 @@ private:
     void RepeatSearch(bool forward);
     afx_msg void OnFindAgain();
     afx_msg void OnFindPrevious();
+    // ---- Links, web links, external programs and help files ----
+    int RunLinkAction(WPARAM kind, const std::u16string& text);
+    int LinkToExercise(int exerciseCode, const std::u16string& text);
+    int LinkToActivity(const char* activity, const std::u16string& text);
+    int LinkToConversation(const std::u16string* dialogName);
+    int LinkToNamedCommand(const std::u16string& text);
+    int LinkToDocument(const std::u16string& text);
+    std::string TitleFolder() const;
+    void ShowHelpMessage(UINT stringId);
+    afx_msg void OnWebLink(UINT id);
+    afx_msg void OnReferenceProgram();
+    afx_msg void OnOptionalProgram();
+    afx_msg void OnScreenHelp();
+    afx_msg void OnContextHelp(UINT id);
+    afx_msg void OnHelpContents();
+    afx_msg void OnLanguageHelpContents();
+    afx_msg void OnAlphabetProgram();
+    afx_msg void OnWordFormsReference();
+    afx_msg void OnWordPairReference();
     // ---- Usage-time recorder ----
     void CreateTimeStats();
     void OpenTimeStatsFile();
@@ -741,6 +780,8 @@ private:
     // The hint of the day: its reader and dialog, whether one was shown in this run, and the
     // same-language answer its list was opened under.
     std::unique_ptr<Hints> mHints;
+    // The title language's help files, found at each title open.
+    HelpFileChoice mHelpFiles;
     // The usage-time recorder (child 3001) and its pending usage file.
     std::unique_ptr<TimeStatsRecorder> mTimeStats;
     std::string mTimeStatsFile;

@@ -10,6 +10,7 @@
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
+#include "learner/LearnerProfile.h"
 #include "learner/PrefsFile.h"
 #include "platform/menu/Menu.h"
 #include "platform/ole/Bstr.h"
@@ -33,6 +34,13 @@
 #include "shell/FrameBars.h"
 #include "shell/Hints.h"
 #include "shell/HintsDlg.h"
+#include "shell/LinkActions.h"
+#include "shell/ScreenHelp.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/UtfConversion.h"
+#include "platform/dialog/CommonDialogs.h"
+#include "platform/fs/Paths.h"
+#include <filesystem>
 #include "shell/TabWindow.h"
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
@@ -317,13 +325,8 @@ LRESULT CMainFrame::OnLinkClicked(WPARAM wParam, LPARAM lParam)
     // The link's text is ours to free, whatever becomes of the link.
     BSTR text = reinterpret_cast<BSTR>(lParam);
     const std::unique_ptr<OLECHAR, decltype(&SysFreeString)> owner(text, &SysFreeString);
-    if (wParam != kProgramLink || !text)
-        return 0;
-    const auto found = mProgramLinks.find(std::u16string(text, SysStringLen(text)));
-    if (found == mProgramLinks.end())
-        return 0;
-    PostMessage(WM_COMMAND, static_cast<WPARAM>(found->second), 0);
-    return 1;
+    const std::u16string linkText = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    return RunLinkAction(wParam, linkText);
 }
 
 int CMainFrame::GetReferenceServerState() const
@@ -836,4 +839,333 @@ void CMainFrame::OnShowHintCommand() { ShowHintOfTheDay(); }
 void CMainFrame::OnUpdateShowHintCommand(CCmdUI* cmdUI)
 {
     cmdUI->Enable(!(mHints && mHints->GetDialog()) ? TRUE : FALSE);
+}
+
+// ---- Links, web links, external programs and help files ----
+
+namespace {
+
+std::string ToUtf8(const std::u16string& text)
+{
+    std::vector<unsigned char> bytes(text.size() * 4 + 1);
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(text.data(), text.data() + text.size(), bytes.data(), bytes.data() + bytes.size() - 1,
+                       written);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
+}
+
+}  // namespace
+
+int CMainFrame::RunLinkAction(WPARAM kind, const std::u16string& text)
+{
+    switch (kind) {
+    case 0: {
+        int segment = 0;
+        int word = 0;
+        const int item = ParseItemLink(text, segment, word);
+        SetCurrentWord(item);
+        RestoreFocus();
+        return item;
+    }
+    case 1: {
+        // Only a grammar topic's command, and only while a title is open.
+        const UINT command = LinkTopicCommand(text);
+        if (command != 0 && App() && App()->IsTitleOpen())
+            PostMessage(WM_COMMAND, command, 0);
+        return 1;
+    }
+    case 3: return LinkToExercise(0, text);
+    case 4: return LinkToExercise(9951, text);
+    case 5: return LinkToExercise(9953, text);
+    case 6: return LinkToExercise(9952, text);
+    case 7: return LinkToExercise(9954, text);
+    case 8: return LinkToActivity("", text);
+    case 9: return LinkToActivity("CCross", text);
+    case 10: return LinkToActivity("CVocab", text);
+    case 11: return LinkToActivity("CPnP", text);
+    case 12: return LinkToActivity("CUnscr", text);
+    case 13: return LinkToActivity("CVUnsc", text);
+    case 14: return LinkToConversation(nullptr);
+    case 15: return LinkToConversation(&text);
+    case 16: return LinkToNamedCommand(text);
+    case 17: return LinkToDocument(text);
+    default: return 0;
+    }
+}
+
+int CMainFrame::ParseItemLink(const std::u16string& text, int& segment, int& word)
+{
+    const ItemLinkParts parts = SplitItemLink(LinkNumber(text));
+    segment = parts.segment;
+    word = parts.word;
+    QVDoc* document = OpenDocument();
+    if (!document)
+        return 0;
+    try {
+        return document->GetWordFromSegmentAndOffset(segment - 1, word - 1);
+    } catch (const qvdoc_error& error) {
+        ::MessageBox(m_hWnd, error.what(), GetAppTitle().c_str(), MB_OK);
+    }
+    int32_t current = 0;
+    int32_t firstValid = 0;
+    document->CheckCurrentItem(current, firstValid);
+    return firstValid;
+}
+
+void CMainFrame::ParseItemRange(const std::u16string& text, int& first, int& last)
+{
+    first = 0;
+    last = 0;
+    QVDoc* document = OpenDocument();
+    if (!document)
+        return;
+    last = document->GetLastSegment();
+    if (!text.empty()) {
+        int segment = 0;
+        int word = 0;
+        const int item = ParseItemLink(text, segment, word);
+        int32_t start = 0;
+        int32_t next = 0;
+        try {
+            document->GetSectionBounds(document->GetSegmentOfWord(item), start, next);
+            first = start;
+            last = next;
+        } catch (const qvdoc_error&) {
+            // The whole title.
+        }
+    }
+    ++first;
+    ++last;
+}
+
+int CMainFrame::LinkToExercise(int exerciseCode, const std::u16string& text)
+{
+    int first = 0;
+    int last = 0;
+    ParseItemRange(text, first, last);
+    if (ScreenView* exercises = GetScreen(VIEW_EXERCISES)) {
+        exercises->SetExerciseKind(exerciseCode == 0 ? 0 : exerciseCode - 9950);
+        exercises->SetStartRequest(exerciseCode, first, last, 0, 0);
+    }
+    SendMessage(WM_COMMAND, ID_VIEW_EXERCISES, 0);
+    return 1;
+}
+
+int CMainFrame::LinkToActivity(const char* activity, const std::u16string& text)
+{
+    int first = 0;
+    int last = 0;
+    ParseItemRange(text, first, last);
+    if (ScreenView* game = GetScreen(VIEW_GAME))
+        game->SetLinkRequest(activity, first, last);
+    SwitchView(VIEW_GAME);
+    return 1;
+}
+
+int CMainFrame::LinkToConversation(const std::u16string* dialogName)
+{
+    if (ScreenView* conversation = GetScreen(VIEW_CONVERSATION))
+        conversation->SetRequestedDialog(dialogName);
+    SendMessage(WM_COMMAND, ID_VIEW_CONVERSATION, 0);
+    return 1;
+}
+
+int CMainFrame::LinkToNamedCommand(const std::u16string& text)
+{
+    const auto found = mProgramLinks.find(LinkCommandKey(text));
+    if (found == mProgramLinks.end())
+        return 1;
+    PostMessage(WM_COMMAND, static_cast<WPARAM>(found->second), 0);
+    return 1;
+}
+
+int CMainFrame::LinkToDocument(const std::u16string& text)
+{
+    if (text.empty()) {
+        ShowFrameMessage(IDS_NO_LINK_DOCUMENT);
+        return 1;
+    }
+    OpenExternal(ToUtf8(text));
+    return 1;
+}
+
+std::string CMainFrame::TitleFolder() const
+{
+    QVDoc* document = OpenDocument();
+    const std::string path = document ? document->GetTitlePath() : mTitlePath;
+    if (path.empty())
+        return std::string();
+    return std::filesystem::path(platform::ResolvePath(path)).parent_path().string();
+}
+
+bool CMainFrame::OpenExternal(const std::string& text)
+{
+    std::string target;
+    switch (ClassifyExternal(text, TitleFolder(), target)) {
+    case ExternalTarget::Address: return platform::GetShellService().OpenAddress(target);
+    case ExternalTarget::Document: return platform::GetShellService().OpenDocument(target);
+    case ExternalTarget::Refused: break;
+    }
+    return false;
+}
+
+bool CMainFrame::StartProgram(const std::string& path, const std::vector<std::string>& arguments)
+{
+    if (path.empty())
+        return false;
+    const std::string folder = GetAppDirectory();
+    const bool absolute = path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':');
+    const std::string executable = platform::ResolvePath(ExecutableOf(absolute ? path : folder + path));
+    if (executable.empty() || !platform::StartProgram(executable, arguments, platform::ResolvePath(folder)))
+        return false;
+    OnSize(SIZE_MINIMIZED, 0, 0);
+    return true;
+}
+
+void CMainFrame::ImportUniqueWordList(const std::string& listName)
+{
+    const std::string folder = GetAppDirectory();
+    // The list's name becomes a file name in the program folder.
+    if (listName.empty() || listName.find_first_of("/\\:") != std::string::npos)
+        return;
+    if (!FileExists(folder + listName + " unique list.DOD"))
+        return;
+    if (!WriteImportList(folder, listName))
+        return;
+    StartProgram("DOD.exe", {"tempImport.list"});
+    std::string prefsPath;
+    LearnerProfile::WriteDefaultPrefsValue(prefsPath, listName.c_str(), "CheckwordsList", "Master Vocabulary");
+}
+
+void CMainFrame::OnWebLink(UINT id)
+{
+    CKestrelApp* app = App();
+    const bool titleOpen = app && app->IsTitleOpen() && app->GetDocument();
+    const std::string titleCode = titleOpen ? GetLanguageTable().GetCode(app->GetDocument()->GetTitleLanguage()) : "";
+    const std::string section = WebLinkSection(titleOpen, titleCode, InterfaceLanguageCode());
+    const size_t index = id - 1700;
+    const std::string key = index < GetReferenceCodes().size() ? GetReferenceCodes()[index] : std::string();
+    const std::string value =
+        key.empty() ? std::string() : ReadWebLink(GetAppDirectory() + "KESZ3Reslinks.ini", section, key);
+    if (value.empty()) {
+        const std::string message = ResourceText(IDS_NO_CATALOG_ADDRESS) + "\n" + value;
+        ::MessageBox(m_hWnd, message.c_str(), GetAppTitle().c_str(), MB_OK);
+        return;
+    }
+    if (!OpenExternal(value))
+        ShowFrameMessage(IDS_WEB_ADDRESS_FAILED);
+}
+
+void CMainFrame::OnReferenceProgram()
+{
+    std::string name;
+    std::string path;
+    if (GetReferenceProgramName(name) && FindReferenceProgram(name, path))
+        StartProgram(path);
+}
+
+void CMainFrame::OnOptionalProgram()
+{
+    std::string name;
+    std::string path;
+    if (GetOptionalProgramName(name) && FindReferenceProgram(name, path))
+        StartProgram(path);
+}
+
+void CMainFrame::OnScreenHelp()
+{
+    CObject* made = CRuntimeClass::CreateObject(kScreenHelpPresenterClass);
+    std::unique_ptr<ScreenHelpPresenter> presenter(dynamic_cast<ScreenHelpPresenter*>(made));
+    if (!presenter) {
+        delete made;
+        return;
+    }
+    for (const ScreenHelpTopic& topic : ScreenHelpTopics())
+        presenter->ShowTopic(this, GetAppDirectory(), GetSchemePalette(), topic);
+}
+
+void CMainFrame::FindHelpFiles()
+{
+    StopPlayback();
+    QVDoc* document = OpenDocument();
+    const int language = document ? document->GetTitleLanguage() : mTitleEntry.TitleLanguage;
+    const LanguageTable& table = GetLanguageTable();
+    std::string first = table.GetGproHelpPath(language, GetAppDirectory());
+    if (!first.empty() && !FileExists(first))
+        first = table.GetGproHelpPath(language, "C:\\program files\\qvi\\");
+    const std::string second = table.GetGrammarHelpPath(language, GetAppDirectory());
+    const int firstYear = first.empty() ? 0 : GetFileModifiedYear(first);
+    const int secondYear = second.empty() ? 0 : GetFileModifiedYear(second);
+    mHelpFiles = ChooseHelpFiles(first, firstYear, second, secondYear);
+    mToolsFound[2] = mHelpFiles.firstFound ? 1 : 0;
+    mToolsFound[1] = mHelpFiles.secondFound ? 1 : 0;
+}
+
+void CMainFrame::ShowHelpMessage(UINT stringId)
+{
+    ::MessageBox(m_hWnd, ResourceText(stringId).c_str(), GetAppTitle().c_str(), MB_OK);
+}
+
+void CMainFrame::OnContextHelp(UINT id)
+{
+    StopPlayback();
+    const std::string file = ContextHelpFile(mHelpFiles, id);
+    // The old help engine's files are not available: their topics take the same path as no file.
+    if (file.empty() || !::WinHelp(m_hWnd, file.c_str(), HELP_CONTEXT, id + kContextHelpOffset))
+        ShowHelpMessage(IDS_NO_HELP_FILE);
+    RestoreFocus();
+}
+
+void CMainFrame::OnHelpContents()
+{
+    if (!mHelpFiles.firstFound && !mHelpFiles.secondFound)
+        return;
+    StopPlayback();
+    if (!::WinHelp(m_hWnd, mHelpFiles.first.c_str(), kHelpIndexCommand, 0))
+        ShowHelpMessage(IDS_NO_HELP_FILE);
+}
+
+void CMainFrame::OnLanguageHelpContents()
+{
+    StopPlayback();
+    if (!::WinHelp(m_hWnd, mHelpFiles.second.c_str(), kHelpIndexCommand, 0))
+        ShowHelpMessage(IDS_NO_HELP_FILE);
+}
+
+void CMainFrame::OnAlphabetProgram()
+{
+    StopPlayback();
+    if (mAlphabetPath.empty()) {
+        try {
+            CheckAlphabetProgram();
+        } catch (const qvdoc_error&) {
+            return;
+        }
+    }
+    // Other programs' windows are never found here: the program is started each time.
+    StartProgram(mAlphabetPath);
+}
+
+void CMainFrame::OnWordFormsReference() { ShowInReferenceProgram("c"); }
+
+void CMainFrame::OnWordPairReference() { ShowInReferenceProgram("t"); }
+
+bool CMainFrame::ChooseExportFile(const std::string& partOne, const std::string& partTwo, std::string& path)
+{
+    path.clear();
+    StopPlayback();
+    CKestrelApp* app = App();
+    if (!app || !app->IsTitleOpen())
+        return false;
+    RefreshTitleEntry();
+    const UnicodeString& name = mTitleEntry.mSecondName;
+    std::string name8 = ToUtf8(std::u16string(name.GetData(), name.GetLength()));
+    if (name8.size() > 512)
+        name8.resize(512);
+    const std::string proposed = GetAppDirectory() + ExportFileName(name8, partOne, partTwo);
+    CFileDialog dialog(FALSE, "txt", proposed.c_str(), 0x200802, "Text Files (*.txt)|*.txt||", this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
 }

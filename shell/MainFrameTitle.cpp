@@ -156,6 +156,7 @@ void CMainFrame::OpenTitle(const std::string& path)
             return;
         }
         FinishTitleOpen(first);
+        FindHelpFiles();
         // The hint of the day, once a run, over the title just opened.
         if (ShouldShowHint())
             ShowHintOfTheDay();

@@ -8,6 +8,8 @@
 #include "QVData/CTitleListItem.h"
 #include "platform/framework/WinApp.h"
 
+#include <string>
+
 struct FrameSharedWindows;
 
 class ScreenView {
@@ -44,6 +46,16 @@ public:
         (void)c;
         (void)d;
     }
+    // Links of a title's text: the game screen starts `activity` (empty: the screen's choice) on
+    // the segments `first` to `last` (from 1); the conversation screen opens the named dialog
+    // (null: its own choice).
+    virtual void SetLinkRequest(const std::string& activity, int first, int last)
+    {
+        (void)activity;
+        (void)first;
+        (void)last;
+    }
+    virtual void SetRequestedDialog(const std::u16string* dialogName) { (void)dialogName; }
     // True when the screen handles clicks on the frame's border and caption itself.
     virtual bool HandlesFrameNcClick() { return false; }
     // The frame's shared windows, copied into the screens' shared table.
