@@ -115,7 +115,7 @@ TEST(HelpFileChoiceTable, YearsChooseTheFile)
          {Case{1998, 1995, 2, 12300, "first"}, Case{1995, 1998, 1, 12300, "second"},
           Case{1995, 1998, 1, 12100, "first"}, Case{1995, 1998, 1, 12224, "first"}, Case{1995, 1995, 0, 12300, ""},
           Case{1995, 1995, 0, 12000, "first"}, Case{0, 1998, 1, 12000, "second"}, Case{0, 1998, 1, 12300, "second"},
-          Case{0, 0, -1, 12300, "second"}}) {
+          Case{0, 0, -1, 12300, ""}, Case{0, 0, -1, 12000, "second"}}) {
         const HelpFileChoice files = ChooseHelpFiles("first", c.firstYear, "second", c.secondYear);
         EXPECT_EQ(files.choice, c.choice) << c.firstYear << " " << c.secondYear;
         EXPECT_EQ(ContextHelpFile(files, c.command), c.file) << c.firstYear << " " << c.secondYear << " " << c.command;
@@ -160,18 +160,15 @@ TEST_F(FrameLinks, AnItemLinkNamesTheWordOfItsSegment)
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     QVDoc* document = app->GetDocument();
     ASSERT_NE(document, nullptr);
-    int expected = -1;
-    try {
-        expected = document->GetWordFromSegmentAndOffset(2, 11);
-    } catch (const std::exception&) {
-        GTEST_SKIP() << "the demo title has no twelfth word in its third segment";
-    }
+    // The demo title is short: its second segment's third word (link "200003").
+    const int expected = document->GetWordFromSegmentAndOffset(1, 2);
     int segment = 0;
     int word = 0;
-    EXPECT_EQ(Frame()->ParseItemLink(u"300012", segment, word), expected);
-    EXPECT_EQ(segment, 3);
-    EXPECT_EQ(word, 12);
-    EXPECT_EQ(Link(0, u"300012"), expected);
+    EXPECT_EQ(Frame()->ParseItemLink(u"200003", segment, word), expected);
+    EXPECT_EQ(segment, 2);
+    EXPECT_EQ(word, 3);
+    EXPECT_EQ(Link(0, u"200003"), expected);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
     // A number that names no item: the document's error, then the first valid item.
     int32_t current = 0;
     int32_t firstValid = 0;
