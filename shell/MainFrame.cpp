@@ -18,6 +18,7 @@
 #include "shell/TabWindow.h"
 #include "shell/FrameBars.h"
 #include "shell/Hints.h"
+#include "shell/IntroVidWindow.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/SharedWindows.h"
 #include "learner/ListManager.h"
@@ -343,10 +344,36 @@ void CMainFrame::StartIntroVideo()
 {
     char name[16] = {};
     ReadMainIniString("@IntroVideo", "IntroVideo", name, sizeof name);
-    if (name[0] == 0 || !FileExists(GetAppDirectory() + name))
+    const std::string clip = GetAppDirectory() + name;
+    if (name[0] == 0 || !FileExists(clip))
         return;
-    // The clip plays in the intro video window; until that window exists no clip is started and
-    // the set-up goes on at once.
+    int width = 320;
+    int height = 240;
+    ReadMainIniInt("@IntroVideo", "DimX", width);
+    ReadMainIniInt("@IntroVideo", "DimY", height);
+    CRect client;
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    auto* intro = new IntroBackdropWnd;
+    if (!intro->Create(this, client, width, height) || !intro->Play(clip)) {
+        // A clip that does not play ends the intro at once: the set-up never waits for it.
+        if (intro->GetSafeHwnd())
+            intro->DestroyWindow();
+        else
+            delete intro;
+        return;
+    }
+    mIntroWindow = intro;
+    mIntroPlaying = 1;
+}
+
+void CMainFrame::DestroyIntroWindow()
+{
+    if (!mIntroWindow)
+        return;
+    IntroBackdropWnd* intro = mIntroWindow;
+    mIntroWindow = nullptr;
+    intro->DestroyWindow();
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
@@ -371,7 +398,11 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
 
-void CMainFrame::OnIntroVideoDone() { mIntroPlaying = 0; }
+void CMainFrame::OnIntroVideoDone()
+{
+    DestroyIntroWindow();
+    mIntroPlaying = 0;
+}
 
 BOOL CMainFrame::DestroyWindow()
 {
@@ -426,6 +457,7 @@ BOOL CMainFrame::DestroyWindow()
         delete sound;
     }
     DestroyLessonWindows();
+    DestroyIntroWindow();
     WriteHintState();
     CloseHints();
     mHintWnd.reset();

@@ -43,6 +43,7 @@ class CDialog;
 class WebClientLink;
 class CHintWnd;
 class Hints;
+class IntroBackdropWnd;
 class TimeStatsRecorder;
 class CMenu;
 struct ActivityCheckwordQuery;
@@ -127,6 +128,7 @@ public:
     // Starts the intro clip named by [@IntroVideo] "IntroVideo" when the file exists.
     void StartIntroVideo();
     void StopIntroVideo();
+    IntroBackdropWnd* GetIntroWindow() const { return mIntroWindow; }
     bool IsClosing() const { return mClosing; }
     // Gives the keyboard focus back to the story window (or the exercises screen) after a command.
     void RestoreFocus();
@@ -405,6 +407,7 @@ private:
     // ---- Navigation ----
     void OnTimerGoToCurrentWord();
     void OnTimerIntroWait();
+    void DestroyIntroWindow();
     void OnTimerCloseFrame();
     void OnTimerDragDone();
     void OnTimerQuit();
@@ -665,6 +668,8 @@ private:
     int mLockSize = 0;
     int mTitleMenuRows = 25;
     int mIntroPlaying = 0;
+    // The intro clip's backdrop while it plays; it deletes itself when destroyed.
+    IntroBackdropWnd* mIntroWindow = nullptr;
     bool mViewShown = false;
 
     // ---- Title ----

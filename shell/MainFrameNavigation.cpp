@@ -4,6 +4,7 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
+#include "shell/IntroVidWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
@@ -157,7 +158,11 @@ void CMainFrame::StopPlayback(bool restoreFocus)
         ::SendMessage(mhSoundWindow, ID_SOUND_STOP_COMMAND, 0, 0);
 }
 
-void CMainFrame::StopIntroVideo() {}
+void CMainFrame::StopIntroVideo()
+{
+    if (mIntroWindow)
+        mIntroWindow->Stop();
+}
 
 void CMainFrame::ReparentSharedWindows()
 {

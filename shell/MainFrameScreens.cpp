@@ -125,6 +125,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
     try {
         if (!CreateVideoControl())
             return false;
+        DestroyIntroWindow();
         mIntroPlaying = 0;
         ShowWindow(SW_SHOW);
         CreateChildWindows();

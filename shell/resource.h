@@ -588,3 +588,7 @@
 #define ID_LANGUAGE_HELP_CONTENTS 1415
 #define ID_ALPHABET_PROGRAM 1461
 #define IDS_NO_HELP_FILE 35125
+// The intro clip's windows: the video window's picture timer and its stop request (a stop runs
+// inside the window's own handler, so the frame may destroy the windows from the 1373 it sends).
+#define TIMER_INTRO_FRAME 1
+#define WM_INTRO_STOP 9788

@@ -562,10 +562,11 @@ TEST_F(Lesson, ALinkTextIsFreedWhateverTheLink)
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
     // Refused kinds and unknown programs free the text too (the leak checker would tell).
-    EXPECT_EQ(Send(WM_LINK_CLICKED, 3, reinterpret_cast<LPARAM>(SysAllocString(u"title"))), 0);
-    EXPECT_EQ(Send(WM_LINK_CLICKED, 16, reinterpret_cast<LPARAM>(SysAllocString(u"nothing"))), 0);
-    EXPECT_EQ(Send(WM_LINK_CLICKED, 16, reinterpret_cast<LPARAM>(SysAllocString(u"alphabetreference"))), 1);
-    EXPECT_EQ(Send(WM_LINK_CLICKED, 16, 0), 0);
+    EXPECT_EQ(Send(WM_LINK_CLICKED, 2, reinterpret_cast<LPARAM>(SysAllocString(u"title"))), 0);
+    EXPECT_EQ(Send(WM_LINK_CLICKED, 99, reinterpret_cast<LPARAM>(SysAllocString(u"title"))), 0);
+    EXPECT_EQ(Send(WM_LINK_CLICKED, 16, reinterpret_cast<LPARAM>(SysAllocString(u"nothing"))), 1);
+    EXPECT_EQ(Send(WM_LINK_CLICKED, 16, reinterpret_cast<LPARAM>(SysAllocString(u"AlphabetReference"))), 1);
+    EXPECT_EQ(Send(WM_LINK_CLICKED, 16, 0), 1);
 }
 
 // ---- Returning to the title selection and small commands ----
