@@ -22,6 +22,9 @@
 
 namespace {
 
+// The web client's answer for a line it sent to the server.
+constexpr LRESULT kTakenAndSent = 200;
+
 // The tab-separated fields after the line's kind letter; false unless there are exactly `count`.
 bool SplitFields(const std::string& line, char kind, size_t count, std::vector<std::string>& fields)
 {
@@ -81,7 +84,7 @@ bool ParsePendingUsageLine(const std::string& line, UsageTimeRecord& record)
     UsageTimeRecord parsed;
     if (!ToInt(fields[1], parsed.mKind) || !ToInt(fields[2], parsed.mSeconds))
         return false;
-    CopyField(parsed.mName, fields[0]);
+    CopyField(parsed.mLearner, fields[0]);
     CopyField(parsed.mDate, fields[3]);
     CopyField(parsed.mTitleCode, fields[4]);
     record = parsed;
@@ -100,7 +103,8 @@ bool ParsePendingScoreLine(const std::string& line, GameScore& score)
     score.mUser = bounded(fields[0]);
     score.mTitle = bounded(fields[1]);
     score.mGame = bounded(fields[2]);
-    score.mDate = bounded(fields[3]);
+    CopyField(score.mCode, fields[2]);
+    CopyField(score.mReportDate, fields[3]);
     score.mScore = value;
     return true;
 }
@@ -108,7 +112,7 @@ bool ParsePendingScoreLine(const std::string& line, GameScore& score)
 std::string FormatPendingUsageLine(const UsageTimeRecord& record)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "u\t%.35s\t%d\t%d\t%.11s\t%.11s\n", record.mName, record.mKind, record.mSeconds,
+    std::snprintf(line, sizeof line, "u\t%.35s\t%d\t%d\t%.11s\t%.11s\n", record.mLearner, record.mKind, record.mSeconds,
                   record.mDate, record.mTitleCode);
     return line;
 }
@@ -201,20 +205,20 @@ void TimeStatsRecorder::SendPendingLines()
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-        LRESULT taken = 0;
+        LRESULT answer = 0;
         bool readable = false;
         if (!line.empty() && line[0] == 'u') {
             UsageTimeRecord record;
             readable = ParsePendingUsageLine(line, record);
             if (readable)
-                taken = ::SendMessage(mWebClient, WM_USAGE_SEND_STORED, 0, reinterpret_cast<LPARAM>(&record));
+                answer = ::SendMessage(mWebClient, WM_USAGE_SEND_STORED, 0, reinterpret_cast<LPARAM>(&record));
         } else if (!line.empty() && line[0] == 'g') {
             GameScore score;
             readable = ParsePendingScoreLine(line, score);
             if (readable)
-                taken = ::SendMessage(mWebClient, WM_USAGE_SEND_GAME_SCORE, 0, reinterpret_cast<LPARAM>(&score));
+                answer = ::SendMessage(mWebClient, WM_USAGE_SEND_GAME_SCORE, 0, reinterpret_cast<LPARAM>(&score));
         }
-        if (readable && taken == 0)
+        if (readable && answer != 0 && answer != kTakenAndSent)
             kept += line + "\n";
     }
     std::ofstream out(platform::ResolvePath(mPendingFile), std::ios::binary | std::ios::trunc);
@@ -281,7 +285,7 @@ void TimeStatsRecorder::SendTimes()
         auto* record = new UsageTimeRecord;
         record->mKind = kind;
         record->mSeconds = seconds;
-        CopyField(record->mName, mLearnerName);
+        CopyField(record->mLearner, mLearnerName);
         CopyField(record->mDate, date);
         mList.Append(record);
     }

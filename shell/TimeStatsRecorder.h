@@ -8,40 +8,27 @@
 // at once, no file is written and no timer runs.
 //
 // In mode 2, Attach hands the pending file's "u" and "g" lines to the web client one at a time
-// (1051, 1046) and keeps only those the client did not take. The lines are split at tabs into
-// fields bounded by the record's sizes.
+// (1051, 1046) and keeps only those the client did not take: it takes a line when it answers 200
+// (sent) or 0 (handled, or a line it will never send); any other answer (the server unreachable,
+// refused) keeps the line for the next time. The lines are split at tabs into fields bounded by
+// the record's sizes.
 #pragma once
 
 #include "foundation/GameScore.h"
-#include "foundation/LINKLIST.h"
+#include "foundation/UsageTimeRecord.h"
 #include "platform/window/Wnd.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-// One total as the web client receives it: 68 bytes, texts zero-terminated and cut to their fields.
-struct UsageTimeRecord {
-    int32_t mKind = -1;
-    char mName[36] = {};
-    int32_t mSeconds = 0;
-    char mDate[12] = {};
-    char mTitleCode[12] = {};
-};
-static_assert(sizeof(UsageTimeRecord) == 68);
-static_assert(offsetof(UsageTimeRecord, mSeconds) == 40);
-static_assert(offsetof(UsageTimeRecord, mDate) == 44);
-static_assert(offsetof(UsageTimeRecord, mTitleCode) == 56);
-
-using UsageTimeList = LINKLIST<UsageTimeRecord>;
-
 // A pending "u" line ("u\tname\tkind\tseconds\tdate\ttitle code"): false unless it has all five
 // fields with whole numbers; texts are cut to their fields.
 bool ParsePendingUsageLine(const std::string& line, UsageTimeRecord& record);
-// A pending "g" line ("g\tuser\ttitle code\tgame\tdate\tscore"), as the game screen writes it.
+// A pending "g" line ("g\tuser\ttitle code\tgame code\treport date\tscore"), as the game screen
+// writes it: the game code and the report date are cut to their fields.
 bool ParsePendingScoreLine(const std::string& line, GameScore& score);
 // The "u" line of a record (learner name, kind, seconds, date, title code), ending in "\n".
 std::string FormatPendingUsageLine(const UsageTimeRecord& record);

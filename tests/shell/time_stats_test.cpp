@@ -116,7 +116,7 @@ TEST_F(UsageTime, OnlineTheTotalsGoToTheWebClientAsOneList)
         auto* list = reinterpret_cast<UsageTimeList*>(lParam);
         for (UsageTimeRecord* record = list->Get('F'); record; record = list->Get('N')) {
             sent.emplace_back(record->mKind, record->mSeconds);
-            EXPECT_STREQ(record->mName, "Anna");
+            EXPECT_STREQ(record->mLearner, "Anna");
             EXPECT_STREQ(record->mDate, "2026-12-15");
         }
     };
@@ -173,14 +173,15 @@ TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
 {
     std::ofstream(pending, std::ios::binary)
         << "u\tBert\t2\t75\t2026-12-14\tFE01\n"
-        << "g\tBert\tFE01\tCCross\t20261214\t85\n"
+        << "g\tBert\tFE01\tCR\t2026-12-14\t85\n"
         << "u\tBert\tnot a number\t75\t2026-12-14\tFE01\n"
         << "x\tsomething else\n"
         << "u\t" << std::string(200, 'N') << "\t1\t5\t" << std::string(40, 'D') << "\t" << std::string(40, 'C') << "\n";
     std::vector<UsageTimeRecord> records;
     std::vector<GameScore> scores;
-    web.answers[WM_USAGE_SEND_STORED] = 1;
-    web.answers[WM_USAGE_SEND_GAME_SCORE] = 0;
+    // The usage lines are sent (200); the score's server cannot be reached (12029).
+    web.answers[WM_USAGE_SEND_STORED] = 200;
+    web.answers[WM_USAGE_SEND_GAME_SCORE] = 12029;
     web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
         if (message == WM_USAGE_SEND_STORED)
             records.push_back(*reinterpret_cast<UsageTimeRecord*>(lParam));
@@ -189,18 +190,20 @@ TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
     };
     Make(2);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_STREQ(records[0].mName, "Bert");
+    EXPECT_STREQ(records[0].mLearner, "Bert");
     EXPECT_EQ(records[0].mKind, 2);
     EXPECT_EQ(records[0].mSeconds, 75);
     EXPECT_STREQ(records[0].mTitleCode, "FE01");
-    EXPECT_EQ(std::string(records[1].mName), std::string(35, 'N'));
+    EXPECT_EQ(std::string(records[1].mLearner), std::string(35, 'N'));
     EXPECT_EQ(std::string(records[1].mDate), std::string(11, 'D'));
     EXPECT_EQ(std::string(records[1].mTitleCode), std::string(11, 'C'));
     ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0].mGame, "CCross");
+    EXPECT_STREQ(scores[0].mCode, "CR");
+    EXPECT_STREQ(scores[0].mReportDate, "2026-12-14");
+    EXPECT_EQ(scores[0].mTitle, "FE01");
     EXPECT_EQ(scores[0].mScore, 85);
     // The score the web client did not take waits for the next time.
-    EXPECT_EQ(Read(pending), "g\tBert\tFE01\tCCross\t20261214\t85\n");
+    EXPECT_EQ(Read(pending), "g\tBert\tFE01\tCR\t2026-12-14\t85\n");
 }
 
 TEST_F(UsageTime, TheLocalEditionWritesAndSendsNothing)
