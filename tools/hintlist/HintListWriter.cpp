@@ -1,5 +1,7 @@
 #include "tools/hintlist/HintListWriter.h"
 
+#include "foundation/UtfConversion.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,42 +25,13 @@ void AppendUnits(std::string& bytes, const std::u16string& units)
 // UTF-8 to UTF-16; throws on a malformed sequence.
 std::u16string FromUtf8(const std::string& text)
 {
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        uint32_t code = 0;
-        int extra = 0;
-        if (byte < 0x80) {
-            code = byte;
-        } else if ((byte & 0xE0) == 0xC0) {
-            code = byte & 0x1F;
-            extra = 1;
-        } else if ((byte & 0xF0) == 0xE0) {
-            code = byte & 0x0F;
-            extra = 2;
-        } else if ((byte & 0xF8) == 0xF0) {
-            code = byte & 0x07;
-            extra = 3;
-        } else {
-            throw HintListError("malformed UTF-8 in the hint source");
-        }
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size())
-                throw HintListError("truncated UTF-8 in the hint source");
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                throw HintListError("malformed UTF-8 in the hint source");
-            code = (code << 6) | (next & 0x3F);
-        }
-        i += static_cast<size_t>(extra) + 1;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-    }
+    std::u16string out(text.size() + 1, u'\0');
+    int32_t bytes = 0;
+    const auto* source = reinterpret_cast<const unsigned char*>(text.data());
+    if (ConvertUtf8ToUtf16(source, source + text.size(), out.data(), out.data() + text.size(), bytes,
+                           Utf8Reading::Strict) != kUtfConversionOk)
+        throw HintListError("malformed UTF-8 in the hint source");
+    out.resize(static_cast<size_t>(bytes) / sizeof(char16_t));
     return out;
 }
 
