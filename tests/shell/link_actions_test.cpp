@@ -7,7 +7,9 @@
 
 #include "QVData/QVDoc.h"
 #include "foundation/LanguageTable.h"
+#include "platform/dialog/CommonDialogs.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ole/Bstr.h"
 #include "platform/shell/fake/FakeShellService.h"
 #include "shell/resource.h"
@@ -267,6 +269,27 @@ TEST_F(FrameLinks, DocumentAndCommandLinksOpenOnlyWhatIsSafe)
     EXPECT_TRUE(Frame()->GetSafeHwnd() != HWND());
     EXPECT_EQ(Link(2, u"x"), 0);
     EXPECT_EQ(Link(18, u"x"), 0);
+}
+
+TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start());
+    std::string path = "kept";
+    EXPECT_FALSE(Frame()->ChooseExportFile(" Notes", "", path));
+    EXPECT_EQ(path, "");
+
+    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    ASSERT_TRUE(app->IsTitleOpen());
+    std::string proposed;
+    platform::DialogScript::Add({[&](CDialog& dialog) { proposed = static_cast<CFileDialog&>(dialog).GetPathName(); },
+                                 platform::AnswerFileDialog(folder / "chosen.txt")});
+    EXPECT_TRUE(Frame()->ChooseExportFile(" Notes", ":", path));
+    EXPECT_EQ(proposed, programFolder + "/At the Market Notes.txt");
+    EXPECT_EQ(path, folder / "chosen.txt");
+    platform::DialogScript::Add({platform::CancelDialog()});
+    EXPECT_FALSE(Frame()->ChooseExportFile("", "", path));
+    EXPECT_EQ(path, "");
 }
 
 }  // namespace
