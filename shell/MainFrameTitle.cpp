@@ -157,10 +157,6 @@ void CMainFrame::OpenTitle(const std::string& path)
         }
         FinishTitleOpen(first);
         FindHelpFiles();
-        // The hint of the day, once a run, over the title just opened.
-        if (ShouldShowHint())
-            ShowHintOfTheDay();
-        PumpHintsDialog();
     } else {
         progress.reset();
         mOpenInProgress = false;
@@ -179,6 +175,11 @@ void CMainFrame::OpenTitle(const std::string& path)
         document->CheckCurrentItem(current, firstValid);
         document->SetCurrentItem(firstValid);
     }
+    // Last, the hint of the day over the title just opened (once a run); its dialog's pending
+    // messages are handled before the open returns.
+    if (ShouldShowHint())
+        ShowHintOfTheDay();
+    PumpHintsDialog();
 }
 
 void CMainFrame::SetTitleCaption()

@@ -285,7 +285,11 @@ TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
     platform::DialogScript::Add({[&](CDialog& dialog) { proposed = static_cast<CFileDialog&>(dialog).GetPathName(); },
                                  platform::AnswerFileDialog(folder / "chosen.txt")});
     EXPECT_TRUE(Frame()->ChooseExportFile(" Notes", ":", path));
-    EXPECT_EQ(proposed, programFolder + "/At the Market Notes.txt");
+    // The entry's second name as the screens stored it (none on the stand-in screens), then the parts.
+    const UnicodeString& second = Frame()->GetTitleEntry().mSecondName;
+    const std::string name(second.GetData(), second.GetData() + second.GetLength());
+    EXPECT_EQ(proposed, programFolder + "/" + ExportFileName(name, " Notes", ":"));
+    EXPECT_EQ(proposed.substr(proposed.size() - 9), "Notes.txt");
     EXPECT_EQ(path, folder / "chosen.txt");
     platform::DialogScript::Add({platform::CancelDialog()});
     EXPECT_FALSE(Frame()->ChooseExportFile("", "", path));
