@@ -211,6 +211,16 @@ UserListInfo* ListManager::EnsureDefaultAndCurrent()
 
 std::string ListManager::GetCurrentListName() const { return mCurrentList ? mCurrentList->mName : std::string(); }
 
+std::string ListManager::GetCurrentCheckwordListName() const
+{
+    return mCurrentCheckwordList ? mCurrentCheckwordList->mName : std::string();
+}
+
+std::string ListManager::GetCurrentNoteListName() const
+{
+    return mCurrentNoteList ? mCurrentNoteList->mName : std::string();
+}
+
 int ListManager::SelectList(UserListInfo* list)
 {
     if (!list || list == mCurrentList)

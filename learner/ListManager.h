@@ -95,6 +95,8 @@ public:
     // Both collections get their single DEFAULT and single current list.
     void RefreshCurrentLists() override;
     std::string GetCurrentListName() const override;
+    std::string GetCurrentCheckwordListName() const override;
+    std::string GetCurrentNoteListName() const override;
     UserListInfo* GetCurrentCheckwordList() const { return mCurrentCheckwordList; }
     UserListInfo* GetCurrentNoteList() const { return mCurrentNoteList; }
     // Sets the kind in use: 0 check-words, 2 notes (anything else: none).

@@ -14,6 +14,9 @@ public:
     // Both kinds get their single DEFAULT and single current list.
     virtual void RefreshCurrentLists() = 0;
     virtual std::string GetCurrentListName() const = 0;
+    // The names of the current check-word and note lists; empty when there is none.
+    virtual std::string GetCurrentCheckwordListName() const = 0;
+    virtual std::string GetCurrentNoteListName() const = 0;
     // 1 with the next row in `query` (item number -1 starts), 0 at the end.
     virtual int GetNextCheckword(WPARAM wParam, CheckwordRowQuery* query) = 0;
     virtual int GetNextNote(WPARAM wParam, CheckwordRowQuery* query) = 0;

@@ -337,6 +337,12 @@ public:
     const HelpFileChoice& GetHelpFiles() const { return mHelpFiles; }
     // The save dialog on the title's name with the two parts; true with the chosen path.
     bool ChooseExportFile(const std::string& partOne, const std::string& partTwo, std::string& path);
+    // ---- The list choosers and saving as text (MainFrameLists.cpp) ----
+    afx_msg void OnShowCheckwordLists();
+    afx_msg void OnShowNoteLists();
+    afx_msg void OnSaveStoryText();
+    afx_msg void OnSaveCheckwords();
+    afx_msg void OnSaveNotes();
 
     // ---- Usage-time recorder (MainFrameScreens.cpp) ----
     TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }

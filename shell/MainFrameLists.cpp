@@ -1,5 +1,8 @@
 // The frame's list manager: the learner's check-word and note lists of the open title.
 #include "QVData/QVDoc.h"
+// The story window's headers come before the frame's ids, whose macros share their names.
+#include "ui/DisplayTextExport.h"
+#include "ui/story/StoryWindow.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
@@ -193,4 +196,43 @@ LRESULT CMainFrame::OnListMenu(WPARAM, LPARAM)
     GetCursorPos(&cursor);
     popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, mListManager.get());
     return 1;
+}
+
+// ---- The list choosers and saving as text ----
+
+void CMainFrame::OnShowCheckwordLists()
+{
+    if (mListManager)
+        mListManager->ShowCheckwordLists();
+}
+
+void CMainFrame::OnShowNoteLists()
+{
+    if (mListManager)
+        mListManager->ShowNoteLists();
+}
+
+void CMainFrame::OnSaveStoryText()
+{
+    std::string path;
+    if (!ChooseExportFile("", "", path))
+        return;
+    if (StoryWindow* story = GetStoryWindow())
+        DisplayTextExporter(*story).SaveTextToFile(path, false);
+}
+
+void CMainFrame::OnSaveCheckwords()
+{
+    std::string path;
+    if (!mListManager || !ChooseExportFile(" Checkwords ", mListManager->GetCurrentCheckwordListName(), path))
+        return;
+    mListManager->SaveCheckwordsAsText(path);
+}
+
+void CMainFrame::OnSaveNotes()
+{
+    std::string path;
+    if (!mListManager || !ChooseExportFile(" Notes ", mListManager->GetCurrentNoteListName(), path))
+        return;
+    mListManager->SaveNotesAsText(path);
 }
