@@ -46,13 +46,6 @@ constexpr int kCountPercent = 20;
 
 std::string LoadText(UINT id) { return platform::FindString(AfxGetResourceHandle(), id).value_or(""); }
 
-std::string Format(UINT id, int value)
-{
-    char text[256] = {};
-    std::snprintf(text, sizeof text, LoadText(id).c_str(), value);
-    return text;
-}
-
 // The texts of a page: title and explanation.
 struct PageTexts {
     std::string title;
