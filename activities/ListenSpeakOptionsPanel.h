@@ -24,7 +24,6 @@ class CPictBtn;
 class GameButton;
 class QVDoc;
 
-
 // WM_COMMAND ids of the panel's buttons (9602 and 9605 come with the from and to boxes).
 constexpr UINT ID_LISTSPK_ENTIRE_TITLE = 9600;
 constexpr UINT ID_LISTSPK_UP_TO_CURRENT = 9601;

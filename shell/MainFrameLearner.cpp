@@ -849,8 +849,7 @@ std::string ToUtf8(const std::u16string& text)
 {
     std::vector<unsigned char> bytes(text.size() * 4 + 1);
     int32_t written = 0;
-    ConvertUtf16ToUtf8(text.data(), text.data() + text.size(), bytes.data(), bytes.data() + bytes.size() - 1,
-                       written);
+    ConvertUtf16ToUtf8(text.data(), text.data() + text.size(), bytes.data(), bytes.data() + bytes.size() - 1, written);
     return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
 }
 
