@@ -449,7 +449,7 @@ TEST_F(ExerciseTest, APoolFillThatThrowsAtSetUpCountsAsAnEmptyPool)
 
 TEST_F(ExerciseTest, FailedPicksDuringAnExerciseEndItAfterTenWithoutAMessage)
 {
-    ListenSpeakExerciseWnd& made = Start(ListenSpeakExerciseWnd::kWordPronunciation);
+    Start(ListenSpeakExerciseWnd::kWordPronunciation);
     Continue();
     doc.Close();  // the picks and the pool rebuilds now throw
     log.clear();
