@@ -4,9 +4,8 @@
 #include "QVData/CTitleListItem.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/ShellService.h"
+#include "shell/LinkActions.h"
 
-#include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace titlesel {
@@ -16,22 +15,9 @@ namespace {
 // WinHelp's command that shows a help file's contents.
 constexpr UINT kHelpContents = 0x0003;
 
-bool EndsWithExe(const std::string& path)
-{
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tail == ".exe";
-}
-
 }  // namespace
 
-std::string ExecutableOf(const std::string& path)
-{
-    const std::string stem = EndsWithExe(path) ? path.substr(0, path.size() - 4) : path;
-    return platform::ResolvePath(stem);
-}
+std::string ExecutableOf(const std::string& path) { return platform::ResolvePath(::ExecutableOf(path)); }
 
 std::string FolderOf(const std::string& path)
 {
