@@ -1,5 +1,6 @@
 // The resource compiler: its script language, its errors, cursor files and the tool itself.
 #include "platform/resource/SystemCursors.h"
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 #include "tools/rc/Compiler.h"
 #include "tools/rc/CursorFile.h"
@@ -29,31 +30,16 @@ std::string ErrorOf(const std::string& text)
     return "<no error>";
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& arguments)
+testsupport::CommandRun RunTool(const std::string& arguments)
 {
-    ToolRun run;
-    std::string command = std::string("'") + MT_RC_PATH + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::RunCommand(std::string("'") + MT_RC_PATH + "' " + arguments + " 2>&1");
 }
 
 TEST(RcTool, SyntaxErrorFailsWithFileAndLine)
 {
     testsupport::TempFolder dir;
     std::string script = dir.Write("bad.rc", "STRINGTABLE\nBEGIN\n    100 \"ok\"\n    101 \"missing end\n\nEND\n");
-    ToolRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
+    testsupport::CommandRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("bad.rc:4: newline or end of file in string"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir / "out.cpp"));
@@ -64,7 +50,7 @@ TEST(RcTool, ErrorsInAHeaderNameTheHeaderAndMacrosTheirUse)
     testsupport::TempFolder dir;
     dir.Write("ids.h", "#define A 1\n#define B (A +\n#if 1\n");
     std::string script = dir.Write("main.rc", "#include \"ids.h\"\nSTRINGTABLE BEGIN B \"x\" END\n");
-    ToolRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
+    testsupport::CommandRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("ids.h:4: #if without #endif"), std::string::npos) << run.output;
 
@@ -80,8 +66,8 @@ TEST(RcTool, WritesSourceAndDependenciesWithDefinesAndIncludeFolders)
     fs::create_directories(dir / "inc");
     dir.Write("inc/ids.h", "#define IDS_X 7\n");
     std::string script = dir.Write("ok.rc", "#include \"ids.h\"\nSTRINGTABLE BEGIN IDS_X STAMP END\n");
-    ToolRun run = RunTool("-I '" + (dir / "inc") + "' -D 'STAMP=\"B:1\"' -o '" + (dir / "out.cpp") + "' -d '" +
-                          (dir / "out.d") + "' '" + script + "'");
+    testsupport::CommandRun run = RunTool("-I '" + (dir / "inc") + "' -D 'STAMP=\"B:1\"' -o '" + (dir / "out.cpp") +
+                                          "' -d '" + (dir / "out.d") + "' '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream out((dir / "out.cpp"));
     std::string source((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
@@ -358,7 +344,7 @@ TEST(RcTool, CursorFromAFile)
     std::vector<uint8_t> cur = TinyCursor();
     dir.Write("pointer.cur", std::string(cur.begin(), cur.end()));
     std::string script = dir.Write("c.rc", "5 CURSOR \"pointer.cur\"\n");
-    ToolRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
+    testsupport::CommandRun run = RunTool("-o '" + (dir / "out.cpp") + "' '" + script + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream out((dir / "out.cpp"));
     std::string source((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 // Printing: the printer context's resolution and page, the document and page calls, the abort
 // procedure, and the PDF that the print-to-file printer writes, read by an outside reader.
 #include "tests/support/RasterTestSupport.h"
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
 #include "platform/gdi/DC.h"
@@ -28,28 +29,7 @@ protected:
 };
 
 // What `pdfinfo` says about a file, or "" when it cannot be run.
-std::string PdfInfo(const std::string& path)
-{
-    std::string output;
-    FILE* pipe = ::popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    ::pclose(pipe);
-    return output;
-}
-
-// The page count that `pdfinfo` reads from the file; -1 when it reads none.
-int PdfPageCount(const std::string& path)
-{
-    const std::string info = PdfInfo(path);
-    const size_t at = info.find("Pages:");
-    if (at == std::string::npos)
-        return -1;
-    return std::atoi(info.c_str() + at + 6);
-}
+std::string PdfInfo(const std::string& path) { return testsupport::RunCommand("pdfinfo \'" + path + "\' 2>&1").output; }
 
 PrinterSetup SmallPdfPrinter(const std::string& path)
 {
@@ -80,7 +60,7 @@ TEST(Printing, ThreePagesMakeAPdfOfThreePages)
         ASSERT_GT(dc.EndPage(), 0);
     }
     ASSERT_GT(dc.EndDoc(), 0);
-    EXPECT_EQ(PdfPageCount(path), 3) << PdfInfo(path);
+    EXPECT_EQ(testsupport::PdfPageCount(path), 3) << PdfInfo(path);
     EXPECT_NE(PdfInfo(path).find("595 x 842 pts"), std::string::npos) << PdfInfo(path);
 }
 
@@ -113,7 +93,7 @@ TEST(Printing, APrintToFilePrinterWithoutAFileCannotStart)
     dc.StartPage();
     dc.EndPage();
     ASSERT_GT(dc.EndDoc(), 0);
-    EXPECT_EQ(PdfPageCount(path), 1) << PdfInfo(path);
+    EXPECT_EQ(testsupport::PdfPageCount(path), 1) << PdfInfo(path);
 }
 
 TEST_F(Recorded, ThePrinterReportsItsResolutionAndPage)

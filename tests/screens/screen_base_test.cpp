@@ -2,6 +2,7 @@
 // playback on key down and key up, the forwarding answers without a printed list, and the plain
 // screen's gradient.
 #include "screens/KestrelView.h"
+#include "tests/support/Commands.h"
 
 #include "screens/ActivityBtnWnd.h"
 #include "foundation/AppGlobals.h"
@@ -486,20 +487,6 @@ private:
     int mHeight;
 };
 
-int PdfPages(const std::string& path)
-{
-    FILE* pipe = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string info;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        info += buffer;
-    ::pclose(pipe);
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
 class Printing : public CheckwordQuestion {
 protected:
     void SetUp() override
@@ -530,7 +517,7 @@ protected:
         platform::DialogScript::Add({[](CDialog& d) { d.EndDialog(IDOK); }});
         screen->SendMessage(WM_COMMAND, command, 0);
         platform::gdi::SetPrinterBackend(nullptr);
-        return PdfPages(path);
+        return testsupport::PdfPageCount(path);
     }
     int runs = 0;
 };

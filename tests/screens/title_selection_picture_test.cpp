@@ -1,6 +1,7 @@
 // The title selection screen in the program, pictured by the screenshot tool:
 // the title page with the demo title selected and its introduction shown, and
 // the reference page.
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,6 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& command)
-{
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 class TitleSelectionPicture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(TitleSelectionPicture, IsWrittenOnTheTitleSelectionScreen)
@@ -47,7 +29,7 @@ TEST_P(TitleSelectionPicture, IsWrittenOnTheTitleSelectionScreen)
     const std::string png = folder / "screen.png";
     const std::string command = "XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
                                 program.string() + "' " + GetParam() + " '" + png + "'";
-    const ToolRun run = RunTool(command);
+    const testsupport::CommandRun run = testsupport::RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("view=2\n"), std::string::npos) << run.output;
     ASSERT_TRUE(std::filesystem::exists(png));

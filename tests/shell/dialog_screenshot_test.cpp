@@ -1,6 +1,7 @@
 // The screenshot tool's pictures of the main window with each of its dialogs, chosen by template
 // id, open over the demo title: one picture per dialog, each with the dialog drawn where it
 // stands.
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
 #include <QImage>
@@ -24,18 +25,6 @@ namespace {
 constexpr std::array<int, 18> kDialogs = {131, 602, 603, 612, 619,   620, 628, 630,  636,
                                           645, 650, 658, 659, 37866, 641, 638, 1110, 631};
 
-int RunTool(const std::string& command, std::string& output)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        output += buffer.data();
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class DialogScreenshot : public ::testing::Test {
 protected:
     void SetUp() override
@@ -49,7 +38,9 @@ protected:
         const std::string command = "XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
                                     program.string() + "' --title FE01DEMO.QV6 --dialog " + dialogs + " '" + png +
                                     "' 2>&1";
-        return RunTool(command, output);
+        const testsupport::CommandRun run = testsupport::RunCommand(command);
+        output = run.output;
+        return run.status;
     }
 
     testsupport::TempFolder folder;

@@ -1,4 +1,5 @@
 // The program as a learner starts it: offscreen, on the demo title, closed by a WM_CLOSE.
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +14,6 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const std::string& command)
-{
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 TEST(ProgramStart, TheDemoTitleOpensOnTheReadingScreenAndTheProgramClosesWithZero)
 {
     testsupport::TempFolder folder;
@@ -40,7 +22,7 @@ TEST(ProgramStart, TheDemoTitleOpensOnTheReadingScreenAndTheProgramClosesWithZer
     const std::string png = folder / "main.png";
     const std::string command = "XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
                                 program.string() + "' --title FE01DEMO.QV6 '" + png + "'";
-    const ToolRun run = RunTool(command);
+    const testsupport::CommandRun run = testsupport::RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("caption=Meridian Tongues  Au march\xC3\xA9\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("view=4\n"), std::string::npos) << run.output;

@@ -10,6 +10,7 @@
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/window/Paint.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -259,20 +260,6 @@ TEST_F(StaticTest, APageHoldsTheLinesThatFitAndAShortPageEndsPrinting)
     EXPECT_EQ(DrawPage(display, dc, page, 2), 4);
     EXPECT_EQ(DrawPage(display, dc, page, 4), -1);
     EXPECT_EQ(DrawPage(display, dc, RECT{0, 0, 300, kLineHeight - 1}, 0), -1);
-}
-
-int PdfPageCount(const std::string& path)
-{
-    std::string info;
-    FILE* pipe = ::popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        info += buffer;
-    ::pclose(pipe);
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
 TEST_F(StaticTest, AStoryPrintedToAPdfPrinterMakesTheExpectedPages)
