@@ -289,7 +289,7 @@ TEST_F(StaticTest, AStoryPrintedToAPdfPrinterMakesTheExpectedPages)
     }
     ASSERT_GT(dc.EndDoc(), 0);
     EXPECT_EQ(pages, 3);  // 5 + 5 + 2 lines
-    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_EQ(testsupport::PdfPageCount(path), 3);
 }
 
 }  // namespace
