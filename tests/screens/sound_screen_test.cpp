@@ -18,13 +18,16 @@
 #include "screens/TranslationHelpWindow.h"
 #include "sound/SoundMessages.h"
 #include "sound/SoundPalette.h"
+#include "shell/FrameBars.h"
 #include "sound/SoundWindow.h"
+#include "sound/analysis/ComparisonScore.h"
 #include "sound/graphs/CompareMeter.h"
 #include "sound/graphs/GraphMessages.h"
 #include "sound/graphs/GraphPane.h"
 #include "sound/graphs/GraphWindowCtrl.h"
 #include "tests/screens/StartedProgramSupport.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/RecordingWnd.h"
 #include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>
@@ -197,7 +200,11 @@ TEST_F(RecordingScreen, AHeldTakeIsScoredShownOnTheMeterAndInTheGraphs)
     CompareMeter* meter = sound->GetMeter();
     ASSERT_EQ(HWND(meter->m_hWnd), screen->GetMeterWindow());
     EXPECT_EQ(::GetParent(meter->m_hWnd), screen->m_hWnd);
-    EXPECT_GT(meter->GetScore(), 0);
+    SoundObjects& objects = sound->Objects();
+    ASSERT_TRUE(objects.nativeAnalysis && objects.learnerAnalysis);
+    const int score = static_cast<int>(ComputeComparisonScore(*objects.nativeAnalysis, *objects.learnerAnalysis) * 100);
+    EXPECT_GT(score, 0) << "the native speaker's own segment as the take";
+    EXPECT_EQ(meter->GetScore(), score);
     // The graph host shows the graphs window with the native and learner graphs.
     ASSERT_NE(lastHost, nullptr);
     EXPECT_TRUE(lastHost->shown);
@@ -233,8 +240,31 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
     Command(1403);
     platform::AdvanceTime(100);
     ASSERT_EQ(GetSoundDeviceState(), 1);
+    // A window in the sound window's place logs what the screen sends and hands it on.
+    testsupport::RecordingWnd spy;
+    ASSERT_TRUE(spy.Create(nullptr, "SoundSpy", WS_CHILD, RECT{0, 0, 1, 1}, Frame(), 4711));
+    spy.watched = {WM_SOUNDWINDOW_STOP_ALL};
+    const HWND real = Frame()->GetSoundWindow();
+    spy.onMessage = [real](UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_SOUNDWINDOW_STOP_ALL)
+            ::SendMessage(real, message, wParam, lParam);
+    };
+    const ScreenSharedWindows saved = CKestrelView::SharedWindows();
+    ScreenSharedWindows shared = saved;
+    shared.hSoundWindow = spy.m_hWnd;
+    CKestrelView::SetSharedWindows(shared);
     Command(5200);
+    CKestrelView::SetSharedWindows(saved);
+    ASSERT_EQ(spy.Received().size(), 1u);
+    EXPECT_EQ(spy.Received()[0].wParam, static_cast<WPARAM>(-1));
+    EXPECT_EQ(spy.Received()[0].lParam, static_cast<LPARAM>(-1));
     EXPECT_EQ(GetSoundDeviceState(), 0);
+    EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+    // With nothing playing, Cancel goes to the exercises all the same.
+    Frame()->SwitchView(kRecordingView);
+    platform::PumpMessages();
+    ASSERT_EQ(GetSoundDeviceState(), 0);
+    Command(5200);
     EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
 }
 
@@ -246,6 +276,15 @@ TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
     EXPECT_NE(Frame()->IsSlowSoundOn(), slow);
     Command(5219);
     EXPECT_EQ(Frame()->IsSlowSoundOn(), slow);
+    // 1388 becomes the frame's slow-palette key (37877): the palette opens, and closes again.
+    ASSERT_NE(Frame()->GetBars(), nullptr);
+    CWnd* palette = Frame()->GetBars()->SlowSoundPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_FALSE(palette->IsWindowVisible());
+    Command(1388);
+    EXPECT_TRUE(palette->IsWindowVisible());
+    Command(1388);
+    EXPECT_FALSE(palette->IsWindowVisible());
     // 1402 and 1283 play the current word, 1403 the current segment.
     for (const UINT command : {1402u, 1283u, 1403u}) {
         audio.ClearPlayed();

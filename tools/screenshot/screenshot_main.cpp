@@ -21,6 +21,7 @@
 #include "screens/KestrelView.h"
 #include "tools/screenshot/DialogGallery.h"
 #include "tools/screenshot/ExercisePicture.h"
+#include "tools/screenshot/RecordingTake.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 
@@ -58,6 +59,8 @@ struct Options {
     // The listen-and-speak exercise window of this kind (0-3) through its first item; -1 none.
     int exerciseKind = -1;
     bool wrongAnswer = false;  // a dictation then checks a wrong answer
+    // Recording screen: a take with the record button held this long (ms); 0 none.
+    int takeMs = 0;
 };
 
 void PrintHelp()
@@ -66,7 +69,7 @@ void PrintHelp()
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
               "                     [--command ID]... [--view VIEW_ID] [--movie INDEX_FILE]\n"
-              "                     [--exercise KIND[,wrong]]\n"
+              "                     [--exercise KIND[,wrong]] [--take MS]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
@@ -87,7 +90,11 @@ void PrintHelp()
               "program folder (such as FE01DEMO.SU8) before the screen is switched. --exercise runs the\n"
               "listen-and-speak exercise window of KIND (0 word and 1 sentence pronunciation, 2 word and\n"
               "3 sentence dictation) over the current screen through its first item, on the open title;\n"
-              "with \",wrong\" a dictation then checks a wrong answer. The exit status is the program's.");
+              "with \",wrong\" a dictation then checks a wrong answer. --take (with --view 7) plays the\n"
+              "current segment on the virtual sound device, holds the record button for MS milliseconds\n"
+              "with what was played as the microphone, waits for the score and prints \"meter=LEFT,TOP,\n"
+              "RIGHT,BOTTOM\" (the meter's place in the picture) and \"score=N\". The exit status is the\n"
+              "program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -155,6 +162,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             options.exerciseKind = std::atoi(number.c_str());
             options.wrongAnswer = number.find(",wrong") != std::string::npos;
+        } else if (argument == "--take") {
+            if (!value(number))
+                return false;
+            options.takeMs = std::atoi(number.c_str());
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -180,6 +191,9 @@ public:
         // The media-location dialog of a title whose sound was not found, likewise: the title
         // opens without its media.
         MediaLocationDlg::SetAnswerHook([](MediaLocationDlg& dialog) { dialog.EndDialog(IDCANCEL); });
+        // The take's virtual sound device, before the sound window looks for devices.
+        if (mOptions.takeMs > 0)
+            mTake = std::make_unique<RecordingTake>(mOptions.takeMs);
         if (!CKestrelApp::InitInstance())
             return FALSE;
         if (mOptions.startup)
@@ -218,6 +232,10 @@ private:
             Finish();
             return;
         }
+        if (mTake && !mTakeFinished) {
+            AdvanceTake(started);
+            return;
+        }
         if (mOptions.exerciseKind >= 0 && !mExercise) {
             StartExercise(started);
             return;
@@ -253,7 +271,35 @@ private:
         }
         if (webDialog)
             webDialog->DestroyWindow();
+        PrintMeterPlace(started);
         Finish();
+    }
+
+    // ---- The recording screen's scripted take ----
+    void AdvanceTake(CMainFrame* frame)
+    {
+        const RecordingTake::Step step = frame ? mTake->Advance(*frame) : RecordingTake::Step::Failed;
+        if (step == RecordingTake::Step::Waiting) {
+            QTimer::singleShot(50, [this] { TakePicture(); });
+            return;
+        }
+        mTakeFinished = true;
+        if (step == RecordingTake::Step::Failed) {
+            std::fprintf(stderr, "mt_screenshot: %s\n", mTake->Failure().c_str());
+            MarkStartFailed();
+            Finish();
+            return;
+        }
+        // The meter and the graphs repaint before the picture.
+        QTimer::singleShot(mOptions.delayMs, [this] { TakePicture(); });
+    }
+
+    void PrintMeterPlace(CMainFrame* frame)
+    {
+        long rect[4] = {};
+        int score = 0;
+        if (mTake && frame && mTake->MeterPlace(*frame, rect, score))
+            std::printf("meter=%ld,%ld,%ld,%ld\nscore=%d\n", rect[0], rect[1], rect[2], rect[3], score);
     }
 
     void Finish()
@@ -443,6 +489,8 @@ private:
     std::unique_ptr<ExercisePicture> mExercise;
     bool mCommandsSent = false;
     bool mViewSwitched = false;
+    std::unique_ptr<RecordingTake> mTake;
+    bool mTakeFinished = false;
 };
 
 }  // namespace

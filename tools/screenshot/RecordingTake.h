@@ -1,0 +1,47 @@
+// A scripted take on the listen-and-speak recording screen (view 7) for the screenshot tool: the
+// current segment is played on the virtual sound device, what it played becomes the microphone,
+// and the record button is held for a given time and released, so that the sound window scores the
+// take and the screen shows the needle and the graphs. Runs on the program's clock: the tool calls
+// Advance again until it reports the take done or failed.
+//
+// The virtual device is installed while the object lives; the tool makes it before the program
+// opens its sound. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+
+namespace platform::audio {
+class VirtualAudioDevice;
+}
+
+class RecordingTake {
+public:
+    // Where the take stands after a step.
+    enum class Step { Waiting, Done, Failed };
+
+    explicit RecordingTake(int holdMs);
+    ~RecordingTake();
+
+    // Advances the take as far as the program's clock allows; call again while Waiting.
+    Step Advance(CMainFrame& frame);
+    // Why the take failed.
+    const std::string& Failure() const { return mFailure; }
+    // The meter's rectangle in the frame window's picture, and the score it shows; false without a
+    // meter on the screen.
+    bool MeterPlace(CMainFrame& frame, long (&rect)[4], int& score) const;
+
+private:
+    enum class Phase { Play, Listen, Hold, Score, Finished };
+
+    Step Fail(const std::string& why);
+
+    std::unique_ptr<platform::audio::VirtualAudioDevice> mAudio;
+    int mHoldMs;
+    Phase mPhase = Phase::Play;
+    uint64_t mPhaseStart = 0;
+    std::string mFailure;
+};
