@@ -2,29 +2,22 @@
 // title: the picture is written, and the meter's red needle points where the score it reports
 // says, along the dial's Bezier arc (0 % the left end, 50 % the top, 100 % the right end).
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun RunTool(const testsupport::TempFolder& folder, const std::string& arguments)
+testsupport::CommandRun RunTool(const testsupport::TempFolder& folder, const std::string& arguments)
 {
     const std::filesystem::path program = folder / "program";
     if (!std::filesystem::exists(program)) {
@@ -32,17 +25,8 @@ ToolRun RunTool(const testsupport::TempFolder& folder, const std::string& argume
         // No hint of the day over the title as it opens.
         WritePrivateProfileString("Hints", "ShowHint", "0", (program / "MRDT.ini").string().c_str());
     }
-    const std::string out = folder / "tool.out";
-    const std::string command = "XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
-                                program.string() + "' " + arguments + " >'" + out + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    return run;
+    return testsupport::RunCommand("XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
+                                   program.string() + "' " + arguments + " 2>&1");
 }
 
 // The value after "key=" on its own line of the tool's output; empty when there is none.
@@ -86,7 +70,7 @@ TEST(RecordingScreenPicture, AfterAScriptedTakeTheNeedlePointsAtTheScore)
 {
     testsupport::TempFolder folder;
     const std::string png = folder / "recording.png";
-    const ToolRun run = RunTool(folder, "--title FE01DEMO.QV6 --view 7 --take 1000 '" + png + "'");
+    const testsupport::CommandRun run = RunTool(folder, "--title FE01DEMO.QV6 --view 7 --take 1000 '" + png + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Value(run.output, "view"), "7");
     QImage picture(QString::fromStdString(png));
