@@ -193,6 +193,8 @@ protected:
     // Message 4164: the dialog when asked for (or for the player "Default" or none), then the
     // result stored; 1.
     afx_msg LRESULT OnResultReady(WPARAM wParam, LPARAM lParam);
+    // Command 4002 (the option panel's High Scores): the score report.
+    afx_msg void OnHighScores();
 
 private:
     void HideChooserForStart();
@@ -221,9 +223,16 @@ private:
     void RecordScore();
     // What the stored result says beside the record.
     game_result::ScoreFacts ResultFacts() const;
-    // Web editions, standard options: the report date, and the score sent to the web client.
+    // Web editions, standard options: the report date, and the score sent to the web client or
+    // written to the frame's pending usage file.
     void ReportToWeb(GameScore& score);
 
+public:
+    // The score report of the current activity on the open title: the player's results and those
+    // of all players, with "ShowScores" handed to it and written back afterwards.
+    void ShowScoreReport();
+
+private:
     WORDLIST mReportWords;
     std::unique_ptr<WORDLIST> mPartOfSpeechWords;
 

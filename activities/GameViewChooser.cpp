@@ -78,6 +78,7 @@ ON_MESSAGE(activity_host::WM_WORD_MET, OnWordMet)
 ON_MESSAGE(activity_host::WM_REFRESH_VIDEO_ITEMS, OnRefreshVideoItems)
 // ---- Results (GameViewScores.cpp) ----
 ON_MESSAGE(activity_host::WM_RESULT_READY, OnResultReady)
+ON_COMMAND(GameOptionsPanel::kHighScoresCommand, OnHighScores)
 END_MESSAGE_MAP()
 
 GameView::GameView()

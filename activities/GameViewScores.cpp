@@ -5,24 +5,32 @@
 
 #include "activities/GameOptionsPanel.h"
 #include "activities/GameResultDlg.h"
+#include "activities/GameScoresDlg.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DateHelpers.h"
 #include "foundation/GameScore.h"
+#include "foundation/UtfConversion.h"
 #include "learner/GameScoreTable.h"
 #include "learner/LearnerProfile.h"
+#include "QVData/CTitleListItem.h"
 #include "platform/ObjectIds.h"
+#include "platform/fs/Paths.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
+#include "shell/TimeStatsRecorder.h"
 #include "web/WebMessages.h"
 
+#include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr size_t kLevelTextLimit = 63;
 constexpr size_t kWebUserLimit = 35;
 constexpr int kSendScoresMode = 2;
+constexpr int kUsageLogMode = 1;
 
 std::string LevelText(int id)
 {
@@ -39,6 +47,29 @@ GameScoreTable* ScoreTable()
     CKestrelApp* app = GetKestrelApp();
     LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
     return profile ? &profile->GetGameScoreTable() : nullptr;
+}
+
+// Appends a result's "g" line to the pending usage file; nothing without one.
+void AppendScoreLine(const std::string& file, const std::string& user, const GameScore& score)
+{
+    if (file.empty())
+        return;
+    std::ofstream out(platform::ResolvePath(file), std::ios::binary | std::ios::app);
+    out << FormatPendingScoreLine(user, score.mTitle, score);
+}
+
+// The open title's name as the report shows it.
+std::string OpenTitleName(const CMainFrame* frame)
+{
+    if (!frame)
+        return {};
+    const CTitleListItem& entry = frame->GetTitleEntry();
+    const UnicodeString& name = entry.mName.GetLength() > 0 ? entry.mName : entry.mSecondName;
+    std::vector<unsigned char> bytes(static_cast<size_t>(name.GetLength()) * 4 + 1);
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(name.GetData(), name.GetData() + name.GetLength(), bytes.data(), bytes.data() + bytes.size() - 1,
+                       written);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
 }
 
 }  // namespace
@@ -119,4 +150,29 @@ void GameView::ReportToWeb(GameScore& score)
     FormatTodayIso(score.mReportDate, sizeof score.mReportDate);
     if (frame->GetScoreReportMode() == kSendScoresMode)
         frame->GetWebClient()->SendMessage(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
+    else if (frame->GetScoreReportMode() == kUsageLogMode)
+        AppendScoreLine(frame->GetTimeStatsFile(), frame->GetLearnerName().substr(0, kWebUserLimit), score);
+}
+
+// ---- The score report ----
+
+void GameView::OnHighScores() { ShowScoreReport(); }
+
+void GameView::ShowScoreReport()
+{
+    GameScoreTable* table = ScoreTable();
+    if (!table || mCurrentActivity < 0 || mCurrentActivity >= Activities().Count())
+        return;
+    const std::string& game = Activities()[mCurrentActivity].displayName;
+    const std::string& title = GetCurrentTitleCode();
+    GameScoreList playerScores;
+    GameScoreList titleScores;
+    table->ReadLearnerScores(game, title, mPlayerName, playerScores);
+    table->ReadTitleScores(game, title, titleScores);
+    BYTE showScores = 0;
+    ReadMainIniBool("@Misc", "ShowScores", showScores);
+    GameScoresDlg report(this);
+    report.SetShowScores(showScores != 0);
+    report.Run(game, OpenTitleName(Frame()), mPlayerName, titleScores, playerScores);
+    WriteMainIniInt("@Misc", "ShowScores", report.GetShowScores() ? 1 : 0);
 }

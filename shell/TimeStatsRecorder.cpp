@@ -102,11 +102,25 @@ bool ParsePendingScoreLine(const std::string& line, GameScore& score)
     const auto bounded = [](const std::string& text) { return text.substr(0, GameScore::kTextSize - 1); };
     score.mUser = bounded(fields[0]);
     score.mTitle = bounded(fields[1]);
-    score.mGame = bounded(fields[2]);
-    CopyField(score.mCode, fields[2]);
-    CopyField(score.mReportDate, fields[3]);
+    CopyField(score.mReportDate, fields[2]);
+    score.mGame = bounded(fields[3]);
+    CopyField(score.mCode, fields[3]);
     score.mScore = value;
     return true;
+}
+
+// ---- The activities screen's "g" line ----
+std::string FormatPendingScoreLine(const std::string& user, const std::string& titleCode, const GameScore& score)
+{
+    const auto field = [](std::string text) {
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+        return text;
+    };
+    const auto fixed = [&](const char* text, size_t size) { return field(std::string(text, strnlen(text, size))); };
+    return "g\t" + field(user) + "\t" + field(titleCode.substr(0, 35)) + "\t" +
+           fixed(score.mReportDate, sizeof score.mReportDate) + "\t" + fixed(score.mCode, sizeof score.mCode) + "\t" +
+           std::to_string(score.mScore) + "\n";
 }
 
 std::string FormatPendingUsageLine(const UsageTimeRecord& record)

@@ -27,9 +27,13 @@
 // A pending "u" line ("u\tname\tkind\tseconds\tdate\ttitle code"): false unless it has all five
 // fields with whole numbers; texts are cut to their fields.
 bool ParsePendingUsageLine(const std::string& line, UsageTimeRecord& record);
-// A pending "g" line ("g\tuser\ttitle code\tgame code\treport date\tscore"), as the game screen
+// A pending "g" line ("g\tuser\ttitle code\treport date\tgame code\tscore"), as the game screen
 // writes it: the game code and the report date are cut to their fields.
 bool ParsePendingScoreLine(const std::string& line, GameScore& score);
+// ---- The activities screen's "g" line ----
+// The "g" line of a result (web user, title code cut to 35 characters, report date, the result's
+// short code, percentage), ending in "\n"; tabs and line breaks inside a text become blanks.
+std::string FormatPendingScoreLine(const std::string& user, const std::string& titleCode, const GameScore& score);
 // The "u" line of a record (learner name, kind, seconds, date, title code), ending in "\n".
 std::string FormatPendingUsageLine(const UsageTimeRecord& record);
 

@@ -173,7 +173,7 @@ TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
 {
     std::ofstream(pending, std::ios::binary)
         << "u\tBert\t2\t75\t2026-12-14\tFE01\n"
-        << "g\tBert\tFE01\tCR\t2026-12-14\t85\n"
+        << "g\tBert\tFE01\t2026-12-14\tCR\t85\n"
         << "u\tBert\tnot a number\t75\t2026-12-14\tFE01\n"
         << "x\tsomething else\n"
         << "u\t" << std::string(200, 'N') << "\t1\t5\t" << std::string(40, 'D') << "\t" << std::string(40, 'C') << "\n";
@@ -203,7 +203,7 @@ TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
     EXPECT_EQ(scores[0].mTitle, "FE01");
     EXPECT_EQ(scores[0].mScore, 85);
     // The score the web client did not take waits for the next time.
-    EXPECT_EQ(Read(pending), "g\tBert\tFE01\tCR\t2026-12-14\t85\n");
+    EXPECT_EQ(Read(pending), "g\tBert\tFE01\t2026-12-14\tCR\t85\n");
 }
 
 TEST_F(UsageTime, TheLocalEditionWritesAndSendsNothing)

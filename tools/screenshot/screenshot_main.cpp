@@ -22,6 +22,7 @@
 #include "tools/screenshot/DialogGallery.h"
 #include "tools/screenshot/ExercisePicture.h"
 #include "tools/screenshot/RecordingTake.h"
+#include "tools/screenshot/ScoreReportPicture.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 
@@ -61,6 +62,8 @@ struct Options {
     bool wrongAnswer = false;  // a dictation then checks a wrong answer
     // Recording screen: a take with the record button held this long (ms); 0 none.
     int takeMs = 0;
+    // ---- The activities screen's score report ----
+    std::string scoreReport;  // "player", "all" or "table"; empty for none
 };
 
 void PrintHelp()
@@ -70,6 +73,7 @@ void PrintHelp()
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
               "                     [--command ID]... [--view VIEW_ID] [--movie INDEX_FILE]\n"
               "                     [--exercise KIND[,wrong]] [--take MS]\n"
+              "                     [--score-report player|all|table]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
@@ -93,8 +97,9 @@ void PrintHelp()
               "with \",wrong\" a dictation then checks a wrong answer. --take (with --view 7) plays the\n"
               "current segment on the virtual sound device, holds the record button for MS milliseconds\n"
               "with what was played as the microphone, waits for the score and prints \"meter=LEFT,TOP,\n"
-              "RIGHT,BOTTOM\" (the meter's place in the picture) and \"score=N\". The exit status is the\n"
-              "program's.");
+              "RIGHT,BOTTOM\" (the meter's place in the picture) and \"score=N\". --score-report pictures\n"
+              "the activities' score report on made-up results: the player's chart, all players' chart or\n"
+              "the player's table. The exit status is the program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -166,6 +171,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (!value(number))
                 return false;
             options.takeMs = std::atoi(number.c_str());
+        } else if (argument == "--score-report") {
+            if (!value(options.scoreReport))
+                return false;
         } else if (argument == "--delay") {
             if (!value(number))
                 return false;
@@ -242,6 +250,14 @@ private:
         }
         if (!mOptions.introKey.empty()) {
             PictureIntroPopup();
+            Finish();
+            return;
+        }
+        if (!mOptions.scoreReport.empty()) {
+            if (!started || !score_report_picture::Take(*started, mOptions.scoreReport, mOptions.output)) {
+                std::fprintf(stderr, "mt_screenshot: no picture of the score report was written\n");
+                MarkStartFailed();
+            }
             Finish();
             return;
         }
