@@ -10,6 +10,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/gdidef.h"
+#include "platform/ini/ProfileDocument.h"
 #include "platform/menu/Menu.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
@@ -92,14 +93,6 @@ std::string Caption(std::string text)
     if (text.size() >= kCaptionRoom)
         text.resize(kCaptionRoom - 1);
     return text;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 int Width(const RECT& r) { return r.right - r.left; }
@@ -438,7 +431,7 @@ std::string GameScoresDlg::BarText(int index)
         return {};
     mSelected = score;
     if (mView == kAllPlayers) {
-        const std::string player = Format(kPlayerLine, Trimmed(score->mUser).c_str());
+        const std::string player = Format(kPlayerLine, std::string(platform::TrimSpaces(score->mUser)).c_str());
         return player + ";    " + Format(kScoreLine, score->mScore);
     }
     const std::string format = ResourceText(kScoreLine) + "    " + ResourceText(kDateLine);
