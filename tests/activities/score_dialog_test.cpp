@@ -67,6 +67,13 @@ bool IsShown(CDialog& dialog, UINT id)
 
 class ScoreReport : public shelltest::SharedProgramSuite {
 protected:
+    // The report takes its fonts from the font manager that the language module's loading makes.
+    static void SetUpTestSuite()
+    {
+        InstallFontManager();
+        SharedProgramSuite::SetUpTestSuite();
+    }
+
     void SetUp() override
     {
         SharedProgramSuite::SetUp();
