@@ -25,6 +25,7 @@
 #include "ui/CQVWnd.h"
 #include "ui/UnicodeLinkStatic.h"
 #include "ui/controls/ButtonMessages.h"
+#include "ui/controls/GradientBoxBtn.h"
 #include "ui/keyboard/KeyboardMessages.h"
 #include "ui/controls/HintWnd.h"
 #include "platform/menu/Menu.h"
@@ -105,6 +106,9 @@ ON_COMMAND(ID_TITLE_INTRODUCTION, OnTitleIntroduction)
 ON_COMMAND(ID_TITLE_INFORMATION, OnTitleInformation)
 ON_COMMAND(ID_FIND_TEXT, OnFindText)
 ON_COMMAND(ID_FIND_WORD_FORM, OnFindWordForm)
+// Grammar search, the video segment's text (MainFrameSettings.cpp)
+ON_COMMAND(ID_FIND_GRAMMAR, OnFindGrammar)
+ON_COMMAND(ID_VIDEO_SEGMENT_TEXT, OnVideoSegmentText)
 // Sound: the current word and its playback (MainFrameSound.cpp)
 ON_COMMAND(ID_LESSON_PREVIOUS_WORD, OnPreviousWord)
 ON_COMMAND(ID_LESSON_NEXT_WORD, OnNextWord)
@@ -430,6 +434,7 @@ BOOL CMainFrame::DestroyWindow()
     CloseTitleSession();
     DestroyTimeStats();
     mClosing = true;
+    DestroyLessonButton();
     if (mWebClient) {
         mWebClient->DestroyWindow();
         mWebClient = nullptr;

@@ -48,6 +48,7 @@ class TimeStatsRecorder;
 class CMenu;
 struct ActivityCheckwordQuery;
 class ScreenView;
+class GameButton;
 class TabWindow;
 class TitleList;
 struct TitleMediaPaths;
@@ -153,6 +154,14 @@ public:
     // Shows the tab bar over the top 30 pixels of the client area, or hides it; false without one.
     bool ShowTabBar(bool show);
     TabWindow* GetTabBar() const { return mTabBar.get(); }
+    // The reference menu's tool items from the tools found for the title and the reference
+    // server's state (at every switch and when the title's media are located).
+    void RefreshToolItems();
+    // The lesson-complete button under the story window (editions 200 and 800; other editions
+    // only note that it was asked for), ready for its command half a second later.
+    void ShowLessonCompleteButton();
+    GameButton* GetLessonButton() const { return mLessonButton.get(); }
+    bool IsLessonButtonReady() const { return mLessonButtonReady; }
     void RelayoutCurrentView();
     virtual void OnLayoutChanged();
     virtual void OnSettingsChanged();
@@ -304,8 +313,10 @@ public:
     // The search by word category over `codes` (the grammar window's codes of the title): the
     // dialog, then the next (OK) or previous word with every checked category becomes current.
     void RunCategorySearch(const std::vector<int32_t>& codes);
-    // The text kept from the last search by text or form, for the repeat search.
+    // The texts kept from the last search by text and by word form, for the repeat searches.
     const UnicodeString& GetSearchText() const { return mSearchText; }
+    const UnicodeString& GetFormText() const { return mFormText; }
+    bool IsSearchDone() const { return mSearchDone; }
 
     // ---- Hint of the day (MainFrameLearner.cpp) ----
     // False once a hint was shown in this run; else [Hints] ShowHint (1 when missing).
@@ -402,6 +413,9 @@ protected:
     afx_msg void OnTitleInformation();
     afx_msg void OnFindText();
     afx_msg void OnFindWordForm();
+    // ---- Grammar search, the video segment's text and the lesson-complete button ----
+    afx_msg void OnFindGrammar();
+    afx_msg void OnVideoSegmentText();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -431,6 +445,8 @@ private:
     // Hides the slow-sound and word-spacing palettes.
     void HideListeningPalettes();
     void RefreshMenusAfterSwitch(int viewId);
+    void OnTimerLessonButtonReady();
+    void DestroyLessonButton();
     void ApplyTitleFontSize();
     // The screen commands' shared steps.
     void GiveUpScreenCommand();
@@ -718,6 +734,9 @@ private:
     int mZoomOn = 0;
     bool mKeepGameMenu = false;
     bool mLessonButtonExisted = false;
+    std::unique_ptr<GameButton> mLessonButton;
+    std::unique_ptr<GameButton> mRetiredLessonButton;
+    bool mLessonButtonReady = false;
     bool mVideoBlocked = false;
     bool mSoundBlocked = false;
     std::unique_ptr<TabWindow> mTabBar;

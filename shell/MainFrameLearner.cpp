@@ -22,6 +22,7 @@
 #include "ui/FontManager.h"
 #include "ui/UnicodeLinkStatic.h"
 #include "ui/controls/ButtonMessages.h"
+#include "ui/controls/GradientBoxBtn.h"
 #include "ui/controls/HintWnd.h"
 #include "ui/keyboard/AutomationReferenceServer.h"
 #include "ui/keyboard/InputServices.h"
@@ -494,6 +495,10 @@ void CMainFrame::OnUpdatePasteToNote(CCmdUI* cmdUI) { cmdUI->Enable(ClipboardHas
 
 void CMainFrame::OnLessonComplete()
 {
+    if (mLessonButton && !mLessonButtonReady)
+        return;
+    if (mLessonButton)
+        mLessonButton->ShowWindow(SW_HIDE);
     StopPlayback();
     // "Done" = "2" in the title's own section of the main INI file.
     WriteMainIniString(TitleSectionName().c_str(), "Done", "2");

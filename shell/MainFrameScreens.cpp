@@ -34,6 +34,7 @@
 #include <stdexcept>
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"
+#include "ui/controls/GradientBoxBtn.h"
 #include "ui/drawing/GdiHelpers.h"
 
 #include <exception>
@@ -180,6 +181,8 @@ void CMainFrame::CreateChildWindows()
         CreateStoryWindow();
         CreateSoundWindow();
         CreateLessonPanels();
+        // The lists menu starts on the note lists.
+        CheckListCommands(true);
         CreateControlBars();
         CreateTabBar();
         HandSharedWindowsToScreens();
@@ -328,8 +331,10 @@ void CMainFrame::SwitchView(int viewId)
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_A, 0, 0);
     }
 
-    // 6-9. The video control and the tab bar go onto the new screen.
-    mLessonButtonExisted = false;
+    // 6. The lesson-complete button stays with the screen it was made for.
+    mLessonButtonExisted = mLessonButton != nullptr;
+    DestroyLessonButton();
+    // 7-9. The video control and the tab bar go onto the new screen.
     CView* nextView = next->GetScreenWindow();
     if (mVideoControl && mVideoControl->GetSafeHwnd())
         mVideoControl->SetParent(nextView);
@@ -375,8 +380,7 @@ void CMainFrame::SwitchView(int viewId)
         mhVideoControl ? static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
     SetTitleSelectionPage(mTitleSelPage);
     SetMenuForView(viewId, mSoundAvailable, mVideoAvailable, videoState);
-    if (app)
-        AddTitleMenu(app->GetTitles());
+    RefreshFirstMenu();
 
     // 14. The new screen shown over the client area; the layout flags of the screen left end first.
     next->ClearLayoutFlags();
@@ -433,7 +437,9 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
     if (titleOpen)
         if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
             story->SendMessage(WM_DISPLAY_SHOW_STRESS, app->GetPreferences().mShowStress, 0);
-    SetUpReferenceMenu(false, false, false, 0);
+    if (app)
+        AddTitleMenu(app->GetTitles());
+    RefreshToolItems();
     CheckItem1397();
     if (app)
         CheckKeyboardItem(app->GetPreferences().mShowKeyboard != 0);
@@ -443,6 +449,13 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
         CheckItem35056(app->GetPreferences().mHighlightSegment != 0);
         CheckItem35057(app->GetPreferences().mHighlightPhrase != 0);
     }
+    // Slow sound stays off on the new screen.
+    ApplySlowSound(false);
+}
+
+void CMainFrame::RefreshToolItems()
+{
+    SetUpReferenceMenu(mToolsFound[0] != 0, mToolsFound[1] != 0, mToolsFound[2] != 0, GetReferenceServerState());
 }
 
 void CMainFrame::ApplyTitleFontSize()
@@ -1027,4 +1040,70 @@ void CMainFrame::OnCloseTimeRecord()
 {
     if (mTimeStats)
         mTimeStats->ViewEnded();
+}
+
+// ---- The lesson-complete button of the one-language editions ----
+
+namespace {
+
+constexpr int kLessonButtonWidth = 300;
+constexpr int kLessonButtonReserve = 30;
+constexpr UINT kLessonButtonReadyDelay = 500;
+constexpr int kLessonButtonCaptionColor = 15;
+
+}  // namespace
+
+void CMainFrame::ShowLessonCompleteButton()
+{
+    mLessonButtonExisted = true;
+    if (!IsTargetLanguageEdition() || mLessonButton || !mCurrentScreen)
+        return;
+    if (!mStoryWindow || !mStoryWindow->GetSafeHwnd() || !mStoryWindow->IsWindowVisible())
+        return;
+    CView* screen = mCurrentScreen->GetScreenWindow();
+    // The story gives its bottom 30 pixels to the button, which sits centred below it.
+    CRect story;
+    mStoryWindow->GetWindowRect(&story);
+    if (CWnd* parent = mStoryWindow->GetParent())
+        parent->ScreenToClient(&story);
+    story.bottom -= kLessonButtonReserve;
+    mStoryWindow->MoveWindow(story, TRUE);
+    mLessonCompleteReserve = true;
+    CRect onScreen = story;
+    if (CWnd* parent = mStoryWindow->GetParent(); parent && parent != screen) {
+        parent->ClientToScreen(&onScreen);
+        screen->ScreenToClient(&onScreen);
+    }
+    screen->Invalidate(TRUE);
+    const int left = onScreen.left + (onScreen.Width() - kLessonButtonWidth) / 2;
+    const CRect place(left, onScreen.bottom + 2, left + kLessonButtonWidth, onScreen.bottom + 28);
+    auto button = std::make_unique<GameButton>();
+    if (!button->Create("StoryBtn", WS_CHILD | WS_VISIBLE, place, screen, this, ID_LESSON_COMPLETE))
+        return;
+    button->LoadBitmaps("KestrelBitmaps\\compRes.bmp", "KestrelBitmaps\\compSel.bmp", "", "", "", "", 0, 0);
+    button->SetCaptionText("Press Here to Register this Lesson as Complete", mPanelFontA);
+    if (QvColorScheme* scheme = GetColorScheme())
+        button->SetTextColor(scheme->GetColor(kLessonButtonCaptionColor));
+    button->SetTipIds(IDS_LESSON_COMPLETE_TIP, IDS_LESSON_COMPLETE_TIP, false);
+    button->SetClickMessages(0, ID_LESSON_COMPLETE, 0);
+    mLessonButton = std::move(button);
+    // A click in the first half second (the one that reached the last segment) does not count.
+    mLessonButtonReady = false;
+    SetTimer(TIMER_LESSON_BUTTON_READY, kLessonButtonReadyDelay);
+}
+
+void CMainFrame::OnTimerLessonButtonReady() { mLessonButtonReady = mLessonButton != nullptr; }
+
+void CMainFrame::DestroyLessonButton()
+{
+    // The button's own click can lead here: its object lives on until the next button goes.
+    mRetiredLessonButton.reset();
+    if (!mLessonButton)
+        return;
+    KillTimer(TIMER_LESSON_BUTTON_READY);
+    if (mLessonButton->GetSafeHwnd())
+        mLessonButton->DestroyWindow();
+    mRetiredLessonButton = std::move(mLessonButton);
+    mLessonButtonReady = false;
+    mLessonCompleteReserve = false;
 }

@@ -188,6 +188,8 @@ void CMainFrame::OnPlaybackSettings()
     CKestrelApp* app = App();
     if (!app)
         return;
+    // The palettes would show values the dialog is about to change.
+    HideListeningPalettes();
     LearnerProfile* profile = app->GetLearnerProfile();
     LearnerPreferences defaults;
     if (profile)
@@ -200,6 +202,11 @@ void CMainFrame::OnPlaybackSettings()
     prefs.mPlayWhenCorrect = dialog.mPlayWhenCorrect;
     prefs.mWordSpacing = dialog.mWordSpacing;
     prefs.mSlowFactor = dialog.GetSlowFactor();
+    // The sound session's copies, which the sound window plays by.
+    if (mSoundSession) {
+        mSoundSession->slowSoundSpeed = prefs.mSlowFactor;
+        mSoundSession->timeBetweenWords = prefs.mWordSpacing;
+    }
     if (profile)
         profile->SavePreferences(prefs);
     if (dialog.mSaveAsDefaults) {
@@ -311,10 +318,12 @@ void CMainFrame::FindWord(bool byForm)
     FindTextDlg dialog(initial, this);
     if (dialog.DoModal() != IDOK)
         return;
-    mSearchText = dialog.mSearchText;
+    // Kept for the repeats 35055 and 1299: a form search's text apart from a text search's.
+    SetSearch(byForm ? 1 : 0, dialog.mSearchText);
+    EnableItem35055(true);
     int item = -1;
     try {
-        item = byForm ? doc->FindNextWordForm(mSearchText, false) : doc->FindNextWordText(mSearchText);
+        item = byForm ? doc->FindNextWordForm(dialog.mSearchText, false) : doc->FindNextWordText(dialog.mSearchText);
     } catch (const qvdoc_error& error) {
         ::MessageBox(m_hWnd, error.what(), "", MB_OK);
         return;
@@ -341,8 +350,12 @@ void CMainFrame::RunCategorySearch(const std::vector<int32_t>& codes)
     }
     CheckListSearchDlg dialog(codes, GetExtraStringsDll(), this);
     const INT_PTR result = dialog.DoModal();
+    // Whatever the answer, the repeat commands count a search as run.
+    mSearchDone = true;
+    EnableItem35055(true);
     if (result != IDOK && result != IDC_SEARCH_BACKWARD)
         return;
+    SetSearch(2, UnicodeString(), dialog.GetCheckedCodes());
     int item = -1;
     try {
         item = result == IDOK ? doc->FindNextWordWithCategories(dialog.GetCheckedCodes())
@@ -356,4 +369,30 @@ void CMainFrame::RunCategorySearch(const std::vector<int32_t>& codes)
         return;
     }
     GoToWord(item);
+}
+
+void CMainFrame::OnFindGrammar()
+{
+    StopPlayback();
+    std::vector<int32_t> codes;
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+        if (const int32_t* topics = grammar->GetTopics(); topics && grammar->GetTopicCount() > 0)
+            codes.assign(topics, topics + grammar->GetTopicCount());
+    RunCategorySearch(codes);
+    RestoreFocus();
+}
+
+void CMainFrame::OnVideoSegmentText()
+{
+    if (!mhVideoControl)
+        return;
+    CWaitCursor wait;
+    UnicodeString text;
+    ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_TEXT, static_cast<WPARAM>(CurrentSegment()),
+                  reinterpret_cast<LPARAM>(&text));
+    // The caption follows the video control's last answer for the segment: 2 is a picture.
+    const UINT caption = mVideoSegmentAnswer == 2 ? IDS_PICTURE_TEXT_CAPTION : IDS_SEGMENT_TEXT_CAPTION;
+    TextDlg dialog(this, ResourceText(caption), text);
+    dialog.DoModal();
+    RestoreFocus();
 }

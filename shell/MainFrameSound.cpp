@@ -835,6 +835,8 @@ void CMainFrame::OnCurrentWordChanged(int item)
     mLastItemSeen = item;
     mLastSegmentSeen = segment;
     SetPositionMarkers(item, segment);
+    if (mSegmentMarker == 1)
+        ShowLessonCompleteButton();  // the end of the title
     if (!mContinuous && !mContinuousVideo)
         UpdateLessonButtons(item, segment);
     if (mBars) {

@@ -231,7 +231,11 @@ public:
         if (mFrame.mBars)
             mFrame.mBars->SetStorySoundAvailable(sound);
     }
-    void EnableMediaMenus(bool sound, bool video) override { mFrame.SetMediaAvailability(sound, video); }
+    void EnableMediaMenus(bool sound, bool video) override
+    {
+        mFrame.SetMediaAvailability(sound, video);
+        mFrame.RefreshToolItems();
+    }
     bool IsWebSessionOpen() const override { return mFrame.mWebSessionOpen != 0; }
     bool IsInCatalog(const std::string& code) override
     {

@@ -592,3 +592,8 @@
 // inside the window's own handler, so the frame may destroy the windows from the 1373 it sends).
 #define TIMER_INTRO_FRAME 1
 #define WM_INTRO_STOP 9788
+// The video segment's text (35078) under its two captions, and the lesson-complete button's tip.
+#define ID_VIDEO_SEGMENT_TEXT 35078
+#define IDS_SEGMENT_TEXT_CAPTION 35204
+#define IDS_PICTURE_TEXT_CAPTION 35224
+#define IDS_LESSON_COMPLETE_TIP 35415

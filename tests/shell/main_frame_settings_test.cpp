@@ -265,7 +265,9 @@ TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, ResourceText(IDS_TEXT_NOT_FOUND));
         }
-        EXPECT_EQ(Frame()->GetSearchText(), UnicodeString(c.text.c_str()));
+        // A form search keeps its text apart from the text search's.
+        const UnicodeString& kept = c.command == ID_FIND_WORD_FORM ? Frame()->GetFormText() : Frame()->GetSearchText();
+        EXPECT_EQ(kept, UnicodeString(c.text.c_str()));
     }
 }
 
