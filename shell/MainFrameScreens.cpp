@@ -1,6 +1,7 @@
 // The frame's deferred set-up of its children and screens, screen switching and the screen
 // commands, and the frame's size, activation, palette and key handling.
 #include "QVData/MediaLocator.h"
+#include "ui/story/StoryWindow.h"
 #include "QVData/QVDoc.h"
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"

@@ -16,12 +16,15 @@
 #include "shell/FrameBars.h"
 #include "shell/LessonPanels.h"
 #include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
 #include "shell/TitleDialogs.h"
-#include "shell/resource.h"
 #include "tests/shell/SharedProgram.h"
+#include "ui/UnicodeEdit.h"
 #include "ui/UnicodeStatic.h"
 #include "ui/controls/GradientBoxBtn.h"
 #include "ui/story/StoryWindow.h"
+// After the story window's header, whose message constants the resource ids would replace.
+#include "shell/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -268,8 +271,8 @@ TEST_F(FrameTools, PlaybackSettingsHideThePalettesFirstAndReachTheSoundSession)
     ASSERT_EQ(DialogScript::Shown().size(), 1u);
     const SoundSessionBlock* session = Frame()->GetSoundSession();
     ASSERT_NE(session, nullptr);
-    EXPECT_EQ(session->slowSoundSpeed, -70);
-    EXPECT_EQ(session->timeBetweenWords, 55);
+    EXPECT_EQ(static_cast<int>(session->slowSoundSpeed), -70);
+    EXPECT_EQ(static_cast<int>(session->timeBetweenWords), 55);
 }
 
 // ---- The video segment's text ----
@@ -411,17 +414,23 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
     EXPECT_FALSE(Frame()->HasLessonCompleteReserve());
 }
 
-TEST_F(LessonButton, LeavingTheScreenTakesTheButtonAway)
+TEST_F(LessonButton, TheButtonGoesWithItsScreenAndComesBackOnTheNextAtTheLastSegment)
 {
     SetEditionCode(800);
     ReachTheLastSegment();
-    ASSERT_NE(Frame()->GetLessonButton(), nullptr);
+    GameButton* first = Frame()->GetLessonButton();
+    ASSERT_NE(first, nullptr);
     const int other = Frame()->GetCurrentViewId() == VIEW_TEXT ? VIEW_ZOOM : VIEW_TEXT;
     Frame()->SwitchView(other);
     EXPECT_EQ(Frame()->GetLessonButton(), nullptr);
     EXPECT_FALSE(Frame()->HasLessonCompleteReserve());
-    platform::AdvanceTime(500);
     EXPECT_FALSE(Frame()->IsLessonButtonReady());
+    // The story window reports the word again on the new screen: still the last segment.
+    platform::AdvanceTime(500);
+    GameButton* second = Frame()->GetLessonButton();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetParent(), Frame()->GetCurrentScreen()->GetScreenWindow());
+    EXPECT_TRUE(Frame()->IsLessonButtonReady());
 }
 
 }  // namespace
