@@ -106,8 +106,8 @@ public:
     bool HandlesFrameNcClick() override { return true; }
     virtual void SpareOperation() {}
     virtual void PlaceStoryWindows() {}
-    virtual void OnFrameLayoutChanged() { LayoutScreen(); }
-    virtual void OnFrameSettingsChanged() { LayoutScreen(); }
+    void OnFrameLayoutChanged() override { LayoutScreen(); }
+    void OnFrameSettingsChanged() override { LayoutScreen(); }
     virtual void OnDisplayOptionChanged(int value) {}
     virtual int OnCurrentItemChanged(int item) { return 1; }
     virtual void StopActivity() {}
@@ -135,7 +135,7 @@ public:
     void OnVideoHidden() override {}
     // Clears the recording and the zoom layout flags (the frame, on every switch).
     void ClearLayoutFlags() override;
-    virtual void ShowHelpPopup(bool automatic) {}
+    void ShowHelpPopup(bool automatic) override {}
     // Timer 517, 500 ms.
     virtual void StartVideoTimer();
     // Every screen timer is one-shot: the base kills it (WM_TIMER).

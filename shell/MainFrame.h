@@ -52,6 +52,7 @@ class GameButton;
 class TabWindow;
 class TitleList;
 struct TitleMediaPaths;
+class WORDLIST;
 
 class CMainFrame : public CFrameWnd, public MenuManager, public LessonPanelHost {
     DECLARE_DYNCREATE(CMainFrame)
@@ -105,7 +106,9 @@ public:
     // Hands the current word to the reference program ("t" word pair, "c" word forms), then waits a
     // second and raises its windows.
     void ShowInReferenceProgram(const std::string& mode);
-    void ShowSegmentListDlg(int startValue);
+    // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
+    // the current word.
+    void ShowSegmentListDlg(WORDLIST* words = nullptr);
     int GetTitleSelPage() const { return mTitleSelPage; }
     // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
     // learner cancelled; 0 while no prompt is installed.
@@ -355,6 +358,14 @@ public:
     afx_msg void OnSaveCheckwords();
     afx_msg void OnSaveNotes();
 
+    // ---- Window helpers, the stored tab and panel changes (MainFrameHelpers.cpp) ----
+    // False, after telling the learner, when the open title's translation language is one the
+    // interface cannot show (Korean, Chinese, Japanese); the open then gives the title up.
+    bool CheckTranslationLanguage();
+    // The tab command 1999 selects; -1: none.
+    void SetStoredTab(int index) { mStoredTab = index; }
+    int GetCurrentTab() const { return mCurrentTab; }
+
     // ---- Usage-time recorder (MainFrameScreens.cpp) ----
     TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }
     // The pending usage file of the web editions ("CfgData\<learner>\TimeStats.txt"); empty
@@ -548,6 +559,8 @@ private:
     void ForgetHintOwner();
     // ---- Lists ----
     void CreateListManager();
+    // A list manager made anew on the application's learner profile (the learner changed).
+    void RenewListManager();
     void GoToListEntry(int kind, bool forward);
     void UpdateBookmarkState(int item);
     afx_msg LRESULT OnCheckwordListChanged(WPARAM wParam, LPARAM lParam);
@@ -669,6 +682,22 @@ private:
     void FocusCurrentScreen();
     void CreateWebClient();
     afx_msg void OnWebCatalog();
+    // ---- Web account commands (MainFrameWebAccount.cpp) ----
+    // Web editions: the level goes to "QVUser.ini", the program, the video control and the menus;
+    // 0 also leaves the video screens for the text screen.
+    void SetLearnerMediaLevel(int level);
+    afx_msg void OnMediaLevel4();
+    afx_msg void OnMediaLevel3();
+    afx_msg void OnMediaLevel2();
+    afx_msg void OnMediaLevel0();
+    afx_msg void OnLanguagePairs();
+    afx_msg void OnChangePassword();
+    // ---- Window helpers, the stored tab and panel changes ----
+    afx_msg LRESULT OnEnableOpenTitleItem(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnSelectStoredTab();
+    afx_msg void OnHelpPopupOfView();
+    afx_msg void OnPanelLayoutChanged();
+    afx_msg void OnPanelSettingsChanged();
     // ---- Print ----
     afx_msg void OnPrintSetup();
     afx_msg void OnPrintCommand(UINT id);
@@ -833,6 +862,10 @@ private:
 
     // ---- Settings ----
     UnicodeString mSearchText;
+
+    // ---- Window helpers, the stored tab and panel changes ----
+    int mStoredTab = -1;
+    int mCurrentTab = -1;
 };
 
 // The part of a resource string after its last line break (the tip of a "prompt\ntip" string);

@@ -682,6 +682,7 @@ LRESULT CMainFrame::OnContextMenuMessage(WPARAM, LPARAM lParam)
 void CMainFrame::SetSearch(int mode, const UnicodeString& text, const std::vector<int32_t>& categories)
 {
     mSearchDone = true;
+    EnableItem35055(true);
     mSearchMode = mode;
     if (mode == 0)
         mSearchText = text;
@@ -757,9 +758,18 @@ LearnerPreferences* CMainFrame::GetLearnerPreferences()
     return app ? &app->GetPreferences() : nullptr;
 }
 
-void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { mCheckwordNavigation = {atFirst, atLast}; }
+// The panels' list positions gray the lists' previous and next menu items.
+void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast)
+{
+    mCheckwordNavigation = {atFirst, atLast};
+    EnableItem0(atFirst, atLast);
+}
 
-void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast) { mNoteNavigation = {atFirst, atLast}; }
+void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast)
+{
+    mNoteNavigation = {atFirst, atLast};
+    EnableItem2(atFirst, atLast);
+}
 
 // ---- Hint of the day ----
 

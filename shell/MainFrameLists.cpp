@@ -27,6 +27,12 @@ void CMainFrame::CreateListManager()
     mListManager->SetSyncMode(mTimeStatsMode);
 }
 
+void CMainFrame::RenewListManager()
+{
+    mListManager.reset();
+    CreateListManager();
+}
+
 ListService* CMainFrame::GetListService() const { return mListManager.get(); }
 
 CWnd* CMainFrame::GetListManagerWindow() const { return mListManager.get(); }
@@ -179,9 +185,15 @@ void CMainFrame::UpdateBookmarkState(int item)
     mBookmarked = profile->FindListItem(LearnerProfile::kBookmarkItems, item, atFirst, atLast);
     if (mBars)
         mBars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
+    EnableItem1(atFirst != 0, atLast != 0);
     int first = 0;
     int last = 0;
     mCheckwordChecked = profile->FindListItem(LearnerProfile::kCheckwordItems, item, first, last);
+    // The lists' previous and next items: grayed at the list's first or last entry.
+    EnableItem0(first != 0, last != 0);
+    CheckItems35047(mCheckwordChecked ? 1 : 0, mBookmarked ? 1 : 0);
+    profile->FindListItem(LearnerProfile::kNoteItems, item, first, last);
+    EnableItem2(first != 0, last != 0);
 }
 
 LRESULT CMainFrame::OnListMenu(WPARAM, LPARAM)

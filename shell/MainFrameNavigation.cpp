@@ -88,8 +88,12 @@ void CMainFrame::OnTimerShowVideoSegment()
         return;
     }
     mVideoSegmentAnswer = static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_SHOW_SEGMENT, 1, segment));
-    if (mVideoSegmentAnswer == -1)
+    if (mVideoSegmentAnswer == -1) {
         OnConnectionLost();
+        return;
+    }
+    // The answer counts the segment's video states: the segment video items follow it.
+    UpdateVideoItemsForWord(mVideoSegmentAnswer);
 }
 
 void CMainFrame::OnConnectionLost()

@@ -851,14 +851,21 @@ void CMainFrame::RelayoutCurrentView()
     RestoreFocus();
 }
 
+// A help panel folded (5920) or toggled its label (5921): the current screen lays itself out anew.
 void CMainFrame::OnLayoutChanged()
 {
-    StopPlayback();
     if (mCurrentScreen)
-        mCurrentScreen->LayoutScreen();
+        mCurrentScreen->OnFrameLayoutChanged();
 }
 
-void CMainFrame::OnSettingsChanged() { StopPlayback(); }
+void CMainFrame::OnSettingsChanged()
+{
+    CKestrelApp* app = App();
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()); grammar && app)
+        app->GetPreferences().mGrammarComments = grammar->CloseLabel();
+    if (mCurrentScreen)
+        mCurrentScreen->OnFrameSettingsChanged();
+}
 
 LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
 {

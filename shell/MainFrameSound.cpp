@@ -843,7 +843,10 @@ void CMainFrame::OnCurrentWordChanged(int item)
         mBars->UpdateStoryNavButtons(offset, segment, mSegmentMarker, mItemMarker, WordHasSound(item));
         mBars->SetVideoCounter(offset, segment);
     }
+    UpdateSoundItemsForWord(mSoundAvailable && WordHasSound(item), mSoundAvailable && segment >= 0);
     if (mCurrentViewId >= VIEW_READING && mCurrentViewId <= VIEW_FULL_SCREEN && !mContinuousVideo)
         SetTimer(TIMER_SHOW_VIDEO_SEGMENT, 0);
+    if (mVideoShown)
+        UpdateVideoButtons();
     UpdateBookmarkState(item);
 }

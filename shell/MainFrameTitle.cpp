@@ -26,6 +26,7 @@
 #include "shell/ProgressDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/SegmentListDlg.h"
 #include "shell/TitleMediaStep.h"
 #include "shell/resource.h"
 
@@ -133,6 +134,12 @@ void CMainFrame::OpenTitle(const std::string& path)
         progress.reset();
         mOpenInProgress = false;
         MessageBox(m_hWnd, error.what(), "Error", MB_OK);
+        GiveUpTitle();
+        return;
+    }
+    if (opened && !CheckTranslationLanguage()) {
+        progress.reset();
+        mOpenInProgress = false;
         GiveUpTitle();
         return;
     }
@@ -378,14 +385,13 @@ void CMainFrame::OnReturnToPreviousView()
     SwitchView(mPreviousViewId);
 }
 
-void CMainFrame::ShowSegmentListDlg(int startValue)
+void CMainFrame::ShowSegmentListDlg(WORDLIST* words)
 {
     StopPlayback();
     ForgetHintOwner();
     SwitchView(mPreviousViewId);
-    CDialog segments(IDD_SEGMENT_LIST, this);
+    SegmentListDlg segments(words, OpenDocument(), this);
     segments.DoModal();
-    (void)startValue;
 }
 
 bool CMainFrame::CheckAlphabetProgram()

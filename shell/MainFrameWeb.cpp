@@ -46,6 +46,9 @@ bool CMainFrame::ConnectWeb()
     SetLogonUserName(mLearnerName);
     if (CKestrelApp* app = App())
         app->SetLearner(mLearnerName);
+    // The list manager works on the learner's profile, which the learner just set replaced.
+    if (mListManager)
+        RenewListManager();
     if (mhWebClient)
         ::SendMessage(mhWebClient, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     if (IsWebEdition())

@@ -554,15 +554,15 @@ void MenuManager::CheckItems35047(int checkword, int bookmark)
         CheckByCommand(kEditMenu, 35047, bookmark == 1);
 }
 
-int MenuManager::EnableHelpPanelItem(int item, bool grayA, bool grayB)
+int MenuManager::EnableListStepItem(int item, bool grayA, bool grayB)
 {
     HMENU lesson = GetTopMenu(kLessonMenu);
     if (!lesson)
         return 0;
-    if (HMENU panels = ::GetSubMenu(lesson, 7))
-        ::EnableMenuItem(panels, static_cast<UINT>(item), MF_BYPOSITION | EnableFlags(!grayA));
-    if (HMENU folds = ::GetSubMenu(lesson, 8))
-        ::EnableMenuItem(folds, static_cast<UINT>(item), MF_BYPOSITION | EnableFlags(!grayB));
+    if (HMENU previous = ::GetSubMenu(lesson, 7))
+        ::EnableMenuItem(previous, static_cast<UINT>(item), MF_BYPOSITION | EnableFlags(!grayA));
+    if (HMENU next = ::GetSubMenu(lesson, 8))
+        ::EnableMenuItem(next, static_cast<UINT>(item), MF_BYPOSITION | EnableFlags(!grayB));
     return 1;
 }
 

@@ -89,9 +89,11 @@ public:
     void EnableMediaCopyItems(bool on);
     void EnableEditItems();
     void CheckItems35047(int checkword, int bookmark);
-    int EnableItem0(bool grayA, bool grayB) { return EnableHelpPanelItem(0, grayA, grayB); }
-    int EnableItem1(bool grayA, bool grayB) { return EnableHelpPanelItem(1, grayA, grayB); }
-    int EnableItem2(bool grayA, bool grayB) { return EnableHelpPanelItem(2, grayA, grayB); }
+    // The lesson menu's previous (submenu 7) and next (submenu 8) entries of the check-word (0),
+    // bookmark (1) and note (2) lists: grayed at the list's first (A) or last (B) entry.
+    int EnableItem0(bool grayA, bool grayB) { return EnableListStepItem(0, grayA, grayB); }
+    int EnableItem1(bool grayA, bool grayB) { return EnableListStepItem(1, grayA, grayB); }
+    int EnableItem2(bool grayA, bool grayB) { return EnableListStepItem(2, grayA, grayB); }
     void EnableItem35055(bool on);
     void EnableFourthMenuFirstItem(bool on);
     void EnableListItem0(bool on);
@@ -170,7 +172,7 @@ private:
     void EnableByPosition(Menu menu, UINT position, bool enable);
     void CheckByCommand(Menu menu, UINT command, bool check);
     void SetGates(bool recordItems, bool videoItems, bool segment, bool play, bool record, bool helpPanels);
-    int EnableHelpPanelItem(int item, bool grayA, bool grayB);
+    int EnableListStepItem(int item, bool grayA, bool grayB);
     void ReadReferenceLinks();
     void ComputeTabColors();
     void ApplyBaseColorFromTabs();

@@ -67,6 +67,12 @@ public:
     // The frame showed or hid the video area.
     virtual void OnVideoShown() {}
     virtual void OnVideoHidden() {}
+    // ---- Panel changes and the screen's help popup ----
+    // A help panel folded or changed its layout (5920), or its settings (5921).
+    virtual void OnFrameLayoutChanged() {}
+    virtual void OnFrameSettingsChanged() {}
+    // The screen's introduction popup (command 1509 asks for it with `automatic` false).
+    virtual void ShowHelpPopup(bool automatic) { (void)automatic; }
 };
 
 // The stand-in screen: a blank child window.

@@ -597,3 +597,19 @@
 #define IDS_SEGMENT_TEXT_CAPTION 35204
 #define IDS_PICTURE_TEXT_CAPTION 35224
 #define IDS_LESSON_COMPLETE_TIP 35415
+// ---- Main frame: window helpers, the stored tab, panel changes and web account commands ----
+// The first menu's open-title item, enabled (wParam non-zero) or grayed by its sender.
+#define WM_ENABLE_OPEN_TITLE_ITEM 35815
+#define ID_SELECT_STORED_TAB 1999
+#define ID_HELP_POPUP_OF_VIEW 1509
+// Web editions: the learner's media level (4, 3, 2, 0), language pairs and password.
+#define ID_MEDIA_LEVEL_4 10036
+#define ID_MEDIA_LEVEL_3 10037
+#define ID_MEDIA_LEVEL_2 10038
+#define ID_MEDIA_LEVEL_0 10039
+#define ID_LANGUAGE_PAIRS 10040
+#define ID_CHANGE_PASSWORD 1487
+// A title whose translation language the interface cannot show: three texts in one box.
+#define IDS_TRANSLATION_LANGUAGE_A 35724
+#define IDS_TRANSLATION_LANGUAGE_B 35725
+#define IDS_TRANSLATION_LANGUAGE_C 35726

@@ -6,6 +6,7 @@
 #include "foundation/UtfConversion.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
+#include "web/AccountDialogs.h"
 #include "web/ResourceText.h"
 #include "web/UrlEncoding.h"
 #include "web/WebClientDialogs.h"
@@ -235,6 +236,36 @@ int WebClientWnd::ParseCodeNameItems(std::string_view text, CodeNameList& list)
         WritePrivateProfileString("LangDesc", (prefix + item.code).c_str(), item.name.c_str(), ini.c_str());
     }
     return result;
+}
+
+// ---- The frame's account commands ----
+
+int WebClientWnd::RunChangePassword() { return ChangeLearnerPassword(*this); }
+
+int WebClientWnd::RunLanguagePairs()
+{
+    GetAllUserClasses();
+    // Editions 700 and up keep the learner's pairs on the server; below, the learner has the one
+    // pair of the logon, and the dialog's OK chooses it anew.
+    const bool serverPairs = GetEditionCode() >= 700;
+    if (serverPairs)
+        GetUserClasses();
+    const int end = mDialogs ? mDialogs->RunLanguagePairDialog(*this, mAllClasses, mLearnerClasses) : IDCANCEL;
+    if (serverPairs || end != IDOK)
+        return end;
+    if (const CodeNameItem* item = mLearnerClasses.Get('F')) {
+        WritePrivateProfileString(mUserName.c_str(), "LangPair", item->GetCode().c_str(), UserIniPath().c_str());
+        mLanguagePair = item->GetCode().substr(0, 4);
+    }
+    return end;
+}
+
+bool WebClientWnd::IsLearnerLanguagePair(std::string_view prefix)
+{
+    for (const CodeNameItem* item = mLearnerClasses.GetNth(0); item; item = mLearnerClasses.Get('N'))
+        if (EqualNoCase(item->GetCode(), prefix))
+            return true;
+    return false;
 }
 
 bool WebClientWnd::FindUserClassName(std::string_view code, UnicodeString& name)

@@ -104,6 +104,11 @@ public:
     int ChangePassword(std::string_view userName, std::string_view oldPassword, std::string_view newPassword);
     // Whether a typed text is the password of the logon (for the password change to check).
     bool IsCurrentPassword(std::string_view typed) const { return UrlEncode(typed) == mPasswordEncoded; }
+    // The frame's account commands: the password change, and the language-pair dialog on the
+    // server's pairs and the learner's, both asked of the server first.
+    int RunChangePassword() override;
+    int RunLanguagePairs() override;
+    bool IsLearnerLanguagePair(std::string_view prefix) override;
     int GetAllUserClasses();
     int GetUserClasses();
     // Fills `list` from a code/name reply and records each name under [LangDesc]; 200 or 401.

@@ -1,0 +1,60 @@
+// The frame's small window helpers: the open-title item asked for by message, the stored tab, the
+// screen's help popup, the help panels' changes passed on to the screen, and the check of a title
+// whose translation language the interface cannot show.
+#include "QVData/QVDoc.h"
+#include "foundation/LanguageTable.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/KestrelApp.h"
+#include "shell/LessonPanels.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
+#include "shell/TabWindow.h"
+#include "shell/resource.h"
+
+#include <array>
+#include <strings.h>
+
+LRESULT CMainFrame::OnEnableOpenTitleItem(WPARAM wParam, LPARAM)
+{
+    EnableOpenTitleItem(wParam != 0);
+    return 1;
+}
+
+void CMainFrame::OnSelectStoredTab()
+{
+    if (mStoredTab == -1 || !mTabBar)
+        return;
+    mTabBar->SelectTab(mStoredTab);
+    mCurrentTab = mStoredTab;
+    mTabBar->Invalidate();
+}
+
+void CMainFrame::OnHelpPopupOfView()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->ShowHelpPopup(false);
+}
+
+void CMainFrame::OnPanelLayoutChanged() { OnLayoutChanged(); }
+
+void CMainFrame::OnPanelSettingsChanged() { OnSettingsChanged(); }
+
+bool CMainFrame::CheckTranslationLanguage()
+{
+    QVDoc* document = OpenDocument();
+    if (!document)
+        return true;
+    // Interfaces of 8-bit resources cannot show explanations in these scripts.
+    const std::string code = GetLanguageTable().GetCode(document->GetTargetLanguage());
+    constexpr std::array<const char*, 3> kUnshown = {"Kor", "Chi", "Jpn"};
+    bool unshown = false;
+    for (const char* other : kUnshown)
+        unshown = unshown || strcasecmp(code.c_str(), other) == 0;
+    if (!unshown)
+        return true;
+    const std::string text = ResourceText(IDS_TRANSLATION_LANGUAGE_A) + ResourceText(IDS_TRANSLATION_LANGUAGE_B) +
+                             ResourceText(IDS_TRANSLATION_LANGUAGE_C);
+    ::MessageBox(m_hWnd, text.c_str(), "", MB_OK);
+    return false;
+}
