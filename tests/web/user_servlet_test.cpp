@@ -319,4 +319,58 @@ TEST_F(UserServletTest, UserClassCodesAreEncodedInTheQuery)
                                      }));
 }
 
+// The frame's language-pair command: the dialog on the server's pairs and the learner's, asked
+// anew; the learner's pairs afterwards decide whether an open title stays.
+TEST_F(UserServletTest, TheLanguagePairCommandAsksTheServerAndKeepsTheLearnersPairs)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_EQ(mClient->Login(), 200);
+    mServer.ClearRequests();
+    std::size_t offered = 0;
+    mDialogs.pairDialog = [&](WebClientWnd& client, CodeNameList& all, CodeNameList& learner) {
+        offered = static_cast<std::size_t>(all.GetCount());
+        EXPECT_EQ(client.AddUserClass("EF"), 200);
+        learner.Append(new CodeNameItem("EF", UnicodeString(u"French")));
+        return 1;
+    };
+    EXPECT_EQ(mClient->RunLanguagePairs(), 1);
+    EXPECT_EQ(offered, 3u);
+    const std::vector<std::string> lines = RequestLines(mServer);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], Line("/servlet/User?getAllUserClasses&locale=en"));
+    EXPECT_EQ(lines[1], Line("/servlet/User?username=ann&getUserClasses&locale=en"));
+    for (const char* pair : {"EJ", "EF", "ef"})
+        EXPECT_TRUE(mClient->IsLearnerLanguagePair(pair)) << pair;
+    EXPECT_FALSE(mClient->IsLearnerLanguagePair("ES"));
+    EXPECT_FALSE(mClient->IsLearnerLanguagePair(""));
+}
+
+// Below edition 700 the learner has the one pair of the logon: OK stores the pair chosen, Cancel
+// keeps the old one.
+TEST_F(UserServletTest, Edition400TheLanguagePairCommandStoresThePairChosen)
+{
+    SetEditionCode(400);
+    mFolder.Write("QVUser.ini", "[ann]\r\nLangPair=EF\r\n");
+    ASSERT_TRUE(Connect());
+    ASSERT_EQ(mClient->Login(), 200);
+    struct Case {
+        int end;
+        const char* pair;
+    };
+    for (const Case& c : {Case{2, "EF"}, Case{1, "ES"}}) {
+        const int end = c.end;
+        mDialogs.pairDialog = [end](WebClientWnd&, CodeNameList&, CodeNameList& learner) {
+            if (end == 1) {
+                learner.DeleteAll();
+                learner.Append(new CodeNameItem("ES", UnicodeString(u"Espa\u00F1ol")));
+            }
+            return end;
+        };
+        EXPECT_EQ(mClient->RunLanguagePairs(), c.end);
+        EXPECT_EQ(mClient->GetLanguagePairCode(), c.pair);
+        EXPECT_NE(UserIni().find(std::string("LangPair=") + c.pair), std::string::npos) << UserIni();
+    }
+    EXPECT_FALSE(mClient->IsLearnerLanguagePair("EF"));
+}
+
 }  // namespace
