@@ -1,10 +1,12 @@
-// The score bar chart: its geometry, drawing, and the clicks and hovering it reports.
+// The score bar chart: its geometry, drawing and printing, and the clicks and hovering it reports.
 #include "activities/BarChartWnd.h"
 
+#include "activities/PrintDetails.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/framework/ViewPrint.h"
 #include "platform/gdi/gdidef.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WndMessageMap.h"
@@ -67,6 +69,7 @@ ON_WM_MOUSEMOVE()
 ON_WM_TIMER()
 ON_WM_MOUSEACTIVATE()
 ON_COMMAND(BarChartWnd::kRepaintCommand, OnRepaintCommand)
+ON_COMMAND(BarChartWnd::kPrintCommand, OnPrintCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -78,6 +81,18 @@ constexpr COLORREF kTopFace = 0xC0C0C0;
 constexpr COLORREF kFrontFace = 0x808080;
 constexpr COLORREF kSideFace = 0x606060;
 constexpr int kLabelFont = 9;  // "RotatedLabelFont"
+constexpr int kTextFont = 0;   // "StandardDisplayFont"
+
+// A named font at another height; false when there is no font manager or no such font.
+bool MakeFontOfHeight(CFont& font, int index, int height)
+{
+    FontManager* fonts = GetFontManager();
+    LOGFONT logFont{};
+    if (!fonts || !fonts->ReadNamedLogFont(logFont, index))
+        return false;
+    logFont.lfHeight = height;
+    return font.CreateFontIndirect(&logFont) != FALSE;
+}
 
 COLORREF SchemeColor(int index, COLORREF fallback)
 {
@@ -153,6 +168,10 @@ void BarChartWnd::OnPaint()
 
 void BarChartWnd::OnDraw(CDC* dc)
 {
+    if (mDrawing)
+        return;
+    const bool printing = dc->IsPrinting() != FALSE;
+    mDrawing = printing;
     QvColorScheme* scheme = GetColorScheme();
     CPalette* oldPalette = nullptr;
     if (scheme && scheme->GetPalette()) {
@@ -162,13 +181,18 @@ void BarChartWnd::OnDraw(CDC* dc)
     dc->SetBkMode(TRANSPARENT);
     RECT client{};
     GetClientRect(&client);
+    const bar_chart::Scale scale = printing ? mScale : bar_chart::Scale{};
     const bar_chart::Layout layout =
-        bar_chart::ComputeLayout(client.right - client.left, client.bottom - client.top, mBarCount, mScale);
-    const int offset = mScale.printOffset;
-    CFont labelFont;
-    CFont* oldFont = nullptr;
-    if (FontManager* fonts = GetFontManager(); fonts && fonts->CreateNamedFont(labelFont, kLabelFont))
-        oldFont = dc->SelectObject(&labelFont);
+        bar_chart::ComputeLayout(client.right - client.left, client.bottom - client.top, mBarCount, scale);
+    const int offset = scale.printOffset;
+    CFont screenFont;
+    CFont* labelFont = &mPrintLabelFont;
+    if (!printing) {
+        labelFont = &screenFont;
+        if (FontManager* fonts = GetFontManager())
+            fonts->CreateNamedFont(screenFont, kLabelFont);
+    }
+    CFont* oldFont = labelFont->GetSafeHandle() ? dc->SelectObject(labelFont) : nullptr;
     CPen pen(PS_SOLID, 2, kBlack);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush white(kWhite);
@@ -177,25 +201,100 @@ void BarChartWnd::OnDraw(CDC* dc)
     for (int j = 0; j < mBarCount; ++j) {
         const int index = mBarResults[static_cast<size_t>(j)];
         const RECT bar = bar_chart::BarRect(layout, j, mBarValues[static_cast<size_t>(j)]);
-        mBarRects[static_cast<size_t>(j)] = bar;
+        // The mouse finds the bars where the screen shows them, not where a page had them.
+        if (!printing)
+            mBarRects[static_cast<size_t>(j)] = bar;
         DrawBar(dc, bar, j == mHighlight, layout.depthX, layout.depthY, offset);
         if (!mList || !mList->GetNth(index))
             break;
         if (mLabels) {
             const std::string label = LabelText(index);
-            dc->TextOut(bar.left + static_cast<int>(10 * mScale.x),
-                        offset + bar.bottom - static_cast<int>(10 * mScale.y), label.c_str(),
-                        static_cast<int>(label.size()));
+            dc->TextOut(bar.left + static_cast<int>(10 * scale.x), offset + bar.bottom - static_cast<int>(10 * scale.y),
+                        label.c_str(), static_cast<int>(label.size()));
         }
     }
+    if (printing)
+        DrawPrintPage(dc);
     dc->SelectObject(oldPen);
     if (oldFont)
         dc->SelectObject(oldFont);
     if (oldPalette)
         dc->SelectPalette(oldPalette, FALSE);
     if (FontManager* fonts = GetFontManager())
-        fonts->DeleteFont(&labelFont);
+        fonts->DeleteFont(&screenFont);
+    mDrawing = false;
 }
+
+void BarChartWnd::DrawPrintPage(CDC* dc)
+{
+    RECT client{};
+    GetClientRect(&client);
+    const int inset = static_cast<int>(6 * mScale.x);
+    const RECT frame{client.left + inset, client.top + inset, static_cast<int>(client.right * mScale.x) - inset,
+                     mPageHeight - 2 - inset};
+    CFont* oldFont = mPrintTextFont.GetSafeHandle() ? dc->SelectObject(&mPrintTextFont) : nullptr;
+    const int n = mPageHeight / 10;
+    const int c = static_cast<int>(dc->GetTextExtent(mLine1).cy);
+    dc->TextOut(n, n, mLine1);
+    dc->TextOut(n, n + c + 10, mLine2);
+    dc->TextOut(n, n + 2 * c + 20, mTitleName);
+    if (oldFont)
+        dc->SelectObject(oldFont);
+    if (QvColorScheme* scheme = GetColorScheme())
+        scheme->DrawPanelFrame(dc, frame, 0, inset);
+}
+
+void BarChartWnd::OnPrepareDC(CDC* dc, CPrintInfo* printInfo)
+{
+    const bool printing = dc && dc->IsPrinting();
+    if (mDrawing) {
+        if (printing && printInfo)
+            printInfo->m_bContinuePrinting = FALSE;
+        return;
+    }
+    if (printing) {
+        RECT client{};
+        GetClientRect(&client);
+        mPageHeight = dc->GetDeviceCaps(VERTRES);
+        mScale = bar_chart::ComputePrintScale(client, dc->GetDeviceCaps(HORZRES), mPageHeight,
+                                              dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
+        mPrintLabelFont.DeleteObject();
+        mPrintTextFont.DeleteObject();
+        MakeFontOfHeight(mPrintLabelFont, kLabelFont, mScale.labelFontHeight);
+        MakeFontOfHeight(mPrintTextFont, kTextFont, mScale.labelFontHeight);
+    } else {
+        mScale = bar_chart::Scale{};
+    }
+    // The framework's: one page, as the chart does not know of more.
+    if (printInfo && printInfo->GetMaxPage() == 0xFFFF && printInfo->m_nCurPage != 1)
+        printInfo->m_bContinuePrinting = FALSE;
+}
+
+BOOL BarChartWnd::OnPreparePrinting(CPrintInfo* printInfo) { return platform::ShowPrintDialog(this, *printInfo); }
+
+void BarChartWnd::OnEndPrinting(CDC* dc, CPrintInfo* printInfo)
+{
+    mDrawing = false;
+    mScale = bar_chart::Scale{};
+    mPrintLabelFont.DeleteObject();
+    mPrintTextFont.DeleteObject();
+}
+
+bool BarChartWnd::Print()
+{
+    platform::ViewPrintSteps steps;
+    steps.preparePrinting = [this](CPrintInfo& info) { return OnPreparePrinting(&info) != FALSE; };
+    steps.prepareDC = [this](CDC& dc, CPrintInfo& info) { OnPrepareDC(&dc, &info); };
+    steps.print = [this](CDC& dc, CPrintInfo&) { OnDraw(&dc); };
+    steps.endPrinting = [this](CDC& dc, CPrintInfo& info) { OnEndPrinting(&dc, &info); };
+    const bool printed =
+        platform::PrintView(this, mLine1, steps, score_table::PrintFailedText()) == platform::ViewPrintResult::Printed;
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+    return printed;
+}
+
+void BarChartWnd::OnPrintCommand() { Print(); }
 
 void BarChartWnd::DrawBar(CDC* dc, const RECT& bar, bool highlighted, int depthX, int depthY, int offset)
 {

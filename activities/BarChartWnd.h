@@ -6,9 +6,13 @@
 //
 // The geometry is pure functions, used on the screen and on a printer page: the printer scaling
 // (in 64 bits, so a high-resolution page cannot overflow it), the bar width and each bar's
-// rectangle. The score list is the caller's and must outlive the chart. UI thread only.
+// rectangle. Command 10400 prints the chart on one page (the print dialog first), with the
+// report's captions above it and a frame around the page. The score list is the caller's and must
+// outlive the chart. UI thread only.
 #pragma once
 
+#include "platform/font/CFont.h"
+#include "platform/framework/PrintInfo.h"
 #include "platform/framework/WinApp.h"
 #include "platform/windef.h"
 
@@ -67,6 +71,7 @@ public:
     static constexpr UINT_PTR kHintEndTimer = 117;
     static constexpr UINT kHintDelay = 750;
     static constexpr UINT kHintShown = 8000;
+    static constexpr UINT kPrintCommand = 10400;
     static constexpr UINT kRepaintCommand = 10401;
 
     BarChartWnd();
@@ -89,9 +94,18 @@ public:
     int GetHovered() const { return mHovered; }
     bool AreLabelsShown() const { return mLabels; }
 
+    // Prints the chart on one page through the print dialog; false when cancelled or failed (the
+    // user was told of a failure). The screen keeps its scale.
+    bool Print();
+
 protected:
-    // Draws the chart with the scale in force (the screen's unless printing set another).
+    // Draws the chart with the scale in force (the screen's unless printing set another); on a
+    // printer also the captions and the page's frame.
     virtual void OnDraw(CDC* dc);
+    // On a printer: the scale that fits the chart to the page and the print fonts.
+    virtual void OnPrepareDC(CDC* dc, CPrintInfo* printInfo);
+    virtual BOOL OnPreparePrinting(CPrintInfo* printInfo);
+    virtual void OnEndPrinting(CDC* dc, CPrintInfo* printInfo);
 
     afx_msg void OnPaint();
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
@@ -99,11 +113,14 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg int OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message);
     afx_msg void OnRepaintCommand();
+    afx_msg void OnPrintCommand();
     DECLARE_MESSAGE_MAP()
 
 private:
     void DrawBar(CDC* dc, const RECT& bar, bool highlighted, int depthX, int depthY, int offset);
     std::string LabelText(int resultIndex);
+    // The captions and the frame of a printed page.
+    void DrawPrintPage(CDC* dc);
     // The first bar whose left < x < right; -1 when none.
     int BarAt(int x) const;
     // Tells the parent to hide the hint; the hovered bar forgotten and the hint wait stopped.
@@ -122,4 +139,9 @@ private:
     std::string mLine1;
     std::string mLine2;
     bar_chart::Scale mScale;
+    // While printing: the page's height and the two print fonts (label and caption text).
+    int mPageHeight = 0;
+    CFont mPrintLabelFont;
+    CFont mPrintTextFont;
+    bool mDrawing = false;
 };
