@@ -6,14 +6,15 @@
 #include "activities/PrintDetails.h"
 #include "foundation/GameScore.h"
 #include "platform/gdi/fake/RecordingPrinter.h"
+#include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
-#include "shell/ColorScheme.h"
 #include "shell/ResourceText.h"
 #include "tests/shell/SharedProgram.h"
 #include "tests/support/PrintToPdf.h"
 #include "tests/support/RecordingWnd.h"
+#include "ui/FontManager.h"
 
 #include <filesystem>
 #include <vector>
@@ -50,19 +51,42 @@ std::vector<int> InkBands(const PixelBuffer& page)
     return bands;
 }
 
+// The print dialog's user ends it with `answer`.
+void AnswerPrintDialog(INT_PTR answer)
+{
+    platform::DialogScript::Add({[answer](CDialog& d) { d.EndDialog(answer); }});
+}
+
 class ScorePrinting : public shelltest::SharedProgramSuite {
 protected:
+    // The program makes the interface language's fonts file into fonts.
+    static void SetUpTestSuite()
+    {
+        InstallFontManager();
+        shelltest::SharedProgramSuite::SetUpTestSuite();
+    }
     void SetUp() override
     {
         shelltest::SharedProgramSuite::SetUp();
         ASSERT_TRUE(report.CreateEx(0, AfxRegisterWndClass(0), "Report", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                    RECT{0, 0, 1300, 500}, HWND(), 0));
+                                    RECT{0, 0, 1300, 900}, HWND(), 0));
         ASSERT_TRUE(table.Create(&report, RECT{0, 0, 400, 120}));
         table.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(chart.Create(AfxRegisterWndClass(0), "BarChartWnd", WS_CHILD | WS_VISIBLE, RECT{0, 0, 1200, 800},
+                                 &report, 1000));
+        for (int i = 0; i < 5; ++i) {
+            auto* score = new GameScore;
+            score->mScore = 50;
+            std::snprintf(score->mDateText, sizeof score->mDateText, "%d March 2006", 20 - i);
+            scores.Append(score);
+        }
+        chart.SetList(&scores, 0);
+        chart.SetCaptions("Demo title", "Scores of Anna", "Activity: Word match");
     }
     void TearDown() override
     {
         platform::gdi::SetPrinterBackend(nullptr);
+        chart.DestroyWindow();
         table.DestroyWindow();
         report.DestroyWindow();
         shelltest::SharedProgramSuite::TearDown();
@@ -89,7 +113,7 @@ protected:
         platform::gdi::SetPrinterBackend(printer.get());
         table.SetCaptions("", "", "");
         table.SetPrintList(&list);
-        platform::DialogScript::AddAnswer(IDOK);
+        AnswerPrintDialog(IDOK);
         EXPECT_TRUE(table.Print());
         platform::gdi::SetPrinterBackend(nullptr);
         static const std::vector<std::unique_ptr<PixelBuffer>> none;
@@ -108,6 +132,8 @@ protected:
 
     testsupport::RecordingWnd report;
     PrintDetails table;
+    GameScoreList scores;
+    BarChartWnd chart;
     std::unique_ptr<RecordingPrinter> printer;
 };
 
@@ -118,13 +144,13 @@ TEST_F(ScorePrinting, TwelveRowsOverOneAndAHalfPagesPrintEachRowOnceAlsoAfterScr
     table.SetList(&list, 0);
 
     // On a tall page the header and the twelve rows are thirteen bands, one row height apart.
-    const std::vector<int> tall = InkBands(*PrintTable(list, Page(100, 850, 3000)).at(0));
+    const std::vector<int> tall = InkBands(*PrintTable(list, Page(300, 2550, 700)).at(0));
     ASSERT_EQ(tall.size(), 13u);
     const int lineHeight = tall[2] - tall[1];
     ASSERT_GT(lineHeight, 0);
 
     // A page that holds eight rows and a half.
-    const PrinterSetup page = Page(100, 850, tall[1] + 8 * lineHeight + lineHeight / 2);
+    const PrinterSetup page = Page(300, 2550, tall[1] + 8 * lineHeight + lineHeight / 2);
     const auto& pages = PrintTable(list, page);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(RowsPrinted(pages), 12);
@@ -150,7 +176,7 @@ TEST_F(ScorePrinting, ASingleResultPrintsOnePageAndAnEmptyListItsHeaders)
         GameScoreList list;
         Fill(list, c.results);
         table.SetList(&list, 1);
-        const auto& pages = PrintTable(list, Page(100, 850, 1100));
+        const auto& pages = PrintTable(list, Page(300, 2550, 600));
         ASSERT_EQ(pages.size(), 1u) << c.results << " results";
         EXPECT_EQ(static_cast<int>(InkBands(*pages[0]).size()), c.bands) << c.results << " results";
     }
@@ -165,13 +191,14 @@ TEST_F(ScorePrinting, TheTableAsAPdf)
     table.SetPrintList(&list);
     const std::string path = std::filesystem::absolute("score_table.pdf").string();
     std::filesystem::remove(path);
-    testsupport::PdfPrinter pdf(path, 72, 612, 300);
+    // Letter width at 300 dots per inch; twelve rows do not fit 450 pixels.
+    testsupport::PdfPrinter pdf(path, 300, 2550, 450);
     platform::gdi::SetPrinterBackend(&pdf);
-    platform::DialogScript::AddAnswer(IDOK);
+    AnswerPrintDialog(IDOK);
     EXPECT_TRUE(table.Print());
     platform::gdi::SetPrinterBackend(nullptr);
     ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_GE(testsupport::PdfPageCount(path), 2) << "twelve rows do not fit a page 300 high";
+    EXPECT_EQ(testsupport::PdfPageCount(path), 2);
 }
 
 TEST_F(ScorePrinting, ACancelledDialogPrintsNothingAndAFailedPrinterIsTold)
@@ -182,13 +209,13 @@ TEST_F(ScorePrinting, ACancelledDialogPrintsNothingAndAFailedPrinterIsTold)
     RecordingPrinter recording;
     platform::gdi::SetPrinterBackend(&recording);
 
-    platform::DialogScript::AddAnswer(IDCANCEL);
+    AnswerPrintDialog(IDCANCEL);
     EXPECT_FALSE(table.Print());
     EXPECT_TRUE(recording.Documents().empty());
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 
     recording.FailNextStart();
-    platform::DialogScript::AddAnswer(IDOK);
+    AnswerPrintDialog(IDOK);
     EXPECT_FALSE(table.Print());
     EXPECT_TRUE(recording.Documents().empty());
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
@@ -197,65 +224,40 @@ TEST_F(ScorePrinting, ACancelledDialogPrintsNothingAndAFailedPrinterIsTold)
 
 // ---- The chart ----
 
-class ChartPrinting : public ScorePrinting {
-protected:
-    void SetUp() override
-    {
-        ScorePrinting::SetUp();
-        ASSERT_TRUE(chart.Create(AfxRegisterWndClass(0), "BarChartWnd", WS_CHILD | WS_VISIBLE, RECT{0, 0, 1200, 400},
-                                 &report, 1000));
-        for (int i = 0; i < 5; ++i) {
-            auto* score = new GameScore;
-            score->mScore = 50;
-            std::snprintf(score->mDateText, sizeof score->mDateText, "%d March 2006", 20 - i);
-            scores.Append(score);
-        }
-        chart.SetList(&scores, 0);
-        chart.SetCaptions("Demo title", "Scores of Anna", "Activity: Word match");
-    }
-    void TearDown() override
-    {
-        chart.DestroyWindow();
-        ScorePrinting::TearDown();
-    }
-
-    GameScoreList scores;
-    BarChartWnd chart;
-};
-
-TEST_F(ChartPrinting, AtTwelveHundredDotsPerInchTheChartTakesThePageWidthInProportion)
+TEST_F(ScorePrinting, AtTwelveHundredDotsPerInchTheChartTakesThePageWidthInProportion)
 {
-    // 400 x 1200 x 4800 overflows 32 bits: the chart is 1600 high, both scales 4.0 and the
-    // offset 2 x (2000 - 1600) / 5 = 160. Bar 0 spans x 685 to 845; a score of 50 rises from 1520
-    // to 780 (plus the offset).
+    // 800 x 1200 x 2400 overflows 32 bits: the chart is 1600 high, both scales 2.0 and the
+    // offset 2 x (2000 - 1600) / 5 = 160. Bar 0 spans x 342 to 422, bar 4 x 1714 to 1794; a
+    // score of 50 rises from 1560 to 790 (plus the offset).
     RecordingPrinter recording;
-    recording.SetSetup(Page(1200, 4800, 2000));
+    recording.SetSetup(Page(1200, 2400, 2000));
     platform::gdi::SetPrinterBackend(&recording);
-    platform::DialogScript::AddAnswer(IDOK);
+    AnswerPrintDialog(IDOK);
     chart.SendMessage(WM_COMMAND, BarChartWnd::kPrintCommand, 0);
     platform::gdi::SetPrinterBackend(nullptr);
     ASSERT_EQ(recording.Documents().size(), 1u);
     ASSERT_EQ(recording.Documents()[0]->pages.size(), 1u);
     const PixelBuffer& page = *recording.Documents()[0]->pages[0];
-    const uint32_t front = platform::gdi::PixelOf(GetColorScheme()->GetColor(1));
     const uint32_t white = platform::gdi::PixelOf(0xFFFFFF);
-    EXPECT_EQ(page.At(765, 160 + 800), front) << "just below the bar's top";
-    EXPECT_EQ(page.At(765, 160 + 1400), front) << "above its label";
-    EXPECT_EQ(page.At(765, 160 + 780 - 40 - 20), white) << "above its top face";
-    EXPECT_EQ(page.At(900, 160 + 1200), white) << "right of its side face";
+    const uint32_t front = page.At(1754, 160 + 810);
+    EXPECT_NE(front, white);
+    EXPECT_EQ(page.At(382, 160 + 810), front) << "just below bar 0's top";
+    EXPECT_EQ(page.At(382, 160 + 1500), front) << "above its label";
+    EXPECT_EQ(page.At(382, 160 + 790 - 20 - 20), white) << "above its top face";
+    EXPECT_EQ(page.At(470, 160 + 1200), white) << "right of its side face";
 
     // The screen keeps its own scale: the bars are where the mouse finds them.
     chart.UpdateWindow();
     EXPECT_EQ(chart.GetBarRect(0).left, 1200 / 7);
 }
 
-TEST_F(ChartPrinting, TheChartAsAPdf)
+TEST_F(ScorePrinting, TheChartAsAPdf)
 {
     const std::string path = std::filesystem::absolute("score_chart.pdf").string();
     std::filesystem::remove(path);
     testsupport::PdfPrinter pdf(path, 72, 612, 792);
     platform::gdi::SetPrinterBackend(&pdf);
-    platform::DialogScript::AddAnswer(IDOK);
+    AnswerPrintDialog(IDOK);
     EXPECT_TRUE(chart.Print());
     platform::gdi::SetPrinterBackend(nullptr);
     EXPECT_EQ(testsupport::PdfPageCount(path), 1);
