@@ -12,6 +12,7 @@
 #include "platform/window/WndClass.h"
 #include "shell/ResourceText.h"
 #include "tests/shell/SharedProgram.h"
+#include "tests/support/Commands.h"
 #include "tests/support/PrintToPdf.h"
 #include "tests/support/RecordingWnd.h"
 #include "ui/FontManager.h"

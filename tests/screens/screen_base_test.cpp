@@ -3,6 +3,7 @@
 // screen's gradient.
 #include "screens/KestrelView.h"
 #include "tests/support/Commands.h"
+#include "tests/support/PrintToPdf.h"
 
 #include "screens/ActivityBtnWnd.h"
 #include "foundation/AppGlobals.h"
@@ -458,35 +459,6 @@ TEST_F(ScreenBase, PleaseWaitIsAsWideAsTheLongerLinePlus40WithBothLinesCentred)
     EXPECT_EQ(pixels->At(3, 3), platform::gdi::PixelOf(0xDDDDDD));
 }
 
-// A print-to-file printer of letter pages at 72 dots per inch, `height` high, that counts the
-// pages it is given.
-class PdfPrinter : public platform::gdi::PrinterBackend {
-public:
-    PdfPrinter(std::string file, int height)
-        : mReal(platform::gdi::GetPrinterBackend()), mFile(std::move(file)), mHeight(height)
-    {
-    }
-    platform::gdi::PrinterSetup DefaultSetup() override
-    {
-        platform::gdi::PrinterSetup setup;
-        setup.outputFile = mFile;
-        setup.dpi = 72;
-        setup.pageWidth = setup.printableWidth = 612;
-        setup.pageHeight = setup.printableHeight = mHeight;
-        return setup;
-    }
-    std::unique_ptr<platform::gdi::PrintJob> Start(const platform::gdi::PrinterSetup& setup, const std::string& name,
-                                                   const std::string& output) override
-    {
-        return mReal.Start(setup, name, output);
-    }
-
-private:
-    platform::gdi::PrinterBackend& mReal;
-    std::string mFile;
-    int mHeight;
-};
-
 class Printing : public CheckwordQuestion {
 protected:
     void SetUp() override
@@ -511,7 +483,7 @@ protected:
     int Print(UINT command, int height)
     {
         const std::string path = folder / ("print" + std::to_string(++runs) + ".pdf");
-        PdfPrinter printer(path, height);
+        testsupport::PdfPrinter printer(path, 72, 612, height);
         platform::gdi::SetPrinterBackend(&printer);
         // The print dialog, answered with OK on the default printer.
         platform::DialogScript::Add({[](CDialog& d) { d.EndDialog(IDOK); }});

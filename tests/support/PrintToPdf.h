@@ -1,12 +1,9 @@
 // Printing to a PDF file in tests: a printer backend whose default printer is a print-to-file
-// printer of a chosen page, writing through the real (Qt) backend, and the page count of a PDF as
-// the poppler tool "pdfinfo" reads it.
+// printer of a chosen page, writing through the real (Qt) backend. Commands.h reads the page count.
 #pragma once
 
 #include "platform/gdi/PrintJob.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,20 +34,5 @@ private:
     std::string mFile;
     platform::gdi::PrinterSetup mSetup;
 };
-
-// The number of pages of a PDF file; -1 when it cannot be read as one.
-inline int PdfPageCount(const std::string& path)
-{
-    FILE* pipe = ::popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string info;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        info += buffer;
-    ::pclose(pipe);
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
 
 }  // namespace testsupport
