@@ -258,6 +258,13 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_SCREENS, 70);
         progress->SetStep(IDS_PROGRESS_STORY, 90);
     }
+    // The check-words panel starts each title on its grammar tab, with its two spare button
+    // panels hidden (left visible, they lie over the tab strip).
+    if (mCheckWords && mCheckWords->GetSafeHwnd()) {
+        mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
+        if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+            checkWords->SetListMode(1);
+    }
     if (mOpenAndGoView < 0)
         SetTimer(TIMER_GO_TO_CURRENT_WORD, 250);
     return first;
