@@ -89,6 +89,9 @@ void MMFullVideoView::LayoutScreen()
         bar->SetLayoutKind(3);
         MoveBar(bar, r.videoBar);
         bar->LayoutButtons();
+        // Shown here too: the theater hides the bar when it is left, and full screen is most
+        // often reached from there.
+        bar->Show(SW_SHOWNOACTIVATE);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "learner/ListManager.h"
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
@@ -19,10 +20,13 @@
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"
 #include "screens/KestrelView.h"
+#include "screens/StoryCtl.h"
+#include "screens/VideoCtl.h"
 #include "tools/screenshot/DialogGallery.h"
 #include "tools/screenshot/ExercisePicture.h"
 #include "tools/screenshot/RecordingTake.h"
 #include "tools/screenshot/ScoreReportPicture.h"
+#include "ui/story/StoryWindow.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 
@@ -36,6 +40,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,7 +59,8 @@ struct Options {
     int delayMs = 500;
     // Title selection: commands sent to the main window before the picture (3207: the reference page).
     std::vector<UINT> commands;
-    int viewId = -1;  // the screen to switch to before the picture; -1 the one the program shows
+    // The screens to switch to, one picture each; none: one picture of the screen the program shows.
+    std::vector<int> viewIds;
     // Video screens: the video index (in the program folder) the video control opens first.
     std::string movie;
     // The listen-and-speak exercise window of this kind (0-3) through its first item; -1 none.
@@ -64,6 +70,9 @@ struct Options {
     int takeMs = 0;
     // ---- The activities screen's score report ----
     std::string scoreReport;  // "player", "all" or "table"; empty for none
+    int clientWidth = 0;      // the main window's client size first; 0 keeps the size it has
+    int clientHeight = 0;
+    bool places = false;  // print where the screen's windows stand
 };
 
 void PrintHelp()
@@ -71,15 +80,18 @@ void PrintHelp()
     std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
               "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
               "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
-              "                     [--command ID]... [--view VIEW_ID] [--movie INDEX_FILE]\n"
+              "                     [--command ID]... [--view VIEW_ID[,VIEW_ID...]] [--movie INDEX_FILE]\n"
               "                     [--exercise KIND[,wrong]] [--take MS]\n"
               "                     [--score-report player|all|table]\n"
+              "                     [--size WIDTHxHEIGHT] [--places]\n"
               "                     [--delay MS] OUTPUT.png\n"
               "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
               "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
               "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
               "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
-              "program with WM_CLOSE. --view switches to screen VIEW_ID (2 to 11) first. --web-dialog pictures\n"
+              "program with WM_CLOSE. --view switches to screen VIEW_ID (2 to 11) first; with several ids\n"
+              "(3,4,5) one picture each, named OUTPUT's stem, \"-\", the id and \".png\", each after a line\n"
+              "\"picture=VIEW_ID\". --web-dialog pictures\n"
               "the web editions' logon dialog on its logon\n"
               "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
               "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
@@ -88,7 +100,9 @@ void PrintHelp()
               "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. --startup\n"
               "pictures the plain first screen with its logo before the screens are made; --intro-popup\n"
               "pictures the introduction popup of a show-again key (such as PopupReading) with its\n"
-              "screen's texts. Introduction popups met on the way are closed as Escape closes them.\n"
+              "screen's texts. Introduction popups met on the way are closed as Escape closes them; on\n"
+              "pictures of the main window, message boxes are answered by their default button and their\n"
+              "texts printed as \"message=TEXT\".\n"
               "--command sends the command ID to the main window first (3207: the reference tools of the\n"
               "title selection). --movie has the video control open the video index INDEX_FILE of the\n"
               "program folder (such as FE01DEMO.SU8) before the screen is switched. --exercise runs the\n"
@@ -99,7 +113,9 @@ void PrintHelp()
               "with what was played as the microphone, waits for the score and prints \"meter=LEFT,TOP,\n"
               "RIGHT,BOTTOM\" (the meter's place in the picture) and \"score=N\". --score-report pictures\n"
               "the activities' score report on made-up results: the player's chart, all players' chart or\n"
-              "the player's table. The exit status is the program's.");
+              "the player's table. --size gives the main window a client of that size first. --places\n"
+              "prints, for each visible window a title screen lays out, \"place=NAME LEFT,TOP,RIGHT,BOTTOM\"\n"
+              "in the screen's client coordinates. The exit status is the program's.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -158,7 +174,17 @@ bool ParseOptions(int argc, char** argv, Options& options)
         } else if (argument == "--view") {
             if (!value(number))
                 return false;
-            options.viewId = std::atoi(number.c_str());
+            for (size_t at = 0; at < number.size();) {
+                const size_t comma = std::min(number.find(',', at), number.size());
+                options.viewIds.push_back(std::atoi(number.substr(at, comma - at).c_str()));
+                at = comma + 1;
+            }
+        } else if (argument == "--size") {
+            if (!value(number) ||
+                std::sscanf(number.c_str(), "%dx%d", &options.clientWidth, &options.clientHeight) != 2)
+                return false;
+        } else if (argument == "--places") {
+            options.places = true;
         } else if (argument == "--movie") {
             if (!value(options.movie))
                 return false;
@@ -202,6 +228,11 @@ public:
         // The take's virtual sound device, before the sound window looks for devices.
         if (mOptions.takeMs > 0)
             mTake = std::make_unique<RecordingTake>(mOptions.takeMs);
+        // Screen pictures: message boxes met on the way (such as an unreadable list of hints when
+        // a title opens) are answered by their default button and printed, so that no box holds
+        // the program in its modal loop while the picture is taken and the program closed.
+        if (IsScreenPicture())
+            platform::MessageBoxScript::Start();
         if (!CKestrelApp::InitInstance())
             return FALSE;
         if (mOptions.startup)
@@ -211,6 +242,13 @@ public:
     }
 
 private:
+    bool IsScreenPicture() const
+    {
+        return !mOptions.startup && mOptions.introKey.empty() && !mOptions.listChooser && mOptions.dialogIds.empty() &&
+               mOptions.webDialog.empty() && mOptions.exerciseKind < 0 && mOptions.takeMs <= 0 &&
+               mOptions.scoreReport.empty();
+    }
+
     void TakePicture()
     {
         // Not before the program has started: set up, and no title open under way.
@@ -223,9 +261,13 @@ private:
             mMovieOpened = true;
             OpenMovie(*started);
         }
-        if (started && mOptions.viewId >= 0 && !mViewSwitched) {
+        if (started && mOptions.clientWidth > 0 && !mSized) {
+            mSized = true;
+            SetClientSize(*started);
+        }
+        if (started && mViewIndex < mOptions.viewIds.size() && !mViewSwitched) {
             mViewSwitched = true;
-            started->SwitchView(mOptions.viewId);
+            started->SwitchView(mOptions.viewIds[mViewIndex]);
             QTimer::singleShot(100, [this] { TakePicture(); });
             return;
         }
@@ -280,14 +322,27 @@ private:
             const char* caption = mOptions.windowCaption.empty() ? nullptr : mOptions.windowCaption.c_str();
             target = CWnd::FromHandle(FindWindow(cls, caption));
         }
+        // Several screens: one picture each, named OUTPUT's stem, "-", the view id and ".png".
+        const bool several = mOptions.viewIds.size() > 1;
+        const std::string path = several ? NumberedOutput(mOptions.viewIds[mViewIndex]) : mOptions.output;
         QWidget* widget = target ? platform::WidgetOf(target) : nullptr;
-        if (!widget || !widget->grab().save(QString::fromStdString(mOptions.output), "PNG")) {
+        if (!widget || !widget->grab().save(QString::fromStdString(path), "PNG")) {
             std::fprintf(stderr, "mt_screenshot: no picture of the window was written\n");
             MarkStartFailed();
         }
         if (webDialog)
             webDialog->DestroyWindow();
         PrintMeterPlace(started);
+        if (several && started)
+            std::printf("picture=%d\n", started->GetCurrentViewId());
+        if (mOptions.places)
+            PrintPlaces();
+        if (several && mViewIndex + 1 < mOptions.viewIds.size()) {
+            ++mViewIndex;
+            mViewSwitched = false;
+            QTimer::singleShot(0, [this] { TakePicture(); });
+            return;
+        }
         Finish();
     }
 
@@ -318,8 +373,54 @@ private:
             std::printf("meter=%ld,%ld,%ld,%ld\nscore=%d\n", rect[0], rect[1], rect[2], rect[3], score);
     }
 
+    void SetClientSize(CMainFrame& frame)
+    {
+        RECT outer;
+        RECT client;
+        frame.GetWindowRect(&outer);
+        frame.GetClientRect(&client);
+        frame.MoveWindow(RECT{0, 0, outer.right - outer.left - (client.right - client.left) + mOptions.clientWidth,
+                              outer.bottom - outer.top - (client.bottom - client.top) + mOptions.clientHeight},
+                         TRUE);
+    }
+
+    // Where the shared windows of the current screen stand, as the screen's layout put them.
+    void PrintPlaces()
+    {
+        CMainFrame* frame = GetMainFrame();
+        CView* screen = frame ? frame->GetActiveView() : nullptr;
+        if (!screen)
+            return;
+        const ScreenSharedWindows& shared = CKestrelView::SharedWindows();
+        const std::pair<const char*, HWND> windows[] = {
+            {"story", shared.storyWindow ? shared.storyWindow->m_hWnd : HWND()},
+            {"storybar", shared.storyBar ? shared.storyBar->m_hWnd : HWND()},
+            {"videobar", shared.videoBar ? shared.videoBar->m_hWnd : HWND()},
+            {"translation", shared.translationWindow ? shared.translationWindow->m_hWnd : HWND()},
+            {"checkwords", shared.checkWordsWindow ? shared.checkWordsWindow->m_hWnd : HWND()},
+            {"video", frame->GetVideoControl()},
+        };
+        RECT client;
+        screen->GetClientRect(&client);
+        std::printf("place=screen %ld,%ld,%ld,%ld\n", static_cast<long>(client.left), static_cast<long>(client.top),
+                    static_cast<long>(client.right), static_cast<long>(client.bottom));
+        for (const auto& [name, hwnd] : windows) {
+            if (!hwnd || !::IsWindowVisible(hwnd))
+                continue;
+            RECT rect;
+            ::GetWindowRect(hwnd, &rect);
+            screen->ScreenToClient(&rect);
+            std::printf("place=%s %ld,%ld,%ld,%ld\n", name, static_cast<long>(rect.left), static_cast<long>(rect.top),
+                        static_cast<long>(rect.right), static_cast<long>(rect.bottom));
+        }
+    }
+
     void Finish()
     {
+        if (platform::MessageBoxScript::Active()) {
+            for (const platform::ShownMessageBox& box : platform::MessageBoxScript::Shown())
+                std::printf("message=%s\n", box.text.c_str());
+        }
         if (CMainFrame* frame = GetMainFrame()) {
             std::printf("caption=%s\nview=%d\n", frame->GetWindowTextString().c_str(), frame->GetCurrentViewId());
             std::fflush(stdout);
@@ -503,10 +604,12 @@ private:
     Options mOptions;
     bool mMovieOpened = false;
     std::unique_ptr<ExercisePicture> mExercise;
+    bool mSized = false;
     bool mCommandsSent = false;
     bool mViewSwitched = false;
     std::unique_ptr<RecordingTake> mTake;
     bool mTakeFinished = false;
+    size_t mViewIndex = 0;  // the screen of viewIds pictured next
 };
 
 }  // namespace
