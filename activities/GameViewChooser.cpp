@@ -326,8 +326,10 @@ void GameView::LayoutChooser()
     const int rowTop = 32;
     if (mHeadingButton && mHeadingButton->GetSafeHwnd())
         mHeadingButton->MoveWindow(client.left + 20, rowTop, kSmallButtonWidth, kSmallButtonHeight);
+    // The box keeps the height of its selection field; the 250 it was made with is its list's.
     if (mPlayerBox && mPlayerBox->GetSafeHwnd())
-        mPlayerBox->MoveWindow(client.left + 20 + kSmallButtonWidth + 10, rowTop, kPlayerBoxWidth, kPlayerBoxHeight);
+        mPlayerBox->SetWindowPos(nullptr, client.left + 20 + kSmallButtonWidth + 10, rowTop, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (mCancelButton && mCancelButton->GetSafeHwnd())
         mCancelButton->MoveWindow(client.right - 20 - kSmallButtonWidth, rowTop, kSmallButtonWidth, kSmallButtonHeight);
     if (mPracticeButton && mPracticeButton->GetSafeHwnd())

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/IntroPopupDlg.h"
+#include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
@@ -104,6 +105,12 @@ void ListenSpeakView::ActivateScreen()
     Invalidate();
     HideStoryWindows();
     const ScreenSharedWindows& shared = SharedWindows();
+    // The two shared bars come into the screen hidden: the story bar (above) and the video bar,
+    // which the frame brings along from a media screen.
+    if (shared.videoBar) {
+        shared.videoBar->SetParentWnd(this);
+        shared.videoBar->Show(SW_HIDE);
+    }
     if (shared.soundWindow)
         shared.soundWindow->SetParent(this);
     for (bool& shown : mPopupShown)
@@ -120,6 +127,7 @@ void ListenSpeakView::ActivateScreen()
         Invalidate();
     } else {
         LayoutChooser();
+        mSelector->ShowWindow(SW_SHOW);
         SetTimer(kHelpTimer, kHelpDelay);
     }
     if (CMainFrame* frame = Frame()) {

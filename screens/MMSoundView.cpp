@@ -118,9 +118,9 @@ void MMSoundView::ActivateScreen()
         shared.storyBar->Show(SW_HIDE);
     if (Exists(shared.checkWordsWindow))
         shared.checkWordsWindow->ShowWindow(SW_HIDE);
-    SendVideo(WM_VIDEO_SHOW_WINDOW, 0);
-    if (Exists(shared.soundWindow))
-        shared.soundWindow->ShowWindow(SW_HIDE);
+    // The video window and the sound window are hidden; so is the video bar, which the frame
+    // brings along from a media screen.
+    HideVideoArea();
     if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationWindow)))
         translation->SetScreenMode(2, 58);
     Invalidate(TRUE);

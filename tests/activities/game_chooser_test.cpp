@@ -5,6 +5,7 @@
 
 #include "activities/GameOptionsPanel.h"
 #include "activities/ListenSpeakOptionsPanel.h"
+#include "activities/ListenSpeakView.h"
 #include "foundation/AppGlobals.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlMessages.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "screens/ActivityBtnWnd.h"
+#include "screens/VideoCtl.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
@@ -122,11 +124,14 @@ TEST_F(GameChooser, FindingAgainKeepsOneOwnerOfEachSharedInputRecord)
     view->FindActivityDlls();
     const uint32_t first = view->GetActivity(0).record.mSharedInput;
     view->FindActivityDlls();
-    if (first != 0)
+    if (first != 0) {
         EXPECT_EQ(platform::ObjectFromId<SharedInputRecord>(first), nullptr) << "the first run's copy is freed";
-    for (int i = 0; i < view->GetActivityCount(); ++i)
-        if (view->GetActivity(i).record.mSharedInput != 0)
+    }
+    for (int i = 0; i < view->GetActivityCount(); ++i) {
+        if (view->GetActivity(i).record.mSharedInput != 0) {
             EXPECT_EQ(+view->GetActivity(i).record.mOwnsSharedInput, 1) << i;
+        }
+    }
 }
 
 TEST_F(GameChooser, ActivationShowsTheChooserWithItsFirstText)
@@ -190,6 +195,46 @@ TEST_F(GameChooser, WritesAPictureOfTheChooser)
     const std::string path = (folder / "activities_chooser.png").string();
     EXPECT_TRUE(platform::gdi::WritePng(picture, picture.Bounds(), path));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
+}
+
+// The player box is a drop-down box: its window is its selection field, which stays in the row
+// above the activity buttons (the 250 it is made with is its list's height).
+TEST_F(GameChooser, ThePlayerBoxStaysInTheRowAboveTheActivityButtons)
+{
+    Frame()->SwitchView(VIEW_GAME);
+    platform::PumpMessages();
+    ASSERT_NE(view->PlayerBox(), nullptr);
+    ASSERT_NE(view->ActivityButtons(), nullptr);
+    const auto placed = [this](CWnd& child) {
+        RECT rect{};
+        child.GetWindowRect(&rect);
+        view->ScreenToClient(&rect);
+        return rect;
+    };
+    const RECT box = placed(*view->PlayerBox());
+    EXPECT_TRUE(view->PlayerBox()->IsWindowVisible());
+    EXPECT_EQ(box.top, 32);
+    EXPECT_EQ(box.right - box.left, 136);
+    EXPECT_LE(box.bottom, placed(*view->ActivityButtons()).top);
+}
+
+// The exercises chooser (view 11) after the reading screen: its selector shows, and the video bar
+// that the frame brings along stays hidden.
+TEST_F(GameChooser, TheExercisesChooserShowsItsSelectorAndNoVideoBar)
+{
+    VideoCtl* bar = CKestrelView::SharedWindows().videoBar;
+    ASSERT_NE(bar, nullptr);
+    Frame()->SwitchView(4);
+    platform::PumpMessages();
+    ASSERT_TRUE(bar->IsWindowVisible()) << "the reading screen shows its video bar";
+    Frame()->SwitchView(ListenSpeakView::kViewId);
+    platform::PumpMessages();
+    auto* exercises = dynamic_cast<ListenSpeakView*>(Frame()->GetScreen(ListenSpeakView::kViewId));
+    ASSERT_NE(exercises, nullptr);
+    ASSERT_NE(exercises->GetSelector(), nullptr);
+    EXPECT_TRUE(exercises->GetSelector()->IsWindowVisible());
+    EXPECT_EQ(bar->GetParent(), exercises);
+    EXPECT_FALSE(bar->IsWindowVisible());
 }
 
 TEST_F(GameChooser, EnterBeforeChoosingAsksForAnActivity)

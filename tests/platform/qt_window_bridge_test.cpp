@@ -132,6 +132,29 @@ TEST_F(QtBridge, WidgetsStackAsTheWindowsDo)
     EXPECT_EQ(platform::WidgetOf(&top)->childAt(75, 75), platform::WidgetOf(&first));
 }
 
+// Children made under a hidden parent: when the parent shows, those made without WS_VISIBLE stay
+// hidden (also after a hide that changes nothing), those made with it show.
+TEST_F(QtBridge, AChildMadeHiddenStaysHiddenWhenItsParentShows)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    CWnd screen;
+    ASSERT_TRUE(screen.CreateEx(0, "C", "", WS_CHILD, RECT{0, 0, 300, 200}, top.m_hWnd, 1));
+    CWnd hidden;
+    CWnd hiddenAgain;
+    CWnd shown;
+    ASSERT_TRUE(hidden.CreateEx(0, "C", "", WS_CHILD, RECT{0, 0, 50, 50}, screen.m_hWnd, 2));
+    ASSERT_TRUE(hiddenAgain.CreateEx(0, "C", "", WS_CHILD, RECT{60, 0, 110, 50}, screen.m_hWnd, 3));
+    ASSERT_TRUE(shown.CreateEx(0, "C", "", WS_CHILD | WS_VISIBLE, RECT{120, 0, 170, 50}, screen.m_hWnd, 4));
+    hiddenAgain.ShowWindow(SW_HIDE);
+    screen.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(platform::WidgetOf(&hidden)->isVisible());
+    EXPECT_FALSE(platform::WidgetOf(&hiddenAgain)->isVisible());
+    EXPECT_TRUE(platform::WidgetOf(&shown)->isVisible());
+    hidden.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(platform::WidgetOf(&hidden)->isVisible());
+}
+
 TEST_F(QtBridge, ScrollBarActionsArriveAsScrollMessages)
 {
     CWnd top;

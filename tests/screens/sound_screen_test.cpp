@@ -16,6 +16,7 @@
 #include "screens/MMSoundView.h"
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/TranslationHelpWindow.h"
+#include "screens/VideoCtl.h"
 #include "sound/SoundMessages.h"
 #include "sound/SoundPalette.h"
 #include "shell/FrameBars.h"
@@ -345,6 +346,19 @@ TEST_F(RecordingScreen, LeavingGivesTheMeterAndTheGraphsBackToTheSoundWindow)
     EXPECT_EQ(screen->GetGraphHost(), nullptr);
     EXPECT_EQ(screen->GetRecordButton(), nullptr);
     EXPECT_FALSE(CKestrelView::IsRecordingLayout());
+}
+
+TEST_F(RecordingScreen, TheVideoBarBroughtFromTheReadingScreenStaysHidden)
+{
+    VideoCtl* bar = CKestrelView::SharedWindows().videoBar;
+    ASSERT_NE(bar, nullptr);
+    Frame()->SwitchView(4);
+    platform::PumpMessages();
+    ASSERT_TRUE(bar->IsWindowVisible()) << "the reading screen shows its video bar";
+    Frame()->SwitchView(kRecordingView);
+    platform::PumpMessages();
+    EXPECT_EQ(bar->GetParent(), screen);
+    EXPECT_FALSE(bar->IsWindowVisible());
 }
 
 TEST_F(RecordingScreen, WithoutAGraphHostTheScreenStillRecords)

@@ -572,8 +572,13 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
     if (!parent) {
         w->setWindowFlags(TopLevelFlags(wnd));
         w->setEnabled(wnd->IsWindowEnabled() != FALSE);  // not its owner's state
-    } else
+    } else {
         w->lower();  // a new child window goes below its siblings
+        // Hidden until the window is shown (WS_VISIBLE shows it at once): Qt would otherwise show
+        // a child made under a hidden parent together with that parent, though the window is not
+        // visible and hiding it again does nothing.
+        w->hide();
+    }
     mWidgets[wnd->m_hWnd.id] = w;
     SetGeometry(wnd);
     SetTitle(wnd, wnd->GetWindowTextString());
