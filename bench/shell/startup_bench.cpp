@@ -69,7 +69,7 @@ const std::string& ProgramFolder()
         std::filesystem::create_directories(path);
         const std::filesystem::path program = MT_PROGRAM_DIR;
         for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
-                                 "KestrelBitmaps", "CfgData"}) {
+                                 "KestrelBitmaps", "Bitmaps", "CfgData", "QVGSample.dll", "EngMRDTHINTLIST.UNI"}) {
             std::error_code error;
             std::filesystem::copy(program / name, path / name, std::filesystem::copy_options::recursive, error);
         }

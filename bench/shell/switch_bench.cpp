@@ -40,8 +40,9 @@ const std::string& ProgramFolder()
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         const std::filesystem::path program = MT_PROGRAM_DIR;
-        std::vector<std::string> names = {"EngRes.DLL",       "EngGRES.DLL",    "MRDT.ini", "KestrelFonts.ini",
-                                          "QVStyleSheet.ini", "KestrelBitmaps", "CfgData"};
+        std::vector<std::string> names = {"EngRes.DLL",       "EngGRES.DLL",        "MRDT.ini", "KestrelFonts.ini",
+                                          "QVStyleSheet.ini", "KestrelBitmaps",     "Bitmaps",  "CfgData",
+                                          "QVGSample.dll",    "EngMRDTHINTLIST.UNI"};
         for (const char* ext : {"QV6", "SN4", "in4", "sg4", "si4", "WSN", "sty"})
             names.push_back(std::string("FE01DEMO.") + ext);
         for (const std::string& name : names) {
