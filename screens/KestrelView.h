@@ -117,7 +117,7 @@ public:
     virtual void SetControlState4(int value) {}
     virtual void SetControlState5(int value) {}
     virtual void SetControlState6(int value) {}
-    virtual void ApplyPreferences(int value) {}
+    void ApplyPreferences(int value) override {}
     // A message box with the text, the caption and a warning icon; 1.
     virtual int ShowWarning(const char* text, const char* caption);
     virtual void OnToggleCommand() {}

@@ -365,6 +365,13 @@ public:
     // The tab command 1999 selects; -1: none.
     void SetStoredTab(int index) { mStoredTab = index; }
     int GetCurrentTab() const { return mCurrentTab; }
+    // ---- Help panels and panel fonts (MainFramePanels.cpp) ----
+    // The learner's reference font to the check-words, grammar and translation panels, and, when
+    // it lies outside the title language's range, the limited size for that language's scripts.
+    void ApplyPanelFonts();
+    // The story window's font and the translation panel's word-pane font for the title language's
+    // scripts become the learner's text and reference fonts.
+    void ReadStoryFonts();
 
     // ---- Usage-time recorder (MainFrameScreens.cpp) ----
     TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }
@@ -654,6 +661,23 @@ private:
     afx_msg void OnAlphabetProgram();
     afx_msg void OnWordFormsReference();
     afx_msg void OnWordPairReference();
+    // ---- Help panels (MainFramePanels.cpp) ----
+    // The shared start of 1139, 35011-35015 and 35038: false (nothing done) while the learner's
+    // help settings are forced or the menu's gate is closed; else playback stops.
+    bool BeginHelpPanelCommand();
+    // A help-panel command: the translation panel's change (none for 35012), then the current
+    // screen applies the preferences.
+    void RunHelpPanelCommand(void (TranslationPanel::*change)());
+    afx_msg void OnHelpPanelSegments();
+    afx_msg void OnHelpPanelWordMeaning();
+    afx_msg void OnHelpPanelPhrase();
+    afx_msg void OnFoldsOpenAll();
+    afx_msg void OnFoldsCloseAll();
+    afx_msg void OnResetHelpPanels();
+    // ---- Media location commands (MainFrameMediaCommands.cpp) ----
+    afx_msg void OnLocateMissingSound();
+    afx_msg void OnMediaLocation();
+    afx_msg void OnUpdateMediaLocation(CCmdUI* cmdUI);
     // ---- Usage-time recorder ----
     void CreateTimeStats();
     void OpenTimeStatsFile();

@@ -840,13 +840,13 @@ void CMainFrame::PumpHintsDialog()
 LRESULT CMainFrame::OnHintsClosed(WPARAM, LPARAM)
 {
     SaveHintState();
-    return 0;
+    return 1;
 }
 
 LRESULT CMainFrame::OnHintsPump(WPARAM, LPARAM)
 {
     PumpHintsDialog();
-    return 0;
+    return 1;
 }
 
 void CMainFrame::OnShowHintCommand() { ShowHintOfTheDay(); }

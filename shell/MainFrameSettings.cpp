@@ -80,6 +80,7 @@ void CMainFrame::SetTitleFontSize(int size)
     std::strncpy(font.lfFaceName, prefs.mTitleFontFacename, LF_FACESIZE - 1);
     if (HWND story = FindStoryWindow())
         ::SendMessage(story, WM_STORY_SET_LOGFONT, kAllScripts, reinterpret_cast<LPARAM>(&font));
+    ApplyPanelFonts();
     if (mCurrentScreen)
         mCurrentScreen->LayoutScreen();
 }

@@ -236,6 +236,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     mVideoAvailable = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, 4, 0);
+    ApplyPanelFonts();
     if (progress)
         progress->SetStep(IDS_PROGRESS_VIDEO, 30);
     if (progress)

@@ -73,6 +73,9 @@ public:
     virtual void OnFrameSettingsChanged() {}
     // The screen's introduction popup (command 1509 asks for it with `automatic` false).
     virtual void ShowHelpPopup(bool automatic) { (void)automatic; }
+    // ---- Help panels ----
+    // The learner's help-panel preferences changed (the frame's help-panel commands).
+    virtual void ApplyPreferences(int value) { (void)value; }
 };
 
 // The stand-in screen: a blank child window.

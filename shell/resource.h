@@ -613,3 +613,15 @@
 #define IDS_TRANSLATION_LANGUAGE_A 35724
 #define IDS_TRANSLATION_LANGUAGE_B 35725
 #define IDS_TRANSLATION_LANGUAGE_C 35726
+// Help panels: the translation panel's parts (1139 segments, 35011 word, 35014 and 35015 phrase),
+// the folds commands 35012 and 35013, and 35038, which opens every part again.
+#define ID_HELP_PANEL_SEGMENTS 1139
+#define ID_HELP_PANEL_WORD 35011
+#define ID_FOLDS_OPEN_ALL 35012
+#define ID_FOLDS_CLOSE_ALL 35013
+#define ID_HELP_PANEL_PHRASE 35014
+#define ID_FOLDS_PHRASES 35015
+#define ID_HELP_PANELS_RESET 35038
+// Media location: the dialog again when the title's sound is missing (1450), or always (35076).
+#define ID_LOCATE_MISSING_SOUND 1450
+#define ID_MEDIA_LOCATION 35076
