@@ -717,6 +717,7 @@ private:
     afx_msg void OnLanguagePairs();
     afx_msg void OnChangePassword();
     // ---- Window helpers, the stored tab and panel changes ----
+    afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEnableOpenTitleItem(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSelectStoredTab();
     afx_msg void OnHelpPopupOfView();

@@ -1,6 +1,7 @@
-// The frame's small window helpers: the open-title item asked for by message, the stored tab, the
-// screen's help popup, the help panels' changes passed on to the screen, and the check of a title
-// whose translation language the interface cannot show.
+// The frame's small window helpers: the video hidden while the frame is dragged, the open-title
+// item asked for by message, the stored tab, the screen's help popup, the help panels' changes
+// passed on to the screen, and the check of a title whose translation language the interface
+// cannot show.
 #include "QVData/QVDoc.h"
 #include "foundation/LanguageTable.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +15,16 @@
 
 #include <array>
 #include <strings.h>
+
+// The movie is not drawn while the frame moves: its window is hidden and the video control told.
+LRESULT CMainFrame::OnMoving(WPARAM wParam, LPARAM lParam)
+{
+    if (mVideoAvailable && mVideoControl && mVideoControl->IsWindowVisible()) {
+        mVideoControl->ShowWindow(SW_HIDE);
+        ::SendMessage(mhVideoControl, WM_VIDEO_SUSPEND, 0, 0);
+    }
+    return DefWindowProc(WM_MOVING, wParam, lParam);
+}
 
 LRESULT CMainFrame::OnEnableOpenTitleItem(WPARAM wParam, LPARAM)
 {

@@ -109,7 +109,8 @@ public:
 };
 IMPLEMENT_DYNCREATE(GrammarHelpWindow, CWnd)
 
-// The video control: no movie; the media levels it is told, with the three movie kinds.
+// The video control: a movie when `movie` is set; the media levels it is told, with the three
+// movie kinds, and its suspensions.
 class CVideoQvX1Ctrl : public CWnd {
     DECLARE_DYNCREATE(CVideoQvX1Ctrl)
 
@@ -119,6 +120,8 @@ public:
         std::array<unsigned char, 3> kinds;
     };
     static inline std::vector<Level> levels;
+    static inline bool movie = false;
+    static inline int suspended = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -130,6 +133,10 @@ protected:
             levels.push_back(told);
             return 1;
         }
+        if (message == WM_VIDEO_IS_OPEN)
+            return movie ? 1 : 0;
+        if (message == WM_VIDEO_SUSPEND)
+            ++suspended;
         if (message >= 5000 && message < 5200)
             return message == WM_VIDEO_GET_PLAYER_STATE || message == WM_VIDEO_TRY_CLOSE ? 1 : 0;
         return CWnd::WindowProc(message, wParam, lParam);
@@ -218,6 +225,8 @@ protected:
         RecordingScreen::calls.clear();
         GrammarHelpWindow::labelOpen = 0;
         CVideoQvX1Ctrl::levels.clear();
+        CVideoQvX1Ctrl::suspended = 0;
+        CVideoQvX1Ctrl::movie = false;
         WebClientWnd::pairsAnswer = 1;
         WebClientWnd::learnerPairs.clear();
         WebClientWnd::pairDialogs = 0;
@@ -299,6 +308,38 @@ protected:
 };
 
 // ---- Window helpers ----
+
+// Dragging the frame hides a shown movie and suspends the video control; without a movie, or with
+// its window hidden, nothing happens.
+TEST_F(FrameHelpers, MovingTheFrameHidesAShownMovie)
+{
+    CVideoQvX1Ctrl::movie = true;
+    OpenDemo();
+    ASSERT_TRUE(Frame()->IsVideoAvailable());
+    CWnd* video = CWnd::FromHandle(Frame()->GetVideoControl());
+    ASSERT_NE(video, nullptr);
+    RECT place{10, 10, 300, 200};
+    video->ShowWindow(SW_HIDE);
+    Frame()->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    EXPECT_EQ(CVideoQvX1Ctrl::suspended, 0);
+    video->ShowWindow(SW_SHOW);
+    Frame()->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    EXPECT_FALSE(video->IsWindowVisible());
+    EXPECT_EQ(CVideoQvX1Ctrl::suspended, 1);
+}
+
+TEST_F(FrameHelpers, MovingTheFrameWithoutAMovieLeavesTheVideoWindow)
+{
+    OpenDemo();
+    ASSERT_FALSE(Frame()->IsVideoAvailable());
+    CWnd* video = CWnd::FromHandle(Frame()->GetVideoControl());
+    ASSERT_NE(video, nullptr);
+    video->ShowWindow(SW_SHOW);
+    RECT place{10, 10, 300, 200};
+    Frame()->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    EXPECT_TRUE(video->IsWindowVisible());
+    EXPECT_EQ(CVideoQvX1Ctrl::suspended, 0);
+}
 
 TEST_F(FrameHelpers, TheOpenTitleItemIsGrayedAndEnabledByMessage)
 {
