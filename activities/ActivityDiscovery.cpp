@@ -42,6 +42,7 @@ void ActivityTable::Exchange(int first, int second)
 
     std::swap(a.fileName, b.fileName);
     std::swap(a.displayName, b.displayName);
+    std::swap(a.code, b.code);
     std::swap(a.description, b.description);
     std::swap(a.rangeFlags, b.rangeFlags);
     std::swap(a.levels, b.levels);
@@ -100,6 +101,7 @@ void AppendDictation(ActivityTable& table, const char* name, int kind, int sortK
     ActivityEntry& entry = table.Append();
     entry.fileName.clear();
     entry.displayName = name;
+    entry.code.clear();
     entry.description.clear();
     entry.rangeFlags = 0;
     entry.levels = ActivityLevelBlock{};
@@ -182,6 +184,7 @@ bool ProbeActivityModule(ActivityModule& module, const std::string& folder, cons
         entry.description = Text(services, descriptionId);
     }
     entry.displayName = Cut(Text(services, host.mNameId != 0 ? host.mNameId : nameId));
+    entry.code = Cut(module.Prefix());
 
     VersionInfo version = GetVersionInfoSlot(n + 2);
     ReadVersionInfo(module.Handle(), version);

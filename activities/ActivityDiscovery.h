@@ -26,6 +26,7 @@ struct ActivityEntry {
 
     std::string fileName;     // the module's file name as found on disk
     std::string displayName;  // also the module window's name
+    std::string code;         // the module's export prefix (what links name it by); empty for a dictation
     std::string description;
     int rangeFlags = 0;
     ActivityLevelBlock levels;

@@ -53,6 +53,11 @@ void ConversationView::SetRequestedDialog(const char16_t* name)
     mRequestedDialog = copy;
 }
 
+void ConversationView::SetRequestedDialog(const std::u16string* name)
+{
+    SetRequestedDialog(name ? name->c_str() : nullptr);
+}
+
 void ConversationView::FreeRequestedDialog()
 {
     SysFreeString(mRequestedDialog);

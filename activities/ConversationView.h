@@ -11,6 +11,8 @@
 #include "activities/DllCommunicationView.h"
 #include "platform/ole/Bstr.h"
 
+#include <string>
+
 class ConversationView : public DllCommunicationView {
     DECLARE_DYNCREATE(ConversationView)
 
@@ -26,6 +28,8 @@ public:
     // The conversation to open at the next start (a copy; null clears it). std::bad_alloc when the
     // copy cannot be made.
     void SetRequestedDialog(const char16_t* name);
+    // The same for the frame (a text link, the open-and-go request).
+    void SetRequestedDialog(const std::u16string* name) override;
     const char16_t* GetRequestedDialog() const { return mRequestedDialog; }
     // Tells the practice window that the position in the title changed.
     void PostPositionChanged();

@@ -196,6 +196,7 @@ void DllCommunicationView::CopyFrameShare()
     r.mFrameWindows[2] = info.translationHelp.id;
     // The application's share: the fill leaves the minimums at 40 words and no segments, and
     // makes the shared-input record when the record has none.
+    CopyApplicationShare(info, r);
     r.mMinimumWords = 40;
     r.mMinimumSegments = 0;
     r.mFilled = 1;

@@ -69,6 +69,19 @@ public:
     // Command 1800 + i: shows activity i in its option panel.
     void ChooseActivity(int index);
 
+    // ---- Starts asked for by text links (GameViewRun.cpp) ----
+    // Private: posted at activation when a link named an activity.
+    static constexpr UINT WM_LINK_START = WM_USER + 117;
+    static constexpr size_t kStartRequestNameLimit = 63;
+    // A start of the activity whose export prefix is `name` (empty: none; the chooser only) on
+    // the segments `first` to `last` (from 1), taken when the screen next becomes current.
+    void SetStartRequest(const char* name, int first, int last);
+    void SetLinkRequest(const std::string& activity, int first, int last) override;
+    bool HasStartRequest() const { return mStartRequested; }
+    const std::string& GetStartRequestName() const { return mStartRequestName; }
+    // The listed activity whose export prefix is `code` (without regard to case); -1 when none.
+    int FindActivityByCode(const std::string& code) const;
+
     int GetChosenActivity() const { return mChosenActivity; }
     int GetCurrentActivity() const { return mCurrentActivity; }
     bool IsChooserShown() const { return mChooserShown != 0; }
@@ -114,8 +127,8 @@ protected:
     std::string mPartOfSpeechListName;
 
     // ---- A start asked for by a text link ----
-    std::string mStartRequestName;
-    std::array<int, 2> mStartRequestValues{};
+    std::string mStartRequestName;             // the activity's export prefix, at most 63 bytes
+    std::array<int, 2> mStartRequestValues{};  // first and last segment, from 1
     bool mStartRequested = false;
 
     // ---- Controls (made at activation, deleted on leaving) ----
@@ -142,6 +155,7 @@ public:
     static constexpr UINT kSoundStoppedCommand = 5709;
     static constexpr UINT kAppActivated = 6588;
     static constexpr UINT kAppDeactivated = 6589;
+    static constexpr int kFromToMode = 2;
 
     // The range a typed from-to range runs on (1-based): a range the title cannot give is
     // corrected (from after to: the whole title; else each end limited to 1 .. segments).
@@ -189,6 +203,7 @@ protected:
     afx_msg LRESULT OnActivityEnded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnWordMet(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRefreshVideoItems(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLinkStart(WPARAM wParam, LPARAM lParam);
     // ---- Results (GameViewScores.cpp) ----
     // Message 4164: the dialog when asked for (or for the player "Default" or none), then the
     // result stored; 1.
@@ -201,7 +216,10 @@ private:
     ListenSpeakOptionsPanel* DictationPanel() const;
     void StartDictation(int kind);
     void StartModuleActivity(int index);
-    // The 0-based segments the option panel's range gives (a corrected typed range is told).
+    // The range mode of a start: the option panel's, or from-to for a link's start.
+    int StartRangeMode() const;
+    // The 0-based segments the option panel's range (or a link's) gives (a corrected typed range
+    // is told).
     bool ChooseStartRange(QVDoc& document, int& first, int& last);
     void ApplyTranslationLayout();
     // The minimum segments and words of the record against the range and the word lists.

@@ -76,6 +76,7 @@ ON_MESSAGE(GameView::kAppDeactivated, OnAppDeactivated)
 ON_MESSAGE(activity_host::WM_ACTIVITY_ENDED, OnActivityEnded)
 ON_MESSAGE(activity_host::WM_WORD_MET, OnWordMet)
 ON_MESSAGE(activity_host::WM_REFRESH_VIDEO_ITEMS, OnRefreshVideoItems)
+ON_MESSAGE(GameView::WM_LINK_START, OnLinkStart)
 // ---- Results (GameViewScores.cpp) ----
 ON_MESSAGE(activity_host::WM_RESULT_READY, OnResultReady)
 ON_COMMAND(GameOptionsPanel::kHighScoresCommand, OnHighScores)
@@ -178,6 +179,9 @@ void GameView::ActivateScreen()
     ShowWindow(SW_SHOW);
     Invalidate();
     SetTimer(kHelpTimer, 100);
+    // A link that named an activity starts it once the switch to this screen is done.
+    if (mStartRequested && !mStartRequestName.empty())
+        PostMessage(WM_LINK_START, 0, 0);
 }
 
 void GameView::FillButtonBlocks(ActivityButtonSet& set) const

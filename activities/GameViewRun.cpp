@@ -26,6 +26,7 @@
 #include "ui/controls/GradientBoxBtn.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,12 @@ constexpr int kTranslationScreen = 1;
 constexpr UINT kVideoSetDisplayScale = 5018;
 constexpr UINT kVideoIgnored = 5086;
 constexpr const char* kIntroKey = "PopupActivities";
+
+bool EqualsNoCase(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
 
 // Words of `list` that the title can use in a game.
 int CountUsableWords(QVDoc& document, WORDLIST* list)
@@ -182,21 +189,36 @@ void GameView::StartDictation(int kind)
                                         repeat);
 }
 
+int GameView::StartRangeMode() const
+{
+    // A link's start runs on the segments the link gave.
+    if (mStartRequested)
+        return kFromToMode;
+    return mOptionPanel ? mOptionPanel->GetRangeMode() : 0;
+}
+
 bool GameView::ChooseStartRange(QVDoc& document, int& first, int& last)
 {
     const int segments = document.GetLastSegment() + 1;
-    const int mode = mOptionPanel ? mOptionPanel->GetRangeMode() : 0;
+    const int mode = StartRangeMode();
     first = 0;
     last = std::max(0, segments - 1);
     if (mode == 1) {
         const int item = document.GetCurrentItem().mItem;
         last = item >= 0 ? document.GetSegmentOfWord(item) : 0;
     }
-    if (mode != 2 || !mOptionPanel)
+    if (mode != kFromToMode)
         return true;
     int from = 1;
     int to = segments;
-    mOptionPanel->GetFromTo(from, to);
+    if (mStartRequested) {
+        from = mStartRequestValues[0];
+        to = mStartRequestValues[1];
+    } else if (mOptionPanel) {
+        mOptionPanel->GetFromTo(from, to);
+    } else {
+        return true;
+    }
     const StartRange range = CorrectTypedRange(from, to, segments);
     if (range.corrected) {
         char text[512] = {};
@@ -214,7 +236,7 @@ void GameView::StartModuleActivity(int index)
         mPlayerBox->ShowWindow(SW_HIDE);
     QVDoc* document = TitleDocument();
     ActivityExchangeRecord& record = HostRecord();
-    const int mode = mOptionPanel ? mOptionPanel->GetRangeMode() : 0;
+    const int mode = StartRangeMode();
     if (mode == 4 && document && mOptionPanel) {
         std::string name;
         const int code = mOptionPanel->GetPartOfSpeechList(name) - kPartOfSpeechBase;
@@ -364,6 +386,49 @@ void GameView::RefuseAndCancel()
     MessageBox(m_hWnd, ResourceText(kRefusedText).c_str(), "", MB_OK);
     HostRecord().mStartedByButton = 0;
     CancelActivity();
+}
+
+// ---- Starts asked for by text links ----
+
+void GameView::SetStartRequest(const char* name, int first, int last)
+{
+    mStartRequestName.assign(name ? name : "");
+    if (mStartRequestName.size() > kStartRequestNameLimit)
+        mStartRequestName.resize(kStartRequestNameLimit);
+    mStartRequestValues = {first, last};
+    mStartRequested = true;
+}
+
+void GameView::SetLinkRequest(const std::string& activity, int first, int last)
+{
+    SetStartRequest(activity.c_str(), first, last);
+}
+
+int GameView::FindActivityByCode(const std::string& code) const
+{
+    if (code.empty())
+        return -1;
+    for (int i = 0; i < GetActivityCount(); ++i)
+        if (EqualsNoCase(Activities()[i].code, code))
+            return i;
+    return -1;
+}
+
+LRESULT GameView::OnLinkStart(WPARAM wParam, LPARAM lParam)
+{
+    if (!mStartRequested || !mChooserShown || mActivityRunning)
+        return 0;
+    const int index = FindActivityByCode(mStartRequestName);
+    if (index < 0) {
+        // No listed activity has that name: the chooser stays, as after any activation.
+        mStartRequested = false;
+        return 0;
+    }
+    ChooseActivity(index);
+    StartActivity();
+    if (!mActivityRunning)
+        mStartRequested = false;
+    return 1;
 }
 
 // ---- While it runs ----

@@ -59,8 +59,10 @@ public:
     // A start asked for by the main frame (command 9951-9954, 0 none); the range given only lives
     // until the start takes its own.
     void SetStartRequest(int command, int first, int last, int checkwords, int itemLimit) override;
-    // A start asked for by a link in a title's text; command 0 clears a pending start.
-    void SetLinkStartRequest(int command, int first, int last);
+    // A start asked for by a link in a title's text; command 0 clears a pending start. The item
+    // limit and the check-words flag stay those of the last SetStartRequest (before any: no limit,
+    // no check-words).
+    void SetLinkStartRequest(int command, int first, int last) override;
     bool HoldsExercises() const override { return mPending != 0; }
     void SetExerciseKind(int kind) override { mKind = kind; }
 

@@ -4,9 +4,11 @@
 
 #include "activities/ExerciseMessages.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/WORDLIST.h"
 #include "QVData/QVDoc.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
+#include "platform/ObjectIds.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
@@ -19,6 +21,7 @@
 #include "screens/StoryCtl.h"
 #include "screens/TitleBaseView.h"
 #include "screens/VideoCtl.h"
+#include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
 #include "shell/SharedWindows.h"
 #include "shell/KestrelApp.h"
@@ -35,6 +38,9 @@
 #include "ui/UnicodeListBox.h"
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -299,8 +305,22 @@ void CKestrelView::ReturnToPreviousView()
         frame->SendMessage(WM_COMMAND, ID_RETURN_TO_PREVIOUS_VIEW, 0);
 }
 
+void CKestrelView::CopyApplicationShare(const FrameActivityInfo& info, ActivityExchangeRecord& record)
+{
+    record.mCheckWordList = platform::ObjectId(info.checkWordList);
+    record.mInterfaceLanguageId = info.interfaceLanguageId;
+    const size_t length = std::min(info.interfaceLanguageCode.size(), sizeof record.mInterfaceLanguage - 1);
+    std::memset(record.mInterfaceLanguage, 0, sizeof record.mInterfaceLanguage);
+    std::memcpy(record.mInterfaceLanguage, info.interfaceLanguageCode.data(), length);
+}
+
 void CKestrelView::FillExchangeRecord()
 {
+    if (CKestrelApp* app = GetKestrelApp()) {
+        FrameActivityInfo info;
+        app->FillActivityInfo(info);
+        CopyApplicationShare(info, mExchange);
+    }
     const ScreenSharedWindows& shared = Shared().windows;
     const HWND video = shared.hVideoControl;
     const HWND sound = shared.hSoundWindow;

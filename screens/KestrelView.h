@@ -33,6 +33,7 @@ class UnicodeDisplay;
 class CFont;
 class CMainFrame;
 class ControlsWindow;
+struct FrameActivityInfo;
 class CQVWnd;
 class Image;
 class StoryCtl;
@@ -200,9 +201,11 @@ public:
     void ReturnToPreviousView();
     // The screen's share of the exchange record handed to activity modules: whether the video
     // control has a movie open, the sound window, the sound delivery state, the video control and
-    // the main frame's window (none without a frame). The application's share is filled by the
-    // application.
+    // the main frame's window (none without a frame), after the application's share.
     void FillExchangeRecord();
+    // The application's share that the record carries: the learner's check-word list and the
+    // interface language (id and code).
+    static void CopyApplicationShare(const FrameActivityInfo& info, ActivityExchangeRecord& record);
     ActivityExchangeRecord& GetExchangeRecord() { return mExchange; }
     // The introduction popup of show-again key `key` with the screen's texts: when automatic, at
     // most once per screen and only while "ShowPopup" `key` is not 0; after OK the key becomes 0

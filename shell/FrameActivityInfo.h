@@ -10,6 +10,7 @@
 #include <string>
 
 class FontManager;
+class WORDLIST;
 
 struct FrameActivityInfo {
     // ---- The frame's share ----
@@ -26,6 +27,9 @@ struct FrameActivityInfo {
     bool webEdition = false;
     // ---- The application's share ----
     SharedInputObjects inputObjects;
+    WORDLIST* checkWordList = nullptr;  // the learner's current check-word items; null without a profile
+    int interfaceLanguageId = -1;
+    std::string interfaceLanguageCode;  // three letters
 };
 
 // Message 1386: an activity's walk through the learner's check-words. An item below 0 starts at

@@ -156,7 +156,13 @@ BOOL CKestrelApp::InitInstance()
     return TRUE;
 }
 
-void CKestrelApp::FillActivityInfo(FrameActivityInfo& info) { GetSharedInputObjects(info.inputObjects); }
+void CKestrelApp::FillActivityInfo(FrameActivityInfo& info)
+{
+    GetSharedInputObjects(info.inputObjects);
+    info.checkWordList = mProfile ? mProfile->GetItems(LearnerProfile::kCheckwordItems) : nullptr;
+    info.interfaceLanguageId = GetResourceLanguageId();
+    info.interfaceLanguageCode = InterfaceLanguageCode();
+}
 
 bool CKestrelApp::StartSession()
 {

@@ -959,7 +959,7 @@ int CMainFrame::LinkToExercise(int exerciseCode, const std::u16string& text)
     ParseItemRange(text, first, last);
     if (ScreenView* exercises = GetScreen(VIEW_EXERCISES)) {
         exercises->SetExerciseKind(exerciseCode == 0 ? 0 : exerciseCode - 9950);
-        exercises->SetStartRequest(exerciseCode, first, last, 0, 0);
+        exercises->SetLinkStartRequest(exerciseCode, first, last);
     }
     SendMessage(WM_COMMAND, ID_VIEW_EXERCISES, 0);
     return 1;

@@ -433,8 +433,12 @@ bool MediaManagement::InstallTitleFiles(const CTitleListItem& entry, std::string
     if (Exists(positionSource) && !ReplaceFile(positionSource, positionTarget, true))
         return false;
     const std::string listName = code + " unique list.DOD";
-    if (Exists(titleFolder + listName) && !ReplaceFile(titleFolder + listName, programFolder + listName, false))
-        return false;
+    if (Exists(titleFolder + listName)) {
+        if (!ReplaceFile(titleFolder + listName, programFolder + listName, false))
+            return false;
+        // The title's own words become a check-word list through the import tool.
+        mFrame.ImportUniqueWordList(code);
+    }
 
     report = ResourceText(IDS_INSTALL_REPORT_A) + "\n\n" + ResourceText(IDS_INSTALL_REPORT_B) + "\n" +
              Utf8(entry.mSecondName) + "\n\n" + ResourceText(IDS_INSTALL_REPORT_C) + "\n" + target;

@@ -56,6 +56,14 @@ public:
         (void)last;
     }
     virtual void SetRequestedDialog(const std::u16string* dialogName) { (void)dialogName; }
+    // Links to an exercise: the listen-and-speak screen starts `command` (9951-9954; 0 clears a
+    // pending start) on the segments `first` to `last` (from 1) when it next becomes current.
+    virtual void SetLinkStartRequest(int command, int first, int last)
+    {
+        (void)command;
+        (void)first;
+        (void)last;
+    }
     // True when the screen handles clicks on the frame's border and caption itself.
     virtual bool HandlesFrameNcClick() { return false; }
     // The frame's shared windows, copied into the screens' shared table.

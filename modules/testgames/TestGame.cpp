@@ -154,7 +154,8 @@ CWnd* New(bool byName, QVDoc* document, CWnd* host, ActivityExchangeRecord* reco
 {
     Log("New" + Via(byName) + " first-start " + std::to_string(record->mFirstStart) + " mode " +
         std::to_string(record->mRangeMode) + " segments " + std::to_string(record->mFirstSegment) + " " +
-        std::to_string(record->mLastSegment) + " level " + std::to_string(record->mLevel));
+        std::to_string(record->mLastSegment) + " level " + std::to_string(record->mLevel) + " by-button " +
+        std::to_string(record->mStartedByButton));
 #ifdef TESTGAME_THROWS_IN_NEW
     throw std::runtime_error("the test module refuses to make its window");
 #endif

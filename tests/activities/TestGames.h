@@ -25,6 +25,7 @@ inline constexpr const char* kRefuse = "QVGRefuse.dll";
 inline constexpr const char* kStartFails = "QVGStartFails.dll";
 inline constexpr const char* kThrows = "QVGThrows.dll";
 inline constexpr const char* kConversation = "ConPrac.dll";
+inline constexpr const char* kCrosswords = "QVGCross.dll";  // export prefix "CCross"
 
 // Copies variant `variant` into `folder` as `fileName`; `settings` (lines of "Key=value") go into
 // the [TestGame] section of the settings file beside it. The copy's path.

@@ -12,6 +12,7 @@
 #include "platform/controls/UserInput.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
+#include "platform/shell/fake/FakeShellService.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/window/WndClass.h"
 #include "shell/FolderBrowserDlg.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -592,6 +594,28 @@ TEST_F(MediaCommandsTest, DecliningTheCopyStillInstallsTheTitle)
     EXPECT_EQ(Program()->App()->GetTitles().GetCount(), before + 1);
     EXPECT_FALSE(fs::exists(ProgramPath("QvMedia/IN02")));
     for (const char* name : {"IN02.QV6", "IN02.sty"})
+        fs::remove(ProgramPath(name));
+}
+
+TEST_F(MediaCommandsTest, AnInstalledTitlesUniqueWordListGoesToTheImportTool)
+{
+    FakeShellService shell;
+    platform::SetShellService(&shell);
+    const CTitleListItem entry = MakeTitle("cd8", "IN08");
+    Touch(folder / "cd8/IN08 unique list.DOD", "DOD LIST\n");
+    Choose(entry);
+    Frame()->SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
+    platform::SetShellService(nullptr);
+
+    EXPECT_TRUE(fs::exists(ProgramPath("IN08 unique list.DOD")));
+    std::ifstream list(ProgramPath("tempImport.list"), std::ios::binary);
+    const std::string lines((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(lines, "DOD LIST\nVersion 1\n\nIN08 unique list.dod\nIN08\n\nEND\n");
+    ASSERT_EQ(shell.requests.size(), 1u);
+    EXPECT_EQ(shell.requests[0].kind, "program");
+    EXPECT_EQ(fs::path(shell.requests[0].target).filename(), "DOD");
+    EXPECT_EQ(shell.requests[0].arguments, std::vector<std::string>{"tempImport.list"});
+    for (const char* name : {"IN08.QV6", "IN08 unique list.DOD", "tempImport.list"})
         fs::remove(ProgramPath(name));
 }
 
