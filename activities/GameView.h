@@ -76,6 +76,7 @@ public:
     // A start of the activity whose export prefix is `name` (empty: none; the chooser only) on
     // the segments `first` to `last` (from 1), taken when the screen next becomes current.
     void SetStartRequest(const char* name, int first, int last);
+    using DllCommunicationView::SetStartRequest;  // the exercise screen's form, unused here
     void SetLinkRequest(const std::string& activity, int first, int last) override;
     bool HasStartRequest() const { return mStartRequested; }
     const std::string& GetStartRequestName() const { return mStartRequestName; }
