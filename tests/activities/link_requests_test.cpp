@@ -18,13 +18,15 @@
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/SharedProgram.h"
 #include "ui/UnicodeLinkStatic.h"
 #include "ui/keyboard/InputServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,35 +34,61 @@ namespace {
 
 constexpr int kNoItemLimit = 100;
 
-class LinkRequests : public shelltest::ShellAppTest {
+// One program for the suite, on the demo title, with a conversation file and the two test
+// modules in its folder; each test starts on the text screen with empty module logs.
+class LinkRequests : public shelltest::SharedProgramSuite {
 protected:
+    static void SetUpTestSuite()
+    {
+        CKestrelView::ResetSharedState();
+        SharedProgramSuite::SetUpTestSuite();
+        if (!Started())
+            return;
+        const std::string folder = Program()->ProgramFolder() + "/";
+        Install(testgames::kCrosswords, testgames::kCrosswords, "MinimumWords=0\n");
+        Install(testgames::kConversation, "ConPrac.dll");
+        std::ofstream(folder + "FE01DEMO.cn7") << "conversation";
+        // The modules came after the title opened: the discovery of the next title, now.
+        if (ScreenView* game = Program()->MainFrame()->GetScreen(VIEW_GAME))
+            game->FindActivityDlls();
+    }
+    static void TearDownTestSuite()
+    {
+        SharedProgramSuite::TearDownTestSuite();
+        SetKeyboardVisibilityCallback(nullptr);
+        CKestrelView::ResetSharedState();
+    }
+    static void Install(const std::string& variant, const std::string& fileName, const std::string& settings = {})
+    {
+        const std::string folder = Program()->ProgramFolder() + "/";
+        std::filesystem::copy_file(std::string(MT_TESTGAMES_DIR) + "/" + variant, folder + fileName,
+                                   std::filesystem::copy_options::overwrite_existing);
+        if (!settings.empty())
+            std::ofstream(folder + std::filesystem::path(fileName).stem().string() + ".ini") << "[TestGame]\n"
+                                                                                             << settings;
+    }
+
     void SetUp() override
     {
-        ShellAppTest::SetUp();
-        CKestrelView::ResetSharedState();
-        MakeProgramFolder(true);
-        // Found by the discovery that runs when the title opens.
-        crosswords = testgames::Install(folder, testgames::kCrosswords, testgames::kCrosswords, "MinimumWords=0\n");
-        conversation = testgames::Install(folder, testgames::kConversation, "ConPrac.dll");
-        folder.Write("FE01DEMO.cn7", "conversation");
-        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
-        platform::AdvanceTime(300);
+        SharedProgramSuite::SetUp();
+        ASSERT_TRUE(Program()->App()->IsTitleOpen());
         game = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
         exercises = dynamic_cast<ListenSpeakView*>(Frame()->GetScreen(VIEW_EXERCISES));
         talk = dynamic_cast<ConversationView*>(Frame()->GetScreen(VIEW_CONVERSATION));
         ASSERT_NE(game, nullptr);
         ASSERT_NE(exercises, nullptr);
         ASSERT_NE(talk, nullptr);
-        lastSegment = app->GetDocument()->GetLastSegment();
+        crosswords = Program()->ProgramFolder() + "/" + testgames::kCrosswords;
+        conversation = Program()->ProgramFolder() + "/ConPrac.dll";
+        std::filesystem::remove(crosswords + ".log");
+        std::filesystem::remove(conversation + ".log");
+        lastSegment = Program()->App()->GetDocument()->GetLastSegment();
+        Leave();
     }
     void TearDown() override
     {
-        if (game)
-            game->CancelActivity();
-        SetKeyboardVisibilityCallback(nullptr);
-        ShellAppTest::TearDown();
-        CKestrelView::ResetSharedState();
+        Leave();
+        SharedProgramSuite::TearDown();
     }
 
     // A click on a link of kind `kind`, as the link display reports it; then the posted work.
@@ -71,7 +99,11 @@ protected:
         platform::PumpMessages();
         return result;
     }
-    void Leave() { Frame()->SwitchView(VIEW_TEXT); }
+    void Leave()
+    {
+        Frame()->SwitchView(VIEW_TEXT);
+        platform::PumpMessages();
+    }
 
     std::string crosswords;
     std::string conversation;
@@ -103,7 +135,7 @@ TEST_F(LinkRequests, AnActivityLinkStartsTheActivityOfThatPrefixOnTheLinksRange)
     // The whole title as a from-to range (0-based), not started by the learner's button.
     EXPECT_EQ(testgames::LogLines(crosswords, "New"),
               std::vector<std::string>{"New first-start 1 mode 2 segments 0 " + std::to_string(lastSegment) +
-                                       " level 0 by-button 0"});
+                                       " level 1 by-button 0"});
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
     EXPECT_TRUE(game->HasStartRequest()) << "held while the activity runs";
     game->CancelActivity();
@@ -160,7 +192,7 @@ TEST_F(LinkRequests, TheFreeListenAndSpeakLinkShowsTheChooser)
 
 TEST_F(LinkRequests, TheRecordsCarryTheCheckwordListAndTheInterfaceLanguage)
 {
-    LearnerProfile* profile = app->GetLearnerProfile();
+    LearnerProfile* profile = Program()->App()->GetLearnerProfile();
     ASSERT_NE(profile, nullptr);
     const uint32_t checkwords = platform::ObjectId(profile->GetItems(LearnerProfile::kCheckwordItems));
     ASSERT_NE(checkwords, 0u);

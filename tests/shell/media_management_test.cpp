@@ -284,8 +284,9 @@ TEST_F(MediaManagementTest, AWebSessionWithoutSoundBlocksTheMediaInsteadOfAsking
         EXPECT_EQ(host.blocked, c.blocked);
         EXPECT_TRUE(DialogScript::Shown().empty());
         ASSERT_EQ(platform::MessageBoxScript::Shown().size(), c.boxes);
-        if (c.boxes)
+        if (c.boxes) {
             EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text.find("Ann, "), 0u);
+        }
     }
 }
 
