@@ -1,18 +1,55 @@
 #include "platform/framework/WinApp.h"
 
 #include "platform/Geometry.h"
+#include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/CmdUI.h"
 #include "platform/window/CursorState.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 
 #include <QApplication>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 CWinApp* gApp = nullptr;
-}
+
+// A menu of the menu layer as the update pass sees it, addressed by position.
+class PopupItems : public platform::MenuItemsForUpdate {
+public:
+    explicit PopupItems(HMENU menu) : mMenu(menu) {}
+    int Count() const override { return std::max(0, ::GetMenuItemCount(mMenu)); }
+    UINT CommandId(int index) const override
+    {
+        const UINT id = ::GetMenuItemID(mMenu, index);
+        return id == static_cast<UINT>(-1) ? 0 : id;
+    }
+    void EnableItem(int index, bool enabled) override
+    {
+        ::EnableMenuItem(mMenu, static_cast<UINT>(index), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+    void CheckItem(int index, bool checked, bool radio) override
+    {
+        const UINT item = static_cast<UINT>(index);
+        if (radio && checked)
+            ::CheckMenuRadioItem(mMenu, item, item, item, MF_BYPOSITION);
+        else
+            ::CheckMenuItem(mMenu, item, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+    }
+    void SetItemText(int index, const std::string& text) override
+    {
+        // The new text keeps the item's grayed and checked state.
+        const UINT item = static_cast<UINT>(index);
+        const UINT state = ::GetMenuState(mMenu, item, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        ::ModifyMenu(mMenu, item, MF_BYPOSITION | MF_STRING | state, CommandId(index), text.c_str());
+    }
+
+private:
+    HMENU mMenu;
+};
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -96,9 +133,19 @@ END_MESSAGE_MAP()
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
+
+LRESULT CFrameWnd::OnInitMenuPopup(WPARAM menu, LPARAM)
+{
+    // Items no handler answers for keep the state the program gave them: its menus are enabled
+    // and grayed by the program itself, the handlers add check marks and states on top.
+    PopupItems items{HMENU(static_cast<uint32_t>(menu))};
+    platform::UpdateMenuItems(this, items, FALSE);
+    return 0;
+}
 
 BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context)
 {

@@ -90,6 +90,8 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
+    // Before one of its popup menus opens, the frame runs the update pass over its items.
+    afx_msg LRESULT OnInitMenuPopup(WPARAM menu, LPARAM position);
     void PostNcDestroy() override;
 
 private:

@@ -2,6 +2,7 @@
 // the state of menu items (before a popup opens) and of child controls (on idle), and items no one
 // handles are disabled when the caller asks for it.
 #include "platform/framework/WinApp.h"
+#include "platform/menu/Menu.h"
 #include "platform/window/CmdUI.h"
 #include "platform/window/Wnd.h"
 #include "tests/support/RecordingWnd.h"
@@ -149,6 +150,36 @@ TEST_F(CommandUpdate, ChildControlsAreEnabledCheckedAndRetitledByTheirCommands)
     EXPECT_EQ(log[0].wParam, 1u);
     EXPECT_EQ(log[1].window, "speed");
     EXPECT_EQ(log[1].wParam, 1u);
+}
+
+// The frame runs the pass itself when one of its popups is about to open: handlers' states land on
+// the real menu, an item without an update handler keeps the state the program gave it.
+TEST_F(CommandUpdate, TheFrameUpdatesAPopupBeforeItOpens)
+{
+    const HMENU popup = CreatePopupMenu();
+    const HMENU submenu = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, kPause, "Pause");
+    AppendMenu(popup, MF_STRING, kSpeed, "Fast");
+    AppendMenu(popup, MF_STRING | MF_GRAYED, kNobody, "Grayed by the program");
+    AppendMenu(popup, MF_STRING, kOnlyCommand, "Plain");
+    AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(popup, MF_POPUP, submenu.id, "More");
+
+    frame.SendMessage(WM_INITMENUPOPUP, popup.id, 0);
+
+    const auto state = [&](UINT position) { return GetMenuState(popup, position, MF_BYPOSITION); };
+    EXPECT_TRUE(state(0) & MF_GRAYED);
+    EXPECT_TRUE(state(0) & MF_CHECKED);
+    EXPECT_FALSE(state(1) & MF_GRAYED);
+    EXPECT_TRUE(state(1) & MF_CHECKED);
+    char text[32] = {};
+    GetMenuString(popup, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "Slow");
+    EXPECT_EQ(GetMenuItemID(popup, 1), UINT(kSpeed));
+    EXPECT_TRUE(state(2) & MF_GRAYED);
+    EXPECT_FALSE(state(3) & (MF_GRAYED | MF_CHECKED));
+    EXPECT_EQ(GetSubMenu(popup, 5), submenu);
+    DestroyMenu(popup);
 }
 
 }  // namespace
