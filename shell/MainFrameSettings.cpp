@@ -321,7 +321,6 @@ void CMainFrame::FindWord(bool byForm)
         return;
     // Kept for the repeats 35055 and 1299: a form search's text apart from a text search's.
     SetSearch(byForm ? 1 : 0, dialog.mSearchText);
-    EnableItem35055(true);
     int item = -1;
     try {
         item = byForm ? doc->FindNextWordForm(dialog.mSearchText, false) : doc->FindNextWordText(dialog.mSearchText);
