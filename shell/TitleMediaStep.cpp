@@ -250,7 +250,7 @@ public:
     }
     bool WebOffersLanguage(const std::string& prefix) override
     {
-        const auto* web = dynamic_cast<const WebMediaClient*>(mFrame.mWebClient);
+        auto* web = dynamic_cast<WebMediaClient*>(mFrame.mWebClient);
         return !web || web->OffersTitleLanguage(prefix);
     }
     std::string LearnerName() const override { return mFrame.mLearnerName; }

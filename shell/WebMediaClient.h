@@ -9,8 +9,8 @@
 class WebMediaClient {
 public:
     virtual ~WebMediaClient() = default;
-    // Whether the server offers titles of this language prefix.
-    virtual bool OffersTitleLanguage(std::string_view prefix) const = 0;
+    // Whether the server offers titles of this language prefix to the learner.
+    virtual bool OffersTitleLanguage(std::string_view prefix) = 0;
     // The free space of the program's drive in units of 1,024,000 bytes.
     virtual int GetFreeDiskMegabytes() const = 0;
 };

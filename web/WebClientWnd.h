@@ -17,6 +17,7 @@
 #include "platform/window/Wnd.h"
 #include "screens/LanguagePairNames.h"
 #include "shell/WebClientLink.h"
+#include "shell/WebMediaClient.h"
 #include "web/CodeNameItem.h"
 #include "web/ReplyParsers.h"
 
@@ -33,7 +34,7 @@ class TitleList;
 class UnicodeString;
 class WebClientDialogs;
 
-class WebClientWnd : public CWnd, public WebClientLink, public LanguagePairNames {
+class WebClientWnd : public CWnd, public WebClientLink, public LanguagePairNames, public WebMediaClient {
     DECLARE_DYNCREATE(WebClientWnd)
 
 public:
@@ -157,7 +158,9 @@ public:
     bool PruneTempMedia(std::string_view pattern, int limit);
     // Free space of the program folder's disk in units of 1,024,000 bytes, rounded; 0 when the
     // disk cannot be asked.
-    int GetFreeDiskMegabytes() const;
+    int GetFreeDiskMegabytes() const override;
+    // The media step's question: a title language is offered when it is one of the learner's pairs.
+    bool OffersTitleLanguage(std::string_view prefix) override { return IsLearnerLanguagePair(prefix); }
 
     // ---- Sound and movies from the server (WebClientMedia.cpp) ----
     // The segmentEnd that every word-sound request sends: a word request names no segment.

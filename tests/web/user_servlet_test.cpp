@@ -343,6 +343,11 @@ TEST_F(UserServletTest, TheLanguagePairCommandAsksTheServerAndKeepsTheLearnersPa
         EXPECT_TRUE(mClient->IsLearnerLanguagePair(pair)) << pair;
     EXPECT_FALSE(mClient->IsLearnerLanguagePair("ES"));
     EXPECT_FALSE(mClient->IsLearnerLanguagePair(""));
+    // The frame's media step asks the same through the interface it casts the web client to.
+    auto* media = dynamic_cast<WebMediaClient*>(static_cast<CWnd*>(mClient.get()));
+    ASSERT_NE(media, nullptr);
+    EXPECT_TRUE(media->OffersTitleLanguage("EJ"));
+    EXPECT_FALSE(media->OffersTitleLanguage("ES"));
 }
 
 // Below edition 700 the learner has the one pair of the logon: OK stores the pair chosen, Cancel
