@@ -575,6 +575,14 @@ private:
     afx_msg LRESULT OnNextCheckwordQuery(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNextNoteQuery(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnActivityNextCheckword(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOpenAndGoConversation(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOpenAndGoExercises(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnOpenAndGoGame(WPARAM wParam, LPARAM lParam);
+    // Opens the title at `path` (when there is one) holding the first screen back for `viewId`;
+    // false when no title is open afterwards, the title selection then shown.
+    bool OpenForOpenAndGo(LPARAM path, int viewId);
+    // An open-and-go request refused: the box, then back to the screen before.
+    void RefuseOpenAndGo(UINT stringId);
     afx_msg LRESULT OnListMenu(WPARAM wParam, LPARAM lParam);
     afx_msg void OnPreviousBookmark();
     afx_msg void OnNextBookmark();

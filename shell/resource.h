@@ -439,6 +439,11 @@
 #define WM_FRAME_NEXT_CHECKWORD 9720
 #define WM_FRAME_NEXT_NOTE 9722
 #define WM_ACTIVITY_NEXT_CHECKWORD 1386
+// Open-and-go: open the title whose path lParam holds (0: the open one) and go straight to the
+// conversation, exercise or activity screen.
+#define WM_OPEN_AND_GO_CONVERSATION 1384
+#define WM_OPEN_AND_GO_EXERCISES 1377
+#define WM_OPEN_AND_GO_GAME 1376
 #define WM_FRAME_QUIET_1356 1356
 #define WM_FRAME_QUIET_1322 1322
 #define WM_FRAME_QUIET_9803 9803

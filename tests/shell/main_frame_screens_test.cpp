@@ -448,3 +448,44 @@ TEST_F(Screens, AQuitAfterARefusedCloseStillClosesTheTitle)
 }
 
 }  // namespace
+
+// Open-and-go: the title named by the message opens and the screen asked for comes straight up,
+// or the frame says why not and goes back to the screen before.
+TEST_F(Screens, OpenAndGoOpensTheTitleAndGoesToTheScreenOrSaysWhy)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({}));
+    CMainFrame* frame = Frame();
+    ASSERT_FALSE(app->IsTitleOpen());
+    const std::string title = (std::filesystem::path(programFolder) / "FE01DEMO.QV6").string();
+    const auto send = [&](UINT message, const std::string* path) {
+        const LRESULT result = frame->SendMessage(message, 0, path ? reinterpret_cast<LPARAM>(path->c_str()) : 0);
+        platform::PumpMessages();
+        return result;
+    };
+
+    const std::string missing = (std::filesystem::path(programFolder) / "NOSUCH.QV6").string();
+    EXPECT_EQ(send(WM_OPEN_AND_GO_EXERCISES, &missing), -1);
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+
+    EXPECT_EQ(send(WM_OPEN_AND_GO_EXERCISES, &title), 1);
+    ASSERT_TRUE(app->IsTitleOpen());
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_EXERCISES);
+    EXPECT_TRUE(frame->GetActiveView()->IsWindowVisible());
+
+    frame->SwitchView(VIEW_TEXT);
+    frame->SwitchView(VIEW_READING);
+    platform::MessageBoxScript::ClearRecord();
+    // The demo title has sound but no conversation file: the box, and back to the text screen.
+    EXPECT_EQ(send(WM_OPEN_AND_GO_CONVERSATION, nullptr), 0);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_CONVERSATION_FILE_MISSING));
+    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+
+    // The stand-in activities screen has no activities.
+    platform::MessageBoxScript::ClearRecord();
+    EXPECT_EQ(send(WM_OPEN_AND_GO_GAME, nullptr), 1);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_NO_ACTIVITIES));
+    EXPECT_NE(frame->GetCurrentViewId(), VIEW_GAME);
+}
