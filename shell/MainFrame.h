@@ -453,6 +453,9 @@ private:
     void OnTimerShowVideoSegment();
     void OnTimerRepeatCommand(UINT command);
     void ReparentSharedWindows();
+    // Hides the shared bars, the lesson panels, the text strip, the story window, the sound window
+    // and the video control's window (when the bars exist), as the frame closes.
+    void HideBarsAndPopups();
     // ---- Screens ----
     void CreateChildWindows();
     void RegisterView(int viewId, const char* className, const char* windowName);

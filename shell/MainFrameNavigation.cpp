@@ -1,9 +1,11 @@
 // The frame's close sequence, its timers and stopping playback.
 #include "QVData/QVDoc.h"
+#include "ui/story/StoryWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
+#include "shell/FrameBars.h"
 #include "shell/IntroVidWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
@@ -13,7 +15,9 @@
 
 void CMainFrame::OnClose()
 {
+    ResetLessonControls(false);
     ReparentSharedWindows();
+    HideBarsAndPopups();
     if (mCurrentScreen)
         mCurrentScreen->PrepareToClose();
     Invalidate();
@@ -167,6 +171,20 @@ void CMainFrame::StopIntroVideo()
 {
     if (mIntroWindow)
         mIntroWindow->Stop();
+}
+
+void CMainFrame::HideBarsAndPopups()
+{
+    if (!mBars || !mBars->VideoBar() || !mBars->VideoBar()->GetSafeHwnd())
+        return;
+    const auto hide = [](CWnd* window) {
+        if (window && window->GetSafeHwnd())
+            window->ShowWindow(SW_HIDE);
+    };
+    for (CWnd* window :
+         {mBars->VideoBar(), mBars->StoryBar(), mBars->PlainBar(), mTranslationHelp.get(), mCheckWords.get(),
+          mTextStrip.get(), static_cast<CWnd*>(mStoryWindow.get()), mSoundWindow, mVideoControl})
+        hide(window);
 }
 
 void CMainFrame::ReparentSharedWindows()
