@@ -1,12 +1,16 @@
 // What a screen switch does to the frame's shared windows on the started program with the demo
 // title: the listening palettes close, slow sound ends, and the video bar, story bar and controls
-// window go onto the new screen. Leaving the application hides the palettes too.
+// window go onto the new screen. Leaving the application hides the palettes too, and closing hides
+// the shared windows before the frame goes.
+#include "platform/window/MessageLoop.h"
 #include "shell/FrameBars.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,24 @@ TEST_F(FrameSwitch, LeavingTheApplicationHidesThePalettes)
     frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
     EXPECT_FALSE(bars->SlowSoundPalette()->IsWindowVisible());
     EXPECT_FALSE(bars->WordSpacingPalette()->IsWindowVisible());
+}
+
+TEST_F(FrameSwitch, ClosingHidesTheSharedWindowsFirst)
+{
+    CMainFrame* frame = Frame();
+    FrameBars* bars = frame->GetBars();
+    frame->SwitchView(VIEW_READING);
+    const auto shown = [](CWnd* window) { return window && (window->GetStyle() & WS_VISIBLE) != 0; };
+    std::vector<CWnd*> windows = {bars->VideoBar(), bars->StoryBar(), frame->GetTextStrip(), frame->GetCheckWords()};
+    for (CWnd* window : windows)
+        ASSERT_TRUE(shown(window));
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(frame->IsClosing());
+    for (CWnd* window : windows)
+        EXPECT_FALSE(shown(window));
+    platform::PumpMessages();
+    platform::AdvanceTime(150);
+    EXPECT_TRUE(platform::QuitPosted());
 }
 
 }  // namespace

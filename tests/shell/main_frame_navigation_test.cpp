@@ -134,25 +134,6 @@ TEST_F(Closing, AMissingLanguageModuleRefusesTheStart)
     EXPECT_FALSE(app->InitInstance());
 }
 
-// Closing stops the lesson and hides the shared windows before the frame goes.
-TEST_F(Closing, TheCloseHidesTheSharedWindowsFirst)
-{
-    MakeProgramFolder(true);
-    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    CMainFrame* frame = Frame();
-    CWnd* strip = frame->GetTextStrip();
-    ASSERT_TRUE(strip && strip->IsWindowVisible());
-    frame->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(frame->IsClosing());
-    EXPECT_FALSE(strip->IsWindowVisible());
-    for (CWnd* window : {frame->GetCheckWords(), CWnd::FromHandle(frame->GetSoundWindow())})
-        if (window)
-            EXPECT_FALSE(window->IsWindowVisible());
-    platform::PumpMessages();
-    platform::AdvanceTime(150);
-    EXPECT_TRUE(platform::QuitPosted());
-}
-
 TEST_F(Closing, AMovieTitleOpensOnTheTheaterAndABusyVideoQuitsASecondLater)
 {
     MakeProgramFolder(true);
