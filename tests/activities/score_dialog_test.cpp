@@ -15,6 +15,7 @@
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/UserInput.h"
 #include "platform/menu/Menu.h"
+#include "platform/shell/ShellService.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
@@ -334,6 +335,16 @@ TEST_F(ScoreReport, TheCheckBoxAndItsLabelSetTheShowScoresFlag)
         platform::ClickDialogButton(d, GameScoresDlg::kShowScoresBox);
     });
     EXPECT_TRUE(report.GetShowScores()) << "ticked again before closing";
+}
+
+TEST_F(ScoreReport, TheHelpButtonOpensHelpContext440)
+{
+    platform::ClearHelpCalls();
+    GameScoresDlg report(Frame());
+    Run(report, [&](GameScoresDlg& d) { d.SendMessage(WM_COMMAND, GameScoresDlg::kHelp, 0); });
+    ASSERT_FALSE(platform::HelpCalls().empty());
+    EXPECT_EQ(platform::HelpCalls().back().command, HELP_CONTEXT);
+    EXPECT_EQ(platform::HelpCalls().back().data, 440u);
 }
 
 struct CloseCase {
