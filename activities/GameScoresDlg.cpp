@@ -3,6 +3,7 @@
 #include "activities/GameScoresDlg.h"
 
 #include "activities/BarChartWnd.h"
+#include "activities/PrintDetails.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/controls/ControlMessages.h"
@@ -74,7 +75,6 @@ constexpr UINT kRestOfClient = 59648;  // no such child: RepositionBars only pla
 constexpr size_t kCaptionRoom = 128;   // the captions keep at most 127 characters
 constexpr int kListModeDate = 0;
 constexpr int kListModePlayer = 1;
-constexpr UINT kChartPrintCommand = 10400;  // the chart prints itself
 
 // A resource string used as a format; the texts it receives are arguments, never formats.
 std::string Format(UINT id, ...)
@@ -264,8 +264,8 @@ void GameScoresDlg::CreatePanes()
         mChart.reset();
     else
         mChart->ShowWindow(SW_HIDE);
-    mTable = std::make_unique<CWnd>();
-    if (!mTable->Create(paneClass, "PrintDetails", WS_CHILD | WS_BORDER, mPaneRect, this, kTableId))
+    mTable = std::make_unique<PrintDetails>();
+    if (!mTable->Create(this, mPaneRect))
         mTable.reset();
 }
 
@@ -298,7 +298,8 @@ void GameScoresDlg::CaptionsToChart()
 
 void GameScoresDlg::CaptionsToTable()
 {
-    // The table takes its captions once it is the score table view.
+    if (mTable)
+        mTable->SetCaptions(mTitleName, mCaption1, mCaption2);
 }
 
 void GameScoresDlg::OnPlayerView()
@@ -316,6 +317,8 @@ void GameScoresDlg::OnPlayerView()
     mCaption2 = Caption(Format(kActivityCaption, mActivityName.c_str()));
     CaptionsToChart();
     CaptionsToTable();
+    if (mTable)
+        mTable->SetList(mShownList, kListModeDate);
     Invalidate(TRUE);
 }
 
@@ -335,6 +338,8 @@ void GameScoresDlg::OnAllPlayersView()
         mChart->SetList(mShownList, kListModePlayer);
     Invalidate(TRUE);
     CaptionsToTable();
+    if (mTable)
+        mTable->SetList(mShownList, kListModePlayer);
 }
 
 void GameScoresDlg::OnChartPage()
@@ -381,7 +386,7 @@ void GameScoresDlg::OnPrintChart()
     OnLabelsOn();
     CaptionsToChart();
     if (mChart)
-        mChart->SendMessage(WM_COMMAND, kChartPrintCommand, 0);
+        mChart->SendMessage(WM_COMMAND, BarChartWnd::kPrintCommand, 0);
     OnChartPage();
 }
 
@@ -390,6 +395,10 @@ void GameScoresDlg::OnPrintTable()
     mPage = kTable;
     if (mChart)
         mChart->ShowWindow(SW_HIDE);
+    if (mTable) {
+        mTable->SetPrintList(mShownList);
+        mTable->Print();
+    }
     OnTablePage();
 }
 

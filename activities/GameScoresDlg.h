@@ -22,6 +22,7 @@ class CPictBtn;
 class CStatusBar;
 class GameScore;
 class GameScoreList;
+class PrintDetails;
 
 namespace score_report {
 
@@ -84,7 +85,7 @@ public:
     const std::string& GetCaptionLine1() const { return mCaption1; }
     const std::string& GetCaptionLine2() const { return mCaption2; }
     BarChartWnd* Chart() const { return mChart.get(); }
-    CWnd* Table() const { return mTable.get(); }
+    PrintDetails* Table() const { return mTable.get(); }
     CStatusBar* StatusBar() const { return mStatusBar.get(); }
     CHintWnd* Hint() const { return mHint.get(); }
     const RECT& GetLabelRect() const { return mLabelRect; }
@@ -165,7 +166,7 @@ private:
     CFont* mCheckFont = nullptr;  // the control's; not owned
 
     std::unique_ptr<BarChartWnd> mChart;
-    std::unique_ptr<CWnd> mTable;
+    std::unique_ptr<PrintDetails> mTable;
     std::unique_ptr<CStatusBar> mStatusBar;
     std::unique_ptr<CPictBtn> mHelpButton;
     std::unique_ptr<CHintWnd> mHint;

@@ -6,6 +6,7 @@
 #include "activities/GameOptionsPanel.h"
 #include "activities/GameScoresDlg.h"
 #include "activities/GameView.h"
+#include "activities/PrintDetails.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
@@ -14,6 +15,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/controls/UserInput.h"
+#include "platform/gdi/fake/RecordingPrinter.h"
 #include "platform/menu/Menu.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/DialogScript.h"
@@ -164,6 +166,8 @@ TEST_P(ScoreReportCommands, SwitchViewsPagesAndLabelsWithOneCheckedItemEach)
         for (UINT id : c.unchecked)
             EXPECT_FALSE(IsChecked(d, id)) << id;
         EXPECT_EQ(d.GetShownList(), c.view == GameScoresDlg::kPlayer ? &playerScores : &titleScores);
+        EXPECT_EQ(d.Table()->GetList(), d.GetShownList()) << "the table shows the same results";
+        EXPECT_EQ(d.Table()->GetListMode(), c.view == GameScoresDlg::kAllPlayers ? 1 : 0);
     });
 }
 
@@ -335,6 +339,35 @@ TEST_F(ScoreReport, TheCheckBoxAndItsLabelSetTheShowScoresFlag)
         platform::ClickDialogButton(d, GameScoresDlg::kShowScoresBox);
     });
     EXPECT_TRUE(report.GetShowScores()) << "ticked again before closing";
+}
+
+TEST_F(ScoreReport, ThePrintItemsPrintTheShownResultsAndShowThePagePrinted)
+{
+    platform::gdi::RecordingPrinter printer;
+    platform::gdi::SetPrinterBackend(&printer);
+    GameScoresDlg report(Frame());
+    int pageAfterTable = 0;
+    int pageAfterChart = 0;
+    bool labelsAfterChart = false;
+    Run(report, [&](GameScoresDlg& d) {
+        d.SendMessage(WM_COMMAND, GameScoresDlg::kAllPlayersView, 0);
+        platform::DialogScript::Add({[](CDialog& print) { print.EndDialog(IDOK); }});
+        d.SendMessage(WM_COMMAND, GameScoresDlg::kPrintTable, 0);
+        pageAfterTable = d.GetPage();
+        EXPECT_EQ(d.Table()->GetList(), &titleScores);
+        d.SendMessage(WM_COMMAND, GameScoresDlg::kLabelsOff, 0);
+        platform::DialogScript::Add({[](CDialog& print) { print.EndDialog(IDOK); }});
+        d.SendMessage(WM_COMMAND, GameScoresDlg::kPrintChart, 0);
+        pageAfterChart = d.GetPage();
+        labelsAfterChart = d.Chart()->AreLabelsShown();
+    });
+    platform::gdi::SetPrinterBackend(nullptr);
+    EXPECT_EQ(pageAfterTable, GameScoresDlg::kTable);
+    EXPECT_EQ(pageAfterChart, GameScoresDlg::kChart);
+    EXPECT_TRUE(labelsAfterChart) << "the chart prints with its labels";
+    ASSERT_EQ(printer.Documents().size(), 2u);
+    EXPECT_EQ(printer.Documents()[0]->pages.size(), 1u) << "two results fit on one page";
+    EXPECT_EQ(printer.Documents()[1]->pages.size(), 1u);
 }
 
 TEST_F(ScoreReport, TheHelpButtonOpensHelpContext440)
