@@ -41,8 +41,11 @@ bool Take(CWnd& owner, const std::string& what, const std::string& output)
     GameScoreList playerScores;
     GameScoreList titleScores;
     Fill(playerScores, "Anna", 6, 85, 9);
-    Fill(titleScores, "Bert", 3, 95, 10);
-    Fill(titleScores, "Anna", 4, 80, 12);
+    // All players' results best first: Bert's and Anna's in turn.
+    for (int i = 0; i < 3; ++i) {
+        Fill(titleScores, "Bert", 1, 95 - 20 * i, 0);
+        Fill(titleScores, "Anna", 1, 85 - 20 * i, 0);
+    }
     GameScoresDlg report(&owner);
     bool saved = false;
     QTimer::singleShot(300, [&] {
