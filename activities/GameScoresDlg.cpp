@@ -72,26 +72,24 @@ constexpr int kTitleGameFont = 23;
 constexpr int kMainBigButtonFont = 5;
 constexpr int kHelpPaletteIndex = 15;
 constexpr UINT kRestOfClient = 59648;  // no such child: RepositionBars only places the bar
-constexpr size_t kCaptionRoom = 128;   // the captions keep at most 127 characters
 constexpr int kListModeDate = 0;
 constexpr int kListModePlayer = 1;
 
-// A resource string used as a format; the texts it receives are arguments, never formats.
+// A resource string used as a format; the texts it receives are arguments, never formats. The
+// result is kept whole however long the texts are.
 std::string Format(UINT id, ...)
 {
     const std::string format = ResourceText(id);
-    char text[512] = {};
     va_list args;
     va_start(args, id);
-    std::vsnprintf(text, sizeof text, format.c_str(), args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format.c_str(), args);
     va_end(args);
-    return text;
-}
-
-std::string Caption(std::string text)
-{
-    if (text.size() >= kCaptionRoom)
-        text.resize(kCaptionRoom - 1);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format.c_str(), again);
+    va_end(again);
     return text;
 }
 
@@ -313,8 +311,8 @@ void GameScoresDlg::OnPlayerView()
     mShownList = mPlayerScores;
     if (mChart)
         mChart->SetList(mShownList, kListModeDate);
-    mCaption1 = Caption(Format(kPlayerCaption, mPlayerName.c_str()));
-    mCaption2 = Caption(Format(kActivityCaption, mActivityName.c_str()));
+    mCaption1 = Format(kPlayerCaption, mPlayerName.c_str());
+    mCaption2 = Format(kActivityCaption, mActivityName.c_str());
     CaptionsToChart();
     CaptionsToTable();
     if (mTable)
@@ -330,7 +328,7 @@ void GameScoresDlg::OnAllPlayersView()
         self->ShowWindow(SW_HIDE);
     CheckPair(kAllPlayersView, kPlayerView);
     mView = kAllPlayers;
-    mCaption1 = Caption(Format(kAllPlayersCaption, mActivityName.c_str()));
+    mCaption1 = Format(kAllPlayersCaption, mActivityName.c_str());
     mCaption2.clear();
     CaptionsToChart();
     mShownList = mTitleScores;

@@ -223,6 +223,23 @@ TEST_F(ScoreReport, TheAllPlayersViewShowsTheBestResultOnTheRightWithoutASecondC
     });
 }
 
+TEST_F(ScoreReport, LongNamesAreKeptWholeInTheCaptions)
+{
+    const std::string activity(300, 'a');
+    GameScoresDlg report(Frame());
+    std::string line1;
+    std::string line2;
+    platform::DialogScript::Add({[&](CDialog& d) {
+        auto& shown = dynamic_cast<GameScoresDlg&>(d);
+        line2 = shown.GetCaptionLine2();
+        shown.SendMessage(WM_COMMAND, GameScoresDlg::kAllPlayersView, 0);
+        line1 = shown.GetCaptionLine1();
+    }});
+    report.Run(activity, "Demo Title", "Anna", titleScores, playerScores);
+    EXPECT_EQ(line2, "Activity: " + activity);
+    EXPECT_EQ(line1, "All players: " + activity);
+}
+
 TEST_F(ScoreReport, AClickedBarShowsAllOfItsResultAndThenNoBarIsHighlighted)
 {
     GameScoresDlg report(Frame());
