@@ -18,6 +18,7 @@
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/AboutDlg.h"
+#include "ui/FontManager.h"
 #include "ui/keyboard/InputServices.h"
 #include "shell/ColorScheme.h"
 #include "shell/FrameActivityInfo.h"
@@ -98,6 +99,8 @@ BOOL CKestrelApp::InitInstance()
     mServerTitles.reset();
     mTrace = std::make_unique<TraceLog>();
     mTrace->Write("Program Initialization");
+    // Every interface language loaded from here on comes with its font manager.
+    InstallFontManager();
 
     CCommandLineInfo commandLine;
     ParseCommandLine(commandLine);

@@ -1,5 +1,6 @@
 // The application object's own commands: the help files, the web help pages and the learner names.
 #include "foundation/AppGlobals.h"
+#include "foundation/ResourceLanguage.h"
 #include "platform/shell/ShellService.h"
 #include "platform/shell/fake/FakeShellService.h"
 #include "platform/ui/MessageBox.h"
@@ -28,6 +29,10 @@ protected:
     }
     FakeShellService shell;
 };
+
+// The program's fonts (tab bar, panels, dialogs, score report) come from the font manager that
+// the interface language brings.
+TEST_F(Application, TheInterfaceLanguageComesWithItsFontManager) { ASSERT_NE(GetFontManager(), nullptr); }
 
 TEST_F(Application, TheHelpFileOfTheInterfaceLanguageIsAskedForAndIsNotAvailable)
 {
