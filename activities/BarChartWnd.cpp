@@ -100,15 +100,6 @@ COLORREF SchemeColor(int index, COLORREF fallback)
     return scheme ? scheme->GetColor(index) : fallback;
 }
 
-// The player's name without leading and trailing blanks.
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 BarChartWnd::BarChartWnd() = default;
@@ -326,7 +317,7 @@ std::string BarChartWnd::LabelText(int resultIndex)
     GameScore* score = mList ? mList->GetNth(resultIndex) : nullptr;
     if (!score)
         return {};
-    const std::string who = mListMode == 1 ? Trimmed(score->mUser) : std::string(score->mDateText);
+    const std::string who = mListMode == 1 ? score_table::TrimmedName(score->mUser) : std::string(score->mDateText);
     char text[160] = {};
     std::snprintf(text, sizeof text, "%s    %d%%  ", who.c_str(), score->mScore);
     return text;

@@ -20,17 +20,13 @@
 
 namespace score_table {
 
-namespace {
-
-std::string Trimmed(const std::string& text)
+std::string TrimmedName(const std::string& name)
 {
-    const size_t first = text.find_first_not_of(' ');
+    const size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
-
-}  // namespace
 
 std::string ShortDate(std::string_view displayDate)
 {
@@ -45,7 +41,7 @@ RowTexts RowTextsOf(const GameScore& score, int listMode, const std::string& to)
 {
     RowTexts row;
     if (listMode == 1)
-        row[0] = Trimmed(score.mUser);
+        row[0] = TrimmedName(score.mUser);
     row[1] = std::to_string(score.mScore) + "%";
     row[2] = ShortDate(score.mDateText);
     row[3] = score.mTimeText;

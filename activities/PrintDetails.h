@@ -21,6 +21,9 @@ class GameScoreList;
 
 namespace score_table {
 
+// A player's name without its leading and trailing blanks, as the table and the chart show it.
+std::string TrimmedName(const std::string& name);
+
 // The display date with the two characters before its last two removed ("15 March 2006" becomes
 // "15 March 06"); a date of fewer than four characters is kept.
 std::string ShortDate(std::string_view displayDate);
