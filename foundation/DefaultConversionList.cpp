@@ -45,6 +45,7 @@ DefaultConversionList* DefaultConversionList::InitializeList(int pointSize, uint
 
 void DefaultConversionList::Build(int pointSize, uint32_t scriptMask, int option)
 {
+    mLastApplied.reset();
     DeleteAllEntries();
     mPointSize = pointSize;
     for (const ScriptRow& row : GetScriptTable()) {
@@ -263,9 +264,33 @@ bool DefaultConversionList::IsFixedFace(std::string_view face) const
     return false;
 }
 
-void DefaultConversionList::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
+std::vector<DefaultConversionList::EntryFontState> DefaultConversionList::FontState() const
+{
+    std::vector<EntryFontState> state;
+    state.reserve(mEntries.size());
+    for (const auto& entry : mEntries) {
+        const ScriptFont& font = entry->GetScriptFont();
+        state.push_back(
+            {entry.get(), font.GetLogFont(), font.GetPointSize(), font.IsAvailable(), entry->GetConversionId()});
+    }
+    return state;
+}
+
+bool DefaultConversionList::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
 {
     (void)window;
+    // The fonts a request gives depend only on the request and the list, so repeating the last
+    // request on an untouched list (every screen switch does) is skipped.
+    if (mLastApplied && mLastApplied->request == font && mLastApplied->mask == mask &&
+        mLastApplied->pointSize == mPointSize && mLastApplied->after == FontState())
+        return false;
+    ApplyLogFontNow(font, mask);
+    mLastApplied = std::make_unique<AppliedLogFont>(AppliedLogFont{font, mask, mPointSize, FontState()});
+    return true;
+}
+
+void DefaultConversionList::ApplyLogFontNow(const LOGFONT& font, uint32_t mask)
+{
     mPointSize = font.lfHeight / 10;
     const std::string requested(LogFontFace(font));
     const bool fixed = IsFixedFace(requested);
@@ -370,6 +395,7 @@ void DefaultConversionList::SetFontOption(LONG value, uint32_t mask)
 
 void DefaultConversionList::DeleteAllEntries()
 {
+    mLastApplied.reset();
     mEntries.clear();
     mSelectedSet = 0;
 }

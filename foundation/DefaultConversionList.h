@@ -68,7 +68,9 @@ public:
     // set and pitch and family cleared when there is more than one.
     void GetMergedLogFont(LOGFONT& out, uint32_t mask) const;
     // Applies a LOGFONT whose height field holds the point size in tenths to the entries in the mask.
-    void ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
+    // Returns false, having done nothing, when the same request was the last one applied and
+    // nothing has changed the list since: applying it again would give the same fonts.
+    bool ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
     // Selects, for each script, the first entry that takes the face.
     void SelectFontFace(std::string_view face, CWnd* window);
     // The point size limited to 6..72; every entry in the mask makes its font at that size.
@@ -83,6 +85,27 @@ public:
 private:
     // True when some entry whose face is not replaceable has this face.
     bool IsFixedFace(std::string_view face) const;
+
+    // What ApplyLogFont reads and writes of one entry.
+    struct EntryFontState {
+        const ScriptConversion* entry = nullptr;
+        LOGFONT font;
+        int pointSize = 0;
+        bool available = false;
+        uint16_t conversionId = 0;
+        bool operator==(const EntryFontState&) const = default;
+    };
+    std::vector<EntryFontState> FontState() const;
+    void ApplyLogFontNow(const LOGFONT& font, uint32_t mask);
+
+    // The last request ApplyLogFont carried out and the list's state right after it.
+    struct AppliedLogFont {
+        LOGFONT request;
+        uint32_t mask = 0;
+        int pointSize = 0;
+        std::vector<EntryFontState> after;
+    };
+    std::unique_ptr<AppliedLogFont> mLastApplied;
 
     std::vector<std::unique_ptr<ScriptConversion>> mEntries;
     uint32_t mSelectedSet = 0;

@@ -312,6 +312,8 @@ void CMainFrame::SwitchView(int viewId)
         return;
     CKestrelApp* app = App();
     const bool titleOpen = app && app->IsTitleOpen();
+    // The frame's windows move and redraw many times on the way: they paint once, at the end.
+    const platform::DeferredRepaints paintOnce(this);
 
     // 2-3. The shared video window hidden, the tab bar back on the frame with the screen's tabs.
     if (mhVideoControl)

@@ -207,12 +207,14 @@ void ExtractTools::SelectFontFace(std::string_view face, CWnd* window)
     FindPreferredAgain(currentFlag, preferredFlag);
 }
 
-void ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
+bool ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
 {
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
-    mConversions.ApplyLogFont(font, mask, window);
+    if (!mConversions.ApplyLogFont(font, mask, window))
+        return false;
     FindPreferredAgain(currentFlag, preferredFlag);
+    return true;
 }
 
 void ExtractTools::GetMergedLogFont(LOGFONT& out, uint32_t mask) const { mConversions.GetMergedLogFont(out, mask); }

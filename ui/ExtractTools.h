@@ -105,7 +105,8 @@ public:
     void CopyFontsFrom(const ExtractTools& other, CWnd* window);
     void SetPointSize(int size, uint32_t mask, CWnd* window);
     void SelectFontFace(std::string_view face, CWnd* window);
-    void ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
+    // False when the request changed nothing (the same one again on unchanged fonts).
+    bool ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
     void GetMergedLogFont(LOGFONT& out, uint32_t mask) const;
     int GetPointSize() const { return mConversions.GetPointSize(); }
     uint32_t GetCurrentScript() const;

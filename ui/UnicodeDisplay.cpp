@@ -568,8 +568,10 @@ LRESULT UnicodeDisplay::OnSetFontFace(WPARAM, LPARAM lParam)
 
 LRESULT UnicodeDisplay::OnSetLogFont(WPARAM wParam, LPARAM lParam)
 {
-    if (const auto* font = reinterpret_cast<const LOGFONT*>(lParam))
-        Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr);
+    // The same font again leaves the layout as it is: laying a long text out again is slow.
+    const auto* font = reinterpret_cast<const LOGFONT*>(lParam);
+    if (font && !Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr))
+        return 1;
     Redraw();
     return 1;
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 using platform::gdi::DcKind;
 using platform::gdi::DeviceContext;
@@ -127,6 +128,33 @@ void ScrollBackBuffer(CWnd* wnd, int dx, int dy, const RECT& area)
     else
         for (int y = target.top; y < target.bottom; ++y)
             copyRow(y);
+}
+
+// The top-level windows whose repaints wait, one entry per live scope.
+std::vector<HWND>& DeferringTops()
+{
+    static std::vector<HWND> tops;
+    return tops;
+}
+
+DeferredRepaints::DeferredRepaints(CWnd* top) : mTop(top ? top->m_hWnd : HWND()) { DeferringTops().push_back(mTop); }
+
+DeferredRepaints::~DeferredRepaints()
+{
+    std::vector<HWND>& tops = DeferringTops();
+    if (const auto it = std::find(tops.rbegin(), tops.rend(), mTop); it != tops.rend())
+        tops.erase(std::next(it).base());
+}
+
+bool DeferredRepaints::Defers(const CWnd* wnd)
+{
+    const std::vector<HWND>& tops = DeferringTops();
+    if (tops.empty() || !wnd)
+        return false;
+    for (const CWnd* w = wnd; w; w = (w->GetStyle() & WS_CHILD) ? w->GetParent() : nullptr)
+        if (std::find(tops.begin(), tops.end(), w->m_hWnd) != tops.end())
+            return true;
+    return false;
 }
 
 }  // namespace platform

@@ -71,4 +71,22 @@ void DropBackBuffer(HWND hwnd);
 // Moves the back buffer's pixels inside `area` by (dx, dy); pixels moved out of it are lost.
 void ScrollBackBuffer(CWnd* wnd, int dx, int dy, const RECT& area);
 
+// While one lives, UpdateWindow on the given top-level window or any of its child windows leaves
+// the update area to the message loop, so a step that moves and redraws many children (a screen
+// switch) paints each of them once, when it is done. Other top-level windows (a wait box, a
+// progress window) still paint at once. Scopes nest.
+class DeferredRepaints {
+public:
+    explicit DeferredRepaints(CWnd* top);
+    ~DeferredRepaints();
+    DeferredRepaints(const DeferredRepaints&) = delete;
+    DeferredRepaints& operator=(const DeferredRepaints&) = delete;
+
+    // Whether a scope holds back this window's synchronous repaints.
+    static bool Defers(const CWnd* wnd);
+
+private:
+    HWND mTop;
+};
+
 }  // namespace platform

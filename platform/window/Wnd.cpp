@@ -703,8 +703,8 @@ BOOL CWnd::GetUpdateRect(RECT* rect) const
 
 void CWnd::UpdateWindow()
 {
-    // A hidden window keeps its update area until it shows.
-    if (!mNeedsPaint || !IsWindowVisible())
+    // A hidden window keeps its update area until it shows; a deferring scope leaves it to the loop.
+    if (!mNeedsPaint || !IsWindowVisible() || platform::DeferredRepaints::Defers(this))
         return;
     if (platform::Presence().Shows(this)) {
         platform::Presence().RepaintNow(this);
