@@ -493,6 +493,35 @@ TEST_F(ConversionList, ApplyingALogFontChangesReplaceableFacesAndSizes)
     EXPECT_TRUE(polish[0]->IsSelected());
 }
 
+TEST_F(ConversionList, ARepeatedLogFontRequestIsSkippedOnlyWhileTheListIsUntouched)
+{
+    DefaultConversionList& list = Build();
+    LOGFONT request;
+    request.lfHeight = 120;
+    SetLogFontFace(request, "Times New Roman");
+    EXPECT_TRUE(list.ApplyLogFont(request, kAllScripts, nullptr));
+    EXPECT_FALSE(list.ApplyLogFont(request, kAllScripts, nullptr));
+
+    // Something else changed the selection or the size: the same request applies again and
+    // gives what it gave the first time.
+    const auto polish = EntriesOf(list, kScriptPolish);
+    list.SelectConversion(polish[1]);
+    EXPECT_TRUE(list.ApplyLogFont(request, kAllScripts, nullptr));
+    EXPECT_TRUE(polish[0]->IsSelected());
+    list.SetPointSize(14, kAllScripts, nullptr);
+    EXPECT_TRUE(list.ApplyLogFont(request, kAllScripts, nullptr));
+    EXPECT_EQ(list.GetPointSize(), 12);
+    EXPECT_EQ(FindConversionByScript(kScriptRoman)->GetScriptFont().GetLogFont().lfHeight, -16);
+
+    // Another mask, size or face is a new request.
+    EXPECT_TRUE(list.ApplyLogFont(request, kScriptRoman, nullptr));
+    request.lfHeight = 140;
+    EXPECT_TRUE(list.ApplyLogFont(request, kScriptRoman, nullptr));
+    SetLogFontFace(request, "Arial");
+    EXPECT_TRUE(list.ApplyLogFont(request, kScriptRoman, nullptr));
+    EXPECT_FALSE(list.ApplyLogFont(request, kScriptRoman, nullptr));
+}
+
 TEST_F(ConversionList, SelectingAFontFace)
 {
     DefaultConversionList& list = Build();

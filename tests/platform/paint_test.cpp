@@ -139,6 +139,44 @@ TEST_F(Painting, WindowContextsDrawOutsidePaintsEvenOnHiddenWindows)
     EXPECT_EQ(client.right, 48);
 }
 
+TEST_F(Painting, ADeferringScopeLeavesItsWindowsRepaintsToTheLoop)
+{
+    PaintingWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Test", "top", WS_VISIBLE, RECT{0, 0, 100, 80}, HWND(), 0));
+    PaintingWnd child;
+    ASSERT_TRUE(child.CreateEx(0, "Test", "c", WS_CHILD | WS_VISIBLE, RECT{0, 0, 60, 40}, top.m_hWnd, 1));
+    PaintingWnd grandchild;
+    ASSERT_TRUE(grandchild.CreateEx(0, "Test", "g", WS_CHILD | WS_VISIBLE, RECT{0, 0, 20, 20}, child.m_hWnd, 2));
+    PaintingWnd other;  // another top-level window, a wait box say
+    ASSERT_TRUE(other.CreateEx(0, "Test", "o", WS_VISIBLE, RECT{0, 0, 30, 30}, HWND(), 0));
+    platform::PumpMessages();
+    const int childPaints = child.paints;
+    const int grandchildPaints = grandchild.paints;
+    const int otherPaints = other.paints;
+    {
+        const platform::DeferredRepaints scope(&top);
+        for (int i = 0; i < 3; ++i) {
+            child.Invalidate(FALSE);
+            child.UpdateWindow();
+            grandchild.Invalidate(FALSE);
+            grandchild.UpdateWindow();
+        }
+        EXPECT_EQ(child.paints, childPaints);
+        EXPECT_EQ(grandchild.paints, grandchildPaints);
+        EXPECT_TRUE(child.NeedsPaint());
+        other.Invalidate(FALSE);
+        other.UpdateWindow();
+        EXPECT_EQ(other.paints, otherPaints + 1);
+    }
+    // The loop paints each deferred window once; without a scope UpdateWindow paints at once.
+    platform::PumpMessages();
+    EXPECT_EQ(child.paints, childPaints + 1);
+    EXPECT_EQ(grandchild.paints, grandchildPaints + 1);
+    child.Invalidate(FALSE);
+    child.UpdateWindow();
+    EXPECT_EQ(child.paints, childPaints + 2);
+}
+
 TEST_F(Painting, ScrollingMovesThePixelsAndAsksForTheUncoveredStrip)
 {
     CWnd w;
