@@ -568,10 +568,13 @@ LRESULT UnicodeDisplay::OnSetFontFace(WPARAM, LPARAM lParam)
 
 LRESULT UnicodeDisplay::OnSetLogFont(WPARAM wParam, LPARAM lParam)
 {
-    // The same font again leaves the layout as it is: laying a long text out again is slow.
+    // The same font again keeps the layout, laid out again only if a resize is still waiting to
+    // re-wrap it: laying a long text out again is slow.
     const auto* font = reinterpret_cast<const LOGFONT*>(lParam);
-    if (font && !Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr))
+    if (font && !Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr)) {
+        FlushResizeTimers();
         return 1;
+    }
     Redraw();
     return 1;
 }
