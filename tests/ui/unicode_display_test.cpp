@@ -3,6 +3,7 @@
 // handling, the scroll view's bars and scroll messages, the display messages and the keys.
 #include "UiTestSupport.h"
 
+#include "ui/DisplayMessages.h"
 #include "ui/UnicodeDisplay.h"
 #include "ui/WindowClassRegistry.h"
 
@@ -231,6 +232,31 @@ TEST_F(DisplayTest, TwentyResizesWithinTheDelayGiveOneRewrap)
     EXPECT_EQ(display.Tools().GetAvailableWidth(), 300 - 5 * 19 - 4);
     platform::AdvanceTime(2000);
     EXPECT_EQ(display.layouts, layouts + 1);
+}
+
+TEST_F(DisplayTest, TheSameFontAgainLaysOutOnlyAWaitingResize)
+{
+    Make(NumberedLines(5) + u" with a longer line at the end", 300, 200);
+    LOGFONT font;
+    font.lfHeight = 120;
+    SetLogFontFace(font, "Arial");
+    int layouts = display.layouts;
+    display.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+    EXPECT_EQ(display.layouts, ++layouts);
+    display.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+    EXPECT_EQ(display.layouts, layouts);
+
+    // Resized a moment ago: the request re-wraps at the new width now, and only once.
+    display.MoveWindow(10, 10, 250, 200);
+    display.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+    EXPECT_EQ(display.layouts, ++layouts);
+    EXPECT_EQ(display.Tools().GetAvailableWidth(), 250 - 4);
+    platform::AdvanceTime(1000);
+    EXPECT_EQ(display.layouts, layouts);
+
+    font.lfHeight = 140;
+    display.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+    EXPECT_EQ(display.layouts, ++layouts);
 }
 
 TEST_F(DisplayTest, HeightChangesRescrollUnlessTheBarComesOrGoes)
