@@ -79,10 +79,15 @@ void Fill(Container& container, HMENU menu, const BarOwner* owner)
         }
         if (item.popup) {
             QMenu* sub = container.addMenu(ToQt(item.text));
-            // Filled now too: Qt opens no popup that is empty.
-            Fill(*sub, item.popup, owner);
-            if (owner)
+            if (owner) {
+                // Filled when it opens; until then a stand-in item, since Qt opens no popup that
+                // is empty.
+                if (!MenuItems(item.popup).empty())
+                    sub->addAction(QString());
                 RefillOnOpen(*sub, item.popup, at, owner->hwnd);
+            } else {
+                Fill(*sub, item.popup, owner);
+            }
             sub->menuAction()->setEnabled(Chooseable(item.flags));
             continue;
         }
@@ -107,6 +112,31 @@ bool PopupOpen(QMenuBar& bar)
     return false;
 }
 
+// What a bar shows of its menu: the top-level items and which of their popups have items (the
+// popups themselves are filled afresh whenever they open).
+QByteArray BarSignature(HMENU menu, HWND owner)
+{
+    QByteArray signature;
+    const auto add = [&signature](const void* data, size_t size) {
+        signature.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    };
+    add(&menu.id, sizeof menu.id);
+    add(&owner.id, sizeof owner.id);
+    for (const MenuItemView& item : MenuItems(menu)) {
+        add(&item.id, sizeof item.id);
+        add(&item.flags, sizeof item.flags);
+        add(&item.popup.id, sizeof item.popup.id);
+        const bool filled = item.popup && !MenuItems(item.popup).empty();
+        add(&filled, sizeof filled);
+        const uint32_t length = static_cast<uint32_t>(item.text.size());
+        add(&length, sizeof length);
+        signature.append(item.text.data(), static_cast<qsizetype>(item.text.size()));
+    }
+    return signature;
+}
+
+const char* const kShownProperty = "shownMenu";
+
 }  // namespace
 
 UINT TrackQtPopup(HMENU menu, POINT screenPoint, QWidget* parent)
@@ -117,14 +147,15 @@ UINT TrackQtPopup(HMENU menu, POINT screenPoint, QWidget* parent)
     return chosen ? chosen->data().toUInt() : 0;
 }
 
-void ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu)
+bool ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu)
 {
     if (!host)
-        return;
+        return false;
     QMenuBar* bar = BarOf(host);
     if (!menu || !IsMenu(menu)) {
+        const bool had = bar != nullptr;
         delete bar;
-        return;
+        return had;
     }
     if (!bar) {
         bar = new QMenuBar(host);
@@ -140,12 +171,18 @@ void ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu)
         // Changed while one of its popups is open: shown again once the popup is done.
         QMetaObject::invokeMethod(
             bar, [host, owner] { ShowQtMenuBar(host, owner, MenuBarOf(owner)); }, Qt::QueuedConnection);
-        return;
+        return false;
     }
+    // Building the bar's menus is slow: a bar that would look the same is kept.
+    QByteArray signature = BarSignature(menu, owner);
+    if (!bar->isHidden() && bar->property(kShownProperty).toByteArray() == signature)
+        return false;
     Empty(*bar);
     const BarOwner barOwner{owner};
     Fill(*bar, menu, &barOwner);
+    bar->setProperty(kShownProperty, std::move(signature));
     bar->show();
+    return true;
 }
 
 void PlaceQtMenuBar(QWidget* host, const QRect& place)

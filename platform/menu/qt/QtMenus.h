@@ -17,8 +17,9 @@ namespace platform {
 UINT TrackQtPopup(HMENU menu, POINT screenPoint, QWidget* parent);
 
 // Shows `menu` as the menu bar of window `owner` in its widget `host` (made on first use, rebuilt
-// from the model on each call); a null or unknown menu removes the bar.
-void ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu);
+// from the model when its items, their states or the popups' emptiness changed); a null or unknown
+// menu removes the bar. True when the bar was made, rebuilt or removed.
+bool ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu);
 // Places the bar of `host`, if it has one, at `place` (the widget's coordinates).
 void PlaceQtMenuBar(QWidget* host, const QRect& place);
 

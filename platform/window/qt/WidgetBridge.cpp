@@ -903,7 +903,8 @@ void WidgetBridge::MenuBarChanged(CWnd* wnd)
     if (!w)
         return;
     SetGeometry(wnd);  // the bar's strip became the widget's, or stopped being it
-    ShowQtMenuBar(w, wnd->m_hWnd, (wnd->GetStyle() & WS_CHILD) ? HMENU() : MenuBarOf(wnd->m_hWnd));
+    if (!ShowQtMenuBar(w, wnd->m_hWnd, (wnd->GetStyle() & WS_CHILD) ? HMENU() : MenuBarOf(wnd->m_hWnd)))
+        return;
     w->PlaceMenuBar();
     w->update();
 }
