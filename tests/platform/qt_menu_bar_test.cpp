@@ -129,6 +129,36 @@ TEST_F(QtMenuBar, TheBarFollowsTheMenuWhenItIsDrawnAgain)
     EXPECT_EQ(BarItem(3)->text(), "&Help");
 }
 
+TEST_F(QtMenuBar, ABarThatWouldLookTheSameIsKept)
+{
+    QAction* file = BarItem(0);
+    frame.DrawMenuBar();
+    frame.SetMenu(&menu);
+    EXPECT_EQ(BarItem(0), file);
+
+    // A change inside a popup only shows when it opens; a popup that gets its first item, or a
+    // renamed item, makes the bar again.
+    CMenu* edit = menu.GetSubMenu(2);
+    ASSERT_TRUE(edit);
+    while (edit->GetMenuItemCount() > 0)
+        edit->RemoveMenu(0, MF_BYPOSITION);
+    frame.DrawMenuBar();
+    EXPECT_NE(BarItem(0), file);
+    file = BarItem(0);
+    edit->AppendMenu(MF_STRING, 901, "&Undo");
+    frame.DrawMenuBar();
+    EXPECT_NE(BarItem(0), file);
+    QMenu* popup = Open(2);
+    ASSERT_TRUE(popup);
+    ASSERT_EQ(popup->actions().size(), 1);
+    EXPECT_EQ(popup->actions()[0]->text(), "&Undo");
+    popup->close();
+    file = BarItem(0);
+    menu.ModifyMenu(0, MF_BYPOSITION | MF_POPUP, menu.GetSubMenu(0)->m_hMenu.id, "&Files");
+    frame.DrawMenuBar();
+    EXPECT_EQ(BarItem(0)->text(), "&Files");
+}
+
 TEST_F(QtMenuBar, ClickingAnItemOpensItsPopupAndSendsTheCommandToTheOwner)
 {
     menu.EnableMenuItem(ID_FILE_OPEN, MF_BYCOMMAND | MF_GRAYED);
