@@ -568,12 +568,16 @@ LRESULT UnicodeDisplay::OnSetFontFace(WPARAM, LPARAM lParam)
 
 LRESULT UnicodeDisplay::OnSetLogFont(WPARAM wParam, LPARAM lParam)
 {
-    // The same font again keeps the layout, laid out again only if a resize is still waiting to
-    // re-wrap it: laying a long text out again is slow.
+    // The same font again keeps the layout (laying a long text out again is slow), unless a resize
+    // is still waiting to re-wrap it: then that is done now, once.
     const auto* font = reinterpret_cast<const LOGFONT*>(lParam);
-    if (font && !Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr)) {
-        FlushResizeTimers();
-        return 1;
+    const bool unchanged = font && !Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr);
+    if (unchanged) {
+        if (!mRewrapTimer || !mRewrapTimer->IsRunning()) {
+            FlushResizeTimers();
+            return 1;
+        }
+        StopResizeTimers();
     }
     Redraw();
     return 1;
