@@ -1,7 +1,12 @@
 // What a screen switch does to the frame's shared windows on the started program with the demo
 // title: the listening palettes close, slow sound ends, and the video bar, story bar and controls
-// window go onto the new screen. Leaving the application hides the palettes too, and closing hides
-// the shared windows before the frame goes.
+// window go onto the new screen, and the story is wrapped to its new width at once. Leaving the
+// application hides the palettes too, and closing hides the shared windows before the frame goes.
+
+// The story window's messages before the shell's resource names, which define some of them again.
+#include "ui/story/StoryMessages.h"
+#include "ui/story/StoryWindow.h"
+
 #include "platform/window/MessageLoop.h"
 #include "shell/FrameBars.h"
 #include "shell/ScreenView.h"
@@ -46,6 +51,24 @@ TEST_F(FrameSwitch, PalettesCloseSlowSoundEndsAndTheBarsMoveWithTheScreen)
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetParent(), screen);
     }
+}
+
+TEST_F(FrameSwitch, TheStoryIsWrappedToItsNewWidthWhenTheSwitchEnds)
+{
+    CMainFrame* frame = Frame();
+    StoryWindow* story = frame->GetStoryWindow();
+    ASSERT_NE(story, nullptr);
+    std::vector<int32_t> widths;
+    for (int view : {VIEW_READING, VIEW_TEXT, VIEW_READING}) {
+        frame->SwitchView(view);
+        // Laid out for the width it has now, not half a second later.
+        const int32_t width = story->Tools().GetAvailableWidth();
+        story->SendMessage(WM_STORY_RELAYOUT, 0, 0);
+        EXPECT_EQ(width, story->Tools().GetAvailableWidth()) << view;
+        widths.push_back(width);
+    }
+    EXPECT_NE(widths[0], widths[1]);  // the two screens give the story different widths
+    EXPECT_EQ(widths[0], widths[2]);
 }
 
 TEST_F(FrameSwitch, LeavingTheApplicationHidesThePalettes)
