@@ -2,17 +2,128 @@
 
 #include "foundation/CodeConverter.h"
 #include "foundation/ScriptTable.h"
+#include "platform/font/FontProvider.h"
 #include "platform/font/Fonts.h"
 #include "platform/font/GdiObject.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <strings.h>
+#include <tuple>
 
 namespace {
+
+// What the four styles of a LOGFONT measure.
+struct StyleMetrics {
+    int maxHeight = 0;
+    int maxAscent = 0;
+    int ascent = 0;
+    int aveCharWidth = 0;
+};
+
+// Every field of the LOGFONT counts, the face up to its NUL.
+auto FieldsOf(const LOGFONT& f)
+{
+    return std::make_tuple(f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, f.lfItalic,
+                           f.lfUnderline, f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision, f.lfQuality,
+                           f.lfPitchAndFamily, LogFontFace(f));
+}
+
+struct LogFontOrder {
+    bool operator()(const LOGFONT& a, const LOGFONT& b) const { return FieldsOf(a) < FieldsOf(b); }
+};
+
+// The answers about LOGFONTs for the whole process: whether the face is available and what its
+// styles measure. Both depend only on the LOGFONT and the fonts on offer, and every row of a list
+// of titles asks the same few again, each answer making and measuring several fonts. The answers
+// are dropped when the fonts on offer change (platform::FontsGeneration moves).
+struct FontAnswers {
+    std::mutex mutex;
+    uint64_t generation = 0;
+    std::map<LOGFONT, bool, LogFontOrder> available;
+    std::map<LOGFONT, std::optional<StyleMetrics>, LogFontOrder> measured;
+};
+
+FontAnswers& TheAnswers()
+{
+    static FontAnswers answers;
+    return answers;
+}
+
+// The kept answer of `table` for `font`, or the one `compute` gives, kept unless the fonts on
+// offer changed meanwhile.
+template <typename Value, typename Compute>
+Value Answer(std::map<LOGFONT, Value, LogFontOrder> FontAnswers::*table, const LOGFONT& font, Compute compute)
+{
+    FontAnswers& answers = TheAnswers();
+    std::lock_guard lock(answers.mutex);
+    const uint64_t generation = platform::FontsGeneration();
+    if (answers.generation != generation) {
+        answers.available.clear();
+        answers.measured.clear();
+        answers.generation = generation;
+    }
+    auto& kept = answers.*table;
+    if (const auto it = kept.find(font); it != kept.end())
+        return it->second;
+    Value value = compute();
+    if (platform::FontsGeneration() == generation)
+        kept.emplace(font, value);
+    return value;
+}
 
 bool SameFace(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The availability test itself (see IsFaceAvailable).
+bool CheckFaceAvailable(const LOGFONT& font)
+{
+    const std::string_view face = LogFontFace(font);
+    if (platform::EnumFontFamilies(font.lfCharSet, face).empty())
+        return false;
+    HFONT made = CreateFontIndirect(&font);
+    if (!made)
+        return false;
+    TEXTMETRIC metrics;
+    const bool available = SameFace(platform::GetFontTextFace(made), platform::SubstituteFontFace(face)) &&
+                           platform::GetFontTextMetrics(made, &metrics);
+    DeleteObject(made);
+    return available;
+}
+
+// Makes the regular, bold, italic and bold italic fonts of `font` and reads their metrics; none
+// when one of them cannot be made or read.
+std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font)
+{
+    struct Variant {
+        LONG weight;
+        BYTE italic;
+    };
+    const Variant variants[] = {{font.lfWeight, font.lfItalic}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}};
+    StyleMetrics measured;
+    for (size_t i = 0; i < std::size(variants); ++i) {
+        LOGFONT variant = font;
+        variant.lfWeight = variants[i].weight;
+        variant.lfItalic = variants[i].italic;
+        HFONT made = CreateFontIndirect(&variant);
+        TEXTMETRIC metrics;
+        const bool read = made && platform::GetFontTextMetrics(made, &metrics);
+        if (made)
+            DeleteObject(made);
+        if (!read)
+            return std::nullopt;
+        measured.maxHeight = std::max<int>(measured.maxHeight, metrics.tmHeight);
+        measured.maxAscent = std::max<int>(measured.maxAscent, metrics.tmAscent);
+        if (i == 0) {
+            measured.ascent = metrics.tmAscent;
+            measured.aveCharWidth = metrics.tmAveCharWidth;
+        }
+    }
+    return measured;
 }
 
 void Release(HFONT& font)
@@ -70,52 +181,19 @@ HFONT ScriptFont::MakeFont(const LOGFONT& font) const
 
 bool ScriptFont::IsFaceAvailable(const LOGFONT& font)
 {
-    const std::string_view face = LogFontFace(font);
-    if (platform::EnumFontFamilies(font.lfCharSet, face).empty())
-        return false;
-    HFONT made = CreateFontIndirect(&font);
-    if (!made)
-        return false;
-    TEXTMETRIC metrics;
-    const bool available = SameFace(platform::GetFontTextFace(made), platform::SubstituteFontFace(face)) &&
-                           platform::GetFontTextMetrics(made, &metrics);
-    DeleteObject(made);
-    return available;
+    return Answer(&FontAnswers::available, font, [&] { return CheckFaceAvailable(font); });
 }
 
 bool ScriptFont::Measure(const LOGFONT& font)
 {
-    struct Variant {
-        LONG weight;
-        BYTE italic;
-    };
-    const Variant variants[] = {{font.lfWeight, font.lfItalic}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}};
-    int maxHeight = 0;
-    int maxAscent = 0;
-    int ascent = 0;
-    int aveCharWidth = 0;
-    for (size_t i = 0; i < std::size(variants); ++i) {
-        LOGFONT variant = font;
-        variant.lfWeight = variants[i].weight;
-        variant.lfItalic = variants[i].italic;
-        HFONT made = MakeFont(variant);
-        TEXTMETRIC metrics;
-        const bool read = made && platform::GetFontTextMetrics(made, &metrics);
-        if (made)
-            DeleteObject(made);
-        if (!read)
-            return false;
-        maxHeight = std::max<int>(maxHeight, metrics.tmHeight);
-        maxAscent = std::max<int>(maxAscent, metrics.tmAscent);
-        if (i == 0) {
-            ascent = metrics.tmAscent;
-            aveCharWidth = metrics.tmAveCharWidth;
-        }
-    }
-    mMaxHeight = maxHeight;
-    mMaxAscent = maxAscent;
-    mAscent = ascent;
-    mAveCharWidth = aveCharWidth;
+    const std::optional<StyleMetrics> measured =
+        Answer(&FontAnswers::measured, font, [&] { return MeasureStyles(font); });
+    if (!measured)
+        return false;
+    mMaxHeight = measured->maxHeight;
+    mMaxAscent = measured->maxAscent;
+    mAscent = measured->ascent;
+    mAveCharWidth = measured->aveCharWidth;
     return true;
 }
 

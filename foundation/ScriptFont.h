@@ -61,13 +61,14 @@ public:
     // The LOGFONT height of a point size on the screen: -MulDiv(size, pixels per inch, 72).
     static LONG HeightForPointSize(int pointSize);
     // The availability test: a face of the charset that begins with the wanted face is listed, a
-    // font made from the LOGFONT reports the face, and its metrics can be read.
+    // font made from the LOGFONT reports the face, and its metrics can be read. The answer for a
+    // LOGFONT is kept for the process until the fonts on offer change (platform::FontsGeneration).
     static bool IsFaceAvailable(const LOGFONT& font);
 
 private:
     HFONT MakeFont(const LOGFONT& font) const;
-    // Makes the regular, bold, italic and bold italic fonts of `font` and records their metrics;
-    // false when the font is not available.
+    // Records the metrics of the regular, bold, italic and bold italic fonts of `font` (measured
+    // once per LOGFONT, kept as IsFaceAvailable's answers are); false when one cannot be made.
     bool Measure(const LOGFONT& font);
     void ReleaseFonts();
 

@@ -3,9 +3,12 @@
 #include "platform/Immortal.h"
 #include "platform/font/qt/QtFontProvider.h"
 
+#include <atomic>
+
 namespace {
 
 FontProvider* gOverride = nullptr;
+std::atomic<uint64_t> gGeneration{0};
 
 }  // namespace
 
@@ -19,6 +22,14 @@ FontProvider& GetFontProvider()
     return *qt;
 }
 
-void SetFontProvider(FontProvider* provider) { gOverride = provider; }
+void SetFontProvider(FontProvider* provider)
+{
+    gOverride = provider;
+    NoteFontsChanged();
+}
+
+uint64_t FontsGeneration() { return gGeneration.load(std::memory_order_acquire); }
+
+void NoteFontsChanged() { gGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
 }  // namespace platform

@@ -78,4 +78,10 @@ namespace platform {
 FontProvider& GetFontProvider();
 void SetFontProvider(FontProvider* provider);
 
+// A count that moves whenever the answers about fonts may change: another provider is installed,
+// or a provider gains or loses faces or changes its rules (a provider calls NoteFontsChanged then).
+// Whoever keeps answers about fonts (availability, metrics) drops them when it moves.
+uint64_t FontsGeneration();
+void NoteFontsChanged();
+
 }  // namespace platform

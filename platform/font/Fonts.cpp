@@ -10,7 +10,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <strings.h>
+#include <tuple>
 
 bool LOGFONT::operator==(const LOGFONT& other) const
 {
@@ -43,7 +46,7 @@ int gScreenPixelsPerInch = 96;
 // device asks for the same few codes over and over.
 class FontObject : public GdiObject {
 public:
-    FontObject(const LOGFONT& logFont, std::unique_ptr<ProvidedFont> provided,
+    FontObject(const LOGFONT& logFont, std::shared_ptr<const ProvidedFont> provided,
                std::shared_ptr<const FontCodeMap> codeMap)
         : mLogFont(logFont), mProvided(std::move(provided)), mCodeMap(std::move(codeMap))
     {
@@ -79,7 +82,9 @@ public:
 
     const CodeGlyphs& Glyphs(uint16_t code)
     {
-        auto& page = mPages[code >> 8];
+        if (!mPages)
+            mPages = std::make_unique<Pages>();
+        auto& page = (*mPages)[code >> 8];
         if (!page)
             page = std::make_unique<std::array<std::unique_ptr<CodeGlyphs>, 256>>();
         std::unique_ptr<CodeGlyphs>& slot = (*page)[code & 0xFF];
@@ -110,12 +115,66 @@ private:
     }
 
     LOGFONT mLogFont;
-    std::unique_ptr<ProvidedFont> mProvided;
+    std::shared_ptr<const ProvidedFont> mProvided;
     std::shared_ptr<const FontCodeMap> mCodeMap;
-    std::array<std::unique_ptr<std::array<std::unique_ptr<CodeGlyphs>, 256>>, 256> mPages;
+    // Made on first use: many fonts are made only for their metrics.
+    using Pages = std::array<std::unique_ptr<std::array<std::unique_ptr<CodeGlyphs>, 256>>, 256>;
+    std::unique_ptr<Pages> mPages;
 };
 
 FontObject* FindFont(HFONT font) { return platform::FindGdiObjectOf<FontObject>(font); }
+
+auto FieldsOf(const FontRequest& r)
+{
+    return std::tie(r.face, r.height, r.width, r.weight, r.italic, r.charset, r.pitchAndFamily, r.quality);
+}
+
+struct RequestOrder {
+    bool operator()(const FontRequest& a, const FontRequest& b) const { return FieldsOf(a) < FieldsOf(b); }
+};
+
+// Realised fonts by request, shared by every font object made with the same request while one of
+// them lives: a window of many rows makes the same few fonts for each row, and realising a font
+// (a font engine at its size) costs far more than the object around it. Realised fonts are never
+// changed after they are made. The table is emptied when the fonts on offer change.
+struct RealizedFonts {
+    std::mutex mutex;
+    uint64_t generation = 0;
+    std::map<FontRequest, std::weak_ptr<const ProvidedFont>, RequestOrder> fonts;
+    size_t sweepAt = 64;
+};
+
+RealizedFonts& TheRealizedFonts()
+{
+    static RealizedFonts realized;
+    return realized;
+}
+
+// The realised font of a request: a living one made for the same request, or a new one.
+std::shared_ptr<const ProvidedFont> Realize(FontProvider& provider, const FontRequest& request)
+{
+    RealizedFonts& realized = TheRealizedFonts();
+    std::lock_guard lock(realized.mutex);
+    const uint64_t generation = platform::FontsGeneration();
+    if (realized.generation != generation) {
+        realized.fonts.clear();
+        realized.generation = generation;
+    }
+    if (const auto it = realized.fonts.find(request); it != realized.fonts.end()) {
+        if (std::shared_ptr<const ProvidedFont> living = it->second.lock())
+            return living;
+    }
+    std::shared_ptr<const ProvidedFont> made = provider.Realize(request);
+    if (!made || platform::FontsGeneration() != generation)
+        return made;
+    // The entries of fonts no longer alive go whenever the table has doubled since the last sweep.
+    if (realized.fonts.size() >= realized.sweepAt) {
+        std::erase_if(realized.fonts, [](const auto& entry) { return entry.second.expired(); });
+        realized.sweepAt = std::max<size_t>(64, 2 * realized.fonts.size());
+    }
+    realized.fonts.insert_or_assign(request, made);
+    return made;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -146,7 +205,7 @@ HFONT CreateFontWithCodeMap(const LOGFONT& font, std::shared_ptr<const FontCodeM
     request.charset = font.lfCharSet;
     request.pitchAndFamily = font.lfPitchAndFamily;
     request.quality = font.lfQuality;
-    std::unique_ptr<ProvidedFont> provided = provider.Realize(request);
+    std::shared_ptr<const ProvidedFont> provided = Realize(provider, request);
     if (!provided)
         return HFONT();
     return AddGdiObject(std::make_unique<FontObject>(font, std::move(provided), std::move(codeMap)));

@@ -112,6 +112,39 @@ TEST_F(FakeFonts, TheFaceReportedIsTheOneReallyUsed)
         DeleteObject(f);
 }
 
+// Fonts asked for alike share one realised font while one of them lives; each keeps its own
+// LOGFONT, and a change of the faces on offer is seen by the fonts made after it.
+TEST_F(FakeFonts, FontsAskedAlikeShareTheirRealisedFont)
+{
+    const LOGFONT lf = MakeLogFont("QVCyrillic2", -12);
+    LOGFONT underlined = lf;
+    underlined.lfUnderline = 1;  // drawn by the device, not asked of the provider
+    const LOGFONT taller = MakeLogFont("QVCyrillic2", -20);
+    HFONT a = CreateFontIndirect(&lf);
+    HFONT b = CreateFontIndirect(&underlined);
+    HFONT c = CreateFontIndirect(&taller);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(platform::GetProvidedFont(a), platform::GetProvidedFont(b));
+    EXPECT_NE(platform::GetProvidedFont(a), platform::GetProvidedFont(c));
+    LOGFONT back;
+    ASSERT_TRUE(platform::GetFontLogFont(b, &back));
+    EXPECT_TRUE(back == underlined);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(platform::GetFontTextMetrics(c, &tm));
+    EXPECT_EQ(tm.tmHeight, 20);
+
+    EXPECT_TRUE(DeleteObject(a));
+    ASSERT_TRUE(platform::GetFontTextMetrics(b, &tm));
+    EXPECT_EQ(tm.tmHeight, 12);
+
+    fake.RemoveFace("QVCyrillic2");
+    HFONT d = CreateFontIndirect(&lf);
+    EXPECT_EQ(platform::GetFontTextFace(d), "Arial");
+    EXPECT_EQ(platform::GetFontTextFace(b), "QVCyrillic2");
+    for (HFONT f : {b, c, d})
+        DeleteObject(f);
+}
+
 TEST_F(FakeFonts, NoFacesMeansNoFont)
 {
     FakeFontProvider empty;

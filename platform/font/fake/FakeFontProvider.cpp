@@ -57,14 +57,20 @@ void FakeFontProvider::AddFace(std::string face, std::vector<BYTE> charsets)
         charsets.push_back(ANSI_CHARSET);
     RemoveFace(face);
     mFaces.push_back(FontFaceInfo{std::move(face), std::move(charsets)});
+    platform::NoteFontsChanged();
 }
 
 void FakeFontProvider::RemoveFace(std::string_view face)
 {
     std::erase_if(mFaces, [&](const FontFaceInfo& info) { return SameFace(info.face, face); });
+    platform::NoteFontsChanged();
 }
 
-void FakeFontProvider::SetDefaultFace(std::string face) { mDefaultFace = std::move(face); }
+void FakeFontProvider::SetDefaultFace(std::string face)
+{
+    mDefaultFace = std::move(face);
+    platform::NoteFontsChanged();
+}
 
 // Rules are copied on change so that fonts already made keep the rules they were made with.
 void FakeFontProvider::SetAdvance(char32_t ch, int advance)
@@ -72,6 +78,7 @@ void FakeFontProvider::SetAdvance(char32_t ch, int advance)
     auto rules = std::make_shared<Rules>(*mRules);
     rules->advances[ch] = advance;
     mRules = std::move(rules);
+    platform::NoteFontsChanged();
 }
 
 void FakeFontProvider::SetMissing(char32_t ch)
@@ -79,6 +86,7 @@ void FakeFontProvider::SetMissing(char32_t ch)
     auto rules = std::make_shared<Rules>(*mRules);
     rules->missing.insert(ch);
     mRules = std::move(rules);
+    platform::NoteFontsChanged();
 }
 
 void FakeFontProvider::SetBoldExtra(int pixels)
@@ -86,6 +94,7 @@ void FakeFontProvider::SetBoldExtra(int pixels)
     auto rules = std::make_shared<Rules>(*mRules);
     rules->boldExtra = pixels;
     mRules = std::move(rules);
+    platform::NoteFontsChanged();
 }
 
 int FakeFontProvider::BoldExtra() const { return mRules->boldExtra; }
@@ -93,6 +102,7 @@ int FakeFontProvider::BoldExtra() const { return mRules->boldExtra; }
 void FakeFontProvider::AddSubstitute(std::string face, std::string installed)
 {
     mSubstitutes.emplace_back(std::move(face), std::move(installed));
+    platform::NoteFontsChanged();
 }
 
 std::vector<FontFaceInfo> FakeFontProvider::Faces() { return mFaces; }
