@@ -12,11 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -53,10 +54,24 @@ FileStamp StampOf(const struct stat& info)
     return stamp;
 }
 
-// Parsed files by real path; an entry is used only while the file on disk is unchanged.
+// Where a file name led the last time it was read: the path it resolved to (case found, drive
+// mapped) and the real path past symbolic links, which keys the parsed files. A name that led to
+// no file keeps the folder that lacked it instead, with the folder's stamp: while no entry of the
+// folder is added, removed or renamed the file is still missing.
+struct ResolvedName {
+    std::string resolved;
+    std::string real;
+    bool missing = false;
+    FileStamp folder;
+};
+
+// Parsed files by real path; an entry is used only while the file on disk is unchanged. The names
+// read before are kept too, so that reading an unchanged file again (or a missing one) costs one
+// stat rather than a case-blind walk of every folder on its path.
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::pair<FileStamp, ProfileDocument>> files;
+    std::map<std::string, ResolvedName> names;  // by NameKey
 };
 
 Cache& TheCache()
@@ -127,12 +142,96 @@ const ProfileDocument* Load(Cache& cache, const std::string& path)
     return &entry.second;
 }
 
+// What a file name resolves against besides itself: the drive's folder for "X:...", the current
+// folder for a relative name. Empty when the name cannot be kept (an unmapped drive, no current
+// folder).
+std::optional<std::string> NameKey(LPCSTR fileName)
+{
+    std::string key(fileName);
+    key += '\0';
+    if (key.size() > 2 && key[1] == ':' && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= 'a' && key[0] <= 'z'))) {
+        const std::string folder = platform::DriveFolder(key[0]);
+        if (folder.empty()) {
+            return std::nullopt;
+        }
+        return key + folder;
+    }
+    if (key[0] == '/' || key[0] == '\\') {
+        return key;
+    }
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) {
+        return std::nullopt;
+    }
+    return key + here;
+}
+
+// The folder of a resolved path ("." for a bare name).
+std::string FolderOf(const std::string& resolved)
+{
+    const size_t slash = resolved.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : resolved.substr(0, slash);
+}
+
+// What a name read before gives while nothing it depends on changed, found with one stat: the
+// document of the file it led to when that file (through any symbolic link) is unchanged, or
+// "missing" when the folder that lacked it is unchanged. Nothing when the name must be resolved
+// afresh.
+enum class Known { Nothing, Document, Missing };
+
+Known FindKnown(Cache& cache, const std::string& key, const ProfileDocument*& document)
+{
+    const auto name = cache.names.find(key);
+    if (name == cache.names.end()) {
+        return Known::Nothing;
+    }
+    struct stat info;
+    if (name->second.missing) {
+        if (::stat(FolderOf(name->second.resolved).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            name->second.folder == StampOf(info)) {
+            return Known::Missing;
+        }
+    } else if (const auto file = cache.files.find(name->second.real);
+               file != cache.files.end() && ::stat(name->second.resolved.c_str(), &info) == 0 &&
+               S_ISREG(info.st_mode) && file->second.first == StampOf(info)) {
+        document = &file->second.second;
+        return Known::Document;
+    }
+    cache.names.erase(name);
+    return Known::Nothing;
+}
+
+// Keeps a name whose file is missing when nothing but a new entry of its folder can make it
+// appear: no symbolic link stands at the path and the folder exists. A new entry moves the
+// folder's modification time to the present, so the stamp tells unless the folder last changed
+// within the same tick of the file clock: a folder changed in the last second is not kept.
+void KeepMissing(Cache& cache, const std::string& key, const std::string& resolved)
+{
+    struct stat info;
+    if (::lstat(resolved.c_str(), &info) == 0 || errno != ENOENT) {
+        return;
+    }
+    if (::stat(FolderOf(resolved).c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_mtim.tv_sec >= ::time(nullptr) - 1) {
+        return;
+    }
+    ResolvedName& name = cache.names[key];
+    name.resolved = resolved;
+    name.real.clear();
+    name.missing = true;
+    name.folder = StampOf(info);
+}
+
 // The last error of a file that cannot be read or written: a folder (an empty name included) is
 // refused as Windows refuses it, a missing folder is a missing path.
 DWORD FileError(int error) { return error == ENOENT ? ERROR_FILE_NOT_FOUND : platform::ErrnoToWin32(error); }
 
 // The real path of an INI file name; empty (last error set) when the name cannot be resolved.
-std::string ResolveIni(LPCSTR fileName)
+// `resolved`, when given, receives the path before symbolic links were followed.
+std::string ResolveIni(LPCSTR fileName, std::string* resolved = nullptr)
 {
     if (!fileName) {
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -146,6 +245,9 @@ std::string ResolveIni(LPCSTR fileName)
     if (real.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::string();
+    }
+    if (resolved) {
+        *resolved = real;
     }
     // Write through a symbolic link to the file it names, never over the link itself.
     if (char* target = ::realpath(real.c_str(), nullptr)) {
@@ -250,6 +352,8 @@ BOOL Modify(LPCSTR fileName, Change change)
     const bool written = file.Write(after.data(), after.size()) && file.Commit();
     Cache& cache = TheCache();
     std::lock_guard cacheLock(cache.mutex);
+    // A name kept as missing may lead to the file just made.
+    std::erase_if(cache.names, [](const auto& name) { return name.second.missing; });
     if (!written) {
         const int error = file.Error();
         SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(error));
@@ -270,15 +374,35 @@ BOOL Modify(LPCSTR fileName, Change change)
 template <typename Read>
 auto WithDocument(LPCSTR fileName, Read read)
 {
-    const std::string path = ResolveIni(fileName);
+    Cache& cache = TheCache();
+    const std::optional<std::string> key = fileName && *fileName ? NameKey(fileName) : std::nullopt;
+    if (key) {
+        std::lock_guard lock(cache.mutex);
+        const ProfileDocument* document = nullptr;
+        switch (FindKnown(cache, *key, document)) {
+        case Known::Document: return read(document);
+        case Known::Missing: SetLastError(ERROR_FILE_NOT_FOUND); return read(document);
+        case Known::Nothing: break;
+        }
+    }
+    std::string resolved;
+    const std::string path = ResolveIni(fileName, &resolved);
     if (path.empty()) {
         return read(static_cast<const ProfileDocument*>(nullptr));
     }
-    Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     const ProfileDocument* document = Load(cache, path);
     if (!document) {
-        SetLastError(FileError(errno));
+        const int error = errno;
+        if (key && error == ENOENT) {
+            KeepMissing(cache, *key, resolved);
+        }
+        SetLastError(FileError(error));
+    } else if (key) {
+        ResolvedName& name = cache.names[*key];
+        name.resolved = std::move(resolved);
+        name.real = path;
+        name.missing = false;
     }
     return read(document);
 }

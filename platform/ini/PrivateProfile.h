@@ -1,5 +1,7 @@
 // The private-profile INI functions, with the Windows behaviour the program relies on. Texts are raw
-// 8-bit bytes (no code-page conversion). The file name goes through platform::ResolvePath.
+// 8-bit bytes (no code-page conversion). The file name goes through platform::ResolvePath; a name
+// read before is not resolved again while the file it led to is unchanged (one stat per call),
+// nor, when it led to no file, while the folder that lacked the file is unchanged.
 //
 // Reading: section and key names compare without regard to case; the names given lose their
 // spaces (not tabs) at both ends; values lose their leading and trailing blanks and then one pair

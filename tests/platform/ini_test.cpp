@@ -1,20 +1,25 @@
 #include "platform/LastError.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/ProfileDocument.h"
 #include "platform/winconst.h"
 
 #include "tests/support/TempFolder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -269,6 +274,124 @@ TEST_F(Ini, ChangesMadeByOthersAreSeen)
     EXPECT_EQ(Get("A", "k"), "333");
     std::filesystem::remove(FilePath());
     EXPECT_EQ(Get("A", "k"), "DEF");
+}
+
+// A name read before is not resolved again while its file is unchanged; every change of where it
+// leads, or of what is there, is seen by the next read.
+struct LeadCase {
+    const char* what;
+    const char* name;  // read, inside the case's folder
+    std::function<void(const std::filesystem::path&)> change;
+    const char* expected;  // the value of [A] k after the change
+};
+
+TEST_F(Ini, ReadAgainSeesWhereTheNameLeadsNow)
+{
+    namespace fs = std::filesystem;
+    const std::vector<LeadCase> cases = {
+        {"replaced through a rename by another writer", "SUB/PREFS.INI",
+         [](const fs::path& at) {
+             std::ofstream(at / "Sub/new.tmp") << "[A]\nk=2\n";
+             fs::rename(at / "Sub/new.tmp", at / "Sub/Prefs.ini");
+         },
+         "2"},
+        {"rewritten in place with another length", "SUB/PREFS.INI",
+         [](const fs::path& at) { std::ofstream(at / "Sub/Prefs.ini") << "[A]\nk=22\n"; }, "22"},
+        {"removed", "SUB/PREFS.INI", [](const fs::path& at) { fs::remove(at / "Sub/Prefs.ini"); }, "DEF"},
+        {"folder renamed away", "SUB/PREFS.INI", [](const fs::path& at) { fs::rename(at / "Sub", at / "Gone"); },
+         "DEF"},
+        {"folder replaced by another of the same name", "SUB/PREFS.INI",
+         [](const fs::path& at) {
+             fs::rename(at / "Sub", at / "Old");
+             fs::create_directory(at / "sub");
+             std::ofstream(at / "sub/PREFS.ini") << "[A]\nk=3\n";
+         },
+         "3"},
+        {"symbolic link pointed at another file", "Sub/link.ini",
+         [](const fs::path& at) {
+             fs::remove(at / "Sub/link.ini");
+             fs::create_symlink("Other.ini", at / "Sub/link.ini");
+         },
+         "4"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const LeadCase& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const fs::path at = folder / ("case" + std::to_string(i));
+        folder.Write("case" + std::to_string(i) + "/Sub/Prefs.ini", "[A]\nk=1\n");
+        folder.Write("case" + std::to_string(i) + "/Sub/Other.ini", "[A]\nk=4\n");
+        fs::create_symlink("Prefs.ini", at / "Sub/link.ini");
+        const std::string name = (at / c.name).string();
+        char buffer[16];
+        for (int read = 0; read < 2; ++read) {
+            GetPrivateProfileString("A", "k", "DEF", buffer, sizeof buffer, name.c_str());
+            EXPECT_STREQ(buffer, "1");
+        }
+        c.change(at);
+        GetPrivateProfileString("A", "k", "DEF", buffer, sizeof buffer, name.c_str());
+        EXPECT_STREQ(buffer, c.expected);
+        EXPECT_EQ(GetLastError(), std::string_view(c.expected) == "DEF" ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
+    }
+}
+
+// A missing file is remembered with its folder; a file that appears there afterwards, in any
+// spelling and by any writer, is read. The folder's time is set back so that the folder counts as
+// settled, as a program folder at start-up is.
+struct AppearCase {
+    const char* what;
+    std::function<void(const std::string& folder)> make;
+};
+
+TEST_F(Ini, FileMadeAfterAFailedReadIsFound)
+{
+    const std::vector<AppearCase> cases = {
+        {"written by another writer", [](const std::string& at) { std::ofstream(at + "/user.INI") << "[A]\nk=5\n"; }},
+        {"renamed into the folder",
+         [](const std::string& at) {
+             std::ofstream(at + "/../made.tmp") << "[A]\nk=5\n";
+             std::filesystem::rename(at + "/../made.tmp", at + "/User.ini");
+         }},
+        {"written by this program under another spelling",
+         [](const std::string& at) { WritePrivateProfileString("A", "k", "5", (at + "/user.ini").c_str()); }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string at = folder / ("settled" + std::to_string(i));
+        std::filesystem::create_directories(at);
+        const timespec hourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {hourAgo, hourAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, at.c_str(), times, 0), 0);
+        const std::string name = at + "/USER.INI";
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, name.c_str()), 7u);
+            EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+        }
+        cases[i].make(at);
+        EXPECT_EQ(GetPrivateProfileInt("A", "k", 7, name.c_str()), 5u);
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    }
+}
+
+// The same relative or drive name read again follows the current folder and the drive table.
+TEST_F(Ini, RelativeAndDriveNamesFollowTheCurrentFolderAndDrives)
+{
+    folder.Write("one/x.ini", "[A]\nk=1\n");
+    folder.Write("two/X.INI", "[A]\nk=2\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder / "one");
+    const UINT inOne = GetPrivateProfileInt("A", "k", 0, "x.ini");
+    std::filesystem::current_path(folder / "two");
+    const UINT inTwo = GetPrivateProfileInt("A", "k", 0, "x.ini");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(inOne, 1u);
+    EXPECT_EQ(inTwo, 2u);
+
+    platform::SetDriveFolder('Q', folder / "one");
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, "Q:\\x.ini"), 1u);
+    platform::SetDriveFolder('Q', folder / "two");
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, "Q:\\x.ini"), 2u);
+    platform::SetDriveFolder('Q', "");
+    EXPECT_EQ(GetPrivateProfileInt("A", "k", 0, "Q:\\x.ini"), 0u);
 }
 
 TEST_F(Ini, ListsSectionsAndKeysAsWindowsDoes)
