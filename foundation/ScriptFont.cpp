@@ -2,6 +2,7 @@
 
 #include "foundation/CodeConverter.h"
 #include "foundation/ScriptTable.h"
+#include "platform/Immortal.h"
 #include "platform/font/FontProvider.h"
 #include "platform/font/Fonts.h"
 #include "platform/font/GdiObject.h"
@@ -48,8 +49,8 @@ struct FontAnswers {
 
 FontAnswers& TheAnswers()
 {
-    static FontAnswers answers;
-    return answers;
+    static platform::Immortal<FontAnswers> answers;  // fonts may still be tried at exit
+    return *answers;
 }
 
 // The kept answer of `table` for `font`, or the one `compute` gives, kept unless the fonts on

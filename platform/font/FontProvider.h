@@ -61,8 +61,8 @@ class FontProvider {
 public:
     virtual ~FontProvider() = default;
     // Every face that enumeration shows, including the program's face names whose installed
-    // substitute exists.
-    virtual std::vector<FontFaceInfo> Faces() = 0;
+    // substitute exists. The list stays valid until the provider's faces change.
+    virtual const std::vector<FontFaceInfo>& Faces() = 0;
     // The installed face that stands for `face` (compared without case); `face` itself when the
     // table has no entry.
     virtual std::string SubstituteFace(std::string_view face) = 0;

@@ -1,5 +1,6 @@
 #include "platform/font/Fonts.h"
 
+#include "platform/Immortal.h"
 #include "platform/crt/Crt.h"
 #include "platform/font/CFont.h"
 #include "platform/font/FaceSubstitution.h"
@@ -146,8 +147,8 @@ struct RealizedFonts {
 
 RealizedFonts& TheRealizedFonts()
 {
-    static RealizedFonts realized;
-    return realized;
+    static platform::Immortal<RealizedFonts> realized;  // fonts may still be made at exit
+    return *realized;
 }
 
 // The realised font of a request: a living one made for the same request, or a new one.

@@ -105,7 +105,7 @@ void FakeFontProvider::AddSubstitute(std::string face, std::string installed)
     platform::NoteFontsChanged();
 }
 
-std::vector<FontFaceInfo> FakeFontProvider::Faces() { return mFaces; }
+const std::vector<FontFaceInfo>& FakeFontProvider::Faces() { return mFaces; }
 
 std::string FakeFontProvider::SubstituteFace(std::string_view face)
 {

@@ -33,7 +33,7 @@ public:
     // Face substitutions, as the Qt provider's table does (none unless added).
     void AddSubstitute(std::string face, std::string installed);
 
-    std::vector<FontFaceInfo> Faces() override;
+    const std::vector<FontFaceInfo>& Faces() override;
     std::string SubstituteFace(std::string_view face) override;
     std::unique_ptr<ProvidedFont> Realize(const FontRequest& request) override;
 

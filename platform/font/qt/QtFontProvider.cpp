@@ -135,22 +135,24 @@ std::optional<std::string> QtFontProvider::FindInstalled(std::string_view face)
     return std::nullopt;
 }
 
-std::vector<FontFaceInfo> QtFontProvider::Faces()
+const std::vector<FontFaceInfo>& QtFontProvider::Faces()
 {
-    std::vector<FontFaceInfo> faces = Installed();
-    for (const FaceSubstitute& entry : platform::FaceSubstitutes()) {
-        if (!entry.listed)
-            continue;
-        auto it = std::find_if(faces.begin(), faces.end(),
-                               [&](const FontFaceInfo& info) { return SameFace(info.face, entry.installed); });
-        if (it == faces.end())
-            continue;
-        FontFaceInfo alias{entry.face, it->charsets};
-        for (int i = 0; i < entry.charsetCount; ++i)
-            AddCharset(alias.charsets, entry.charsets[i]);
-        faces.push_back(std::move(alias));
-    }
-    return faces;
+    std::call_once(mListed, [this] {
+        mFaces = Installed();
+        for (const FaceSubstitute& entry : platform::FaceSubstitutes()) {
+            if (!entry.listed)
+                continue;
+            auto it = std::find_if(mFaces.begin(), mFaces.end(),
+                                   [&](const FontFaceInfo& info) { return SameFace(info.face, entry.installed); });
+            if (it == mFaces.end())
+                continue;
+            FontFaceInfo alias{entry.face, it->charsets};
+            for (int i = 0; i < entry.charsetCount; ++i)
+                AddCharset(alias.charsets, entry.charsets[i]);
+            mFaces.push_back(std::move(alias));
+        }
+    });
+    return mFaces;
 }
 
 std::string QtFontProvider::SubstituteFace(std::string_view face)

@@ -43,7 +43,7 @@ private:
 
 class QtFontProvider : public FontProvider {
 public:
-    std::vector<FontFaceInfo> Faces() override;
+    const std::vector<FontFaceInfo>& Faces() override;
     std::string SubstituteFace(std::string_view face) override;
     std::unique_ptr<ProvidedFont> Realize(const FontRequest& request) override;
 
@@ -55,4 +55,7 @@ private:
     std::mutex mLock;
     bool mRead = false;
     std::vector<FontFaceInfo> mInstalled;
+    // The installed faces and the program's face names that stand for them, made once.
+    std::once_flag mListed;
+    std::vector<FontFaceInfo> mFaces;
 };
