@@ -370,9 +370,12 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             entry->mTargetKey += TitleList::kLateOffset;
         }
         // Linux keeps no creation time: the last change stands in for it.
+        // One stat for both; a file that cannot be read keeps the largest size, as a failed
+        // std::filesystem::file_size gives it.
         struct stat status {};
-        const time_t changed = ::stat(file.path().c_str(), &status) == 0 ? status.st_mtime : 0;
-        const auto size = file.file_size(error);
+        const bool known = ::stat(file.path().c_str(), &status) == 0;
+        const time_t changed = known ? status.st_mtime : 0;
+        const uintmax_t size = known ? static_cast<uintmax_t>(status.st_size) : static_cast<uintmax_t>(-1);
         entry->SetFileTimeAndSize(static_cast<int32_t>(changed),
                                   static_cast<int32_t>(std::min<uintmax_t>(size, INT32_MAX)));
         list.InsertSorted(entry.release());
