@@ -137,13 +137,14 @@ TitleDisplayWnd* TitleSelWnd::CreateRow(RECT& rect, int weight, int size)
 bool TitleSelWnd::StartsNewLanguagePair(const CTitleListItem& entry)
 {
     const std::string pairCode = GetLanguageTable().GetPairCode(entry.TitleLanguage, entry.TargetLanguage);
+    if (EqualNoCase(pairCode, mPreviousPairCode))
+        return false;
+    mPreviousPairCode = pairCode;
+    // The pair's name is looked up only for the header that shows it.
     UnicodeString name;
     if (mNames && !mNames->FindUserClassName(pairCode, name))
         mNames->GetLanguagePairDescription(pairCode, name);
     mHeaderText = HeaderTextOf(name);
-    if (EqualNoCase(pairCode, mPreviousPairCode))
-        return false;
-    mPreviousPairCode = pairCode;
     return true;
 }
 
