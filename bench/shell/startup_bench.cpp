@@ -1,7 +1,8 @@
 // Start-up of the program to the title selection, offscreen, with 200 titles in its folder,
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
 // (this executable in one of its two child modes) and times it until the process has ended.
-// The "ratio" counter of the program's row is its time over the bare program's.
+// The "ratio" counter of the program's row is its time over that of bare programs started between
+// its own starts.
 #include "platform/fs/Paths.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int kTitles = 200;
 std::string gSelf;
-double gBareSeconds = 0;
 
 // The program that stops once the title selection is shown.
 class StartOnlyApp : public CKestrelApp {
@@ -118,7 +118,6 @@ double TimeChild(const char* mode, const std::string& folder)
 void BM_BareQtWindow(benchmark::State& state)
 {
     const std::string& folder = ProgramFolder();
-    double total = 0;
     for (auto _ : state) {
         const double seconds = TimeChild("--bare-child", folder);
         if (seconds < 0) {
@@ -126,9 +125,7 @@ void BM_BareQtWindow(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
-        total += seconds;
     }
-    gBareSeconds = total / static_cast<double>(state.iterations());
 }
 
 void BM_ProgramToTitleSelection(benchmark::State& state)
@@ -138,7 +135,10 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
         state.SkipWithError("the titles could not be written");
         return;
     }
+    // A bare program runs beside each start of the program, so that the ratio compares runs made
+    // under the same load of the machine.
     double total = 0;
+    double bareTotal = 0;
     for (auto _ : state) {
         const double seconds = TimeChild("--program-child", folder);
         if (seconds < 0) {
@@ -147,11 +147,16 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         total += seconds;
+        const double bare = TimeChild("--bare-child", folder);
+        if (bare < 0) {
+            state.SkipWithError("the bare Qt program failed");
+            return;
+        }
+        bareTotal += bare;
     }
-    const double mean = total / static_cast<double>(state.iterations());
     state.counters["titles"] = kTitles;
-    if (gBareSeconds > 0)
-        state.counters["ratio"] = mean / gBareSeconds;
+    if (bareTotal > 0)
+        state.counters["ratio"] = total / bareTotal;
 }
 
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
