@@ -136,6 +136,20 @@ TEST_F(QtMenuBar, ABarThatWouldLookTheSameIsKept)
     frame.SetMenu(&menu);
     EXPECT_EQ(BarItem(0), file);
 
+    // Another menu that looks the same on the bar keeps it; its popups show the new menu's items.
+    CMenu other;
+    ASSERT_TRUE(other.LoadMenu(IDM_DIALOG_TEST));
+    other.GetSubMenu(0)->ModifyMenu(ID_FILE_SAVE, MF_BYCOMMAND | MF_STRING, ID_FILE_SAVE, "Save &all");
+    frame.SetMenu(&other);
+    EXPECT_EQ(BarItem(0), file);
+    QMenu* opened = Open(0);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(ItemOf(opened, "Save &all"));
+    opened->close();
+    frame.SetMenu(&menu);
+    other.DestroyMenu();
+    EXPECT_EQ(BarItem(0), file);
+
     // A change inside a popup only shows when it opens; a popup that gets its first item, or a
     // renamed item, makes the bar again.
     CMenu* edit = menu.GetSubMenu(2);

@@ -10,6 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPointer>
+
+#include <type_traits>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -43,15 +47,20 @@ void Empty(Container& container)
 
 // A popup of a menu bar: filled afresh from the model each time it opens, once the owner has had
 // WM_INITMENUPOPUP (and may have changed it).
+// A popup of the bar itself (`popup` null) is the one at its position in the owner's bar menu when
+// it opens: a new bar menu that looks the same keeps the bar.
 void RefillOnOpen(QMenu& qmenu, HMENU popup, int position, HWND owner)
 {
     QObject::connect(&qmenu, &QMenu::aboutToShow, &qmenu, [&qmenu, popup, position, owner] {
-        ::SendMessage(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(popup.id), MAKELPARAM(position, FALSE));
-        if (!IsWindow(owner) || !IsMenu(popup))
+        const HMENU shown = popup ? popup : GetSubMenu(MenuBarOf(owner), position);
+        if (!shown)
+            return;
+        ::SendMessage(owner, WM_INITMENUPOPUP, static_cast<WPARAM>(shown.id), MAKELPARAM(position, FALSE));
+        if (!IsWindow(owner) || !IsMenu(shown))
             return;
         Empty(qmenu);
         const BarOwner barOwner{owner};
-        Fill(qmenu, popup, &barOwner);
+        Fill(qmenu, shown, &barOwner);
     });
 }
 
@@ -84,7 +93,7 @@ void Fill(Container& container, HMENU menu, const BarOwner* owner)
                 // is empty.
                 if (!MenuItems(item.popup).empty())
                     sub->addAction(QString());
-                RefillOnOpen(*sub, item.popup, at, owner->hwnd);
+                RefillOnOpen(*sub, std::is_same_v<Container, QMenuBar> ? HMENU() : item.popup, at, owner->hwnd);
             } else {
                 Fill(*sub, item.popup, owner);
             }
@@ -101,7 +110,25 @@ void Fill(Container& container, HMENU menu, const BarOwner* owner)
     }
 }
 
-QMenuBar* BarOf(QWidget* host) { return host->findChild<QMenuBar*>(kBarName, Qt::FindDirectChildrenOnly); }
+// The bar of each host, remembered: a main window has many child widgets to search.
+std::unordered_map<const QWidget*, QPointer<QMenuBar>>& KnownBars()
+{
+    static std::unordered_map<const QWidget*, QPointer<QMenuBar>> bars;
+    return bars;
+}
+
+QMenuBar* BarOf(QWidget* host)
+{
+    auto& known = KnownBars();
+    if (const auto it = known.find(host); it != known.end() && it->second && it->second->parentWidget() == host)
+        return it->second;
+    QMenuBar* bar = host->findChild<QMenuBar*>(kBarName, Qt::FindDirectChildrenOnly);
+    if (bar)
+        known[host] = bar;
+    else
+        known.erase(host);
+    return bar;
+}
 
 // Whether one of the bar's popups is open now (its items must not be replaced under it).
 bool PopupOpen(QMenuBar& bar)
@@ -112,20 +139,20 @@ bool PopupOpen(QMenuBar& bar)
     return false;
 }
 
-// What a bar shows of its menu: the top-level items and which of their popups have items (the
-// popups themselves are filled afresh whenever they open).
+// What a bar shows of its menu: the top-level items and which of them are popups with items (the
+// popups themselves are found and filled afresh whenever they open).
 QByteArray BarSignature(HMENU menu, HWND owner)
 {
     QByteArray signature;
     const auto add = [&signature](const void* data, size_t size) {
         signature.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
     };
-    add(&menu.id, sizeof menu.id);
     add(&owner.id, sizeof owner.id);
     for (const MenuItemView& item : MenuItems(menu)) {
         add(&item.id, sizeof item.id);
         add(&item.flags, sizeof item.flags);
-        add(&item.popup.id, sizeof item.popup.id);
+        const bool popup = static_cast<bool>(item.popup);
+        add(&popup, sizeof popup);
         const bool filled = item.popup && !MenuItems(item.popup).empty();
         add(&filled, sizeof filled);
         const uint32_t length = static_cast<uint32_t>(item.text.size());

@@ -187,7 +187,8 @@ public:
     void PlaceMenuBar()
     {
         CWnd* w = Wnd();
-        if (!w)
+        // Only a top-level window with a menu has a bar (most windows are children: no search).
+        if (!w || (w->GetStyle() & WS_CHILD) || !MenuBarOf(w->m_hWnd))
             return;
         RECT client;
         w->GetClientRect(&client);
