@@ -1,6 +1,7 @@
 // Start-up of the program to the title selection, offscreen, with 200 titles in its folder,
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
-// (this executable in one of its two child modes) and times it until the process has ended.
+// (this executable in one of its two child modes) and times it until the child says, through a
+// pipe, that its window is shown; what the child does afterwards (closing down) is not timed.
 // The "ratio" counter of the program's row is its time over that of bare programs started between
 // its own starts.
 #include "platform/fs/Paths.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +28,21 @@
 namespace {
 
 constexpr int kTitles = 200;
+constexpr const char* kReadyVariable = "MT_BENCH_READY_FD";
 std::string gSelf;
+
+// Tells the parent that the child's window is shown.
+void SignalReady()
+{
+    const char* variable = std::getenv(kReadyVariable);
+    if (!variable)
+        return;
+    const int descriptor = std::atoi(variable);
+    const char ready = 'r';
+    if (::write(descriptor, &ready, 1) != 1)
+        std::perror("ready signal");
+    ::close(descriptor);
+}
 
 // The program that stops once the title selection is shown.
 class StartOnlyApp : public CKestrelApp {
@@ -36,6 +52,8 @@ public:
         CMainFrame* frame = GetMainFrame();
         const bool started = frame && frame->PrepareRun() && frame->GetCurrentViewId() == 2;
         platform::PumpMessages();
+        if (started)
+            SignalReady();
         ExitInstance();
         return started ? 0 : 1;
     }
@@ -56,6 +74,7 @@ int RunBareChild(int argc, char** argv)
     window.setWindowTitle("Bare");
     window.show();
     QApplication::processEvents();
+    SignalReady();
     return 0;
 }
 
@@ -98,21 +117,32 @@ const std::string& ProgramFolder()
     return folder;
 }
 
-// Runs this executable in a child mode and answers its wall-clock seconds, or -1 on a failure.
+// Runs this executable in a child mode and answers the wall-clock seconds until it said its window
+// is shown, or -1 when it did not or did not end well.
 double TimeChild(const char* mode, const std::string& folder)
 {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        ::close(ready[0]);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        setenv(kReadyVariable, std::to_string(ready[1]).c_str(), 1);
         execl(gSelf.c_str(), gSelf.c_str(), mode, folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    ::close(ready[1]);
+    char signal = 0;
+    const bool said = child > 0 && ::read(ready[0], &signal, 1) == 1;
+    const auto shown = std::chrono::steady_clock::now();
+    ::close(ready[0]);
     int status = 1;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!said || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double>(shown - start).count();
 }
 
 void BM_BareQtWindow(benchmark::State& state)
