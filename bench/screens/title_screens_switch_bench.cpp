@@ -5,6 +5,7 @@
 // split into "switch_ms" (the frame's switch: stopping, lending the windows, activation with its
 // layout) and "paint_ms" (the messages and paints it queued); "layout_ms" is one more layout of the
 // screen alone (its LayoutScreen), for the layout's share of the switch.
+#include "bench/support/BenchProgram.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
@@ -21,8 +22,6 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -67,21 +66,11 @@ std::string Description()
 const std::string& ProgramFolder()
 {
     static const std::string folder = [] {
-        const fs::path path = fs::temp_directory_path() / ("mt_title_screens_bench_" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-        const fs::path program = MT_PROGRAM_DIR;
-        for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
-                                 "KestrelBitmaps", "CfgData", "FE01DEMO.mov", "FE01DEMO.Su8"}) {
-            std::error_code error;
-            fs::copy(program / name, path / name, fs::copy_options::recursive, error);
-        }
-        ::chmod(path.c_str(), 0700);
+        const fs::path path =
+            benchprogram::MakeFolder("mt_title_screens_bench", MT_PROGRAM_DIR,
+                                     {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
+                                      "KestrelBitmaps", "CfgData", "FE01DEMO.mov", "FE01DEMO.Su8"});
         titlewriter::WriteTitleFile(titlewriter::ParseDescription(Description()), (path / kTitle).string());
-        static const struct Remover {
-            fs::path path;
-            ~Remover() { fs::remove_all(path); }
-        } remover{path};
         return path.string();
     }();
     return folder;
@@ -185,11 +174,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gApp) {
-        if (CMainFrame* frame = gApp->GetMainFrame())
-            frame->DestroyWindow();
-        gApp->ExitInstance();
-        gApp.reset();
-    }
+    benchprogram::Stop(gApp);
     return 0;
 }

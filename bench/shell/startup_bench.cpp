@@ -4,6 +4,7 @@
 // pipe, that its window is shown; what the child does afterwards (closing down) is not timed.
 // The "ratio" counter of the program's row is its time over that of bare programs started between
 // its own starts.
+#include "bench/support/BenchProgram.h"
 #include "platform/fs/Paths.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
@@ -14,7 +15,6 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,15 +83,7 @@ const std::string& ProgramFolder()
 {
     static const std::string folder = [] {
         const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("mt_startup_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        const std::filesystem::path program = MT_PROGRAM_DIR;
-        for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
-                                 "KestrelBitmaps", "Bitmaps", "CfgData", "QVGSample.dll", "EngMRDTHINTLIST.UNI"}) {
-            std::error_code error;
-            std::filesystem::copy(program / name, path / name, std::filesystem::copy_options::recursive, error);
-        }
+            benchprogram::MakeFolder("mt_startup_bench", MT_PROGRAM_DIR, benchprogram::CommonFiles());
         titlewriter::Title title;
         title.header[1] = titlewriter::TextValue::Utf8("Bench title");
         title.header[2] = titlewriter::TextValue::Utf8("Bench title");
@@ -107,11 +99,6 @@ const std::string& ProgramFolder()
             std::snprintf(name, sizeof name, "BE%03dBEN.QV6", i);
             std::filesystem::copy_file(first, path / name);
         }
-        ::chmod(path.c_str(), 0700);
-        static const struct Remover {
-            std::filesystem::path path;
-            ~Remover() { std::filesystem::remove_all(path); }
-        } remover{path};
         return path.string();
     }();
     return folder;

@@ -3,6 +3,7 @@
 // this process on one QApplication; each iteration is 1,000 switches with the messages they post
 // dispatched. The "ms_per_switch" counter is the time of one switch (goal: below 16 ms), "ratio"
 // the program's time over the stacked widget's.
+#include "bench/support/BenchProgram.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
@@ -15,8 +16,6 @@
 #include <QStackedWidget>
 
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -35,26 +34,10 @@ std::unique_ptr<CKestrelApp> gApp;
 const std::string& ProgramFolder()
 {
     static const std::string folder = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("mt_switch_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        const std::filesystem::path program = MT_PROGRAM_DIR;
-        std::vector<std::string> names = {"EngRes.DLL",       "EngGRES.DLL",        "MRDT.ini", "KestrelFonts.ini",
-                                          "QVStyleSheet.ini", "KestrelBitmaps",     "Bitmaps",  "CfgData",
-                                          "QVGSample.dll",    "EngMRDTHINTLIST.UNI"};
+        std::vector<std::string> names = benchprogram::CommonFiles();
         for (const char* ext : {"QV6", "SN4", "in4", "sg4", "si4", "WSN", "sty"})
             names.push_back(std::string("FE01DEMO.") + ext);
-        for (const std::string& name : names) {
-            std::error_code error;
-            std::filesystem::copy(program / name, path / name, std::filesystem::copy_options::recursive, error);
-        }
-        ::chmod(path.c_str(), 0700);
-        static const struct Remover {
-            std::filesystem::path path;
-            ~Remover() { std::filesystem::remove_all(path); }
-        } remover{path};
-        return path.string();
+        return benchprogram::MakeFolder("mt_switch_bench", MT_PROGRAM_DIR, names).string();
     }();
     return folder;
 }
@@ -141,11 +124,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (gApp) {
-        if (CMainFrame* frame = gApp->GetMainFrame())
-            frame->DestroyWindow();
-        gApp->ExitInstance();
-        gApp.reset();
-    }
+    benchprogram::Stop(gApp);
     return 0;
 }
