@@ -1,18 +1,15 @@
 // Start-up of the program to the title selection, offscreen, with 200 titles in its folder,
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
-// (this executable in one of its two child modes) and times it until the child says, through a
-// pipe, that its window is shown; what the child does afterwards (closing down) is not timed.
-// The "ratio" counter of the program's row is its time over that of bare programs started between
-// its own starts.
+// (this executable as the program, or the bare program, a separate executable linked with Qt
+// Widgets alone) and times it until the child says, through a pipe, that its window is shown;
+// what the child does afterwards (closing down) is not timed. The "ratio" counter of the
+// program's row is its time over that of bare programs started between its own starts.
 #include "bench/support/BenchProgram.h"
 #include "platform/fs/Paths.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "tools/titlewriter/TitleWriter.h"
-
-#include <QApplication>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -66,18 +63,6 @@ int RunProgramChild(int argc, char** argv, const std::string& folder)
     return platform::RunApplication(argc, argv);
 }
 
-int RunBareChild(int argc, char** argv)
-{
-    QApplication application(argc, argv);
-    QWidget window;
-    window.resize(800, 600);
-    window.setWindowTitle("Bare");
-    window.show();
-    QApplication::processEvents();
-    SignalReady();
-    return 0;
-}
-
 // A program folder with the built modules and INI files and kTitles copies of one written title.
 const std::string& ProgramFolder()
 {
@@ -104,9 +89,9 @@ const std::string& ProgramFolder()
     return folder;
 }
 
-// Runs this executable in a child mode and answers the wall-clock seconds until it said its window
-// is shown, or -1 when it did not or did not end well.
-double TimeChild(const char* mode, const std::string& folder)
+// Runs `executable` with `argument` and answers the wall-clock seconds until it said its window is
+// shown, or -1 when it did not or did not end well.
+double TimeChild(const char* executable, const char* argument, const std::string& folder)
 {
     int ready[2];
     if (::pipe(ready) != 0)
@@ -118,7 +103,7 @@ double TimeChild(const char* mode, const std::string& folder)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         setenv(kReadyVariable, std::to_string(ready[1]).c_str(), 1);
-        execl(gSelf.c_str(), gSelf.c_str(), mode, folder.c_str(), static_cast<char*>(nullptr));
+        execl(executable, executable, argument, folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ::close(ready[1]);
@@ -132,11 +117,13 @@ double TimeChild(const char* mode, const std::string& folder)
     return std::chrono::duration<double>(shown - start).count();
 }
 
+double TimeBare(const std::string& folder) { return TimeChild(MT_BARE_PROGRAM, "--bare", folder); }
+
 void BM_BareQtWindow(benchmark::State& state)
 {
     const std::string& folder = ProgramFolder();
     for (auto _ : state) {
-        const double seconds = TimeChild("--bare-child", folder);
+        const double seconds = TimeBare(folder);
         if (seconds < 0) {
             state.SkipWithError("the bare Qt program failed");
             return;
@@ -157,14 +144,14 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
     double total = 0;
     double bareTotal = 0;
     for (auto _ : state) {
-        const double seconds = TimeChild("--program-child", folder);
+        const double seconds = TimeChild(gSelf.c_str(), "--program-child", folder);
         if (seconds < 0) {
             state.SkipWithError("the program did not reach the title selection");
             return;
         }
         state.SetIterationTime(seconds);
         total += seconds;
-        const double bare = TimeChild("--bare-child", folder);
+        const double bare = TimeBare(folder);
         if (bare < 0) {
             state.SkipWithError("the bare Qt program failed");
             return;
@@ -187,10 +174,6 @@ int main(int argc, char** argv)
     if (argc >= 3 && std::strcmp(argv[1], "--program-child") == 0) {
         char* childArgs[] = {argv[0], nullptr};
         return RunProgramChild(1, childArgs, argv[2]);
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--bare-child") == 0) {
-        char* childArgs[] = {argv[0], nullptr};
-        return RunBareChild(1, childArgs);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
