@@ -1,8 +1,9 @@
 // The movie engine's backends. A backend opens a movie file as a MovieSource: its picture size,
 // its duration and frame length in movie time (kMovieTimeScale units a second), the picture shown
 // at any movie time (frame-accurate) and the sound of a stretch of it. The FFmpeg backend
-// (platform/video/ffmpeg) is the program's; tests install a virtual one (platform/video/testing)
-// with SetMovieEngine. Movie.h builds playing, pacing and sound on a source.
+// (platform/video/ffmpeg) is the program's, a module loaded when a movie is first opened; tests
+// install a virtual one (platform/video/testing) with SetMovieEngine. Movie.h builds playing,
+// pacing and sound on a source.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +57,8 @@ public:
     virtual std::unique_ptr<MovieSource> Open(const std::string& path) = 0;
 };
 
-// The engine in use: one installed by a test, else the FFmpeg engine. Null goes back to FFmpeg.
+// The engine in use: one installed by a test, else the FFmpeg engine from its module (when the
+// module cannot be loaded, an engine that opens nothing). Null goes back to FFmpeg.
 MovieEngine& GetMovieEngine();
 void SetMovieEngine(MovieEngine* engine);
 
