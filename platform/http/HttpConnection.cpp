@@ -1,11 +1,12 @@
 #include "platform/http/HttpConnection.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <mutex>
+#include <cstdio>
 
 namespace platform::http {
 
@@ -14,10 +15,53 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kLargestReserve = 16 * 1024 * 1024;
 
-void InitCurlOnce()
+// libcurl's functions that the transport calls. The library is loaded, and initialised, when
+// the first connection opens: a start of the program that makes no request loads none of it
+// and its two dozen dependencies.
+struct CurlLibrary {
+    CURL* (*easyInit)() = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    CURLcode (*easySend)(CURL*, const void*, size_t, size_t*) = nullptr;
+    CURLcode (*easyRecv)(CURL*, void*, size_t, size_t*) = nullptr;
+};
+
+template <typename F>
+bool Resolve(void* library, const char* name, F& function)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// The loaded library, or null when it cannot be loaded (the reason goes to stderr once).
+const CurlLibrary* Curl()
+{
+    static const CurlLibrary* const loaded = []() -> const CurlLibrary* {
+        static CurlLibrary curl;
+        // The shared library's stable name (its ABI has been version 4 since 2006); it stays
+        // loaded for the life of the process.
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        CURLcode (*globalInit)(long) = nullptr;
+        const bool resolved = library && Resolve(library, "curl_global_init", globalInit) &&
+                              Resolve(library, "curl_easy_init", curl.easyInit) &&
+                              Resolve(library, "curl_easy_cleanup", curl.easyCleanup) &&
+                              Resolve(library, "curl_easy_setopt", curl.easySetopt) &&
+                              Resolve(library, "curl_easy_perform", curl.easyPerform) &&
+                              Resolve(library, "curl_easy_getinfo", curl.easyGetinfo) &&
+                              Resolve(library, "curl_easy_send", curl.easySend) &&
+                              Resolve(library, "curl_easy_recv", curl.easyRecv);
+        if (!resolved) {
+            const char* reason = dlerror();
+            std::fprintf(stderr, "no HTTP connections: %s\n", reason ? reason : "libcurl.so.4");
+            return nullptr;
+        }
+        if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &curl;
+    }();
+    return loaded;
 }
 
 bool IsHostCharacter(char c)
@@ -154,7 +198,7 @@ struct HttpConnection::Handle {
     ~Handle()
     {
         if (curl)
-            curl_easy_cleanup(curl);
+            Curl()->easyCleanup(curl);
     }
 };
 
@@ -182,50 +226,53 @@ int HttpConnection::Open(const HttpTarget& target, const HttpProxy& proxy)
     if (!mProxy.address.empty() && !IsValidProxyAddress(mProxy.address))
         return kErrorInvalidUrl;
 
-    InitCurlOnce();
+    const CurlLibrary* library = Curl();
+    if (!library)
+        return kErrorCannotConnect;
     mHandle = std::make_unique<Handle>();
-    mHandle->curl = curl_easy_init();
+    mHandle->curl = library->easyInit();
     CURL* curl = mHandle->curl;
     if (!curl)
         return kErrorConnectionAborted;
+    const auto setopt = library->easySetopt;
 
     const std::string url =
         std::string(target.https ? "https://" : "http://") + target.host + ":" + std::to_string(target.port) + "/";
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, mSettings.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, kAgentName);
+    setopt(curl, CURLOPT_URL, url.c_str());
+    setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, mSettings.connectTimeoutMs);
+    setopt(curl, CURLOPT_USERAGENT, kAgentName);
     // Peers are always verified; a configured certificate file is the only trust there is.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!mSettings.caFile.empty()) {
-        curl_easy_setopt(curl, CURLOPT_CAINFO, mSettings.caFile.c_str());
-        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+        setopt(curl, CURLOPT_CAINFO, mSettings.caFile.c_str());
+        setopt(curl, CURLOPT_CAPATH, nullptr);
     }
     // An empty proxy also keeps libcurl from taking one from the environment.
     const std::string proxyUrl = mProxy.address.empty() ? std::string() : "http://" + mProxy.address;
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());
+    setopt(curl, CURLOPT_PROXY, proxyUrl.c_str());
     if (!mProxy.address.empty() && target.https) {
-        curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
         if (!mProxy.user.empty() || !mProxy.password.empty()) {
-            curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, mProxy.user.c_str());
-            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, mProxy.password.c_str());
+            setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            setopt(curl, CURLOPT_PROXYUSERNAME, mProxy.user.c_str());
+            setopt(curl, CURLOPT_PROXYPASSWORD, mProxy.password.c_str());
         }
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = library->easyPerform(curl);
     if (code != CURLE_OK) {
         long connectCode = 0;
-        curl_easy_getinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+        library->easyGetinfo(curl, CURLINFO_HTTP_CONNECTCODE, &connectCode);
         if (connectCode >= 100 && connectCode <= 999 && connectCode / 100 != 2)
             return static_cast<int>(connectCode);
         return MapCurlError(code);
     }
     curl_socket_t socket = CURL_SOCKET_BAD;
-    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
+    if (library->easyGetinfo(curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD)
         return kErrorConnectionAborted;
     mHandle->socket = socket;
     return 0;
@@ -279,7 +326,7 @@ int HttpConnection::Write(std::string_view bytes)
         return kErrorConnectionAborted;
     while (!bytes.empty()) {
         std::size_t sent = 0;
-        const CURLcode code = curl_easy_send(mHandle->curl, bytes.data(), bytes.size(), &sent);
+        const CURLcode code = Curl()->easySend(mHandle->curl, bytes.data(), bytes.size(), &sent);
         if (code == CURLE_AGAIN) {
             if (!WaitSocket(POLLOUT))
                 return kErrorTimeout;
@@ -302,7 +349,7 @@ int HttpConnection::Receive(std::string& into, std::size_t want)
     want = std::min(want, mScratch.size());
     for (;;) {
         std::size_t got = 0;
-        const CURLcode code = curl_easy_recv(mHandle->curl, mScratch.data(), want, &got);
+        const CURLcode code = Curl()->easyRecv(mHandle->curl, mScratch.data(), want, &got);
         if (code == CURLE_OK) {
             into.append(mScratch.data(), got);
             if (got == 0)
