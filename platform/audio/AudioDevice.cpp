@@ -1,8 +1,8 @@
 #include "platform/audio/AudioDevice.h"
 
 #include "platform/audio/WaveAudio.h"
-#include "platform/audio/qt/QtAudioDevice.h"
 #include "platform/audio/virtual/VirtualAudioDevice.h"
+#include "platform/module/Backend.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +12,23 @@ namespace platform::audio {
 namespace {
 
 AudioDevice* gOverride = nullptr;
+
+// The device when the Qt backend cannot be loaded: no device, so every open fails.
+class UnavailableAudioDevice : public AudioDevice {
+public:
+    std::unique_ptr<OutputStream> OpenOutput(const WAVEFORMATEX&) override { return nullptr; }
+    std::unique_ptr<InputStream> OpenInput(const WAVEFORMATEX&) override { return nullptr; }
+    UINT InputDeviceCount() override { return 0; }
+    bool InputFormats(UINT, DWORD*) override { return false; }
+};
+
+std::unique_ptr<AudioDevice> MakeQtDevice()
+{
+    auto* entry = reinterpret_cast<AudioDevice* (*)()>(LoadBackendEntry("libmt_audio_qt.so", "mt_qt_audio_device"));
+    if (AudioDevice* device = entry ? entry() : nullptr)
+        return std::unique_ptr<AudioDevice>(device);
+    return std::make_unique<UnavailableAudioDevice>();
+}
 
 AudioDevice& SettingDevice()
 {
@@ -26,7 +43,7 @@ AudioDevice& SettingDevice()
 std::unique_ptr<AudioDevice> MakeSettingDevice(const char* setting, const char* inputFile)
 {
     if (!setting || std::strcmp(setting, "virtual") != 0)
-        return std::make_unique<QtAudioDevice>();
+        return MakeQtDevice();
     auto device = std::make_unique<VirtualAudioDevice>();
     if (inputFile)
         device->SetInputFile(inputFile);
