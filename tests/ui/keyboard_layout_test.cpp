@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -120,9 +122,10 @@ TEST(KeyMapTest, EveryDeadKeyHasAMarkInItsComposeTable)
             for (int p = 0; p < keyboard_data::kKeyCount; ++p) {
                 bool dead = false;
                 const std::u16string units = Units(*map, map->KeyCodeAt(p), state, &dead);
-                if (dead)
-                    EXPECT_NE(compose->FindDeadMark(units.data(), static_cast<int>(units.size())), 0xFFFF)
-                        << "position " << p << " state " << state;
+                if (!dead)
+                    continue;
+                EXPECT_NE(compose->FindDeadMark(units.data(), static_cast<int>(units.size())), 0xFFFF)
+                    << "position " << p << " state " << state;
             }
         }
     }
@@ -335,6 +338,57 @@ TEST(KeyboardArrayTest, LookupsByNameLanguageAndScript)
     EXPECT_TRUE(keyboards.KeyboardByName("Greek")->GetKeyboardId() == 46);
     EXPECT_FALSE(keyboards.KeyboardByName("Greek")->HasLatinKeys());
     EXPECT_TRUE(keyboards.KeyboardByName("Polish")->HasLatinKeys());
+}
+
+// The maps are loaded on first use: each keyboard must still type with its own layout's keys and
+// compose table, whichever keyboard is asked first.
+TEST(KeyboardArrayTest, EveryKeyboardLoadsTheMapsOfItsOwnLayout)
+{
+    KeyboardArray keyboards;
+    for (int i = keyboards.GetCount() - 1; i >= 0; --i) {
+        const KeyboardElement& keyboard = *keyboards.GetAt(i);
+        SCOPED_TRACE(keyboard.GetName());
+        const std::unique_ptr<KeyMap> expected = CreateKeyMap(keyboard.GetKeyboardId());
+        ASSERT_TRUE(expected);
+        const KeyMap& map = keyboard.GetKeyMap();
+        EXPECT_EQ(&map, &keyboard.GetOwnKeyMap());
+        ASSERT_EQ(map.GetKeyCount(), expected->GetKeyCount());
+        for (int state : {0, 4, 8, 12}) {
+            for (int p = 0; p < keyboard_data::kKeyCount; ++p) {
+                const uint16_t key = expected->KeyCodeAt(p);
+                bool dead = false;
+                bool expectedDead = false;
+                ASSERT_EQ(Units(map, key, state, &dead), Units(*expected, key, state, &expectedDead))
+                    << "position " << p << " state " << state;
+                ASSERT_EQ(dead, expectedDead);
+            }
+        }
+        EXPECT_EQ(keyboard.GetDeadKeyTable().GetEntryCount(),
+                  CreateDeadKeyTable(keyboard.GetKeyboardId())->GetEntryCount());
+    }
+}
+
+TEST(KeyboardArrayTest, ALayoutLentBeforeItIsLoadedIsTheLendersOwn)
+{
+    KeyboardArray keyboards;
+    KeyboardElement& polish = *keyboards.KeyboardByName("Polish");
+    const KeyboardElement& french = *keyboards.KeyboardByName("French");
+    polish.UseLayoutOf(french);
+    EXPECT_EQ(&polish.GetKeyMap(), &french.GetOwnKeyMap());
+    EXPECT_EQ(&polish.GetDeadKeyTable(), &french.GetOwnDeadKeyTable());
+    EXPECT_EQ(Units(polish.GetKeyMap(), 0x51, 0), u"a");  // French puts "a" on the US Q key
+    polish.UseOwnLayout();
+    EXPECT_EQ(&polish.GetKeyMap(), &polish.GetOwnKeyMap());
+    EXPECT_EQ(Units(polish.GetKeyMap(), 0x51, 0), u"q");
+    EXPECT_EQ(&french.GetKeyMap(), &french.GetOwnKeyMap());  // the lender kept its one map
+}
+
+TEST(KeyboardArrayTest, AKeyboardWithoutALayoutIsRefusedWhenMade)
+{
+    const int languages[] = {3, -1};
+    EXPECT_THROW(KeyboardElement(1, languages, 48, "Nowhere"), std::runtime_error);
+    EXPECT_THROW(KeyboardElement(1, languages, 0, "Nowhere"), std::runtime_error);
+    EXPECT_NO_THROW(KeyboardElement(1, languages, 47, "Hebrew"));
 }
 
 TEST(KeyboardArrayTest, SelectInGroupChangesTheActiveKeyboard)

@@ -15,26 +15,26 @@ constexpr char16_t kNoneToken[] = u"\u2205";
 constexpr char16_t kDeadMarker = u'\u25CC';
 constexpr int kCharacterKeys = 47;
 
-std::vector<std::u16string> Tokens(const char* text)
+// The whitespace-separated tokens of a layout text, as views into its UTF-16 form.
+std::vector<std::u16string_view> Tokens(std::u16string_view text)
 {
-    std::vector<std::u16string> tokens;
-    const std::u16string all = keyboard_data::Utf16FromUtf8(text ? text : "");
+    std::vector<std::u16string_view> tokens;
     size_t at = 0;
-    while (at < all.size()) {
-        const size_t end = std::min(all.find(u' ', at), all.size());
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(u' ', at), text.size());
         if (end > at)
-            tokens.push_back(all.substr(at, end - at));
+            tokens.push_back(text.substr(at, end - at));
         at = end + 1;
     }
     return tokens;
 }
 
 struct KeyCell {
-    std::u16string units;
+    std::u16string_view units;
     bool dead = false;
 };
 
-KeyCell CellOf(const std::u16string& token)
+KeyCell CellOf(std::u16string_view token)
 {
     if (token == kNoneToken)
         return {};
@@ -45,14 +45,15 @@ KeyCell CellOf(const std::u16string& token)
 
 using Layer = std::vector<KeyCell>;
 
-Layer LayerOf(const char* text, int keyboardId)
+Layer LayerOf(const std::vector<std::u16string_view>& tokens, int keyboardId)
 {
-    Layer layer;
-    for (const std::u16string& token : Tokens(text))
-        layer.push_back(CellOf(token));
-    if (layer.size() != kCharacterKeys)
+    if (tokens.size() != kCharacterKeys)
         throw std::logic_error("keyboard " + std::to_string(keyboardId) + ": a layer has " +
-                               std::to_string(layer.size()) + " keys");
+                               std::to_string(tokens.size()) + " keys");
+    Layer layer;
+    layer.reserve(tokens.size());
+    for (std::u16string_view token : tokens)
+        layer.push_back(CellOf(token));
     return layer;
 }
 
@@ -72,7 +73,7 @@ int CharacterIndexOf(int position)
 
 // What the keys other than the character keys give: the same in every state except the keypad,
 // which gives nothing with AltGr.
-std::u16string FixedUnits(int position, int state)
+std::u16string_view FixedUnits(int position, int state)
 {
     switch (position) {
     case 13: return u"\u0008";
@@ -93,34 +94,39 @@ std::u16string FixedUnits(int position, int state)
     if (state >= 8 || pad <= 0)
         return {};
     if (pad < static_cast<int>(keypad.size()))
-        return std::u16string(1, keypad[static_cast<size_t>(pad)]);
+        return keypad.substr(static_cast<size_t>(pad), 1);
     return state == 4 ? u"|" : u"\\";
 }
 
-void ApplyChanges(std::array<Layer, 4>& layers, const char* changes, int keyboardId)
+// The US layers that the changes name their keys by.
+struct UsLayers {
+    std::vector<std::u16string_view> plain;
+    std::vector<std::u16string_view> shift;
+};
+
+void ApplyChanges(std::array<Layer, 4>& layers, const std::vector<std::u16string_view>& changes, const UsLayers& us,
+                  int keyboardId)
 {
-    const std::vector<std::u16string> usPlain = Tokens(keyboard_data::kUsPlain);
-    const std::vector<std::u16string> usShift = Tokens(keyboard_data::kUsShift);
-    for (const std::u16string& change : Tokens(changes)) {
+    for (std::u16string_view change : changes) {
         if (change.size() < 3 || (change[1] != u':' && change[1] != u'='))
             throw std::logic_error("keyboard " + std::to_string(keyboardId) + ": a change is malformed");
-        const std::u16string key(1, change[0]);
+        const std::u16string_view key = change.substr(0, 1);
         const bool altGr = change[1] == u'=';
-        auto found = std::find(usPlain.begin(), usPlain.end(), key);
+        auto found = std::find(us.plain.begin(), us.plain.end(), key);
         int layer = 0;
-        size_t index = static_cast<size_t>(found - usPlain.begin());
-        if (found == usPlain.end()) {
-            found = std::find(usShift.begin(), usShift.end(), key);
-            if (found == usShift.end())
+        size_t index = static_cast<size_t>(found - us.plain.begin());
+        if (found == us.plain.end()) {
+            found = std::find(us.shift.begin(), us.shift.end(), key);
+            if (found == us.shift.end())
                 throw std::logic_error("keyboard " + std::to_string(keyboardId) + ": a change names no key");
             layer = 1;
-            index = static_cast<size_t>(found - usShift.begin());
+            index = static_cast<size_t>(found - us.shift.begin());
         }
         layers[static_cast<size_t>(layer + (altGr ? 2 : 0))][index] = CellOf(change.substr(2));
     }
 }
 
-void AppendRecord(std::vector<uint16_t>& words, uint16_t key, const std::u16string& units, uint16_t flags)
+void AppendRecord(std::vector<uint16_t>& words, uint16_t key, std::u16string_view units, uint16_t flags)
 {
     words.push_back(key);
     words.push_back(static_cast<uint16_t>(units.size() | (flags << 8)));
@@ -159,7 +165,8 @@ bool KeyLayerTable::Load(const uint16_t* words, uint32_t size)
         if ((flags & kKeyStateMask) == mState) {
             CharMapEntry entry;
             entry.codes = UnicodeSequence(static_cast<char16_t>(key));
-            std::vector<char16_t> units(words + at + 2, words + at + 2 + count);
+            std::array<char16_t, 0xFF> units;
+            std::copy_n(words + at + 2, count, units.begin());
             entry.unicode = UnicodeSequence(units.data(), count);
             entry.flags = flags & kDeadKeyFlag;
             mEntries.push_back(std::move(entry));
@@ -225,18 +232,27 @@ std::vector<uint16_t> BuildKeyMapWords(int keyboardId)
     const keyboard_data::KeyLayoutText* layout = keyboard_data::FindLayoutText(keyboardId);
     if (!layout)
         return {};
-    std::array<Layer, 4> layers = {LayerOf(layout->plain ? layout->plain : keyboard_data::kUsPlain, keyboardId),
-                                   LayerOf(layout->shift ? layout->shift : keyboard_data::kUsShift, keyboardId),
+    // The tokens are views into these texts, which outlive them.
+    const std::u16string usPlainText = keyboard_data::Utf16FromUtf8(keyboard_data::kUsPlain);
+    const std::u16string usShiftText = keyboard_data::Utf16FromUtf8(keyboard_data::kUsShift);
+    const std::u16string plainText = layout->plain ? keyboard_data::Utf16FromUtf8(layout->plain) : std::u16string();
+    const std::u16string shiftText = layout->shift ? keyboard_data::Utf16FromUtf8(layout->shift) : std::u16string();
+    const std::u16string changesText = keyboard_data::Utf16FromUtf8(layout->changes ? layout->changes : "");
+    const UsLayers us{Tokens(usPlainText), Tokens(usShiftText)};
+
+    std::array<Layer, 4> layers = {LayerOf(layout->plain ? Tokens(plainText) : us.plain, keyboardId),
+                                   LayerOf(layout->shift ? Tokens(shiftText) : us.shift, keyboardId),
                                    Layer(kCharacterKeys), Layer(kCharacterKeys)};
-    ApplyChanges(layers, layout->changes, keyboardId);
+    ApplyChanges(layers, Tokens(changesText), us, keyboardId);
 
     std::vector<uint16_t> words = {0, 3};
+    words.reserve(2 + 4 * keyboard_data::kKeyCount * 4);
     for (int state = 0; state < 16; state += 4) {
         for (int position = 0; position < keyboard_data::kKeyCount; ++position) {
             const uint16_t key = keyboard_data::kKeyCodes[static_cast<size_t>(position)];
             const int index = CharacterIndexOf(position);
-            KeyCell cell = index < 0 ? KeyCell{FixedUnits(position, state), false}
-                                     : layers[static_cast<size_t>(state / 4)][static_cast<size_t>(index)];
+            const KeyCell cell = index < 0 ? KeyCell{FixedUnits(position, state), false}
+                                           : layers[static_cast<size_t>(state / 4)][static_cast<size_t>(index)];
             AppendRecord(words, key, cell.units, static_cast<uint16_t>(state | (cell.dead ? kDeadKeyFlag : 0)));
         }
     }

@@ -11,12 +11,29 @@
 
 KeyboardElement::KeyboardElement(uint32_t scriptFlag, const int* languages, int keyboardId, const char* name)
     : mScriptFlag(scriptFlag), mLanguages(languages), mName(name), mKeyboardId(keyboardId),
-      mOwnKeyMap(CreateKeyMap(keyboardId)), mOwnDeadKeys(CreateDeadKeyTable(keyboardId))
+      mKeyMapWords(BuildKeyMapWords(keyboardId))
 {
-    if (!mOwnKeyMap)
+    // Fewer words than a header would make the key map's load fail later.
+    if (mKeyMapWords.size() < 2)
         throw std::runtime_error("keyboard \"" + mName + "\" has no key map");
-    mCurrentKeyMap = mOwnKeyMap.get();
-    mCurrentDeadKeys = mOwnDeadKeys.get();
+}
+
+const KeyMap& KeyboardElement::GetOwnKeyMap() const
+{
+    if (!mOwnKeyMap) {
+        auto map = std::make_unique<KeyMap>();
+        if (!map->Load(mKeyMapWords))
+            throw std::runtime_error("keyboard \"" + mName + "\" has no key map");
+        mOwnKeyMap = std::move(map);
+    }
+    return *mOwnKeyMap;
+}
+
+const DeadKeyTable& KeyboardElement::GetOwnDeadKeyTable() const
+{
+    if (!mOwnDeadKeys)
+        mOwnDeadKeys = CreateDeadKeyTable(mKeyboardId);
+    return *mOwnDeadKeys;
 }
 
 bool KeyboardElement::Serves(int language) const
@@ -33,17 +50,9 @@ bool KeyboardElement::HasLatinKeys() const
     return mScriptFlag != 0x8 && mScriptFlag != 0x10 && mScriptFlag != 0x200 && mScriptFlag != 0x10000;
 }
 
-void KeyboardElement::UseLayoutOf(const KeyboardElement& other)
-{
-    mCurrentKeyMap = other.mOwnKeyMap.get();
-    mCurrentDeadKeys = other.mOwnDeadKeys.get();
-}
+void KeyboardElement::UseLayoutOf(const KeyboardElement& other) { mLayout = &other; }
 
-void KeyboardElement::UseOwnLayout()
-{
-    mCurrentKeyMap = mOwnKeyMap.get();
-    mCurrentDeadKeys = mOwnDeadKeys.get();
-}
+void KeyboardElement::UseOwnLayout() { mLayout = this; }
 
 // ---- KeyboardArray ----
 

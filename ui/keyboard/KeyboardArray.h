@@ -2,6 +2,10 @@
 // language ids, each keyboard with its script, its layout (key map and compose table) and its
 // name. Exactly one keyboard per group is active (the first at start). While a default Latin
 // keyboard is in force, every keyboard with Latin keys types with that keyboard's layout.
+//
+// A keyboard's layout text is checked when the keyboard is made, so bad layout data fails the
+// start; its key map and compose table are loaded from the checked words when first asked for
+// (UI thread only), as most keyboards are never shown.
 #pragma once
 
 #include "ui/keyboard/KeyMap.h"
@@ -15,7 +19,7 @@ class CComboBox;
 
 class KeyboardElement {
 public:
-    // Makes the keyboard's own layout; throws when its data cannot be loaded.
+    // Checks the keyboard's own layout; throws when its data cannot be loaded.
     KeyboardElement(uint32_t scriptFlag, const int* languages, int keyboardId, const char* name);
     virtual ~KeyboardElement() = default;
 
@@ -32,9 +36,10 @@ public:
     // Latin keys unless the script is Cyrillic, Arabic, Hebrew or Greek.
     bool HasLatinKeys() const;
 
-    const KeyMap& GetKeyMap() const { return *mCurrentKeyMap; }
-    const DeadKeyTable& GetDeadKeyTable() const { return *mCurrentDeadKeys; }
-    const KeyMap& GetOwnKeyMap() const { return *mOwnKeyMap; }
+    const KeyMap& GetKeyMap() const { return mLayout->GetOwnKeyMap(); }
+    const DeadKeyTable& GetDeadKeyTable() const { return mLayout->GetOwnDeadKeyTable(); }
+    const KeyMap& GetOwnKeyMap() const;
+    const DeadKeyTable& GetOwnDeadKeyTable() const;
     void UseLayoutOf(const KeyboardElement& other);
     void UseOwnLayout();
 
@@ -44,10 +49,10 @@ private:
     int mActive = 0;
     std::string mName;
     int mKeyboardId;
-    std::unique_ptr<KeyMap> mOwnKeyMap;
-    std::unique_ptr<DeadKeyTable> mOwnDeadKeys;
-    const KeyMap* mCurrentKeyMap;
-    const DeadKeyTable* mCurrentDeadKeys;
+    std::vector<uint16_t> mKeyMapWords;  // checked at construction
+    mutable std::unique_ptr<KeyMap> mOwnKeyMap;
+    mutable std::unique_ptr<DeadKeyTable> mOwnDeadKeys;
+    const KeyboardElement* mLayout = this;  // whose layout the keyboard types with
 };
 
 class KeyboardArray {
