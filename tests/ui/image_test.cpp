@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -250,6 +251,44 @@ TEST_F(ImageTest, APathThatDoesNotOpenIsTriedBehindTheFolderPrefix)
     Image::SetFolderPrefix(folder / "prog/");
     Image image("KestrelBitmaps\\id_x_res.bmp", nullptr);
     EXPECT_TRUE(image.IsLoaded());
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ImageTest, AFolderOfThatNameOpensButHoldsNoBitmap)
+{
+    const std::string path = folder / "folder.bmp";
+    std::filesystem::create_directories(path);
+    Image image(path, nullptr);
+    EXPECT_FALSE(image.IsLoaded());
+    const std::vector<std::string> expected{"Can't Load Bitmap", "No Bitmap\n" + path};
+    EXPECT_EQ(Shown(), expected);
+}
+
+// Every load reads the file as it is now: a file written again with another picture, even of the
+// same size, gives the new pixels; and a file larger than any read buffer comes in whole.
+TEST_F(ImageTest, EachLoadReadsTheFileAsItIsNow)
+{
+    const auto stripes = [](uint32_t shift) {
+        return [shift](int x, int y) { return static_cast<uint32_t>((x * 7 + y * 3 + shift) & 0xFFFFFF); };
+    };
+    Picture first{700, 300, 24, {}, stripes(0)};
+    const std::string path = Write("again.bmp", first);
+    Image before(path, nullptr);
+    ASSERT_TRUE(before.IsLoaded());
+    EXPECT_EQ(before.Pixels().size(), 700u * 3 * 300);
+
+    Picture second{700, 300, 24, {}, stripes(0x010101)};
+    Write("again.bmp", second);
+    Image after(path, nullptr);
+    ASSERT_TRUE(after.IsLoaded());
+    ASSERT_EQ(after.Pixels().size(), before.Pixels().size());
+    EXPECT_NE(after.Pixels(), before.Pixels());
+    MemoryCanvas canvas(700, 300);
+    after.Draw(&canvas.Dc(), RECT{0, 0, 700, 300});
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{699, 0}, std::pair{350, 150}, std::pair{699, 299}}) {
+        const uint32_t v = second.pixel(x, y);
+        EXPECT_EQ(canvas->GetPixel(x, y), RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF)) << x << "," << y;
+    }
     EXPECT_TRUE(Shown().empty());
 }
 

@@ -7,10 +7,15 @@
 #include "ui/bitmap/BmpFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,49 @@ ImageShared& Shared()
 
 void Tell(const std::string& text, UINT type = MB_OK) { AfxMessageBox(text.c_str(), type); }
 
+// Closes a file descriptor however the read ends.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : mFd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        std::swap(mFd, other.mFd);
+        return *this;
+    }
+    ~FileDescriptor()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    explicit operator bool() const { return mFd >= 0; }
+    int Get() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+// The file's bytes from its start, in one read when its size is known; a read error ends the
+// bytes there (a folder opens and gives none).
+void ReadWhole(int fd, std::vector<uint8_t>& bytes)
+{
+    struct stat info {};
+    const size_t expected = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+    bytes.resize(expected + 1);  // one byte more sees a file that grew
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    bytes.resize(filled);
+}
+
 // Closes the dump file however the replacement ends.
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -58,12 +106,12 @@ Image::~Image() = default;
 
 bool Image::ReadFile(const std::string& path, std::vector<uint8_t>& bytes) const
 {
-    std::ifstream in(platform::ResolvePath(path), std::ios::binary);
-    if (!in && !Shared().prefix.empty())
-        in.open(platform::ResolvePath(Shared().prefix + path), std::ios::binary);
-    if (!in)
+    FileDescriptor file(::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file && !Shared().prefix.empty())
+        file = FileDescriptor(::open(platform::ResolvePath(Shared().prefix + path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ReadWhole(file.Get(), bytes);
     return true;
 }
 
