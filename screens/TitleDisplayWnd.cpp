@@ -4,7 +4,6 @@
 #include "platform/framework/WinApp.h"
 #include "platform/window/SystemMetrics.h"
 #include "screens/TitleSelIds.h"
-#include "ui/DisplayMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,13 +57,20 @@ void TitleDisplayWnd::SetRowText(const UnicodeString& text)
     mText = text;
     ApplyColours();
     mRowFont.lfHeight = mSize;
-    if (m_hWnd)
-        SendMessage(WM_DISPLAY_SET_LOGFONT, kAllScripts, reinterpret_cast<LPARAM>(&mRowFont));
     UnicodeString shown;
     for (int i = 0; i < mIndent; ++i)
         shown.ConcatInPlace(kIndentStep, 3);
     shown.Append(text);
-    SetText(shown.GetData());
+    if (!m_hWnd) {
+        SetText(shown.GetData());
+        return;
+    }
+    // The font and the text go in first and the row is laid out once with both: a layout for the
+    // font alone would be thrown away at once (a list fills hundreds of rows).
+    StopResizeTimers();
+    Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
+    StaticTools().ReplaceText(shown.GetData(), static_cast<int32_t>(shown.GetLength()));
+    RelayoutAll(TRUE);
 }
 
 void TitleDisplayWnd::SetSelected(bool on)

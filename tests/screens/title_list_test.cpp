@@ -6,13 +6,19 @@
 
 #include "TitleSelTestSupport.h"
 #include "platform/framework/WinApp.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
 #include "platform/window/SystemMetrics.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "ui/DisplayMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,6 +156,49 @@ TEST_F(TitleListTest, HeadersFollowTheLanguagePairAndPreferTheUserClassName)
     EXPECT_EQ(list.GetRow(1)->GetTextColour(), RGB(0, 0, 255));
     EXPECT_EQ(list.GetRow(1)->GetRowFont().lfWeight, 700);
     EXPECT_EQ(list.GetRow(0)->GetRowFont().lfWeight, 400);
+}
+
+// A row takes its font and its text before it is laid out: it must show what a static shows that
+// is given the same font and then the same text, also after a second text at another size (nothing
+// of the first layout may stay).
+TEST_F(TitleListTest, ARowShowsWhatAStaticGivenTheSameFontAndTextShows)
+{
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | 0x8;
+    TitleDisplayWnd row;
+    ASSERT_TRUE(row.CreateWithText(u"", kStyle, RECT{0, 0, 200, 24}, screen, 0x700));
+    LOGFONT font{};
+    font.lfWeight = 700;
+    row.SetRowFont(font);
+    row.SetIndent(1);
+    row.SetSize(240);
+    row.SetRowText(UnicodeString(u"A first and much longer text"));
+    row.SetSize(120);
+    row.SetRowText(UnicodeString(u"Short"));
+
+    UnicodeStatic reference;
+    ASSERT_TRUE(reference.CreateWithText(u"", kStyle, RECT{0, 30, 200, 54}, screen, 0x701));
+    reference.SetColors(row.GetTextColour(), TitleDisplayWnd::kBackground);
+    font.lfHeight = 120;
+    reference.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+    reference.SetText(u"   Short");
+
+    row.UpdateWindow();
+    reference.UpdateWindow();
+    EXPECT_EQ(row.GetLineHeight(), reference.GetLineHeight());
+    EXPECT_EQ(row.GetLineCount(), reference.GetLineCount());
+    const platform::gdi::PixelBuffer* shown = platform::WindowPixels(row.m_hWnd);
+    const platform::gdi::PixelBuffer* expected = platform::WindowPixels(reference.m_hWnd);
+    ASSERT_TRUE(shown && expected);
+    ASSERT_EQ(shown->Width() * shown->Height(), expected->Width() * expected->Height());
+    const std::vector<uint32_t> rowPixels(shown->Data(), shown->Data() + shown->Width() * shown->Height());
+    const std::vector<uint32_t> referencePixels(expected->Data(),
+                                                expected->Data() + expected->Width() * expected->Height());
+    EXPECT_TRUE(rowPixels == referencePixels);
+    // Text was drawn: the row is not all background.
+    EXPECT_NE(std::count(rowPixels.begin(), rowPixels.end(), platform::gdi::PixelOf(TitleDisplayWnd::kBackground)),
+              static_cast<std::ptrdiff_t>(rowPixels.size()));
+    reference.DestroyWindow();
+    row.DestroyWindow();
 }
 
 TEST_F(TitleListTest, OutsideTextsAreCutToTheirFields)
