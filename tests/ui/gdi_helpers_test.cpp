@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -94,6 +95,58 @@ TEST_F(GradientTest, AHorizontalGradientChangesFromLeftToRight)
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(canvas->GetPixel(x, 1), RGB(50 * x, 0, 0)) << x;
 }
+
+// Lines that come out in the same colour are filled together: every line must still show the
+// colour of its own step, runs must end where the colour changes, and nothing outside changes.
+struct GradientCase {
+    RECT rect;
+    COLORREF start;
+    COLORREF end;
+    bool vertical;
+};
+
+class GradientLines : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(GradientLines, EveryLineShowsTheColourOfItsStep)
+{
+    const GradientCase& c = GetParam();
+    constexpr COLORREF kBackground = RGB(255, 0, 255);
+    MemoryCanvas canvas(60, 50, kBackground);
+    DrawGradientBox(&canvas.Dc(), c.rect, c.start, c.end, c.vertical);
+
+    const RECT inside{std::max<LONG>(c.rect.left, 0), std::max<LONG>(c.rect.top, 0), std::min<LONG>(c.rect.right, 60),
+                      std::min<LONG>(c.rect.bottom, 50)};
+    const int first = c.vertical ? c.rect.top : c.rect.left;
+    const int lines = c.vertical ? c.rect.bottom - c.rect.top : c.rect.right - c.rect.left;
+    double channel[3] = {double(GetRValue(c.start)), double(GetGValue(c.start)), double(GetBValue(c.start))};
+    const double step[3] = {(GetRValue(c.end) - channel[0]) / lines, (GetGValue(c.end) - channel[1]) / lines,
+                            (GetBValue(c.end) - channel[2]) / lines};
+    const auto byte = [](double v) { return static_cast<BYTE>(std::clamp(static_cast<int>(v), 0, 255)); };
+    for (int line = first; line < first + lines; ++line) {
+        const COLORREF expected = RGB(byte(channel[0]), byte(channel[1]), byte(channel[2]));
+        for (int k = 0; k < 3; ++k)
+            channel[k] += step[k];
+        const bool shown =
+            c.vertical ? line >= inside.top && line < inside.bottom : line >= inside.left && line < inside.right;
+        if (!shown)
+            continue;
+        const RECT strip = c.vertical ? RECT{inside.left, line, inside.right, line + 1}
+                                      : RECT{line, inside.top, line + 1, inside.bottom};
+        const int count = (strip.right - strip.left) * (strip.bottom - strip.top);
+        ASSERT_EQ(testsupport::CountPixels(canvas.Dc(), strip, expected), count) << "line " << line;
+    }
+    const int area = (inside.right - inside.left) * (inside.bottom - inside.top);
+    EXPECT_EQ(testsupport::CountPixels(canvas.Dc(), RECT{0, 0, 60, 50}, kBackground), 60 * 50 - area);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GradientLines,
+    ::testing::Values(GradientCase{{3, 2, 57, 48}, RGB(0, 0, 0), RGB(0, 0, 9), true},              // runs of 5
+                      GradientCase{{1, 4, 59, 45}, RGB(10, 200, 30), RGB(14, 180, 45), false},     // uneven runs
+                      GradientCase{{0, 0, 60, 50}, RGB(250, 250, 250), RGB(240, 245, 250), true},  // falling
+                      GradientCase{{5, 5, 25, 45}, RGB(0, 0, 0), RGB(255, 128, 7), true},          // a colour a line
+                      GradientCase{{-10, -6, 40, 70}, RGB(0, 40, 0), RGB(0, 47, 3), true},         // past the edges
+                      GradientCase{{-20, 10, 75, 20}, RGB(90, 0, 0), RGB(99, 0, 0), false}));
 
 TEST_F(GradientTest, EqualColoursFillSolidlyOnEveryDisplay)
 {

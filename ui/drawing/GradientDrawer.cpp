@@ -98,12 +98,18 @@ void GradientDrawer::Draw(CDC* dc)
         return;
     }
     StartLines();
-    for (int line = mFirstLine; line < mEndLine; ++line) {
-        CBrush brush(CurrentColour());
-        const RECT strip =
-            mVertical ? RECT{mRect.left, line, mRect.right, line + 1} : RECT{line, mRect.top, line + 1, mRect.bottom};
-        dc->FillRect(&strip, &brush);
+    // Neighbouring lines often come out in the same colour: each run of them is one fill.
+    for (int line = mFirstLine; line < mEndLine;) {
+        const COLORREF colour = CurrentColour();
+        int end = line + 1;
         Advance(1);
+        for (; end < mEndLine && CurrentColour() == colour; ++end)
+            Advance(1);
+        CBrush brush(colour);
+        const RECT band =
+            mVertical ? RECT{mRect.left, line, mRect.right, end} : RECT{line, mRect.top, end, mRect.bottom};
+        dc->FillRect(&band, &brush);
+        line = end;
     }
 }
 

@@ -1,5 +1,5 @@
-// Fills a rectangle with a colour gradient: one line at a time on displays of 24 bits a pixel or
-// more; on fewer, in bands of 13 lines dithered with random masks towards the band's end colour
+// Fills a rectangle with a colour gradient: a colour of its own for each line on displays of 24 bits a
+// pixel or more; on fewer, in bands of 13 lines dithered with random masks towards the band's end colour
 // and tiled across the rectangle 80 pixels at a time. Equal start and end colours fill solidly.
 #pragma once
 
