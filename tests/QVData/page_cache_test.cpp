@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <vector>
 
 namespace {
@@ -119,6 +123,65 @@ TEST_F(PageCacheTest, OpenAtReadsTheLengthAndRefusesStreamsPastTheFileEnd)
     PageCache noFile;
     ASSERT_EQ(noFile.OpenAt(nullptr, nullptr, 13, 10), 0);
     EXPECT_EQ(noFile.GetLength(), 0);
+}
+
+TEST_F(PageCacheTest, OpenAtAnswersTheRawFileStatusesAtTheEdgesOfTheFile)
+{
+    struct Case {
+        const char* what;
+        int32_t offset;
+        int32_t claimed;  // written at offset when it is not -1
+        int16_t status;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"a stream ending at the file end", 60, 36, 0, 36},
+        {"a stream one byte past the file end", 60, 37, kCacheOutsideStream, 0},
+        {"a length cut by the file end", 98, -1, kFileStatusEnd, 0},
+        {"a length at the file end", 100, -1, kFileStatusEnd, 0},
+        {"a length past the file end", 500, -1, kFileStatusEnd, 0},
+        {"a negative offset", -5, -1, EINVAL, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = Pattern(100);
+        if (c.claimed != -1)
+            qvdata_test::SetInt32BE(bytes, static_cast<size_t>(c.offset), c.claimed);
+        RawFile file;
+        const std::string path = mFolder.WriteBytes("edges.bin", bytes);
+        ASSERT_EQ(file.Open(path.c_str(), platform::_O_RDONLY), 0);
+        PageCache cache;
+        EXPECT_EQ(cache.OpenAt(&file, nullptr, 13, c.offset), c.status) << c.what;
+        EXPECT_EQ(cache.GetLength(), c.length) << c.what;
+        file.Close();
+    }
+}
+
+TEST_F(PageCacheTest, OpenAtOnAPipeAnswersTheSeekError)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    RawFile pipe;
+    pipe.mDescriptor = ends[0];
+    pipe.mOpen = 1;
+    PageCache cache;
+    EXPECT_EQ(cache.OpenAt(&pipe, nullptr, 13, 0), ESPIPE);
+    EXPECT_FALSE(cache.IsOpen());
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+TEST_F(PageCacheTest, PagesAreReadWhereverTheDescriptorStands)
+{
+    const std::vector<uint8_t> bytes = Pattern(40000);
+    OpenFile(bytes);
+    PageCache cache;
+    // Pages of 32,768 bytes take more than one read of the raw file's largest piece.
+    ASSERT_EQ(cache.Open(&mFile, nullptr, 15, 5, 39995), 0);
+    std::vector<uint8_t> out(39995);
+    ASSERT_EQ(platform::_lseek(mFile.mDescriptor, 0, 2), 40000);
+    ASSERT_EQ(cache.Read(0, out.data(), 39995), 0);
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), bytes.begin() + 5));
+    EXPECT_EQ(cache.CountLoadedPages(), 2);
 }
 
 TEST_F(PageCacheTest, OpeningAnOpenCacheIsRefusedAndChangesNothing)
