@@ -1,50 +1,153 @@
 #include "QVData/CTitleListItem.h"
 
 #include "QVData/TitleCode.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/ini/ProfileDocument.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // Texts are read with at most this many characters.
 constexpr DWORD kTextRead = 12;
+// The first room for a section listing; a larger section is read again with more.
+constexpr size_t kListingRoom = 2048;
 
-// A null INI path reads nothing: every value is its default.
-int32_t ReadInt(const std::string& section, const char* key, int32_t defaultValue, LPCSTR iniPath)
+// GetPrivateProfileInt's reading of a stored value (quotes already taken off, not empty): blanks,
+// then a sign, then decimal digits up to the first other character, wrapping as an unsigned number.
+uint32_t ParseProfileNumber(std::string_view text)
 {
-    if (!iniPath)
-        return defaultValue;
-    return static_cast<int32_t>(GetPrivateProfileInt(section.c_str(), key, defaultValue, iniPath));
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    uint32_t number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        number = number * 10u + static_cast<uint32_t>(text[at] - '0');
+    return negative ? 0u - number : number;
 }
 
-bool ReadFlag(const std::string& section, const char* key, LPCSTR iniPath)
-{
-    return ReadInt(section, key, 0, iniPath) != 0;
-}
+// The cached facts of one entry as GetPrivateProfileInt and GetPrivateProfileString give them. The
+// section is listed once, so the INI file is looked up once rather than once per key. A listing
+// that cannot stand for the section's lines (a NUL byte in a line splits it into pieces) is
+// dropped, and each key is then read on its own. A null INI path reads nothing.
+class SectionFacts {
+public:
+    SectionFacts(std::string section, LPCSTR iniPath) : mSection(std::move(section)), mIniPath(iniPath)
+    {
+        if (mIniPath)
+            mListed = ListSection();
+    }
+    // The entries point into the listing.
+    SectionFacts(const SectionFacts&) = delete;
+    SectionFacts& operator=(const SectionFacts&) = delete;
+
+    int32_t Int(const char* key, int32_t defaultValue) const
+    {
+        if (!mIniPath)
+            return defaultValue;
+        if (!mListed)
+            return static_cast<int32_t>(GetPrivateProfileInt(mSection.c_str(), key, defaultValue, mIniPath));
+        const std::optional<std::string_view> value = Find(key);
+        if (!value)
+            return defaultValue;
+        const std::string text = platform::StripQuotes(*value);
+        if (text.empty())
+            return defaultValue;
+        return static_cast<int32_t>(ParseProfileNumber(text));
+    }
+
+    bool Flag(const char* key) const { return Int(key, 0) != 0; }
+
+    // The text as a buffer of kTextRead bytes receives it, the default being empty.
+    std::string Text(const char* key) const
+    {
+        if (!mIniPath)
+            return std::string();
+        if (!mListed) {
+            char buffer[kTextRead] = {};
+            GetPrivateProfileString(mSection.c_str(), key, "", buffer, kTextRead, mIniPath);
+            return std::string(buffer);
+        }
+        const std::optional<std::string_view> value = Find(key);
+        if (!value)
+            return std::string();
+        std::string text = platform::StripQuotes(*value);
+        text.resize(std::min<size_t>(text.size(), kTextRead - 1));
+        return text;
+    }
+
+private:
+    // Reads the section's entries; false when the listing is not a faithful one.
+    bool ListSection()
+    {
+        size_t room = kListingRoom;
+        DWORD length = 0;
+        for (;;) {
+            mListing.assign(room, '\0');
+            length = GetPrivateProfileSection(mSection.c_str(), mListing.data(), static_cast<DWORD>(room), mIniPath);
+            // A cut listing comes back two short of the room; one that fits leaves more.
+            if (length + 2 < room)
+                break;
+            room *= 2;
+        }
+        const std::string_view listing(mListing.data(), length);
+        size_t at = 0;
+        while (at < listing.size()) {
+            const size_t end = std::min(listing.find('\0', at), listing.size());
+            const std::string_view item = listing.substr(at, end - at);
+            at = end + 1;
+            const size_t equals = item.find('=');
+            // An empty piece or one without "=" may be part of a line that a NUL byte split; a
+            // line of text without "=" is no key either way, and reading key by key answers both.
+            if (item.empty() || equals == std::string_view::npos)
+                return false;
+            mEntries.emplace_back(item.substr(0, equals), item.substr(equals + 1));
+        }
+        return true;
+    }
+
+    // The value of the first entry of the key (trimmed, quotes kept); none when it is missing.
+    std::optional<std::string_view> Find(std::string_view key) const
+    {
+        for (const auto& [name, value] : mEntries)
+            if (platform::CompareNamesNoCase(name, key) == 0)
+                return value;
+        return std::nullopt;
+    }
+
+    std::string mSection;
+    LPCSTR mIniPath;
+    bool mListed = false;
+    std::vector<char> mListing;
+    std::vector<std::pair<std::string_view, std::string_view>> mEntries;
+};
 
 // A text of at most 11 characters, of which the field keeps what fits (at most N - 1).
 template <std::size_t N>
-void ReadText(const std::string& section, const char* key, char (&field)[N], LPCSTR iniPath)
+void ReadText(const SectionFacts& facts, const char* key, char (&field)[N])
 {
-    char buffer[kTextRead] = {};
-    if (iniPath)
-        GetPrivateProfileString(section.c_str(), key, "", buffer, kTextRead, iniPath);
-    const std::size_t length = std::min(std::strlen(buffer), N - 1);
-    std::memcpy(field, buffer, length);
+    const std::string text = facts.Text(key);
+    const std::size_t length = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), length);
     field[length] = 0;
 }
 
 // A text of at most 11 characters converted as a decimal long; empty gives 0.
-int32_t ReadLong(const std::string& section, const char* key, LPCSTR iniPath)
+int32_t ReadLong(const SectionFacts& facts, const char* key)
 {
-    char buffer[kTextRead] = {};
-    if (iniPath)
-        GetPrivateProfileString(section.c_str(), key, "", buffer, kTextRead, iniPath);
-    return static_cast<int32_t>(std::strtol(buffer, nullptr, 10));
+    return static_cast<int32_t>(std::strtol(facts.Text(key).c_str(), nullptr, 10));
 }
 
 template <std::size_t N>
@@ -68,31 +171,30 @@ BOOL CTitleListItem::ReadFromIni(LPCSTR iniPath)
 {
     // An unsafe code reads as a title without a cache section.
     const bool safe = IsSafeTitleCode(FieldText(mTitleCode));
-    const std::string section = GetIniSection();
-    const LPCSTR file = safe ? iniPath : nullptr;
-    TitleLanguage = ReadInt(section, "TitleLanguage", -1, file);
-    TargetLanguage = ReadInt(section, "TargetLanguage", -1, file);
-    Sound = ReadInt(section, "Sound", -1, file);
-    VideoType = ReadInt(section, "VideoType", -1, file);
-    HasConPrac = ReadInt(section, "HasConPrac", -1, file);
-    TitleType = ReadInt(section, "TitleType", -1, file);
-    TitleVersion = ReadInt(section, "TitleVersion", -1, file);
-    SoundVersion = ReadInt(section, "SoundVersion", 401, file);
-    NoSoundCheck = ReadInt(section, "NoSoundCheck", 0, file);
-    time_create = ReadLong(section, "time_create", file);
-    size = ReadLong(section, "size", file);
-    UseView = static_cast<uint8_t>(ReadInt(section, "UseView", 0, file));
-    TitleIsOnWeb = ReadFlag(section, "TitleIsOnWeb", file);
-    MediaIsOnWeb = ReadFlag(section, "MediaIsOnWeb", file);
-    ReadText(section, "TitleExt", TitleExt, file);
-    ReadText(section, "SoundFormat", SoundFormat, file);
-    ReadText(section, "VideoFormat", VideoFormat, file);
-    ReadText(section, "ConPracExt", ConPracExt, file);
-    ReadText(section, "SmmExt", SmmExt, file);
-    HasVideoPoster = ReadFlag(section, "HasVideoPoster", file);
-    HasVideoNormal = ReadFlag(section, "HasVideoNormal", file);
-    HasVideoSmall = ReadFlag(section, "HasVideoSmall", file);
-    HasSty = ReadFlag(section, "HasSty", file);
+    const SectionFacts facts(GetIniSection(), safe ? iniPath : nullptr);
+    TitleLanguage = facts.Int("TitleLanguage", -1);
+    TargetLanguage = facts.Int("TargetLanguage", -1);
+    Sound = facts.Int("Sound", -1);
+    VideoType = facts.Int("VideoType", -1);
+    HasConPrac = facts.Int("HasConPrac", -1);
+    TitleType = facts.Int("TitleType", -1);
+    TitleVersion = facts.Int("TitleVersion", -1);
+    SoundVersion = facts.Int("SoundVersion", 401);
+    NoSoundCheck = facts.Int("NoSoundCheck", 0);
+    time_create = ReadLong(facts, "time_create");
+    size = ReadLong(facts, "size");
+    UseView = static_cast<uint8_t>(facts.Int("UseView", 0));
+    TitleIsOnWeb = facts.Flag("TitleIsOnWeb");
+    MediaIsOnWeb = facts.Flag("MediaIsOnWeb");
+    ReadText(facts, "TitleExt", TitleExt);
+    ReadText(facts, "SoundFormat", SoundFormat);
+    ReadText(facts, "VideoFormat", VideoFormat);
+    ReadText(facts, "ConPracExt", ConPracExt);
+    ReadText(facts, "SmmExt", SmmExt);
+    HasVideoPoster = facts.Flag("HasVideoPoster");
+    HasVideoNormal = facts.Flag("HasVideoNormal");
+    HasVideoSmall = facts.Flag("HasVideoSmall");
+    HasSty = facts.Flag("HasSty");
     return TRUE;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -234,6 +236,116 @@ TEST_F(TitleListItemTest, LongTextsAreCut)
     EXPECT_STREQ(entry.SoundFormat, "12345678901");
     EXPECT_EQ(entry.time_create, 12);
     EXPECT_EQ(entry.size, -7);
+}
+
+// Every cached fact of an entry, in one line, for comparing two readings.
+std::string Facts(const CTitleListItem& e)
+{
+    std::string facts;
+    for (int32_t value : {e.TitleLanguage, e.TargetLanguage, e.Sound, e.VideoType, e.HasConPrac, e.TitleType,
+                          e.TitleVersion, e.SoundVersion, e.NoSoundCheck, e.time_create, e.size, int32_t{e.UseView},
+                          int32_t{e.TitleIsOnWeb}, int32_t{e.MediaIsOnWeb}, int32_t{e.HasVideoPoster},
+                          int32_t{e.HasVideoNormal}, int32_t{e.HasVideoSmall}, int32_t{e.HasSty}})
+        facts += std::to_string(value) + ",";
+    for (const char* text : {e.TitleExt, e.SoundFormat, e.VideoFormat, e.ConPracExt, e.SmmExt})
+        facts += std::string("[") + text + "]";
+    return facts;
+}
+
+// The facts as the private-profile calls give them one key at a time: what reading the section
+// must answer however it is done.
+std::string FactsKeyByKey(const std::string& section, const std::string& ini)
+{
+    auto number = [&](const char* key, int defaultValue) {
+        return static_cast<int32_t>(GetPrivateProfileInt(section.c_str(), key, defaultValue, ini.c_str()));
+    };
+    auto text = [&](const char* key) {
+        char buffer[12] = {};
+        GetPrivateProfileString(section.c_str(), key, "", buffer, sizeof buffer, ini.c_str());
+        return std::string(buffer);
+    };
+    CTitleListItem e;
+    e.TitleLanguage = number("TitleLanguage", -1);
+    e.TargetLanguage = number("TargetLanguage", -1);
+    e.Sound = number("Sound", -1);
+    e.VideoType = number("VideoType", -1);
+    e.HasConPrac = number("HasConPrac", -1);
+    e.TitleType = number("TitleType", -1);
+    e.TitleVersion = number("TitleVersion", -1);
+    e.SoundVersion = number("SoundVersion", 401);
+    e.NoSoundCheck = number("NoSoundCheck", 0);
+    e.time_create = static_cast<int32_t>(std::strtol(text("time_create").c_str(), nullptr, 10));
+    e.size = static_cast<int32_t>(std::strtol(text("size").c_str(), nullptr, 10));
+    e.UseView = static_cast<uint8_t>(number("UseView", 0));
+    e.TitleIsOnWeb = number("TitleIsOnWeb", 0) != 0;
+    e.MediaIsOnWeb = number("MediaIsOnWeb", 0) != 0;
+    e.HasVideoPoster = number("HasVideoPoster", 0) != 0;
+    e.HasVideoNormal = number("HasVideoNormal", 0) != 0;
+    e.HasVideoSmall = number("HasVideoSmall", 0) != 0;
+    e.HasSty = number("HasSty", 0) != 0;
+    std::snprintf(e.TitleExt, sizeof e.TitleExt, "%s", text("TitleExt").c_str());
+    std::snprintf(e.SoundFormat, sizeof e.SoundFormat, "%s", text("SoundFormat").c_str());
+    std::snprintf(e.VideoFormat, sizeof e.VideoFormat, "%s", text("VideoFormat").c_str());
+    std::snprintf(e.ConPracExt, sizeof e.ConPracExt, "%s", text("ConPracExt").c_str());
+    std::snprintf(e.SmmExt, sizeof e.SmmExt, "%s", text("SmmExt").c_str());
+    return Facts(e);
+}
+
+TEST_F(TitleListItemTest, ReadingTheSectionAnswersAsReadingEachKey)
+{
+    using namespace std::string_literals;
+    std::string longSection = "[@T1]\n";
+    for (int i = 0; i < 400; ++i)
+        longSection += "Filler" + std::to_string(i) + "=some text to make the section long\n";
+    longSection += "Sound=8\nSoundFormat=PCM\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        int32_t sound;  // what Sound must read, as a check on the case itself
+    };
+    const Case cases[] = {
+        {"signs, blanks, quotes and trailing text",
+         "[@T1]\r\nSound= 12\r\nVideoType=-7\r\nHasConPrac=+5\r\nTitleType=12abc\r\nTitleVersion=abc\r\n"
+         "SoundVersion=\r\nNoSoundCheck=\"42\"\r\nUseView='-3'\r\nTitleLanguage=\t 9\r\n",
+         12},
+        {"numbers out of range, lone signs, unmatched and empty quotes",
+         "[@T1]\nTitleLanguage=4294967295\nTargetLanguage=99999999999\nSound=\"\"\nVideoType=0x10\n"
+         "HasConPrac=-\nTitleType=' 7'\nTitleVersion=\"12\nUseView=300\nSoundVersion=-2147483648\n",
+         -1},
+        {"the first section and the first key of a name count, without regard to case",
+         "[@t1]\nsound=3\nSOUND=4\nsoundversion=5\n[@T1]\nSound=5\nTitleType=6\n", 3},
+        {"spaces around names, comments, text lines and flags",
+         "[ @T1 ]\n  Sound  =  6  \n\tTitleExt\t=\t'mp3'\n; Sound=9\nTitleIsOnWeb=2\nMediaIsOnWeb=0\nHasSty=-1\n"
+         "HasVideoPoster= 0x\nHasVideoSmall=\"1\"\n",
+         6},
+        {"texts cut to eleven characters, quotes and long numbers",
+         "[@T1]\nTitleExt=ABCDEFG\nSoundFormat=123456789012345\nVideoFormat=\"quoted text\"\nConPracExt='x\n"
+         "SmmExt=\"\"\ntime_create=123456789012\nsize= -42x\n",
+         -1},
+        {"an empty key and a value holding \"=\"", "[@T1]\n=5\nSoundFormat=a=b\nSound=7=8\n", 7},
+        {"a NUL byte ending a value", "[@T1]\nSound=\0\nVideoType=7\nTitleExt=A\0B\n"s, 0},
+        {"a NUL byte inside a key", "[@T1]\nx\0Sound=5\nTitleType=1\nsize=\0 9\n"s, -1},
+        {"a section longer than the first listing room", longSection, 8},
+        {"another section only", "[@T2]\nSound=1\nTitleExt=QV6\n", -1},
+        {"a file that is not there", "", -1},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        // A file of its own per case: a rewrite of one file within the same clock tick could be
+        // taken for the file read before.
+        const std::string path = folder / ("facts" + std::to_string(number++) + ".ini");
+        if (!c.file.empty()) {
+            std::ofstream out(path, std::ios::binary);
+            out << c.file;
+        }
+        CTitleListItem entry;
+        entry.SetTitleCode("T1");
+        entry.SoundVersion = 0;
+        entry.TitleExt[0] = 'X';
+        EXPECT_TRUE(entry.ReadFromIni(path.c_str()));
+        EXPECT_EQ(Facts(entry), FactsKeyByKey("@T1", path)) << c.what;
+        EXPECT_EQ(entry.Sound, c.sound) << c.what;
+    }
 }
 
 TEST_F(TitleListItemTest, UnsafeCodesNeitherReadNorWriteTheIniFile)
