@@ -5,15 +5,39 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceCaps.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace testsupport;
 
 namespace {
+
+// Pixel memory of every size, on both sides of where window-sized buffers start on large pages:
+// rows start on cache lines, every pixel holds the fill, and the last one is the buffer's own.
+TEST(PixelMemory, EverySizeIsAlignedAndFilledWhole)
+{
+    const std::pair<int, int> sizes[] = {{0, 0},      {1, 1},      {-3, 5},    {1024, 511},
+                                         {1024, 512}, {1024, 513}, {792, 741}, {2048, 1025}};
+    for (const auto& [width, height] : sizes) {
+        platform::gdi::PixelBuffer pixels(width, height, 0xFF123456u);
+        const size_t count = static_cast<size_t>(pixels.Width()) * pixels.Height();
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels.Data()) % 64, 0u) << width << "x" << height;
+        EXPECT_EQ(std::count(pixels.Data(), pixels.Data() + count, 0xFF123456u), static_cast<std::ptrdiff_t>(count))
+            << width << "x" << height;
+        if (count == 0)
+            continue;
+        pixels.Row(pixels.Height() - 1)[pixels.Width() - 1] = 0xFF000000u;
+        EXPECT_EQ(pixels.At(pixels.Width() - 1, pixels.Height() - 1), 0xFF000000u);
+    }
+}
 
 TEST(LineRule, LeavesOutTheEndPoint)
 {
