@@ -20,24 +20,6 @@ constexpr DWORD kTextRead = 12;
 // The first room for a section listing; a larger section is read again with more.
 constexpr size_t kListingRoom = 2048;
 
-// GetPrivateProfileInt's reading of a stored value (quotes already taken off, not empty): blanks,
-// then a sign, then decimal digits up to the first other character, wrapping as an unsigned number.
-uint32_t ParseProfileNumber(std::string_view text)
-{
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    uint32_t number = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
-        number = number * 10u + static_cast<uint32_t>(text[at] - '0');
-    return negative ? 0u - number : number;
-}
-
 // The cached facts of one entry as GetPrivateProfileInt and GetPrivateProfileString give them. The
 // section is listed once, so the INI file is looked up once rather than once per key. A listing
 // that cannot stand for the section's lines (a NUL byte in a line splits it into pieces) is
@@ -65,7 +47,7 @@ public:
         const std::string text = platform::StripQuotes(*value);
         if (text.empty())
             return defaultValue;
-        return static_cast<int32_t>(ParseProfileNumber(text));
+        return static_cast<int32_t>(platform::ParseProfileNumber(text));
     }
 
     bool Flag(const char* key) const { return Int(key, 0) != 0; }

@@ -44,6 +44,24 @@ std::string StripQuotes(std::string_view value)
     return std::string(value);
 }
 
+uint32_t ParseProfileNumber(std::string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    uint32_t number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        number = number * 10u + static_cast<uint32_t>(text[at] - '0');
+    }
+    return negative ? 0u - number : number;
+}
+
 ProfileDocument::Line ProfileDocument::Classify(std::string text, std::string ending)
 {
     Line line;

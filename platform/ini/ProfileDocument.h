@@ -8,6 +8,7 @@
 // a tab in a name is part of it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ std::string_view TrimBlanks(std::string_view text);
 std::string_view TrimSpaces(std::string_view text);
 // One pair of matching surrounding quotes ('…' or "…") taken off.
 std::string StripQuotes(std::string_view value);
+// A stored number as GetPrivateProfileInt reads it (quotes already taken off): blanks, then a sign,
+// then decimal digits up to the first other character, wrapping as an unsigned number.
+uint32_t ParseProfileNumber(std::string_view text);
 
 class ProfileDocument {
 public:
