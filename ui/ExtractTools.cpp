@@ -126,8 +126,8 @@ int32_t ExtractTools::RecomputeLineMetrics()
         ScriptConversion* entry = mConversions.GetEntry(i);
         if (!entry->IsSelected() || !(entry->GetScriptFlag() & mScriptMask))
             continue;
-        ScriptFont& font = entry->GetScriptFont();
-        font.GetFont();
+        // The metrics are the font's measured ones; the font itself is made when first drawn with.
+        const ScriptFont& font = entry->GetScriptFont();
         aveWidth = std::max(aveWidth, font.GetAveCharWidth());
         ascent = std::max(ascent, font.GetMaxAscent());
         descent = std::max(descent, font.GetMaxHeight() - font.GetMaxAscent());
