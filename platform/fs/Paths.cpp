@@ -189,32 +189,38 @@ std::string ResolvePath(std::string_view path)
     }
 
     const bool trailingSeparator = !path.empty() && IsSeparator(path.back());
-    bool searching = true;  // false once a component does not exist
-    while (!path.empty()) {
-        size_t end = 0;
-        while (end < path.size() && !IsSeparator(path[end])) {
-            ++end;
-        }
-        const std::string_view component = path.substr(0, end);
-        path.remove_prefix(end < path.size() ? end + 1 : end);
-        if (component.empty() || (component == "." && !result.empty())) {
-            continue;
-        }
-        std::string joined = result;
-        if (!joined.empty() && joined.back() != '/') {
-            joined += '/';
-        }
-        const size_t componentStart = joined.size();
-        joined += component;
-        if (searching && component != "." && component != ".." && !Exists(joined)) {
-            if (std::optional<std::string> found = FindNoCase(result, component)) {
-                joined.replace(componentStart, std::string::npos, *found);
-            } else {
-                searching = false;
+    // The components joined with "/". With `search`, a component that does not exist is looked
+    // for without regard to case, until one is not found at all.
+    auto join = [&](std::string joined, std::string_view rest, bool search) {
+        while (!rest.empty()) {
+            size_t end = 0;
+            while (end < rest.size() && !IsSeparator(rest[end])) {
+                ++end;
+            }
+            const std::string_view component = rest.substr(0, end);
+            rest.remove_prefix(end < rest.size() ? end + 1 : end);
+            if (component.empty() || (component == "." && !joined.empty())) {
+                continue;
+            }
+            const std::string folder = search ? joined : std::string();
+            if (!joined.empty() && joined.back() != '/') {
+                joined += '/';
+            }
+            const size_t componentStart = joined.size();
+            joined += component;
+            if (search && component != "." && component != ".." && !Exists(joined)) {
+                if (std::optional<std::string> found = FindNoCase(folder, component)) {
+                    joined.replace(componentStart, std::string::npos, *found);
+                } else {
+                    search = false;
+                }
             }
         }
-        result = std::move(joined);
-    }
+        return joined;
+    };
+    // A path that exists as given needs no search: every folder on its way exists too.
+    std::string exact = join(result, path, false);
+    result = Exists(exact) ? std::move(exact) : join(std::move(result), path, true);
     if (trailingSeparator && !result.empty() && result.back() != '/') {
         result += '/';
     }

@@ -43,6 +43,11 @@ TEST_F(Paths, ComponentsAreFoundWithoutRegardToCase)
         {base + "/cfgdata/DEFAULT/prefs.INI", base + "/CfgData/Default/Prefs.ini"},
         {base + "/CFGDATA\\Default\\", base + "/CfgData/Default/"},
         {base + "//CfgData\\\\.\\Default", base + "/CfgData/Default"},
+        // Paths that exist as given come out in the same form.
+        {base + "//CfgData\\\\.\\Default\\Prefs.ini", base + "/CfgData/Default/Prefs.ini"},
+        {base + "/CfgData/Default/", base + "/CfgData/Default/"},
+        {base + "/CfgData/./Default/../Default/Prefs.ini", base + "/CfgData/Default/../Default/Prefs.ini"},
+        {base + "/CfgData/Default/../DEFAULT/PREFS.ini", base + "/CfgData/Default/../Default/Prefs.ini"},
         // The first missing component keeps its spelling, and so does everything after it.
         {base + "\\CFGDATA\\Learner\\Prefs.ini", base + "/CfgData/Learner/Prefs.ini"},
     };
