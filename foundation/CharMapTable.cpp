@@ -226,8 +226,9 @@ bool CompiledCharMapTable::Load(const uint16_t* words, uint32_t size)
         CharMapEntry entry;
         const char16_t unit = static_cast<char16_t>(code);
         entry.codes = UnicodeSequence(unit);
-        std::vector<char16_t> text(words + at + 2, words + at + 2 + count);
-        entry.unicode = UnicodeSequence(text.data(), count);
+        char16_t text[0xFF];
+        std::copy(words + at + 2, words + at + 2 + count, text);
+        entry.unicode.Set(text, count);
         entry.flags = countAndFlags >> 8;
         mEntries.push_back(std::move(entry));
         at += 2 + count;

@@ -118,9 +118,6 @@ public:
     // The Unicode index (entries that encode, contextual form 0), sorted by sequence.
     const std::vector<const CharMapEntry*>& GetUnicodeIndex() const { return mUnicodeIndex; }
 
-    // Set while writing bytes, cleared while writing 16-bit codes (used by the code converter).
-    bool mWritingBytes = false;
-
 protected:
     std::vector<CharMapEntry> mEntries;
     std::vector<const CharMapEntry*> mCodeIndex;

@@ -3,10 +3,12 @@
 #include "foundation/CharMapData.h"
 #include "foundation/UnicodeCharDatabase.h"
 #include "foundation/UnicodeString.h"
+#include "platform/Immortal.h"
 
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -34,6 +36,28 @@ uint8_t ClassOf(const CharMapEntry& entry)
     return result;
 }
 
+// The compiled-in table of an encoding, loaded once for the process: the words never change, so
+// every converter of the encoding (each display's list has its own) reads the same table.
+std::shared_ptr<const CharMapTable> LoadCompiledTable(int encoding)
+{
+    const CompiledCharMap* data = FindCompiledCharMap(encoding);
+    if (!data)
+        return std::make_shared<const CompiledCharMapTable>(3);
+    struct Loaded {
+        std::mutex mutex;
+        std::map<int, std::shared_ptr<const CharMapTable>> tables;
+    };
+    static platform::Immortal<Loaded> loaded;  // converters may still be made at exit
+    std::lock_guard lock(loaded->mutex);
+    std::shared_ptr<const CharMapTable>& table = loaded->tables[encoding];
+    if (!table) {
+        auto made = std::make_shared<CompiledCharMapTable>(data->size);
+        made->Load(data->words, data->size);
+        table = std::move(made);
+    }
+    return table;
+}
+
 bool IsSingle(const CharMapEntry* entry, char16_t unit)
 {
     return entry->unicode.GetLength() == 1 && entry->unicode.GetData()[0] == unit;
@@ -41,12 +65,9 @@ bool IsSingle(const CharMapEntry* entry, char16_t unit)
 
 }  // namespace
 
-CodeConverter::CodeConverter(int encoding) : mEncoding(encoding)
+CodeConverter::CodeConverter(int encoding) : mEncoding(encoding), mTable(LoadCompiledTable(encoding))
 {
-    const CompiledCharMap* data = FindCompiledCharMap(encoding);
-    mTable = std::make_unique<CompiledCharMapTable>(data ? data->size : 3);
-    if (data) {
-        mTable->Load(data->words, data->size);
+    if (const CompiledCharMap* data = FindCompiledCharMap(encoding)) {
         mGlyphList = data->glyphs;
         mGlyphListSize = data->glyphSize;
     }
@@ -684,7 +705,6 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
 template <typename Unit>
 uint32_t CodeConverter::Encode(const char16_t* units, uint32_t count, Unit* buffer, uint32_t room, bool bytes)
 {
-    mTable->mWritingBytes = bytes;
     uint32_t written;
     if (!mContextual && !mMarkVariants) {
         written = EncodeStreaming(units, count, buffer, room, bytes);

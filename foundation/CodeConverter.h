@@ -108,7 +108,7 @@ private:
     const CharMapEntry* MarkAlternativeOf(const CharMapEntry* entry) const;
 
     int mEncoding;
-    std::unique_ptr<CompiledCharMapTable> mTable;
+    std::shared_ptr<const CharMapTable> mTable;  // shared by every converter of the encoding
     std::unique_ptr<std::vector<ContextualRow>> mContextual;
     std::unique_ptr<std::vector<const CharMapEntry*>> mMarkVariants;  // alternative per code position
     const CharMapEntry* mPairLigature = nullptr;                      // the entry that the pair (U+05DC, U+05B9) writes

@@ -7,7 +7,6 @@ GlyphClassTable::GlyphClassTable(const CodeConverter& converter, bool withCaseTr
 {
     namespace db = UnicodeCharDatabase;
     const CharMapTable& table = converter.GetTable();
-    mFlags.assign(table.GetCodeIndexSize() ? table.GetHighestCode() + 1 : 0, 0);
     for (uint32_t i = 0; i < table.GetCodeIndexSize(); ++i) {
         const CharMapEntry* entry = table.GetEntry(i);
         const char16_t* u = entry->unicode.GetData();
@@ -35,7 +34,13 @@ GlyphClassTable::GlyphClassTable(const CodeConverter& converter, bool withCaseTr
         // A letter that carries a mark is a letter.
         if ((flags & kNonSpacingMark) && (flags & kLetter))
             flags &= ~kNonSpacingMark;
-        mFlags[entry->Code()] = flags;
+        const uint16_t code = entry->Code();
+        uint16_t& page = mPageOf[code >> 8];
+        if (!page) {
+            mPages.emplace_back();
+            page = static_cast<uint16_t>(mPages.size());
+        }
+        mPages[page - 1][code & 0xFF] = flags;
         if (n == 1 && u[0] == 0x00A0)
             mNoBreakSpaceCode = entry->Code();
         if (n == 1 && u[0] == 0x200B)

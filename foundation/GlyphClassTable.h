@@ -4,6 +4,7 @@
 
 #include "foundation/CodeTranscoder.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -25,8 +26,14 @@ public:
     // converter's codes.
     GlyphClassTable(const CodeConverter& converter, bool withCaseTranscoders = false);
 
-    // The flag word of a code; 0 for codes beyond the table.
-    uint16_t GetFlags(uint32_t code) const { return code < mFlags.size() ? mFlags[code] : 0; }
+    // The flag word of a code; 0 for codes without an entry.
+    uint16_t GetFlags(uint32_t code) const
+    {
+        if (code > 0xFFFF)
+            return 0;
+        const uint16_t page = mPageOf[code >> 8];
+        return page ? mPages[page - 1][code & 0xFF] : 0;
+    }
     bool IsLetter(uint32_t code) const { return GetFlags(code) & kLetter; }
     bool IsMark(uint32_t code) const { return (GetFlags(code) & (kNonSpacingMark | kLetter)) == kNonSpacingMark; }
     bool IsVowelMark(uint32_t code) const
@@ -48,7 +55,10 @@ public:
     const CodeTranscoder* GetLowerTranscoder() const { return mLower.get(); }
 
 private:
-    std::vector<uint16_t> mFlags;
+    // The flags by 256-code page, only for pages that hold a code: a table has a few hundred codes
+    // spread from 0 up to the private-use area. mPageOf holds 1 + the page's place in mPages, or 0.
+    std::array<uint16_t, 256> mPageOf{};
+    std::vector<std::array<uint16_t, 256>> mPages;
     int mNoBreakSpaceCode = -1;
     int mZeroWidthSpaceCode = -1;
     std::unique_ptr<CodeTranscoder> mUpper;

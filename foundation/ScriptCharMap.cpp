@@ -5,6 +5,15 @@
 
 #include <algorithm>
 
+namespace {
+
+// Sequences no table has, which end every scan.
+const char16_t kSentinelUnits[] = {0xFFFF, 0xFFFF};
+const UnicodeSequence kSentinelOne(kSentinelUnits, 1);
+const UnicodeSequence kSentinelTwo(kSentinelUnits, 2);
+
+}  // namespace
+
 ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
 {
     const size_t entries = list.GetEntryCount();
@@ -12,38 +21,38 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
     mAllEntries = entries >= 32 ? 0xFFFFFFFFu : static_cast<uint32_t>((uint64_t{1} << entries) - 1);
 
     for (size_t i = 0; i < entries && i < 32; ++i) {
-        const CodeConverter* converter = list.GetEntry(i)->GetConverterSet().GetConverter();
+        const std::shared_ptr<CodeConverter>& converter = list.GetEntry(i)->GetConverterSet().GetConverterOwner();
         if (!converter)
             continue;
+        mConverters.push_back(converter);
         const uint32_t bit = uint32_t{1} << i;
         for (const CharMapEntry* entry : converter->GetTable().GetUnicodeIndex())
-            mSequences.emplace_back(entry->unicode, bit);
+            mSequences.emplace_back(&entry->unicode, bit);
     }
-    const char16_t sentinel[] = {0xFFFF, 0xFFFF};
-    mSequences.emplace_back(UnicodeSequence(sentinel, 1), mAllEntries);
-    mSequences.emplace_back(UnicodeSequence(sentinel, 2), mAllEntries);
+    mSequences.emplace_back(&kSentinelOne, mAllEntries);
+    mSequences.emplace_back(&kSentinelTwo, mAllEntries);
 
-    std::sort(mSequences.begin(), mSequences.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::pair<UnicodeSequence, uint32_t>> merged;
+    std::sort(mSequences.begin(), mSequences.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    std::vector<std::pair<const UnicodeSequence*, uint32_t>> merged;
     merged.reserve(mSequences.size());
-    for (auto& element : mSequences) {
-        if (!merged.empty() && merged.back().first == element.first) {
+    for (const auto& element : mSequences) {
+        if (!merged.empty() && *merged.back().first == *element.first) {
             merged.back().second |= element.second;
             continue;
         }
-        mLongest = std::max(mLongest, element.first.GetLength());
-        merged.push_back(std::move(element));
+        mLongest = std::max(mLongest, element.first->GetLength());
+        merged.push_back(element);
     }
     mSequences = std::move(merged);
 
     // The sequences that start with each unit, so that a look-up scans only those.
     mUnitStart.assign(0x10001, 0);
     for (const auto& element : mSequences) {
-        if (element.first.GetLength() > 0)
-            ++mUnitStart[element.first.GetData()[0] + 1u];
+        if (element.first->GetLength() > 0)
+            ++mUnitStart[element.first->GetData()[0] + 1u];
     }
     uint32_t empty = 0;
-    while (empty < mSequences.size() && mSequences[empty].first.GetLength() == 0)
+    while (empty < mSequences.size() && mSequences[empty].first->GetLength() == 0)
         ++empty;
     mUnitStart[0] = empty;
     for (size_t u = 1; u < mUnitStart.size(); ++u)
@@ -59,8 +68,8 @@ int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
     int best = -1;
     uint32_t bestLength = 0;
     for (auto it = mSequences.begin() + mUnitStart[first]; it != end; ++it) {
-        const char16_t* data = it->first.GetData();
-        const uint32_t length = it->first.GetLength();
+        const char16_t* data = it->first->GetData();
+        const uint32_t length = it->first->GetLength();
         if (length == 0 || data[0] != first)
             break;
         if (length > count)
@@ -94,7 +103,7 @@ bool ScriptCharMap::MapString(const UnicodeString& text, std::vector<uint32_t>& 
             allMapped = false;
             continue;
         }
-        const uint32_t length = mSequences[element].first.GetLength();
+        const uint32_t length = mSequences[element].first->GetLength();
         for (uint32_t k = 0; k < length; ++k)
             sets[i + k] = mSequences[element].second;
         i += length;

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class CodeConverter;
 class DefaultConversionList;
 class UnicodeString;
 
@@ -41,7 +43,9 @@ private:
     // The element of the longest known sequence at the start of units[0..count); -1 when none.
     int Longest(const char16_t* units, uint32_t count) const;
 
-    std::vector<std::pair<UnicodeSequence, uint32_t>> mSequences;  // sorted, one per sequence
+    // Sorted, one per sequence; the sequences are those of the converters' tables, kept alive here.
+    std::vector<std::pair<const UnicodeSequence*, uint32_t>> mSequences;
+    std::vector<std::shared_ptr<CodeConverter>> mConverters;
     // Per unit u, the elements [mUnitStart[u], mUnitStart[u + 1]) are the sequences that start with it.
     std::vector<uint32_t> mUnitStart;
     uint32_t mLongest = 0;
