@@ -104,14 +104,11 @@ const CharMapEntry* CharMapTable::FindLongestUnicode(const char16_t* units, uint
     if (count == 0)
         return &mDefault;
     const char16_t first = units[0];
-    if (const UnitPage* page = mUnitPages[first >> 8].get()) {
-        if (!page->startsLonger[first & 0xFF]) {
-            const CharMapEntry* single = page->single[first & 0xFF];
-            return single ? single : &mDefault;
-        }
-    } else {
+    const uint16_t page = mPageOf[first >> 8];
+    if (!page)
         return &mDefault;  // no sequence begins with a unit of this page
-    }
+    if (const uint32_t slot = mUnitPages[page - 1][first & 0xFF]; slot != kStartsLonger)
+        return slot ? &mEntries[slot - 1] : &mDefault;
 
     const uint32_t remaining = std::min(count, mLongestUnicode);
     const UnicodeSequence start(first);
@@ -193,17 +190,21 @@ void CharMapTable::BuildIndexes()
     std::stable_sort(mUnicodeIndex.begin(), mUnicodeIndex.end(),
                      [](const CharMapEntry* a, const CharMapEntry* b) { return a->unicode < b->unicode; });
 
-    for (auto& page : mUnitPages)
-        page.reset();
+    mPageOf.fill(0);
+    uint16_t pages = 0;
+    for (const CharMapEntry* entry : mUnicodeIndex) {
+        uint16_t& page = mPageOf[entry->unicode.GetData()[0] >> 8];
+        if (!page)
+            page = ++pages;
+    }
+    mUnitPages.assign(pages, {});
     for (const CharMapEntry* entry : mUnicodeIndex) {
         const char16_t first = entry->unicode.GetData()[0];
-        auto& page = mUnitPages[first >> 8];
-        if (!page)
-            page = std::make_unique<UnitPage>();
+        uint32_t& slot = mUnitPages[mPageOf[first >> 8] - 1][first & 0xFF];
         if (entry->unicode.GetLength() > 1)
-            page->startsLonger[first & 0xFF] = true;
-        else if (!page->single[first & 0xFF])
-            page->single[first & 0xFF] = entry;
+            slot = kStartsLonger;
+        else if (!slot)
+            slot = static_cast<uint32_t>(entry - mEntries.data()) + 1;
     }
 }
 

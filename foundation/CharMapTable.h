@@ -131,13 +131,12 @@ protected:
     void BuildIndexes();
 
 private:
-    // Single-unit lookups without a search: per 256-unit page, the entry of each unit that no
-    // longer sequence begins with (null: search), and whether some longer sequence begins with it.
-    struct UnitPage {
-        std::array<const CharMapEntry*, 256> single{};
-        std::array<bool, 256> startsLonger{};
-    };
-    std::array<std::unique_ptr<UnitPage>, 256> mUnitPages;
+    // Single-unit lookups without a search, kept for the 256-unit pages that some sequence begins
+    // in (mPageOf: 1 + the page's place in mUnitPages, or 0). Per unit: 0 when no sequence begins
+    // with it, kStartsLonger when a longer one does (search), else 1 + its entry's place in mEntries.
+    static constexpr uint32_t kStartsLonger = 0xFFFFFFFFu;
+    std::array<uint16_t, 256> mPageOf{};
+    std::vector<std::array<uint32_t, 256>> mUnitPages;
 };
 
 // A table loaded from its compiled-in words.

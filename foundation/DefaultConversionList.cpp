@@ -26,9 +26,10 @@ std::vector<char16_t> gScratchUnits;
 DefaultConversionList::DefaultConversionList(const DefaultConversionList& other)
     : mSelectedSet(other.mSelectedSet), mPointSize(other.mPointSize)
 {
+    mStore.reserve(other.mEntries.size());
     mEntries.reserve(other.mEntries.size());
-    for (const auto& entry : other.mEntries)
-        mEntries.push_back(std::make_unique<ScriptConversion>(*entry));
+    for (const ScriptConversion* entry : other.mEntries)
+        mEntries.push_back(&mStore.emplace_back(*entry));
 }
 
 DefaultConversionList::~DefaultConversionList() = default;
@@ -48,6 +49,11 @@ void DefaultConversionList::Build(int pointSize, uint32_t scriptMask, int option
     mLastApplied.reset();
     DeleteAllEntries();
     mPointSize = pointSize;
+    // At most one entry per descriptor, or the fallback of a row.
+    size_t most = 0;
+    for (const ScriptRow& row : GetScriptTable())
+        most += (row.flag & scriptMask) ? std::max(row.descriptorCount, 1) : 0;
+    mStore.reserve(most);
     for (const ScriptRow& row : GetScriptTable()) {
         if (!(row.flag & scriptMask))
             continue;
@@ -56,23 +62,25 @@ void DefaultConversionList::Build(int pointSize, uint32_t scriptMask, int option
             const ScriptDescriptor& descriptor = row.descriptors[d];
             if (option && descriptor.secondByte == 0)
                 continue;
-            auto entry = std::make_unique<ScriptConversion>();
-            if (!entry->SetUp(row.flag, row.name, row.direction, row.defaultLanguage, descriptor, pointSize))
+            ScriptConversion& entry = mStore.emplace_back();
+            if (!entry.SetUp(row.flag, row.name, row.direction, row.defaultLanguage, descriptor, pointSize)) {
+                mStore.pop_back();
                 continue;  // its font is not there
-            entry->SetConversionId(static_cast<uint16_t>(mEntries.size() & ScriptConversion::kNumberMask));
-            entry->SetSelected(!any);
+            }
+            entry.SetConversionId(static_cast<uint16_t>(mEntries.size() & ScriptConversion::kNumberMask));
+            entry.SetSelected(!any);
             any = true;
-            mEntries.push_back(std::move(entry));
+            mEntries.push_back(&entry);
         }
         if (any)
             continue;
         // None of the script's fonts exists: the system font draws it with the first encoding.
-        auto fallback = std::make_unique<ScriptConversion>();
-        fallback->SetUp(row.flag, row.name, row.direction, row.defaultLanguage, row.descriptors[0], pointSize);
-        fallback->SetUpFallback(pointSize);
-        fallback->SetConversionId(static_cast<uint16_t>(mEntries.size() & ScriptConversion::kNumberMask));
-        fallback->SetSelected(true);
-        mEntries.push_back(std::move(fallback));
+        ScriptConversion& fallback = mStore.emplace_back();
+        fallback.SetUp(row.flag, row.name, row.direction, row.defaultLanguage, row.descriptors[0], pointSize);
+        fallback.SetUpFallback(pointSize);
+        fallback.SetConversionId(static_cast<uint16_t>(mEntries.size() & ScriptConversion::kNumberMask));
+        fallback.SetSelected(true);
+        mEntries.push_back(&fallback);
     }
     RecomputeSelectedSet();
 }
@@ -106,7 +114,7 @@ ScriptConversion* DefaultConversionList::FindSelectedByScript(uint32_t scriptFla
 {
     for (const auto& entry : mEntries) {
         if (entry->IsSelected() && entry->GetScriptFlag() == scriptFlag)
-            return entry.get();
+            return entry;
     }
     return nullptr;
 }
@@ -115,7 +123,7 @@ ScriptConversion* DefaultConversionList::FindSelectedByLanguage(int language) co
 {
     for (const auto& entry : mEntries) {
         if (entry->IsSelected() && entry->HasLanguageInList(language))
-            return entry.get();
+            return entry;
     }
     return nullptr;
 }
@@ -124,7 +132,7 @@ ScriptConversion* DefaultConversionList::FindSelectedByLanguagePair(int titleLan
 {
     for (const auto& entry : mEntries) {
         if (entry->IsSelected() && entry->HasLanguagePair(titleLanguage, otherLanguage))
-            return entry.get();
+            return entry;
     }
     return nullptr;
 }
@@ -133,7 +141,7 @@ ScriptConversion* DefaultConversionList::FindSelectedInScriptMask(uint32_t mask)
 {
     for (const auto& entry : mEntries) {
         if (entry->IsSelected() && (entry->GetScriptFlag() & mask))
-            return entry.get();
+            return entry;
     }
     return nullptr;
 }
@@ -142,7 +150,7 @@ ScriptConversion* DefaultConversionList::FindByConversionId(int id) const
 {
     for (const auto& entry : mEntries) {
         if (entry->GetNumber() == (id & ScriptConversion::kNumberMask))
-            return entry.get();
+            return entry;
     }
     return nullptr;
 }
@@ -167,11 +175,11 @@ ScriptConversion* DefaultConversionList::FindConversionForCharacter(char16_t uni
             return current;
     }
     for (const auto& entry : mEntries) {
-        if (entry.get() == current || !entry->IsSelected() || entry->GetScriptFlag() == kScriptPortuguese)
+        if (entry == current || !entry->IsSelected() || entry->GetScriptFlag() == kScriptPortuguese)
             continue;
         const CodeConverter* active = entry->GetConverterSet().GetActive();
         if (active && active->CanEncode(&unit, 1))
-            return entry.get();
+            return entry;
     }
     return nullptr;
 }
@@ -215,8 +223,8 @@ void DefaultConversionList::SelectConversion(ScriptConversion* selected)
                 break;
             continue;
         }
-        entry->SetSelected(entry.get() == selected);
-        passed = passed || entry.get() == selected;
+        entry->SetSelected(entry == selected);
+        passed = passed || entry == selected;
     }
     RecomputeSelectedSet();
 }
@@ -270,8 +278,7 @@ std::vector<DefaultConversionList::EntryFontState> DefaultConversionList::FontSt
     state.reserve(mEntries.size());
     for (const auto& entry : mEntries) {
         const ScriptFont& font = entry->GetScriptFont();
-        state.push_back(
-            {entry.get(), font.GetLogFont(), font.GetPointSize(), font.IsAvailable(), entry->GetConversionId()});
+        state.push_back({entry, font.GetLogFont(), font.GetPointSize(), font.IsAvailable(), entry->GetConversionId()});
     }
     return state;
 }
@@ -304,7 +311,7 @@ void DefaultConversionList::ApplyLogFontNow(const LOGFONT& font, uint32_t mask)
             SelectConversion(remembered);
     };
     for (const auto& owned : mEntries) {
-        ScriptConversion* entry = owned.get();
+        ScriptConversion* entry = owned;
         if (!(entry->GetScriptFlag() & mask))
             continue;
         if (entry->GetScriptFlag() != script) {
@@ -351,7 +358,7 @@ void DefaultConversionList::SelectFontFace(std::string_view face, CWnd* window)
     uint32_t script = 0;
     bool done = false;
     for (const auto& owned : mEntries) {
-        ScriptConversion* entry = owned.get();
+        ScriptConversion* entry = owned;
         if (entry->GetScriptFlag() != script) {
             script = entry->GetScriptFlag();
             done = false;
@@ -397,6 +404,7 @@ void DefaultConversionList::DeleteAllEntries()
 {
     mLastApplied.reset();
     mEntries.clear();
+    mStore.clear();
     mSelectedSet = 0;
 }
 

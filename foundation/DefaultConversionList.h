@@ -33,7 +33,7 @@ public:
     void Build(int pointSize, uint32_t scriptMask, int option);
 
     size_t GetEntryCount() const { return mEntries.size(); }
-    ScriptConversion* GetEntry(size_t index) const { return index < mEntries.size() ? mEntries[index].get() : nullptr; }
+    ScriptConversion* GetEntry(size_t index) const { return index < mEntries.size() ? mEntries[index] : nullptr; }
     uint32_t GetSelectedSet() const { return mSelectedSet; }
     int GetPointSize() const { return mPointSize; }
 
@@ -107,7 +107,10 @@ private:
     };
     std::unique_ptr<AppliedLogFont> mLastApplied;
 
-    std::vector<std::unique_ptr<ScriptConversion>> mEntries;
+    // The entries in one block, as every display copies a list: mStore is reserved before it is
+    // filled and never grows afterwards, so the entries keep their addresses.
+    std::vector<ScriptConversion> mStore;
+    std::vector<ScriptConversion*> mEntries;
     uint32_t mSelectedSet = 0;
     int mPointSize = 10;
 };
