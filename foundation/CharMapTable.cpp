@@ -175,10 +175,13 @@ void CharMapTable::BuildIndexes()
             mIdentity = false;
         mCodeIndex.push_back(&entry);
     }
-    // Keyboard layouts fill their entries in any order.
+    // Keyboard layouts fill their entries in any order. Equal keys keep the entries' order (the
+    // pointers run in that order), without the buffer a stable sort would allocate.
     if (!mIdentity)
-        std::stable_sort(mCodeIndex.begin(), mCodeIndex.end(),
-                         [](const CharMapEntry* a, const CharMapEntry* b) { return a->codes < b->codes; });
+        std::sort(mCodeIndex.begin(), mCodeIndex.end(), [](const CharMapEntry* a, const CharMapEntry* b) {
+            const auto order = a->codes <=> b->codes;
+            return order != 0 ? order < 0 : a < b;
+        });
 
     for (const CharMapEntry& entry : mEntries) {
         if (entry.Direction() == charmap::kDecodeOnly || entry.Direction() == charmap::kNeverWritten)
@@ -187,8 +190,10 @@ void CharMapTable::BuildIndexes()
             continue;
         mUnicodeIndex.push_back(&entry);
     }
-    std::stable_sort(mUnicodeIndex.begin(), mUnicodeIndex.end(),
-                     [](const CharMapEntry* a, const CharMapEntry* b) { return a->unicode < b->unicode; });
+    std::sort(mUnicodeIndex.begin(), mUnicodeIndex.end(), [](const CharMapEntry* a, const CharMapEntry* b) {
+        const auto order = a->unicode <=> b->unicode;
+        return order != 0 ? order < 0 : a < b;
+    });
 
     mPageOf.fill(0);
     uint16_t pages = 0;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <strings.h>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -43,7 +44,8 @@ struct LogFontOrder {
 struct FontAnswers {
     std::mutex mutex;
     uint64_t generation = 0;
-    std::map<LOGFONT, bool, LogFontOrder> available;
+    // An available LOGFONT keeps the metrics its test read, which are those of its regular style.
+    std::map<LOGFONT, std::optional<TEXTMETRIC>, LogFontOrder> available;
     std::map<LOGFONT, std::optional<StyleMetrics>, LogFontOrder> measured;
 };
 
@@ -53,6 +55,18 @@ FontAnswers& TheAnswers()
     return *answers;
 }
 
+// Drops the answers when the fonts on offer have changed; the caller holds the lock.
+uint64_t CurrentAnswers(FontAnswers& answers)
+{
+    const uint64_t generation = platform::FontsGeneration();
+    if (answers.generation != generation) {
+        answers.available.clear();
+        answers.measured.clear();
+        answers.generation = generation;
+    }
+    return generation;
+}
+
 // The kept answer of `table` for `font`, or the one `compute` gives, kept unless the fonts on
 // offer changed meanwhile.
 template <typename Value, typename Compute>
@@ -60,12 +74,7 @@ Value Answer(std::map<LOGFONT, Value, LogFontOrder> FontAnswers::*table, const L
 {
     FontAnswers& answers = TheAnswers();
     std::lock_guard lock(answers.mutex);
-    const uint64_t generation = platform::FontsGeneration();
-    if (answers.generation != generation) {
-        answers.available.clear();
-        answers.measured.clear();
-        answers.generation = generation;
-    }
+    const uint64_t generation = CurrentAnswers(answers);
     auto& kept = answers.*table;
     if (const auto it = kept.find(font); it != kept.end())
         return it->second;
@@ -80,25 +89,39 @@ bool SameFace(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The availability test itself (see IsFaceAvailable).
-bool CheckFaceAvailable(const LOGFONT& font)
+// The availability test itself (see IsFaceAvailable): the metrics of the font when it passes.
+std::optional<TEXTMETRIC> CheckFaceAvailable(const LOGFONT& font)
 {
     const std::string_view face = LogFontFace(font);
     if (platform::EnumFontFamilies(font.lfCharSet, face).empty())
-        return false;
+        return std::nullopt;
     HFONT made = CreateFontIndirect(&font);
     if (!made)
-        return false;
+        return std::nullopt;
     TEXTMETRIC metrics;
     const bool available = SameFace(platform::GetFontTextFace(made), platform::SubstituteFontFace(face)) &&
                            platform::GetFontTextMetrics(made, &metrics);
     DeleteObject(made);
-    return available;
+    if (!available)
+        return std::nullopt;
+    return metrics;
+}
+
+// The metrics the availability test kept for `font`, when it has been answered and passed, and
+// the generation of the fonts on offer they belong to.
+std::pair<std::optional<TEXTMETRIC>, uint64_t> KeptRegularMetrics(const LOGFONT& font)
+{
+    FontAnswers& answers = TheAnswers();
+    std::lock_guard lock(answers.mutex);
+    const uint64_t generation = CurrentAnswers(answers);
+    const auto it = answers.available.find(font);
+    return {it != answers.available.end() ? it->second : std::nullopt, generation};
 }
 
 // Makes the regular, bold, italic and bold italic fonts of `font` and reads their metrics; none
-// when one of them cannot be made or read.
-std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font)
+// when one of them cannot be made or read. The regular style's metrics, when already read, are
+// not read again: the font made from the same LOGFONT is the same font.
+std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font, const std::optional<TEXTMETRIC>& regular)
 {
     struct Variant {
         LONG weight;
@@ -107,16 +130,20 @@ std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font)
     const Variant variants[] = {{font.lfWeight, font.lfItalic}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}};
     StyleMetrics measured;
     for (size_t i = 0; i < std::size(variants); ++i) {
-        LOGFONT variant = font;
-        variant.lfWeight = variants[i].weight;
-        variant.lfItalic = variants[i].italic;
-        HFONT made = CreateFontIndirect(&variant);
         TEXTMETRIC metrics;
-        const bool read = made && platform::GetFontTextMetrics(made, &metrics);
-        if (made)
-            DeleteObject(made);
-        if (!read)
-            return std::nullopt;
+        if (i == 0 && regular) {
+            metrics = *regular;
+        } else {
+            LOGFONT variant = font;
+            variant.lfWeight = variants[i].weight;
+            variant.lfItalic = variants[i].italic;
+            HFONT made = CreateFontIndirect(&variant);
+            const bool read = made && platform::GetFontTextMetrics(made, &metrics);
+            if (made)
+                DeleteObject(made);
+            if (!read)
+                return std::nullopt;
+        }
         measured.maxHeight = std::max<int>(measured.maxHeight, metrics.tmHeight);
         measured.maxAscent = std::max<int>(measured.maxAscent, metrics.tmAscent);
         if (i == 0) {
@@ -182,13 +209,15 @@ HFONT ScriptFont::MakeFont(const LOGFONT& font) const
 
 bool ScriptFont::IsFaceAvailable(const LOGFONT& font)
 {
-    return Answer(&FontAnswers::available, font, [&] { return CheckFaceAvailable(font); });
+    return Answer(&FontAnswers::available, font, [&] { return CheckFaceAvailable(font); }).has_value();
 }
 
 bool ScriptFont::Measure(const LOGFONT& font)
 {
-    const std::optional<StyleMetrics> measured =
-        Answer(&FontAnswers::measured, font, [&] { return MeasureStyles(font); });
+    const auto kept = KeptRegularMetrics(font);
+    const std::optional<StyleMetrics> measured = Answer(&FontAnswers::measured, font, [&] {
+        return MeasureStyles(font, platform::FontsGeneration() == kept.second ? kept.first : std::nullopt);
+    });
     if (!measured)
         return false;
     mMaxHeight = measured->maxHeight;

@@ -426,6 +426,54 @@ TEST(GlyphClassTable, ClassesOfCodes)
     EXPECT_TRUE(cyrillicClasses.GetFlags(stressed) & GlyphClassTable::kVowelOrStressMark);
 }
 
+// The classes are kept by page of 256 codes: a code without an entry has none, whether its page
+// holds other codes or not, and every entry's code keeps its own.
+TEST(GlyphClassTable, OnlyCodesWithAnEntryHaveClasses)
+{
+    for (int encoding = 1; encoding <= 30; ++encoding) {
+        CodeConverter* made = nullptr;
+        if (!CreateCodeConverter(encoding, made))
+            continue;
+        SCOPED_TRACE(encoding);
+        const std::unique_ptr<CodeConverter> converter(made);
+        const CharMapTable& table = converter->GetTable();
+        const GlyphClassTable classes(*converter);
+        for (uint32_t code = 0; code <= 0x10000; ++code) {
+            if (table.FindCodePosition(code) >= 0)
+                continue;
+            ASSERT_EQ(classes.GetFlags(code), 0) << code;
+        }
+        for (uint32_t i = 0; i < table.GetCodeIndexSize(); ++i) {
+            const CharMapEntry* entry = table.GetEntry(i);
+            bool letter = false;
+            for (uint32_t k = 0; k < entry->unicode.GetLength(); ++k)
+                letter = letter || UnicodeCharDatabase::IsLetter(entry->unicode.GetData()[k]);
+            ASSERT_EQ(classes.IsLetter(entry->Code()), letter) << entry->Code();
+        }
+    }
+}
+
+// Converters of one encoding read one table, but each keeps its own one-shot options, and the
+// table outlives the converters it was first loaded for.
+TEST(CodeConverter, ConvertersOfAnEncodingShareTheTableNotTheirOptions)
+{
+    auto first = Make(12);
+    auto second = Make(12);
+    auto other = Make(11);
+    EXPECT_EQ(&first->GetTable(), &second->GetTable());
+    EXPECT_NE(&first->GetTable(), &other->GetTable());
+
+    first->SetSkipContextualForms();
+    EXPECT_EQ(EncodeCodes(*second, u"\u0633\u0628"), (std::vector<uint16_t>{0xFEB3, 0xFE90}));
+    EXPECT_EQ(EncodeCodes(*first, u"\u0633\u0628"), (std::vector<uint16_t>{0xFEB1, 0xFE8F}));
+
+    first.reset();
+    second.reset();
+    auto later = Make(12);
+    EXPECT_EQ(EncodeCodes(*later, u"\u0633\u0628\u0633"), (std::vector<uint16_t>{0xFEB3, 0xFE92, 0xFEB2}));
+    EXPECT_EQ(DecodeCodes(*later, {0xFEB3, 0xFE92, 0xFEB2}), u"\u0633\u0628\u0633");
+}
+
 TEST(CodeTranscoder, ChangesCaseWithinOneConverter)
 {
     auto cp1252 = Make(5);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,25 @@ TEST_F(ConversionList, TheAllEntriesSetHoldsOneBitPerEntry)
     DestroyDefaultConversionList();
     Build(kScriptRoman | kScriptRussian | kScriptHebrew);
     EXPECT_EQ(GetScriptCharMap()->GetAllEntriesSet(), 0x7u);
+}
+
+// The map reads the sequences of the list's converters: it keeps them alive after the list is
+// gone.
+TEST_F(ConversionList, ACharMapOutlivesTheListItWasMadeFrom)
+{
+    auto list = std::make_unique<DefaultConversionList>();
+    list->Build(10, kScriptRoman | kScriptRussian, 0);
+    const ScriptCharMap map(*list);
+    const uint32_t roman = 1u << list->FindSelectedByScript(kScriptRoman)->GetNumber();
+    const uint32_t russian = 1u << list->FindSelectedByScript(kScriptRussian)->GetNumber();
+    list.reset();
+
+    std::vector<uint32_t> sets;
+    ASSERT_TRUE(map.MapString(Text(u"a\u0416"), sets));
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_TRUE(sets[0] & roman);
+    EXPECT_EQ(sets[1] & (roman | russian), russian);
+    EXPECT_EQ(map.MapFirst(Text(u"\u4E00")), ScriptCharMap::kUnmapped);
 }
 
 TEST_F(ConversionList, CharMapFindsTheEntriesThatCanDrawAText)

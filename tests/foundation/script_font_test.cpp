@@ -12,14 +12,19 @@
 namespace {
 
 // A fake that counts the fonts it realises, so a test sees whether an answer was worked out again.
+// With `narrowTo` set its fonts are that narrow, whatever width was asked for.
 class CountingFonts : public FakeFontProvider {
 public:
     std::unique_ptr<ProvidedFont> Realize(const FontRequest& request) override
     {
         ++realized;
-        return FakeFontProvider::Realize(request);
+        FontRequest asked = request;
+        if (narrowTo)
+            asked.width = narrowTo;
+        return FakeFontProvider::Realize(asked);
     }
     int realized = 0;
+    LONG narrowTo = 0;
 };
 
 class ScriptFontAnswers : public ::testing::Test {
@@ -133,6 +138,27 @@ TEST_F(ScriptFontAnswers, AnUnavailableFaceStaysUnavailableUntilTheFontsChange)
 
     fonts.RemoveFace("Arial");
     EXPECT_FALSE(ScriptFont::IsFaceAvailable(Arial()));
+}
+
+// The availability test reads the regular style's metrics, so trying the font makes each of the
+// four styles once; those metrics are not reused once the fonts on offer have changed.
+TEST_F(ScriptFontAnswers, TheRegularStyleIsReadOnceAndNotAfterTheFontsChange)
+{
+    const int before = fonts.realized;
+    ScriptFont font;
+    ASSERT_TRUE(font.TryLogFont(Arial(), 12));
+    EXPECT_EQ(fonts.realized - before, 4);
+    EXPECT_EQ(font.GetAveCharWidth(), 8);
+
+    // A size change measures without testing availability first.
+    LOGFONT larger = Arial();
+    larger.lfHeight = ScriptFont::HeightForPointSize(15);
+    ASSERT_TRUE(ScriptFont::IsFaceAvailable(larger));
+    fonts.narrowTo = 5;
+    platform::NoteFontsChanged();
+    ASSERT_TRUE(font.SetPointSize(15, nullptr));
+    EXPECT_EQ(font.GetAveCharWidth(), 5);
+    EXPECT_EQ(font.GetMaxHeight(), -larger.lfHeight);
 }
 
 TEST_F(ScriptFontAnswers, AnotherProviderIsAskedAfresh)
