@@ -20,6 +20,12 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
     // One bit for each entry there is: bit i for the entry with index i.
     mAllEntries = entries >= 32 ? 0xFFFFFFFFu : static_cast<uint32_t>((uint64_t{1} << entries) - 1);
 
+    size_t sequences = 2;
+    for (size_t i = 0; i < entries && i < 32; ++i) {
+        if (const CodeConverter* converter = list.GetEntry(i)->GetConverterSet().GetConverter())
+            sequences += converter->GetTable().GetUnicodeIndex().size();
+    }
+    mSequences.reserve(sequences);
     for (size_t i = 0; i < entries && i < 32; ++i) {
         const std::shared_ptr<CodeConverter>& converter = list.GetEntry(i)->GetConverterSet().GetConverterOwner();
         if (!converter)
@@ -33,30 +39,39 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
     mSequences.emplace_back(&kSentinelTwo, mAllEntries);
 
     std::sort(mSequences.begin(), mSequences.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    std::vector<std::pair<const UnicodeSequence*, uint32_t>> merged;
-    merged.reserve(mSequences.size());
-    for (const auto& element : mSequences) {
-        if (!merged.empty() && *merged.back().first == *element.first) {
-            merged.back().second |= element.second;
+    // One element per sequence, with the entries of all its copies.
+    size_t kept = 0;
+    for (size_t i = 0; i < mSequences.size(); ++i) {
+        if (kept > 0 && *mSequences[kept - 1].first == *mSequences[i].first) {
+            mSequences[kept - 1].second |= mSequences[i].second;
             continue;
         }
-        mLongest = std::max(mLongest, element.first->GetLength());
-        merged.push_back(element);
+        mLongest = std::max(mLongest, mSequences[i].first->GetLength());
+        mSequences[kept++] = mSequences[i];
     }
-    mSequences = std::move(merged);
+    mSequences.resize(kept);
 
-    // The sequences that start with each unit, so that a look-up scans only those.
-    mUnitStart.assign(0x10001, 0);
+    // The sequences that start with each unit, so that a look-up scans only those. Sorted, those of
+    // one unit are side by side.
+    uint16_t pages = 0;
     for (const auto& element : mSequences) {
-        if (element.first->GetLength() > 0)
-            ++mUnitStart[element.first->GetData()[0] + 1u];
+        if (element.first->GetLength() == 0)
+            continue;
+        uint16_t& page = mPageOf[element.first->GetData()[0] >> 8];
+        if (!page)
+            page = ++pages;
     }
-    uint32_t empty = 0;
-    while (empty < mSequences.size() && mSequences[empty].first->GetLength() == 0)
-        ++empty;
-    mUnitStart[0] = empty;
-    for (size_t u = 1; u < mUnitStart.size(); ++u)
-        mUnitStart[u] += mUnitStart[u - 1];
+    mUnitRanges.resize(pages);
+    for (uint32_t i = 0; i < mSequences.size(); ++i) {
+        const UnicodeSequence& sequence = *mSequences[i].first;
+        if (sequence.GetLength() == 0)
+            continue;
+        const char16_t first = sequence.GetData()[0];
+        UnitRanges& ranges = mUnitRanges[mPageOf[first >> 8] - 1];
+        if (ranges.end[first & 0xFF] == 0)
+            ranges.begin[first & 0xFF] = i;
+        ranges.end[first & 0xFF] = i + 1;
+    }
 }
 
 int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
@@ -64,10 +79,14 @@ int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
     if (count == 0)
         return -1;
     const char16_t first = units[0];
-    const auto end = mSequences.begin() + mUnitStart[first + 1u];
+    const uint16_t page = mPageOf[first >> 8];
+    if (!page)
+        return -1;
+    const UnitRanges& ranges = mUnitRanges[page - 1];
+    const auto end = mSequences.begin() + ranges.end[first & 0xFF];
     int best = -1;
     uint32_t bestLength = 0;
-    for (auto it = mSequences.begin() + mUnitStart[first]; it != end; ++it) {
+    for (auto it = mSequences.begin() + ranges.begin[first & 0xFF]; it != end; ++it) {
         const char16_t* data = it->first->GetData();
         const uint32_t length = it->first->GetLength();
         if (length == 0 || data[0] != first)

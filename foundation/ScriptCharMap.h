@@ -5,6 +5,7 @@
 
 #include "foundation/UnicodeSequence.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,14 @@ private:
     // Sorted, one per sequence; the sequences are those of the converters' tables, kept alive here.
     std::vector<std::pair<const UnicodeSequence*, uint32_t>> mSequences;
     std::vector<std::shared_ptr<CodeConverter>> mConverters;
-    // Per unit u, the elements [mUnitStart[u], mUnitStart[u + 1]) are the sequences that start with it.
-    std::vector<uint32_t> mUnitStart;
+    // The elements [begin, end) of each unit are the sequences that start with it; kept for the
+    // 256-unit pages that some sequence starts in (mPageOf: 1 + the page's place in mUnitRanges, or 0).
+    struct UnitRanges {
+        std::array<uint32_t, 256> begin{};
+        std::array<uint32_t, 256> end{};
+    };
+    std::array<uint16_t, 256> mPageOf{};
+    std::vector<UnitRanges> mUnitRanges;
     uint32_t mLongest = 0;
     uint32_t mAllEntries = 0;
 };

@@ -333,6 +333,9 @@ TEST_F(ConversionList, ACharMapOutlivesTheListItWasMadeFrom)
     EXPECT_TRUE(sets[0] & roman);
     EXPECT_EQ(sets[1] & (roman | russian), russian);
     EXPECT_EQ(map.MapFirst(Text(u"\u4E00")), ScriptCharMap::kUnmapped);
+    // The last page holds only the end marker U+FFFF, which every entry has.
+    EXPECT_EQ(map.MapFirst(Text(u"\uFFFF")), map.GetAllEntriesSet());
+    EXPECT_EQ(map.MapFirst(Text(u"\uFFFE")), ScriptCharMap::kUnmapped);
 }
 
 TEST_F(ConversionList, CharMapFindsTheEntriesThatCanDrawAText)
