@@ -1,10 +1,13 @@
 #include "learner/PasswordHash.h"
 
-#include <openssl/crypto.h>
+#include "platform/module/Backend.h"
+
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +19,45 @@ constexpr int kIterations = 600000;
 constexpr long kMostIterations = 10000000;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kKeyBytes = 32;
+
+// libcrypto's functions that the key derivation calls. The library is loaded the first time a
+// password is hashed or checked, so a start of the program that checks none loads none of it.
+struct CryptoLibrary {
+    decltype(&PKCS5_PBKDF2_HMAC) deriveKey = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+};
+
+// The loaded functions, all null when the library cannot be loaded (the reason goes to stderr once).
+const CryptoLibrary& Crypto()
+{
+    static const CryptoLibrary loaded = [] {
+        CryptoLibrary crypto;
+        // OpenSSL 3's stable name; it stays loaded for the life of the process.
+        void* library = platform::OpenSystemLibrary("libcrypto.so.3");
+        const bool resolved = library && platform::ResolveFunction(library, "PKCS5_PBKDF2_HMAC", crypto.deriveKey) &&
+                              platform::ResolveFunction(library, "EVP_sha256", crypto.sha256) &&
+                              platform::ResolveFunction(library, "RAND_bytes", crypto.randomBytes);
+        if (resolved)
+            return crypto;
+        const char* reason = dlerror();
+        std::fprintf(stderr, "no password keys: %s\n", reason ? reason : "libcrypto.so.3");
+        return CryptoLibrary{};
+    }();
+    return loaded;
+}
+
+// Equal bytes, compared in a time that depends on the length only, so that a check does not tell
+// how much of a password or key matched.
+bool SameBytes(const void* a, const void* b, std::size_t size)
+{
+    const auto* left = static_cast<const unsigned char*>(a);
+    const auto* right = static_cast<const unsigned char*>(b);
+    volatile unsigned char difference = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        difference = difference | (left[i] ^ right[i]);
+    return difference == 0;
+}
 
 std::string ToHex(const std::vector<unsigned char>& bytes)
 {
@@ -87,9 +129,10 @@ bool Parse(std::string_view stored, ParsedHash& parsed)
 std::vector<unsigned char> Derive(std::string_view clearText, const std::vector<unsigned char>& salt, long iterations)
 {
     std::vector<unsigned char> key(kKeyBytes);
-    if (PKCS5_PBKDF2_HMAC(clearText.data(), static_cast<int>(clearText.size()), salt.data(),
-                          static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha256(),
-                          static_cast<int>(key.size()), key.data()) != 1)
+    const CryptoLibrary& crypto = Crypto();
+    if (!crypto.deriveKey || crypto.deriveKey(clearText.data(), static_cast<int>(clearText.size()), salt.data(),
+                                              static_cast<int>(salt.size()), static_cast<int>(iterations),
+                                              crypto.sha256(), static_cast<int>(key.size()), key.data()) != 1)
         throw std::runtime_error("the password key could not be derived");
     return key;
 }
@@ -99,7 +142,8 @@ std::vector<unsigned char> Derive(std::string_view clearText, const std::vector<
 std::string HashPassword(std::string_view clearText)
 {
     std::vector<unsigned char> salt(kSaltBytes);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+    const CryptoLibrary& crypto = Crypto();
+    if (!crypto.randomBytes || crypto.randomBytes(salt.data(), static_cast<int>(salt.size())) != 1)
         throw std::runtime_error("no random bytes for the password salt");
     const std::vector<unsigned char> key = Derive(clearText, salt, kIterations);
     return std::string(kScheme) + "$" + std::to_string(kIterations) + "$" + ToHex(salt) + "$" + ToHex(key);
@@ -115,7 +159,7 @@ bool VerifyPassword(std::string_view clearText, std::string_view stored)
 {
     ParsedHash parsed;
     if (!Parse(stored, parsed))
-        return clearText.size() == stored.size() && CRYPTO_memcmp(clearText.data(), stored.data(), stored.size()) == 0;
+        return clearText.size() == stored.size() && SameBytes(clearText.data(), stored.data(), stored.size());
     const std::vector<unsigned char> key = Derive(clearText, parsed.salt, parsed.iterations);
-    return CRYPTO_memcmp(key.data(), parsed.key.data(), key.size()) == 0;
+    return SameBytes(key.data(), parsed.key.data(), key.size());
 }

@@ -1,5 +1,7 @@
 #include "platform/http/HttpConnection.h"
 
+#include "platform/module/Backend.h"
+
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -28,13 +30,6 @@ struct CurlLibrary {
     CURLcode (*easyRecv)(CURL*, void*, size_t, size_t*) = nullptr;
 };
 
-template <typename F>
-bool Resolve(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 // The loaded library, or null when it cannot be loaded (the reason goes to stderr once).
 const CurlLibrary* Curl()
 {
@@ -42,16 +37,16 @@ const CurlLibrary* Curl()
         static CurlLibrary curl;
         // The shared library's stable name (its ABI has been version 4 since 2006); it stays
         // loaded for the life of the process.
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        void* library = OpenSystemLibrary("libcurl.so.4");
         CURLcode (*globalInit)(long) = nullptr;
-        const bool resolved = library && Resolve(library, "curl_global_init", globalInit) &&
-                              Resolve(library, "curl_easy_init", curl.easyInit) &&
-                              Resolve(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                              Resolve(library, "curl_easy_setopt", curl.easySetopt) &&
-                              Resolve(library, "curl_easy_perform", curl.easyPerform) &&
-                              Resolve(library, "curl_easy_getinfo", curl.easyGetinfo) &&
-                              Resolve(library, "curl_easy_send", curl.easySend) &&
-                              Resolve(library, "curl_easy_recv", curl.easyRecv);
+        const bool resolved = library && ResolveFunction(library, "curl_global_init", globalInit) &&
+                              ResolveFunction(library, "curl_easy_init", curl.easyInit) &&
+                              ResolveFunction(library, "curl_easy_cleanup", curl.easyCleanup) &&
+                              ResolveFunction(library, "curl_easy_setopt", curl.easySetopt) &&
+                              ResolveFunction(library, "curl_easy_perform", curl.easyPerform) &&
+                              ResolveFunction(library, "curl_easy_getinfo", curl.easyGetinfo) &&
+                              ResolveFunction(library, "curl_easy_send", curl.easySend) &&
+                              ResolveFunction(library, "curl_easy_recv", curl.easyRecv);
         if (!resolved) {
             const char* reason = dlerror();
             std::fprintf(stderr, "no HTTP connections: %s\n", reason ? reason : "libcurl.so.4");

@@ -26,4 +26,8 @@ void* LoadBackendEntry(const char* file, const char* entry)
     return function;
 }
 
+void* OpenSystemLibrary(const char* soname) { return dlopen(soname, RTLD_NOW | RTLD_LOCAL); }
+
+void* FindLibraryFunction(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
+
 }  // namespace platform

@@ -195,6 +195,27 @@ TEST(PasswordHash, EachHashHasItsOwnSaltAndVerifiesOnlyItsPassword)
     EXPECT_FALSE(VerifyPassword("x", ""));
 }
 
+// A key derived by another PBKDF2-HMAC-SHA-256 implementation (Python's hashlib) is accepted, and
+// a change in any part of it is not: the derivation and the comparison both see every byte.
+TEST(PasswordHash, VerifiesAKeyDerivedElsewhere)
+{
+    const std::string salt = "000102030405060708090a0b0c0d0e0f";
+    const std::string key = "2d3baad4934fd4cf3abb75ea69c35276337026947d7ad9555b5a34367797e29f";
+    EXPECT_TRUE(VerifyPassword("pass word", "pbkdf2-sha256$1000$" + salt + "$" + key));
+    EXPECT_FALSE(VerifyPassword("pass word", "pbkdf2-sha256$1001$" + salt + "$" + key));
+    EXPECT_FALSE(VerifyPassword("pass word", "pbkdf2-sha256$1000$" + salt.substr(0, 31) + "1$" + key));
+    EXPECT_FALSE(VerifyPassword("pass word", "pbkdf2-sha256$1000$" + salt + "$" + key.substr(0, 63) + "e"));
+    EXPECT_FALSE(VerifyPassword("pass word", "pbkdf2-sha256$1000$" + salt + "$0" + key.substr(1)));
+    EXPECT_FALSE(VerifyPassword("pass Word", "pbkdf2-sha256$1000$" + salt + "$" + key));
+}
+
+TEST(PasswordHash, ClearTextsOfOneLengthDifferAnywhere)
+{
+    for (const char* other : {"xbcd", "abxd", "abcx", "ABCD"})
+        EXPECT_FALSE(VerifyPassword(other, "abcd")) << other;
+    EXPECT_TRUE(VerifyPassword("abcd", "abcd"));
+}
+
 TEST(PasswordHash, OnlyTheStoredFormIsTakenForAHash)
 {
     const std::string salt(32, 'a');
