@@ -2,13 +2,53 @@
 
 #include "platform/fs/CrtIo.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 
 namespace {
 
 constexpr int32_t kPiece = 32767;
 
 int16_t ErrorStatus() { return static_cast<int16_t>(errno ? errno : EIO); }
+
+// Reads count bytes in pieces of at most kPiece, stopping after a short piece; count becomes the
+// bytes read. readPiece(out, done, piece) reads one piece for the bytes from done on and answers
+// what the run-time read call does (the bytes read, 0 at the end, negative with errno on error).
+template <typename ReadPiece>
+int16_t ReadInPieces(int32_t& count, void* buffer, ReadPiece readPiece)
+{
+    const int32_t wanted = count;
+    count = 0;
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (count < wanted) {
+        const int32_t piece = wanted - count < kPiece ? wanted - count : kPiece;
+        errno = 0;
+        const int64_t got = readPiece(out + count, count, piece);
+        if (got < 0)
+            return ErrorStatus();
+        if (got == 0)
+            return kFileStatusEnd;
+        count += static_cast<int32_t>(got);
+        if (got < piece)
+            break;
+    }
+    return kFileStatusOk;
+}
+
+// The 4 bytes read into bytes as a number: -1 when fewer than 4 came, else the read's status.
+int16_t TakeInt32BE(int16_t status, int32_t count, const unsigned char* bytes, int32_t& value)
+{
+    if (status != kFileStatusOk)
+        return status;
+    if (count < 4)
+        return kFileStatusEnd;
+    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+                                 bytes[3]);
+    return kFileStatusOk;
+}
 
 }  // namespace
 
@@ -32,6 +72,16 @@ int16_t RawFileTell(int descriptor, int32_t& position)
 
 int16_t RawFileGetSize(int descriptor, int32_t& size)
 {
+    struct stat info {};
+    errno = 0;
+    if (::fstat(descriptor, &info) != 0)
+        return ErrorStatus();
+    if (S_ISREG(info.st_mode)) {
+        if (info.st_size > INT32_MAX)
+            return EINVAL;
+        size = static_cast<int32_t>(info.st_size);
+        return kFileStatusOk;
+    }
     int32_t position = 0;
     if (int16_t status = RawFileTell(descriptor, position))
         return status;
@@ -45,22 +95,28 @@ int16_t RawFileGetSize(int descriptor, int32_t& size)
 
 int16_t RawFileRead(int descriptor, int32_t& count, void* buffer)
 {
-    const int32_t wanted = count;
-    count = 0;
-    auto* out = static_cast<unsigned char*>(buffer);
-    while (count < wanted) {
-        const int32_t piece = wanted - count < kPiece ? wanted - count : kPiece;
-        errno = 0;
-        const int got = platform::_read(descriptor, out + count, static_cast<unsigned>(piece));
-        if (got < 0)
-            return ErrorStatus();
-        if (got == 0)
-            return kFileStatusEnd;
-        count += got;
-        if (got < piece)
-            break;
-    }
-    return kFileStatusOk;
+    return ReadInPieces(count, buffer, [descriptor](unsigned char* out, int32_t, int32_t piece) -> int64_t {
+        return platform::_read(descriptor, out, static_cast<unsigned>(piece));
+    });
+}
+
+int16_t RawFileReadAt(int descriptor, int64_t position, int32_t& count, void* buffer)
+{
+    return ReadInPieces(count, buffer, [descriptor, position](unsigned char* out, int32_t done, int32_t piece) {
+        ssize_t got = 0;
+        do {
+            got = ::pread(descriptor, out, static_cast<size_t>(piece), static_cast<off_t>(position + done));
+        } while (got < 0 && errno == EINTR);
+        return static_cast<int64_t>(got);
+    });
+}
+
+int16_t RawFileReadInt32BEAt(int descriptor, int64_t position, int32_t& value)
+{
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    int32_t count = 4;
+    const int16_t status = RawFileReadAt(descriptor, position, count, bytes);
+    return TakeInt32BE(status, count, bytes, value);
 }
 
 int16_t RawFileWrite(int descriptor, int32_t& count, const void* buffer)
@@ -127,11 +183,5 @@ int16_t RawFile::ReadInt32BE(int32_t& value)
     unsigned char bytes[4] = {0, 0, 0, 0};
     int32_t count = 4;
     const int16_t status = RawFileRead(mDescriptor, count, bytes);
-    if (status == kFileStatusOk && count < 4)
-        return kFileStatusEnd;
-    if (status != kFileStatusOk)
-        return status;
-    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-                                 bytes[3]);
-    return kFileStatusOk;
+    return TakeInt32BE(status, count, bytes, value);
 }

@@ -15,11 +15,17 @@ constexpr int16_t kFileStatusErrorFlag = 3002;
 // origin: 0 start, 1 current position, 2 end.
 int16_t RawFileSeek(int descriptor, int origin, int32_t offset);
 int16_t RawFileTell(int descriptor, int32_t& position);
-// Seeks to the end for the size, then back to where it was.
+// The size of the file; the position stays where it was. A regular file is measured with one
+// call, any other by seeking to the end and back. A size beyond the 32-bit range fails (EINVAL).
 int16_t RawFileGetSize(int descriptor, int32_t& size);
 // Reads until count bytes are read or a piece comes back short; count becomes the bytes read.
 // 0, -1 when the last piece read nothing, or the error number.
 int16_t RawFileRead(int descriptor, int32_t& count, void* buffer);
+// Reads as RawFileRead does, but from position, one positioned read per piece: the descriptor's
+// own position neither matters nor moves, so readers that share a descriptor place every read.
+int16_t RawFileReadAt(int descriptor, int64_t position, int32_t& count, void* buffer);
+// The 32-bit big-endian number at position; -1 when the file ends before its 4 bytes.
+int16_t RawFileReadInt32BEAt(int descriptor, int64_t position, int32_t& value);
 // count becomes the bytes written; 0 when every piece was written whole, else the error number.
 int16_t RawFileWrite(int descriptor, int32_t& count, const void* buffer);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -333,4 +334,68 @@ TEST_F(BufferedFileTest, RawFileReadsAndClosesAHighDescriptor)
     EXPECT_NE(::fcntl(low, F_GETFD), -1);  // the other file stays open
     ::close(low);
     ::setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+// Positioned reads take their bytes where asked, in pieces, and leave the descriptor where it stood.
+TEST_F(BufferedFileTest, RawFileReadsAtAPosition)
+{
+    std::vector<unsigned char> bytes(40000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    RawFile raw;
+    ASSERT_EQ(raw.Open(Write("at.bin", bytes).c_str(), 0), 0);
+    ASSERT_EQ(RawFileSeek(raw.mDescriptor, 0, 3), 0);
+    struct Case {
+        const char* what;
+        int64_t position;
+        int32_t wanted;
+        int16_t status;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"inside the file", 10, 100, kFileStatusOk, 100}, {"more than one piece", 100, 39000, kFileStatusOk, 39000},
+        {"cut by the end", 39990, 20, kFileStatusOk, 10}, {"at the end", 40000, 4, kFileStatusEnd, 0},
+        {"past the end", 50000, 4, kFileStatusEnd, 0},    {"before the start", -4, 4, EINVAL, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> out(static_cast<size_t>(c.wanted));
+        int32_t count = c.wanted;
+        EXPECT_EQ(RawFileReadAt(raw.mDescriptor, c.position, count, out.data()), c.status) << c.what;
+        ASSERT_EQ(count, c.count) << c.what;
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + count, bytes.begin() + (c.position < 0 ? 0 : c.position)))
+            << c.what;
+    }
+    int32_t value = 0;
+    EXPECT_EQ(RawFileReadInt32BEAt(raw.mDescriptor, 4, value), kFileStatusOk);
+    EXPECT_EQ(value, static_cast<int32_t>((uint32_t{bytes[4]} << 24) | (uint32_t{bytes[5]} << 16) |
+                                          (uint32_t{bytes[6]} << 8) | bytes[7]));
+    EXPECT_EQ(RawFileReadInt32BEAt(raw.mDescriptor, 39998, value), kFileStatusEnd);  // 2 of its 4 bytes
+    int32_t position = 0;
+    ASSERT_EQ(RawFileTell(raw.mDescriptor, position), 0);
+    EXPECT_EQ(position, 3);
+    raw.Close();
+}
+
+// The size of a regular file and of a pipe, which has none: either way the position stays.
+TEST_F(BufferedFileTest, RawFileSizeLeavesThePositionAlone)
+{
+    RawFile raw;
+    ASSERT_EQ(raw.Open(Write("size.bin", std::vector<unsigned char>(1234, 'x')).c_str(), 0), 0);
+    ASSERT_EQ(RawFileSeek(raw.mDescriptor, 0, 17), 0);
+    int32_t size = 0;
+    EXPECT_EQ(RawFileGetSize(raw.mDescriptor, size), kFileStatusOk);
+    EXPECT_EQ(size, 1234);
+    int32_t position = 0;
+    ASSERT_EQ(RawFileTell(raw.mDescriptor, position), 0);
+    EXPECT_EQ(position, 17);
+    raw.Close();
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    size = -7;
+    EXPECT_EQ(RawFileGetSize(ends[0], size), ESPIPE);
+    EXPECT_EQ(size, -7);
+    EXPECT_EQ(RawFileGetSize(-1, size), EBADF);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
