@@ -3,11 +3,7 @@
 #include "foundation/BufferedFile.h"
 #include "platform/crt/Crt.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -26,66 +22,6 @@ constexpr size_t kEntryBytesRead = kEntryChanged + sizeof(int16_t);
 constexpr size_t kEntrySize = kEntryBytesRead + sizeof(int16_t);
 
 int32_t Now() { return platform::clock(); }
-
-int16_t ErrorStatus() { return static_cast<int16_t>(errno ? errno : EIO); }
-
-// Reads as RawFileRead does (pieces of at most 32,767 bytes, stopping after a short one; -1 when a
-// piece read nothing) but at a given position, with one call per piece and without moving the
-// descriptor: the stores of a title share its descriptor and place every read themselves.
-int16_t ReadAt(int descriptor, int64_t from, int32_t& count, void* buffer)
-{
-    constexpr int32_t kPiece = 32767;
-    const int32_t wanted = count;
-    count = 0;
-    auto* out = static_cast<unsigned char*>(buffer);
-    while (count < wanted) {
-        const int32_t piece = std::min(wanted - count, kPiece);
-        ssize_t got = 0;
-        do {
-            errno = 0;
-            got = ::pread(descriptor, out + count, static_cast<size_t>(piece), static_cast<off_t>(from + count));
-        } while (got < 0 && errno == EINTR);
-        if (got < 0)
-            return ErrorStatus();
-        if (got == 0)
-            return kFileStatusEnd;
-        count += static_cast<int32_t>(got);
-        if (got < piece)
-            break;
-    }
-    return kFileStatusOk;
-}
-
-// The 32-bit big-endian number at a file position; -1 when the file ends before its 4 bytes.
-int16_t ReadInt32BEAt(int descriptor, int32_t from, int32_t& value)
-{
-    unsigned char bytes[4] = {0, 0, 0, 0};
-    int32_t count = 4;
-    const int16_t status = ReadAt(descriptor, from, count, bytes);
-    if (status != kFileStatusOk)
-        return status;
-    if (count < 4)
-        return kFileStatusEnd;
-    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-                                 bytes[3]);
-    return kFileStatusOk;
-}
-
-// The size of a file, with one call for a regular file; other files are measured by seeking, as
-// RawFileGetSize does. A size beyond the 32-bit range fails as the seek to the end would.
-int16_t FileSize(int descriptor, int32_t& size)
-{
-    struct stat info {};
-    errno = 0;
-    if (::fstat(descriptor, &info) != 0)
-        return ErrorStatus();
-    if (!S_ISREG(info.st_mode))
-        return RawFileGetSize(descriptor, size);
-    if (info.st_size > INT32_MAX)
-        return EINVAL;
-    size = static_cast<int32_t>(info.st_size);
-    return kFileStatusOk;
-}
 
 // Keeps a pool handle locked for a scope and restores its earlier lock state.
 class HandleLock {
@@ -188,18 +124,35 @@ int16_t PageCache::Open(RawFile* mainFile, RawFile* scratchFile, int16_t exponen
 
 int16_t PageCache::OpenAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset)
 {
+    return OpenStreamAt(mainFile, scratchFile, exponent, offset, FileStart{});
+}
+
+int16_t PageCache::OpenAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset,
+                          const FileStart& start)
+{
+    return OpenStreamAt(mainFile, scratchFile, exponent, offset, start);
+}
+
+int16_t PageCache::OpenStreamAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset,
+                                const FileStart& start)
+{
     if (!mainFile || !mainFile->mOpen || offset == -1)
         return Open(mainFile, scratchFile, exponent, 0, 0);
     if (mPageTable)
         return kCacheRefused;
     int32_t length = 0;
-    int16_t status = ReadInt32BEAt(mainFile->mDescriptor, offset, length);
-    if (status != 0)
+    if (offset >= 0 && int64_t{offset} + 4 <= start.count) {
+        const unsigned char* at = start.bytes + offset;
+        length =
+            static_cast<int32_t>((uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | at[3]);
+    } else if (int16_t status = RawFileReadInt32BEAt(mainFile->mDescriptor, offset, length)) {
         return status;
-    int32_t fileSize = 0;
-    status = FileSize(mainFile->mDescriptor, fileSize);
-    if (status != 0)
-        return status;
+    }
+    int32_t fileSize = start.size;
+    if (fileSize < 0) {
+        if (int16_t status = RawFileGetSize(mainFile->mDescriptor, fileSize))
+            return status;
+    }
     const int64_t end = int64_t{offset} + 4 + length;
     if (length < 0 || end > fileSize)
         return kCacheOutsideStream;
@@ -336,9 +289,10 @@ int16_t PageCache::LoadPage(int32_t page)
     {
         HandleLock tableLock(mPageTable);
         HandleLock blockLock(block);
+        // The stores of a title share its descriptor: main-file pages are read at their place.
         if (source == mMainFile) {
             if (source && source->mOpen && from <= INT32_MAX &&
-                ReadAt(source->mDescriptor, from, count, PoolHandleAddress(block)) == 0)
+                RawFileReadAt(source->mDescriptor, from, count, PoolHandleAddress(block)) == 0)
                 status = 0;
         } else if (source && source->mOpen && from <= INT32_MAX &&
                    RawFileSeek(source->mDescriptor, 0, static_cast<int32_t>(from)) == 0 &&

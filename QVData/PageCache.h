@@ -17,6 +17,15 @@
 
 class BufferedFile;
 
+// What the opener of several streams of one file has read of it already: its first count bytes
+// and its size (-1 when not measured). A stream whose length stands wholly within those bytes is
+// opened without reading the file again.
+struct FileStart {
+    const unsigned char* bytes = nullptr;
+    int32_t count = 0;
+    int32_t size = -1;
+};
+
 constexpr int16_t kCacheNoMemory = 1000;
 constexpr int16_t kCacheOutsideStream = 1001;
 constexpr int16_t kCacheFileError = 1002;
@@ -41,6 +50,9 @@ public:
     // closed file give an empty stream. A length that is negative or runs past the end of the file
     // is refused with 1001: such a file is damaged.
     virtual int16_t OpenAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset);
+    // The same, with what the caller has read of the main file's start: start must hold the file's
+    // own first bytes and size.
+    int16_t OpenAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset, const FileStart& start);
     // The byte at a stream position, its page loaded and made the window; the shared zero filler
     // byte when the position is outside the stream or the page cannot be had (status recorded).
     // The pointer is valid until the next pool allocation.
@@ -79,6 +91,8 @@ private:
         int16_t changed = 0;
         int16_t bytesRead = 0;
     };
+    int16_t OpenStreamAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset,
+                         const FileStart& start);
     PageEntry GetEntry(int32_t page) const;
     void SetEntry(int32_t page, const PageEntry& entry);
     int32_t PageLength(int32_t page) const;

@@ -57,13 +57,9 @@ bool QVDoc::OpenTitleFile(const std::string& path)
 {
     if (IsTitleOpen())
         return false;
-    if (mTitleFile.Open(path.c_str(), 0) != 0)
+    if (mTableFile.Open(path.c_str(), platform::_O_RDONLY) != 0)
         return false;
-    if (mTableFile.Open(path.c_str(), platform::_O_RDONLY) != 0) {
-        mTitleFile.Close();
-        return false;
-    }
-    if (mDirectory.Open(mTitleFile, &mTableFile, nullptr) != 0) {
+    if (mDirectory.Open(&mTableFile, nullptr) != 0) {
         CloseTitleFile();
         return false;
     }
@@ -74,11 +70,9 @@ int16_t QVDoc::CloseTitleFile()
 {
     for (int table = 0; table < TitleFileDirectory::kTableCount; ++table)
         mDirectory.Store(table).Close();
-    if (mTableFile.mOpen)
-        mTableFile.Close();
-    if (!mTitleFile.IsOpen())
+    if (!mTableFile.mOpen)
         return 0;
-    return mTitleFile.Close();
+    return mTableFile.Close();
 }
 
 void QVDoc::Close()

@@ -18,7 +18,6 @@
 #include "QVData/StyleSheet.h"
 #include "QVData/TitleFileDirectory.h"
 #include "QVData/TitleTables.h"
-#include "foundation/BufferedFile.h"
 #include "foundation/RawFile.h"
 #include "foundation/UnicodeString.h"
 
@@ -66,7 +65,7 @@ public:
     void Close();
     bool OpenTitleFile(const std::string& path);
     int16_t CloseTitleFile();
-    bool IsTitleOpen() const { return mTitleFile.IsOpen(); }
+    bool IsTitleOpen() const { return mTableFile.mOpen != 0; }
 
     // Title information for the catalog; the document must not have a title open. The title file
     // is closed again on every path.
@@ -239,8 +238,7 @@ private:
     ExtraFixedTable mExtraFixedTable{mCaches[9]};
     TitleFileDirectory mDirectory{0,           mItemTable,    mWordGroupTable, mGrammarListTable,
                                   mStringPool, mSegmentTable, mExtraFixedTable};
-    BufferedFile mTitleFile;
-    // The title file as the stores read it; the same file as mTitleFile, on a descriptor of its own.
+    // The title file: the directory and the stores read it at the positions they give.
     RawFile mTableFile;
     const int16_t& mVersion = mDirectory.mVersion;
     const std::array<int32_t, 10>& mHeaderStrings = mDirectory.mHeaderStrings;

@@ -60,14 +60,14 @@ KeyedRecordStore::KeyedRecordStore(PageCache& indexCache, PageCache& dataCache) 
 {
 }
 
-int16_t KeyedRecordStore::Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset)
+int16_t KeyedRecordStore::Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset, const FileStart& start)
 {
     mLastNumber = -1;
-    int16_t status = mIndex.OpenAt(file, scratchFile, PageCache::kDefaultExponent, tableOffset);
+    int16_t status = mIndex.OpenAt(file, scratchFile, PageCache::kDefaultExponent, tableOffset, start);
     if (status != 0)
         return status;
     const int32_t dataOffset = tableOffset == -1 ? -1 : tableOffset + 4 + mIndex.GetLength();
-    return mData.OpenAt(file, scratchFile, PageCache::kDefaultExponent, dataOffset);
+    return mData.OpenAt(file, scratchFile, PageCache::kDefaultExponent, dataOffset, start);
 }
 
 int16_t KeyedRecordStore::Close()
@@ -124,9 +124,9 @@ int32_t KeyedRecordStore::GetFileSize() { return GetDataSize() + 8; }
 
 FixedRecordStore::FixedRecordStore(PageCache& cache, int32_t recordSize) : mCache(cache), mRecordSize(recordSize) {}
 
-int16_t FixedRecordStore::Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset)
+int16_t FixedRecordStore::Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset, const FileStart& start)
 {
-    return mCache.OpenAt(file, scratchFile, PageCache::kDefaultExponent, tableOffset);
+    return mCache.OpenAt(file, scratchFile, PageCache::kDefaultExponent, tableOffset, start);
 }
 
 int16_t FixedRecordStore::Close() { return mCache.Close(); }

@@ -23,8 +23,9 @@ class RecordStore {
 public:
     virtual ~RecordStore() = default;
 
-    // Opens the store's streams at the table offset (-1: an absent, empty table).
-    virtual int16_t Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset) = 0;
+    // Opens the store's streams at the table offset (-1: an absent, empty table); start is what the
+    // opener has read of the file's start (see PageCache::OpenAt).
+    virtual int16_t Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset, const FileStart& start) = 0;
     virtual int16_t Close() = 0;
     virtual int32_t GetCount() = 0;
     // Reads record number whole into buffer, converted; kStoreRecordTooLong when it is longer than
@@ -53,7 +54,7 @@ class KeyedRecordStore : public RecordStore {
 public:
     KeyedRecordStore(PageCache& indexCache, PageCache& dataCache);
 
-    int16_t Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset) override;
+    int16_t Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset, const FileStart& start) override;
     int16_t Close() override;
     int32_t GetCount() override;
     int16_t GetRecordPlace(int32_t number, int32_t& length, int32_t& position) override;
@@ -76,7 +77,7 @@ class FixedRecordStore : public RecordStore {
 public:
     FixedRecordStore(PageCache& cache, int32_t recordSize);
 
-    int16_t Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset) override;
+    int16_t Open(RawFile* file, RawFile* scratchFile, int32_t tableOffset, const FileStart& start) override;
     int16_t Close() override;
     int32_t GetCount() override;
     int16_t GetRecordPlace(int32_t number, int32_t& length, int32_t& position) override;

@@ -1,7 +1,54 @@
 #include "QVData/TitleFileDirectory.h"
 
+#include "QVData/PageCache.h"
 #include "QVData/TitleTables.h"
-#include "foundation/BufferedFile.h"
+#include "foundation/RawFile.h"
+
+#include <array>
+
+namespace {
+
+// The title's start is read in one go: its header and, in a small title, the lengths of all its
+// streams. As much as one buffer of the buffered reader takes.
+constexpr int32_t kStartBytes = 8192;
+
+// The header's big-endian fields, taken in file order from the bytes one read got. A field that
+// the file cuts short reads as 0 and answers -1, as reading field by field from the file would.
+class HeaderFields {
+public:
+    HeaderFields(const unsigned char* bytes, int32_t count) : mBytes(bytes), mCount(count) {}
+
+    int16_t Take(int16_t& value)
+    {
+        uint32_t raw = 0;
+        const int16_t status = Take(2, raw);
+        value = static_cast<int16_t>(raw);
+        return status;
+    }
+    int16_t Take(int32_t& value)
+    {
+        uint32_t raw = 0;
+        const int16_t status = Take(4, raw);
+        value = static_cast<int32_t>(raw);
+        return status;
+    }
+
+private:
+    int16_t Take(int32_t width, uint32_t& raw)
+    {
+        if (mCount - mAt < width)
+            return kFileStatusEnd;
+        for (int32_t i = 0; i < width; ++i)
+            raw = (raw << 8) | mBytes[mAt++];
+        return kFileStatusOk;
+    }
+
+    const unsigned char* mBytes;
+    int32_t mCount;
+    int32_t mAt = 0;
+};
+
+}  // namespace
 
 TitleFileDirectory::TitleFileDirectory(int16_t expectedKind, ItemTable& items, WordGroupTable& groups,
                                        GrammarListTable& grammar, StringPool& strings, SegmentTable& segments,
@@ -25,33 +72,49 @@ RecordStore& TitleFileDirectory::Store(int table) const
     }
 }
 
-int16_t TitleFileDirectory::Open(BufferedFile& file, RawFile* tableFile, RawFile* scratchFile)
+int16_t TitleFileDirectory::ReadHeader(const FileStart& start)
 {
-    mFile = &file;
+    HeaderFields fields(start.bytes, start.count);
+    int16_t status = fields.Take(mVersion);
+    if (status == 0)
+        status = fields.Take(mKind);
+    for (int i = 0; status == 0 && i < kTableCount; ++i)
+        status = fields.Take(mTableOffsets[i]);
+    for (int i = 0; status == 0 && i < 9; ++i)
+        status = fields.Take(mHeaderStrings[i]);
+    if (status == 0 && mVersion > 1)
+        status = fields.Take(mHeaderStrings[9]);
+    return status;
+}
+
+int16_t TitleFileDirectory::Open(RawFile* tableFile, RawFile* scratchFile)
+{
     mScratchFile = scratchFile;
     mTableOffsets.fill(-1);
     mHeaderStrings.fill(-1);
-    const bool open = file.IsOpen() && tableFile != nullptr;
+    const bool open = tableFile != nullptr && tableFile->mOpen;
+    std::array<unsigned char, kStartBytes> bytes;
+    FileStart start;
     if (open) {
         mKind = mExpectedKind;
-        int16_t status = file.Seek(0, 0);
-        if (status == 0)
-            status = file.ReadInt16BE(mVersion);
-        if (status == 0)
-            status = file.ReadInt16BE(mKind);
-        for (int i = 0; status == 0 && i < kTableCount; ++i)
-            status = file.ReadInt32BE(mTableOffsets[i]);
-        for (int i = 0; status == 0 && i < 9; ++i)
-            status = file.ReadInt32BE(mHeaderStrings[i]);
-        if (status == 0 && mVersion > 1)
-            status = file.ReadInt32BE(mHeaderStrings[9]);
-        if (status != 0)
+        start.bytes = bytes.data();
+        start.count = kStartBytes;
+        const int16_t read = RawFileReadAt(tableFile->mDescriptor, 0, start.count, bytes.data());
+        if (read != kFileStatusOk && read != kFileStatusEnd) {
+            // A failed read fails the first field, with the status of a read that met the error.
+            mVersion = 0;
+            return kFileStatusErrorFlag;
+        }
+        if (const int16_t status = ReadHeader(start))
             return status;
         if (mExpectedKind == 1 && mKind != 1)
             return kDirectoryWrongKind;
+        // Measured once for every stream; when that fails, each stream measures it again.
+        if (RawFileGetSize(tableFile->mDescriptor, start.size) != kFileStatusOk)
+            start.size = -1;
     }
     for (int table = 0; table < kTableCount; ++table) {
-        const int16_t status = Store(table).Open(open ? tableFile : nullptr, scratchFile, mTableOffsets[table]);
+        const int16_t status = Store(table).Open(open ? tableFile : nullptr, scratchFile, mTableOffsets[table], start);
         if (status != 0)
             return status;
     }

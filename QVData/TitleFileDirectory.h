@@ -1,5 +1,6 @@
 // The header of a title file: format version, kind, the offsets of the six tables and the ten
-// header string references. Opening it reads the header and opens the six stores.
+// header string references. Opening it reads the file's start once, for the header and the
+// stream lengths that lie within it, and opens the six stores on the same file.
 //
 // Header, big-endian: version (16-bit; 1 and 2 store 8-bit text, 3 and above UTF-16), kind
 // (16-bit), six table offsets (32-bit, -1 absent), header string references [0] to [8] (32-bit),
@@ -9,8 +10,8 @@
 #include <array>
 #include <cstdint>
 
-class BufferedFile;
 class RawFile;
+struct FileStart;
 class ItemTable;
 class WordGroupTable;
 class GrammarListTable;
@@ -29,10 +30,11 @@ public:
     TitleFileDirectory(int16_t expectedKind, ItemTable& items, WordGroupTable& groups, GrammarListTable& grammar,
                        StringPool& strings, SegmentTable& segments, ExtraFixedTable& extra);
 
-    // Reads the header through file and opens the six stores on tableFile (the same title file).
-    // The first failing read or store returns its status; 3500 when kind 1 was expected and the
-    // file is of another kind.
-    int16_t Open(BufferedFile& file, RawFile* tableFile, RawFile* scratchFile);
+    // Reads the header of tableFile and opens the six stores on it; with no open file, the stores
+    // open empty. The first failing read or store returns its status: -1 when the file ends
+    // within the header (the field it cuts reads as 0), 3002 when the read fails; 3500 when kind
+    // 1 was expected and the file is of another kind.
+    int16_t Open(RawFile* tableFile, RawFile* scratchFile);
     RecordStore& Store(int table) const;
 
     int16_t mVersion = 2;
@@ -46,9 +48,11 @@ public:
     StringPool& mStrings;
     SegmentTable& mSegments;
     ExtraFixedTable& mExtra;
-    BufferedFile* mFile = nullptr;
     RawFile* mScratchFile = nullptr;
 
 private:
+    // The header's fields from the bytes read of the file's start.
+    int16_t ReadHeader(const FileStart& start);
+
     int16_t mExpectedKind;
 };

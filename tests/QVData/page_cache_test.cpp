@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <vector>
@@ -152,6 +153,18 @@ TEST_F(PageCacheTest, OpenAtAnswersTheRawFileStatusesAtTheEdgesOfTheFile)
         PageCache cache;
         EXPECT_EQ(cache.OpenAt(&file, nullptr, 13, c.offset), c.status) << c.what;
         EXPECT_EQ(cache.GetLength(), c.length) << c.what;
+        // The same answers from what an opener read of the file's start: none of it, all of it, or
+        // a part that ends just before or just after the length; with the size measured or not.
+        const int32_t lengthEnd = std::clamp(c.offset + 4, 0, 100);
+        for (const int32_t count : {0, 100, lengthEnd - 1, lengthEnd}) {
+            for (const int32_t size : {100, -1}) {
+                const FileStart start{bytes.data(), std::max(count, 0), size};
+                PageCache known;
+                EXPECT_EQ(known.OpenAt(&file, nullptr, 13, c.offset, start), c.status)
+                    << c.what << ", " << count << " bytes known, size " << size;
+                EXPECT_EQ(known.GetLength(), c.length) << c.what << ", " << count << " bytes known";
+            }
+        }
         file.Close();
     }
 }

@@ -389,6 +389,80 @@ TEST(QVDocTitleInfo, ABadTitleNeverStopsTheNext)
     }
 }
 
+// A title cut short anywhere fails whole: the catalog skips it, opening it throws, and the
+// document is left closed for the next title.
+TEST(QVDocTitleInfo, ATitleCutShortAnywhereFails)
+{
+    TempFolder folder;
+    const std::string good = folder.WriteTitle("G.QV6", kPunctuatedTitle);
+    const std::vector<uint8_t> whole = qvdata_test::ReadBytes(good);
+    QVDoc doc;
+    for (size_t cut = 0; cut < whole.size(); ++cut) {
+        const std::string path = folder.WriteBytes("C.QV6", {whole.begin(), whole.begin() + cut});
+        CTitleListItem entry;
+        entry.mPath = path;
+        EXPECT_FALSE(doc.ReadTitleInfo(entry)) << "cut at " << cut;
+        EXPECT_FALSE(doc.IsTitleOpen()) << "cut at " << cut;
+        try {
+            doc.Open(path);
+            ADD_FAILURE() << "opened a title cut at " << cut;
+        } catch (const qvdoc_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Could not open file " + path) << "cut at " << cut;
+        }
+        EXPECT_FALSE(doc.IsTitleOpen()) << "cut at " << cut;
+    }
+    CTitleListItem entry;
+    entry.mPath = good;
+    ASSERT_TRUE(doc.ReadTitleInfo(entry));
+    EXPECT_EQ(Text(entry.mName), "Punctuated");
+}
+
+// What the catalog reads of a title is what opening it shows, and one document reading titles of
+// different versions in turn gives each the facts a fresh document gives it.
+TEST(QVDocTitleInfo, TheCatalogsFactsAreThoseOfTheOpenTitle)
+{
+    TempFolder folder;
+    const std::string titles[] = {
+        folder.WriteTitle("P.QV6", kPunctuatedTitle),
+        folder.WriteTitle("E.QV4", "version 1\nname \"Eight\"\nname2 \"Bit\"\nlanguage \"English\"\n"
+                                   "target \"English\"\nintro \"Old\"\nword \"a\"\n"),
+        folder.WriteTitle("T.QV6", kThreeSegments),
+    };
+    struct Facts {
+        std::string name, secondName, intro;
+        int32_t titleLanguage, targetLanguage, version;
+        bool operator==(const Facts&) const = default;
+    };
+    auto scan = [](QVDoc& doc, const std::string& path) {
+        CTitleListItem entry;
+        entry.mPath = path;
+        UnicodeString intro;
+        EXPECT_TRUE(doc.ReadTitleInfoAndIntro(entry, intro)) << path;
+        return Facts{Text(entry.mName),   Text(entry.mSecondName), Text(intro),
+                     entry.TitleLanguage, entry.TargetLanguage,    entry.TitleVersion};
+    };
+    std::vector<Facts> fresh;
+    for (const std::string& path : titles) {
+        QVDoc scanner;
+        fresh.push_back(scan(scanner, path));
+        QVDoc doc;
+        doc.Open(path);
+        UnicodeString name, secondName, intro;
+        doc.GetPoolString(doc.GetHeaderStrings()[1], name);
+        doc.GetPoolString(doc.GetHeaderStrings()[2], secondName);
+        doc.GetPoolString(doc.GetHeaderStrings()[8], intro);
+        EXPECT_EQ(fresh.back(), (Facts{Text(name), Text(secondName), Text(intro), doc.GetTitleLanguage(),
+                                       doc.GetTargetLanguage(), doc.GetVersion()}))
+            << path;
+    }
+    EXPECT_EQ(fresh[1].name, "Eight");
+    EXPECT_EQ(fresh[1].version, 1);
+    QVDoc shared;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(titles); ++i)
+            EXPECT_EQ(scan(shared, titles[i]), fresh[i]) << titles[i];
+}
+
 // Titles whose language is drawn with the system font in place of its own: the catalog shows the
 // name that the other language's font can draw.
 TEST(QVDocTitleInfo, ANameThatAFallbackFontCannotShowIsReplaced)

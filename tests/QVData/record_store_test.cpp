@@ -2,13 +2,13 @@
 #include "QVData/TitleTables.h"
 
 #include "QVDataTestUtil.h"
-#include "foundation/BufferedFile.h"
 #include "foundation/RawFile.h"
 #include "platform/fs/CrtIo.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,18 +26,14 @@ struct OpenTitle {
     SegmentTable segments{caches[8]};
     ExtraFixedTable extra{caches[9]};
     TitleFileDirectory directory{0, items, groups, grammar, strings, segments, extra};
-    BufferedFile file;
     RawFile tables;
 
     int16_t Open(const std::string& path)
     {
-        int16_t status = file.Open(path.c_str(), 0);
+        const int16_t status = tables.Open(path.c_str(), platform::_O_RDONLY);
         if (status != 0)
             return status;
-        status = tables.Open(path.c_str(), platform::_O_RDONLY);
-        if (status != 0)
-            return status;
-        return directory.Open(file, &tables, nullptr);
+        return directory.Open(&tables, nullptr);
     }
     ~OpenTitle()
     {
@@ -45,7 +41,6 @@ struct OpenTitle {
             directory.Store(t).Close();
         if (tables.mOpen)
             tables.Close();
-        file.Close();
     }
 
     std::string PoolText(int32_t ref)
@@ -120,13 +115,10 @@ TEST(TitleFileDirectory, KindOneIsCheckedOnlyWhenExpected)
     SegmentTable segments{caches[8]};
     ExtraFixedTable extra{caches[9]};
     TitleFileDirectory kindOne(1, items, groups, grammar, strings, segments, extra);
-    BufferedFile file;
     RawFile tables;
-    ASSERT_EQ(file.Open(path.c_str(), 0), 0);
     ASSERT_EQ(tables.Open(path.c_str(), platform::_O_RDONLY), 0);
-    EXPECT_EQ(kindOne.Open(file, &tables, nullptr), kDirectoryWrongKind);
+    EXPECT_EQ(kindOne.Open(&tables, nullptr), kDirectoryWrongKind);
     tables.Close();
-    file.Close();
 }
 
 TEST(TitleFileDirectory, ATruncatedHeaderFailsToOpen)
@@ -136,6 +128,59 @@ TEST(TitleFileDirectory, ATruncatedHeaderFailsToOpen)
     bytes.resize(66);  // version 3 needs 68 header bytes
     OpenTitle t;
     EXPECT_NE(t.Open(folder.WriteBytes("T.QV6", bytes)), 0);
+}
+
+// Cut anywhere in its header, a title fails with -1: the fields wholly before the cut are read,
+// the cut field reads as 0 and the fields after it keep their defaults.
+TEST(TitleFileDirectory, AHeaderCutAnywhereFailsAtTheCutField)
+{
+    TempFolder folder;
+    for (const char* description : {kEightBitTitle, "version 3\nkind 2\nword \"a\"\n"}) {
+        const std::vector<uint8_t> whole = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
+        const int version = whole[1];
+        const size_t headerBytes = version > 1 ? 68 : 64;
+        for (size_t cut = 0; cut < headerBytes; ++cut) {
+            OpenTitle t;
+            ASSERT_EQ(t.Open(folder.WriteBytes("C.QV6", {whole.begin(), whole.begin() + cut})), kFileStatusEnd)
+                << "version " << version << " cut at " << cut;
+            // The fields in file order: where each stands, its width, what it holds, its default.
+            struct Field {
+                size_t at;
+                size_t width;
+                int32_t value;
+                int32_t unread;
+            };
+            std::vector<Field> fields = {{0, 2, t.directory.mVersion, 0}, {2, 2, t.directory.mKind, 0}};
+            for (size_t i = 0; i < 6; ++i)
+                fields.push_back({4 + 4 * i, 4, t.directory.mTableOffsets[i], -1});
+            for (size_t i = 0; i < 10; ++i)
+                fields.push_back({28 + 4 * i, 4, t.directory.mHeaderStrings[i], -1});
+            bool beforeCut = true;
+            for (const Field& f : fields) {
+                int32_t expected = f.unread;
+                if (f.at + f.width <= cut)
+                    expected = f.width == 2 ? static_cast<int16_t>((whole[f.at] << 8) | whole[f.at + 1])
+                                            : qvdata_test::GetInt32BE(whole, f.at);
+                else if (beforeCut)
+                    expected = 0;
+                if (f.at + f.width > cut)
+                    beforeCut = false;
+                EXPECT_EQ(f.value, expected) << "version " << version << " cut at " << cut << ", field at " << f.at;
+            }
+        }
+    }
+}
+
+// A folder in place of the title: it opens as a descriptor, but the header cannot be read.
+TEST(TitleFileDirectory, AnUnreadableHeaderFailsAsAFailedRead)
+{
+    TempFolder folder;
+    const std::string path = folder / "Folder.QV6";
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    OpenTitle t;
+    EXPECT_EQ(t.Open(path), kFileStatusErrorFlag);
+    EXPECT_EQ(t.directory.mVersion, 0);
+    EXPECT_EQ(t.directory.mTableOffsets[0], -1);
 }
 
 TEST(TitleFileDirectory, ATableRunningPastTheFileEndFailsToOpen)
