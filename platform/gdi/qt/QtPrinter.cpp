@@ -1,6 +1,7 @@
 // Printing through QPrinter: each page arrives as pixels at the printer's resolution and is drawn
 // onto the printer's page at full size. A print-to-file printer (or a document that names an
-// output file) writes PDF.
+// output file) writes PDF. A module of its own (libmt_print_qt.so), which the layer loads when the
+// program first prints: Qt Print Support is not loaded by a start that prints nothing.
 #include "platform/gdi/PrintJob.h"
 
 #include "platform/font/qt/QtFontProvider.h"
@@ -114,22 +115,12 @@ public:
     }
 };
 
-PrinterBackend*& Override()
-{
-    static PrinterBackend* backend = nullptr;
-    return backend;
-}
-
 }  // namespace
 
-PrinterBackend& GetPrinterBackend()
-{
-    if (PrinterBackend* backend = Override())
-        return *backend;
-    static QtPrinterBackend qt;
-    return qt;
-}
-
-void SetPrinterBackend(PrinterBackend* backend) { Override() = backend; }
-
 }  // namespace platform::gdi
+
+extern "C" __attribute__((visibility("default"))) platform::gdi::PrinterBackend* mt_qt_printer_backend()
+{
+    static platform::gdi::QtPrinterBackend backend;
+    return &backend;
+}

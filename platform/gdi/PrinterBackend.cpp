@@ -1,0 +1,50 @@
+// Which printer backend the layer prints through: one a test installed, else the Qt printer,
+// loaded from its module the first time it is needed.
+#include "platform/gdi/PrintJob.h"
+#include "platform/module/Backend.h"
+
+namespace platform::gdi {
+
+namespace {
+
+// The backend when the Qt printer cannot be loaded: a print-to-file printer that takes no job.
+class UnavailablePrinterBackend : public PrinterBackend {
+public:
+    PrinterSetup DefaultSetup() override { return PrinterSetup{}; }
+    std::unique_ptr<PrintJob> Start(const PrinterSetup&, const std::string&, const std::string&) override
+    {
+        return nullptr;
+    }
+};
+
+PrinterBackend*& Override()
+{
+    static PrinterBackend* backend = nullptr;
+    return backend;
+}
+
+PrinterBackend& QtBackend()
+{
+    static PrinterBackend* const backend = []() -> PrinterBackend* {
+        auto* entry =
+            reinterpret_cast<PrinterBackend* (*)()>(LoadBackendEntry("libmt_print_qt.so", "mt_qt_printer_backend"));
+        if (PrinterBackend* loaded = entry ? entry() : nullptr)
+            return loaded;
+        static UnavailablePrinterBackend unavailable;
+        return &unavailable;
+    }();
+    return *backend;
+}
+
+}  // namespace
+
+PrinterBackend& GetPrinterBackend()
+{
+    if (PrinterBackend* backend = Override())
+        return *backend;
+    return QtBackend();
+}
+
+void SetPrinterBackend(PrinterBackend* backend) { Override() = backend; }
+
+}  // namespace platform::gdi
