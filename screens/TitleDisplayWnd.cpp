@@ -52,21 +52,31 @@ void TitleDisplayWnd::ApplyColours()
         SetColors(mTextColour, kBackground);
 }
 
+bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place)
+{
+    if (!CreateWithText(u"", kRowStyle, place, list, static_cast<UINT>(mRowId)))
+        return false;
+    ShowRowText();
+    return true;
+}
+
 void TitleDisplayWnd::SetRowText(const UnicodeString& text)
 {
     mText = text;
-    ApplyColours();
     mRowFont.lfHeight = mSize;
+    if (m_hWnd)
+        ShowRowText();
+}
+
+void TitleDisplayWnd::ShowRowText()
+{
+    ApplyColours();
     UnicodeString shown;
     for (int i = 0; i < mIndent; ++i)
         shown.ConcatInPlace(kIndentStep, 3);
-    shown.Append(text);
-    if (!m_hWnd) {
-        SetText(shown.GetData());
-        return;
-    }
+    shown.Append(mText);
     // The font and the text go in first and the row is laid out once with both: a layout for the
-    // font alone would be thrown away at once (a list fills hundreds of rows).
+    // font alone would be thrown away at once.
     StopResizeTimers();
     Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
     StaticTools().ReplaceText(shown.GetData(), static_cast<int32_t>(shown.GetLength()));

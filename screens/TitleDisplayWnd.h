@@ -6,7 +6,9 @@
 // selection notice of its own. Header rows (kind 2) ignore the mouse. Keys go to the owner list.
 //
 // Kinds: 2 group header, 3 title, 4 to 10 a reference tool's kind. The owner (the list window)
-// creates, places and deletes its rows.
+// creates, places and deletes its rows. A row keeps its facts (id, kind, code, text, font, colours,
+// selection) without a window; the owner makes the window (CreateRowWindow) when the row is first
+// shown, and the window then shows what the facts say.
 #pragma once
 
 #include "foundation/UnicodeString.h"
@@ -25,11 +27,17 @@ public:
     // The code field holds at most this many bytes, its end included.
     static constexpr size_t kCodeSize = 260;
     static constexpr COLORREF kBackground = RGB(255, 255, 255);
+    // The Unicode static's style the row windows are made with.
+    static constexpr DWORD kRowStyle = WS_CHILD | WS_VISIBLE | 0x8;
 
     TitleDisplayWnd();
 
-    // Keeps the text and shows it after `indent` steps of three blanks, in the row font at the
-    // row's size and the colour in use.
+    // Makes the row's window under `list` at `place`, with the row id as its control id, showing
+    // the kept text in the row font and the colour in use. False when the window could not be made.
+    bool CreateRowWindow(CWnd* list, const RECT& place);
+
+    // Keeps the text, to show after `indent` steps of three blanks, in the row font at the row's
+    // size and the colour in use; shown at once when the row has its window.
     void SetRowText(const UnicodeString& text);
     // The selected or normal colour on white, repainted.
     void SetSelected(bool on);
@@ -50,6 +58,8 @@ public:
     void SetRowFont(const LOGFONT& font) { mRowFont = font; }
     const LOGFONT& GetRowFont() const { return mRowFont; }
     int GetRowId() const { return mRowId; }
+    // The id the window will be made with (a made window keeps its control id).
+    void SetRowId(int id) { mRowId = id; }
     const UnicodeString& GetRowText() const { return mText; }
     COLORREF GetTextColour() const { return mTextColour; }
     bool IsClickPending() const { return mClickPending != 0; }
@@ -66,6 +76,8 @@ protected:
 
 private:
     void ApplyColours();
+    // Lays the window out once with the row font and the indented text.
+    void ShowRowText();
     // The click has turned out a choice: no selection notice follows.
     void ReportChoice();
 

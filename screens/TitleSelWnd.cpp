@@ -24,8 +24,6 @@ namespace {
 constexpr COLORREF kHeaderColour = RGB(153, 0, 0);
 constexpr COLORREF kEntryColour = RGB(0, 0, 255);
 constexpr COLORREF kSelectedEntryColour = RGB(255, 0, 0);
-// The Unicode static's style bit the rows are made with.
-constexpr DWORD kRowStaticStyle = 0x8;
 
 bool EqualNoCase(const std::string& a, const std::string& b)
 {
@@ -119,11 +117,9 @@ TitleDisplayWnd* TitleSelWnd::CreateRow(RECT& rect, int weight, int size)
     auto row = std::make_unique<TitleDisplayWnd>();
     RECT place = rect;
     place.bottom = place.top + kRowHeight;
-    const UINT id = static_cast<UINT>(kTitleRowFirstId + mRowIdCounter);
+    row->SetRowId(kTitleRowFirstId + mRowIdCounter);
     ++mRowIdCounter;
     mRowFont.lfWeight = weight;
-    if (!row->CreateWithText(u"", WS_CHILD | WS_VISIBLE | kRowStaticStyle, place, this, id))
-        return nullptr;
     row->SetLayoutRect(place);
     row->SetIndent(3);
     row->SetSize(size);
@@ -163,8 +159,6 @@ bool TitleSelWnd::StartsNewLanguage(const CTitleListItem& entry)
 void TitleSelWnd::AppendHeaderRow(RECT& rect)
 {
     TitleDisplayWnd* row = CreateRow(rect, 400, mHeaderSize);
-    if (!row)
-        return;
     row->SetIndent(1);
     row->SetColours(kHeaderColour, kHeaderColour);
     row->ResetFont();
@@ -176,8 +170,6 @@ void TitleSelWnd::AppendHeaderRow(RECT& rect)
 void TitleSelWnd::AppendEntryRow(RECT& rect, const CTitleListItem& entry, bool titlePages, int position)
 {
     TitleDisplayWnd* row = CreateRow(rect, 700, mEntrySize);
-    if (!row)
-        return;
     row->ResetFont();
     row->SetCode(entry.mTitleCode);
     row->SetRowFont(mRowFont);
@@ -195,6 +187,8 @@ bool TitleSelWnd::FillFromList(TitleList* list, bool titlePages)
     DeleteRows();
     mSource = list;
     mScrollOffset = 0;
+    // The rows in view get their windows at the next paint.
+    Repaint();
     RECT client{0, 0, 0, 0};
     if (m_hWnd)
         GetClientRect(&client);
@@ -233,11 +227,18 @@ void TitleSelWnd::OnPaint()
     dc.Rectangle(&back);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
+    // A row gets its window when it first reaches into view; rows that have one follow the offset.
     for (const auto& row : mRows) {
         RECT place = row->GetLayoutRect();
         OffsetRect(&place, 0, -mScrollOffset);
+        const bool inView = place.bottom >= 0 && place.top <= client.bottom + 1;
+        if (!row->m_hWnd) {
+            if (inView)
+                row->CreateRowWindow(this, place);
+            continue;
+        }
         row->MoveWindow(place, TRUE);
-        if (place.bottom >= 0 && place.top <= client.bottom + 1)
+        if (inView)
             row->Invalidate(TRUE);
     }
 }

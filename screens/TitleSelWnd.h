@@ -7,8 +7,9 @@
 //
 // Rows are 24 pixels high, as wide as the list, one below the other from the top; their ids are
 // 4000, 4001, ... in display order. The content bottom is the last row's bottom (0 without rows).
-// A paint places every row at its layout rectangle moved up by the offset and repaints only the
-// rows that reach into view.
+// A row's window is made when a paint first finds the row reaching into view (until then the row
+// holds only its facts: id, kind, code, text, font, colours, selection); a paint places every row
+// that has a window at its layout rectangle moved up by the offset and repaints the rows in view.
 #pragma once
 
 #include "platform/font/LogFont.h"
@@ -77,7 +78,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Makes the row under the list at `rect` (its height becomes 24), then moves `rect` down.
+    // Appends a row, still without a window, at `rect` (its height becomes 24), then moves `rect` down.
     TitleDisplayWnd* CreateRow(RECT& rect, int weight, int size);
     // Whether a header row comes before `entry`; when one does, mHeaderText holds its text.
     bool StartsNewLanguagePair(const CTitleListItem& entry);

@@ -1,5 +1,6 @@
 // The title list and its rows: filling with header rows, scrolling, showing the selection, keys,
-// clicks on the virtual clock, and the bounds of texts that come from outside.
+// clicks on the virtual clock, row windows made when rows first come into view, and the bounds of
+// texts that come from outside.
 #include "screens/TitleDisplayWnd.h"
 #include "screens/TitleSelIds.h"
 #include "screens/TitleSelWnd.h"
@@ -11,6 +12,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Paint.h"
 #include "platform/window/SystemMetrics.h"
+#include "platform/window/WindowPos.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "ui/DisplayMessages.h"
 
@@ -27,6 +29,20 @@ namespace {
 
 using titleseltest::FakePairNames;
 using titleseltest::MakeEntry;
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kHeaderRed = RGB(153, 0, 0);
+
+// The window's pixels after it has painted what is pending.
+std::vector<uint32_t> PixelsOf(CWnd& window)
+{
+    window.UpdateWindow();
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(window.m_hWnd);
+    if (!pixels)
+        return {};
+    return std::vector<uint32_t>(pixels->Data(), pixels->Data() + pixels->Width() * pixels->Height());
+}
 
 class TitleListTest : public windowtest::WindowTest {
 protected:
@@ -65,6 +81,46 @@ protected:
         return ids;
     }
     int SelectedId() const { return list.GetSelectedRow() ? list.GetSelectedRow()->GetRowId() : -1; }
+    // Which rows have their windows, in display order.
+    std::vector<bool> RowsWithWindows() const
+    {
+        std::vector<bool> made;
+        for (int i = 0; i < list.GetRowCount(); ++i)
+            made.push_back(list.GetRow(i)->m_hWnd != HWND());
+        return made;
+    }
+    int ListChildCount() const
+    {
+        int n = 0;
+        for (HWND child = GetWindow(list.m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            ++n;
+        return n;
+    }
+    // What a 200 by 24 static shows that is given `font` and then `text`, in `colour` on white.
+    std::vector<uint32_t> StaticPixels(const LOGFONT& font, COLORREF colour, const char16_t* text)
+    {
+        UnicodeStatic reference;
+        EXPECT_TRUE(reference.CreateWithText(u"", TitleDisplayWnd::kRowStyle, RECT{0, 300, 200, 324}, screen, 0x701));
+        reference.SetColors(colour, TitleDisplayWnd::kBackground);
+        reference.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+        reference.SetText(text);
+        std::vector<uint32_t> pixels = PixelsOf(reference);
+        reference.DestroyWindow();
+        return pixels;
+    }
+    // The n-th row has its window and shows `shown` (the indent included) in its font, weighing
+    // `weight`, and in `colour`.
+    void ExpectRowShows(int n, int weight, COLORREF colour, const char16_t* shown)
+    {
+        SCOPED_TRACE(n);
+        TitleDisplayWnd* row = list.GetRow(n);
+        ASSERT_NE(row->m_hWnd, HWND());
+        EXPECT_EQ(row->GetRowFont().lfWeight, weight);
+        const std::vector<uint32_t> pixels = PixelsOf(*row);
+        ASSERT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == StaticPixels(row->GetRowFont(), colour, shown));
+        EXPECT_NE(std::count(pixels.begin(), pixels.end(), platform::gdi::PixelOf(colour)), 0);
+    }
 
     CWinApp app;
     windowtest::RecordingWnd* screen = nullptr;
@@ -246,6 +302,7 @@ TEST_F(TitleListTest, KeysSkipHeadersAndStopAtTheEnds)
 TEST_F(TitleListTest, ARowsKeysGoToTheList)
 {
     FillTen(0);
+    list.UpdateWindow();
     list.GetRow(1)->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(SelectedId(), 4002);
 }
@@ -253,6 +310,7 @@ TEST_F(TitleListTest, ARowsKeysGoToTheList)
 TEST_F(TitleListTest, ASingleClickSelectsAfterTheDoubleClickTime)
 {
     FillTen();
+    list.UpdateWindow();
     SetDoubleClickTime(500);
     TitleDisplayWnd* row = list.GetRow(3);
     row->SendMessage(WM_LBUTTONUP, 0, 0);
@@ -271,6 +329,8 @@ TEST_F(TitleListTest, ASingleClickSelectsAfterTheDoubleClickTime)
 TEST_F(TitleListTest, ADoubleClickChoosesOnceWithoutASelectionNotice)
 {
     FillTen();
+    list.ScrollTo(24);  // rows 1 to 5 in view
+    list.UpdateWindow();
     SetDoubleClickTime(500);
     for (UINT second : {UINT(WM_LBUTTONDBLCLK), UINT(WM_LBUTTONUP)}) {
         log.clear();
@@ -289,6 +349,7 @@ TEST_F(TitleListTest, ADoubleClickChoosesOnceWithoutASelectionNotice)
 TEST_F(TitleListTest, HeaderRowsIgnoreTheMouse)
 {
     FillTen();
+    list.UpdateWindow();
     list.GetRow(0)->SendMessage(WM_LBUTTONUP, 0, 0);
     list.GetRow(0)->SendMessage(WM_LBUTTONDBLCLK, 0, 0);
     platform::PumpMessages();
@@ -303,6 +364,7 @@ TEST_F(TitleListTest, AShiftClickShowsTheCodeAsTheMainCaption)
     windowtest::RecordingWnd* main = Top("main", RECT{0, 0, 300, 200});
     app.m_pMainWnd = main;
     FillTen();
+    list.UpdateWindow();
     list.GetRow(2)->SendMessage(WM_LBUTTONUP, MK_SHIFT, 0);
     EXPECT_EQ(main->GetWindowTextString(), "T1");
 }
@@ -318,6 +380,77 @@ TEST_F(TitleListTest, APaintPlacesTheRowsAtTheOffset)
     EXPECT_EQ(rect.top, 48 - 50);
     EXPECT_EQ(rect.bottom - rect.top, 24);
     EXPECT_EQ(rect.right - rect.left, 200);
+}
+
+// A fill makes no row windows; a paint makes those of the rows reaching into view. A row that
+// comes into view later, also one selected by keys while it had no window, shows what a row made
+// at the fill would have shown.
+TEST_F(TitleListTest, RowsScrolledIntoViewShowTheirTextFontColoursAndSelection)
+{
+    FillTen(0);
+    EXPECT_EQ(ListChildCount(), 0);
+    list.UpdateWindow();
+    EXPECT_EQ(RowsWithWindows(), (std::vector<bool>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(ListChildCount(), 5);
+    ExpectRowShows(0, 400, kHeaderRed, u"   French for English speakers");
+    ExpectRowShows(1, 700, kBlue, u"         Title 0");  // selected by the fill, not yet highlighted
+
+    for (int i = 0; i < 9; ++i)
+        list.OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(SelectedId(), 4010);
+    EXPECT_EQ(list.GetRow(10)->m_hWnd, HWND());
+    EXPECT_EQ(list.ScrollTo(1000), 214);
+    list.UpdateWindow();
+    EXPECT_EQ(RowsWithWindows(), (std::vector<bool>{1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1}));
+    ExpectRowShows(9, 700, kBlue, u"         Title 8");
+    ExpectRowShows(10, 700, kRed, u"         Title 9");
+    RECT rect;
+    list.GetRow(10)->GetWindowRect(&rect);
+    list.ScreenToClient(&rect);
+    EXPECT_EQ(rect.top, 240 - 214);
+    // A row made early follows the offset.
+    list.GetRow(1)->GetWindowRect(&rect);
+    list.ScreenToClient(&rect);
+    EXPECT_EQ(rect.top, 24 - 214);
+}
+
+TEST_F(TitleListTest, ShowSelectionReachesARowBelowTheFold)
+{
+    FillTen(9);
+    list.UpdateWindow();
+    EXPECT_EQ(list.ShowSelection(), 200);
+    EXPECT_EQ(Notices(WM_TITLE_ROW_SELECTED), std::vector<LPARAM>{4010});
+    EXPECT_EQ(list.GetRow(10)->m_hWnd, HWND());
+    list.Invalidate(TRUE);
+    list.UpdateWindow();
+    ExpectRowShows(10, 700, kRed, u"         Title 9");
+}
+
+// A refill destroys the windows that were made and drops the rows that never had one, the
+// selected one among them; the new rows come up at the next paint.
+TEST_F(TitleListTest, RefillingDropsRowsWithAndWithoutWindows)
+{
+    FillTen(9);
+    list.UpdateWindow();
+    list.ShowSelection();
+    const HWND made = list.GetRow(1)->m_hWnd;
+    ASSERT_NE(made, HWND());
+    ASSERT_EQ(list.GetSelectedRow()->m_hWnd, HWND());
+
+    titles.DeleteAll();
+    titles.Append(MakeEntry("N0", u"New"));
+    list.SetSelectedEntryIndex(-1);
+    list.FillFromList(&titles, true);
+    EXPECT_FALSE(IsWindow(made));
+    EXPECT_EQ(ListChildCount(), 0);
+    EXPECT_EQ(list.GetSelectedRow(), nullptr);
+    EXPECT_EQ(list.FindRowById(4010), nullptr);
+    list.SendMessage(WM_TITLE_ROW_SELECTED, 0, 4010);  // a late notice for a dropped row
+    EXPECT_EQ(list.GetSelectedRow(), nullptr);
+
+    list.UpdateWindow();
+    EXPECT_EQ(ListChildCount(), 2);
+    ExpectRowShows(1, 700, kBlue, u"         New");
 }
 
 }  // namespace
