@@ -56,7 +56,8 @@ bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place)
 {
     if (!CreateWithText(u"", kRowStyle, place, list, static_cast<UINT>(mRowId)))
         return false;
-    ShowRowText();
+    // Made while the list paints: the window paints with the others, once.
+    ShowRowText(FALSE);
     return true;
 }
 
@@ -65,10 +66,10 @@ void TitleDisplayWnd::SetRowText(const UnicodeString& text)
     mText = text;
     mRowFont.lfHeight = mSize;
     if (m_hWnd)
-        ShowRowText();
+        ShowRowText(TRUE);
 }
 
-void TitleDisplayWnd::ShowRowText()
+void TitleDisplayWnd::ShowRowText(BOOL paintNow)
 {
     ApplyColours();
     UnicodeString shown;
@@ -80,7 +81,7 @@ void TitleDisplayWnd::ShowRowText()
     StopResizeTimers();
     Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
     StaticTools().ReplaceText(shown.GetData(), static_cast<int32_t>(shown.GetLength()));
-    RelayoutAll(TRUE);
+    RelayoutAll(paintNow);
 }
 
 void TitleDisplayWnd::SetSelected(bool on)

@@ -76,8 +76,9 @@ protected:
 
 private:
     void ApplyColours();
-    // Lays the window out once with the row font and the indented text.
-    void ShowRowText();
+    // Lays the window out once with the row font and the indented text; paints it at once when
+    // `paintNow`, else at the next paint.
+    void ShowRowText(BOOL paintNow);
     // The click has turned out a choice: no selection notice follows.
     void ReportChoice();
 
