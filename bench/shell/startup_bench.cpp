@@ -1,14 +1,10 @@
 // Start-up of the program to the title selection, offscreen, with 200 titles in its folder,
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
-// (this executable as the program, or the bare program, a separate executable linked with Qt
-// Widgets alone) and times it until the child says, through a pipe, that its window is shown;
-// what the child does afterwards (closing down) is not timed. The "ratio" counter of the
-// program's row is its time over that of bare programs started between its own starts.
+// (the program, linked as `meridian` is, or the bare program, linked with Qt Widgets alone) and
+// times it until the child says, through a pipe, that its window is shown; what the child does
+// afterwards (closing down) is not timed. The "ratio" counter of the program's row is its time
+// over that of bare programs started between its own starts.
 #include "bench/support/BenchProgram.h"
-#include "platform/fs/Paths.h"
-#include "platform/window/MessageLoop.h"
-#include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
 #include "tools/titlewriter/TitleWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -26,42 +21,6 @@ namespace {
 
 constexpr int kTitles = 200;
 constexpr const char* kReadyVariable = "MT_BENCH_READY_FD";
-std::string gSelf;
-
-// Tells the parent that the child's window is shown.
-void SignalReady()
-{
-    const char* variable = std::getenv(kReadyVariable);
-    if (!variable)
-        return;
-    const int descriptor = std::atoi(variable);
-    const char ready = 'r';
-    if (::write(descriptor, &ready, 1) != 1)
-        std::perror("ready signal");
-    ::close(descriptor);
-}
-
-// The program that stops once the title selection is shown.
-class StartOnlyApp : public CKestrelApp {
-public:
-    int Run() override
-    {
-        CMainFrame* frame = GetMainFrame();
-        const bool started = frame && frame->PrepareRun() && frame->GetCurrentViewId() == 2;
-        platform::PumpMessages();
-        if (started)
-            SignalReady();
-        ExitInstance();
-        return started ? 0 : 1;
-    }
-};
-
-int RunProgramChild(int argc, char** argv, const std::string& folder)
-{
-    platform::SetProgramFolder(folder);
-    StartOnlyApp app;
-    return platform::RunApplication(argc, argv);
-}
 
 // A program folder with the built modules and INI files and kTitles copies of one written title.
 const std::string& ProgramFolder()
@@ -89,9 +48,9 @@ const std::string& ProgramFolder()
     return folder;
 }
 
-// Runs `executable` with `argument` and answers the wall-clock seconds until it said its window is
+// Runs `executable` on the program folder `folder` and answers the wall-clock seconds until it said its window is
 // shown, or -1 when it did not or did not end well.
-double TimeChild(const char* executable, const char* argument, const std::string& folder)
+double TimeChild(const char* executable, const std::string& folder)
 {
     int ready[2];
     if (::pipe(ready) != 0)
@@ -103,7 +62,7 @@ double TimeChild(const char* executable, const char* argument, const std::string
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
         setenv(kReadyVariable, std::to_string(ready[1]).c_str(), 1);
-        execl(executable, executable, argument, folder.c_str(), static_cast<char*>(nullptr));
+        execl(executable, executable, folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ::close(ready[1]);
@@ -117,7 +76,7 @@ double TimeChild(const char* executable, const char* argument, const std::string
     return std::chrono::duration<double>(shown - start).count();
 }
 
-double TimeBare(const std::string& folder) { return TimeChild(MT_BARE_PROGRAM, "--bare", folder); }
+double TimeBare(const std::string& folder) { return TimeChild(MT_BARE_PROGRAM, folder); }
 
 void BM_BareQtWindow(benchmark::State& state)
 {
@@ -144,7 +103,7 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
     double total = 0;
     double bareTotal = 0;
     for (auto _ : state) {
-        const double seconds = TimeChild(gSelf.c_str(), "--program-child", folder);
+        const double seconds = TimeChild(MT_PROGRAM_START, folder);
         if (seconds < 0) {
             state.SkipWithError("the program did not reach the title selection");
             return;
@@ -167,16 +126,3 @@ BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_ProgramToTitleSelection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    gSelf = argv[0];
-    if (argc >= 3 && std::strcmp(argv[1], "--program-child") == 0) {
-        char* childArgs[] = {argv[0], nullptr};
-        return RunProgramChild(1, childArgs, argv[2]);
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
