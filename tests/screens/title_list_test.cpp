@@ -453,4 +453,15 @@ TEST_F(TitleListTest, RefillingDropsRowsWithAndWithoutWindows)
     ExpectRowShows(1, 700, kBlue, u"         New");
 }
 
+// A list shown empty has no windows to drop: the fill alone must bring the new rows up.
+TEST_F(TitleListTest, AFillIntoAShownEmptyListShowsTheRowsAtTheNextPaint)
+{
+    TitleList empty;
+    list.FillFromList(&empty, true);
+    list.UpdateWindow();
+    FillTen();
+    list.UpdateWindow();
+    EXPECT_EQ(ListChildCount(), 5);
+}
+
 }  // namespace
