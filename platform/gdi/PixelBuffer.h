@@ -7,6 +7,7 @@
 
 #include "platform/windef.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -50,6 +51,7 @@ public:
 
 private:
     struct Free {
+        size_t count = 0;  // pixels
         void operator()(uint32_t* pixels) const;
     };
 

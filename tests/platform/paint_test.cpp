@@ -139,6 +139,35 @@ TEST_F(Painting, WindowContextsDrawOutsidePaintsEvenOnHiddenWindows)
     EXPECT_EQ(client.right, 48);
 }
 
+// A window made after another of its size was destroyed may get the same memory for its pixels:
+// they start in the window colour all the same.
+TEST_F(Painting, ANewWindowNeverShowsAGoneWindowsPixels)
+{
+    const RECT frame{0, 0, 60, 30};
+    {
+        CWnd gone;
+        ASSERT_TRUE(gone.CreateEx(0, "Test", "g", 0, frame, HWND(), 0));
+        CClientDC dc(&gone);
+        CBrush red(RGB(255, 0, 0));
+        const RECT all{0, 0, 60, 30};
+        dc.FillRect(&all, &red);
+        ASSERT_EQ(PixelAt(gone.m_hWnd, 59, 29), RGB(255, 0, 0));
+    }
+    CWnd next;
+    ASSERT_TRUE(next.CreateEx(0, "Test", "n", 0, frame, HWND(), 0));
+    {
+        CClientDC dc(&next);
+        dc.SetPixel(0, 0, kBlue);
+    }
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(next.m_hWnd);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(pixels->Width(), 60);
+    const uint32_t window = PixelOf(GetSysColor(COLOR_WINDOW));
+    for (int y = 0; y < pixels->Height(); ++y)
+        for (int x = 0; x < pixels->Width(); ++x)
+            ASSERT_EQ(pixels->At(x, y), x == 0 && y == 0 ? PixelOf(kBlue) : window) << x << "," << y;
+}
+
 TEST_F(Painting, ADeferringScopeLeavesItsWindowsRepaintsToTheLoop)
 {
     PaintingWnd top;
