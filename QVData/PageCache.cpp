@@ -124,30 +124,21 @@ int16_t PageCache::Open(RawFile* mainFile, RawFile* scratchFile, int16_t exponen
 
 int16_t PageCache::OpenAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset)
 {
-    return OpenStreamAt(mainFile, scratchFile, exponent, offset, FileStart{});
+    return OpenAt(mainFile, scratchFile, exponent, offset, FileStart{});
 }
 
 int16_t PageCache::OpenAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset,
                           const FileStart& start)
-{
-    return OpenStreamAt(mainFile, scratchFile, exponent, offset, start);
-}
-
-int16_t PageCache::OpenStreamAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset,
-                                const FileStart& start)
 {
     if (!mainFile || !mainFile->mOpen || offset == -1)
         return Open(mainFile, scratchFile, exponent, 0, 0);
     if (mPageTable)
         return kCacheRefused;
     int32_t length = 0;
-    if (offset >= 0 && int64_t{offset} + 4 <= start.count) {
-        const unsigned char* at = start.bytes + offset;
-        length =
-            static_cast<int32_t>((uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | at[3]);
-    } else if (int16_t status = RawFileReadInt32BEAt(mainFile->mDescriptor, offset, length)) {
+    if (offset >= 0 && int64_t{offset} + 4 <= start.count)
+        length = Int32BE(start.bytes + offset);
+    else if (int16_t status = RawFileReadInt32BEAt(mainFile->mDescriptor, offset, length))
         return status;
-    }
     int32_t fileSize = start.size;
     if (fileSize < 0) {
         if (int16_t status = RawFileGetSize(mainFile->mDescriptor, fileSize))

@@ -91,8 +91,6 @@ private:
         int16_t changed = 0;
         int16_t bytesRead = 0;
     };
-    int16_t OpenStreamAt(RawFile* mainFile, RawFile* scratchFile, int16_t exponent, int32_t offset,
-                         const FileStart& start);
     PageEntry GetEntry(int32_t page) const;
     void SetEntry(int32_t page, const PageEntry& entry);
     int32_t PageLength(int32_t page) const;

@@ -226,13 +226,11 @@ int16_t BufferedFile::ReadInt32BE(int32_t& value)
         // The common case: all four bytes are in the buffer.
         std::memcpy(b, PoolHandleAddress(mBuffer) + mPosition, 4);
         mPosition += 4;
-        value = static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3]);
+        value = Int32BE(b);
         return kFileStatusOk;
     }
     const int16_t status = ReadExactly(b, 4);
-    value = status == kFileStatusOk
-                ? static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3])
-                : 0;
+    value = status == kFileStatusOk ? Int32BE(b) : 0;
     return status;
 }
 

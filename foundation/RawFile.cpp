@@ -45,8 +45,7 @@ int16_t TakeInt32BE(int16_t status, int32_t count, const unsigned char* bytes, i
         return status;
     if (count < 4)
         return kFileStatusEnd;
-    value = static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
-                                 bytes[3]);
+    value = Int32BE(bytes);
     return kFileStatusOk;
 }
 

@@ -21,6 +21,12 @@ int16_t RawFileGetSize(int descriptor, int32_t& size);
 // Reads until count bytes are read or a piece comes back short; count becomes the bytes read.
 // 0, -1 when the last piece read nothing, or the error number.
 int16_t RawFileRead(int descriptor, int32_t& count, void* buffer);
+// The 32-bit big-endian number in the four bytes at `bytes`.
+inline int32_t Int32BE(const unsigned char* bytes)
+{
+    return static_cast<int32_t>((uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+                                bytes[3]);
+}
 // Reads as RawFileRead does, but from position, one positioned read per piece: the descriptor's
 // own position neither matters nor moves, so readers that share a descriptor place every read.
 int16_t RawFileReadAt(int descriptor, int64_t position, int32_t& count, void* buffer);
