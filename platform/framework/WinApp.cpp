@@ -9,9 +9,11 @@
 #include "platform/window/WndClass.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 CWinApp* gApp = nullptr;
@@ -220,6 +222,11 @@ namespace platform {
 int RunApplication(int argc, char** argv)
 {
     QApplication qtApp(argc, argv);
+    // Qt reads the system's fonts (fontconfig's configuration and every installed face) when a font
+    // is first used, which is the first paint; reading them meanwhile on another thread takes that
+    // off the start-up path. The font database is safe to use from any thread; the reader is
+    // joined before the application object goes.
+    std::jthread fontReader([] { QFontDatabase::families(); });
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
