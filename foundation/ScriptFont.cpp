@@ -17,13 +17,7 @@
 
 namespace {
 
-// What the four styles of a LOGFONT measure.
-struct StyleMetrics {
-    int maxHeight = 0;
-    int maxAscent = 0;
-    int ascent = 0;
-    int aveCharWidth = 0;
-};
+using StyleMetrics = ScriptFont::StyleMetrics;
 
 // Every field of the LOGFONT counts, the face up to its NUL.
 auto FieldsOf(const LOGFONT& f)
@@ -107,21 +101,34 @@ std::optional<TEXTMETRIC> CheckFaceAvailable(const LOGFONT& font)
     return metrics;
 }
 
-// The metrics the availability test kept for `font`, when it has been answered and passed, and
-// the generation of the fonts on offer they belong to.
-std::pair<std::optional<TEXTMETRIC>, uint64_t> KeptRegularMetrics(const LOGFONT& font)
+// The answer `table` keeps for `font` when it has one (none when not answered yet), and the
+// generation of the fonts on offer it belongs to.
+template <typename Value>
+std::pair<std::optional<Value>, uint64_t> KeptAnswer(std::map<LOGFONT, Value, LogFontOrder> FontAnswers::*table,
+                                                     const LOGFONT& font)
 {
     FontAnswers& answers = TheAnswers();
     std::lock_guard lock(answers.mutex);
     const uint64_t generation = CurrentAnswers(answers);
-    const auto it = answers.available.find(font);
-    return {it != answers.available.end() ? it->second : std::nullopt, generation};
+    const auto& kept = answers.*table;
+    const auto it = kept.find(font);
+    return {it != kept.end() ? std::optional<Value>(it->second) : std::nullopt, generation};
 }
 
-// Makes the regular, bold, italic and bold italic fonts of `font` and reads their metrics; none
-// when one of them cannot be made or read. The regular style's metrics, when already read, are
-// not read again: the font made from the same LOGFONT is the same font.
-std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font, const std::optional<TEXTMETRIC>& regular)
+// The metrics the availability test kept for `font`, when it has been answered and passed, and
+// the generation of the fonts on offer they belong to.
+std::pair<std::optional<TEXTMETRIC>, uint64_t> KeptRegularMetrics(const LOGFONT& font)
+{
+    const auto [kept, generation] = KeptAnswer(&FontAnswers::available, font);
+    return {kept ? *kept : std::nullopt, generation};
+}
+
+// Makes the regular, bold, italic and bold italic fonts of `font` (the regular one alone when
+// `regularOnly`) and reads their metrics; none when one of them cannot be made or read. The
+// regular style's metrics, when already read, are not read again: the font made from the same
+// LOGFONT is the same font.
+std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font, const std::optional<TEXTMETRIC>& regular,
+                                          bool regularOnly = false)
 {
     struct Variant {
         LONG weight;
@@ -129,7 +136,7 @@ std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font, const std::option
     };
     const Variant variants[] = {{font.lfWeight, font.lfItalic}, {FW_BOLD, 0}, {FW_NORMAL, 1}, {FW_BOLD, 1}};
     StyleMetrics measured;
-    for (size_t i = 0; i < std::size(variants); ++i) {
+    for (size_t i = 0; i < (regularOnly ? 1 : std::size(variants)); ++i) {
         TEXTMETRIC metrics;
         if (i == 0 && regular) {
             metrics = *regular;
@@ -154,6 +161,15 @@ std::optional<StyleMetrics> MeasureStyles(const LOGFONT& font, const std::option
     return measured;
 }
 
+// The style metrics of `font`, kept for the process as the availability answers are.
+std::optional<StyleMetrics> MeasuredStyles(const LOGFONT& font)
+{
+    const auto kept = KeptRegularMetrics(font);
+    return Answer(&FontAnswers::measured, font, [&] {
+        return MeasureStyles(font, platform::FontsGeneration() == kept.second ? kept.first : std::nullopt);
+    });
+}
+
 void Release(HFONT& font)
 {
     if (font)
@@ -173,10 +189,8 @@ ScriptFont& ScriptFont::operator=(const ScriptFont& other)
     mLogFont = other.mLogFont;
     mPointSize = other.mPointSize;
     mKeyCapHeight = other.mKeyCapHeight;
-    mMaxHeight = other.mMaxHeight;
-    mMaxAscent = other.mMaxAscent;
-    mAscent = other.mAscent;
-    mAveCharWidth = other.mAveCharWidth;
+    mMetrics = other.mMetrics;
+    mMetricsDue = other.mMetricsDue;
     mFaceReplaceable = other.mFaceReplaceable;
     mSecondByte = other.mSecondByte;
     mThirdByte = other.mThirdByte;
@@ -214,22 +228,47 @@ bool ScriptFont::IsFaceAvailable(const LOGFONT& font)
 
 bool ScriptFont::Measure(const LOGFONT& font)
 {
-    const auto kept = KeptRegularMetrics(font);
-    const std::optional<StyleMetrics> measured = Answer(&FontAnswers::measured, font, [&] {
-        return MeasureStyles(font, platform::FontsGeneration() == kept.second ? kept.first : std::nullopt);
-    });
+    const std::optional<StyleMetrics> measured = MeasuredStyles(font);
     if (!measured)
         return false;
-    mMaxHeight = measured->maxHeight;
-    mMaxAscent = measured->maxAscent;
-    mAscent = measured->ascent;
-    mAveCharWidth = measured->aveCharWidth;
+    mMetrics = *measured;
+    mMetricsDue = 0;
     return true;
+}
+
+// Most fonts tried are never drawn with (only one font of each script is chosen, and few scripts
+// are shown at all), and measuring the styles makes three or four fonts: they are measured when a
+// metric is first read.
+bool ScriptFont::MeasureWhenRead(const LOGFONT& font)
+{
+    const std::optional<std::optional<StyleMetrics>> kept = KeptAnswer(&FontAnswers::measured, font).first;
+    if (!kept) {
+        mMetricsDue = 1;
+        return true;
+    }
+    if (!*kept)
+        return false;
+    mMetrics = **kept;
+    mMetricsDue = 0;
+    return true;
+}
+
+const ScriptFont::StyleMetrics& ScriptFont::Metrics() const
+{
+    if (mMetricsDue) {
+        mMetricsDue = 0;
+        std::optional<StyleMetrics> measured = MeasuredStyles(mLogFont);
+        if (!measured)
+            measured = MeasureStyles(mLogFont, KeptRegularMetrics(mLogFont).first, true);
+        if (measured)
+            mMetrics = *measured;
+    }
+    return mMetrics;
 }
 
 bool ScriptFont::TryLogFont(const LOGFONT& font, int pointSize)
 {
-    if (!IsFaceAvailable(font) || !Measure(font))
+    if (!IsFaceAvailable(font) || !MeasureWhenRead(font))
         return false;
     ReleaseFonts();
     mLogFont = font;
@@ -254,6 +293,7 @@ bool ScriptFont::SetFromDescriptor(const ScriptDescriptor& descriptor, int point
     mAvailable = 0;
     if (TryLogFont(font, pointSize))
         return true;
+    Metrics();  // those kept belong to the LOGFONT taken before, not to this one
     ReleaseFonts();
     mLogFont = font;
     mPointSize = pointSize;
@@ -265,6 +305,7 @@ void ScriptFont::SetSystemFontFallback(int pointSize)
     LOGFONT font;
     platform::GetSystemFontLogFont(&font);
     font.lfHeight = HeightForPointSize(pointSize);
+    Metrics();  // kept as they are should this font not measure
     ReleaseFonts();
     mLogFont = font;
     mPointSize = pointSize;
@@ -295,7 +336,7 @@ bool ScriptFont::SetPointSize(int pointSize, CWnd* /*window*/)
 {
     LOGFONT font = mLogFont;
     font.lfHeight = HeightForPointSize(pointSize);
-    if (!Measure(font))
+    if (!MeasureWhenRead(font))
         return false;
     Release(mFont);
     mLogFont = font;

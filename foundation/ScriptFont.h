@@ -1,6 +1,6 @@
 // The font of one script conversion: its LOGFONT and point size, the font made from it on first
 // use (with the code map of the conversion's encoding, so that its codes draw the right glyphs),
-// the two key-cap fonts of the on-screen keyboard, and the metrics of the last font made.
+// the two key-cap fonts of the on-screen keyboard, and the metrics of its four styles.
 #pragma once
 
 #include "platform/font/LogFont.h"
@@ -16,8 +16,18 @@ struct ScriptDescriptor;
 
 class ScriptFont {
 public:
+    // What the regular, bold, italic and bold italic styles of a LOGFONT measure: the tallest cell
+    // and ascent of the four, and the regular style's own ascent and average character width.
+    struct StyleMetrics {
+        int maxHeight = 0;
+        int maxAscent = 0;
+        int ascent = 0;
+        int aveCharWidth = 0;
+    };
+
     ScriptFont() = default;
-    // A copy has the same LOGFONT, sizes, metrics and bytes; its fonts are made again on first use.
+    // A copy has the same LOGFONT, sizes, metrics and bytes; its fonts are made again on first use,
+    // and metrics not measured yet are measured on the copy's first read.
     ScriptFont(const ScriptFont& other);
     ScriptFont& operator=(const ScriptFont& other);
     ~ScriptFont();
@@ -42,17 +52,19 @@ public:
     bool SetKeyCapHeight(LONG height);
 
     // Tries a LOGFONT (its height already in pixels); when the font is available with it, the
-    // LOGFONT, size and metrics are taken and true is returned.
+    // LOGFONT and size are taken and true is returned. The style metrics are measured when first
+    // read, unless they were measured before for this LOGFONT (then a LOGFONT whose styles could
+    // not all be made is refused, as it is by SetPointSize).
     bool TryLogFont(const LOGFONT& font, int pointSize);
     const LOGFONT& GetLogFont() const { return mLogFont; }
     std::string_view GetFace() const { return LogFontFace(mLogFont); }
 
     int GetPointSize() const { return mPointSize; }
     LONG GetKeyCapHeight() const { return mKeyCapHeight; }
-    int GetMaxHeight() const { return mMaxHeight; }
-    int GetMaxAscent() const { return mMaxAscent; }
-    int GetAscent() const { return mAscent; }
-    int GetAveCharWidth() const { return mAveCharWidth; }
+    int GetMaxHeight() const { return Metrics().maxHeight; }
+    int GetMaxAscent() const { return Metrics().maxAscent; }
+    int GetAscent() const { return Metrics().ascent; }
+    int GetAveCharWidth() const { return Metrics().aveCharWidth; }
     bool IsFaceReplaceable() const { return mFaceReplaceable != 0; }
     uint8_t GetSecondByte() const { return mSecondByte; }
     uint8_t GetThirdByte() const { return mThirdByte; }
@@ -70,6 +82,12 @@ private:
     // Records the metrics of the regular, bold, italic and bold italic fonts of `font` (measured
     // once per LOGFONT, kept as IsFaceAvailable's answers are); false when one cannot be made.
     bool Measure(const LOGFONT& font);
+    // Before `font` is taken: records its kept metrics, or leaves them to be measured when first
+    // read; false only when they are known not to measure.
+    bool MeasureWhenRead(const LOGFONT& font);
+    // The style metrics, measuring those of the LOGFONT taken when they are still due. Should one
+    // of its styles not be made then, the regular style's metrics stand for all four.
+    const StyleMetrics& Metrics() const;
     void ReleaseFonts();
 
     HFONT mFont;
@@ -78,13 +96,12 @@ private:
     LOGFONT mLogFont;
     int mPointSize = 0;
     LONG mKeyCapHeight = 0;
-    int mMaxHeight = 0;
-    int mMaxAscent = 0;
-    int mAscent = 0;
-    int mAveCharWidth = 0;
+    mutable StyleMetrics mMetrics;
     uint8_t mFaceReplaceable = 0;
     uint8_t mSecondByte = 0;
     uint8_t mThirdByte = 0;
     uint8_t mAvailable = 0;
+    // The metrics of mLogFont's styles are still to be measured.
+    mutable uint8_t mMetricsDue = 0;
     std::shared_ptr<CodeConverter> mCodeSource;
 };
