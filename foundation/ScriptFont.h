@@ -45,8 +45,8 @@ public:
     HFONT GetFont();
     // The key-cap font of the key-cap height, or of twice that height.
     HFONT GetKeyCapFont(bool doubleHeight);
-    // Takes the size when a font can be made at it (the current font is made again on next use);
-    // otherwise keeps the old LOGFONT. False when the size was not taken.
+    // Takes the size (the current font is made again on next use) unless its styles are known from
+    // an earlier measurement not to be made at it; then keeps the old LOGFONT and answers false.
     bool SetPointSize(int pointSize, CWnd* window);
     // Takes the key-cap height when a key-cap font can be made with it.
     bool SetKeyCapHeight(LONG height);
