@@ -1,6 +1,7 @@
 // The bitmap image: loading 1, 4, 8 and 24-bit files with and without palettes, the shared colour
-// table, refusal of files that disagree with their size, the fallback and folder prefix, colour
-// replacement on padded rows, and transparent drawing.
+// table, refusal of files that disagree with their size, the fallback and folder prefix, loading a
+// file again (unchanged, changed, removed), colour replacement on padded rows, and transparent
+// drawing.
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/RasterTestSupport.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -290,6 +293,173 @@ TEST_F(ImageTest, EachLoadReadsTheFileAsItIsNow)
         EXPECT_EQ(canvas->GetPixel(x, y), RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF)) << x << "," << y;
     }
     EXPECT_TRUE(Shown().empty());
+}
+
+// Files written by a test are seconds old at most; one dated an hour back counts as settled, so
+// that a load keeps its decoded copy for the next.
+void Age(const std::string& path)
+{
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// The palette's entries as colours.
+std::vector<COLORREF> Colours(const CPalette& palette)
+{
+    std::vector<PALETTEENTRY> entries(static_cast<size_t>(palette.GetEntryCount()));
+    palette.GetPaletteEntries(0, static_cast<UINT>(entries.size()), entries.data());
+    std::vector<COLORREF> colours;
+    for (const PALETTEENTRY& e : entries)
+        colours.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
+    return colours;
+}
+
+// A second picture of the same size and depth as `first`, other in every pixel and palette entry.
+Picture Other(const Picture& first)
+{
+    Picture other = first;
+    for (Colour& c : other.palette)
+        c = Colour{static_cast<uint8_t>(c.red ^ 0x55), static_cast<uint8_t>(c.green ^ 0x33), c.blue};
+    other.pixel = [pixel = first.pixel](int x, int y) { return (pixel(x, y) + 1) % 16; };
+    return other;
+}
+
+const Picture kSixteen{5, 3, 8, Palette(16), Index};
+
+// A load after one without a palette still fills the palette and the shared colour table.
+TEST_F(ImageTest, LoadingAnUnchangedFileAgainGivesTheSamePixelsAndPalette)
+{
+    const std::string path = Write("same.bmp", kSixteen);
+    Age(path);
+    Image first(path, nullptr);
+    CPalette palette;
+    Image second(path, &palette);
+    CPalette again;
+    Image third(path, &again);
+    ASSERT_TRUE(first.IsLoaded());
+    for (const Image* image : {&second, &third}) {
+        EXPECT_EQ(image->Pixels(), first.Pixels());
+        EXPECT_EQ(image->GetWidth(), 5);
+        EXPECT_EQ(image->GetHeight(), 3);
+        EXPECT_EQ(image->GetBitsPerPixel(), 8);
+        EXPECT_EQ(image->GetColourCount(), 16);
+    }
+    std::vector<COLORREF> fileColours;
+    for (const Colour& c : kSixteen.palette)
+        fileColours.push_back(Rgb(c));
+    EXPECT_EQ(Colours(palette), fileColours);
+    EXPECT_EQ(Colours(again), fileColours);
+    for (int i = 0; i < 16; ++i) {
+        const RGBQUAD& shared = Image::SharedColourTable()[i];
+        EXPECT_EQ(RGB(shared.rgbRed, shared.rgbGreen, shared.rgbBlue), fileColours[i]) << i;
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A file changed between loads, keeping its size, is read again: written over in place (a new
+// modification time) or replaced by another file with the old modification time (another inode).
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::string& path, const std::vector<uint8_t>& bytes)> change;
+};
+
+class ImageChange : public ImageTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ImageChange, GivesTheNewPixelsAndPalette)
+{
+    const std::string path = Write("change.bmp", kSixteen);
+    Age(path);
+    CPalette palette;
+    Image before(path, &palette);
+    ASSERT_TRUE(before.IsLoaded());
+
+    const Picture other = Other(kSixteen);
+    const std::vector<uint8_t> bytes = bmpwriter::Encode(other);
+    ASSERT_EQ(bytes.size(), std::filesystem::file_size(path));
+    GetParam().change(path, bytes);
+    CPalette newPalette;
+    Image after(path, &newPalette);
+    ASSERT_TRUE(after.IsLoaded());
+    EXPECT_NE(after.Pixels(), before.Pixels());
+    MemoryCanvas canvas(5, 3);
+    after.Draw(&canvas.Dc(), RECT{0, 0, 5, 3});
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(canvas->GetPixel(x, y), Rgb(other.palette[other.pixel(x, y)])) << x << "," << y;
+    }
+    ASSERT_EQ(newPalette.GetEntryCount(), 16);
+    EXPECT_EQ(Colours(newPalette)[1], Rgb(other.palette[1]));
+    EXPECT_TRUE(Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageChange,
+                         ::testing::Values(ChangeCase{"WrittenOverInPlace",
+                                                      [](const std::string& path, const std::vector<uint8_t>& bytes) {
+                                                          bmpwriter::WriteFile(path, bytes);
+                                                      }},
+                                           ChangeCase{"ReplacedWithTheSameTime",
+                                                      [](const std::string& path, const std::vector<uint8_t>& bytes) {
+                                                          const std::string temporary = path + ".new";
+                                                          bmpwriter::WriteFile(temporary, bytes);
+                                                          std::filesystem::last_write_time(
+                                                              temporary, std::filesystem::last_write_time(path));
+                                                          std::filesystem::rename(temporary, path);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file damaged after a good load is refused, a removed one is missing, and one written again
+// afterwards loads.
+TEST_F(ImageTest, AFileDamagedOrRemovedAfterALoadIsReportedAndOneWrittenAgainLoads)
+{
+    const std::string path = Write("gone.bmp", kSixteen);
+    Age(path);
+    Image first(path, nullptr);
+    ASSERT_TRUE(first.IsLoaded());
+
+    std::vector<uint8_t> damaged = bmpwriter::Encode(kSixteen);
+    damaged[10] = 0xFF;  // the pixel offset beyond the end
+    bmpwriter::WriteFile(path, damaged);
+    Image corrupt(path, nullptr);
+    EXPECT_FALSE(corrupt.IsLoaded());
+    const std::vector<std::string> refused{path + "\n MAY BE CORRUPT", "Can't Load Bitmap", "No Bitmap\n" + path};
+    EXPECT_EQ(Shown(), refused);
+
+    Write("gone.bmp", kSixteen);
+    Age(path);
+    Image good(path, nullptr);
+    ASSERT_TRUE(good.IsLoaded());
+    std::filesystem::remove(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        platform::MessageBoxScript::ClearRecord();
+        Image missing(path, nullptr);
+        EXPECT_FALSE(missing.IsLoaded());
+        const std::vector<std::string> notFound{path + "\n NOT FOUND", "No Bitmap\n" + path};
+        EXPECT_EQ(Shown(), notFound);
+    }
+
+    const Picture other = Other(kSixteen);
+    Write("gone.bmp", other);
+    Image back(path, nullptr);
+    ASSERT_TRUE(back.IsLoaded());
+    EXPECT_EQ(back.Pixels()[0], other.pixel(0, 2));  // the first byte is the bottom row's
+}
+
+// Each image has pixels of its own: replacing colours in one leaves the others, and later loads,
+// as the file is.
+TEST_F(ImageTest, ReplacingColoursInOneImageLeavesTheOthersLoadedFromTheFile)
+{
+    const std::string path = Write("own.bmp", kSixteen);
+    Age(path);
+    Image first(path, nullptr);
+    const std::vector<uint8_t> original = first.Pixels();
+    Image second(path, nullptr);
+    second.ReplaceColorIndex(1, 9);
+    second.ReplaceColorIndexTwoTone(2, 7, 8);
+    first.ReplaceColorIndex(3, 5);
+    ASSERT_NE(second.Pixels(), original);
+    ASSERT_NE(first.Pixels(), original);
+    EXPECT_NE(first.Pixels(), second.Pixels());
+    Image third(path, nullptr);
+    EXPECT_EQ(third.Pixels(), original);
 }
 
 TEST_F(ImageTest, ReplacesAPaletteIndexInEveryPixel)

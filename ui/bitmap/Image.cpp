@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -25,11 +27,116 @@ struct SharedInfo {
     RGBQUAD colours[256];
 };
 
+// A file read and taken apart; the colour table is always read, whether or not the load asked.
+struct DecodedFile {
+    bmp::ParseResult result = bmp::ParseResult::ShortHeader;
+    bmp::BmpFile file;
+};
+
+// What a stat of a file must give again for its decoded copy to stand for it. A write changes
+// the modification and change times, a file put in the path's place has another inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    explicit FileIdentity(const struct stat& info)
+        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim)
+    {
+    }
+    bool operator==(const FileIdentity& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
+               same(changed, other.changed);
+    }
+};
+
+// The bitmap files decoded so far, by resolved path, so that loading a file again (the buttons of
+// the screens share their bitmaps) costs a stat and a copy instead of a read and a parse. An entry
+// serves only while a stat of its path gives the identity it was read with. A file modified shortly
+// before it was read is not kept: a second write within the file system's time resolution could
+// leave its identity unchanged. Only files that decoded well are kept, so a file that was missing
+// or damaged is looked at afresh each time. Bounded in bytes, the least recently used going first.
+class DecodedFiles {
+public:
+    // The entry for `path` when the file there is still the one it was read from.
+    std::shared_ptr<const DecodedFile> Find(const std::string& path)
+    {
+        const auto found = mEntries.find(path);
+        if (found == mEntries.end())
+            return nullptr;
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !(FileIdentity(info) == found->second.identity)) {
+            Forget(found);
+            return nullptr;
+        }
+        found->second.lastUse = ++mUses;
+        return found->second.decoded;
+    }
+
+    // Keeps a file read at `readStart` (the coarse real-time clock, which file times come from).
+    void Keep(const std::string& path, const struct stat& info, const timespec& readStart,
+              std::shared_ptr<const DecodedFile> decoded)
+    {
+        if (decoded->result != bmp::ParseResult::Ok || !S_ISREG(info.st_mode))
+            return;
+        const timespec& modified = info.st_mtim;
+        const bool settled =
+            modified.tv_sec + kSettleSeconds < readStart.tv_sec ||
+            (modified.tv_sec + kSettleSeconds == readStart.tv_sec && modified.tv_nsec < readStart.tv_nsec);
+        const size_t bytes = Bytes(path, *decoded);
+        if (!settled || bytes > kByteLimit)
+            return;
+        if (const auto old = mEntries.find(path); old != mEntries.end())
+            Forget(old);
+        while (mBytes + bytes > kByteLimit)
+            Forget(std::min_element(mEntries.begin(), mEntries.end(),
+                                    [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
+        mEntries.emplace(path, Entry{FileIdentity(info), std::move(decoded), bytes, ++mUses});
+        mBytes += bytes;
+    }
+
+private:
+    // Seconds a file's modification time must lie before its read: more than the coarsest file
+    // time resolution (2 seconds) and the clock tick.
+    static constexpr time_t kSettleSeconds = 2;
+    // The start-up bitmaps take well under a megabyte.
+    static constexpr size_t kByteLimit = 8u << 20;
+
+    struct Entry {
+        FileIdentity identity;
+        std::shared_ptr<const DecodedFile> decoded;
+        size_t bytes;
+        uint64_t lastUse;
+    };
+    using Entries = std::unordered_map<std::string, Entry>;
+
+    static size_t Bytes(const std::string& path, const DecodedFile& decoded)
+    {
+        return path.size() + sizeof(Entry) + decoded.file.pixels.size() + decoded.file.colours.size() * sizeof(RGBQUAD);
+    }
+    void Forget(Entries::iterator entry)
+    {
+        mBytes -= entry->second.bytes;
+        mEntries.erase(entry);
+    }
+
+    Entries mEntries;
+    size_t mBytes = 0;
+    uint64_t mUses = 0;
+};
+
 struct ImageShared {
     SharedInfo info;
     CPalette* palette = nullptr;
     std::string fallback;
     std::string prefix;
+    DecodedFiles files;
 };
 
 ImageShared& Shared()
@@ -62,12 +169,10 @@ private:
     int mFd;
 };
 
-// The file's bytes from its start, in one read when its size is known; a read error ends the
-// bytes there (a folder opens and gives none).
-void ReadWhole(int fd, std::vector<uint8_t>& bytes)
+// The file's bytes from its start, in one read when its size is known (`expected`); a read error
+// ends the bytes there (a folder opens and gives none).
+void ReadWhole(int fd, size_t expected, std::vector<uint8_t>& bytes)
 {
-    struct stat info {};
-    const size_t expected = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
     bytes.resize(expected + 1);  // one byte more sees a file that grew
     size_t filled = 0;
     for (;;) {
@@ -104,27 +209,45 @@ Image::Image(const std::string& path, CPalette* paletteToFill) : mPaletteToFill(
 
 Image::~Image() = default;
 
-bool Image::ReadFile(const std::string& path, std::vector<uint8_t>& bytes) const
+namespace {
+
+// The file at a resolved path decoded, from the kept files when it is unchanged; null when it does
+// not open.
+std::shared_ptr<const DecodedFile> Decode(const std::string& resolved)
 {
-    FileDescriptor file(::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file && !Shared().prefix.empty())
-        file = FileDescriptor(::open(platform::ResolvePath(Shared().prefix + path).c_str(), O_RDONLY | O_CLOEXEC));
+    DecodedFiles& files = Shared().files;
+    if (std::shared_ptr<const DecodedFile> kept = files.Find(resolved))
+        return kept;
+    timespec readStart{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &readStart);
+    const FileDescriptor file(::open(resolved.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file)
-        return false;
-    ReadWhole(file.Get(), bytes);
-    return true;
+        return nullptr;
+    struct stat info {};
+    const bool regular = ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    std::vector<uint8_t> bytes;
+    ReadWhole(file.Get(), regular ? static_cast<size_t>(info.st_size) : 0, bytes);
+    auto decoded = std::make_shared<DecodedFile>();
+    decoded->result = bmp::ParseBmp(bytes.data(), bytes.size(), true, decoded->file);
+    if (regular)
+        files.Keep(resolved, info, readStart, decoded);
+    return decoded;
 }
+
+}  // namespace
 
 bool Image::Load(const std::string& path, CPalette* paletteToFill, bool quiet)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
+    std::shared_ptr<const DecodedFile> decoded = Decode(platform::ResolvePath(path));
+    if (!decoded && !Shared().prefix.empty())
+        decoded = Decode(platform::ResolvePath(Shared().prefix + path));
+    if (!decoded) {
         if (!quiet)
             Tell(path + "\n NOT FOUND");
         return false;
     }
-    bmp::BmpFile file;
-    const bmp::ParseResult result = bmp::ParseBmp(bytes.data(), bytes.size(), paletteToFill != nullptr, file);
+    const bmp::BmpFile& file = decoded->file;
+    const bmp::ParseResult result = decoded->result;
     if (result != bmp::ParseResult::Ok) {
         if (!quiet) {
             if (result == bmp::ParseResult::Damaged)
@@ -138,7 +261,7 @@ bool Image::Load(const std::string& path, CPalette* paletteToFill, bool quiet)
     mInfo = file.infoHeader;
     mColourCount = file.colourCount;
     mStride = file.stride;
-    mPixels = std::move(file.pixels);
+    mPixels = file.pixels;  // a copy: the decoded file may be kept for later loads
     mBounds = RECT{0, 0, mInfo.biWidth, mInfo.biHeight};
 
     if (paletteToFill && mColourCount > 0) {

@@ -11,7 +11,8 @@
 // A path that does not open is tried again behind the folder prefix. A missing file shows
 // "<path>\n NOT FOUND", a damaged one "<path>\n MAY BE CORRUPT" and then "Can't Load Bitmap"; with a
 // fallback set the fallback bitmap is loaded in its place, else "No Bitmap\n<path>" is shown and
-// the image stays empty (it draws nothing and has the size 0 by 0). UI thread only.
+// the image stays empty (it draws nothing and has the size 0 by 0). A file loaded again while
+// unchanged on disk is taken from a copy decoded before, not read again. UI thread only.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
@@ -70,12 +71,12 @@ public:
     static void SetFolderPrefix(const std::string& prefix);
     // The shared colour table that images draw with.
     static const RGBQUAD* SharedColourTable();
-    // Back to the state at start: no palette, no fallback, no prefix, a black colour table.
+    // Back to the state at start: no palette, no fallback, no prefix, a black colour table, no
+    // decoded files kept.
     static void ResetSharedState();
 
 private:
     bool Load(const std::string& path, CPalette* paletteToFill, bool quiet);
-    bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) const;
     const BITMAPINFO* PrepareInfo() const;
     CPalette* PaletteInUse() const;
     COLORREF PaletteColour(int index) const;
