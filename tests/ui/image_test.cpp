@@ -553,6 +553,76 @@ TEST_F(ImageTest, TransparentTrueColourSkipsThePaletteColour)
     EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {".....", "b.b.b"}, testsupport::kLegend));
 }
 
+// Transparent drawing matches drawing each pixel but the left-out one with the colour its palette
+// entry has at that moment (an index beyond the palette gives CLR_INVALID), for paletted images
+// with their own palette or the shared one and for 24-bit images.
+struct TransparentCase {
+    const char* name;
+    Picture picture;
+    bool ownPalette;
+    int skip;
+};
+
+class ImageTransparent : public ImageTest, public ::testing::WithParamInterface<TransparentCase> {};
+
+TEST_P(ImageTransparent, MatchesDrawingPixelByPixel)
+{
+    const TransparentCase& c = GetParam();
+    Picture shared{1, 1, 8, Palette(12), Index};
+    shared.palette[5] = Colour{10, 20, 30};
+    CPalette sharedPalette;
+    Image carrier(Write("shared.bmp", shared), &sharedPalette);
+    carrier.SetPalette(&sharedPalette);
+    CPalette ownPalette;
+    const std::string path = Write("picture.bmp", c.picture);
+    Age(path);
+    Image image(path, c.ownPalette ? &ownPalette : nullptr);
+    ASSERT_TRUE(image.IsLoaded());
+    const CPalette& palette = c.ownPalette ? ownPalette : sharedPalette;
+    const auto colourOf = [&palette](uint32_t index) {
+        PALETTEENTRY entry;
+        return palette.GetPaletteEntries(index, 1, &entry) == 1 ? RGB(entry.peRed, entry.peGreen, entry.peBlue)
+                                                                : CLR_INVALID;
+    };
+
+    const int width = c.picture.width;
+    const int height = c.picture.height;
+    const COLORREF background = RGB(1, 2, 3);
+    MemoryCanvas drawn(width + 3, height + 3, background);
+    MemoryCanvas expected(width + 3, height + 3, background);
+    image.DrawTransparent(c.skip, &drawn.Dc(), 2, 1);
+    const COLORREF skipColour = colourOf(static_cast<uint32_t>(c.skip));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = c.picture.pixel(x, y);
+            const COLORREF colour =
+                c.picture.bitsPerPixel == 24 ? RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF) : colourOf(v);
+            const bool left = c.picture.bitsPerPixel == 24 ? colour == skipColour : v == static_cast<uint32_t>(c.skip);
+            if (!left)
+                expected->SetPixel(2 + x, 2 + y, colour);
+        }
+    }
+    for (int y = 0; y < drawn.Height(); ++y) {
+        for (int x = 0; x < drawn.Width(); ++x)
+            EXPECT_EQ(drawn->GetPixel(x, y), expected->GetPixel(x, y)) << x << "," << y;
+    }
+}
+
+// Pixel values spread over the palette and past the shared palette's twelve entries.
+uint32_t Spread(int x, int y) { return static_cast<uint32_t>((x * 5 + y * 3) % 16); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ImageTransparent,
+    ::testing::Values(
+        TransparentCase{"EightBitsOwnPalette", Picture{7, 4, 8, Palette(16), Spread}, true, 3},
+        TransparentCase{"EightBitsSharedPalette", Picture{7, 4, 8, Palette(16), Spread}, false, 5},
+        TransparentCase{"FourBits", Picture{7, 3, 4, Palette(16), Spread}, true, 0},
+        TransparentCase{"OneBit", Picture{9, 2, 1, Palette(2), [](int x, int y) { return (x + y) % 2u; }}, true, 1},
+        TransparentCase{"TrueColour",
+                        Picture{6, 3, 24, {}, [](int x, int y) { return x == y ? 0x0A141Eu : 0x102030u * (x + 1); }},
+                        false, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A file written by another program (Pillow): an 8-bit image with its palette.
 TEST_F(ImageTest, ReadsABitmapWrittenByPillow)
 {

@@ -7,6 +7,7 @@
 #include "ui/bitmap/BmpFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -357,6 +358,11 @@ void Image::DrawTransparent(int index, CDC* dc, int x, int y) const
     const int height = GetHeight();
     const bool trueColour = mInfo.biBitCount == 24;
     const COLORREF skip = PaletteColour(index);
+    // Each palette index is looked up once a call; colours fit in 24 bits, else are CLR_INVALID,
+    // so this value marks an index not looked up yet.
+    constexpr COLORREF kNotLookedUp = 0x01000000;
+    std::array<COLORREF, 256> colours;
+    colours.fill(kNotLookedUp);
     for (int r = 0; r < height; ++r) {
         const uint8_t* row = mPixels.data() + static_cast<size_t>(r) * mStride;
         const int py = y + height - r;
@@ -369,8 +375,12 @@ void Image::DrawTransparent(int index, CDC* dc, int x, int y) const
                 continue;
             }
             const int pixel = PixelIndex(row, c);
-            if (pixel != index)
-                dc->SetPixel(x + c, py, PaletteColour(pixel));
+            if (pixel == index)
+                continue;
+            COLORREF& colour = colours[pixel];
+            if (colour == kNotLookedUp)
+                colour = PaletteColour(pixel);
+            dc->SetPixel(x + c, py, colour);
         }
     }
 }
