@@ -15,10 +15,13 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -66,6 +69,16 @@ protected:
                 return a;
         return nullptr;
     }
+    // The bar's items as "&File|&View|&Edit": "~" before a disabled item, "(empty)" after a popup
+    // with nothing to open.
+    std::string BarText() const
+    {
+        QStringList items;
+        for (QAction* a : Bar()->actions())
+            items << (a->isEnabled() ? QString() : QStringLiteral("~")) + a->text() +
+                         (a->menu() && a->menu()->actions().isEmpty() ? QStringLiteral("(empty)") : QString());
+        return items.join(QLatin1Char('|')).toStdString();
+    }
     std::vector<UINT> Commands() const
     {
         std::vector<UINT> out;
@@ -109,7 +122,8 @@ TEST_F(QtMenuBar, TheBarIsDrawnAboveTheClientAreaAndRendersToPng)
 
     // Taking the bar away gives its strip back to the client area.
     frame.SetMenu(nullptr);
-    EXPECT_FALSE(Bar());
+    ASSERT_TRUE(Bar());
+    EXPECT_TRUE(Bar()->isHidden());
     frame.GetClientRect(&client);
     EXPECT_EQ(widget->height(), client.bottom);
 }
@@ -211,6 +225,164 @@ TEST_F(QtMenuBar, ClickingAnItemOpensItsPopupAndSendsTheCommandToTheOwner)
     ASSERT_TRUE(ItemOf(popup, "&Save"));
     EXPECT_FALSE(ItemOf(popup, "&Save")->isChecked());
     popup->close();
+}
+
+TEST_F(QtMenuBar, TheSameMenuSetAgainShowsTheHiddenBarAsItWas)
+{
+    QPointer<QMenuBar> bar = Bar();
+    ASSERT_TRUE(bar);
+    QAction* file = BarItem(0);
+    const QRect place = bar->geometry();
+    frame.SetMenu(nullptr);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isHidden());
+    frame.SetMenu(nullptr);  // already without a menu: nothing changes
+    EXPECT_TRUE(bar->isHidden());
+
+    // A popup changed while the window had no menu: the bar looks the same and is shown as it was,
+    // and the popup shows the change when it opens.
+    menu.GetSubMenu(0)->ModifyMenu(ID_FILE_SAVE, MF_BYCOMMAND | MF_STRING, ID_FILE_SAVE, "Save &all");
+    frame.SetMenu(&menu);
+    EXPECT_EQ(Bar(), bar.data());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(BarItem(0), file);
+    EXPECT_EQ(bar->geometry(), place);
+    EXPECT_EQ(BarText(), "&File|&View|&Edit");
+
+    QMenu* popup = Open(0);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(frame.Messages(), std::vector<UINT>{WM_INITMENUPOPUP});
+    QAction* save = ItemOf(popup, "Save &all");
+    ASSERT_TRUE(save);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(save).center());
+    platform::PumpMessages();
+    EXPECT_EQ(Commands(), std::vector<UINT>{ID_FILE_SAVE});
+}
+
+TEST_F(QtMenuBar, AMenuThatLooksDifferentRefillsTheHiddenBar)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CMenu&)> change;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"renamed popup",
+         [](CMenu& m) { m.ModifyMenu(0, MF_BYPOSITION | MF_POPUP, m.GetSubMenu(0)->m_hMenu.id, "&Files"); },
+         "&Files|&View|&Edit"},
+        {"added command", [](CMenu& m) { m.AppendMenu(MF_STRING, 900, "&Help"); }, "&File|&View|&Edit|&Help"},
+        {"grayed popup", [](CMenu& m) { m.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED); }, "&File|~&View|&Edit"},
+        {"emptied popup",
+         [](CMenu& m) {
+             while (m.GetSubMenu(2)->GetMenuItemCount() > 0)
+                 m.GetSubMenu(2)->RemoveMenu(0, MF_BYPOSITION);
+         },
+         "&File|&View|&Edit(empty)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMenu other;
+        ASSERT_TRUE(other.LoadMenu(IDM_DIALOG_TEST));
+        c.change(other);
+        frame.SetMenu(nullptr);
+        frame.SetMenu(&other);
+        ASSERT_TRUE(Bar());
+        EXPECT_TRUE(Bar()->isVisible());
+        EXPECT_EQ(BarText(), c.shown);
+        // And back, through a hidden bar again.
+        frame.SetMenu(nullptr);
+        frame.SetMenu(&menu);
+        EXPECT_EQ(BarText(), "&File|&View|&Edit");
+        other.DestroyMenu();
+    }
+
+    // A command of the new menu's bar reaches the owner.
+    CMenu other;
+    ASSERT_TRUE(other.LoadMenu(IDM_DIALOG_TEST));
+    other.AppendMenu(MF_STRING, 900, "&Help");
+    frame.SetMenu(nullptr);
+    frame.SetMenu(&other);
+    QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->actionGeometry(BarItem(3)).center());
+    platform::PumpMessages();
+    EXPECT_EQ(Commands(), std::vector<UINT>{900});
+    frame.SetMenu(&menu);
+    other.DestroyMenu();
+}
+
+TEST_F(QtMenuBar, AWindowWhoseMenuWasRemovedIsLaidOutAsOneThatNeverHadOne)
+{
+    RecordingWnd plain;
+    plain.onMessage = [&plain](UINT message, WPARAM, LPARAM) {
+        if (message == WM_PAINT)
+            testsupport::PaintRect(plain.m_hWnd, RECT{0, 0, 2000, 2000}, RGB(255, 0, 0));
+    };
+    ASSERT_TRUE(
+        plain.CreateEx(0, "Frame", "plain", WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{500, 50, 900, 350}, HWND(), 0));
+    QWidget* plainWidget = platform::WidgetOf(&plain);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(plainWidget));
+    frame.SetMenu(nullptr);
+    QWidget* widget = platform::WidgetOf(&frame);
+
+    RECT client, plainClient, window, plainWindow;
+    frame.GetClientRect(&client);
+    plain.GetClientRect(&plainClient);
+    EXPECT_EQ(client, plainClient);
+    frame.GetWindowRect(&window);
+    plain.GetWindowRect(&plainWindow);
+    EXPECT_EQ(window.right - window.left, plainWindow.right - plainWindow.left);
+    EXPECT_EQ(window.bottom - window.top, plainWindow.bottom - plainWindow.top);
+    EXPECT_EQ(widget->geometry().translated(450, 0), plainWidget->geometry());
+    EXPECT_EQ(widget->childrenRect(), plainWidget->childrenRect());  // no shown child takes room
+    frame.Invalidate();
+    frame.UpdateWindow();
+    plain.Invalidate();
+    plain.UpdateWindow();
+    EXPECT_EQ(widget->grab().toImage(), plainWidget->grab().toImage());
+
+    // The hidden bar takes neither the mouse nor its mnemonics: both reach the window.
+    frame.watched = {WM_LBUTTONDOWN, WM_INITMENUPOPUP, WM_COMMAND};
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(widget, Qt::Key_F, Qt::AltModifier);
+    platform::PumpMessages();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    ASSERT_EQ(frame.Messages(), std::vector<UINT>{WM_LBUTTONDOWN});
+    EXPECT_EQ(frame.Received()[0].lParam, MAKELPARAM(5, 5));
+    plain.DestroyWindow();
+}
+
+TEST_F(QtMenuBar, RemovingTheMenuWhileAPopupIsOpenClosesThePopup)
+{
+    QPointer<QMenu> popup = Open(0);
+    ASSERT_TRUE(popup);
+    frame.SetMenu(nullptr);
+    EXPECT_TRUE(!popup || !popup->isVisible());
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(Bar()->isHidden());
+    // Shown again, the bar opens its popups as before.
+    frame.SetMenu(&menu);
+    EXPECT_EQ(BarText(), "&File|&View|&Edit");
+    popup = Open(1);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(ItemOf(popup, "&Hints"));
+    popup->close();
+}
+
+TEST_F(QtMenuBar, DestroyingTheWindowDestroysItsBar)
+{
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "menu removed first" : "menu shown");
+        RecordingWnd window;
+        ASSERT_TRUE(
+            window.CreateEx(0, "Frame", "window", WS_VISIBLE | WS_OVERLAPPEDWINDOW, RECT{50, 50, 450, 350}, HWND(), 0));
+        ASSERT_TRUE(window.SetMenu(&menu));
+        QPointer<QMenuBar> bar = platform::WidgetOf(&window)->findChild<QMenuBar*>();
+        ASSERT_TRUE(bar);
+        if (removed)
+            window.SetMenu(nullptr);
+        window.DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(bar);
+    }
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ void Fill(Container& container, HMENU menu, const BarOwner* owner)
     }
 }
 
-// The bar of each host, remembered: a main window has many child widgets to search.
+// The bar of each host, remembered: a main window has many child widgets to search. An entry goes
+// with its bar, which goes with its host.
 std::unordered_map<const QWidget*, QPointer<QMenuBar>>& KnownBars()
 {
     static std::unordered_map<const QWidget*, QPointer<QMenuBar>> bars;
@@ -120,13 +121,22 @@ std::unordered_map<const QWidget*, QPointer<QMenuBar>>& KnownBars()
 QMenuBar* BarOf(QWidget* host)
 {
     auto& known = KnownBars();
-    if (const auto it = known.find(host); it != known.end() && it->second && it->second->parentWidget() == host)
-        return it->second;
-    QMenuBar* bar = host->findChild<QMenuBar*>(kBarName, Qt::FindDirectChildrenOnly);
-    if (bar)
-        known[host] = bar;
-    else
-        known.erase(host);
+    const auto it = known.find(host);
+    return it != known.end() && it->second && it->second->parentWidget() == host ? it->second.data() : nullptr;
+}
+
+QMenuBar* MakeBar(QWidget* host)
+{
+    auto* bar = new QMenuBar(host);
+    bar->setObjectName(kBarName);
+    bar->setNativeMenuBar(false);  // inside the window, where the program's layout has its place
+    bar->setStyleSheet(QStringLiteral("QMenuBar { padding: 0px; background: palette(window); }"
+                                      "QMenuBar::item { padding: 1px 6px; background: palette(window); }"
+                                      "QMenuBar::item:selected { background: palette(highlight);"
+                                      " color: palette(highlighted-text); }"
+                                      "QMenuBar::item:disabled { color: palette(mid); }"));
+    KnownBars()[host] = bar;
+    QObject::connect(bar, &QObject::destroyed, [host] { KnownBars().erase(host); });
     return bar;
 }
 
@@ -180,34 +190,35 @@ bool ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu)
         return false;
     QMenuBar* bar = BarOf(host);
     if (!menu || !IsMenu(menu)) {
-        const bool had = bar != nullptr;
-        delete bar;
-        return had;
+        // Hidden, not deleted: a window often gets its menu back, and a bar is slow to make and
+        // fill. Hidden it takes no room and no input; its open popups close as they would with it.
+        if (!bar || bar->isHidden())
+            return false;
+        if (PopupOpen(*bar)) {
+            Empty(*bar);
+            bar->setProperty(kShownProperty, QVariant());
+        }
+        bar->hide();
+        return true;
     }
-    if (!bar) {
-        bar = new QMenuBar(host);
-        bar->setObjectName(kBarName);
-        bar->setNativeMenuBar(false);  // inside the window, where the program's layout has its place
-        bar->setStyleSheet(QStringLiteral("QMenuBar { padding: 0px; background: palette(window); }"
-                                          "QMenuBar::item { padding: 1px 6px; background: palette(window); }"
-                                          "QMenuBar::item:selected { background: palette(highlight);"
-                                          " color: palette(highlighted-text); }"
-                                          "QMenuBar::item:disabled { color: palette(mid); }"));
-    }
+    if (!bar)
+        bar = MakeBar(host);
     if (PopupOpen(*bar)) {
         // Changed while one of its popups is open: shown again once the popup is done.
         QMetaObject::invokeMethod(
             bar, [host, owner] { ShowQtMenuBar(host, owner, MenuBarOf(owner)); }, Qt::QueuedConnection);
         return false;
     }
-    // Building the bar's menus is slow: a bar that would look the same is kept.
+    // Building the bar's menus is slow: a bar that would look the same is kept, or shown again.
     QByteArray signature = BarSignature(menu, owner);
-    if (!bar->isHidden() && bar->property(kShownProperty).toByteArray() == signature)
+    if (bar->property(kShownProperty).toByteArray() != signature) {
+        Empty(*bar);
+        const BarOwner barOwner{owner};
+        Fill(*bar, menu, &barOwner);
+        bar->setProperty(kShownProperty, std::move(signature));
+    } else if (!bar->isHidden()) {
         return false;
-    Empty(*bar);
-    const BarOwner barOwner{owner};
-    Fill(*bar, menu, &barOwner);
-    bar->setProperty(kShownProperty, std::move(signature));
+    }
     bar->show();
     return true;
 }

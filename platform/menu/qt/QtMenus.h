@@ -18,9 +18,10 @@ UINT TrackQtPopup(HMENU menu, POINT screenPoint, QWidget* parent);
 
 // Shows `menu` as the menu bar of window `owner` in its widget `host` (made on first use, rebuilt
 // from the model when its items, their states or the popups' emptiness changed); a null or unknown
-// menu removes the bar. True when the bar was made, rebuilt or removed.
+// menu hides the bar, which takes no room then and is kept to be shown again. True when what the
+// widget shows changed: the bar made, rebuilt, shown again or hidden.
 bool ShowQtMenuBar(QWidget* host, HWND owner, HMENU menu);
-// Places the bar of `host`, if it has one, at `place` (the widget's coordinates).
+// Places the bar of `host`, if it has one (shown or hidden), at `place` (the widget's coordinates).
 void PlaceQtMenuBar(QWidget* host, const QRect& place);
 
 }  // namespace platform
