@@ -2,6 +2,7 @@
 
 #include "platform/LastError.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/ProfileDocument.h"
@@ -26,33 +27,8 @@
 
 namespace {
 
+using platform::FileStamp;
 using platform::ProfileDocument;
-
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    bool operator==(const FileStamp& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
-FileStamp StampOf(const struct stat& info)
-{
-    FileStamp stamp;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified = info.st_mtim;
-    stamp.changed = info.st_ctim;
-    return stamp;
-}
 
 // Where a file name led the last time it was read: the path it resolved to (case found, drive
 // mapped) and the real path past symbolic links, which keys the parsed files. A name that led to
@@ -129,7 +105,7 @@ const ProfileDocument* Load(Cache& cache, const std::string& path)
         return nullptr;
     }
     const auto it = cache.files.find(path);
-    if (it != cache.files.end() && it->second.first == StampOf(info)) {
+    if (it != cache.files.end() && it->second.first == FileStamp(info)) {
         return &it->second.second;
     }
     std::string bytes;
@@ -138,7 +114,7 @@ const ProfileDocument* Load(Cache& cache, const std::string& path)
         return nullptr;
     }
     auto& entry = cache.files[path];
-    entry = {StampOf(info), ProfileDocument::Parse(bytes)};
+    entry = {FileStamp(info), ProfileDocument::Parse(bytes)};
     return &entry.second;
 }
 
@@ -191,12 +167,12 @@ Known FindKnown(Cache& cache, const std::string& key, const ProfileDocument*& do
     struct stat info;
     if (name->second.missing) {
         if (::stat(FolderOf(name->second.resolved).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-            name->second.folder == StampOf(info)) {
+            name->second.folder == FileStamp(info)) {
             return Known::Missing;
         }
     } else if (const auto file = cache.files.find(name->second.real);
                file != cache.files.end() && ::stat(name->second.resolved.c_str(), &info) == 0 &&
-               S_ISREG(info.st_mode) && file->second.first == StampOf(info)) {
+               S_ISREG(info.st_mode) && file->second.first == FileStamp(info)) {
         document = &file->second.second;
         return Known::Document;
     }
@@ -222,7 +198,7 @@ void KeepMissing(Cache& cache, const std::string& key, const std::string& resolv
     name.resolved = resolved;
     name.real.clear();
     name.missing = true;
-    name.folder = StampOf(info);
+    name.folder = FileStamp(info);
 }
 
 // The last error of a file that cannot be read or written: a folder (an empty name included) is
@@ -362,7 +338,7 @@ BOOL Modify(LPCSTR fileName, Change change)
     }
     struct stat stored;
     if (::stat(path.c_str(), &stored) == 0) {
-        cache.files[path] = {StampOf(stored), std::move(document)};
+        cache.files[path] = {FileStamp(stored), std::move(document)};
     } else {
         cache.files.erase(path);
     }

@@ -1,5 +1,6 @@
 #include "ui/bitmap/Image.h"
 
+#include "platform/fs/FileStamp.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/MessageBox.h"
@@ -34,29 +35,6 @@ struct DecodedFile {
     bmp::BmpFile file;
 };
 
-// What a stat of a file must give again for its decoded copy to stand for it. A write changes
-// the modification and change times, a file put in the path's place has another inode.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    explicit FileIdentity(const struct stat& info)
-        : device(info.st_dev), inode(info.st_ino), size(info.st_size), modified(info.st_mtim), changed(info.st_ctim)
-    {
-    }
-    bool operator==(const FileIdentity& other) const
-    {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == other.device && inode == other.inode && size == other.size && same(modified, other.modified) &&
-               same(changed, other.changed);
-    }
-};
-
 // The bitmap files decoded so far, by resolved path, so that loading a file again (the buttons of
 // the screens share their bitmaps) costs a stat and a copy instead of a read and a parse. An entry
 // serves only while a stat of its path gives the identity it was read with. A file modified shortly
@@ -72,7 +50,7 @@ public:
         if (found == mEntries.end())
             return nullptr;
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !(FileIdentity(info) == found->second.identity)) {
+        if (::stat(path.c_str(), &info) != 0 || !(platform::FileStamp(info) == found->second.identity)) {
             Forget(found);
             return nullptr;
         }
@@ -98,7 +76,7 @@ public:
         while (mBytes + bytes > kByteLimit)
             Forget(std::min_element(mEntries.begin(), mEntries.end(),
                                     [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
-        mEntries.emplace(path, Entry{FileIdentity(info), std::move(decoded), bytes, ++mUses});
+        mEntries.emplace(path, Entry{platform::FileStamp(info), std::move(decoded), bytes, ++mUses});
         mBytes += bytes;
     }
 
@@ -110,7 +88,7 @@ private:
     static constexpr size_t kByteLimit = 8u << 20;
 
     struct Entry {
-        FileIdentity identity;
+        platform::FileStamp identity;
         std::shared_ptr<const DecodedFile> decoded;
         size_t bytes;
         uint64_t lastUse;
