@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImageReader>
 
 #include <algorithm>
 #include <memory>
@@ -223,10 +224,14 @@ int RunApplication(int argc, char** argv)
 {
     QApplication qtApp(argc, argv);
     // Qt reads the system's fonts (fontconfig's configuration and every installed face) when a font
-    // is first used, which is the first paint; reading them meanwhile on another thread takes that
-    // off the start-up path. The font database is safe to use from any thread; the reader is
-    // joined before the application object goes.
-    std::jthread fontReader([] { QFontDatabase::families(); });
+    // is first used, which is the first paint, and looks through its image format plug-ins when the
+    // first menu bar loads its icons. Doing both meanwhile on another thread takes them off the
+    // start-up path. The font database and the image readers' plug-in list are safe to use from
+    // any thread; the reader is joined before the application object goes.
+    std::jthread fontReader([] {
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    });
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
