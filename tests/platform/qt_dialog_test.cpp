@@ -1,6 +1,7 @@
 // Dialogs and standard controls on Qt's offscreen platform: each control shows as a Qt widget
 // that mirrors its state, the user's input on the widgets reaches the program as the control's
 // notifications, scripted modal runs work as headless ones do, and a dialog renders to PNG.
+#include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/UserInput.h"
@@ -30,6 +31,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,6 +169,106 @@ TEST_F(QtDialogs, TheUsersInputOnTheWidgetsReachesTheControls)
     EXPECT_EQ(dialog.seen.back(), "apply");
     dialog.SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 60);
     EXPECT_EQ(QtOf<QProgressBar>(dialog, IDC_PROGRESS)->value(), 60);
+    dialog.DestroyWindow();
+}
+
+// The Qt lists follow every kind of change to a combo box's and a list box's strings, and a string
+// added at the end leaves the Qt items before it as they were (they are not rebuilt).
+TEST_F(QtDialogs, QtListsFollowEveryChangeOfTheStrings)
+{
+    EveryControlDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.ShowWindow(SW_SHOW);
+    auto* levels = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_LEVEL));
+    auto* words = static_cast<CListBox*>(dialog.GetDlgItem(IDC_WORDS));
+    QComboBox* combo = QtOf<QComboBox>(dialog, IDC_LEVEL);
+    QListWidget* list = QtOf<QListWidget>(dialog, IDC_WORDS);
+    ASSERT_TRUE(combo && list);
+    auto comboTexts = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.push_back(combo->itemText(i).toStdString());
+        return texts;
+    };
+    auto listTexts = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.push_back(list->item(i)->text().toStdString());
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        std::function<void(CComboBox&)> combo;
+        std::function<void(CListBox&)> list;
+        Texts expected;
+    };
+    const Step steps[] = {
+        {"emptied", [](CComboBox& c) { c.ResetContent(); }, [](CListBox& l) { l.ResetContent(); }, {}},
+        {"added", [](CComboBox& c) { c.AddString("one"); }, [](CListBox& l) { l.AddString("one"); }, {"one"}},
+        {"added again",
+         [](CComboBox& c) { c.AddString("two"); },
+         [](CListBox& l) { l.AddString("two"); },
+         {"one", "two"}},
+        {"inserted first",
+         [](CComboBox& c) { c.InsertString(0, "zero"); },
+         [](CListBox& l) { l.InsertString(0, "zero"); },
+         {"zero", "one", "two"}},
+        {"inserted between",
+         [](CComboBox& c) { c.InsertString(2, "half"); },
+         [](CListBox& l) { l.InsertString(2, "half"); },
+         {"zero", "one", "half", "two"}},
+        {"same string twice",
+         [](CComboBox& c) { c.InsertString(1, "one"); },
+         [](CListBox& l) { l.InsertString(1, "one"); },
+         {"zero", "one", "one", "half", "two"}},
+        {"deleted between",
+         [](CComboBox& c) { c.DeleteString(2); },
+         [](CListBox& l) { l.DeleteString(2); },
+         {"zero", "one", "half", "two"}},
+        {"deleted last",
+         [](CComboBox& c) { c.DeleteString(3); },
+         [](CListBox& l) { l.DeleteString(3); },
+         {"zero", "one", "half"}},
+        {"deleted first",
+         [](CComboBox& c) { c.DeleteString(0); },
+         [](CListBox& l) { l.DeleteString(0); },
+         {"one", "half"}},
+        {"emptied and refilled",
+         [](CComboBox& c) {
+             c.ResetContent();
+             c.AddString("half");
+         },
+         [](CListBox& l) {
+             l.ResetContent();
+             l.AddString("half");
+         },
+         {"half"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.combo(*levels);
+        step.list(*words);
+        EXPECT_EQ(comboTexts(), step.expected);
+        EXPECT_EQ(listTexts(), step.expected);
+    }
+
+    levels->AddString("b");
+    words->AddString("b");
+    levels->SetCurSel(1);
+    words->SetSel(0, TRUE);
+    QListWidgetItem* firstItem = list->item(0);
+    const QPersistentModelIndex firstEntry = combo->model()->index(0, 0);
+    levels->AddString("c");
+    words->AddString("c");
+    EXPECT_EQ(list->item(0), firstItem);
+    EXPECT_TRUE(firstEntry.isValid());
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(combo->currentText(), "b");
+    EXPECT_TRUE(list->item(0)->isSelected());
+    EXPECT_FALSE(list->item(2)->isSelected());
+    words->SetSel(0, FALSE);
+    EXPECT_FALSE(list->item(0)->isSelected());
     dialog.DestroyWindow();
 }
 

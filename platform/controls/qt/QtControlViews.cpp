@@ -37,6 +37,10 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -362,6 +366,28 @@ private:
     std::vector<int> mStops;
 };
 
+// Brings a Qt item list to the control's texts with the fewest changes: the items before the first
+// difference stay and the rest are replaced. A list filled one string at a time then adds one Qt
+// item a time instead of being rebuilt whole after each string. `shown` is what the Qt list holds;
+// if Qt's count disagrees with it, the list is rebuilt.
+template <typename GetText, typename Append>
+void SyncItems(QAbstractItemModel& model, std::vector<std::string>& shown, int count, GetText getText, Append append)
+{
+    std::vector<std::string> texts(static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < texts.size(); ++i)
+        getText(static_cast<int>(i), texts[i]);
+    if (model.rowCount() != static_cast<int>(shown.size()))
+        shown.clear();
+    size_t same = 0;
+    while (same < shown.size() && same < texts.size() && shown[same] == texts[same])
+        ++same;
+    if (model.rowCount() > static_cast<int>(same))
+        model.removeRows(static_cast<int>(same), model.rowCount() - static_cast<int>(same));
+    for (size_t i = same; i < texts.size(); ++i)
+        append(texts[i]);
+    shown = std::move(texts);
+}
+
 class ListBoxView : public QtView<CListBox, QListWidget> {
 public:
     ListBoxView(CListBox* control, QWidget* host)
@@ -389,19 +415,20 @@ protected:
                               : style & LBS_NOSEL       ? QAbstractItemView::NoSelection
                                                         : QAbstractItemView::SingleSelection);
         mDelegate->SetStops(control.TabStopPixels());
-        list.clear();
-        std::string text;
-        for (int i = 0; i < control.GetCount(); ++i) {
-            control.GetText(i, text);
-            list.addItem(ToQt(text));
+        SyncItems(
+            *list.model(), mShown, control.GetCount(), [&](int i, std::string& text) { control.GetText(i, text); },
+            [&](const std::string& text) { list.addItem(ToQt(text)); });
+        for (int i = 0; i < list.count(); ++i)
             list.item(i)->setSelected(control.GetSel(i) > 0);
-        }
         if (control.GetTopIndex() > 0 && control.GetTopIndex() < list.count())
             list.scrollToItem(list.item(control.GetTopIndex()), QAbstractItemView::PositionAtTop);
+        else
+            list.scrollToTop();
     }
 
 private:
     TabStopDelegate* mDelegate;  // owned by the list widget
+    std::vector<std::string> mShown;
 };
 
 class ComboBoxView : public QtView<CComboBox, QComboBox> {
@@ -427,16 +454,16 @@ protected:
     UINT ColourMessage(const CComboBox&) const override { return WM_CTLCOLOREDIT; }
     void Show(CComboBox& control, QComboBox& combo) override
     {
-        combo.clear();
-        std::string text;
-        for (int i = 0; i < control.GetCount(); ++i) {
-            control.GetLBText(i, text);
-            combo.addItem(ToQt(text));
-        }
+        SyncItems(
+            *combo.model(), mShown, control.GetCount(), [&](int i, std::string& text) { control.GetLBText(i, text); },
+            [&](const std::string& text) { combo.addItem(ToQt(text)); });
         combo.setCurrentIndex(control.GetCurSel());
         if (combo.isEditable())
             combo.setEditText(ToQt(control.GetWindowTextString()));
     }
+
+private:
+    std::vector<std::string> mShown;
 };
 
 class ScrollBarView : public QtView<ScrollBarControl, QScrollBar> {
