@@ -341,25 +341,28 @@ void Image::DrawTransparent(int index, CDC* dc, int x, int y) const
     constexpr COLORREF kNotLookedUp = 0x01000000;
     std::array<COLORREF, 256> colours;
     colours.fill(kNotLookedUp);
+    // One row at a time goes to the context: its colours and which of them are drawn.
+    std::vector<COLORREF> rowColours(static_cast<size_t>(width));
+    const std::unique_ptr<bool[]> drawn(new bool[static_cast<size_t>(width)]);
     for (int r = 0; r < height; ++r) {
         const uint8_t* row = mPixels.data() + static_cast<size_t>(r) * mStride;
-        const int py = y + height - r;
         for (int c = 0; c < width; ++c) {
             if (trueColour) {
                 const uint8_t* p = row + c * 3;
-                const COLORREF colour = RGB(p[2], p[1], p[0]);
-                if (colour != skip)
-                    dc->SetPixel(x + c, py, colour);
+                rowColours[c] = RGB(p[2], p[1], p[0]);
+                drawn[c] = rowColours[c] != skip;
                 continue;
             }
             const int pixel = PixelIndex(row, c);
-            if (pixel == index)
+            drawn[c] = pixel != index;
+            if (!drawn[c])
                 continue;
             COLORREF& colour = colours[pixel];
             if (colour == kNotLookedUp)
                 colour = PaletteColour(pixel);
-            dc->SetPixel(x + c, py, colour);
+            rowColours[c] = colour;
         }
+        dc->SetPixelRow(x, y + height - r, rowColours.data(), drawn.get(), width);
     }
 }
 

@@ -40,8 +40,9 @@ public:
     void DrawUnscaled(CDC* dc, const RECT& rect) const;
     // The source rectangle counts rows from the image's bottom, as the drawing call does.
     void StretchDraw(CDC* dc, const RECT& destination, const RECT& source, DWORD rop) const;
-    // Pixel by pixel, leaving out those of palette index `index` (in 24-bit images, those of that
-    // palette entry's colour); the image's bottom row lands on y + height, its top row on y + 1.
+    // Every pixel as SetPixel sets it, leaving out those of palette index `index` (in 24-bit images,
+    // those of that palette entry's colour); the image's bottom row lands on y + height, its top row
+    // on y + 1.
     void DrawTransparent(int index, CDC* dc, int x, int y) const;
 
     int GetWidth() const { return static_cast<int>(mBounds.right); }
