@@ -10,6 +10,7 @@
 #include "tests/support/RasterTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bitmaps/BmpWriter.h"
+#include "ui/bitmap/BmpFile.h"
 #include "ui/bitmap/Image.h"
 
 #include <gtest/gtest.h>
@@ -448,6 +449,84 @@ TEST_F(ImageTest, AFileDamagedOrRemovedAfterALoadIsReportedAndOneWrittenAgainLoa
     Image back(path, nullptr);
     ASSERT_TRUE(back.IsLoaded());
     EXPECT_EQ(back.Pixels()[0], other.pixel(0, 2));  // the first byte is the bottom row's
+}
+
+// A path spelt in another case than the file's finds the file; once a file of the exact spelling
+// appears beside it, that one loads, and when it goes the other is found again, however the loads
+// before were kept.
+TEST_F(ImageTest, AFileOfTheExactSpellingWinsOverOneOfAnotherCase)
+{
+    Write("pic.bmp", kSixteen);
+    Age(folder / "pic.bmp");
+    const std::string asked = folder / "PIC.BMP";
+    const Picture other = Other(kSixteen);
+    const uint8_t lowerFirst = static_cast<uint8_t>(kSixteen.pixel(0, 2));  // the bottom row's first
+    const uint8_t exactFirst = static_cast<uint8_t>(other.pixel(0, 2));
+    ASSERT_NE(lowerFirst, exactFirst);
+    for (int pass = 0; pass < 2; ++pass) {
+        Image image(asked, nullptr);
+        ASSERT_TRUE(image.IsLoaded()) << pass;
+        EXPECT_EQ(image.Pixels()[0], lowerFirst) << pass;
+    }
+
+    Write("PIC.BMP", other);
+    Age(asked);
+    for (int pass = 0; pass < 2; ++pass) {
+        Image exact(asked, nullptr);
+        ASSERT_TRUE(exact.IsLoaded()) << pass;
+        EXPECT_EQ(exact.Pixels()[0], exactFirst) << pass;
+        Image lower(folder / "pic.bmp", nullptr);
+        EXPECT_EQ(lower.Pixels()[0], lowerFirst) << pass;
+    }
+
+    std::filesystem::remove(asked);
+    Image again(asked, nullptr);
+    ASSERT_TRUE(again.IsLoaded());
+    EXPECT_EQ(again.Pixels()[0], lowerFirst);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Taking the file's bytes as the pixels gives what copying them gives, for files that load and
+// files that are refused (whose bytes are left alone).
+TEST(BmpParse, TakingTheBytesMatchesCopyingThem)
+{
+    const std::vector<uint8_t> good8 = bmpwriter::Encode(kSixteen);
+    std::vector<uint8_t> damaged = good8;
+    damaged[10] = 0xFF;  // the pixel offset beyond the end
+    std::vector<uint8_t> notBitmap = good8;
+    notBitmap[0] = 'X';
+    const std::vector<std::vector<uint8_t>> files = {
+        good8,
+        bmpwriter::Encode(Picture{9, 2, 1, Palette(2), [](int x, int y) { return (x + y) % 2u; }}),
+        bmpwriter::Encode(Picture{7, 3, 4, Palette(16), Index}),
+        bmpwriter::Encode(Picture{5, 3, 24, {}, [](int x, int y) { return 0x102030u * (x + y + 1); }}),
+        damaged,
+        notBitmap,
+        std::vector<uint8_t>(good8.begin(), good8.begin() + 30),
+        {},
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        bmp::BmpFile copied;
+        const bmp::ParseResult copiedResult = bmp::ParseBmp(files[i].data(), files[i].size(), true, copied);
+        std::vector<uint8_t> bytes = files[i];
+        bmp::BmpFile taken;
+        const bmp::ParseResult takenResult = bmp::ParseBmp(std::move(bytes), true, taken);
+        EXPECT_EQ(takenResult, copiedResult) << i;
+        if (copiedResult != bmp::ParseResult::Ok) {
+            EXPECT_EQ(bytes, files[i]) << i;
+            continue;
+        }
+        EXPECT_EQ(taken.pixels, copied.pixels) << i;
+        EXPECT_EQ(taken.stride, copied.stride) << i;
+        EXPECT_EQ(taken.colourCount, copied.colourCount) << i;
+        EXPECT_EQ(taken.infoHeader.biBitCount, copied.infoHeader.biBitCount) << i;
+        EXPECT_EQ(DWORD{taken.fileHeader.bfOffBits}, DWORD{copied.fileHeader.bfOffBits}) << i;  // packed
+        ASSERT_EQ(taken.colours.size(), copied.colours.size()) << i;
+        for (size_t c = 0; c < copied.colours.size(); ++c) {
+            EXPECT_EQ(taken.colours[c].rgbRed, copied.colours[c].rgbRed) << i << ": " << c;
+            EXPECT_EQ(taken.colours[c].rgbBlue, copied.colours[c].rgbBlue) << i << ": " << c;
+        }
+    }
 }
 
 // Each image has pixels of its own: replacing colours in one leaves the others, and later loads,
