@@ -174,57 +174,86 @@ int CompareNamesNoCase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-std::string ResolvePath(std::string_view path)
+namespace {
+
+// The start of a path (a drive's folder, "/" or nothing) and the rest to join to it; false for an
+// unmapped drive.
+bool SplitRoot(std::string_view& path, std::string& root)
 {
-    std::string result;
     if (HasDrivePrefix(path)) {
-        std::string folder = DriveFolder(path[0]);
-        if (folder.empty()) {
-            return std::string();
+        root = DriveFolder(path[0]);
+        if (root.empty()) {
+            return false;
         }
-        result = folder;
         path.remove_prefix(2);
     } else if (!path.empty() && IsSeparator(path[0])) {
-        result = "/";
+        root = "/";
     }
+    return true;
+}
 
-    const bool trailingSeparator = !path.empty() && IsSeparator(path.back());
-    // The components joined with "/". With `search`, a component that does not exist is looked
-    // for without regard to case, until one is not found at all.
-    auto join = [&](std::string joined, std::string_view rest, bool search) {
-        while (!rest.empty()) {
-            size_t end = 0;
-            while (end < rest.size() && !IsSeparator(rest[end])) {
-                ++end;
-            }
-            const std::string_view component = rest.substr(0, end);
-            rest.remove_prefix(end < rest.size() ? end + 1 : end);
-            if (component.empty() || (component == "." && !joined.empty())) {
-                continue;
-            }
-            const std::string folder = search ? joined : std::string();
-            if (!joined.empty() && joined.back() != '/') {
-                joined += '/';
-            }
-            const size_t componentStart = joined.size();
-            joined += component;
-            if (search && component != "." && component != ".." && !Exists(joined)) {
-                if (std::optional<std::string> found = FindNoCase(folder, component)) {
-                    joined.replace(componentStart, std::string::npos, *found);
-                } else {
-                    search = false;
-                }
+// The components joined with "/". With `search`, a component that does not exist is looked for
+// without regard to case, until one is not found at all.
+std::string Join(std::string joined, std::string_view rest, bool search)
+{
+    while (!rest.empty()) {
+        size_t end = 0;
+        while (end < rest.size() && !IsSeparator(rest[end])) {
+            ++end;
+        }
+        const std::string_view component = rest.substr(0, end);
+        rest.remove_prefix(end < rest.size() ? end + 1 : end);
+        if (component.empty() || (component == "." && !joined.empty())) {
+            continue;
+        }
+        const std::string folder = search ? joined : std::string();
+        if (!joined.empty() && joined.back() != '/') {
+            joined += '/';
+        }
+        const size_t componentStart = joined.size();
+        joined += component;
+        if (search && component != "." && component != ".." && !Exists(joined)) {
+            if (std::optional<std::string> found = FindNoCase(folder, component)) {
+                joined.replace(componentStart, std::string::npos, *found);
+            } else {
+                search = false;
             }
         }
-        return joined;
-    };
-    // A path that exists as given needs no search: every folder on its way exists too.
-    std::string exact = join(result, path, false);
-    result = Exists(exact) ? std::move(exact) : join(std::move(result), path, true);
+    }
+    return joined;
+}
+
+// The result ends in "/" when the path (after its root) ends in a separator.
+std::string WithTrailingSeparatorOf(std::string_view path, std::string result)
+{
+    const bool trailingSeparator = !path.empty() && IsSeparator(path.back());
     if (trailingSeparator && !result.empty() && result.back() != '/') {
         result += '/';
     }
     return result;
+}
+
+}  // namespace
+
+std::string SpelledPath(std::string_view path)
+{
+    std::string root;
+    if (!SplitRoot(path, root)) {
+        return std::string();
+    }
+    return WithTrailingSeparatorOf(path, Join(std::move(root), path, false));
+}
+
+std::string ResolvePath(std::string_view path)
+{
+    std::string root;
+    if (!SplitRoot(path, root)) {
+        return std::string();
+    }
+    // A path that exists as given needs no search: every folder on its way exists too.
+    std::string exact = Join(root, path, false);
+    std::string result = Exists(exact) ? std::move(exact) : Join(std::move(root), path, true);
+    return WithTrailingSeparatorOf(path, std::move(result));
 }
 
 std::string ProgramFolder()

@@ -18,6 +18,10 @@ namespace platform {
 // through the drive table; a relative path stays relative to the current folder. A trailing
 // separator is kept. Returns an empty string when the path names a drive that is not mapped.
 std::string ResolvePath(std::string_view path);
+// The path as spelt, turned into a real path with no look at the disk: what ResolvePath answers
+// whenever this path exists (so a caller that opened it need not resolve it). Empty when the
+// path names a drive that is not mapped.
+std::string SpelledPath(std::string_view path);
 
 // The folder of the running executable (from /proc/self/exe), ending in "/".
 std::string ProgramFolder();

@@ -129,6 +129,10 @@ public:
     // The colour set, or CLR_INVALID when the point cannot be drawn on.
     COLORREF SetPixel(int x, int y, COLORREF colour);
     COLORREF SetPixel(POINT point, COLORREF colour) { return SetPixel(point.x, point.y, colour); }
+    // Pixel i of a row from (x, y) rightwards takes colours[i] as SetPixel would set it, for i below
+    // `count`, except those whose keep[i] is false (null keeps all); one call for the whole row.
+    // Answers the number of pixels set.
+    int SetPixelRow(int x, int y, const COLORREF* colours, const bool* keep, int count);
     // CLR_INVALID outside the surface or the clip region.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }

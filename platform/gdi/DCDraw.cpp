@@ -1,9 +1,12 @@
 // CDC: lines, shapes, region fills, pixels, flood fill and the focus rectangle.
+#include "platform/Geometry.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Raster.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 using platform::gdi::BrushObject;
@@ -272,6 +275,38 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
     const COLORREF drawn = dc->Resolve(colour);
     *pixel = platform::gdi::PixelOf(drawn);
     return drawn;
+}
+
+int CDC::SetPixelRow(int x, int y, const COLORREF* colours, const bool* keep, int count)
+{
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
+    if (!pixels || !colours || count <= 0)
+        return 0;
+    const POINT start = dc->ToBuffer(POINT{x, y});
+    if (start.y < 0 || start.y >= pixels->Height())
+        return 0;
+    const int64_t end = std::min<int64_t>(int64_t{start.x} + count, pixels->Width());
+    const RECT inside = Intersect(RECT{start.x, start.y, static_cast<LONG>(end), start.y + 1}, pixels->Bounds());
+    if (IsRectEmpty(&inside))
+        return 0;
+    const platform::gdi::PaletteObject* palette = dc->Palette();
+    uint32_t* row = pixels->Row(start.y);
+    int set = 0;
+    const auto write = [&](const RECT& span) {
+        for (int px = span.left; px < span.right; ++px) {
+            const int i = px - start.x;
+            if (keep && !keep[i])
+                continue;
+            row[px] = platform::gdi::PixelOf(platform::gdi::ResolveColour(colours[i], palette));
+            ++set;
+        }
+    };
+    if (const Region* clip = dc->BufferClip())
+        clip->ForEachRectIn(inside, write);
+    else
+        write(inside);
+    return set;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const

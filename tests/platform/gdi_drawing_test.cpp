@@ -417,6 +417,118 @@ TEST(Coordinates, ViewportAndWindowOriginsMoveTheDrawing)
     EXPECT_EQ(canvas->SetMapMode(2), 0);
 }
 
+// A row set in one call matches setting its pixels one by one: on contexts moved by their origins,
+// clipped by a region with a hole, with a palette selected; for rows inside the bitmap and leaving
+// it on every side; with and without pixels left out; with plain, palette-relative and invalid
+// colours. Both give the same pixels and count the same pixels set.
+TEST(Pixels, ARowMatchesSettingEachPixel)
+{
+    std::vector<PALETTEENTRY> entries{{10, 20, 30, 0}, {200, 100, 50, 0}, {0, 128, 255, 0}};
+    std::vector<uint8_t> record(sizeof(LOGPALETTE) + entries.size() * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(record.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = static_cast<WORD>(entries.size());
+    std::copy(entries.begin(), entries.end(), log->palPalEntry);
+    CPalette palette;
+    ASSERT_TRUE(palette.CreatePalette(log));
+
+    struct Setup {
+        const char* name;
+        void (*apply)(CDC& dc, CPalette& palette);
+    };
+    const Setup setups[] = {
+        {"plain", [](CDC&, CPalette&) {}},
+        {"origins",
+         [](CDC& dc, CPalette&) {
+             dc.SetViewportOrg(3, -1);
+             dc.SetWindowOrg(1, 1);
+         }},
+        {"clip with a hole",
+         [](CDC& dc, CPalette&) {
+             CRgn left, right, both;
+             left.CreateRectRgn(1, 0, 5, 6);
+             right.CreateRectRgn(7, 2, 9, 4);
+             both.CreateRectRgn(0, 0, 0, 0);
+             both.CombineRgn(&left, &right, RGN_OR);
+             dc.SelectClipRgn(&both);
+             dc.ExcludeClipRect(2, 1, 3, 5);
+         }},
+        {"clip and origins",
+         [](CDC& dc, CPalette&) {
+             dc.IntersectClipRect(2, 1, 8, 5);
+             dc.SetViewportOrg(-2, 1);
+         }},
+        {"palette", [](CDC& dc, CPalette& palette) { dc.SelectPalette(&palette, FALSE); }},
+    };
+    struct Row {
+        int x, y, count;
+    };
+    const Row rows[] = {{0, 2, 10}, {-3, 1, 8}, {5, 3, 9},  {-2, 4, 14}, {0, -1, 5},
+                        {0, 6, 5},  {2, 5, 1},  {12, 2, 4}, {-9, 2, 4},  {3, 3, 0}};
+    const COLORREF colours[] = {kRed,
+                                PALETTEINDEX(1),
+                                kBlue,
+                                PALETTERGB(0, 120, 250),
+                                CLR_INVALID,
+                                RGB(9, 8, 7),
+                                PALETTEINDEX(7),
+                                kGreen,
+                                0x03123456u,
+                                kYellow,
+                                RGB(1, 2, 3),
+                                PALETTEINDEX(0),
+                                RGB(40, 50, 60),
+                                kBlack};
+    const bool keep[] = {true, false, true, true, false, true, true, false, true, true, true, false, true, true};
+
+    for (const Setup& setup : setups) {
+        for (const Row& row : rows) {
+            for (const bool* mask : {static_cast<const bool*>(nullptr), keep}) {
+                const COLORREF background = RGB(90, 91, 92);
+                MemoryCanvas drawn(10, 6, background);
+                MemoryCanvas expected(10, 6, background);
+                drawn->SaveDC();
+                expected->SaveDC();
+                setup.apply(drawn.Dc(), palette);
+                setup.apply(expected.Dc(), palette);
+                const int set = drawn->SetPixelRow(row.x, row.y, colours, mask, row.count);
+                int expectedSet = 0;
+                for (int i = 0; i < row.count; ++i) {
+                    if ((!mask || mask[i]) && expected->SetPixel(row.x + i, row.y, colours[i]) != CLR_INVALID)
+                        ++expectedSet;
+                }
+                drawn->RestoreDC(-1);
+                expected->RestoreDC(-1);
+                const std::string what = std::string(setup.name) + ", row at (" + std::to_string(row.x) + ", " +
+                                         std::to_string(row.y) + ") of " + std::to_string(row.count) +
+                                         (mask ? ", masked" : "");
+                EXPECT_EQ(set, expectedSet) << what;
+                for (int y = 0; y < 6; ++y) {
+                    for (int x = 0; x < 10; ++x)
+                        ASSERT_EQ(drawn->GetPixel(x, y), expected->GetPixel(x, y)) << what << ": " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Pixels, ARowOnNoBitmapOrWithoutColoursSetsNothing)
+{
+    const COLORREF colours[] = {kRed, kBlue};
+    CDC none;
+    EXPECT_EQ(none.SetPixelRow(0, 0, colours, nullptr, 2), 0);
+    CDC screen;
+    screen.Attach(GetDC(HWND()));
+    EXPECT_EQ(screen.SetPixelRow(0, 0, colours, nullptr, 2), 0);
+    ReleaseDC(HWND(), screen.Detach());
+    MemoryCanvas canvas(3, 1);
+    EXPECT_EQ(canvas->SetPixelRow(0, 0, nullptr, nullptr, 2), 0);
+    EXPECT_EQ(canvas->SetPixelRow(0, 0, colours, nullptr, -1), 0);
+    EXPECT_TRUE(PixelsMatch(canvas.Dc(), 0, 0, {"..."}, kLegend));
+    EXPECT_EQ(canvas->SetPixelRow(1, 0, colours, nullptr, 2), 2);
+    EXPECT_TRUE(PixelsMatch(canvas.Dc(), 0, 0, {".rb"}, kLegend));
+}
+
 TEST(Clipping, RegionsAndRectanglesLimitDrawingAndTheClipBox)
 {
     MemoryCanvas canvas(10, 10);

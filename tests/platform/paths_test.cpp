@@ -56,6 +56,35 @@ TEST_F(Paths, ComponentsAreFoundWithoutRegardToCase)
     }
 }
 
+// The path as spelt, with no look at the disk, is what resolution gives for every path that exists
+// as spelt (drives, "." and repeated separators, trailing separators, relative paths), and keeps
+// the given case where resolution finds another.
+TEST_F(Paths, ThePathAsSpeltIsTheResolvedPathOfOneThatExists)
+{
+    folder.Write("CfgData/Default/Prefs.ini", "x");
+    folder.Write("cd/common/cd.snd", "x");
+    platform::SetDriveFolder('d', folder / "cd");
+    std::filesystem::current_path(folder.Path());
+    const std::string base = folder.Path();
+    const std::string existing[] = {
+        base + "//CfgData\\\\.\\Default\\Prefs.ini",
+        base + "/CfgData/Default/",
+        base + "\\CfgData\\Default\\..\\Default\\Prefs.ini",
+        "D:\\common\\cd.snd",
+        "d:common",
+        "CfgData\\Default",
+        ".\\CfgData\\.\\Default\\Prefs.ini",
+        "/",
+    };
+    for (const std::string& path : existing)
+        EXPECT_EQ(platform::SpelledPath(path), platform::ResolvePath(path)) << path;
+
+    EXPECT_EQ(platform::SpelledPath(base + "\\CFGDATA\\Default\\Prefs.ini"), base + "/CFGDATA/Default/Prefs.ini");
+    EXPECT_EQ(platform::SpelledPath("D:\\Common\\CD.SND\\"), folder / "cd/Common/CD.SND/");
+    EXPECT_EQ(platform::SpelledPath("E:\\Common"), "");  // an unmapped drive
+    EXPECT_EQ(platform::SpelledPath(""), "");
+}
+
 TEST_F(Paths, UpperCasedAbsolutePathsResolve)
 {
     // The program upper-cases the whole path of its INI file.

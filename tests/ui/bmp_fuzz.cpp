@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a ".BMP" file, with and without a palette to fill, and uses what loads
 // as the buttons do: draws it whole, cropped, stretched and transparent, and replaces colours.
+// Parsing a copy of the bytes and taking them over must agree.
 #include "platform/gdi/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/bitmap/BmpFile.h"
@@ -8,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +51,13 @@ void Use(Image& image)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     bmp::BmpFile parsed;
-    bmp::ParseBmp(data, size, true, parsed);
+    const bmp::ParseResult result = bmp::ParseBmp(data, size, true, parsed);
+    // Taking the bytes as the pixels must agree with copying them.
+    bmp::BmpFile taken;
+    if (bmp::ParseBmp(std::vector<uint8_t>(data, data + size), true, taken) != result ||
+        (result == bmp::ParseResult::Ok &&
+         (taken.pixels != parsed.pixels || taken.stride != parsed.stride || taken.colourCount != parsed.colourCount)))
+        std::abort();
 
     const std::string& path = FilePath();
     {

@@ -1,12 +1,16 @@
 // The bitmap image: loading 1, 4, 8 and 24-bit files with and without palettes, the shared colour
 // table, refusal of files that disagree with their size, the fallback and folder prefix, loading a
 // file again (unchanged, changed, removed), colour replacement on padded rows, and transparent
-// drawing.
+// drawing (into memory and window contexts, moved, clipped and off their edges).
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/Paint.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/RasterTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tools/bitmaps/BmpWriter.h"
+#include "ui/bitmap/BmpFile.h"
 #include "ui/bitmap/Image.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,10 +45,11 @@ std::vector<Colour> Palette(int count)
 
 COLORREF Rgb(const Colour& c) { return RGB(c.red, c.green, c.blue); }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public windowtest::WindowTest {
 protected:
     void SetUp() override
     {
+        WindowTest::SetUp();
         Image::ResetSharedState();
         platform::MessageBoxScript::Start();
         mOldFolder = std::filesystem::current_path();
@@ -53,6 +60,7 @@ protected:
         std::filesystem::current_path(mOldFolder);
         platform::MessageBoxScript::Stop();
         Image::ResetSharedState();
+        WindowTest::TearDown();
     }
 
     std::string Write(const std::string& name, const Picture& picture)
@@ -443,6 +451,84 @@ TEST_F(ImageTest, AFileDamagedOrRemovedAfterALoadIsReportedAndOneWrittenAgainLoa
     EXPECT_EQ(back.Pixels()[0], other.pixel(0, 2));  // the first byte is the bottom row's
 }
 
+// A path spelt in another case than the file's finds the file; once a file of the exact spelling
+// appears beside it, that one loads, and when it goes the other is found again, however the loads
+// before were kept.
+TEST_F(ImageTest, AFileOfTheExactSpellingWinsOverOneOfAnotherCase)
+{
+    Write("pic.bmp", kSixteen);
+    Age(folder / "pic.bmp");
+    const std::string asked = folder / "PIC.BMP";
+    const Picture other = Other(kSixteen);
+    const uint8_t lowerFirst = static_cast<uint8_t>(kSixteen.pixel(0, 2));  // the bottom row's first
+    const uint8_t exactFirst = static_cast<uint8_t>(other.pixel(0, 2));
+    ASSERT_NE(lowerFirst, exactFirst);
+    for (int pass = 0; pass < 2; ++pass) {
+        Image image(asked, nullptr);
+        ASSERT_TRUE(image.IsLoaded()) << pass;
+        EXPECT_EQ(image.Pixels()[0], lowerFirst) << pass;
+    }
+
+    Write("PIC.BMP", other);
+    Age(asked);
+    for (int pass = 0; pass < 2; ++pass) {
+        Image exact(asked, nullptr);
+        ASSERT_TRUE(exact.IsLoaded()) << pass;
+        EXPECT_EQ(exact.Pixels()[0], exactFirst) << pass;
+        Image lower(folder / "pic.bmp", nullptr);
+        EXPECT_EQ(lower.Pixels()[0], lowerFirst) << pass;
+    }
+
+    std::filesystem::remove(asked);
+    Image again(asked, nullptr);
+    ASSERT_TRUE(again.IsLoaded());
+    EXPECT_EQ(again.Pixels()[0], lowerFirst);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// Taking the file's bytes as the pixels gives what copying them gives, for files that load and
+// files that are refused (whose bytes are left alone).
+TEST(BmpParse, TakingTheBytesMatchesCopyingThem)
+{
+    const std::vector<uint8_t> good8 = bmpwriter::Encode(kSixteen);
+    std::vector<uint8_t> damaged = good8;
+    damaged[10] = 0xFF;  // the pixel offset beyond the end
+    std::vector<uint8_t> notBitmap = good8;
+    notBitmap[0] = 'X';
+    const std::vector<std::vector<uint8_t>> files = {
+        good8,
+        bmpwriter::Encode(Picture{9, 2, 1, Palette(2), [](int x, int y) { return (x + y) % 2u; }}),
+        bmpwriter::Encode(Picture{7, 3, 4, Palette(16), Index}),
+        bmpwriter::Encode(Picture{5, 3, 24, {}, [](int x, int y) { return 0x102030u * (x + y + 1); }}),
+        damaged,
+        notBitmap,
+        std::vector<uint8_t>(good8.begin(), good8.begin() + 30),
+        {},
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        bmp::BmpFile copied;
+        const bmp::ParseResult copiedResult = bmp::ParseBmp(files[i].data(), files[i].size(), true, copied);
+        std::vector<uint8_t> bytes = files[i];
+        bmp::BmpFile taken;
+        const bmp::ParseResult takenResult = bmp::ParseBmp(std::move(bytes), true, taken);
+        EXPECT_EQ(takenResult, copiedResult) << i;
+        if (copiedResult != bmp::ParseResult::Ok) {
+            EXPECT_EQ(bytes, files[i]) << i;
+            continue;
+        }
+        EXPECT_EQ(taken.pixels, copied.pixels) << i;
+        EXPECT_EQ(taken.stride, copied.stride) << i;
+        EXPECT_EQ(taken.colourCount, copied.colourCount) << i;
+        EXPECT_EQ(taken.infoHeader.biBitCount, copied.infoHeader.biBitCount) << i;
+        EXPECT_EQ(DWORD{taken.fileHeader.bfOffBits}, DWORD{copied.fileHeader.bfOffBits}) << i;  // packed
+        ASSERT_EQ(taken.colours.size(), copied.colours.size()) << i;
+        for (size_t c = 0; c < copied.colours.size(); ++c) {
+            EXPECT_EQ(taken.colours[c].rgbRed, copied.colours[c].rgbRed) << i << ": " << c;
+            EXPECT_EQ(taken.colours[c].rgbBlue, copied.colours[c].rgbBlue) << i << ": " << c;
+        }
+    }
+}
+
 // Each image has pixels of its own: replacing colours in one leaves the others, and later loads,
 // as the file is.
 TEST_F(ImageTest, ReplacingColoursInOneImageLeavesTheOthersLoadedFromTheFile)
@@ -553,9 +639,36 @@ TEST_F(ImageTest, TransparentTrueColourSkipsThePaletteColour)
     EXPECT_TRUE(testsupport::PixelsMatch(canvas.Dc(), 0, 0, {".....", "b.b.b"}, testsupport::kLegend));
 }
 
+// Where transparent drawing goes: a memory context or a window's (its client area's or, frame
+// included, the whole window's), moved by its origins and clipped or not.
+struct Destination {
+    const char* name;
+    bool window;
+    bool wholeWindow;
+    void (*setUp)(CDC& dc);
+};
+
+const Destination kDestinations[] = {
+    {"Memory", false, false, [](CDC&) {}},
+    {"MemoryMovedAndClipped", false, false,
+     [](CDC& dc) {
+         dc.SetViewportOrg(2, -1);
+         dc.SetWindowOrg(-1, 1);
+         dc.IntersectClipRect(0, 1, 8, 6);
+         dc.ExcludeClipRect(3, 2, 5, 4);
+     }},
+    {"ClientArea", true, false, [](CDC&) {}},
+    {"WholeWindowMovedAndClipped", true, true,
+     [](CDC& dc) {
+         dc.SetViewportOrg(1, 1);
+         dc.ExcludeClipRect(2, 0, 4, 9);
+     }},
+};
+
 // Transparent drawing matches drawing each pixel but the left-out one with the colour its palette
 // entry has at that moment (an index beyond the palette gives CLR_INVALID), for paletted images
-// with their own palette or the shared one and for 24-bit images.
+// with their own palette or the shared one and for 24-bit images, inside the destination and off
+// each of its edges.
 struct TransparentCase {
     const char* name;
     Picture picture;
@@ -563,11 +676,12 @@ struct TransparentCase {
     int skip;
 };
 
-class ImageTransparent : public ImageTest, public ::testing::WithParamInterface<TransparentCase> {};
+class ImageTransparent : public ImageTest,
+                         public ::testing::WithParamInterface<std::tuple<TransparentCase, Destination>> {};
 
 TEST_P(ImageTransparent, MatchesDrawingPixelByPixel)
 {
-    const TransparentCase& c = GetParam();
+    const auto& [c, destination] = GetParam();
     Picture shared{1, 1, 8, Palette(12), Index};
     shared.palette[5] = Colour{10, 20, 30};
     CPalette sharedPalette;
@@ -585,43 +699,93 @@ TEST_P(ImageTransparent, MatchesDrawingPixelByPixel)
                                                                 : CLR_INVALID;
     };
 
+    // Two like surfaces: one drawn on by the image, the other pixel by pixel.
     const int width = c.picture.width;
     const int height = c.picture.height;
-    const COLORREF background = RGB(1, 2, 3);
-    MemoryCanvas drawn(width + 3, height + 3, background);
-    MemoryCanvas expected(width + 3, height + 3, background);
-    image.DrawTransparent(c.skip, &drawn.Dc(), 2, 1);
+    const int surfaceWidth = width + 4;
+    const int surfaceHeight = height + 4;
+    std::unique_ptr<MemoryCanvas> canvases[2];
+    CWnd* windows[2] = {};
+    CDC* dcs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        if (destination.window) {
+            windows[i] = Top("w" + std::to_string(i), RECT{0, 0, surfaceWidth, surfaceHeight},
+                             WS_VISIBLE | (destination.wholeWindow ? WS_BORDER : 0));
+            dcs[i] = destination.wholeWindow ? windows[i]->GetWindowDC() : windows[i]->GetDC();
+        } else {
+            canvases[i] = std::make_unique<MemoryCanvas>(surfaceWidth, surfaceHeight, RGB(1, 2, 3));
+            dcs[i] = &canvases[i]->Dc();
+        }
+        ASSERT_NE(dcs[i], nullptr);
+    }
+    // Pixels are read past the clip and origins.
+    const auto pixel = [&](int i, int x, int y) {
+        if (!windows[i])
+            return dcs[i]->GetPixel(x, y);
+        const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(windows[i]->m_hWnd);
+        return pixels && pixels->Contains(x, y) ? platform::gdi::ColorOf(pixels->At(x, y)) : CLR_INVALID;
+    };
+    std::vector<COLORREF> before;
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x)
+            before.push_back(pixel(0, x, y));
+    }
+    for (CDC* dc : dcs) {
+        dc->SaveDC();
+        destination.setUp(*dc);
+    }
+
+    // Inside, off the left and top edges, and off the right and bottom ones.
+    const POINT positions[] = {{2, 1}, {-3, -2}, {surfaceWidth - 3, surfaceHeight - 2}};
     const COLORREF skipColour = colourOf(static_cast<uint32_t>(c.skip));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const uint32_t v = c.picture.pixel(x, y);
-            const COLORREF colour =
-                c.picture.bitsPerPixel == 24 ? RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF) : colourOf(v);
-            const bool left = c.picture.bitsPerPixel == 24 ? colour == skipColour : v == static_cast<uint32_t>(c.skip);
-            if (!left)
-                expected->SetPixel(2 + x, 2 + y, colour);
+    for (const POINT& at : positions) {
+        image.DrawTransparent(c.skip, dcs[0], at.x, at.y);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t v = c.picture.pixel(x, y);
+                const COLORREF colour =
+                    c.picture.bitsPerPixel == 24 ? RGB(v >> 16, (v >> 8) & 0xFF, v & 0xFF) : colourOf(v);
+                const bool left =
+                    c.picture.bitsPerPixel == 24 ? colour == skipColour : v == static_cast<uint32_t>(c.skip);
+                if (!left)
+                    dcs[1]->SetPixel(at.x + x, at.y + 1 + y, colour);
+            }
         }
     }
-    for (int y = 0; y < drawn.Height(); ++y) {
-        for (int x = 0; x < drawn.Width(); ++x)
-            EXPECT_EQ(drawn->GetPixel(x, y), expected->GetPixel(x, y)) << x << "," << y;
+
+    for (CDC* dc : dcs)
+        dc->RestoreDC(-1);
+    int drawn = 0;
+    for (int y = 0; y < surfaceHeight; ++y) {
+        for (int x = 0; x < surfaceWidth; ++x) {
+            EXPECT_EQ(pixel(0, x, y), pixel(1, x, y)) << x << "," << y;
+            drawn += pixel(0, x, y) != before[static_cast<size_t>(y) * surfaceWidth + x] ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drawn, 0);
+    for (int i = 0; i < 2; ++i) {
+        if (windows[i])
+            windows[i]->ReleaseDC(dcs[i]);
     }
 }
 
 // Pixel values spread over the palette and past the shared palette's twelve entries.
 uint32_t Spread(int x, int y) { return static_cast<uint32_t>((x * 5 + y * 3) % 16); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ImageTransparent,
-    ::testing::Values(
-        TransparentCase{"EightBitsOwnPalette", Picture{7, 4, 8, Palette(16), Spread}, true, 3},
-        TransparentCase{"EightBitsSharedPalette", Picture{7, 4, 8, Palette(16), Spread}, false, 5},
-        TransparentCase{"FourBits", Picture{7, 3, 4, Palette(16), Spread}, true, 0},
-        TransparentCase{"OneBit", Picture{9, 2, 1, Palette(2), [](int x, int y) { return (x + y) % 2u; }}, true, 1},
-        TransparentCase{"TrueColour",
-                        Picture{6, 3, 24, {}, [](int x, int y) { return x == y ? 0x0A141Eu : 0x102030u * (x + 1); }},
-                        false, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+const TransparentCase kTransparentCases[] = {
+    {"EightBitsOwnPalette", Picture{7, 4, 8, Palette(16), Spread}, true, 3},
+    {"EightBitsSharedPalette", Picture{7, 4, 8, Palette(16), Spread}, false, 5},
+    {"FourBits", Picture{7, 3, 4, Palette(16), Spread}, true, 0},
+    {"OneBit", Picture{9, 2, 1, Palette(2), [](int x, int y) { return (x + y) % 2u; }}, true, 1},
+    {"TrueColour", Picture{6, 3, 24, {}, [](int x, int y) { return x == y ? 0x0A141Eu : 0x102030u * (x + 1); }}, false,
+     5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ImageTransparent,
+                         ::testing::Combine(::testing::ValuesIn(kTransparentCases), ::testing::ValuesIn(kDestinations)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 // A file written by another program (Pillow): an 8-bit image with its palette.
 TEST_F(ImageTest, ReadsABitmapWrittenByPillow)

@@ -1,5 +1,8 @@
 #include "ui/bitmap/BmpFile.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace bmp {
 namespace {
 
@@ -58,7 +61,10 @@ int RowStride(int width, int bitsPerPixel)
     return stride > INT32_MAX ? 0 : static_cast<int>(stride);
 }
 
-ParseResult ParseBmp(const uint8_t* data, size_t size, bool readColourTable, BmpFile& out)
+namespace {
+
+// Everything but the pixels; on success `offset` is where they start.
+ParseResult ParseHeaders(const uint8_t* data, size_t size, bool readColourTable, BmpFile& out, size_t& offset)
 {
     if (!data || size < kFileHeaderSize + kInfoHeaderSize)
         return ParseResult::ShortHeader;
@@ -83,12 +89,12 @@ ParseResult ParseBmp(const uint8_t* data, size_t size, bool readColourTable, Bmp
     if (colourCount > tableLimit)
         return ParseResult::Damaged;
     const uint64_t tableEnd = headerEnd + colourCount * 4;
-    const uint64_t offset = out.fileHeader.bfOffBits;
-    if (tableEnd > size || offset < tableEnd || offset > size)
+    const uint64_t pixelOffset = out.fileHeader.bfOffBits;
+    if (tableEnd > size || pixelOffset < tableEnd || pixelOffset > size)
         return ParseResult::Damaged;
 
     const int stride = RowStride(info.biWidth, bits);
-    const uint64_t pixelBytes = size - offset;
+    const uint64_t pixelBytes = size - pixelOffset;
     if (stride == 0 || static_cast<uint64_t>(stride) > pixelBytes ||
         static_cast<uint64_t>(info.biHeight) > pixelBytes / static_cast<uint64_t>(stride))
         return ParseResult::Damaged;
@@ -104,8 +110,30 @@ ParseResult ParseBmp(const uint8_t* data, size_t size, bool readColourTable, Bmp
             out.colours[i] = RGBQUAD{entry[0], entry[1], entry[2], entry[3]};
         }
     }
-    out.pixels.assign(data + offset, data + size);
+    offset = static_cast<size_t>(pixelOffset);
     return ParseResult::Ok;
+}
+
+}  // namespace
+
+ParseResult ParseBmp(const uint8_t* data, size_t size, bool readColourTable, BmpFile& out)
+{
+    size_t offset = 0;
+    const ParseResult result = ParseHeaders(data, size, readColourTable, out, offset);
+    if (result == ParseResult::Ok)
+        out.pixels.assign(data + offset, data + size);
+    return result;
+}
+
+ParseResult ParseBmp(std::vector<uint8_t>&& bytes, bool readColourTable, BmpFile& out)
+{
+    size_t offset = 0;
+    const ParseResult result = ParseHeaders(bytes.data(), bytes.size(), readColourTable, out, offset);
+    if (result != ParseResult::Ok)
+        return result;
+    bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    out.pixels = std::move(bytes);
+    return result;
 }
 
 }  // namespace bmp

@@ -36,5 +36,8 @@ int RowStride(int width, int bitsPerPixel);
 
 // Takes the file apart; the colour table is read only with `readColourTable`.
 ParseResult ParseBmp(const uint8_t* data, size_t size, bool readColourTable, BmpFile& out);
+// The same on the whole file's bytes, which become the pixels (the headers taken off the front)
+// rather than being copied; on failure they are left as they were.
+ParseResult ParseBmp(std::vector<uint8_t>&& bytes, bool readColourTable, BmpFile& out);
 
 }  // namespace bmp

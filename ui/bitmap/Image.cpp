@@ -148,21 +148,25 @@ private:
     int mFd;
 };
 
-// The file's bytes from its start, in one read when its size is known (`expected`); a read error
-// ends the bytes there (a folder opens and gives none).
-void ReadWhole(int fd, size_t expected, std::vector<uint8_t>& bytes)
+// The file's bytes from its start, in one read when its size is known (`expected`, for a regular
+// file, which a read fills short only at its end); a read error ends the bytes there (a folder
+// opens and gives none).
+void ReadWhole(int fd, bool regular, size_t expected, std::vector<uint8_t>& bytes)
 {
     bytes.resize(expected + 1);  // one byte more sees a file that grew
     size_t filled = 0;
     for (;;) {
         if (filled == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        const size_t wanted = bytes.size() - filled;
+        const ssize_t got = ::read(fd, bytes.data() + filled, wanted);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             break;
         filled += static_cast<size_t>(got);
+        if (regular && static_cast<size_t>(got) < wanted)
+            break;
     }
     bytes.resize(filled);
 }
@@ -190,8 +194,8 @@ Image::~Image() = default;
 
 namespace {
 
-// The file at a resolved path decoded, from the kept files when it is unchanged; null when it does
-// not open.
+// The file at a real path decoded, from the kept files when it is unchanged; null when it does not
+// open.
 std::shared_ptr<const DecodedFile> Decode(const std::string& resolved)
 {
     DecodedFiles& files = Shared().files;
@@ -205,21 +209,33 @@ std::shared_ptr<const DecodedFile> Decode(const std::string& resolved)
     struct stat info {};
     const bool regular = ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
     std::vector<uint8_t> bytes;
-    ReadWhole(file.Get(), regular ? static_cast<size_t>(info.st_size) : 0, bytes);
+    ReadWhole(file.Get(), regular, regular ? static_cast<size_t>(info.st_size) : 0, bytes);
     auto decoded = std::make_shared<DecodedFile>();
-    decoded->result = bmp::ParseBmp(bytes.data(), bytes.size(), true, decoded->file);
+    decoded->result = bmp::ParseBmp(std::move(bytes), true, decoded->file);
     if (regular)
         files.Keep(resolved, info, readStart, decoded);
     return decoded;
+}
+
+// The file a program path names, decoded; null when it does not open. The path as spelt is tried
+// first: when it opens (or stats as a kept file), resolving it would give that same path, so the
+// case-insensitive resolution is needed only for a path that is not there as spelt.
+std::shared_ptr<const DecodedFile> DecodePath(const std::string& path)
+{
+    const std::string spelled = platform::SpelledPath(path);
+    if (std::shared_ptr<const DecodedFile> decoded = Decode(spelled))
+        return decoded;
+    const std::string resolved = platform::ResolvePath(path);
+    return resolved == spelled ? nullptr : Decode(resolved);
 }
 
 }  // namespace
 
 bool Image::Load(const std::string& path, CPalette* paletteToFill, bool quiet)
 {
-    std::shared_ptr<const DecodedFile> decoded = Decode(platform::ResolvePath(path));
+    std::shared_ptr<const DecodedFile> decoded = DecodePath(path);
     if (!decoded && !Shared().prefix.empty())
-        decoded = Decode(platform::ResolvePath(Shared().prefix + path));
+        decoded = DecodePath(Shared().prefix + path);
     if (!decoded) {
         if (!quiet)
             Tell(path + "\n NOT FOUND");
@@ -240,7 +256,9 @@ bool Image::Load(const std::string& path, CPalette* paletteToFill, bool quiet)
     mInfo = file.infoHeader;
     mColourCount = file.colourCount;
     mStride = file.stride;
-    mPixels = file.pixels;  // a copy: the decoded file may be kept for later loads
+    // Shared with the decoded file, which may be kept for later loads: changes go to a copy.
+    mPixels = std::shared_ptr<const std::vector<uint8_t>>(decoded, &file.pixels);
+    mOwnPixels = nullptr;
     mBounds = RECT{0, 0, mInfo.biWidth, mInfo.biHeight};
 
     if (paletteToFill && mColourCount > 0) {
@@ -274,7 +292,7 @@ void Image::Draw(CDC* dc, const RECT& rect) const
     if (!dc || !IsLoaded())
         return;
     const int rows = std::min<int>(GetHeight(), std::max<int>(0, rect.bottom - rect.top));
-    dc->SetDIBitsToDevice(rect.left, rect.top, GetWidth(), GetHeight(), 0, 0, 0, rows, mPixels.data(), PrepareInfo(),
+    dc->SetDIBitsToDevice(rect.left, rect.top, GetWidth(), GetHeight(), 0, 0, 0, rows, mPixels->data(), PrepareInfo(),
                           DIB_RGB_COLORS);
 }
 
@@ -300,7 +318,7 @@ void Image::StretchDraw(CDC* dc, const RECT& destination, const RECT& source, DW
         return;
     dc->StretchDIBits(destination.left, destination.top, destination.right - destination.left,
                       destination.bottom - destination.top, source.left, source.top, source.right - source.left,
-                      source.bottom - source.top, mPixels.data(), PrepareInfo(), DIB_RGB_COLORS, rop);
+                      source.bottom - source.top, mPixels->data(), PrepareInfo(), DIB_RGB_COLORS, rop);
 }
 
 CPalette* Image::PaletteInUse() const { return mPalette ? mPalette : Shared().palette; }
@@ -341,25 +359,28 @@ void Image::DrawTransparent(int index, CDC* dc, int x, int y) const
     constexpr COLORREF kNotLookedUp = 0x01000000;
     std::array<COLORREF, 256> colours;
     colours.fill(kNotLookedUp);
+    // One row at a time goes to the context: its colours and which of them are drawn.
+    std::vector<COLORREF> rowColours(static_cast<size_t>(width));
+    const std::unique_ptr<bool[]> drawn(new bool[static_cast<size_t>(width)]);
     for (int r = 0; r < height; ++r) {
-        const uint8_t* row = mPixels.data() + static_cast<size_t>(r) * mStride;
-        const int py = y + height - r;
+        const uint8_t* row = mPixels->data() + static_cast<size_t>(r) * mStride;
         for (int c = 0; c < width; ++c) {
             if (trueColour) {
                 const uint8_t* p = row + c * 3;
-                const COLORREF colour = RGB(p[2], p[1], p[0]);
-                if (colour != skip)
-                    dc->SetPixel(x + c, py, colour);
+                rowColours[c] = RGB(p[2], p[1], p[0]);
+                drawn[c] = rowColours[c] != skip;
                 continue;
             }
             const int pixel = PixelIndex(row, c);
-            if (pixel == index)
+            drawn[c] = pixel != index;
+            if (!drawn[c])
                 continue;
             COLORREF& colour = colours[pixel];
             if (colour == kNotLookedUp)
                 colour = PaletteColour(pixel);
-            dc->SetPixel(x + c, py, colour);
+            rowColours[c] = colour;
         }
+        dc->SetPixelRow(x, y + height - r, rowColours.data(), drawn.get(), width);
     }
 }
 
@@ -374,9 +395,15 @@ void Image::ReplaceColorIndex(int from, int to)
     if (!IsLoaded())
         return;
     if (mColourCount != 0) {
-        for (uint8_t& byte : mPixels) {
-            if (byte == from)
-                byte = static_cast<uint8_t>(to);
+        // Only an image that has the byte takes a copy of its own.
+        const auto first = std::find(mPixels->begin(), mPixels->end(), from);
+        if (first == mPixels->end())
+            return;
+        const auto start = first - mPixels->begin();
+        std::vector<uint8_t>& pixels = OwnPixels();
+        for (auto byte = pixels.begin() + start; byte != pixels.end(); ++byte) {
+            if (*byte == from)
+                *byte = static_cast<uint8_t>(to);
         }
         return;
     }
@@ -388,11 +415,12 @@ void Image::ReplaceColorIndex(int from, int to)
     const COLORREF toColour = PaletteColour(to);
     if (fromColour == CLR_INVALID || toColour == CLR_INVALID)
         return;
+    std::vector<uint8_t>& pixels = OwnPixels();
     std::unique_ptr<FILE, FileCloser> dump(std::fopen("WhatsUp.txt", "w"));
     for (int r = 0; r < GetHeight(); ++r) {
         for (int c = 0; c < GetWidth(); ++c) {
             const size_t offset = static_cast<size_t>(r) * mStride + static_cast<size_t>(c) * 3;
-            uint8_t* p = mPixels.data() + offset;
+            uint8_t* p = pixels.data() + offset;
             // The bytes are blue, green, red: read in this order they make the COLORREF.
             const COLORREF value = (static_cast<COLORREF>(p[0]) << 16) | (static_cast<COLORREF>(p[1]) << 8) | p[2];
             if (dump) {
@@ -413,11 +441,30 @@ void Image::ReplaceColorIndex(int from, int to)
 
 void Image::ReplaceColorIndexTwoTone(int from, int upper, int lower)
 {
-    const size_t half = mPixels.size() / 2;
-    for (size_t i = 0; i < mPixels.size(); ++i) {
-        if (mPixels[i] == from)
-            mPixels[i] = static_cast<uint8_t>(i > half ? upper : lower);
+    if (!IsLoaded())
+        return;
+    std::vector<uint8_t>& pixels = OwnPixels();
+    const size_t half = pixels.size() / 2;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (pixels[i] == from)
+            pixels[i] = static_cast<uint8_t>(i > half ? upper : lower);
     }
+}
+
+const std::vector<uint8_t>& Image::Pixels() const
+{
+    static const std::vector<uint8_t> none;
+    return mPixels ? *mPixels : none;
+}
+
+std::vector<uint8_t>& Image::OwnPixels()
+{
+    if (!mOwnPixels) {
+        auto own = std::make_shared<std::vector<uint8_t>>(*mPixels);
+        mOwnPixels = own.get();
+        mPixels = std::move(own);
+    }
+    return *mOwnPixels;
 }
 
 CPalette* Image::GetImagePalette() { return Shared().palette; }

@@ -12,12 +12,14 @@
 // "<path>\n NOT FOUND", a damaged one "<path>\n MAY BE CORRUPT" and then "Can't Load Bitmap"; with a
 // fallback set the fallback bitmap is loaded in its place, else "No Bitmap\n<path>" is shown and
 // the image stays empty (it draws nothing and has the size 0 by 0). A file loaded again while
-// unchanged on disk is taken from a copy decoded before, not read again. UI thread only.
+// unchanged on disk is taken from a copy decoded before, not read again, and images share its
+// pixels until one changes its own. UI thread only.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/gdidef.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,16 +42,17 @@ public:
     void DrawUnscaled(CDC* dc, const RECT& rect) const;
     // The source rectangle counts rows from the image's bottom, as the drawing call does.
     void StretchDraw(CDC* dc, const RECT& destination, const RECT& source, DWORD rop) const;
-    // Pixel by pixel, leaving out those of palette index `index` (in 24-bit images, those of that
-    // palette entry's colour); the image's bottom row lands on y + height, its top row on y + 1.
+    // Every pixel as SetPixel sets it, leaving out those of palette index `index` (in 24-bit images,
+    // those of that palette entry's colour); the image's bottom row lands on y + height, its top row
+    // on y + 1.
     void DrawTransparent(int index, CDC* dc, int x, int y) const;
 
     int GetWidth() const { return static_cast<int>(mBounds.right); }
     int GetHeight() const { return static_cast<int>(mBounds.bottom); }
-    bool IsLoaded() const { return !mPixels.empty(); }
+    bool IsLoaded() const { return mPixels && !mPixels->empty(); }
     int GetBitsPerPixel() const { return mInfo.biBitCount; }
     int GetColourCount() const { return mColourCount; }
-    const std::vector<uint8_t>& Pixels() const { return mPixels; }
+    const std::vector<uint8_t>& Pixels() const;
 
     // The image's palette; it also becomes the palette of images that have none.
     void SetPalette(CPalette* palette);
@@ -81,13 +84,17 @@ private:
     CPalette* PaletteInUse() const;
     COLORREF PaletteColour(int index) const;
     int PixelIndex(const uint8_t* row, int x) const;
+    // The pixels to change: the image's own copy, made on first use.
+    std::vector<uint8_t>& OwnPixels();
 
     CPalette* mPalette = nullptr;  // not owned
     BITMAPFILEHEADER mFileHeader;
     CPalette* mPaletteToFill = nullptr;  // not owned
     RECT mBounds{0, 0, 0, 0};
     BITMAPINFOHEADER mInfo;
-    std::vector<uint8_t> mPixels;
+    // Shared with the decoded file (and the other images of it) until the image changes them.
+    std::shared_ptr<const std::vector<uint8_t>> mPixels;
+    std::vector<uint8_t>* mOwnPixels = nullptr;  // in mPixels once the image has its own
     int mColourCount = 0;
     int mStride = 0;
 };
