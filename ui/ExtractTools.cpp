@@ -353,6 +353,8 @@ bool ExtractTools::NextBlock(CDC& dc)
         SplitByScripts();
     }
     ApplyStyles(blockStart);
+    if (!mMeasureDuringRead)
+        return true;
     MeasureBlock(block, dc);
     for (auto& piece : mPendingBlocks)
         MeasureBlock(*piece, dc);
@@ -455,6 +457,9 @@ void ExtractTools::FindParagraphDirection(CDC& dc)
     mPendingBlocks.clear();
     const bool savedWarn = mWarnDuringRead;
     mWarnDuringRead = false;
+    // Only the kinds, conversions and directions of the blocks are looked at: the blocks are read
+    // again, and measured, by the pass that lays them out.
+    mMeasureDuringRead = false;
     RestartStyles();
 
     int32_t foundDirection = GlyphStrip::kNeutral;
@@ -470,6 +475,7 @@ void ExtractTools::FindParagraphDirection(CDC& dc)
     }
 
     mWarnDuringRead = savedWarn;
+    mMeasureDuringRead = true;
     RecyclePending();
     Recycle(mCurrentBlock);
     mPendingBlocks = std::move(savedPending);

@@ -193,7 +193,8 @@ private:
     CWnd* mProgressWindow = nullptr;
     int64_t mLastProgressTime = 0;
     uint8_t mShowVowelMarks = 1;
-    bool mWarnDuringRead = true;  // off while a paragraph direction is searched and while filling
+    bool mWarnDuringRead = true;     // off while a paragraph direction is searched and while filling
+    bool mMeasureDuringRead = true;  // off while a paragraph direction is searched
     std::map<int32_t, char16_t> mGatheredWarnings;
 };
 
