@@ -54,34 +54,34 @@ void TitleDisplayWnd::ApplyColours()
 
 bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place)
 {
-    if (!CreateWithText(u"", kRowStyle, place, list, static_cast<UINT>(mRowId)))
-        return false;
-    // Made while the list paints: the window paints with the others, once.
-    ShowRowText(FALSE);
-    return true;
+    // The window is made with its colours, font and text already in the tools, so that it is laid
+    // out once, as it is made; made while the list paints, it paints with the others, once.
+    PutRowText();
+    return Create(kRowStyle, place, list, static_cast<UINT>(mRowId)) != FALSE;
 }
 
 void TitleDisplayWnd::SetRowText(const UnicodeString& text)
 {
     mText = text;
     mRowFont.lfHeight = mSize;
-    if (m_hWnd)
-        ShowRowText(TRUE);
+    if (!m_hWnd)
+        return;
+    StopResizeTimers();
+    PutRowText();
+    RelayoutAll(TRUE);
 }
 
-void TitleDisplayWnd::ShowRowText(BOOL paintNow)
+void TitleDisplayWnd::PutRowText()
 {
-    ApplyColours();
+    SetColors(mTextColour, kBackground);
     UnicodeString shown;
     for (int i = 0; i < mIndent; ++i)
         shown.ConcatInPlace(kIndentStep, 3);
     shown.Append(mText);
-    // The font and the text go in first and the row is laid out once with both: a layout for the
-    // font alone would be thrown away at once.
-    StopResizeTimers();
+    // The font goes in before the text is laid out: a layout for the font alone would be thrown
+    // away at once.
     Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
     StaticTools().ReplaceText(shown.GetData(), static_cast<int32_t>(shown.GetLength()));
-    RelayoutAll(paintNow);
 }
 
 void TitleDisplayWnd::SetSelected(bool on)

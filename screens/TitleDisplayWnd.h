@@ -76,9 +76,8 @@ protected:
 
 private:
     void ApplyColours();
-    // Lays the window out once with the row font and the indented text; paints it at once when
-    // `paintNow`, else at the next paint.
-    void ShowRowText(BOOL paintNow);
+    // The colours in use, the row font and the indented text into the tools, for the next layout.
+    void PutRowText();
     // The click has turned out a choice: no selection notice follows.
     void ReportChoice();
 
