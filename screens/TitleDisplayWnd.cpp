@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -52,12 +53,30 @@ void TitleDisplayWnd::ApplyColours()
         SetColors(mTextColour, kBackground);
 }
 
-bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place)
+const SharedConversions& TitleDisplayWnd::SharedFonts::For(const LOGFONT& font)
 {
+    for (const SharedConversions& made : mLists)
+        if (made.font == font)
+            return made;
+    return mLists.emplace_back(SharedConversions::WithLogFont(font, kAllScripts));
+}
+
+bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place, SharedFonts* fonts)
+{
+    const bool shared = fonts && !HasTools();
+    if (shared)
+        mSharedList = fonts->For(mRowFont);
     // The window is made with its colours, font and text already in the tools, so that it is laid
     // out once, as it is made; made while the list paints, it paints with the others, once.
-    PutRowText();
+    PutRowText(!shared);
     return Create(kRowStyle, place, list, static_cast<UINT>(mRowId)) != FALSE;
+}
+
+UnicodeDisplayExtractTools* TitleDisplayWnd::CreateExtractTools(const DefaultConversionList* conversions)
+{
+    if (!mSharedList.list)
+        return UnicodeStatic::CreateExtractTools(conversions);
+    return new UnicodeStaticExtractTools(std::exchange(mSharedList, SharedConversions{}));
 }
 
 void TitleDisplayWnd::SetRowText(const UnicodeString& text)
@@ -71,7 +90,7 @@ void TitleDisplayWnd::SetRowText(const UnicodeString& text)
     RelayoutAll(TRUE);
 }
 
-void TitleDisplayWnd::PutRowText()
+void TitleDisplayWnd::PutRowText(bool applyFont)
 {
     SetColors(mTextColour, kBackground);
     UnicodeString shown;
@@ -80,7 +99,8 @@ void TitleDisplayWnd::PutRowText()
     shown.Append(mText);
     // The font goes in before the text is laid out: a layout for the font alone would be thrown
     // away at once.
-    Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
+    if (applyFont)
+        Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
     StaticTools().ReplaceText(shown.GetData(), static_cast<int32_t>(shown.GetLength()));
 }
 
