@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -52,36 +53,55 @@ void TitleDisplayWnd::ApplyColours()
         SetColors(mTextColour, kBackground);
 }
 
-bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place)
+const SharedConversions& TitleDisplayWnd::SharedFonts::For(const LOGFONT& font)
 {
-    if (!CreateWithText(u"", kRowStyle, place, list, static_cast<UINT>(mRowId)))
-        return false;
-    // Made while the list paints: the window paints with the others, once.
-    ShowRowText(FALSE);
-    return true;
+    for (const SharedConversions& made : mLists)
+        if (made.font == font)
+            return made;
+    return mLists.emplace_back(SharedConversions::WithLogFont(font, kAllScripts));
+}
+
+bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place, SharedFonts* fonts)
+{
+    const bool shared = fonts && !HasTools();
+    if (shared)
+        mSharedList = fonts->For(mRowFont);
+    // The window is made with its colours, font and text already in the tools, so that it is laid
+    // out once, as it is made; made while the list paints, it paints with the others, once.
+    PutRowText(!shared);
+    return Create(kRowStyle, place, list, static_cast<UINT>(mRowId)) != FALSE;
+}
+
+UnicodeDisplayExtractTools* TitleDisplayWnd::CreateExtractTools(const DefaultConversionList* conversions)
+{
+    if (!mSharedList.list)
+        return UnicodeStatic::CreateExtractTools(conversions);
+    return new UnicodeStaticExtractTools(std::exchange(mSharedList, SharedConversions{}));
 }
 
 void TitleDisplayWnd::SetRowText(const UnicodeString& text)
 {
     mText = text;
     mRowFont.lfHeight = mSize;
-    if (m_hWnd)
-        ShowRowText(TRUE);
+    if (!m_hWnd)
+        return;
+    StopResizeTimers();
+    PutRowText();
+    RelayoutAll(TRUE);
 }
 
-void TitleDisplayWnd::ShowRowText(BOOL paintNow)
+void TitleDisplayWnd::PutRowText(bool applyFont)
 {
-    ApplyColours();
+    SetColors(mTextColour, kBackground);
     UnicodeString shown;
     for (int i = 0; i < mIndent; ++i)
         shown.ConcatInPlace(kIndentStep, 3);
     shown.Append(mText);
-    // The font and the text go in first and the row is laid out once with both: a layout for the
-    // font alone would be thrown away at once.
-    StopResizeTimers();
-    Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
+    // The font goes in before the text is laid out: a layout for the font alone would be thrown
+    // away at once.
+    if (applyFont)
+        Tools().ApplyLogFont(mRowFont, kAllScripts, nullptr);
     StaticTools().ReplaceText(shown.GetData(), static_cast<int32_t>(shown.GetLength()));
-    RelayoutAll(paintNow);
 }
 
 void TitleDisplayWnd::SetSelected(bool on)

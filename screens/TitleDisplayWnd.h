@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TitleDisplayWnd : public UnicodeStatic {
 public:
@@ -30,11 +31,22 @@ public:
     // The Unicode static's style the row windows are made with.
     static constexpr DWORD kRowStyle = WS_CHILD | WS_VISIBLE | 0x8;
 
+    // The conversion lists of the row fonts for rows made together: each list is made once, with
+    // the fonts as of that time, and the rows of its font read it until one changes its fonts.
+    class SharedFonts {
+    public:
+        const SharedConversions& For(const LOGFONT& font);
+
+    private:
+        std::vector<SharedConversions> mLists;
+    };
+
     TitleDisplayWnd();
 
     // Makes the row's window under `list` at `place`, with the row id as its control id, showing
     // the kept text in the row font and the colour in use. False when the window could not be made.
-    bool CreateRowWindow(CWnd* list, const RECT& place);
+    // With `fonts`, a row whose tools are not made yet takes its font's list from there.
+    bool CreateRowWindow(CWnd* list, const RECT& place, SharedFonts* fonts = nullptr);
 
     // Keeps the text, to show after `indent` steps of three blanks, in the row font at the row's
     // size and the colour in use; shown at once when the row has its window.
@@ -65,6 +77,7 @@ public:
     bool IsClickPending() const { return mClickPending != 0; }
     bool IsEntryRow() const { return mKind >= kTitleKind; }
 
+    UnicodeDisplayExtractTools* CreateExtractTools(const DefaultConversionList* conversions) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
 
@@ -76,9 +89,9 @@ protected:
 
 private:
     void ApplyColours();
-    // Lays the window out once with the row font and the indented text; paints it at once when
-    // `paintNow`, else at the next paint.
-    void ShowRowText(BOOL paintNow);
+    // The colours in use, the row font (unless the tools' list was made with it) and the indented
+    // text into the tools, for the next layout.
+    void PutRowText(bool applyFont = true);
     // The click has turned out a choice: no selection notice follows.
     void ReportChoice();
 
@@ -94,4 +107,6 @@ private:
     LOGFONT mRowFont{};
     int mRowId = 0;
     UnicodeString mText;
+    // The list the tools are made with, until they are made.
+    SharedConversions mSharedList;
 };

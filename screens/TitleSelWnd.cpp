@@ -228,13 +228,15 @@ void TitleSelWnd::OnPaint()
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
     // A row gets its window when it first reaches into view; rows that have one follow the offset.
+    // The rows made now share the conversion lists of their fonts.
+    TitleDisplayWnd::SharedFonts fonts;
     for (const auto& row : mRows) {
         RECT place = row->GetLayoutRect();
         OffsetRect(&place, 0, -mScrollOffset);
         const bool inView = place.bottom >= 0 && place.top <= client.bottom + 1;
         if (!row->m_hWnd) {
             if (inView)
-                row->CreateRowWindow(this, place);
+                row->CreateRowWindow(this, place, &fonts);
             continue;
         }
         row->MoveWindow(place, TRUE);

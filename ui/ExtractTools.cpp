@@ -68,14 +68,38 @@ std::string FormatWarning(const std::string& pattern, int code, int position)
     return out;
 }
 
+// A copy of `list`, or an empty list.
+std::shared_ptr<DefaultConversionList> CopyOfList(const DefaultConversionList* list)
+{
+    return list ? std::make_shared<DefaultConversionList>(*list) : std::make_shared<DefaultConversionList>();
+}
+
 }  // namespace
 
 // ---- Construction ----
 
-ExtractTools::ExtractTools(const DefaultConversionList* conversions)
-    : mConversions(conversions ? *conversions
-                               : (GetDefaultConversionList() ? *GetDefaultConversionList() : DefaultConversionList()))
+SharedConversions SharedConversions::WithLogFont(const LOGFONT& font, uint32_t mask)
 {
+    std::shared_ptr<DefaultConversionList> list = CopyOfList(GetDefaultConversionList());
+    list->ApplyLogFont(font, mask, nullptr);
+    return SharedConversions{std::move(list), font, mask};
+}
+
+SharedConversions SharedConversions::OwnCopyOf(const DefaultConversionList* list)
+{
+    return SharedConversions{CopyOfList(list ? list : GetDefaultConversionList()), LOGFONT{}, 0};
+}
+
+ExtractTools::ExtractTools(const DefaultConversionList* conversions)
+    : ExtractTools(SharedConversions::OwnCopyOf(conversions))
+{
+}
+
+ExtractTools::ExtractTools(SharedConversions shared)
+    : mConversions(std::move(shared.list)), mSharedFont(shared.font), mSharedMask(shared.mask)
+{
+    if (!mConversions)
+        mConversions = std::make_shared<DefaultConversionList>();
     mLineTable.reserve(kLineTableGrowth);
     mScriptMask = 0;
     UpdateScriptMask();
@@ -85,11 +109,45 @@ ExtractTools::ExtractTools(const DefaultConversionList* conversions)
 
 ExtractTools::~ExtractTools() = default;
 
+DefaultConversionList& ExtractTools::OwnConversions()
+{
+    if (!SharesConversions())
+        return *mConversions;
+    const std::shared_ptr<DefaultConversionList> shared = std::move(mConversions);
+    mConversions = std::make_shared<DefaultConversionList>(*shared);
+    // The copy holds the same entries in the same order.
+    auto same = [&](ScriptConversion* entry) {
+        for (size_t i = 0; entry && i < shared->GetEntryCount(); ++i) {
+            if (shared->GetEntry(i) == entry)
+                return mConversions->GetEntry(i);
+        }
+        return entry;
+    };
+    auto follow = [&](LineInfo& line) {
+        line.currentConversion = same(line.currentConversion);
+        line.chosenConversion = same(line.chosenConversion);
+    };
+    mCurrentConversion = same(mCurrentConversion);
+    mPreferredConversion = same(mPreferredConversion);
+    follow(info);
+    follow(mLine.info);
+    for (auto& line : mLineTable)
+        follow(*line);
+    auto followBlock = [&](GlyphBlock& block) { block.SetConversion(same(block.GetConversion())); };
+    if (mCurrentBlock)
+        followBlock(*mCurrentBlock);
+    for (auto& piece : mPendingBlocks)
+        followBlock(*piece);
+    for (int32_t i = 0; i < mLine.GetBlockCount(); ++i)
+        followBlock(*mLine.GetBlock(i));
+    return *mConversions;
+}
+
 // ---- Script mask and metrics ----
 
 void ExtractTools::UpdateScriptMask()
 {
-    uint32_t mask = mConversions.GetAllScriptFlags() & GetGlobalScriptMask();
+    uint32_t mask = mConversions->GetAllScriptFlags() & GetGlobalScriptMask();
     if (mask == 0)
         mask = 1;
     ComputeSelectedEntries();
@@ -110,8 +168,8 @@ void ExtractTools::SetScriptMask(uint32_t mask)
 void ExtractTools::ComputeSelectedEntries()
 {
     mSelectedEntries = 0;
-    for (size_t i = 0; i < mConversions.GetEntryCount() && i < 32; ++i) {
-        const ScriptConversion* entry = mConversions.GetEntry(i);
+    for (size_t i = 0; i < mConversions->GetEntryCount() && i < 32; ++i) {
+        const ScriptConversion* entry = mConversions->GetEntry(i);
         if (entry->IsSelected() && (entry->GetScriptFlag() & mScriptMask))
             mSelectedEntries |= uint32_t{1} << i;
     }
@@ -122,8 +180,8 @@ int32_t ExtractTools::RecomputeLineMetrics()
     int32_t aveWidth = 1;
     int32_t ascent = 1;
     int32_t descent = 0;
-    for (size_t i = 0; i < mConversions.GetEntryCount(); ++i) {
-        ScriptConversion* entry = mConversions.GetEntry(i);
+    for (size_t i = 0; i < mConversions->GetEntryCount(); ++i) {
+        ScriptConversion* entry = mConversions->GetEntry(i);
         if (!entry->IsSelected() || !(entry->GetScriptFlag() & mScriptMask))
             continue;
         // The metrics are the font's measured ones; the font itself is made when first drawn with.
@@ -143,9 +201,9 @@ int32_t ExtractTools::RecomputeLineMetrics()
 
 ScriptConversion* ExtractTools::DefaultConversion() const
 {
-    if (ScriptConversion* roman = mConversions.FindSelectedInScriptMask(1))
+    if (ScriptConversion* roman = mConversions->FindSelectedInScriptMask(1))
         return roman;
-    return mConversions.GetEntry(0);
+    return mConversions->GetEntry(0);
 }
 
 ScriptConversion* ExtractTools::LineConversion() const
@@ -160,7 +218,7 @@ ScriptConversion* ExtractTools::LineConversion() const
 ScriptConversion* ExtractTools::ChooseConversion(uint32_t scriptFlags)
 {
     ScriptConversion* chosen =
-        mConversions.ChooseConversion(info.currentConversion, info.chosenConversion, scriptFlags, mScriptMask);
+        mConversions->ChooseConversion(info.currentConversion, info.chosenConversion, scriptFlags, mScriptMask);
     if (!chosen)
         chosen = LineConversion();
     info.chosenConversion = chosen;
@@ -171,16 +229,16 @@ uint32_t ExtractTools::GetCurrentScript() const { return mCurrentConversion ? mC
 
 ScriptConversion* ExtractTools::FindConversion(uint32_t scriptFlag) const
 {
-    return mConversions.FindSelectedByScript(scriptFlag);
+    return mConversions->FindSelectedByScript(scriptFlag);
 }
 
 void ExtractTools::FindPreferredAgain(uint32_t currentFlag, uint32_t preferredFlag)
 {
     ComputeSelectedEntries();
     if (currentFlag)
-        mCurrentConversion = mConversions.FindSelectedByScript(currentFlag);
+        mCurrentConversion = mConversions->FindSelectedByScript(currentFlag);
     if (preferredFlag)
-        mPreferredConversion = mConversions.FindSelectedByScript(preferredFlag);
+        mPreferredConversion = mConversions->FindSelectedByScript(preferredFlag);
     RecomputeLineMetrics();
 }
 
@@ -188,14 +246,14 @@ void ExtractTools::CopyFontsFrom(const ExtractTools& other, CWnd* window)
 {
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
-    mConversions.CopyFontsFrom(other.mConversions, window);
+    OwnConversions().CopyFontsFrom(*other.mConversions, window);
     mScriptMask = other.mScriptMask;
     FindPreferredAgain(currentFlag, preferredFlag);
 }
 
 void ExtractTools::SetPointSize(int size, uint32_t mask, CWnd* window)
 {
-    mConversions.SetPointSize(size, mask, window);
+    OwnConversions().SetPointSize(size, mask, window);
     RecomputeLineMetrics();
 }
 
@@ -203,25 +261,28 @@ void ExtractTools::SelectFontFace(std::string_view face, CWnd* window)
 {
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
-    mConversions.SelectFontFace(face, window);
+    OwnConversions().SelectFontFace(face, window);
     FindPreferredAgain(currentFlag, preferredFlag);
 }
 
 bool ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
 {
+    // The shared list's own request again: the list skips a repeat of the request last applied to it.
+    if (SharesConversions() && mask == mSharedMask && font == mSharedFont)
+        return false;
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
-    if (!mConversions.ApplyLogFont(font, mask, window))
+    if (!OwnConversions().ApplyLogFont(font, mask, window))
         return false;
     FindPreferredAgain(currentFlag, preferredFlag);
     return true;
 }
 
-void ExtractTools::GetMergedLogFont(LOGFONT& out, uint32_t mask) const { mConversions.GetMergedLogFont(out, mask); }
+void ExtractTools::GetMergedLogFont(LOGFONT& out, uint32_t mask) const { mConversions->GetMergedLogFont(out, mask); }
 
 void ExtractTools::SetPreferredScript(uint32_t scriptFlag)
 {
-    ScriptConversion* found = mConversions.FindSelectedByScript(scriptFlag);
+    ScriptConversion* found = mConversions->FindSelectedByScript(scriptFlag);
     if (!found)
         return;
     mPreferredConversion = found;
@@ -230,11 +291,14 @@ void ExtractTools::SetPreferredScript(uint32_t scriptFlag)
 
 void ExtractTools::SetPreferredConversionId(int id)
 {
-    ScriptConversion* found = mConversions.FindByConversionId(id);
+    ScriptConversion* found = mConversions->FindByConversionId(id);
     if (!found)
         return;
-    if (!found->IsSelected())
-        mConversions.SelectConversion(found);
+    if (!found->IsSelected()) {
+        DefaultConversionList& own = OwnConversions();
+        found = own.FindByConversionId(id);
+        own.SelectConversion(found);
+    }
     mPreferredConversion = found;
     ComputeSelectedEntries();
     RecomputeLineMetrics();
@@ -242,7 +306,7 @@ void ExtractTools::SetPreferredConversionId(int id)
 
 void ExtractTools::SetPreferredLanguage(int language)
 {
-    ScriptConversion* found = mConversions.FindSelectedByLanguage(language);
+    ScriptConversion* found = mConversions->FindSelectedByLanguage(language);
     if (!found)
         return;
     mPreferredConversion = found;
@@ -347,12 +411,14 @@ bool ExtractTools::NextBlock(CDC& dc)
         block.SetConversion(LineConversion());
         block.SetDirection(GlyphStrip::kNeutral);
     } else if (common == 1) {
-        const uint32_t flags = charMap ? mConversions.ScriptFlagsFromIndexSet(mScriptSets[0]) : mScriptMask;
+        const uint32_t flags = charMap ? mConversions->ScriptFlagsFromIndexSet(mScriptSets[0]) : mScriptMask;
         block.SetConversionAndLevel(ChooseConversion(flags), mLevel);
     } else {
         SplitByScripts();
     }
     ApplyStyles(blockStart);
+    if (!mMeasureDuringRead)
+        return true;
     MeasureBlock(block, dc);
     for (auto& piece : mPendingBlocks)
         MeasureBlock(*piece, dc);
@@ -386,7 +452,7 @@ void ExtractTools::SplitByScripts()
         }
         piece->splitPiece = 1;
         piece->Text() = run;
-        piece->SetConversionAndLevel(ChooseConversion(mConversions.ScriptFlagsFromIndexSet(set)), mLevel);
+        piece->SetConversionAndLevel(ChooseConversion(mConversions->ScriptFlagsFromIndexSet(set)), mLevel);
         first = false;
     }
 }
@@ -455,6 +521,9 @@ void ExtractTools::FindParagraphDirection(CDC& dc)
     mPendingBlocks.clear();
     const bool savedWarn = mWarnDuringRead;
     mWarnDuringRead = false;
+    // Only the kinds, conversions and directions of the blocks are looked at: the blocks are read
+    // again, and measured, by the pass that lays them out.
+    mMeasureDuringRead = false;
     RestartStyles();
 
     int32_t foundDirection = GlyphStrip::kNeutral;
@@ -470,6 +539,7 @@ void ExtractTools::FindParagraphDirection(CDC& dc)
     }
 
     mWarnDuringRead = savedWarn;
+    mMeasureDuringRead = true;
     RecyclePending();
     Recycle(mCurrentBlock);
     mPendingBlocks = std::move(savedPending);
@@ -483,11 +553,11 @@ void ExtractTools::FindParagraphDirection(CDC& dc)
     } else {
         ScriptConversion* fallback = mPreferredConversion;
         if (!fallback)
-            fallback = mConversions.FindSelectedInScriptMask(mScriptMask);
+            fallback = mConversions->FindSelectedInScriptMask(mScriptMask);
         if (!fallback)
-            fallback = mConversions.FindSelectedByScript(1);
+            fallback = mConversions->FindSelectedByScript(1);
         if (!fallback)
-            fallback = mConversions.GetEntry(0);
+            fallback = mConversions->GetEntry(0);
         mCurrentConversion = fallback;
         mRestartParagraph = 1;
     }

@@ -40,12 +40,29 @@ constexpr UINT WM_LAYOUT_PROGRESS = 0x402;
 // The resource string of the unknown-character warning (arguments: character code, position).
 constexpr UINT IDS_UNKNOWN_CHARACTER = 22004;
 
+// A conversion list that several tools read until one of them changes it: the global list with one
+// LOGFONT request applied, as each of the tools would have made it for itself.
+struct SharedConversions {
+    // A copy of the global list (an empty list when there is none) with `font` applied to the
+    // scripts in `mask`.
+    static SharedConversions WithLogFont(const LOGFONT& font, uint32_t mask);
+    // A list for one tools alone: a copy of `list`, or of the global list when null.
+    static SharedConversions OwnCopyOf(const DefaultConversionList* list);
+
+    std::shared_ptr<DefaultConversionList> list;
+    LOGFONT font;
+    uint32_t mask = 0;
+};
+
 class ExtractTools : public CObject {
 public:
     static constexpr int32_t kMargin = 2;
 
     // Takes a copy of `conversions`, or of the global list when null.
     explicit ExtractTools(const DefaultConversionList* conversions = nullptr);
+    // Reads the shared list; the first change of the fonts or the selection (other than the
+    // shared list's own request again) gives the tools a copy of their own.
+    explicit ExtractTools(SharedConversions shared);
     ExtractTools(const ExtractTools&) = delete;
     ExtractTools& operator=(const ExtractTools&) = delete;
     ~ExtractTools() override;
@@ -108,7 +125,7 @@ public:
     // False when the request changed nothing (the same one again on unchanged fonts).
     bool ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
     void GetMergedLogFont(LOGFONT& out, uint32_t mask) const;
-    int GetPointSize() const { return mConversions.GetPointSize(); }
+    int GetPointSize() const { return mConversions->GetPointSize(); }
     uint32_t GetCurrentScript() const;
     ScriptConversion* FindConversion(uint32_t scriptFlag) const;
     void SetPreferredScript(uint32_t scriptFlag);
@@ -116,7 +133,9 @@ public:
     void SetPreferredLanguage(int language);
     ScriptConversion* GetPreferredConversion() const { return mPreferredConversion; }
     ScriptConversion* GetCurrentConversion() const { return mCurrentConversion; }
-    DefaultConversionList& Conversions() { return mConversions; }
+    DefaultConversionList& Conversions() { return OwnConversions(); }
+    // Other tools read the same list (nothing has changed it since it was shared).
+    bool SharesConversions() const { return mConversions.use_count() > 1; }
 
     void SetProgressWindow(CWnd* window) { mProgressWindow = window; }
     void SetShowVowelMarks(bool show) { mShowVowelMarks = show ? 1 : 0; }
@@ -169,7 +188,14 @@ private:
     void ShowGatheredWarnings();
     void FindPreferredAgain(uint32_t currentFlag, uint32_t preferredFlag);
 
-    DefaultConversionList mConversions;
+    // The list to change: a shared list is first copied, and the tools' pointers into it (the
+    // conversions in use and those of the line table) move to the copy.
+    DefaultConversionList& OwnConversions();
+
+    std::shared_ptr<DefaultConversionList> mConversions;
+    // The request the shared list was made with: the same request again changes nothing.
+    LOGFONT mSharedFont;
+    uint32_t mSharedMask = 0;
     int32_t mLineHeight = 0;
     int32_t mMaxAveCharWidth = 1;
     int32_t mMaxAscent = 1;
@@ -193,7 +219,8 @@ private:
     CWnd* mProgressWindow = nullptr;
     int64_t mLastProgressTime = 0;
     uint8_t mShowVowelMarks = 1;
-    bool mWarnDuringRead = true;  // off while a paragraph direction is searched and while filling
+    bool mWarnDuringRead = true;     // off while a paragraph direction is searched and while filling
+    bool mMeasureDuringRead = true;  // off while a paragraph direction is searched
     std::map<int32_t, char16_t> mGatheredWarnings;
 };
 
@@ -217,6 +244,7 @@ private:
 class UnicodeDisplayExtractTools : public UnicodeExtractTools {
 public:
     explicit UnicodeDisplayExtractTools(const DefaultConversionList* conversions = nullptr);
+    explicit UnicodeDisplayExtractTools(SharedConversions shared);
 
     void PlaceLineAt(int32_t x0, int32_t y0, CDC& dc, GlyphLine& line) override;
     void PlaceLine(CDC& dc, GlyphLine& line) override { PlaceLineAt(0, 0, dc, line); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -62,7 +63,12 @@ void ApplyFontStyles(const StyleNameList& styles, GlyphBlock& block)
 
 UnicodeDisplayFormattedTextExtractTools::UnicodeDisplayFormattedTextExtractTools(
     const DefaultConversionList* conversions)
-    : UnicodeDisplayExtractTools(conversions)
+    : UnicodeDisplayFormattedTextExtractTools(SharedConversions::OwnCopyOf(conversions))
+{
+}
+
+UnicodeDisplayFormattedTextExtractTools::UnicodeDisplayFormattedTextExtractTools(SharedConversions shared)
+    : UnicodeDisplayExtractTools(std::move(shared))
 {
     // The tables are built here, before any layout reads them.
     (void)ColourTable();

@@ -28,6 +28,7 @@ constexpr int32_t kLinkUnknownActivity = 15;
 class UnicodeDisplayFormattedTextExtractTools : public UnicodeDisplayExtractTools {
 public:
     explicit UnicodeDisplayFormattedTextExtractTools(const DefaultConversionList* conversions = nullptr);
+    explicit UnicodeDisplayFormattedTextExtractTools(SharedConversions shared);
 
     void RestartStyles() override;
     void ApplyStyles(int32_t blockStart) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -14,7 +15,12 @@ bool IsLineBreak(char16_t c) { return c == 0x2029 || c == 0x2028 || c == u'\n' |
 }  // namespace
 
 UnicodeStaticExtractTools::UnicodeStaticExtractTools(const DefaultConversionList* conversions)
-    : UnicodeDisplayFormattedTextExtractTools(conversions)
+    : UnicodeStaticExtractTools(SharedConversions::OwnCopyOf(conversions))
+{
+}
+
+UnicodeStaticExtractTools::UnicodeStaticExtractTools(SharedConversions shared)
+    : UnicodeDisplayFormattedTextExtractTools(std::move(shared))
 {
 }
 

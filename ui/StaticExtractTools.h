@@ -18,6 +18,7 @@ public:
     static constexpr int32_t kMinimumShrunkPointSize = 6;
 
     explicit UnicodeStaticExtractTools(const DefaultConversionList* conversions = nullptr);
+    explicit UnicodeStaticExtractTools(SharedConversions shared);
 
     void FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line) override;
     int32_t GetTextLength() override { return static_cast<int32_t>(mText.size()); }

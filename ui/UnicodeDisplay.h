@@ -79,6 +79,8 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void InstallExtractTools();
     UnicodeDisplayExtractTools& Tools();
+    // The tools are made (on first use of Tools()).
+    bool HasTools() const { return mTools != nullptr; }
     int32_t GetLineHeight();
     int32_t GetAscent();
     int32_t GetLineCount();

@@ -4,6 +4,7 @@
 #include "platform/window/SystemMetrics.h"
 
 #include <array>
+#include <utility>
 
 namespace ucd = UnicodeCharDatabase;
 
@@ -162,7 +163,12 @@ void UnicodeExtractTools::ReadPunctuation()
 // ---- Alignment and colours ----
 
 UnicodeDisplayExtractTools::UnicodeDisplayExtractTools(const DefaultConversionList* conversions)
-    : UnicodeExtractTools(conversions), mTextColour(GetSysColor(COLOR_WINDOWTEXT)),
+    : UnicodeDisplayExtractTools(SharedConversions::OwnCopyOf(conversions))
+{
+}
+
+UnicodeDisplayExtractTools::UnicodeDisplayExtractTools(SharedConversions shared)
+    : UnicodeExtractTools(std::move(shared)), mTextColour(GetSysColor(COLOR_WINDOWTEXT)),
       mBackgroundColour(GetSysColor(COLOR_WINDOW))
 {
 }

@@ -464,4 +464,24 @@ TEST_F(TitleListTest, AFillIntoAShownEmptyListShowsTheRowsAtTheNextPaint)
     EXPECT_EQ(ListChildCount(), 5);
 }
 
+// The rows made in one paint share their font's conversion list: a row given another size and
+// text shows them as a static would, and the rows beside it keep showing their own.
+TEST_F(TitleListTest, ARowsFontChangeLeavesTheRowsMadeWithItAsTheyWere)
+{
+    FillTen();
+    list.UpdateWindow();
+    ASSERT_EQ(RowsWithWindows(), (std::vector<bool>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}));
+    TitleDisplayWnd* changed = list.GetRow(2);
+    changed->SetSize(changed->GetRowFont().lfHeight * 5 / 4);
+    changed->SetRowText(UnicodeString(u"Bigger"));
+    ExpectRowShows(2, 700, kBlue, u"         Bigger");
+    ExpectRowShows(0, 400, kHeaderRed, u"   French for English speakers");
+    ExpectRowShows(1, 700, kBlue, u"         Title 0");
+    ExpectRowShows(3, 700, kBlue, u"         Title 2");
+    // Back to the list's size and its own text: the row shows what it showed at first.
+    changed->SetSize(list.GetRow(1)->GetRowFont().lfHeight);
+    changed->SetRowText(UnicodeString(u"Title 1"));
+    ExpectRowShows(2, 700, kBlue, u"         Title 1");
+}
+
 }  // namespace

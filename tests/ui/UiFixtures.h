@@ -49,6 +49,10 @@ public:
         : UnicodeDisplayExtractTools(conversions), mText(std::move(text))
     {
     }
+    PlainTextTools(std::u16string text, SharedConversions shared)
+        : UnicodeDisplayExtractTools(std::move(shared)), mText(std::move(text))
+    {
+    }
 
     void ReplaceText(const char16_t* text, int32_t length) override { mText.assign(text, static_cast<size_t>(length)); }
     char16_t PeekChar() override

@@ -4,6 +4,7 @@
 // characters that no script can show.
 #include "UiTestSupport.h"
 
+#include "foundation/ScriptFont.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageQueue.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ using uitest::kAdvance;
 using uitest::kLineHeight;
 using uitest::PlainTextTools;
 using Blocks = std::vector<std::pair<std::u16string, uint32_t>>;
+
+constexpr uint32_t kAllScripts = 0x1FFFFF;
 
 // A layout rectangle whose text width (less the 4-pixel margins) is `textWidth`.
 RECT Area(int textWidth, int height = 1000) { return RECT{0, 0, textWidth + 4, height}; }
@@ -404,6 +408,97 @@ TEST(LayoutEngine, RelayoutFromAMiddleLineMatchesAWholeLayout)
         for (int32_t i = 0; i < whole.GetLineCount(); ++i)
             EXPECT_EQ(whole.GetLineEntry(i)->start, tools.GetLineEntry(i)->start) << "line " << i;
     }
+}
+
+// Tools reading one shared list lay out as tools that copied the global list and applied the
+// list's request themselves, and a repeat of the request changes nothing, as it does there.
+TEST(LayoutEngine, ToolsSharingAListLayOutAsToolsThatAppliedItsRequest)
+{
+    uitest::ScreenContext screen;
+    const std::u16string text = u"aaa bbb ccc ddd";
+    LOGFONT bold;
+    bold.lfHeight = 10 * 2 * uitest::kPointSize;
+    bold.lfWeight = 700;
+    const SharedConversions shared = SharedConversions::WithLogFont(bold, kAllScripts);
+    PlainTextTools own(text);
+    EXPECT_TRUE(own.ApplyLogFont(bold, kAllScripts, nullptr));
+    PlainTextTools first(text, shared);
+    PlainTextTools second(text, shared);
+    EXPECT_TRUE(first.SharesConversions());
+    EXPECT_FALSE(own.ApplyLogFont(bold, kAllScripts, nullptr));
+    EXPECT_FALSE(first.ApplyLogFont(bold, kAllScripts, nullptr));
+    EXPECT_TRUE(first.SharesConversions());
+    for (PlainTextTools* tools : {&own, &first, &second}) {
+        tools->LayoutAll(Area(100), 0);
+        EXPECT_EQ(tools->GetLineHeight(), own.GetLineHeight());
+        EXPECT_EQ(tools->GetMaxAscent(), own.GetMaxAscent());
+        EXPECT_EQ(tools->GetMaxAveCharWidth(), own.GetMaxAveCharWidth());
+        EXPECT_EQ(tools->GetPointSize(), own.GetPointSize());
+        EXPECT_EQ(tools->Lines(screen.Dc()), own.Lines(screen.Dc()));
+        LOGFONT merged;
+        tools->GetMergedLogFont(merged, kAllScripts);
+        LOGFONT expected;
+        own.GetMergedLogFont(expected, kAllScripts);
+        EXPECT_TRUE(merged == expected);
+    }
+    EXPECT_GT(own.GetLineHeight(), PlainTextTools(text).GetLineHeight());
+}
+
+// The first change gives the tools a list of their own: the others keep the shared fonts, and
+// every conversion the changed tools hold (the line table's among them) is one of their own list,
+// still used once the shared list is gone.
+TEST(LayoutEngine, AChangeOfASharedListsFontsIsTheChangingToolsOwn)
+{
+    uitest::ScreenContext screen;
+    const std::u16string text = u"aaaa aaaa aaaa aaaa aaaa aaaa";
+    LOGFONT normal;
+    normal.lfHeight = 10 * uitest::kPointSize;
+    LOGFONT big = normal;
+    big.lfHeight = 2 * normal.lfHeight;
+    SharedConversions shared = SharedConversions::WithLogFont(normal, kAllScripts);
+    PlainTextTools changed(text, shared);
+    auto other = std::make_unique<PlainTextTools>(text, shared);
+    changed.LayoutAll(Area(100), 0);
+    other->LayoutAll(Area(100), 0);
+    const int32_t sharedHeight = other->GetLineHeight();
+    ASSERT_GT(changed.GetLineCount(), 2);
+
+    EXPECT_TRUE(changed.ApplyLogFont(big, kAllScripts, nullptr));
+    EXPECT_FALSE(changed.SharesConversions());
+    EXPECT_GT(changed.GetLineHeight(), sharedHeight);
+    EXPECT_EQ(other->GetLineHeight(), sharedHeight);
+    other->RecomputeLineMetrics();
+    EXPECT_EQ(other->GetLineHeight(), sharedHeight);
+    LOGFONT otherFont;
+    other->GetMergedLogFont(otherFont, kAllScripts);
+    EXPECT_EQ(otherFont.lfHeight, ScriptFont::HeightForPointSize(uitest::kPointSize));
+
+    const DefaultConversionList& own = changed.Conversions();
+    auto isOwn = [&](const ScriptConversion* entry) {
+        for (size_t i = 0; i < own.GetEntryCount(); ++i)
+            if (own.GetEntry(i) == entry)
+                return true;
+        return entry == nullptr;
+    };
+    EXPECT_TRUE(isOwn(changed.GetCurrentConversion()));
+    EXPECT_TRUE(isOwn(changed.GetPreferredConversion()));
+    for (int32_t i = 0; i < changed.GetLineCount(); ++i) {
+        EXPECT_TRUE(isOwn(changed.GetLineEntry(i)->currentConversion)) << "line " << i;
+        EXPECT_TRUE(isOwn(changed.GetLineEntry(i)->chosenConversion)) << "line " << i;
+    }
+
+    // The shared list goes with its last reader; the changed tools lay out from a line of the
+    // table they kept, then as a whole, as tools that had the big font from the start do.
+    other.reset();
+    shared.list.reset();
+    changed.LayoutFrom(2, Area(100), 0);
+    changed.LayoutAll(Area(100), 0);
+    PlainTextTools fresh(text);
+    fresh.ApplyLogFont(normal, kAllScripts, nullptr);
+    fresh.ApplyLogFont(big, kAllScripts, nullptr);
+    fresh.LayoutAll(Area(100), 0);
+    EXPECT_EQ(changed.GetLineHeight(), fresh.GetLineHeight());
+    EXPECT_EQ(changed.Lines(screen.Dc()), fresh.Lines(screen.Dc()));
 }
 
 }  // namespace
