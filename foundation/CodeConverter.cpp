@@ -21,16 +21,21 @@ constexpr const char* kGlyphsTooBig = "Glyph string will be too big!";
 
 uint8_t ClassOf(const CharMapEntry& entry)
 {
+    namespace db = UnicodeCharDatabase;
     const uint32_t n = entry.unicode.GetLength();
     const char16_t* u = entry.unicode.GetData();
+    if (n == 0)
+        return 0;
+    // One property lookup per unit.
+    const db::UnitInfo first = db::GetUnitInfo(u[0]);
     uint8_t result = 0;
-    if (n == 1 && UnicodeCharDatabase::IsControl(u[0]) && !UnicodeCharDatabase::IsLineBreak(u[0]))
+    if (n == 1 && first.IsControl() && !db::IsLineBreak(u[0]))
         result |= kControlClass;
-    if (n == 1 && UnicodeCharDatabase::IsWhitespace(u[0]))
+    if (n == 1 && first.IsWhitespace())
         result |= kWhitespaceClass;
-    bool allMarks = n > 0;
-    for (uint32_t i = 0; i < n && allMarks; ++i)
-        allMarks = UnicodeCharDatabase::IsNonSpacingMark(u[i]);
+    bool allMarks = first.IsNonSpacingMark();
+    for (uint32_t i = 1; i < n && allMarks; ++i)
+        allMarks = db::GetUnitInfo(u[i]).IsNonSpacingMark();
     if (allMarks)
         result |= kMarkClass;
     return result;
