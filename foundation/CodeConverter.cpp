@@ -110,12 +110,16 @@ void CodeConverter::BuildFastPaths()
         mByteUnits[code] = entry->unicode.GetData()[0];
     }
 
+    uint16_t pages = 0;
+    for (const CharMapEntry* entry : table.GetUnicodeIndex()) {
+        uint16_t& page = mFastPageOf[entry->unicode.GetData()[0] >> 8];
+        if (!page)
+            page = ++pages;
+    }
+    mFastPages.resize(pages);
     for (const CharMapEntry* entry : table.GetUnicodeIndex()) {
         const char16_t first = entry->unicode.GetData()[0];
-        auto& page = mFastEncode[first >> 8];
-        if (!page)
-            page = std::make_unique<std::array<FastSlot, 256>>();
-        FastSlot& slot = (*page)[first & 0xFF];
+        FastSlot& slot = mFastPages[mFastPageOf[first >> 8] - 1][first & 0xFF];
         if (entry->unicode.GetLength() > 1) {
             slot.kind = kFastSearch;
             continue;
@@ -644,8 +648,8 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
     for (uint32_t i = 0; i < count;) {
         // Most units need no search: what they write is in the fast table.
         const char16_t unit = units[i];
-        const std::array<FastSlot, 256>* page = mFastEncode[unit >> 8].get();
-        const FastSlot slot = page ? (*page)[unit & 0xFF] : FastSlot{};
+        const uint16_t page = mFastPageOf[unit >> 8];
+        const FastSlot slot = page ? mFastPages[page - 1][unit & 0xFF] : FastSlot{};
         if (slot.kind != kFastSearch) {
             ++i;
             uint16_t code = slot.code;
