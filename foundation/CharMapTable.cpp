@@ -119,7 +119,7 @@ const CharMapEntry* CharMapTable::FindLongestUnicode(const char16_t* units, uint
     const uint16_t page = mPageOf[first >> 8];
     if (!page)
         return &mDefault;  // no sequence begins with a unit of this page
-    if (const uint32_t slot = mUnitPages[page - 1][first & 0xFF]; slot != kStartsLonger)
+    if (const uint16_t slot = mUnitPages[page - 1][first & 0xFF]; slot != kSearch)
         return slot ? &mEntries[slot - 1] : &mDefault;
 
     const uint32_t remaining = std::min(count, mLongestUnicode);
@@ -218,11 +218,12 @@ void CharMapTable::BuildIndexes()
     mUnitPages.assign(pages, {});
     for (const CharMapEntry* entry : mUnicodeIndex) {
         const char16_t first = entry->unicode.GetData()[0];
-        uint32_t& slot = mUnitPages[mPageOf[first >> 8] - 1][first & 0xFF];
-        if (entry->unicode.GetLength() > 1)
-            slot = kStartsLonger;
+        uint16_t& slot = mUnitPages[mPageOf[first >> 8] - 1][first & 0xFF];
+        const size_t place = static_cast<size_t>(entry - mEntries.data());
+        if (entry->unicode.GetLength() > 1 || place + 1 >= kSearch)
+            slot = kSearch;
         else if (!slot)
-            slot = static_cast<uint32_t>(entry - mEntries.data()) + 1;
+            slot = static_cast<uint16_t>(place + 1);
     }
 }
 
