@@ -110,16 +110,31 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
             page = ++pages;
     }
     mUnitRanges.resize(pages);
+    // Each unit's range starts where the first sequence of a unit at or after it does.
+    UnitRanges* ranges = nullptr;
+    uint32_t unset = 0;  // the first unit of the page whose start is not set yet
+    auto finishPage = [&ranges, &unset](uint32_t end) {
+        if (ranges)
+            std::fill(ranges->start.begin() + unset, ranges->start.end(), end);
+    };
     for (uint32_t i = 0; i < mSequences.size(); ++i) {
         const UnicodeSequence& sequence = *mSequences[i].first;
         if (sequence.GetLength() == 0)
             continue;
         const char16_t first = sequence.GetData()[0];
-        UnitRanges& ranges = mUnitRanges[mPageOf[first >> 8] - 1];
-        if (ranges.end[first & 0xFF] == 0)
-            ranges.begin[first & 0xFF] = i;
-        ranges.end[first & 0xFF] = i + 1;
+        UnitRanges* page = &mUnitRanges[mPageOf[first >> 8] - 1];
+        if (page != ranges) {
+            finishPage(i);
+            ranges = page;
+            unset = 0;
+        }
+        const uint32_t unit = first & 0xFF;
+        if (unit >= unset) {
+            std::fill(ranges->start.begin() + unset, ranges->start.begin() + unit + 1, i);
+            unset = unit + 1;
+        }
     }
+    finishPage(static_cast<uint32_t>(mSequences.size()));
 }
 
 int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
@@ -131,10 +146,10 @@ int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
     if (!page)
         return -1;
     const UnitRanges& ranges = mUnitRanges[page - 1];
-    const auto end = mSequences.begin() + ranges.end[first & 0xFF];
+    const auto end = mSequences.begin() + ranges.start[(first & 0xFF) + 1];
     int best = -1;
     uint32_t bestLength = 0;
-    for (auto it = mSequences.begin() + ranges.begin[first & 0xFF]; it != end; ++it) {
+    for (auto it = mSequences.begin() + ranges.start[first & 0xFF]; it != end; ++it) {
         const char16_t* data = it->first->GetData();
         const uint32_t length = it->first->GetLength();
         if (length == 0 || data[0] != first)
