@@ -645,11 +645,13 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
     const CharMapEntry* defaultEntry = &mTable->GetDefaultEntry();
     const uint16_t defaultCode = defaultEntry->Code();
     const int placeholder = bytes && mPairCode >= 0 ? mPairCode + 2 : -1;
+    // Read once: byte output may alias any member, which would make the loop read it again.
+    const std::array<FastSlot, 256>* fastPages = mFastPages.data();
     for (uint32_t i = 0; i < count;) {
         // Most units need no search: what they write is in the fast table.
         const char16_t unit = units[i];
         const uint16_t page = mFastPageOf[unit >> 8];
-        const FastSlot slot = page ? mFastPages[page - 1][unit & 0xFF] : FastSlot{};
+        const FastSlot slot = page ? fastPages[page - 1][unit & 0xFF] : FastSlot{};
         if (slot.kind != kFastSearch) {
             ++i;
             uint16_t code = slot.code;
