@@ -11,6 +11,18 @@ uint32_t CharMapEntry::CopyCodes(uint16_t* buffer, uint32_t maximum) const
     return n;
 }
 
+namespace {
+
+// An index in entry order is often sorted already: checking costs one comparison per entry.
+template <typename Less>
+void SortUnlessSorted(std::vector<const CharMapEntry*>& index, Less less)
+{
+    if (!std::is_sorted(index.begin(), index.end(), less))
+        std::sort(index.begin(), index.end(), less);
+}
+
+}  // namespace
+
 CharMapTable::CharMapTable(unsigned sizeInWords) : mHeader(std::make_unique<CharMapHeader>())
 {
     mEntries.reserve(sizeInWords / 3 + 1);
@@ -107,7 +119,7 @@ const CharMapEntry* CharMapTable::FindLongestUnicode(const char16_t* units, uint
     const uint16_t page = mPageOf[first >> 8];
     if (!page)
         return &mDefault;  // no sequence begins with a unit of this page
-    if (const uint32_t slot = mUnitPages[page - 1][first & 0xFF]; slot != kStartsLonger)
+    if (const uint16_t slot = mUnitPages[page - 1][first & 0xFF]; slot != kSearch)
         return slot ? &mEntries[slot - 1] : &mDefault;
 
     const uint32_t remaining = std::min(count, mLongestUnicode);
@@ -175,10 +187,11 @@ void CharMapTable::BuildIndexes()
             mIdentity = false;
         mCodeIndex.push_back(&entry);
     }
-    // Keyboard layouts fill their entries in any order. Equal keys keep the entries' order (the
-    // pointers run in that order), without the buffer a stable sort would allocate.
+    // Keyboard layouts fill their entries in any order; compiled tables are mostly in code order
+    // already. Equal keys keep the entries' order (the pointers run in that order), without the
+    // buffer a stable sort would allocate.
     if (!mIdentity)
-        std::sort(mCodeIndex.begin(), mCodeIndex.end(), [](const CharMapEntry* a, const CharMapEntry* b) {
+        SortUnlessSorted(mCodeIndex, [](const CharMapEntry* a, const CharMapEntry* b) {
             const auto order = a->codes <=> b->codes;
             return order != 0 ? order < 0 : a < b;
         });
@@ -190,7 +203,7 @@ void CharMapTable::BuildIndexes()
             continue;
         mUnicodeIndex.push_back(&entry);
     }
-    std::sort(mUnicodeIndex.begin(), mUnicodeIndex.end(), [](const CharMapEntry* a, const CharMapEntry* b) {
+    SortUnlessSorted(mUnicodeIndex, [](const CharMapEntry* a, const CharMapEntry* b) {
         const auto order = a->unicode <=> b->unicode;
         return order != 0 ? order < 0 : a < b;
     });
@@ -205,11 +218,12 @@ void CharMapTable::BuildIndexes()
     mUnitPages.assign(pages, {});
     for (const CharMapEntry* entry : mUnicodeIndex) {
         const char16_t first = entry->unicode.GetData()[0];
-        uint32_t& slot = mUnitPages[mPageOf[first >> 8] - 1][first & 0xFF];
-        if (entry->unicode.GetLength() > 1)
-            slot = kStartsLonger;
+        uint16_t& slot = mUnitPages[mPageOf[first >> 8] - 1][first & 0xFF];
+        const size_t place = static_cast<size_t>(entry - mEntries.data());
+        if (entry->unicode.GetLength() > 1 || place + 1 >= kSearch)
+            slot = kSearch;
         else if (!slot)
-            slot = static_cast<uint32_t>(entry - mEntries.data()) + 1;
+            slot = static_cast<uint16_t>(place + 1);
     }
 }
 
@@ -229,23 +243,22 @@ bool CompiledCharMapTable::Load(const uint16_t* words, uint32_t size)
         const uint32_t count = countAndFlags & 0xFF;
         if (at + 2 + count > size)
             break;  // a record cut off by the table's end
-        CharMapEntry entry;
+        // Filled in place, without a temporary entry to move.
+        CharMapEntry& entry = mEntries.emplace_back();
         const char16_t unit = static_cast<char16_t>(code);
-        entry.codes = UnicodeSequence(unit);
+        entry.codes.Set(&unit, 1);
         char16_t text[0xFF];
         std::copy(words + at + 2, words + at + 2 + count, text);
         entry.unicode.Set(text, count);
         entry.flags = countAndFlags >> 8;
-        mEntries.push_back(std::move(entry));
         at += 2 + count;
     }
     // The joiners encode to codes of their own.
     for (char16_t joiner : {u'\u200D', u'\u200C'}) {
-        CharMapEntry entry;
-        entry.codes = UnicodeSequence(joiner);
-        entry.unicode = UnicodeSequence(joiner);
+        CharMapEntry& entry = mEntries.emplace_back();
+        entry.codes.Set(&joiner, 1);
+        entry.unicode.Set(&joiner, 1);
         entry.flags = charmap::kEncodeOnly;
-        mEntries.push_back(std::move(entry));
     }
     BuildIndexes();
     return true;

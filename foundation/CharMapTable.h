@@ -133,10 +133,11 @@ protected:
 private:
     // Single-unit lookups without a search, kept for the 256-unit pages that some sequence begins
     // in (mPageOf: 1 + the page's place in mUnitPages, or 0). Per unit: 0 when no sequence begins
-    // with it, kStartsLonger when a longer one does (search), else 1 + its entry's place in mEntries.
-    static constexpr uint32_t kStartsLonger = 0xFFFFFFFFu;
+    // with it, kSearch when a longer one does (or, in a table of kSearch entries or more, the entry's
+    // place does not fit), else 1 + its entry's place in mEntries.
+    static constexpr uint16_t kSearch = 0xFFFF;
     std::array<uint16_t, 256> mPageOf{};
-    std::vector<std::array<uint32_t, 256>> mUnitPages;
+    std::vector<std::array<uint16_t, 256>> mUnitPages;
 };
 
 // A table loaded from its compiled-in words.

@@ -21,16 +21,21 @@ constexpr const char* kGlyphsTooBig = "Glyph string will be too big!";
 
 uint8_t ClassOf(const CharMapEntry& entry)
 {
+    namespace db = UnicodeCharDatabase;
     const uint32_t n = entry.unicode.GetLength();
     const char16_t* u = entry.unicode.GetData();
+    if (n == 0)
+        return 0;
+    // One property lookup per unit.
+    const db::UnitInfo first = db::GetUnitInfo(u[0]);
     uint8_t result = 0;
-    if (n == 1 && UnicodeCharDatabase::IsControl(u[0]) && !UnicodeCharDatabase::IsLineBreak(u[0]))
+    if (n == 1 && first.IsControl() && !db::IsLineBreak(u[0]))
         result |= kControlClass;
-    if (n == 1 && UnicodeCharDatabase::IsWhitespace(u[0]))
+    if (n == 1 && first.IsWhitespace())
         result |= kWhitespaceClass;
-    bool allMarks = n > 0;
-    for (uint32_t i = 0; i < n && allMarks; ++i)
-        allMarks = UnicodeCharDatabase::IsNonSpacingMark(u[i]);
+    bool allMarks = first.IsNonSpacingMark();
+    for (uint32_t i = 1; i < n && allMarks; ++i)
+        allMarks = db::GetUnitInfo(u[i]).IsNonSpacingMark();
     if (allMarks)
         result |= kMarkClass;
     return result;
@@ -105,12 +110,16 @@ void CodeConverter::BuildFastPaths()
         mByteUnits[code] = entry->unicode.GetData()[0];
     }
 
+    uint16_t pages = 0;
+    for (const CharMapEntry* entry : table.GetUnicodeIndex()) {
+        uint16_t& page = mFastPageOf[entry->unicode.GetData()[0] >> 8];
+        if (!page)
+            page = ++pages;
+    }
+    mFastPages.resize(pages);
     for (const CharMapEntry* entry : table.GetUnicodeIndex()) {
         const char16_t first = entry->unicode.GetData()[0];
-        auto& page = mFastEncode[first >> 8];
-        if (!page)
-            page = std::make_unique<std::array<FastSlot, 256>>();
-        FastSlot& slot = (*page)[first & 0xFF];
+        FastSlot& slot = mFastPages[mFastPageOf[first >> 8] - 1][first & 0xFF];
         if (entry->unicode.GetLength() > 1) {
             slot.kind = kFastSearch;
             continue;
@@ -636,11 +645,13 @@ uint32_t CodeConverter::EncodeStreaming(const char16_t* units, uint32_t count, U
     const CharMapEntry* defaultEntry = &mTable->GetDefaultEntry();
     const uint16_t defaultCode = defaultEntry->Code();
     const int placeholder = bytes && mPairCode >= 0 ? mPairCode + 2 : -1;
+    // Read once: byte output may alias any member, which would make the loop read it again.
+    const std::array<FastSlot, 256>* fastPages = mFastPages.data();
     for (uint32_t i = 0; i < count;) {
         // Most units need no search: what they write is in the fast table.
         const char16_t unit = units[i];
-        const std::array<FastSlot, 256>* page = mFastEncode[unit >> 8].get();
-        const FastSlot slot = page ? (*page)[unit & 0xFF] : FastSlot{};
+        const uint16_t page = mFastPageOf[unit >> 8];
+        const FastSlot slot = page ? fastPages[page - 1][unit & 0xFF] : FastSlot{};
         if (slot.kind != kFastSearch) {
             ++i;
             uint16_t code = slot.code;

@@ -123,13 +123,15 @@ private:
     std::array<char16_t, 256> mByteUnits{};
 
     // Single-unit encoding without searches: per 256-unit page, what the longest match of a unit
-    // gives when no longer sequence begins with it.
+    // gives when no longer sequence begins with it. Kept only for the pages that some sequence
+    // begins in (mFastPageOf: 1 + the page's place in mFastPages, or 0: every unit writes the default).
     enum FastKind : uint8_t { kFastDefault = 0, kFastPlain, kFastPair, kFastControl, kFastNever, kFastSearch };
     struct FastSlot {
         uint16_t code = 0;
         uint8_t kind = kFastDefault;
     };
-    std::array<std::unique_ptr<std::array<FastSlot, 256>>, 256> mFastEncode;
+    std::array<uint16_t, 256> mFastPageOf{};
+    std::vector<std::array<FastSlot, 256>> mFastPages;
     void BuildFastPaths();
 
     // Per entry (by its index in the table): bit 1 control character that is not a line break,

@@ -4,13 +4,44 @@
 #include "foundation/UnicodeString.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 
 // Sequences no table has, which end every scan.
 const char16_t kSentinelUnits[] = {0xFFFF, 0xFFFF};
-const UnicodeSequence kSentinelOne(kSentinelUnits, 1);
-const UnicodeSequence kSentinelTwo(kSentinelUnits, 2);
+const CharMapEntry kSentinels[] = {{UnicodeSequence(), UnicodeSequence(kSentinelUnits, 1)},
+                                   {UnicodeSequence(), UnicodeSequence(kSentinelUnits, 2)}};
+const CharMapEntry* const kSentinelIndex[] = {&kSentinels[0], &kSentinels[1]};
+
+// The next sequence of a sorted index, and the entries that have every sequence of the index.
+struct Cursor {
+    const CharMapEntry* const* next;
+    const CharMapEntry* const* end;
+    uint32_t set;
+};
+
+bool Before(const Cursor& a, const Cursor& b) { return (*a.next)->unicode < (*b.next)->unicode; }
+
+// Restores the order of a heap of cursors (the least sequence first) after its first cursor moved.
+void SiftDown(std::vector<Cursor>& heap)
+{
+    const size_t n = heap.size();
+    size_t at = 0;
+    for (;;) {
+        size_t least = at;
+        const size_t left = 2 * at + 1;
+        if (left < n && Before(heap[left], heap[least]))
+            least = left;
+        if (left + 1 < n && Before(heap[left + 1], heap[least]))
+            least = left + 1;
+        if (least == at)
+            return;
+        std::swap(heap[at], heap[least]);
+        at = least;
+    }
+}
 
 }  // namespace
 
@@ -20,41 +51,58 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
     // One bit for each entry there is: bit i for the entry with index i.
     mAllEntries = entries >= 32 ? 0xFFFFFFFFu : static_cast<uint32_t>((uint64_t{1} << entries) - 1);
 
-    size_t sequences = 2;
-    for (size_t i = 0; i < entries && i < 32; ++i) {
-        if (const CodeConverter* converter = list.GetEntry(i)->GetConverterSet().GetConverter())
-            sequences += converter->GetTable().GetUnicodeIndex().size();
-    }
-    mSequences.reserve(sequences);
-    for (size_t i = 0; i < entries && i < 32; ++i) {
+    // A cursor over the sorted Unicode index of each table, with the entries that read it: the
+    // entries of one encoding share its table, whose sequences are then taken once for all.
+    const size_t used = std::min<size_t>(entries, 32);
+    std::vector<Cursor> cursors;
+    cursors.reserve(used + 1);
+    mConverters.reserve(used);
+    size_t most = 0;
+    for (size_t i = 0; i < used; ++i) {
         const std::shared_ptr<CodeConverter>& converter = list.GetEntry(i)->GetConverterSet().GetConverterOwner();
         if (!converter)
             continue;
         mConverters.push_back(converter);
+        const std::vector<const CharMapEntry*>& index = converter->GetTable().GetUnicodeIndex();
+        if (index.empty())
+            continue;
         const uint32_t bit = uint32_t{1} << i;
-        for (const CharMapEntry* entry : converter->GetTable().GetUnicodeIndex())
-            mSequences.emplace_back(&entry->unicode, bit);
-    }
-    mSequences.emplace_back(&kSentinelOne, mAllEntries);
-    mSequences.emplace_back(&kSentinelTwo, mAllEntries);
-
-    std::sort(mSequences.begin(), mSequences.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    // One element per sequence, with the entries of all its copies.
-    size_t kept = 0;
-    for (size_t i = 0; i < mSequences.size(); ++i) {
-        if (kept > 0 && *mSequences[kept - 1].first == *mSequences[i].first) {
-            mSequences[kept - 1].second |= mSequences[i].second;
+        auto same =
+            std::find_if(cursors.begin(), cursors.end(), [&index](const Cursor& c) { return c.next == index.data(); });
+        if (same != cursors.end()) {
+            same->set |= bit;
             continue;
         }
-        mLongest = std::max(mLongest, mSequences[i].first->GetLength());
-        mSequences[kept++] = mSequences[i];
+        cursors.push_back({index.data(), index.data() + index.size(), bit});
+        most += index.size();
     }
-    mSequences.resize(kept);
+    cursors.push_back({std::begin(kSentinelIndex), std::end(kSentinelIndex), mAllEntries});
+    most += std::size(kSentinelIndex);
+
+    // The indexes are sorted already: merged, they give the sorted distinct sequences, one element
+    // each with the entries of all its copies. Only the distinct ones are written, however much
+    // room the copies could take.
+    mSequences.reserve(most);
+    std::make_heap(cursors.begin(), cursors.end(), [](const Cursor& a, const Cursor& b) { return Before(b, a); });
+    while (!cursors.empty()) {
+        Cursor& least = cursors.front();
+        const UnicodeSequence& sequence = (*least.next)->unicode;
+        if (!mSequences.empty() && *mSequences.back().first == sequence)
+            mSequences.back().second |= least.set;
+        else
+            mSequences.emplace_back(&sequence, least.set);
+        if (++least.next == least.end) {
+            least = cursors.back();
+            cursors.pop_back();
+        }
+        SiftDown(cursors);
+    }
 
     // The sequences that start with each unit, so that a look-up scans only those. Sorted, those of
     // one unit are side by side.
     uint16_t pages = 0;
     for (const auto& element : mSequences) {
+        mLongest = std::max(mLongest, element.first->GetLength());
         if (element.first->GetLength() == 0)
             continue;
         uint16_t& page = mPageOf[element.first->GetData()[0] >> 8];
@@ -62,16 +110,31 @@ ScriptCharMap::ScriptCharMap(const DefaultConversionList& list)
             page = ++pages;
     }
     mUnitRanges.resize(pages);
+    // Each unit's range starts where the first sequence of a unit at or after it does.
+    UnitRanges* ranges = nullptr;
+    uint32_t unset = 0;  // the first unit of the page whose start is not set yet
+    auto finishPage = [&ranges, &unset](uint32_t end) {
+        if (ranges)
+            std::fill(ranges->start.begin() + unset, ranges->start.end(), end);
+    };
     for (uint32_t i = 0; i < mSequences.size(); ++i) {
         const UnicodeSequence& sequence = *mSequences[i].first;
         if (sequence.GetLength() == 0)
             continue;
         const char16_t first = sequence.GetData()[0];
-        UnitRanges& ranges = mUnitRanges[mPageOf[first >> 8] - 1];
-        if (ranges.end[first & 0xFF] == 0)
-            ranges.begin[first & 0xFF] = i;
-        ranges.end[first & 0xFF] = i + 1;
+        UnitRanges* page = &mUnitRanges[mPageOf[first >> 8] - 1];
+        if (page != ranges) {
+            finishPage(i);
+            ranges = page;
+            unset = 0;
+        }
+        const uint32_t unit = first & 0xFF;
+        if (unit >= unset) {
+            std::fill(ranges->start.begin() + unset, ranges->start.begin() + unit + 1, i);
+            unset = unit + 1;
+        }
     }
+    finishPage(static_cast<uint32_t>(mSequences.size()));
 }
 
 int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
@@ -83,10 +146,10 @@ int ScriptCharMap::Longest(const char16_t* units, uint32_t count) const
     if (!page)
         return -1;
     const UnitRanges& ranges = mUnitRanges[page - 1];
-    const auto end = mSequences.begin() + ranges.end[first & 0xFF];
+    const auto end = mSequences.begin() + ranges.start[(first & 0xFF) + 1];
     int best = -1;
     uint32_t bestLength = 0;
-    for (auto it = mSequences.begin() + ranges.begin[first & 0xFF]; it != end; ++it) {
+    for (auto it = mSequences.begin() + ranges.start[first & 0xFF]; it != end; ++it) {
         const char16_t* data = it->first->GetData();
         const uint32_t length = it->first->GetLength();
         if (length == 0 || data[0] != first)

@@ -47,11 +47,11 @@ private:
     // Sorted, one per sequence; the sequences are those of the converters' tables, kept alive here.
     std::vector<std::pair<const UnicodeSequence*, uint32_t>> mSequences;
     std::vector<std::shared_ptr<CodeConverter>> mConverters;
-    // The elements [begin, end) of each unit are the sequences that start with it; kept for the
-    // 256-unit pages that some sequence starts in (mPageOf: 1 + the page's place in mUnitRanges, or 0).
+    // The elements [start[u], start[u + 1]) of each unit u of a page are the sequences that start
+    // with it (sorted, a page's sequences are side by side); kept for the 256-unit pages that some
+    // sequence starts in (mPageOf: 1 + the page's place in mUnitRanges, or 0).
     struct UnitRanges {
-        std::array<uint32_t, 256> begin{};
-        std::array<uint32_t, 256> end{};
+        std::array<uint32_t, 257> start{};
     };
     std::array<uint16_t, 256> mPageOf{};
     std::vector<UnitRanges> mUnitRanges;

@@ -10,14 +10,6 @@ constexpr int kLastUnit = 0xFFFD;
 
 bool InRange(int category, int low, int high) { return category >= low && category <= high; }
 
-int ClassOf(uint32_t word) { return static_cast<int>((word >> unicodedata::kClassShift) & 3); }
-
-int CategoryOf(uint32_t word)
-{
-    return static_cast<int>((word >> unicodedata::kCategoryShift) & unicodedata::kCategoryMask);
-}
-
-bool IsLetterCategory(int c) { return InRange(c, 0x140, 0x147); }
 bool IsNumberCategory(int c) { return InRange(c, 0x148, 0x14F); }
 
 }  // namespace
@@ -41,25 +33,27 @@ uint32_t GetProperties(int unit)
     return unicodedata::kPropertyList[run >> 7];
 }
 
-int GetCategory(int unit) { return CategoryOf(GetProperties(unit)); }
+UnitInfo GetUnitInfo(int unit) { return UnitInfo{unit, GetProperties(unit)}; }
 
-bool IsControl(int unit) { return ClassOf(GetProperties(unit)) == 1; }
+int GetCategory(int unit) { return GetUnitInfo(unit).Category(); }
+
+bool IsControl(int unit) { return GetUnitInfo(unit).IsControl(); }
 bool IsSpaceSeparator(int unit) { return GetCategory(unit) == kZs; }
-bool IsWhitespace(int unit) { return (GetProperties(unit) & unicodedata::kWhiteSpaceBit) != 0; }
-bool IsLetter(int unit) { return IsLetterCategory(GetCategory(unit)); }
-bool IsUpper(int unit) { return GetCategory(unit) == kLu; }
-bool IsLower(int unit) { return GetCategory(unit) == kLl; }
+bool IsWhitespace(int unit) { return GetUnitInfo(unit).IsWhitespace(); }
+bool IsLetter(int unit) { return GetUnitInfo(unit).IsLetter(); }
+bool IsUpper(int unit) { return GetUnitInfo(unit).IsUpper(); }
+bool IsLower(int unit) { return GetUnitInfo(unit).IsLower(); }
 bool IsNumber(int unit) { return IsNumberCategory(GetCategory(unit)); }
-bool IsDecimalDigit(int unit) { return GetCategory(unit) == kNd; }
-bool IsPunctuation(int unit) { return InRange(GetCategory(unit), 0x150, 0x15F); }
+bool IsDecimalDigit(int unit) { return GetUnitInfo(unit).IsDecimalDigit(); }
+bool IsPunctuation(int unit) { return GetUnitInfo(unit).IsPunctuation(); }
 bool IsPunctuationOrSymbol(int unit) { return InRange(GetCategory(unit), 0x150, 0x16F); }
 bool IsMark(int unit) { return InRange(GetCategory(unit), 0x170, 0x17F); }
-bool IsNonSpacingMark(int unit) { return GetCategory(unit) == kMn; }
+bool IsNonSpacingMark(int unit) { return GetUnitInfo(unit).IsNonSpacingMark(); }
 
 bool IsNonSpacingOrControl(int unit)
 {
-    const uint32_t word = GetProperties(unit);
-    return CategoryOf(word) == kMn || ClassOf(word) == 1;
+    const UnitInfo info = GetUnitInfo(unit);
+    return info.IsNonSpacingMark() || info.IsControl();
 }
 
 bool IsWordSeparator(int unit)
@@ -68,11 +62,11 @@ bool IsWordSeparator(int unit)
         return false;
     if (unit < 0 || unit > kLastUnit)
         return false;
-    const uint32_t word = GetProperties(unit);
-    if (word & unicodedata::kWhiteSpaceBit)
+    const UnitInfo info = GetUnitInfo(unit);
+    if (info.IsWhitespace())
         return true;
-    const int c = CategoryOf(word);
-    return !InRange(c, 0x140, 0x14F) && c != kMn && ClassOf(word) != 1;
+    const int c = info.Category();
+    return !InRange(c, 0x140, 0x14F) && c != kMn && !info.IsControl();
 }
 
 bool IsUnassigned(int unit)
@@ -100,9 +94,10 @@ int ToLower(int unit)
     return unit + unicodedata::kDeltaList[word & unicodedata::kDeltaIndexMask];
 }
 
-bool IsCyrillic(int unit) { return unit >= 0x0400 && unit <= 0x04FF && GetProperties(unit) != 0; }
-bool IsArabicBlock(int unit) { return unit >= 0x0600 && unit <= 0x06FF && GetProperties(unit) != 0; }
-bool IsHebrewBlock(int unit) { return unit >= 0x0590 && unit <= 0x05FF && GetProperties(unit) != 0; }
+// The range first, so that other units need no lookup.
+bool IsCyrillic(int unit) { return unit >= 0x0400 && unit <= 0x04FF && GetUnitInfo(unit).IsCyrillic(); }
+bool IsArabicBlock(int unit) { return unit >= 0x0600 && unit <= 0x06FF && GetUnitInfo(unit).IsArabicBlock(); }
+bool IsHebrewBlock(int unit) { return unit >= 0x0590 && unit <= 0x05FF && GetUnitInfo(unit).IsHebrewBlock(); }
 
 bool IsCJK(int unit)
 {
@@ -116,11 +111,17 @@ bool IsZeroWidthJoiner(int unit) { return unit == 0x200D; }
 bool IsZeroWidthNonJoiner(int unit) { return unit == 0x200C; }
 bool IsZeroWidthSpace(int unit) { return unit == 0x200B; }
 
+bool IsVowelOrStressMark(const UnitInfo& unit, const UnitInfo& previous)
+{
+    if (unit.IsNonSpacingMark() && (unit.IsArabicBlock() || unit.IsHebrewBlock()))
+        return true;
+    return unit.unit == 0x0301 && previous.IsCyrillic() && previous.IsLetter();
+}
+
 bool IsVowelOrStressMark(int unit, int previous)
 {
-    if (IsNonSpacingMark(unit) && (IsArabicBlock(unit) || IsHebrewBlock(unit)))
-        return true;
-    return unit == 0x0301 && IsCyrillic(previous) && IsLetter(previous);
+    // The previous unit matters only after U+0301.
+    return IsVowelOrStressMark(GetUnitInfo(unit), unit == 0x0301 ? GetUnitInfo(previous) : UnitInfo{});
 }
 
 bool IsLineSeparator(int unit) { return unit == 0x2028; }

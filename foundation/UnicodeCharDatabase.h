@@ -3,6 +3,8 @@
 // Units above U+FFFD have no properties: the tests answer false and the mappings return the unit.
 #pragma once
 
+#include "foundation/UnicodeCharData.h"
+
 #include <cstdint>
 
 namespace UnicodeCharDatabase {
@@ -44,6 +46,30 @@ uint32_t GetProperties(int unit);
 // The unit's general category code.
 int GetCategory(int unit);
 
+// A unit with its property word, looked up once, for callers that ask several questions about
+// the same unit; each answer is that of the function of the same name below.
+struct UnitInfo {
+    int unit = 0;
+    uint32_t properties = 0;
+
+    int Category() const
+    {
+        return static_cast<int>((properties >> unicodedata::kCategoryShift) & unicodedata::kCategoryMask);
+    }
+    bool IsControl() const { return ((properties >> unicodedata::kClassShift) & 3) == 1; }
+    bool IsWhitespace() const { return (properties & unicodedata::kWhiteSpaceBit) != 0; }
+    bool IsLetter() const { return Category() >= 0x140 && Category() <= 0x147; }
+    bool IsUpper() const { return Category() == kLu; }
+    bool IsLower() const { return Category() == kLl; }
+    bool IsDecimalDigit() const { return Category() == kNd; }
+    bool IsPunctuation() const { return Category() >= 0x150 && Category() <= 0x15F; }
+    bool IsNonSpacingMark() const { return Category() == kMn; }
+    bool IsCyrillic() const { return unit >= 0x0400 && unit <= 0x04FF && properties != 0; }
+    bool IsArabicBlock() const { return unit >= 0x0600 && unit <= 0x06FF && properties != 0; }
+    bool IsHebrewBlock() const { return unit >= 0x0590 && unit <= 0x05FF && properties != 0; }
+};
+UnitInfo GetUnitInfo(int unit);
+
 bool IsControl(int unit);
 bool IsSpaceSeparator(int unit);
 bool IsWhitespace(int unit);
@@ -72,6 +98,7 @@ bool IsZeroWidthSpace(int unit);
 // A vowel point or stress mark: a non-spacing mark of the Arabic or Hebrew block, or U+0301 after
 // a Cyrillic letter.
 bool IsVowelOrStressMark(int unit, int previous);
+bool IsVowelOrStressMark(const UnitInfo& unit, const UnitInfo& previous);
 bool IsLineSeparator(int unit);
 bool IsParagraphSeparator(int unit);
 bool IsNewlineChar(int unit);

@@ -63,12 +63,12 @@ void UnicodeSequence::Clear()
     mLength = 0;
 }
 
-bool UnicodeSequence::operator==(const UnicodeSequence& other) const
+bool UnicodeSequence::SameUnits(const UnicodeSequence& other) const
 {
     return mLength == other.mLength && std::equal(GetData(), GetEnd(), other.GetData());
 }
 
-std::strong_ordering UnicodeSequence::operator<=>(const UnicodeSequence& other) const
+std::strong_ordering UnicodeSequence::CompareUnits(const UnicodeSequence& other) const
 {
     return std::lexicographical_compare_three_way(GetData(), GetEnd(), other.GetData(), other.GetEnd());
 }

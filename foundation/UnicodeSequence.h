@@ -25,11 +25,41 @@ public:
     uint32_t GetLength() const { return mLength; }
     bool IsInline() const { return mLength <= kInline; }
 
-    bool operator==(const UnicodeSequence& other) const;
-    std::strong_ordering operator<=>(const UnicodeSequence& other) const;
+    bool operator==(const UnicodeSequence& other) const
+    {
+        if (mLength != other.mLength)
+            return false;
+        if (mLength <= kInline)
+            return OrderKey() == other.OrderKey();
+        return SameUnits(other);
+    }
+    // Sequences of up to two units, which are nearly all of them, compare without a call.
+    std::strong_ordering operator<=>(const UnicodeSequence& other) const
+    {
+        const uint64_t key = OrderKey();
+        const uint64_t otherKey = other.OrderKey();
+        if (key != otherKey)
+            return key <=> otherKey;
+        if (mLength <= kInline && other.mLength <= kInline)
+            return std::strong_ordering::equal;
+        return CompareUnits(other);
+    }
 
 private:
     static constexpr uint32_t kInline = 2;
+
+    // Orders sequences as their units do by the first two units (0 for the empty sequence): equal
+    // keys leave only sequences longer than two units to compare further.
+    uint64_t OrderKey() const
+    {
+        if (mLength == 0)
+            return 0;
+        const char16_t* data = GetData();
+        const uint64_t first = (uint64_t{data[0]} + 1) << 17;
+        return mLength == 1 ? first : first | (uint64_t{1} << 16) | data[1];
+    }
+    bool SameUnits(const UnicodeSequence& other) const;
+    std::strong_ordering CompareUnits(const UnicodeSequence& other) const;
     union Data {
         char16_t inl[kInline];
         char16_t* heap;

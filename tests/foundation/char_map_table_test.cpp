@@ -128,6 +128,34 @@ TEST(CharMapTable, LongestMatchTakesTheLongestKnownPrefix)
     EXPECT_EQ(table.GetLongestUnicode(), 3u);
 }
 
+// Single units are looked up without a search where the entry's place fits the lookup's slots;
+// entries placed beyond that, in a table of more than 65,534 entries, are found by the search,
+// with the same answers.
+TEST(CharMapTable, SingleUnitsArePlacedPastSixtyFiveThousandEntries)
+{
+    Words words(0);
+    words.Add(1, u"c");
+    for (uint32_t k = 0; k < 66000; ++k)
+        words.Add(2, std::u16string{char16_t(0x3000 + (k >> 8)), char16_t(0x100 + (k & 0xFF))});
+    words.Add(3, u"a").Add(4, u"b").Add(5, u"b").Add(6, u"c");
+    auto table = Load(words);
+    ASSERT_GT(table->GetEntryCount(), 66000u);
+    struct Case {
+        std::u16string text;
+        int code;
+    } cases[] = {
+        {u"a", 3}, {u"b", 4}, {u"bb", 4}, {u"c", 1}, {u"\u3000\u0100", 2}, {u"\u3101", -1}, {u"d", -1},
+    };
+    for (const Case& c : cases) {
+        const CharMapEntry* entry = table->FindLongestUnicode(c.text.data(), static_cast<uint32_t>(c.text.size()));
+        const std::string name(c.text.begin(), c.text.end());
+        if (c.code < 0)
+            EXPECT_EQ(entry, &table->GetDefaultEntry()) << name;
+        else
+            EXPECT_EQ(entry->Code(), c.code) << name;
+    }
+}
+
 TEST(CharMapTable, PairCodesNeedTheHeaderFlag)
 {
     Words with(charmap::kLinePairs, 300);

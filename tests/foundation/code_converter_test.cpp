@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -427,9 +428,11 @@ TEST(GlyphClassTable, ClassesOfCodes)
 }
 
 // The classes are kept by page of 256 codes: a code without an entry has none, whether its page
-// holds other codes or not, and every entry's code keeps its own.
-TEST(GlyphClassTable, OnlyCodesWithAnEntryHaveClasses)
+// holds other codes or not, and every entry's code has the classes of its units, as the questions
+// about single units answer them.
+TEST(GlyphClassTable, EveryCodeHasTheClassesOfItsUnits)
 {
+    namespace db = UnicodeCharDatabase;
     for (int encoding = 1; encoding <= 30; ++encoding) {
         CodeConverter* made = nullptr;
         if (!CreateCodeConverter(encoding, made))
@@ -443,13 +446,37 @@ TEST(GlyphClassTable, OnlyCodesWithAnEntryHaveClasses)
                 continue;
             ASSERT_EQ(classes.GetFlags(code), 0) << code;
         }
+        int noBreakSpace = -1;
+        int zeroWidthSpace = -1;
         for (uint32_t i = 0; i < table.GetCodeIndexSize(); ++i) {
             const CharMapEntry* entry = table.GetEntry(i);
-            bool letter = false;
-            for (uint32_t k = 0; k < entry->unicode.GetLength(); ++k)
-                letter = letter || UnicodeCharDatabase::IsLetter(entry->unicode.GetData()[k]);
-            ASSERT_EQ(classes.IsLetter(entry->Code()), letter) << entry->Code();
+            const char16_t* u = entry->unicode.GetData();
+            const uint32_t n = entry->unicode.GetLength();
+            uint16_t expected = 0;
+            for (uint32_t k = 0; k < n; ++k) {
+                const std::pair<bool, uint16_t> questions[] = {
+                    {db::IsLetter(u[k]), GlyphClassTable::kLetter},
+                    {db::IsUpper(u[k]), GlyphClassTable::kUpper},
+                    {db::IsLower(u[k]), GlyphClassTable::kLower},
+                    {db::IsDecimalDigit(u[k]), GlyphClassTable::kDigit},
+                    {db::IsWhitespace(u[k]), GlyphClassTable::kWhitespace},
+                    {db::IsNonSpacingMark(u[k]), GlyphClassTable::kNonSpacingMark},
+                    {db::IsVowelOrStressMark(u[k], k > 0 ? u[k - 1] : 0), GlyphClassTable::kVowelOrStressMark},
+                    {db::IsPunctuation(u[k]), GlyphClassTable::kPunctuation},
+                };
+                for (const auto& [yes, flag] : questions)
+                    expected |= yes ? flag : 0;
+            }
+            if (expected & GlyphClassTable::kLetter)
+                expected &= ~GlyphClassTable::kNonSpacingMark;
+            ASSERT_EQ(classes.GetFlags(entry->Code()), expected) << entry->Code();
+            if (n == 1 && u[0] == 0x00A0)
+                noBreakSpace = entry->Code();
+            if (n == 1 && u[0] == 0x200B)
+                zeroWidthSpace = entry->Code();
         }
+        EXPECT_EQ(classes.GetNoBreakSpaceCode(), noBreakSpace);
+        EXPECT_EQ(classes.GetZeroWidthSpaceCode(), zeroWidthSpace);
     }
 }
 

@@ -394,6 +394,43 @@ TEST_F(ConversionList, CharMapFindsTheEntriesThatCanDrawAText)
     EXPECT_EQ(map.MapFirst(Text(u"\uFFFF")), map.GetAllEntriesSet());
 }
 
+// The map's set of every sequence that some table has holds exactly the entries whose converter
+// encodes it, also where entries share a table (one encoding) or a table has a sequence twice;
+// single units no table has are unmapped, and U+FFFF ends every scan with the all-entries set.
+TEST_F(ConversionList, CharMapSetsAreTheEntriesThatEncodeEachSequence)
+{
+    DefaultConversionList& list = Build();
+    const ScriptCharMap& map = *GetScriptCharMap();
+    ASSERT_LE(list.GetEntryCount(), 32u);
+    auto encoders = [&list](const char16_t* units, uint32_t count) {
+        uint32_t set = 0;
+        for (size_t i = 0; i < list.GetEntryCount(); ++i) {
+            if (list.GetEntry(i)->GetConverterSet().GetConverter()->CanEncode(units, count))
+                set |= 1u << i;
+        }
+        return set;
+    };
+    for (char16_t unit = 0; unit < 0xFFFF; ++unit) {
+        const uint32_t expected = encoders(&unit, 1);
+        ASSERT_EQ(map.MapFirst(UnicodeString(unit, 1)), expected ? expected : ScriptCharMap::kUnmapped) << int{unit};
+    }
+    EXPECT_EQ(map.MapFirst(Text(u"\uFFFF")), map.GetAllEntriesSet());
+
+    size_t longer = 0;
+    for (size_t i = 0; i < list.GetEntryCount(); ++i) {
+        for (const CharMapEntry* entry :
+             list.GetEntry(i)->GetConverterSet().GetConverter()->GetTable().GetUnicodeIndex()) {
+            const UnicodeSequence& sequence = entry->unicode;
+            if (sequence.GetLength() < 2)
+                continue;
+            ++longer;
+            const UnicodeString text(sequence.GetData(), static_cast<int>(sequence.GetLength()));
+            ASSERT_EQ(map.MapFirst(text), encoders(sequence.GetData(), sequence.GetLength())) << i;
+        }
+    }
+    EXPECT_GT(longer, 0u);
+}
+
 TEST_F(ConversionList, ScriptFlagsOfTheStartOfAText)
 {
     Build();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 namespace db = UnicodeCharDatabase;
 
 TEST(UnicodeCharDatabase, CaseMappingOfSingleUnits)
@@ -183,6 +186,88 @@ TEST(UnicodeCharDatabase, VowelAndStressMarks)
     EXPECT_TRUE(db::IsVowelOrStressMark(0x064E, 0x0041));
     EXPECT_FALSE(db::IsVowelOrStressMark(0x0300, 0x0430));
     EXPECT_FALSE(db::IsVowelOrStressMark(0x05D0, 0));  // a Hebrew letter, not a point
+}
+
+// Callers that ask several questions about one unit look its properties up once; the answers
+// must be those of the single questions, also at the ends of the range and outside it.
+TEST(UnicodeCharDatabase, OneLookupAnswersEveryQuestionOfAUnit)
+{
+    enum : unsigned {
+        kControl = 1 << 0,
+        kWhite = 1 << 1,
+        kLetter = 1 << 2,
+        kUpper = 1 << 3,
+        kLower = 1 << 4,
+        kDigit = 1 << 5,
+        kPunct = 1 << 6,
+        kMn = 1 << 7,
+        kCyrillic = 1 << 8,
+        kArabic = 1 << 9,
+        kHebrew = 1 << 10,
+    };
+    struct Case {
+        int unit;
+        unsigned answers;
+    };
+    const Case cases[] = {
+        {0x0000, kControl},
+        {0x0009, kControl | kWhite},
+        {0x0037, kDigit},
+        {0x0041, kLetter | kUpper},
+        {0x0061, kLetter | kLower},
+        {0x002D, kPunct},
+        {0x00A0, kWhite},
+        {0x200B, kControl | kWhite},
+        {0x2028, kControl | kWhite},
+        {0x0301, kMn},
+        {0x0430, kLetter | kLower | kCyrillic},
+        {0x05B8, kMn | kHebrew},
+        {0x05D0, kLetter | kHebrew},
+        {0x064E, kMn | kArabic},
+        {0x0663, kDigit | kArabic},
+        {0x0903, 0},
+        {0xD800, 0},
+        {0xDFFF, 0},
+        {0xE000, 0},
+        {0xFFFD, 0},
+        {0xFFFE, 0},
+        {0xFFFF, 0},
+        {0x10000, 0},
+        {-1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const db::UnitInfo info = db::GetUnitInfo(c.unit);
+        EXPECT_EQ(info.unit, c.unit);
+        EXPECT_EQ(info.properties, db::GetProperties(c.unit));
+        EXPECT_EQ(info.Category(), db::GetCategory(c.unit));
+        const std::pair<bool, bool> answers[] = {
+            {info.IsControl(), db::IsControl(c.unit)},
+            {info.IsWhitespace(), db::IsWhitespace(c.unit)},
+            {info.IsLetter(), db::IsLetter(c.unit)},
+            {info.IsUpper(), db::IsUpper(c.unit)},
+            {info.IsLower(), db::IsLower(c.unit)},
+            {info.IsDecimalDigit(), db::IsDecimalDigit(c.unit)},
+            {info.IsPunctuation(), db::IsPunctuation(c.unit)},
+            {info.IsNonSpacingMark(), db::IsNonSpacingMark(c.unit)},
+            {info.IsCyrillic(), db::IsCyrillic(c.unit)},
+            {info.IsArabicBlock(), db::IsArabicBlock(c.unit)},
+            {info.IsHebrewBlock(), db::IsHebrewBlock(c.unit)},
+        };
+        for (size_t bit = 0; bit < std::size(answers); ++bit) {
+            SCOPED_TRACE(bit);
+            EXPECT_EQ(answers[bit].first, answers[bit].second);
+            EXPECT_EQ(answers[bit].first, (c.answers >> bit) & 1);
+        }
+    }
+    // The pair form of the vowel and stress mark test answers as the one of units does.
+    for (int unit : {0x0300, 0x0301, 0x05B8, 0x05D0, 0x064E, 0x0041}) {
+        for (int previous : {0, 0x0041, 0x0430, 0x04FF, 0x0301, 0x05D0}) {
+            EXPECT_EQ(db::IsVowelOrStressMark(db::GetUnitInfo(unit), db::GetUnitInfo(previous)),
+                      db::IsVowelOrStressMark(unit, previous))
+                << std::hex << unit << " " << previous;
+        }
+    }
 }
 
 TEST(UnicodeCharDatabase, SeparatorsAndJoiners)

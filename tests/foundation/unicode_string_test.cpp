@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <compare>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -314,4 +317,46 @@ TEST(UnicodeSequence, OrderIsByUnitsWithPrefixFirst)
     EXPECT_LT(UnicodeSequence(), a);
     EXPECT_EQ(UnicodeSequence(), UnicodeSequence());
     EXPECT_FALSE(aB < a);
+}
+
+// Short sequences compare by a key of their first two units and longer ones by their units: every
+// pair of a set with the extreme units, prefixes and inline and heap storage orders as the units
+// do, and is equal exactly when the units are.
+TEST(UnicodeSequence, EveryPairOrdersAsItsUnits)
+{
+    const std::vector<std::u16string> texts = {
+        u"",
+        std::u16string(1, u'\0'),
+        std::u16string(2, u'\0'),
+        std::u16string(3, u'\0'),
+        u"A",
+        u"AB",
+        u"ABC",
+        u"ABD",
+        u"ABCD",
+        u"AC",
+        u"B",
+        std::u16string(1, char16_t{0x7FFF}),
+        std::u16string(1, char16_t{0x8000}),
+        std::u16string(1, char16_t{0xFFFE}),
+        std::u16string(1, char16_t{0xFFFF}),
+        std::u16string(2, char16_t{0xFFFF}),
+        std::u16string(3, char16_t{0xFFFF}),
+        std::u16string({u'A', char16_t{0xFFFF}}),
+        std::u16string({char16_t{0xFFFF}, u'\0'}),
+        std::u16string({char16_t{0xFFFF}, u'\0', u'\0'}),
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::u16string& left = texts[i];
+        const UnicodeSequence a(left.data(), static_cast<uint32_t>(left.size()));
+        for (size_t j = 0; j < texts.size(); ++j) {
+            const std::u16string& right = texts[j];
+            const UnicodeSequence b(right.data(), static_cast<uint32_t>(right.size()));
+            SCOPED_TRACE(std::to_string(i) + " against " + std::to_string(j));
+            const auto expected =
+                std::lexicographical_compare_three_way(left.begin(), left.end(), right.begin(), right.end());
+            EXPECT_EQ(a <=> b, expected);
+            EXPECT_EQ(a == b, left == right);
+        }
+    }
 }
