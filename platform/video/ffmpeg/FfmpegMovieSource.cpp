@@ -9,6 +9,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::video {
 namespace {
@@ -262,12 +263,31 @@ private:
                                            SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!mScaler)
             return false;
+        // The scaler writes whole blocks of pixels and may run past a row's last pixel, and past the
+        // last row: it scales into a picture of FFmpeg's own, whose rows and end are padded for
+        // that, and the rows are copied out.
+        if (!mScaled) {
+            mScaled.reset(av_frame_alloc());
+            if (!mScaled)
+                return false;
+            mScaled->format = AV_PIX_FMT_BGR0;
+            mScaled->width = mWidth;
+            mScaled->height = mHeight;
+            if (av_frame_get_buffer(mScaled.get(), 0) < 0) {
+                mScaled.reset();
+                return false;
+            }
+        }
+        // Rows the scaler leaves out stay black.
+        std::memset(mScaled->data[0], 0, static_cast<size_t>(mScaled->linesize[0]) * mHeight);
+        sws_scale(mScaler.get(), f->data, f->linesize, 0, f->height, mScaled->data, mScaled->linesize);
         frame.width = mWidth;
         frame.height = mHeight;
-        frame.pixels.assign(static_cast<size_t>(mWidth) * mHeight, 0);
-        uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(frame.pixels.data()), nullptr, nullptr, nullptr};
-        int strides[4] = {mWidth * 4, 0, 0, 0};
-        sws_scale(mScaler.get(), f->data, f->linesize, 0, f->height, planes, strides);
+        frame.pixels.resize(static_cast<size_t>(mWidth) * mHeight);
+        for (int y = 0; y < mHeight; ++y)
+            std::memcpy(frame.pixels.data() + static_cast<size_t>(y) * mWidth,
+                        mScaled->data[0] + static_cast<size_t>(y) * mScaled->linesize[0],
+                        static_cast<size_t>(mWidth) * 4);
         mConverted = true;
         return true;
     }
@@ -287,6 +307,7 @@ private:
     bool mHaveAhead = false;
     bool mConverted = false;
     ScalerPtr mScaler;
+    FramePtr mScaled;  // the scaler's padded output, the movie's size
     bool mHasSound = false;
     // The sound is read by a reader of its own, made on first use.
     std::unique_ptr<StreamDecoder> mAudio;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +101,30 @@ TEST_F(MovieEngine, OpensWithSizeDurationAndFrameLengthInMovieTime)
     EXPECT_EQ(movie->FrameLength(), 20);
     EXPECT_EQ(movie->Duration(), 60 * 20);
     EXPECT_TRUE(movie->Picture().pixels.empty());
+}
+
+// Pictures whose rows are no whole number of the scaler's blocks come out whole and exact.
+TEST_F(MovieEngine, ShowsPicturesOfAnyWidth)
+{
+    for (const auto& [width, height] : {std::pair{162, 66}, std::pair{170, 70}, std::pair{226, 98}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        TestMovieDescription description;
+        description.width = width;
+        description.height = height;
+        description.frames = 14;
+        description.sound = false;
+        const std::string path = *folder / ("odd" + std::to_string(width) + ".mov");
+        WriteTestMovie(path, description);
+        auto movie = Movie::Open(path);
+        ASSERT_TRUE(movie);
+        for (int frame : {0, 13, 7}) {
+            movie->SetTime(frame * 20);
+            EXPECT_EQ(movie->Picture().width, width);
+            EXPECT_EQ(movie->Picture().height, height);
+            EXPECT_EQ(movie->Picture().pixels.size(), static_cast<size_t>(width) * height);
+            EXPECT_EQ(Shown(*movie), frame);
+        }
+    }
 }
 
 TEST_F(MovieEngine, RefusesWhatIsNoMovie)
