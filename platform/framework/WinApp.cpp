@@ -1,6 +1,7 @@
 #include "platform/framework/WinApp.h"
 
 #include "platform/Geometry.h"
+#include "platform/memory/StartHeap.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/CmdUI.h"
@@ -222,6 +223,7 @@ namespace platform {
 
 int RunApplication(int argc, char** argv)
 {
+    PrepareStartHeap();
     QApplication qtApp(argc, argv);
     // Qt reads the system's fonts (fontconfig's configuration and every installed face) when a font
     // is first used, which is the first paint, and looks through its image format plug-ins when the

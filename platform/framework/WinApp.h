@@ -103,7 +103,8 @@ private:
 };
 
 namespace platform {
-// Starts the framework: the Qt application (offscreen when QT_QPA_PLATFORM says so), then the
-// application object's InitInstance and Run. Returns the process exit code.
+// Starts the framework: the heap made ready for the start (PrepareStartHeap), the Qt application
+// (offscreen when QT_QPA_PLATFORM says so), then the application object's InitInstance and Run.
+// Returns the process exit code.
 int RunApplication(int argc, char** argv);
 }  // namespace platform
