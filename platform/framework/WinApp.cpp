@@ -12,9 +12,13 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 namespace {
@@ -221,19 +225,72 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* han
 
 namespace platform {
 
+namespace {
+
+// Qt reads the system's fonts (fontconfig's configuration, its caches and every installed face)
+// when a font is first used, which is the first paint, and looks through its image format plug-ins
+// when the first menu bar loads its icons. A thread of its own does all that meanwhile, so that
+// the start does not wait for it: fontconfig's own set-up at once, as it needs no toolkit, and Qt's
+// font database and plug-in list once the Qt application exists. Both are safe to use from any
+// thread. The thread is joined before the Qt application goes.
+class ToolkitWarmup {
+public:
+    ToolkitWarmup() : mThread([this](std::stop_token stop) { Run(stop); }) {}
+    ToolkitWarmup(const ToolkitWarmup&) = delete;
+    ToolkitWarmup& operator=(const ToolkitWarmup&) = delete;
+
+    // The Qt application exists: the Qt steps may run.
+    void ToolkitReady()
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mToolkitReady = true;
+        }
+        mChanged.notify_one();
+    }
+
+    void Join() { mThread.join(); }
+
+private:
+    void Run(std::stop_token stop)
+    {
+        FcInit();
+        {
+            std::unique_lock lock(mMutex);
+            if (!mChanged.wait(lock, stop, [this] { return mToolkitReady; }))
+                return;  // the Qt application never came
+        }
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    }
+
+    std::mutex mMutex;
+    std::condition_variable_any mChanged;
+    bool mToolkitReady = false;
+    std::jthread mThread;  // last: it starts once the members it uses exist
+};
+
+// Joins the warm-up thread on leaving the scope: made after the Qt application, it goes before it.
+class JoinBeforeToolkit {
+public:
+    explicit JoinBeforeToolkit(ToolkitWarmup& warmup) : mWarmup(warmup) {}
+    JoinBeforeToolkit(const JoinBeforeToolkit&) = delete;
+    JoinBeforeToolkit& operator=(const JoinBeforeToolkit&) = delete;
+    ~JoinBeforeToolkit() { mWarmup.Join(); }
+
+private:
+    ToolkitWarmup& mWarmup;
+};
+
+}  // namespace
+
 int RunApplication(int argc, char** argv)
 {
     PrepareStartHeap();
+    ToolkitWarmup warmup;
     QApplication qtApp(argc, argv);
-    // Qt reads the system's fonts (fontconfig's configuration and every installed face) when a font
-    // is first used, which is the first paint, and looks through its image format plug-ins when the
-    // first menu bar loads its icons. Doing both meanwhile on another thread takes them off the
-    // start-up path. The font database and the image readers' plug-in list are safe to use from
-    // any thread; the reader is joined before the application object goes.
-    std::jthread fontReader([] {
-        QFontDatabase::families();
-        QImageReader::supportedImageFormats();
-    });
+    warmup.ToolkitReady();
+    const JoinBeforeToolkit joinWarmup(warmup);
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
