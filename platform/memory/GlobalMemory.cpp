@@ -10,6 +10,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 struct Block {
@@ -17,6 +20,7 @@ struct Block {
     size_t size = 0;      // the size asked for
     size_t capacity = 0;  // bytes allocated (at least 1)
     bool moveable = false;
+    bool mapped = false;  // pages of its own (see Obtain), not heap memory
     unsigned lockCount = 0;
 };
 
@@ -43,6 +47,34 @@ Block* Find(BlockTable& table, HGLOBAL memory)
 // Bytes to allocate for a request: at least one, so that every block has an address of its own.
 size_t CapacityFor(size_t bytes) { return bytes == 0 ? 1 : bytes; }
 
+// Zero-filled blocks from this size on get fresh pages of their own, which the system hands out
+// zero-filled and backs only where they are written; the heap would write zeros over every page
+// at once, and each fresh page written costs a page fault (the memory pool's zones, made at
+// start-up and mostly unused for a while, are such blocks).
+constexpr size_t kOwnPagesFrom = size_t{64} << 10;
+
+size_t PageBytes() { return static_cast<size_t>(::sysconf(_SC_PAGESIZE)); }
+
+size_t MappedBytes(size_t capacity) { return (capacity + PageBytes() - 1) / PageBytes() * PageBytes(); }
+
+// Memory for a block of `capacity` bytes, zero-filled when asked; null when there is none.
+void* Obtain(size_t capacity, bool zeroFilled, bool& mapped)
+{
+    mapped = zeroFilled && capacity >= kOwnPagesFrom;
+    if (!mapped)
+        return zeroFilled ? std::calloc(capacity, 1) : std::malloc(capacity);
+    void* data = ::mmap(nullptr, MappedBytes(capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return data == MAP_FAILED ? nullptr : data;
+}
+
+void Give(const Block& block)
+{
+    if (block.mapped)
+        ::munmap(block.data, MappedBytes(block.capacity));
+    else
+        std::free(block.data);
+}
+
 constexpr UINT kLockLimit = GMEM_LOCKCOUNT;
 
 }  // namespace
@@ -50,7 +82,8 @@ constexpr UINT kLockLimit = GMEM_LOCKCOUNT;
 HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
 {
     const size_t capacity = CapacityFor(bytes);
-    void* data = (flags & GMEM_ZEROINIT) ? std::calloc(capacity, 1) : std::malloc(capacity);
+    bool mapped = false;
+    void* data = Obtain(capacity, (flags & GMEM_ZEROINIT) != 0, mapped);
     if (!data) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return HGLOBAL();
@@ -58,7 +91,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
     if (table.nextId == std::numeric_limits<uint32_t>::max()) {
-        std::free(data);
+        Give(Block{data, bytes, capacity, false, mapped, 0});
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return HGLOBAL();
     }
@@ -68,6 +101,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
     block.size = bytes;
     block.capacity = capacity;
     block.moveable = (flags & GMEM_MOVEABLE) != 0;
+    block.mapped = mapped;
     table.blocks.emplace(id, block);
     table.byAddress.emplace(data, id);
     return HGLOBAL(id);
@@ -146,10 +180,11 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, size_t bytes, UINT flags)
         std::memset(static_cast<char*>(data) + block->size, 0, bytes - block->size);
     }
     table.byAddress.erase(block->data);
-    std::free(block->data);
+    Give(*block);
     block->data = data;
     block->size = bytes;
     block->capacity = bytes;
+    block->mapped = false;
     table.byAddress.emplace(data, memory.id);
     return memory;
 }
@@ -176,7 +211,7 @@ HGLOBAL GlobalFree(HGLOBAL memory)
         return memory;
     }
     table.byAddress.erase(it->second.data);
-    std::free(it->second.data);
+    Give(it->second);
     table.blocks.erase(it);
     return HGLOBAL();
 }

@@ -46,6 +46,40 @@ TEST(GlobalMemory, ZeroInitialisedBlocksOfTheSizeAsked)
     EXPECT_FALSE(GlobalFree(empty));
 }
 
+// Large zero-filled blocks get pages of their own; every size, on either side of that line, behaves
+// the same: zero-filled though dirty memory was freed just before, writable to its last byte,
+// found by its address, growing with its content, and freed.
+TEST(GlobalMemory, ZeroFilledBlocksOfEverySizeBehaveAlike)
+{
+    for (const size_t bytes : {size_t{65535}, size_t{65536}, size_t{65024} * 10, size_t{3} << 20}) {
+        SCOPED_TRACE(bytes);
+        HGLOBAL dirty = GlobalAlloc(GMEM_FIXED, bytes);
+        ASSERT_TRUE(dirty);
+        std::memset(GlobalLock(dirty), 0xA5, bytes);
+        GlobalFree(dirty);
+
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+        ASSERT_TRUE(block);
+        auto* data = static_cast<unsigned char*>(GlobalLock(block));
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(AllZero(data, bytes));
+        data[0] = 1;
+        data[bytes - 1] = 2;
+        EXPECT_EQ(GlobalHandle(data), block);
+        GlobalUnlock(block);
+
+        ASSERT_EQ(GlobalReAlloc(block, bytes + 4096, GMEM_ZEROINIT), block);
+        data = static_cast<unsigned char*>(GlobalLock(block));
+        EXPECT_EQ(data[0], 1);
+        EXPECT_EQ(data[bytes - 1], 2);
+        EXPECT_TRUE(AllZero(data + bytes, 4096));
+        EXPECT_EQ(GlobalHandle(data), block);
+        GlobalUnlock(block);
+        EXPECT_FALSE(GlobalFree(block));
+        EXPECT_EQ(GlobalSize(block), 0u);  // the handle is gone
+    }
+}
+
 TEST(GlobalMemory, MovableBlocksCountLocks)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
