@@ -559,6 +559,9 @@ BOOL CWnd::ShowWindow(int cmd)
         mVisible = show;
         mStyle = show ? (mStyle | WS_VISIBLE) : (mStyle & ~WS_VISIBLE);
         platform::Presence().SetVisible(this, show, noActivate);
+        // A hidden window shows no pixels, and showing it again repaints it whole.
+        if (!show)
+            platform::DropBackBuffer(self);
         if (CWnd* p = TreeParent()) {
             if (show)
                 Invalidate();

@@ -2,6 +2,7 @@
 // size limits, maximizing, z-order among siblings and top-level windows, and hit-testing.
 #include "platform/window/Wnd.h"
 
+#include "platform/window/Paint.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WindowAccess.h"
 #include "platform/window/WindowState.h"
@@ -193,6 +194,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         mVisible = false;
         mStyle &= ~WS_VISIBLE;
         platform::Presence().SetVisible(this, false, false);
+        platform::DropBackBuffer(self);  // as ShowWindow(SW_HIDE) does
         if (CWnd* p = TreeParent())
             p->InvalidateRect(&oldRect, TRUE);
         if (Globals().active == self)

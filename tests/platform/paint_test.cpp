@@ -116,6 +116,37 @@ TEST_F(Painting, TheBackgroundIsErasedWithTheClassBrushOrLeftToTheHandler)
     EXPECT_EQ(PixelAt(bare.m_hWnd, 19, 19), GetSysColor(COLOR_INFOBK));
 }
 
+// Hiding a window gives its pixels back, by ShowWindow or by SetWindowPos; shown again, it is
+// painted whole.
+TEST_F(Painting, AHiddenWindowGivesItsPixelsBackAndIsPaintedWholeWhenShown)
+{
+    for (const bool byPosition : {false, true}) {
+        SCOPED_TRACE(byPosition ? "SetWindowPos" : "ShowWindow");
+        PaintingWnd w;
+        ASSERT_TRUE(w.CreateEx(0, "Test", "w", WS_VISIBLE, RECT{0, 0, 100, 80}, HWND(), 0));
+        w.fillRect = RECT{0, 0, 100, 80};
+        platform::PumpMessages();
+        ASSERT_EQ(PixelAt(w.m_hWnd, 99, 79), kBlue);
+
+        if (byPosition)
+            w.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        else
+            w.ShowWindow(SW_HIDE);
+        EXPECT_EQ(platform::WindowPixels(w.m_hWnd), nullptr);
+
+        const int paintsBefore = w.paints;
+        if (byPosition)
+            w.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        else
+            w.ShowWindow(SW_SHOW);
+        platform::PumpMessages();
+        EXPECT_EQ(w.paints, paintsBefore + 1);
+        EXPECT_EQ(w.seen.rcPaint, (RECT{0, 0, 100, 80}));
+        EXPECT_EQ(PixelAt(w.m_hWnd, 0, 0), kBlue);
+        EXPECT_EQ(PixelAt(w.m_hWnd, 99, 79), kBlue);
+    }
+}
+
 TEST_F(Painting, WindowContextsDrawOutsidePaintsEvenOnHiddenWindows)
 {
     CWnd hidden;
