@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QThreadPool>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -232,7 +233,8 @@ namespace {
 // when the first menu bar loads its icons. A thread of its own does all that meanwhile, so that
 // the start does not wait for it: fontconfig's own set-up at once, as it needs no toolkit, and Qt's
 // font database and plug-in list once the Qt application exists. Both are safe to use from any
-// thread. The thread is joined before the Qt application goes.
+// thread. It also makes the drawing thread (see UseOneDrawingThread) before the first paint needs
+// it. The thread is joined before the Qt application goes.
 class ToolkitWarmup {
 public:
     ToolkitWarmup() : mThread([this](std::stop_token stop) { Run(stop); }) {}
@@ -262,6 +264,7 @@ private:
         }
         QFontDatabase::families();
         QImageReader::supportedImageFormats();
+        QThreadPool::globalInstance()->start([] {});
     }
 
     std::mutex mMutex;
@@ -282,6 +285,12 @@ private:
     ToolkitWarmup& mWarmup;
 };
 
+// Qt's raster engine hands the rows of a large fill or blit to the global thread pool in parts and
+// waits for them; the pool makes a thread per processor the first time, which would be in the first
+// paint, where making them costs more than the parts save. The program draws its windows itself
+// and hands Qt finished pixels, so one drawing thread serves, made ahead by the warm-up thread.
+void UseOneDrawingThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+
 }  // namespace
 
 int RunApplication(int argc, char** argv)
@@ -289,6 +298,7 @@ int RunApplication(int argc, char** argv)
     PrepareStartHeap();
     ToolkitWarmup warmup;
     QApplication qtApp(argc, argv);
+    UseOneDrawingThread();
     warmup.ToolkitReady();
     const JoinBeforeToolkit joinWarmup(warmup);
     CWinApp* app = AfxGetApp();
