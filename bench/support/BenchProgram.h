@@ -22,8 +22,25 @@ inline std::vector<std::string> CommonFiles()
             "KestrelBitmaps", "Bitmaps",     "CfgData",  "QVGSample.dll",    "EngMRDTHINTLIST.UNI"};
 }
 
-// A new folder "<temp>/<prefix>_<pid>" (private to the user) with `names` copied from `programFolder`;
-// a name the program folder lacks is left out. The folder goes when the process exits.
+// Gives the copies under `copy` the modification times of the files under `original`, as an
+// installed program's files have: the program keeps decoded pictures only of files that were not
+// changed moments before it read them.
+inline void KeepTimes(const std::filesystem::path& original, const std::filesystem::path& copy)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::last_write_time(copy, fs::last_write_time(original, error), error);
+    if (!fs::is_directory(original, error))
+        return;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(original, error)) {
+        const fs::path made = copy / fs::relative(entry.path(), original, error);
+        fs::last_write_time(made, entry.last_write_time(error), error);
+    }
+}
+
+// A new folder "<temp>/<prefix>_<pid>" (private to the user) with `names` copied from `programFolder`,
+// with their times; a name the program folder lacks is left out. The folder goes when the process
+// exits.
 inline std::filesystem::path MakeFolder(const std::string& prefix, const std::filesystem::path& programFolder,
                                         const std::vector<std::string>& names)
 {
@@ -34,6 +51,8 @@ inline std::filesystem::path MakeFolder(const std::string& prefix, const std::fi
     for (const std::string& name : names) {
         std::error_code error;
         fs::copy(programFolder / name, path / name, fs::copy_options::recursive, error);
+        if (!error)
+            KeepTimes(programFolder / name, path / name);
     }
     ::chmod(path.c_str(), 0700);
     static struct Remover {
