@@ -3,12 +3,14 @@
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/CodeConverter.h"
 #include "foundation/IniFile.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
+#include "foundation/ScriptTable.h"
 #include "foundation/VersionInfo.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/AboutDlg.h"
 #include "ui/FontManager.h"
+#include "ui/bitmap/Image.h"
 #include "ui/keyboard/InputServices.h"
 #include "shell/ColorScheme.h"
 #include "shell/FrameActivityInfo.h"
@@ -84,6 +87,7 @@ CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues") { gKestrelApp = this; }
 
 CKestrelApp::~CKestrelApp()
 {
+    StopPrefetch();
     if (gKestrelApp == this)
         gKestrelApp = nullptr;
 }
@@ -94,8 +98,37 @@ CMainFrame* CKestrelApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>
 
 // ---- Start and exit ----
 
+void CKestrelApp::StartPrefetch()
+{
+    StopPrefetch();
+    const std::string bitmaps = platform::ProgramFolder() + "KestrelBitmaps";
+    mPrefetch = std::jthread([bitmaps](std::stop_token stop) {
+        // Only a head start: whatever is not done here the main thread does as it needs it.
+        try {
+            PreloadScriptTables(kAllScripts);
+            Image::PrefetchFolder(bitmaps, stop);
+        } catch (...) {
+        }
+    });
+}
+
+void CKestrelApp::StopPrefetch()
+{
+    if (!mPrefetch.joinable())
+        return;
+    mPrefetch.request_stop();
+    mPrefetch.join();
+}
+
+void CKestrelApp::FinishPrefetch()
+{
+    if (mPrefetch.joinable())
+        mPrefetch.join();
+}
+
 BOOL CKestrelApp::InitInstance()
 {
+    StartPrefetch();
     mServerTitles.reset();
     mTrace = std::make_unique<TraceLog>();
     mTrace->Write("Program Initialization");
@@ -240,6 +273,7 @@ void CKestrelApp::RunStartSequence(const char* text)
 
 int CKestrelApp::ExitInstance()
 {
+    StopPrefetch();
     mServerTitles.reset();
     mWordList.reset();
     CloseTitle();
