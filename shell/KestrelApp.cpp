@@ -8,6 +8,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
+#include "foundation/RawFile.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/VersionInfo.h"
 #include "foundation/WORDLIST.h"
@@ -28,12 +29,11 @@
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -330,6 +330,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     std::unique_ptr<QVDoc> scanDocument;
     for (const auto& file : files) {
+        // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
         if (!file.is_regular_file(kindError))
             continue;
@@ -342,13 +343,14 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         entry->SetTitleCode(StemOf(upper));
         entry->ReadFromIni(GetMainIniPath());
         bool read = false;
+        std::optional<RawFileStatus> status;
         try {
             // The one title document reads no other title while it holds one open (a folder
             // browsed by the media commands): a document of the scan's own reads it then.
             if (mDocument && mDocument->IsTitleOpen() && !scanDocument)
                 scanDocument = std::make_unique<QVDoc>();
             QVDoc* reader = scanDocument ? scanDocument.get() : mDocument.get();
-            read = reader && reader->ReadTitleInfo(*entry);
+            read = reader && reader->ReadTitleInfo(*entry, &status);
         } catch (const qvdoc_error&) {
             read = false;
         }
@@ -369,13 +371,13 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             entry->mGroupKey += TitleList::kLateOffset;
             entry->mTargetKey += TitleList::kLateOffset;
         }
-        // Linux keeps no creation time: the last change stands in for it.
-        // One stat for both; a file that cannot be read keeps the largest size, as a failed
-        // std::filesystem::file_size gives it.
-        struct stat status {};
-        const bool known = ::stat(file.path().c_str(), &status) == 0;
-        const time_t changed = known ? status.st_mtime : 0;
-        const uintmax_t size = known ? static_cast<uintmax_t>(status.st_size) : static_cast<uintmax_t>(-1);
+        // Linux keeps no creation time: the last change stands in for it. The look that opening the
+        // title took serves for both; without it the path is looked at, and a file that cannot be
+        // keeps the largest size, as a failed std::filesystem::file_size gives it.
+        if (RawFileStatus byPath; !status && RawFileGetPathStatus(file.path().c_str(), byPath) == kFileStatusOk)
+            status = byPath;
+        const int64_t changed = status ? status->modified : 0;
+        const uintmax_t size = status ? static_cast<uintmax_t>(status->size) : static_cast<uintmax_t>(-1);
         entry->SetFileTimeAndSize(static_cast<int32_t>(changed),
                                   static_cast<int32_t>(std::min<uintmax_t>(size, INT32_MAX)));
         list.InsertSorted(entry.release());
