@@ -2,6 +2,7 @@
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
+#include "QVData/CTitleListItem.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/IniFile.h"
 #include "foundation/DefaultConversionList.h"
@@ -329,6 +330,9 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     std::unique_ptr<QVDoc> scanDocument;
+    // The main INI file is read once for the cached facts of all titles, and again after a message
+    // has waited for the user.
+    std::optional<TitleIniSnapshot> ini;
     for (const auto& file : files) {
         // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
@@ -341,7 +345,9 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         auto entry = std::make_unique<CTitleListItem>();
         entry->mPath = folder + name;
         entry->SetTitleCode(StemOf(upper));
-        entry->ReadFromIni(GetMainIniPath());
+        if (!ini)
+            ini.emplace(GetMainIniPath());
+        entry->ReadFromIni(*ini);
         bool read = false;
         std::optional<RawFileStatus> status;
         try {
@@ -363,6 +369,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             else
                 text += entry->mPath;
             MessageBox(HWND(), text.c_str(), "", MB_OK);
+            ini.reset();
             continue;
         }
         entry->mGroupKey = GetLanguageTable().GetSortIndex(entry->TitleLanguage);
