@@ -21,15 +21,22 @@ constexpr DWORD kTextRead = 12;
 constexpr size_t kListingRoom = 2048;
 
 // The cached facts of one entry as GetPrivateProfileInt and GetPrivateProfileString give them. The
-// section is listed once, so the INI file is looked up once rather than once per key. A listing
-// that cannot stand for the section's lines (a NUL byte in a line splits it into pieces) is
-// dropped, and each key is then read on its own. A null INI path reads nothing.
+// section is listed once, so the INI file is looked up once rather than once per key; with a
+// snapshot of the file the listing is taken from it, as GetPrivateProfileSection would list it. A
+// listing that cannot stand for the section's lines (a NUL byte in a line splits it into pieces)
+// is dropped, and each key is then read on its own. A null INI path reads nothing.
 class SectionFacts {
 public:
-    SectionFacts(std::string section, LPCSTR iniPath) : mSection(std::move(section)), mIniPath(iniPath)
+    SectionFacts(std::string section, LPCSTR iniPath, const TitleIniSnapshot* snapshot)
+        : mSection(std::move(section)), mIniPath(iniPath)
     {
-        if (mIniPath)
-            mListed = ListSection();
+        if (!mIniPath)
+            return;
+        if (snapshot)
+            ListFrom(*snapshot);
+        else
+            ListFromFile();
+        mListed = ParseListing();
     }
     // The entries point into the listing.
     SectionFacts(const SectionFacts&) = delete;
@@ -71,8 +78,7 @@ public:
     }
 
 private:
-    // Reads the section's entries; false when the listing is not a faithful one.
-    bool ListSection()
+    void ListFromFile()
     {
         size_t room = kListingRoom;
         DWORD length = 0;
@@ -84,7 +90,25 @@ private:
                 break;
             room *= 2;
         }
-        const std::string_view listing(mListing.data(), length);
+        mListing.resize(length);
+    }
+
+    // Each entry followed by a NUL: the whole listing that the file gives.
+    void ListFrom(const TitleIniSnapshot& snapshot)
+    {
+        mListing.clear();
+        if (!snapshot.document)
+            return;
+        for (const std::string& item : snapshot.document->SectionEntries(mSection)) {
+            mListing.insert(mListing.end(), item.begin(), item.end());
+            mListing.push_back('\0');
+        }
+    }
+
+    // Splits the listing into entries; false when it is not a faithful one.
+    bool ParseListing()
+    {
+        const std::string_view listing(mListing.data(), mListing.size());
         size_t at = 0;
         while (at < listing.size()) {
             const size_t end = std::min(listing.find('\0', at), listing.size());
@@ -138,6 +162,34 @@ std::string FieldText(const char (&field)[N])
     return std::string(field, strnlen(field, N));
 }
 
+// The cached facts of an entry, each with its default when missing.
+void ReadFacts(const SectionFacts& facts, CTitleListItem& entry)
+{
+    entry.TitleLanguage = facts.Int("TitleLanguage", -1);
+    entry.TargetLanguage = facts.Int("TargetLanguage", -1);
+    entry.Sound = facts.Int("Sound", -1);
+    entry.VideoType = facts.Int("VideoType", -1);
+    entry.HasConPrac = facts.Int("HasConPrac", -1);
+    entry.TitleType = facts.Int("TitleType", -1);
+    entry.TitleVersion = facts.Int("TitleVersion", -1);
+    entry.SoundVersion = facts.Int("SoundVersion", 401);
+    entry.NoSoundCheck = facts.Int("NoSoundCheck", 0);
+    entry.time_create = ReadLong(facts, "time_create");
+    entry.size = ReadLong(facts, "size");
+    entry.UseView = static_cast<uint8_t>(facts.Int("UseView", 0));
+    entry.TitleIsOnWeb = facts.Flag("TitleIsOnWeb");
+    entry.MediaIsOnWeb = facts.Flag("MediaIsOnWeb");
+    ReadText(facts, "TitleExt", entry.TitleExt);
+    ReadText(facts, "SoundFormat", entry.SoundFormat);
+    ReadText(facts, "VideoFormat", entry.VideoFormat);
+    ReadText(facts, "ConPracExt", entry.ConPracExt);
+    ReadText(facts, "SmmExt", entry.SmmExt);
+    entry.HasVideoPoster = facts.Flag("HasVideoPoster");
+    entry.HasVideoNormal = facts.Flag("HasVideoNormal");
+    entry.HasVideoSmall = facts.Flag("HasVideoSmall");
+    entry.HasSty = facts.Flag("HasSty");
+}
+
 }  // namespace
 
 std::string CTitleListItem::GetIniSection() const { return "@" + FieldText(mTitleCode); }
@@ -149,34 +201,23 @@ void CTitleListItem::SetTitleCode(std::string_view code)
     mTitleCode[length] = 0;
 }
 
+TitleIniSnapshot::TitleIniSnapshot(LPCSTR iniPath)
+    : path(iniPath ? iniPath : ""), document(iniPath ? platform::ReadProfileSnapshot(iniPath) : nullptr)
+{
+}
+
 BOOL CTitleListItem::ReadFromIni(LPCSTR iniPath)
 {
     // An unsafe code reads as a title without a cache section.
     const bool safe = IsSafeTitleCode(FieldText(mTitleCode));
-    const SectionFacts facts(GetIniSection(), safe ? iniPath : nullptr);
-    TitleLanguage = facts.Int("TitleLanguage", -1);
-    TargetLanguage = facts.Int("TargetLanguage", -1);
-    Sound = facts.Int("Sound", -1);
-    VideoType = facts.Int("VideoType", -1);
-    HasConPrac = facts.Int("HasConPrac", -1);
-    TitleType = facts.Int("TitleType", -1);
-    TitleVersion = facts.Int("TitleVersion", -1);
-    SoundVersion = facts.Int("SoundVersion", 401);
-    NoSoundCheck = facts.Int("NoSoundCheck", 0);
-    time_create = ReadLong(facts, "time_create");
-    size = ReadLong(facts, "size");
-    UseView = static_cast<uint8_t>(facts.Int("UseView", 0));
-    TitleIsOnWeb = facts.Flag("TitleIsOnWeb");
-    MediaIsOnWeb = facts.Flag("MediaIsOnWeb");
-    ReadText(facts, "TitleExt", TitleExt);
-    ReadText(facts, "SoundFormat", SoundFormat);
-    ReadText(facts, "VideoFormat", VideoFormat);
-    ReadText(facts, "ConPracExt", ConPracExt);
-    ReadText(facts, "SmmExt", SmmExt);
-    HasVideoPoster = facts.Flag("HasVideoPoster");
-    HasVideoNormal = facts.Flag("HasVideoNormal");
-    HasVideoSmall = facts.Flag("HasVideoSmall");
-    HasSty = facts.Flag("HasSty");
+    ReadFacts(SectionFacts(GetIniSection(), safe ? iniPath : nullptr, nullptr), *this);
+    return TRUE;
+}
+
+BOOL CTitleListItem::ReadFromIni(const TitleIniSnapshot& ini)
+{
+    const bool safe = IsSafeTitleCode(FieldText(mTitleCode));
+    ReadFacts(SectionFacts(GetIniSection(), safe ? ini.path.c_str() : nullptr, &ini), *this);
     return TRUE;
 }
 

@@ -9,8 +9,24 @@
 #include "platform/windef.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class ProfileDocument;
+}
+
+// An INI file read once for the cached facts of many entries: the catalog's scan reads every
+// title's section from one look at the disk rather than one look per title. It holds what the
+// file held when it was taken.
+struct TitleIniSnapshot {
+    explicit TitleIniSnapshot(LPCSTR iniPath);
+
+    std::string path;
+    // Null when there was no file to read.
+    std::shared_ptr<const platform::ProfileDocument> document;
+};
 
 class CTitleListItem {
 public:
@@ -24,6 +40,8 @@ public:
     // Reads the cached facts from the entry's section of the given INI file; what is missing takes
     // its default. A title code that is no plain name reads nothing and gives the defaults. TRUE.
     BOOL ReadFromIni(LPCSTR iniPath);
+    // The same from a snapshot of the INI file: the facts the file held when it was taken.
+    BOOL ReadFromIni(const TitleIniSnapshot& ini);
     // Writes every cached fact back to the entry's section (nothing for a title code that is no
     // plain name). TRUE.
     BOOL WriteToIni(LPCSTR iniPath) const;

@@ -280,10 +280,11 @@ int16_t PageCache::LoadPage(int32_t page)
     {
         HandleLock tableLock(mPageTable);
         HandleLock blockLock(block);
-        // The stores of a title share its descriptor: main-file pages are read at their place.
+        // The stores of a title share its descriptor: main-file pages are read at their place,
+        // from what the opener read of the file's start when they lie within it.
         if (source == mMainFile) {
             if (source && source->mOpen && from <= INT32_MAX &&
-                RawFileReadAt(source->mDescriptor, from, count, PoolHandleAddress(block)) == 0)
+                source->ReadAt(from, count, PoolHandleAddress(block)) == 0)
                 status = 0;
         } else if (source && source->mOpen && from <= INT32_MAX &&
                    RawFileSeek(source->mDescriptor, 0, static_cast<int32_t>(from)) == 0 &&

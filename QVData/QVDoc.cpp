@@ -125,17 +125,24 @@ void QVDoc::Open(const std::string& path)
 
 // ---- title information for the catalog ----
 
-bool QVDoc::ReadTitleInfo(CTitleListItem& entry) { return ReadTitleInfoFor(entry, nullptr); }
+bool QVDoc::ReadTitleInfo(CTitleListItem& entry, std::optional<RawFileStatus>* fileStatus)
+{
+    return ReadTitleInfoFor(entry, nullptr, fileStatus);
+}
 
 bool QVDoc::ReadTitleInfoAndIntro(CTitleListItem& entry, UnicodeString& intro)
 {
-    return ReadTitleInfoFor(entry, &intro);
+    return ReadTitleInfoFor(entry, &intro, nullptr);
 }
 
-bool QVDoc::ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro)
+bool QVDoc::ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro, std::optional<RawFileStatus>* fileStatus)
 {
+    if (fileStatus)
+        fileStatus->reset();
     if (!OpenTitleFile(entry.mPath))
         return false;
+    if (fileStatus)
+        *fileStatus = mDirectory.FileStatus();
     // The catalog reads many titles through one document: the file is closed on every path.
     const ScopeExit closeFile([this] { CloseTitleFile(); });
     try {

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,9 @@ public:
     bool IsTitleOpen() const { return mTableFile.mOpen != 0; }
 
     // Title information for the catalog; the document must not have a title open. The title file
-    // is closed again on every path.
-    bool ReadTitleInfo(CTitleListItem& entry);
+    // is closed again on every path. fileStatus, when given, receives what the open file told of
+    // its size and last change (none when the file did not open or could not tell).
+    bool ReadTitleInfo(CTitleListItem& entry, std::optional<RawFileStatus>* fileStatus = nullptr);
     bool ReadTitleInfoAndIntro(CTitleListItem& entry, UnicodeString& intro);
     bool FillTitleInfo(CTitleListItem& entry);
 
@@ -226,7 +228,7 @@ private:
     void ReadGrammar(const ItemRecord& record, UnicodeString& text, UnicodeString* notes, CategoryList& codes);
     bool ReadSegmentRecordChecked(int32_t segment, SegmentRecord& record);
     // Title information, and the introduction when asked for, of the entry's title file.
-    bool ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro);
+    bool ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro, std::optional<RawFileStatus>* fileStatus);
 
     // The title file's tables, each read through the caches it is bound to.
     PageCache mCaches[10];

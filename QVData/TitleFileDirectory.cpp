@@ -4,8 +4,6 @@
 #include "QVData/TitleTables.h"
 #include "foundation/RawFile.h"
 
-#include <array>
-
 namespace {
 
 // The title's start is read in one go: its header and, in a small title, the lengths of all its
@@ -92,26 +90,33 @@ int16_t TitleFileDirectory::Open(RawFile* tableFile, RawFile* scratchFile)
     mScratchFile = scratchFile;
     mTableOffsets.fill(-1);
     mHeaderStrings.fill(-1);
+    mFileStatus.reset();
     const bool open = tableFile != nullptr && tableFile->mOpen;
-    std::array<unsigned char, kStartBytes> bytes;
     FileStart start;
     if (open) {
         mKind = mExpectedKind;
-        start.bytes = bytes.data();
+        // The file keeps what it read of its start, so that the stores' pages within it are not read again.
         start.count = kStartBytes;
-        const int16_t read = RawFileReadAt(tableFile->mDescriptor, 0, start.count, bytes.data());
+        const int16_t read = tableFile->ReadStart(start.count);
         if (read != kFileStatusOk && read != kFileStatusEnd) {
             // A failed read fails the first field, with the status of a read that met the error.
             mVersion = 0;
             return kFileStatusErrorFlag;
         }
+        start.bytes = tableFile->StartBytes();
         if (const int16_t status = ReadHeader(start))
             return status;
         if (mExpectedKind == 1 && mKind != 1)
             return kDirectoryWrongKind;
-        // Measured once for every stream; when that fails, each stream measures it again.
-        if (RawFileGetSize(tableFile->mDescriptor, start.size) != kFileStatusOk)
-            start.size = -1;
+        // Looked at once for every stream (and for the catalog's size and time); when that fails,
+        // each stream measures the file again.
+        RawFileStatus status;
+        start.size = -1;
+        if (RawFileGetStatus(tableFile->mDescriptor, status) == kFileStatusOk) {
+            mFileStatus = status;
+            if (RawFileGetSize(tableFile->mDescriptor, status, start.size) != kFileStatusOk)
+                start.size = -1;
+        }
     }
     for (int table = 0; table < kTableCount; ++table) {
         const int16_t status = Store(table).Open(open ? tableFile : nullptr, scratchFile, mTableOffsets[table], start);

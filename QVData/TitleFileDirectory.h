@@ -1,16 +1,19 @@
 // The header of a title file: format version, kind, the offsets of the six tables and the ten
 // header string references. Opening it reads the file's start once, for the header and the
-// stream lengths that lie within it, and opens the six stores on the same file.
+// stream lengths that lie within it (the file keeps those bytes for the stores' first pages), looks
+// at the file once for its size and time, and opens the six stores on the same file.
 //
 // Header, big-endian: version (16-bit; 1 and 2 store 8-bit text, 3 and above UTF-16), kind
 // (16-bit), six table offsets (32-bit, -1 absent), header string references [0] to [8] (32-bit),
 // and from version 2 on reference [9] (so the header is 64 bytes in version 1, 68 after).
 #pragma once
 
+#include "foundation/RawFile.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 
-class RawFile;
 struct FileStart;
 class ItemTable;
 class WordGroupTable;
@@ -36,6 +39,9 @@ public:
     // 1 was expected and the file is of another kind.
     int16_t Open(RawFile* tableFile, RawFile* scratchFile);
     RecordStore& Store(int table) const;
+    // What the last Open's look at the file told of its size and last change; none when the open
+    // failed before it or the look failed.
+    const std::optional<RawFileStatus>& FileStatus() const { return mFileStatus; }
 
     int16_t mVersion = 2;
     int16_t mKind = 0;
@@ -55,4 +61,5 @@ private:
     int16_t ReadHeader(const FileStart& start);
 
     int16_t mExpectedKind;
+    std::optional<RawFileStatus> mFileStatus;
 };

@@ -1,6 +1,7 @@
 #include "foundation/CodeConverter.h"
 
 #include "foundation/CharMapData.h"
+#include "foundation/ScriptTable.h"
 #include "foundation/UnicodeCharDatabase.h"
 #include "foundation/UnicodeString.h"
 #include "platform/Immortal.h"
@@ -811,4 +812,18 @@ std::shared_ptr<const FontCodeMap> CodeConverter::GetFontCodeMap(uint8_t charset
     auto map = std::make_shared<const FontCodeMap>(std::move(entries));
     mFontCodeMaps.emplace(charset, map);
     return map;
+}
+
+void PreloadScriptTables(uint32_t scriptMask)
+{
+    for (const ScriptRow& row : GetScriptTable()) {
+        if (!(row.flag & scriptMask))
+            continue;
+        for (int d = 0; d < row.descriptorCount; ++d) {
+            for (const int encoding : {row.descriptors[d].encoding, row.descriptors[d].alternativeEncoding}) {
+                if (FindCompiledCharMap(encoding))
+                    LoadCompiledTable(encoding);
+            }
+        }
+    }
 }

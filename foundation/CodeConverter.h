@@ -147,3 +147,8 @@ private:
 // Makes the converter of an encoding number; false and no converter for numbers without a table
 // (9, 10 and anything outside 1 to 30). The caller deletes the converter.
 bool CreateCodeConverter(int encoding, CodeConverter*& converter);
+
+// Loads, ahead of their first converters, the tables of the encodings (and alternative encodings)
+// of the script table's conversions for the scripts in the mask. Tables are loaded once for the
+// process, so converters made later, on any thread, find them made. Safe on any thread.
+void PreloadScriptTables(uint32_t scriptMask);

@@ -1,12 +1,16 @@
 #include "foundation/RawFile.h"
 
 #include "platform/fs/CrtIo.h"
+#include "platform/fs/Paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,6 +53,30 @@ int16_t TakeInt32BE(int16_t status, int32_t count, const unsigned char* bytes, i
     return kFileStatusOk;
 }
 
+RawFileStatus StatusOf(const struct stat& info)
+{
+    RawFileStatus status;
+    status.size = info.st_size;
+    status.modified = info.st_mtime;
+    status.regular = S_ISREG(info.st_mode);
+    return status;
+}
+
+// The path as spelt opened for reading; -1 when it does not open so.
+int OpenSpelledForReading(const char* path)
+{
+    if (!path || !*path)
+        return -1;
+    const std::string spelled = platform::SpelledPath(path);
+    if (spelled.empty())
+        return -1;
+    int fd = -1;
+    do {
+        fd = ::open(spelled.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 }  // namespace
 
 int16_t RawFileSeek(int descriptor, int origin, int32_t offset)
@@ -69,21 +97,45 @@ int16_t RawFileTell(int descriptor, int32_t& position)
     return kFileStatusOk;
 }
 
-int16_t RawFileGetSize(int descriptor, int32_t& size)
+int16_t RawFileGetStatus(int descriptor, RawFileStatus& status)
 {
     struct stat info {};
     errno = 0;
     if (::fstat(descriptor, &info) != 0)
         return ErrorStatus();
-    if (S_ISREG(info.st_mode)) {
-        if (info.st_size > INT32_MAX)
+    status = StatusOf(info);
+    return kFileStatusOk;
+}
+
+int16_t RawFileGetPathStatus(const char* path, RawFileStatus& status)
+{
+    struct stat info {};
+    errno = 0;
+    if (::stat(path, &info) != 0)
+        return ErrorStatus();
+    status = StatusOf(info);
+    return kFileStatusOk;
+}
+
+int16_t RawFileGetSize(int descriptor, int32_t& size)
+{
+    RawFileStatus status;
+    if (const int16_t error = RawFileGetStatus(descriptor, status))
+        return error;
+    return RawFileGetSize(descriptor, status, size);
+}
+
+int16_t RawFileGetSize(int descriptor, const RawFileStatus& status, int32_t& size)
+{
+    if (status.regular) {
+        if (status.size > INT32_MAX)
             return EINVAL;
-        size = static_cast<int32_t>(info.st_size);
+        size = static_cast<int32_t>(status.size);
         return kFileStatusOk;
     }
     int32_t position = 0;
-    if (int16_t status = RawFileTell(descriptor, position))
-        return status;
+    if (int16_t error = RawFileTell(descriptor, position))
+        return error;
     errno = 0;
     const LONG end = platform::_lseek(descriptor, 0, 2);
     if (end == -1)
@@ -141,12 +193,18 @@ int16_t RawFile::Open(const char* path, int openFlags)
     if (mOpen)
         return kFileStatusWrongState;
     errno = 0;
-    const int fd = platform::_open(path, openFlags | platform::_O_BINARY);
+    const bool readOnly = (openFlags & ~(platform::_O_BINARY | platform::_O_TEXT)) == platform::_O_RDONLY;
+    int fd = readOnly ? OpenSpelledForReading(path) : -1;
+    if (fd < 0) {
+        errno = 0;
+        fd = platform::_open(path, openFlags | platform::_O_BINARY);
+    }
     if (fd < 0)
         return ErrorStatus();
     mDescriptor = fd;
     mOpen = 1;
     mMode = static_cast<int16_t>(openFlags & 3);
+    mStartCount = 0;
     return kFileStatusOk;
 }
 
@@ -163,6 +221,7 @@ int16_t RawFile::Create(const char* path)
     mDescriptor = fd;
     mOpen = 1;
     mMode = kReadWrite;
+    mStartCount = 0;
     return kFileStatusOk;
 }
 
@@ -171,6 +230,7 @@ int16_t RawFile::Close()
     if (!mOpen)
         return kFileStatusWrongState;
     mOpen = 0;
+    mStartCount = 0;
     errno = 0;
     const int result = platform::_close(mDescriptor);
     mDescriptor = -1;
@@ -183,4 +243,24 @@ int16_t RawFile::ReadInt32BE(int32_t& value)
     int32_t count = 4;
     const int16_t status = RawFileRead(mDescriptor, count, bytes);
     return TakeInt32BE(status, count, bytes, value);
+}
+
+int16_t RawFile::ReadStart(int32_t& count)
+{
+    mStartCount = 0;
+    if (mStart.size() < static_cast<size_t>(count > 0 ? count : 0))
+        mStart.resize(static_cast<size_t>(count));
+    const int16_t status = RawFileReadAt(mDescriptor, 0, count, mStart.data());
+    if ((status == kFileStatusOk || status == kFileStatusEnd) && mMode == kReadOnly)
+        mStartCount = count;
+    return status;
+}
+
+int16_t RawFile::ReadAt(int64_t position, int32_t& count, void* buffer) const
+{
+    if (position >= 0 && count > 0 && position + count <= mStartCount) {
+        std::memcpy(buffer, mStart.data() + position, static_cast<size_t>(count));
+        return kFileStatusOk;
+    }
+    return RawFileReadAt(mDescriptor, position, count, buffer);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr int16_t kFileStatusOk = 0;
 constexpr int16_t kFileStatusEnd = -1;
@@ -12,12 +13,25 @@ constexpr int16_t kFileStatusNoBuffer = 3000;
 constexpr int16_t kFileStatusRefused = 3001;
 constexpr int16_t kFileStatusErrorFlag = 3002;
 
+// What one look at a file tells: its size and the time of its last change.
+struct RawFileStatus {
+    int64_t size = 0;
+    int64_t modified = 0;  // seconds since 1970
+    bool regular = false;
+};
+
 // origin: 0 start, 1 current position, 2 end.
 int16_t RawFileSeek(int descriptor, int origin, int32_t offset);
 int16_t RawFileTell(int descriptor, int32_t& position);
 // The size of the file; the position stays where it was. A regular file is measured with one
 // call, any other by seeking to the end and back. A size beyond the 32-bit range fails (EINVAL).
 int16_t RawFileGetSize(int descriptor, int32_t& size);
+// The same from a status the caller took of the descriptor: a regular file needs no further call.
+int16_t RawFileGetSize(int descriptor, const RawFileStatus& status, int32_t& size);
+// One look at the open file; 0 or the error number.
+int16_t RawFileGetStatus(int descriptor, RawFileStatus& status);
+// One look at the file a path names, through symbolic links; 0 or the error number.
+int16_t RawFileGetPathStatus(const char* path, RawFileStatus& status);
 // Reads until count bytes are read or a piece comes back short; count becomes the bytes read.
 // 0, -1 when the last piece read nothing, or the error number.
 int16_t RawFileRead(int descriptor, int32_t& count, void* buffer);
@@ -39,7 +53,9 @@ class RawFile {
 public:
     enum Mode : int16_t { kReadOnly = 0, kWriteOnly = 1, kReadWrite = 2 };
 
-    // Opens with the run-time open flags (binary mode is added); 2500 when a file is open.
+    // Opens with the run-time open flags (binary mode is added); 2500 when a file is open. A path
+    // opened for reading only is tried as spelt first: when it opens, resolving it (case, drives)
+    // would have led to the same file.
     int16_t Open(const char* path, int openFlags);
     // Creates or truncates, read and write, owner read and write permission; 2500 when a file is open.
     int16_t Create(const char* path);
@@ -47,8 +63,22 @@ public:
     int16_t Close();
     // 4 bytes at the current position, most significant first.
     int16_t ReadInt32BE(int32_t& value);
+    // Reads the first count bytes as RawFileReadAt does and, in a file opened for reading only,
+    // keeps what was read while the file stays open: later reads within those bytes are served
+    // from them without a call to the system. count becomes the bytes read.
+    int16_t ReadStart(int32_t& count);
+    // The bytes ReadStart kept; none before it or after Close.
+    const unsigned char* StartBytes() const { return mStart.data(); }
+    int32_t StartCount() const { return mStartCount; }
+    // Reads as RawFileReadAt does; bytes wholly within the kept start come from there.
+    int16_t ReadAt(int64_t position, int32_t& count, void* buffer) const;
 
     int mDescriptor = -1;
     int16_t mOpen = 0;
     int16_t mMode = kReadOnly;
+
+private:
+    // The room stays between opens, so that a reader of many files allocates it once.
+    std::vector<unsigned char> mStart;
+    int32_t mStartCount = 0;
 };

@@ -2,13 +2,17 @@
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
+#include "QVData/CTitleListItem.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/CodeConverter.h"
 #include "foundation/IniFile.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
+#include "foundation/RawFile.h"
 #include "foundation/ResourceLanguage.h"
+#include "foundation/ScriptTable.h"
 #include "foundation/VersionInfo.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/AboutDlg.h"
 #include "ui/FontManager.h"
+#include "ui/bitmap/Image.h"
 #include "ui/keyboard/InputServices.h"
 #include "shell/ColorScheme.h"
 #include "shell/FrameActivityInfo.h"
@@ -28,12 +33,11 @@
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -84,6 +88,7 @@ CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues") { gKestrelApp = this; }
 
 CKestrelApp::~CKestrelApp()
 {
+    StopPrefetch();
     if (gKestrelApp == this)
         gKestrelApp = nullptr;
 }
@@ -94,8 +99,37 @@ CMainFrame* CKestrelApp::GetMainFrame() const { return dynamic_cast<CMainFrame*>
 
 // ---- Start and exit ----
 
+void CKestrelApp::StartPrefetch()
+{
+    StopPrefetch();
+    const std::string bitmaps = platform::ProgramFolder() + "KestrelBitmaps";
+    mPrefetch = std::jthread([bitmaps](std::stop_token stop) {
+        // Only a head start: whatever is not done here the main thread does as it needs it.
+        try {
+            PreloadScriptTables(kAllScripts);
+            Image::PrefetchFolder(bitmaps, stop);
+        } catch (...) {
+        }
+    });
+}
+
+void CKestrelApp::StopPrefetch()
+{
+    if (!mPrefetch.joinable())
+        return;
+    mPrefetch.request_stop();
+    mPrefetch.join();
+}
+
+void CKestrelApp::FinishPrefetch()
+{
+    if (mPrefetch.joinable())
+        mPrefetch.join();
+}
+
 BOOL CKestrelApp::InitInstance()
 {
+    StartPrefetch();
     mServerTitles.reset();
     mTrace = std::make_unique<TraceLog>();
     mTrace->Write("Program Initialization");
@@ -240,6 +274,7 @@ void CKestrelApp::RunStartSequence(const char* text)
 
 int CKestrelApp::ExitInstance()
 {
+    StopPrefetch();
     mServerTitles.reset();
     mWordList.reset();
     CloseTitle();
@@ -329,7 +364,11 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     std::unique_ptr<QVDoc> scanDocument;
+    // The main INI file is read once for the cached facts of all titles, and again after a message
+    // has waited for the user.
+    std::optional<TitleIniSnapshot> ini;
     for (const auto& file : files) {
+        // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
         if (!file.is_regular_file(kindError))
             continue;
@@ -340,15 +379,18 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         auto entry = std::make_unique<CTitleListItem>();
         entry->mPath = folder + name;
         entry->SetTitleCode(StemOf(upper));
-        entry->ReadFromIni(GetMainIniPath());
+        if (!ini)
+            ini.emplace(GetMainIniPath());
+        entry->ReadFromIni(*ini);
         bool read = false;
+        std::optional<RawFileStatus> status;
         try {
             // The one title document reads no other title while it holds one open (a folder
             // browsed by the media commands): a document of the scan's own reads it then.
             if (mDocument && mDocument->IsTitleOpen() && !scanDocument)
                 scanDocument = std::make_unique<QVDoc>();
             QVDoc* reader = scanDocument ? scanDocument.get() : mDocument.get();
-            read = reader && reader->ReadTitleInfo(*entry);
+            read = reader && reader->ReadTitleInfo(*entry, &status);
         } catch (const qvdoc_error&) {
             read = false;
         }
@@ -361,6 +403,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             else
                 text += entry->mPath;
             MessageBox(HWND(), text.c_str(), "", MB_OK);
+            ini.reset();
             continue;
         }
         entry->mGroupKey = GetLanguageTable().GetSortIndex(entry->TitleLanguage);
@@ -369,13 +412,13 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             entry->mGroupKey += TitleList::kLateOffset;
             entry->mTargetKey += TitleList::kLateOffset;
         }
-        // Linux keeps no creation time: the last change stands in for it.
-        // One stat for both; a file that cannot be read keeps the largest size, as a failed
-        // std::filesystem::file_size gives it.
-        struct stat status {};
-        const bool known = ::stat(file.path().c_str(), &status) == 0;
-        const time_t changed = known ? status.st_mtime : 0;
-        const uintmax_t size = known ? static_cast<uintmax_t>(status.st_size) : static_cast<uintmax_t>(-1);
+        // Linux keeps no creation time: the last change stands in for it. The look that opening the
+        // title took serves for both; without it the path is looked at, and a file that cannot be
+        // keeps the largest size, as a failed std::filesystem::file_size gives it.
+        if (RawFileStatus byPath; !status && RawFileGetPathStatus(file.path().c_str(), byPath) == kFileStatusOk)
+            status = byPath;
+        const int64_t changed = status ? status->modified : 0;
+        const uintmax_t size = status ? static_cast<uintmax_t>(status->size) : static_cast<uintmax_t>(-1);
         entry->SetFileTimeAndSize(static_cast<int32_t>(changed),
                                   static_cast<int32_t>(std::min<uintmax_t>(size, INT32_MAX)));
         list.InsertSorted(entry.release());

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 class CMainFrame;
@@ -47,6 +48,8 @@ public:
     void MarkStartFailed() { mStartFailed = true; }
     bool StartFailed() const { return mStartFailed; }
     CMainFrame* GetMainFrame() const;
+    // Waits until the start-up prefetch has done its work (tests that need its result in place).
+    void FinishPrefetch();
 
     // ---- Title catalogue ----
     int LoadTitles();
@@ -101,6 +104,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Loads on another thread what the start-up will ask for (the conversion tables, the bitmaps
+    // of the program folder), so that the main thread finds it made; nothing waits for it.
+    void StartPrefetch();
+    // Asks the prefetch to end and waits for it: before the shared image state is reset or goes.
+    void StopPrefetch();
     bool StartSession();
     bool CheckSingleInstance();
     bool CheckTitleFile(const std::string& upperCasedName) const;
@@ -126,6 +134,7 @@ private:
     bool mGlobalsReady = false;
     bool mStartFailed = false;
     bool mInputServicesReady = false;
+    std::jthread mPrefetch;  // last: joined before the other members go
 };
 
 // The running application object, or null.

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,12 +42,15 @@ struct ResolvedName {
     FileStamp folder;
 };
 
+// A parsed file, shared with the snapshots handed out of it (a change makes a new one).
+using SharedDocument = std::shared_ptr<const ProfileDocument>;
+
 // Parsed files by real path; an entry is used only while the file on disk is unchanged. The names
 // read before are kept too, so that reading an unchanged file again (or a missing one) costs one
 // stat rather than a case-blind walk of every folder on its path.
 struct Cache {
     std::mutex mutex;
-    std::map<std::string, std::pair<FileStamp, ProfileDocument>> files;
+    std::map<std::string, std::pair<FileStamp, SharedDocument>> files;
     std::map<std::string, ResolvedName> names;  // by NameKey
 };
 
@@ -91,8 +95,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, struct stat& inf
 }
 
 // The parsed file at `path` (resolved), from the cache while unchanged; null (errno set) when it
-// cannot be read. The pointer stays valid while the cache's lock is held.
-const ProfileDocument* Load(Cache& cache, const std::string& path)
+// cannot be read.
+SharedDocument Load(Cache& cache, const std::string& path)
 {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) {
@@ -106,7 +110,7 @@ const ProfileDocument* Load(Cache& cache, const std::string& path)
     }
     const auto it = cache.files.find(path);
     if (it != cache.files.end() && it->second.first == FileStamp(info)) {
-        return &it->second.second;
+        return it->second.second;
     }
     std::string bytes;
     if (!ReadWholeFile(path, bytes, info)) {
@@ -114,8 +118,8 @@ const ProfileDocument* Load(Cache& cache, const std::string& path)
         return nullptr;
     }
     auto& entry = cache.files[path];
-    entry = {FileStamp(info), ProfileDocument::Parse(bytes)};
-    return &entry.second;
+    entry = {FileStamp(info), std::make_shared<const ProfileDocument>(ProfileDocument::Parse(bytes))};
+    return entry.second;
 }
 
 // What a file name resolves against besides itself: the drive's folder for "X:...", the current
@@ -158,7 +162,7 @@ std::string FolderOf(const std::string& resolved)
 // afresh.
 enum class Known { Nothing, Document, Missing };
 
-Known FindKnown(Cache& cache, const std::string& key, const ProfileDocument*& document)
+Known FindKnown(Cache& cache, const std::string& key, SharedDocument& document)
 {
     const auto name = cache.names.find(key);
     if (name == cache.names.end()) {
@@ -173,7 +177,7 @@ Known FindKnown(Cache& cache, const std::string& key, const ProfileDocument*& do
     } else if (const auto file = cache.files.find(name->second.real);
                file != cache.files.end() && ::stat(name->second.resolved.c_str(), &info) == 0 &&
                S_ISREG(info.st_mode) && file->second.first == FileStamp(info)) {
-        document = &file->second.second;
+        document = file->second.second;
         return Known::Document;
     }
     cache.names.erase(name);
@@ -338,7 +342,7 @@ BOOL Modify(LPCSTR fileName, Change change)
     }
     struct stat stored;
     if (::stat(path.c_str(), &stored) == 0) {
-        cache.files[path] = {FileStamp(stored), std::move(document)};
+        cache.files[path] = {FileStamp(stored), std::make_shared<const ProfileDocument>(std::move(document))};
     } else {
         cache.files.erase(path);
     }
@@ -354,7 +358,7 @@ auto WithDocument(LPCSTR fileName, Read read)
     const std::optional<std::string> key = fileName && *fileName ? NameKey(fileName) : std::nullopt;
     if (key) {
         std::lock_guard lock(cache.mutex);
-        const ProfileDocument* document = nullptr;
+        SharedDocument document;
         switch (FindKnown(cache, *key, document)) {
         case Known::Document: return read(document);
         case Known::Missing: SetLastError(ERROR_FILE_NOT_FOUND); return read(document);
@@ -364,10 +368,10 @@ auto WithDocument(LPCSTR fileName, Read read)
     std::string resolved;
     const std::string path = ResolveIni(fileName, &resolved);
     if (path.empty()) {
-        return read(static_cast<const ProfileDocument*>(nullptr));
+        return read(SharedDocument());
     }
     std::lock_guard lock(cache.mutex);
-    const ProfileDocument* document = Load(cache, path);
+    const SharedDocument document = Load(cache, path);
     if (!document) {
         const int error = errno;
         if (key && error == ENOENT) {
@@ -386,7 +390,7 @@ auto WithDocument(LPCSTR fileName, Read read)
 // The value of a key as stored (trimmed, quotes kept); none (ERROR_FILE_NOT_FOUND) when missing.
 std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName)
 {
-    return WithDocument(fileName, [&](const ProfileDocument* document) {
+    return WithDocument(fileName, [&](const SharedDocument& document) {
         std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
         if (document && !found) {
             SetLastError(ERROR_FILE_NOT_FOUND);
@@ -399,7 +403,7 @@ std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName
 template <typename List>
 std::vector<std::string> ReadList(LPCSTR fileName, List list)
 {
-    return WithDocument(fileName, [&](const ProfileDocument* document) {
+    return WithDocument(fileName, [&](const SharedDocument& document) {
         return document ? list(*document) : std::vector<std::string>();
     });
 }
@@ -613,3 +617,13 @@ DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName)
 {
     return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, size, fileName);
 }
+
+namespace platform {
+
+std::shared_ptr<const ProfileDocument> ReadProfileSnapshot(LPCSTR fileName)
+{
+    SetLastError(ERROR_SUCCESS);
+    return WithDocument(fileName, [](const SharedDocument& document) { return document; });
+}
+
+}  // namespace platform

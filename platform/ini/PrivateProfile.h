@@ -30,6 +30,12 @@
 
 #include "platform/windef.h"
 
+#include <memory>
+
+namespace platform {
+class ProfileDocument;
+}
+
 // Reads one value into `buffer`: at most size-1 bytes plus a NUL; returns the bytes copied.
 // A null section lists the section names, a null key the keys of the section: each name ends in a
 // NUL and the list in a second NUL; when the list does not fit, the last name is cut, two NULs
@@ -56,3 +62,13 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR entries, LPCSTR fileName)
 
 // The section names, as GetPrivateProfileString with a null section gives them.
 DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName);
+
+namespace platform {
+
+// The file as the functions above read it now, parsed, after the same one look at the disk that
+// each of them takes; null when there is no file to read (last error set as they set it). A
+// snapshot: it does not follow later changes, so a caller that reads many sections in a row
+// looks at the disk once for all of them.
+std::shared_ptr<const ProfileDocument> ReadProfileSnapshot(LPCSTR fileName);
+
+}  // namespace platform

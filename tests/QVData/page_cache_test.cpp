@@ -197,6 +197,50 @@ TEST_F(PageCacheTest, PagesAreReadWhereverTheDescriptorStands)
     EXPECT_EQ(cache.CountLoadedPages(), 2);
 }
 
+// A page that lies wholly within the start the file kept is taken from those bytes, with no read
+// of the file: after the file changed under the descriptor it still shows what the start held. A
+// page reaching past the kept bytes is read from the file.
+TEST_F(PageCacheTest, PagesWithinTheKeptStartAreNotReadAgain)
+{
+    const std::vector<uint8_t> bytes = Pattern(30000);
+    OpenFile(bytes);
+    int32_t count = 8192;
+    ASSERT_EQ(mFile.ReadStart(count), 0);
+    std::vector<uint8_t> changed(bytes);
+    for (uint8_t& b : changed)
+        b = static_cast<uint8_t>(~b);
+    mFolder.WriteBytes("stream.bin", changed);  // rewritten in place: the descriptor sees it
+    struct Case {
+        const char* what;
+        int32_t base;
+        int32_t length;
+        int16_t exponent;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a small stream inside the start", 300, 500, 13, true},
+        {"a stream ending where the start ends", 192, 8000, 13, true},
+        {"a stream one byte past the start", 193, 8000, 13, false},
+        {"a stream beyond the start", 9000, 100, 13, false},
+    };
+    for (const Case& c : cases) {
+        PageCache cache;
+        ASSERT_EQ(cache.Open(&mFile, nullptr, c.exponent, c.base, c.length), 0) << c.what;
+        std::vector<uint8_t> out(static_cast<size_t>(c.length));
+        ASSERT_EQ(cache.Read(0, out.data(), c.length), 0) << c.what;
+        const std::vector<uint8_t>& source = c.kept ? bytes : changed;
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), source.begin() + c.base)) << c.what;
+    }
+    // Each page on its own: of a stream of two pages, the first lies within the start, the
+    // second runs past it and is read whole from the file.
+    PageCache pages;
+    ASSERT_EQ(pages.Open(&mFile, nullptr, 11, 6000, 4096), 0);
+    std::vector<uint8_t> out(4096);
+    ASSERT_EQ(pages.Read(0, out.data(), 4096), 0);
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + 2048, bytes.begin() + 6000));
+    EXPECT_TRUE(std::equal(out.begin() + 2048, out.end(), changed.begin() + 8048));
+}
+
 TEST_F(PageCacheTest, OpeningAnOpenCacheIsRefusedAndChangesNothing)
 {
     OpenFile(Pattern(100));

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -461,6 +466,68 @@ TEST(QVDocTitleInfo, TheCatalogsFactsAreThoseOfTheOpenTitle)
     for (int round = 0; round < 2; ++round)
         for (size_t i = 0; i < std::size(titles); ++i)
             EXPECT_EQ(scan(shared, titles[i]), fresh[i]) << titles[i];
+}
+
+// The names lie in the string pool, which follows the words: the more words, the further the pool
+// from the start that opening reads. A pool within that start, one running past its end and one
+// wholly beyond it all give the names, as the open title does.
+TEST(QVDocTitleInfo, TheNamesAreReadWhereverThePoolLies)
+{
+    constexpr int32_t kStartRead = 8192;
+    TempFolder folder;
+    enum Place { kWithin, kAcross, kBeyond };
+    std::map<Place, std::string> titles;
+    for (int words = 1; titles.size() < 3 && words < 2000; words += 7) {
+        std::string description = "version 3\nname \"Far name\"\nname2 \"Second far\"\n"
+                                  "language \"French\"\ntarget \"English\"\n";
+        for (int i = 0; i < words; ++i)
+            description += "word \"w" + std::to_string(i) + "\"\n";
+        const std::string path = folder.WriteTitle("W" + std::to_string(words) + ".QV6", description);
+        const std::vector<uint8_t> bytes = qvdata_test::ReadBytes(path);
+        const int32_t pool = qvdata_test::GetInt32BE(bytes, 16);  // the offset of table 3
+        ASSERT_GT(pool, 0);
+        const int32_t data = pool + 4 + qvdata_test::GetInt32BE(bytes, static_cast<size_t>(pool));
+        const int32_t end = data + 4 + qvdata_test::GetInt32BE(bytes, static_cast<size_t>(data));
+        const Place place = end <= kStartRead ? kWithin : pool < kStartRead ? kAcross : kBeyond;
+        titles.emplace(place, path);
+    }
+    ASSERT_EQ(titles.size(), 3u);
+    QVDoc doc;
+    for (const auto& [place, path] : titles) {
+        CTitleListItem entry;
+        entry.mPath = path;
+        ASSERT_TRUE(doc.ReadTitleInfo(entry)) << path;
+        EXPECT_EQ(Text(entry.mName), "Far name") << path;
+        EXPECT_EQ(Text(entry.mSecondName), "Second far") << path;
+        EXPECT_EQ(entry.TitleLanguage, 4) << path;
+        EXPECT_EQ(entry.TargetLanguage, 3) << path;
+        QVDoc open;
+        open.Open(path);
+        UnicodeString name;
+        open.GetPoolString(open.GetHeaderStrings()[1], name);
+        EXPECT_EQ(Text(name), "Far name") << path;
+    }
+}
+
+// The catalog's size and time of a title come from the one look its open took at the file.
+TEST(QVDocTitleInfo, GivesTheSizeAndTimeOfTheFileItRead)
+{
+    TempFolder folder;
+    const std::string path = folder.WriteTitle("P.QV6", kPunctuatedTitle);
+    const struct timespec times[2] = {{1300000000, 0}, {1300000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    QVDoc doc;
+    CTitleListItem entry;
+    entry.mPath = path;
+    std::optional<RawFileStatus> status;
+    ASSERT_TRUE(doc.ReadTitleInfo(entry, &status));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->size, static_cast<int64_t>(qvdata_test::ReadBytes(path).size()));
+    EXPECT_EQ(status->modified, 1300000000);
+    // A file that does not open tells nothing, whatever an earlier read told.
+    entry.mPath = folder / "Missing.QV6";
+    EXPECT_FALSE(doc.ReadTitleInfo(entry, &status));
+    EXPECT_FALSE(status.has_value());
 }
 
 // Titles whose language is drawn with the system font in place of its own: the catalog shows the

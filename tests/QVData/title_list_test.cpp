@@ -345,7 +345,46 @@ TEST_F(TitleListItemTest, ReadingTheSectionAnswersAsReadingEachKey)
         EXPECT_TRUE(entry.ReadFromIni(path.c_str()));
         EXPECT_EQ(Facts(entry), FactsKeyByKey("@T1", path)) << c.what;
         EXPECT_EQ(entry.Sound, c.sound) << c.what;
+        // The same from a snapshot of the file, as the catalog's scan reads every title.
+        CTitleListItem fromSnapshot;
+        fromSnapshot.SetTitleCode("T1");
+        fromSnapshot.SoundVersion = 0;
+        fromSnapshot.TitleExt[0] = 'X';
+        EXPECT_TRUE(fromSnapshot.ReadFromIni(TitleIniSnapshot(path.c_str())));
+        EXPECT_EQ(Facts(fromSnapshot), Facts(entry)) << c.what << ", from a snapshot";
     }
+}
+
+// One snapshot serves the sections of many titles and holds what the file held when it was taken;
+// a snapshot taken after a change sees it.
+TEST_F(TitleListItemTest, ASnapshotServesManyTitlesWithTheFileAsItWas)
+{
+    WritePrivateProfileString("@A1", "Sound", "1", ini.c_str());
+    WritePrivateProfileString("@B2", "Sound", "2", ini.c_str());
+    WritePrivateProfileString("@B2", "TitleExt", "QV6", ini.c_str());
+    const TitleIniSnapshot before(ini.c_str());
+    WritePrivateProfileString("@A1", "Sound", "5", ini.c_str());
+    const struct {
+        const char* code;
+        int32_t sound;
+        const char* extension;
+    } expected[] = {{"A1", 1, ""}, {"B2", 2, "QV6"}, {"C3", -1, ""}};
+    for (const auto& e : expected) {
+        CTitleListItem entry;
+        entry.SetTitleCode(e.code);
+        EXPECT_TRUE(entry.ReadFromIni(before));
+        EXPECT_EQ(entry.Sound, e.sound) << e.code;
+        EXPECT_STREQ(entry.TitleExt, e.extension) << e.code;
+    }
+    CTitleListItem changed;
+    changed.SetTitleCode("A1");
+    changed.ReadFromIni(TitleIniSnapshot(ini.c_str()));
+    EXPECT_EQ(changed.Sound, 5);
+    // A snapshot of no file gives every entry its defaults, as reading the missing file does.
+    const TitleIniSnapshot missing((folder / "none.ini").c_str());
+    changed.ReadFromIni(missing);
+    EXPECT_EQ(changed.Sound, -1);
+    EXPECT_EQ(changed.SoundVersion, 401);
 }
 
 TEST_F(TitleListItemTest, UnsafeCodesNeitherReadNorWriteTheIniFile)
@@ -359,6 +398,9 @@ TEST_F(TitleListItemTest, UnsafeCodesNeitherReadNorWriteTheIniFile)
         EXPECT_TRUE(entry.WriteToIni(ini.c_str()));
         EXPECT_TRUE(entry.ReadFromIni(ini.c_str()));
         EXPECT_EQ(entry.Sound, -1) << code;
+        entry.Sound = 1;
+        EXPECT_TRUE(entry.ReadFromIni(TitleIniSnapshot(ini.c_str())));
+        EXPECT_EQ(entry.Sound, -1) << code << ", from a snapshot";
     }
     EXPECT_EQ(IniText(), before);
 }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -374,6 +375,167 @@ TEST_F(BufferedFileTest, RawFileReadsAtAPosition)
     ASSERT_EQ(RawFileTell(raw.mDescriptor, position), 0);
     EXPECT_EQ(position, 3);
     raw.Close();
+}
+
+// A read-only file keeps the start it read: reads wholly within it are served from those bytes (so
+// they still give them after the file changed under the descriptor), all others read the file and
+// answer as RawFileReadAt does. Closing drops the kept bytes.
+TEST_F(BufferedFileTest, RawFileServesReadsWithinItsKeptStart)
+{
+    std::vector<unsigned char> bytes(40000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    const std::string path = Write("start.bin", bytes);
+    RawFile raw;
+    ASSERT_EQ(raw.Open(path.c_str(), 0), 0);
+    int32_t count = 8192;
+    ASSERT_EQ(raw.ReadStart(count), kFileStatusOk);
+    EXPECT_EQ(count, 8192);
+    ASSERT_EQ(raw.StartCount(), 8192);
+    EXPECT_TRUE(std::equal(raw.StartBytes(), raw.StartBytes() + 8192, bytes.begin()));
+    std::vector<unsigned char> changed(bytes);
+    for (unsigned char& b : changed)
+        b = static_cast<unsigned char>(~b);
+    Write("start.bin", changed);  // the same file, rewritten in place
+
+    struct Case {
+        const char* what;
+        int64_t position;
+        int32_t wanted;
+        int16_t status;
+        int32_t count;
+        bool kept;  // served from the kept start
+    };
+    const Case cases[] = {
+        {"inside the start", 10, 100, kFileStatusOk, 100, true},
+        {"the whole start", 0, 8192, kFileStatusOk, 8192, true},
+        {"ending where the start ends", 8092, 100, kFileStatusOk, 100, true},
+        {"crossing the end of the start", 8100, 200, kFileStatusOk, 200, false},
+        {"beyond the start", 20000, 10, kFileStatusOk, 10, false},
+        {"cut by the end of the file", 39990, 20, kFileStatusOk, 10, false},
+        {"past the end of the file", 50000, 4, kFileStatusEnd, 0, false},
+        {"before the start of the file", -4, 4, EINVAL, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> out(static_cast<size_t>(c.wanted));
+        int32_t got = c.wanted;
+        EXPECT_EQ(raw.ReadAt(c.position, got, out.data()), c.status) << c.what;
+        ASSERT_EQ(got, c.count) << c.what;
+        const std::vector<unsigned char>& source = c.kept ? bytes : changed;
+        EXPECT_TRUE(std::equal(out.begin(), out.begin() + got, source.begin() + (c.position < 0 ? 0 : c.position)))
+            << c.what;
+    }
+
+    raw.Close();
+    EXPECT_EQ(raw.StartCount(), 0);
+    ASSERT_EQ(raw.Open(path.c_str(), 0), 0);
+    unsigned char first = 0;
+    int32_t one = 1;
+    ASSERT_EQ(raw.ReadAt(0, one, &first), kFileStatusOk);
+    EXPECT_EQ(first, changed[0]);
+    raw.Close();
+}
+
+// The start of a short or empty file is what it holds, with the statuses of RawFileReadAt; a file
+// open for writing may change under the bytes, so it keeps none.
+TEST_F(BufferedFileTest, RawFileKeepsOnlyWhatAReadOnlyFileHeld)
+{
+    struct Case {
+        const char* what;
+        size_t size;
+        int mode;
+        int16_t status;
+        int32_t kept;
+    };
+    const Case cases[] = {
+        {"a short file", 100, 0, kFileStatusOk, 100},
+        {"an empty file", 0, 0, kFileStatusEnd, 0},
+        {"a file open for reading and writing", 100, 2, kFileStatusOk, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<unsigned char> bytes(c.size, 'k');
+        RawFile raw;
+        ASSERT_EQ(raw.Open(Write("short.bin", bytes).c_str(), c.mode), 0) << c.what;
+        int32_t count = 8192;
+        EXPECT_EQ(raw.ReadStart(count), c.status) << c.what;
+        EXPECT_EQ(count, static_cast<int32_t>(c.size)) << c.what;
+        EXPECT_EQ(raw.StartCount(), c.kept) << c.what;
+        // A read reaching past what the file held reads the file and is cut as before.
+        unsigned char out[20] = {};
+        int32_t got = 20;
+        EXPECT_EQ(raw.ReadAt(90, got, out), c.size > 90 ? kFileStatusOk : kFileStatusEnd) << c.what;
+        EXPECT_EQ(got, c.size > 90 ? static_cast<int32_t>(c.size) - 90 : 0) << c.what;
+        raw.Close();
+    }
+}
+
+// A read-only open tries the path as spelt before resolving it, and opens what resolving opened:
+// the exact spelling wins, another case finds the first match in byte order, links are followed.
+TEST_F(BufferedFileTest, RawFileOpensWhatTheResolvedPathNames)
+{
+    Write("Case.bin", {'a'});
+    Write("CASE.BIN", {'b'});
+    std::filesystem::create_symlink(PathOf("Case.bin"), PathOf("link.bin"));
+    std::filesystem::create_symlink(PathOf("gone.bin"), PathOf("dangling.bin"));
+    struct Case {
+        const char* name;
+        int mode;
+        int16_t status;
+        unsigned char first;
+    };
+    const Case cases[] = {
+        {"Case.bin", 0, kFileStatusOk, 'a'}, {"CASE.BIN", 0, kFileStatusOk, 'b'},
+        {"case.bin", 0, kFileStatusOk, 'b'}, {"CASE.bin", 0x8000, kFileStatusOk, 'b'},
+        {"link.bin", 0, kFileStatusOk, 'a'}, {"LINK.BIN", 0, kFileStatusOk, 'a'},
+        {"case.bin", 2, kFileStatusOk, 'b'}, {"missing.bin", 0, ENOENT, 0},
+        {"dangling.bin", 0, ENOENT, 0},
+    };
+    for (const Case& c : cases) {
+        RawFile raw;
+        EXPECT_EQ(raw.Open(PathOf(c.name).c_str(), c.mode), c.status) << c.name;
+        if (c.status != kFileStatusOk)
+            continue;
+        EXPECT_EQ(raw.mMode, c.mode & 3) << c.name;
+        unsigned char first = 0;
+        int32_t one = 1;
+        EXPECT_EQ(RawFileRead(raw.mDescriptor, one, &first), kFileStatusOk) << c.name;
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_NE(::fcntl(raw.mDescriptor, F_GETFD) & FD_CLOEXEC, 0) << c.name;
+        raw.Close();
+    }
+}
+
+// One look at an open file or a path gives the size and the time of the last change; the size
+// taken from it is the one RawFileGetSize measures.
+TEST_F(BufferedFileTest, RawFileStatusGivesSizeAndTime)
+{
+    const std::string path = Write("status.bin", std::vector<unsigned char>(1234, 's'));
+    const struct timespec times[2] = {{1234567890, 0}, {1234567890, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    std::filesystem::create_symlink(path, PathOf("status.link"));
+    RawFile raw;
+    ASSERT_EQ(raw.Open(path.c_str(), 0), 0);
+    RawFileStatus status;
+    ASSERT_EQ(RawFileGetStatus(raw.mDescriptor, status), kFileStatusOk);
+    EXPECT_EQ(status.size, 1234);
+    EXPECT_EQ(status.modified, 1234567890);
+    EXPECT_TRUE(status.regular);
+    int32_t size = 0;
+    EXPECT_EQ(RawFileGetSize(raw.mDescriptor, status, size), kFileStatusOk);
+    EXPECT_EQ(size, 1234);
+    raw.Close();
+
+    RawFileStatus linked;
+    ASSERT_EQ(RawFileGetPathStatus(PathOf("status.link").c_str(), linked), kFileStatusOk);
+    EXPECT_EQ(linked.size, 1234);
+    EXPECT_EQ(linked.modified, 1234567890);
+    EXPECT_EQ(RawFileGetPathStatus(PathOf("missing.bin").c_str(), linked), ENOENT);
+    EXPECT_EQ(RawFileGetStatus(-1, status), EBADF);
+    // A regular file beyond the 32-bit range has no size here, as the measure gives none.
+    status.size = int64_t{INT32_MAX} + 1;
+    size = -7;
+    EXPECT_EQ(RawFileGetSize(-1, status, size), EINVAL);
+    EXPECT_EQ(size, -7);
 }
 
 // The size of a regular file and of a pipe, which has none: either way the position stays.

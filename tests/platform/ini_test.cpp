@@ -276,6 +276,29 @@ TEST_F(Ini, ChangesMadeByOthersAreSeen)
     EXPECT_EQ(Get("A", "k"), "DEF");
 }
 
+// A snapshot is the file as the read functions see it at that moment, and stays so: a write or a
+// change by others shows in the next snapshot, not in one taken before.
+TEST_F(Ini, ASnapshotHoldsTheFileAsItWasRead)
+{
+    Make("[A]\nk=1\n[B]\nx=y\n");
+    const std::shared_ptr<const platform::ProfileDocument> first = platform::ReadProfileSnapshot(FilePath().c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(first->Value("a", "K"), "1");
+    EXPECT_EQ(first->SectionEntries("B"), std::vector<std::string>{"x=y"});
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", FilePath().c_str()));
+    EXPECT_EQ(first->Value("A", "k"), "1");
+    EXPECT_EQ(platform::ReadProfileSnapshot(FilePath().c_str())->Value("A", "k"), "2");
+    Make("[A]\nk=3\n");  // changed by another writer
+    EXPECT_EQ(platform::ReadProfileSnapshot(FilePath().c_str())->Value("A", "k"), "3");
+    std::filesystem::remove(FilePath());
+    EXPECT_EQ(platform::ReadProfileSnapshot(FilePath().c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(platform::ReadProfileSnapshot(nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(first->Value("B", "x"), "y");
+}
+
 // A name read before is not resolved again while its file is unchanged; every change of where it
 // leads, or of what is there, is seen by the next read.
 struct LeadCase {

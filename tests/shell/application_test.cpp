@@ -1,4 +1,5 @@
-// The application object's own commands: the help files, the web help pages and the learner names.
+// The application object's own commands: the help files, the web help pages and the learner names;
+// and the bitmaps of the program folder decoded at start on another thread.
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/shell/ShellService.h"
@@ -7,8 +8,15 @@
 #include "shell/KestrelApp.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
+#include "ui/bitmap/Image.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +80,32 @@ TEST_F(Application, ANewLearnerNameTakesTheFirstFreeKeyEvenWhenAlreadyStored)
     WriteMainIniString("Learners", "L1", "Ben");
     app->AddLearnerName("Anna");
     EXPECT_EQ(app->GetLearnerNames(), (std::vector<std::string>{"Anna", "Ben", "Anna"}));
+}
+
+class StartPrefetch : public shelltest::ShellAppTest {};
+
+// Every bitmap of the program folder is kept once the start's prefetch is done, one that the
+// program never loads too.
+TEST_F(StartPrefetch, KeepsTheProgramFolderBitmaps)
+{
+    namespace fs = std::filesystem;
+    MakeProgramFolder(false);
+    const fs::path bitmaps = fs::path(programFolder) / "KestrelBitmaps";
+    const fs::path unused = bitmaps / "NeverLoaded.bmp";
+    fs::copy_file(bitmaps / "MissingBitmap.bmp", unused);
+    // Files copied now are not settled: dated an hour back, they may be kept.
+    std::vector<std::string> paths;
+    for (const fs::directory_entry& entry : fs::directory_iterator(bitmaps)) {
+        if (platform::CompareNamesNoCase(entry.path().extension().string(), ".bmp") != 0)
+            continue;
+        fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+        paths.push_back(entry.path().string());
+    }
+    ASSERT_TRUE(Start());
+    app->FinishPrefetch();
+    for (const std::string& path : paths)
+        EXPECT_TRUE(Image::HasKeptCopy(path)) << path;
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
 }  // namespace

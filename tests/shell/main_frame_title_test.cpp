@@ -9,7 +9,13 @@
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
 
 namespace {
 
@@ -75,6 +81,58 @@ TEST_F(TitleOpen, TheFolderScanListsOnlyTitleFilesAndKeepsTheViewCode)
     EXPECT_STREQ(app->GetCommandLineEntry()->mTitleCode, "B");
     EXPECT_EQ(app->GetCommandLineEntry()->UseView, '5');
     EXPECT_EQ(app->GetCommandLinePath(), "B.qv6");
+}
+
+// Each listed title keeps its file's size and last change (a linked title those of the file the
+// link names) and the facts of its own INI section; a title that cannot be read is told and left
+// out, and the titles after it are read as before.
+TEST_F(TitleOpen, TheFolderScanKeepsEachTitlesFileFactsAndIniSection)
+{
+    namespace fs = std::filesystem;
+    MakeProgramFolder(true);
+    const fs::path folderPath(programFolder);
+    const fs::path demo = folderPath / "FE01DEMO.QV6";
+    fs::copy_file(demo, folderPath / "B.QV6");
+    fs::create_symlink(demo, folderPath / "L.QV6");
+    {
+        std::ofstream damaged(folderPath / "D.QV6", std::ios::binary);
+        damaged << std::string(200, 'Z');
+    }
+    const struct timespec copied[2] = {{1234567890, 0}, {1234567890, 0}};
+    const struct timespec original[2] = {{1200000000, 0}, {1200000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folderPath / "B.QV6").c_str(), copied, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, demo.c_str(), original, 0), 0);
+    const std::string ini = (folderPath / "MRDT.ini").string();
+    WritePrivateProfileString("@B", "TitleExt", "XYZ", ini.c_str());
+    WritePrivateProfileString("@L", "SoundFormat", "PCM", ini.c_str());
+    ASSERT_TRUE(Start());
+
+    std::map<std::string, const CTitleListItem*> entries;
+    TitleList& titles = app->GetTitles();
+    for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N'))
+        entries[entry->mTitleCode] = entry;
+    ASSERT_EQ(entries.size(), 3u);
+    const int32_t demoSize = static_cast<int32_t>(fs::file_size(demo));
+    const struct {
+        const char* code;
+        int32_t time;
+        const char* extension;
+        const char* soundFormat;
+    } expected[] = {{"B", 1234567890, "XYZ", ""}, {"FE01DEMO", 1200000000, "", ""}, {"L", 1200000000, "", "PCM"}};
+    for (const auto& e : expected) {
+        ASSERT_TRUE(entries.count(e.code)) << e.code;
+        const CTitleListItem& entry = *entries[e.code];
+        EXPECT_EQ(entry.size, demoSize) << e.code;
+        EXPECT_EQ(entry.time_create, e.time) << e.code;
+        EXPECT_STREQ(entry.TitleExt, e.extension) << e.code;
+        EXPECT_STREQ(entry.SoundFormat, e.soundFormat) << e.code;
+        EXPECT_EQ(entry.TitleLanguage, 4) << e.code;
+    }
+    int told = 0;
+    for (const platform::ShownMessageBox& shown : platform::MessageBoxScript::Shown())
+        if (shown.text.find("D.QV6") != std::string::npos)
+            ++told;
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(TitleOpen, ACommandLineWithoutACommaStoresNoViewCode)

@@ -1,6 +1,7 @@
 // The bitmap image: loading 1, 4, 8 and 24-bit files with and without palettes, the shared colour
 // table, refusal of files that disagree with their size, the fallback and folder prefix, loading a
-// file again (unchanged, changed, removed), colour replacement on padded rows, and transparent
+// file again (unchanged, changed, removed), prefetching a folder's files (also beside loads on
+// another thread), colour replacement on padded rows, and transparent
 // drawing (into memory and window contexts, moved, clipped and off their edges).
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PixelBuffer.h"
@@ -20,7 +21,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -399,20 +402,21 @@ TEST_P(ImageChange, GivesTheNewPixelsAndPalette)
     EXPECT_TRUE(Shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ImageChange,
-                         ::testing::Values(ChangeCase{"WrittenOverInPlace",
-                                                      [](const std::string& path, const std::vector<uint8_t>& bytes) {
-                                                          bmpwriter::WriteFile(path, bytes);
-                                                      }},
-                                           ChangeCase{"ReplacedWithTheSameTime",
-                                                      [](const std::string& path, const std::vector<uint8_t>& bytes) {
-                                                          const std::string temporary = path + ".new";
-                                                          bmpwriter::WriteFile(temporary, bytes);
-                                                          std::filesystem::last_write_time(
-                                                              temporary, std::filesystem::last_write_time(path));
-                                                          std::filesystem::rename(temporary, path);
-                                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+const std::vector<ChangeCase> kChanges = {
+    ChangeCase{"WrittenOverInPlace",
+               [](const std::string& path, const std::vector<uint8_t>& bytes) { bmpwriter::WriteFile(path, bytes); }},
+    ChangeCase{"ReplacedWithTheSameTime",
+               [](const std::string& path, const std::vector<uint8_t>& bytes) {
+                   const std::string temporary = path + ".new";
+                   bmpwriter::WriteFile(temporary, bytes);
+                   std::filesystem::last_write_time(temporary, std::filesystem::last_write_time(path));
+                   std::filesystem::rename(temporary, path);
+               }},
+};
+
+std::string ChangeName(const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageChange, ::testing::ValuesIn(kChanges), ChangeName);
 
 // A file damaged after a good load is refused, a removed one is missing, and one written again
 // afterwards loads.
@@ -483,6 +487,176 @@ TEST_F(ImageTest, AFileOfTheExactSpellingWinsOverOneOfAnotherCase)
     Image again(asked, nullptr);
     ASSERT_TRUE(again.IsLoaded());
     EXPECT_EQ(again.Pixels()[0], lowerFirst);
+    EXPECT_TRUE(Shown().empty());
+}
+
+// ---- Prefetching a folder ----
+
+// What a load gives, to compare a load served by a prefetch with one that read the file itself.
+struct Loaded {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    std::vector<COLORREF> palette;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded LoadWithPalette(const std::string& path)
+{
+    CPalette palette;
+    Image image(path, &palette);
+    Loaded loaded{image.Pixels(), image.GetWidth(), image.GetHeight(), image.GetBitsPerPixel(), {}};
+    if (image.IsLoaded() && image.GetColourCount() > 0)
+        loaded.palette = Colours(palette);
+    return loaded;
+}
+
+// Only settled bitmap files (".bmp" in any case) that decode are kept; the prefetch says nothing
+// and leaves the palette and colour table alone; loads it serves give what reading the files gives.
+TEST_F(ImageTest, APrefetchKeepsTheFolderBitmapsAndServesTheSamePictures)
+{
+    const Picture trueColour{7, 3, 24, {}, [](int x, int y) { return 0x102030u * (x + y + 1); }};
+    struct FileCase {
+        const char* name;
+        Picture picture;
+        bool age;
+        bool damage;
+        bool kept;
+    };
+    const std::vector<FileCase> files = {
+        {"lower.bmp", kSixteen, true, false, true},
+        {"UPPER.BMP", Other(kSixteen), true, false, true},
+        {"Mixed.Bmp", trueColour, true, false, true},
+        {"four.bmp", Picture{7, 3, 4, Palette(16), Index}, true, false, true},
+        {"fresh.bmp", kSixteen, false, false, false},
+        {"damaged.bmp", kSixteen, true, true, false},
+        {"other.txt", kSixteen, true, false, false},
+        {"bmp", kSixteen, true, false, false},
+    };
+    std::filesystem::create_directories(folder / "sub");
+    const std::string inside = Write("sub/inside.bmp", kSixteen);
+    Age(inside);
+    std::filesystem::create_directories(folder / "folder.bmp");
+    for (const FileCase& file : files) {
+        std::vector<uint8_t> bytes = bmpwriter::Encode(file.picture);
+        if (file.damage)
+            bytes[10] = 0xFF;  // the pixel offset beyond the end
+        bmpwriter::WriteFile(folder / file.name, bytes);
+        if (file.age)
+            Age(folder / file.name);
+    }
+
+    Image::PrefetchFolder(folder.Path());
+    for (const FileCase& file : files)
+        EXPECT_EQ(Image::HasKeptCopy(folder / file.name), file.kept) << file.name;
+    EXPECT_FALSE(Image::HasKeptCopy(inside));
+    EXPECT_FALSE(Image::HasKeptCopy(folder / "folder.bmp"));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Image::GetImagePalette(), nullptr);
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD& c = Image::SharedColourTable()[i];
+        EXPECT_EQ(RGB(c.rgbRed, c.rgbGreen, c.rgbBlue), COLORREF{0}) << i;
+    }
+
+    for (const FileCase& file : files) {
+        if (!file.kept)
+            continue;
+        const Loaded served = LoadWithPalette(folder / file.name);
+        Image::ResetSharedState();
+        const Loaded read = LoadWithPalette(folder / file.name);
+        EXPECT_FALSE(served.pixels.empty()) << file.name;
+        EXPECT_EQ(served, read) << file.name;
+        Image::PrefetchFolder(folder.Path());
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
+// The folder is found as a load finds a path: without regard to case, the bitmap names as spelt.
+TEST_F(ImageTest, APrefetchFindsTheFolderWithoutRegardToCase)
+{
+    std::filesystem::create_directories(folder / "Pictures");
+    const std::string path = Write("Pictures/Button.BMP", kSixteen);
+    Age(path);
+    Image::PrefetchFolder(folder / "PICTURES/");
+    EXPECT_TRUE(Image::HasKeptCopy(path));
+    EXPECT_TRUE(Image::HasKeptCopy(folder / "pictures/button.bmp"));
+}
+
+TEST_F(ImageTest, APrefetchOfAMissingFolderDoesNothing)
+{
+    Image::PrefetchFolder(folder / "missing");
+    Image::PrefetchFolder("");
+    EXPECT_TRUE(Shown().empty());
+}
+
+// A prefetch asked to stop keeps nothing more.
+TEST_F(ImageTest, APrefetchAskedToStopKeepsNothing)
+{
+    const std::string path = Write("one.bmp", kSixteen);
+    Age(path);
+    std::stop_source stop;
+    stop.request_stop();
+    Image::PrefetchFolder(folder.Path(), stop.get_token());
+    EXPECT_FALSE(Image::HasKeptCopy(path));
+    Image::PrefetchFolder(folder.Path(), std::stop_source().get_token());
+    EXPECT_TRUE(Image::HasKeptCopy(path));
+}
+
+// A file changed after a prefetch kept it is read again.
+class ImagePrefetchChange : public ImageTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ImagePrefetchChange, GivesTheNewPicture)
+{
+    const std::string path = Write("change.bmp", kSixteen);
+    Age(path);
+    Image::PrefetchFolder(folder.Path());
+    ASSERT_TRUE(Image::HasKeptCopy(path));
+
+    const Picture other = Other(kSixteen);
+    GetParam().change(path, bmpwriter::Encode(other));
+    EXPECT_FALSE(Image::HasKeptCopy(path));
+    const Loaded after = LoadWithPalette(path);
+    ASSERT_EQ(after.pixels.size(), 8u * 3);  // rows padded to 4 bytes
+    EXPECT_EQ(after.pixels[0], other.pixel(0, 2));
+    ASSERT_EQ(after.palette.size(), 16u);
+    EXPECT_EQ(after.palette[1], Rgb(other.palette[1]));
+    EXPECT_TRUE(Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImagePrefetchChange, ::testing::ValuesIn(kChanges), ChangeName);
+
+// A prefetch on another thread while this one loads the same files: every load gives the file's
+// picture, and once both are done each file is kept once, its loads sharing one copy.
+TEST_F(ImageTest, APrefetchBesideLoadsOfTheSameFilesGivesTheirPictures)
+{
+    constexpr int kFiles = 24;
+    std::vector<std::string> paths;
+    std::vector<std::vector<uint8_t>> expected;
+    for (int n = 0; n < kFiles; ++n) {
+        const Picture picture{9 + n, 5, 8, Palette(256),
+                              [n](int x, int y) { return static_cast<uint32_t>((x * 3 + y * 5 + n * 7) % 256); }};
+        paths.push_back(Write("file" + std::to_string(n) + ".bmp", picture));
+        Age(paths.back());
+        expected.push_back(Image(paths.back(), nullptr).Pixels());
+    }
+    for (int round = 0; round < 8; ++round) {
+        Image::ResetSharedState();
+        std::jthread prefetch([this] { Image::PrefetchFolder(folder.Path()); });
+        // Half the rounds from the other end, so that the threads meet in the middle.
+        for (int i = 0; i < kFiles; ++i) {
+            const int n = round % 2 ? kFiles - 1 - i : i;
+            Image image(paths[n], nullptr);
+            EXPECT_EQ(image.Pixels(), expected[n]) << round << ": " << n;
+        }
+        prefetch.join();
+        for (int n = 0; n < kFiles; ++n) {
+            Image first(paths[n], nullptr);
+            Image second(paths[n], nullptr);
+            EXPECT_EQ(first.Pixels(), expected[n]) << round << ": " << n;
+            EXPECT_EQ(first.Pixels().data(), second.Pixels().data()) << round << ": " << n;
+        }
+    }
     EXPECT_TRUE(Shown().empty());
 }
 

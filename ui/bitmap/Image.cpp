@@ -1,5 +1,6 @@
 #include "ui/bitmap/Image.h"
 
+#include "platform/Immortal.h"
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/DC.h"
@@ -14,9 +15,12 @@
 #include <ctime>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,41 +47,73 @@ struct DecodedFile {
 // or damaged is looked at afresh each time. Bounded in bytes, the least recently used going first.
 class DecodedFiles {
 public:
-    // The entry for `path` when the file there is still the one it was read from.
+    // The entry for `path` when the file there is still the one it was read from. The stat is made
+    // outside the lock; an entry another thread replaced meanwhile is left to that thread.
     std::shared_ptr<const DecodedFile> Find(const std::string& path)
     {
-        const auto found = mEntries.find(path);
-        if (found == mEntries.end())
-            return nullptr;
+        platform::FileStamp identity;
+        std::shared_ptr<const DecodedFile> decoded;
+        {
+            const std::lock_guard lock(mMutex);
+            const auto found = mEntries.find(path);
+            if (found == mEntries.end())
+                return nullptr;
+            identity = found->second.identity;
+            decoded = found->second.decoded;
+        }
         struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !(platform::FileStamp(info) == found->second.identity)) {
-            Forget(found);
+        const bool unchanged = ::stat(path.c_str(), &info) == 0 && platform::FileStamp(info) == identity;
+        const std::lock_guard lock(mMutex);
+        const auto found = mEntries.find(path);
+        const bool same = found != mEntries.end() && found->second.decoded == decoded;
+        if (!unchanged) {
+            if (same)
+                Forget(found);
             return nullptr;
         }
-        found->second.lastUse = ++mUses;
-        return found->second.decoded;
+        if (same)
+            found->second.lastUse = ++mUses;
+        return decoded;
     }
 
-    // Keeps a file read at `readStart` (the coarse real-time clock, which file times come from).
-    void Keep(const std::string& path, const struct stat& info, const timespec& readStart,
-              std::shared_ptr<const DecodedFile> decoded)
+    // Keeps a file read at `readStart` (the coarse real-time clock, which file times come from) and
+    // answers the copy to use: when the other thread kept the same file meanwhile, its copy, so that
+    // the file is kept once and its images share its pixels.
+    std::shared_ptr<const DecodedFile> Keep(const std::string& path, const struct stat& info, const timespec& readStart,
+                                            std::shared_ptr<const DecodedFile> decoded)
     {
         if (decoded->result != bmp::ParseResult::Ok || !S_ISREG(info.st_mode))
-            return;
+            return decoded;
         const timespec& modified = info.st_mtim;
         const bool settled =
             modified.tv_sec + kSettleSeconds < readStart.tv_sec ||
             (modified.tv_sec + kSettleSeconds == readStart.tv_sec && modified.tv_nsec < readStart.tv_nsec);
         const size_t bytes = Bytes(path, *decoded);
         if (!settled || bytes > kByteLimit)
-            return;
-        if (const auto old = mEntries.find(path); old != mEntries.end())
+            return decoded;
+        const platform::FileStamp identity(info);
+        const std::lock_guard lock(mMutex);
+        if (const auto old = mEntries.find(path); old != mEntries.end()) {
+            if (old->second.identity == identity) {
+                old->second.lastUse = ++mUses;
+                return old->second.decoded;
+            }
             Forget(old);
+        }
         while (mBytes + bytes > kByteLimit)
             Forget(std::min_element(mEntries.begin(), mEntries.end(),
                                     [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; }));
-        mEntries.emplace(path, Entry{platform::FileStamp(info), std::move(decoded), bytes, ++mUses});
+        mEntries.emplace(path, Entry{identity, decoded, bytes, ++mUses});
         mBytes += bytes;
+        return decoded;
+    }
+
+    void Clear()
+    {
+        const std::lock_guard lock(mMutex);
+        mEntries.clear();
+        mBytes = 0;
+        mUses = 0;
     }
 
 private:
@@ -105,17 +141,25 @@ private:
         mEntries.erase(entry);
     }
 
+    std::mutex mMutex;  // over the members below; never held while a file is read or parsed
     Entries mEntries;
     size_t mBytes = 0;
     uint64_t mUses = 0;
 };
+
+// Apart from the rest of the shared state, which is assigned whole, and never destroyed, so that a
+// prefetch still running while the program's statics go cannot reach a destroyed cache.
+DecodedFiles& Files()
+{
+    static platform::Immortal<DecodedFiles> files;
+    return *files;
+}
 
 struct ImageShared {
     SharedInfo info;
     CPalette* palette = nullptr;
     std::string fallback;
     std::string prefix;
-    DecodedFiles files;
 };
 
 ImageShared& Shared()
@@ -198,7 +242,7 @@ namespace {
 // open.
 std::shared_ptr<const DecodedFile> Decode(const std::string& resolved)
 {
-    DecodedFiles& files = Shared().files;
+    DecodedFiles& files = Files();
     if (std::shared_ptr<const DecodedFile> kept = files.Find(resolved))
         return kept;
     timespec readStart{};
@@ -213,7 +257,7 @@ std::shared_ptr<const DecodedFile> Decode(const std::string& resolved)
     auto decoded = std::make_shared<DecodedFile>();
     decoded->result = bmp::ParseBmp(std::move(bytes), true, decoded->file);
     if (regular)
-        files.Keep(resolved, info, readStart, decoded);
+        return files.Keep(resolved, info, readStart, std::move(decoded));
     return decoded;
 }
 
@@ -475,4 +519,43 @@ void Image::SetFolderPrefix(const std::string& prefix) { Shared().prefix = prefi
 
 const RGBQUAD* Image::SharedColourTable() { return Shared().info.colours; }
 
-void Image::ResetSharedState() { Shared() = ImageShared{}; }
+void Image::ResetSharedState()
+{
+    Shared() = ImageShared{};
+    Files().Clear();
+}
+
+namespace {
+
+bool IsBitmapName(std::string_view name)
+{
+    constexpr std::string_view kExtension = ".bmp";
+    return name.size() >= kExtension.size() &&
+           platform::CompareNamesNoCase(name.substr(name.size() - kExtension.size()), kExtension) == 0;
+}
+
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
+
+}  // namespace
+
+void Image::PrefetchFolder(const std::string& folder, std::stop_token stop)
+{
+    const std::string real = platform::ResolvePath(folder);
+    if (real.empty())
+        return;
+    const std::unique_ptr<DIR, FolderCloser> listing(::opendir(real.c_str()));
+    if (!listing)
+        return;
+    while (!stop.stop_requested()) {
+        const dirent* entry = ::readdir(listing.get());
+        if (!entry)
+            return;
+        // Spelt as the disk has it, the path is the one a load of the file resolves to.
+        if (IsBitmapName(entry->d_name))
+            Decode(platform::SpelledPath(real + '/' + entry->d_name));
+    }
+}
+
+bool Image::HasKeptCopy(const std::string& path) { return Files().Find(platform::ResolvePath(path)) != nullptr; }

@@ -13,13 +13,15 @@
 // fallback set the fallback bitmap is loaded in its place, else "No Bitmap\n<path>" is shown and
 // the image stays empty (it draws nothing and has the size 0 by 0). A file loaded again while
 // unchanged on disk is taken from a copy decoded before, not read again, and images share its
-// pixels until one changes its own. UI thread only.
+// pixels until one changes its own. Images are for the UI thread; the kept copies may also be filled
+// from one other thread at a time (PrefetchFolder) while the UI thread loads.
 #pragma once
 
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/gdidef.h"
 
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -75,8 +77,16 @@ public:
     // The shared colour table that images draw with.
     static const RGBQUAD* SharedColourTable();
     // Back to the state at start: no palette, no fallback, no prefix, a black colour table, no
-    // decoded files kept.
+    // decoded files kept. Not while a prefetch runs.
     static void ResetSharedState();
+
+    // Decodes every bitmap file (".bmp" in any case) of a folder into the kept copies, so that
+    // loading one of them later costs a stat instead of a read and a parse. Quiet (no messages, no
+    // palette): it only fills the kept copies, and may run on another thread while the UI thread
+    // loads. Stops before the next file once `stop` is requested.
+    static void PrefetchFolder(const std::string& folder, std::stop_token stop = {});
+    // True when a load of the file at `path` would be served from a kept copy.
+    static bool HasKeptCopy(const std::string& path);
 
 private:
     bool Load(const std::string& path, CPalette* paletteToFill, bool quiet);
