@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,16 +32,16 @@ bool PrepareStartHeap(size_t reserve)
         return false;
     mallopt(M_TRIM_THRESHOLD, 2 * kHeapCeiling);
     mallopt(M_TOP_PAD, static_cast<int>(reserve));
-    void* probe = std::malloc(kProbe);
+    // Given back on return, to the top of the heap, which keeps it.
+    const std::unique_ptr<void, void (*)(void*)> probe(std::malloc(kProbe), &std::free);
     if (!probe)
         return false;
-    std::free(probe);  // back to the top of the heap, which keeps it
+    const auto at = reinterpret_cast<uintptr_t>(probe.get());
     // Only a heap grown with the program break is advised: a sanitizer's allocator serves from its
     // own mappings, and its statistics show no such heap.
     const auto top = reinterpret_cast<uintptr_t>(::sbrk(0));
     const struct mallinfo2 info = mallinfo2();
     const uintptr_t start = top - info.arena;
-    const auto at = reinterpret_cast<uintptr_t>(probe);
     if (info.arena == 0 || at < start || at >= top)
         return false;
     // The large pages start at the first boundary past what the heap has handed out so far.
