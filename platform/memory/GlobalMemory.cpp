@@ -91,7 +91,7 @@ HGLOBAL GlobalAlloc(UINT flags, size_t bytes)
     BlockTable& table = Table();
     std::lock_guard lock(table.mutex);
     if (table.nextId == std::numeric_limits<uint32_t>::max()) {
-        Give(Block{data, bytes, capacity, false, mapped, 0});
+        Give(Block{.data = data, .capacity = capacity, .mapped = mapped});
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return HGLOBAL();
     }
