@@ -117,6 +117,28 @@ function(mt_bench name)
   target_compile_definitions(${name} PRIVATE MT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MT_BINARY_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
+# mt_program_executable(<target>): the program's libraries linked into an executable as code of its
+# own, in the order the libraries build on one another (their static objects are made in that order,
+# as the loader would make them library by library), and their symbols exported for the activity
+# modules and the backends, which leave them to the program that loads them. Loading fifteen shared
+# libraries and looking every symbol up through all of them cost the start several milliseconds.
+# The libraries stay shared for the tests and tools.
+function(mt_program_executable target)
+  get_property(libraries GLOBAL PROPERTY MT_PROGRAM_LIBRARIES)
+  get_target_property(sources ${target} SOURCES)
+  set_target_properties(${target} PROPERTIES SOURCES "" ENABLE_EXPORTS ON)
+  foreach(lib IN LISTS libraries)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:${lib}>)
+    add_dependencies(${target} ${lib})
+  endforeach()
+  # The executable's own sources last: its static objects (the application object) come after the
+  # libraries' ones.
+  target_sources(${target} PRIVATE ${sources})
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
+endfunction()
+
 # Adds every subfolder of the current folder that has a CMakeLists.txt.
 function(mt_add_subfolders)
   file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
