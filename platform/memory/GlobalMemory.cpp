@@ -50,8 +50,8 @@ size_t CapacityFor(size_t bytes) { return bytes == 0 ? 1 : bytes; }
 // Zero-filled blocks from this size on get fresh pages of their own, which the system hands out
 // zero-filled and backs only where they are written; the heap would write zeros over every page
 // at once, and each fresh page written costs a page fault (the memory pool's zones, made at
-// start-up and mostly unused for a while, are such blocks).
-constexpr size_t kOwnPagesFrom = size_t{64} << 10;
+// start-up and mostly unused for a while, are such blocks, of 0xFE00 bytes each).
+constexpr size_t kOwnPagesFrom = size_t{32} << 10;
 
 size_t PageBytes() { return static_cast<size_t>(::sysconf(_SC_PAGESIZE)); }
 

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +56,7 @@ TEST(GlobalMemory, ZeroInitialisedBlocksOfTheSizeAsked)
 // found by its address, growing with its content, and freed.
 TEST(GlobalMemory, ZeroFilledBlocksOfEverySizeBehaveAlike)
 {
-    for (const size_t bytes : {size_t{65535}, size_t{65536}, size_t{65024} * 10, size_t{3} << 20}) {
+    for (const size_t bytes : {size_t{32767}, size_t{32768}, size_t{65024} * 10, size_t{3} << 20}) {
         SCOPED_TRACE(bytes);
         HGLOBAL dirty = GlobalAlloc(GMEM_FIXED, bytes);
         ASSERT_TRUE(dirty);
@@ -77,6 +82,30 @@ TEST(GlobalMemory, ZeroFilledBlocksOfEverySizeBehaveAlike)
         GlobalUnlock(block);
         EXPECT_FALSE(GlobalFree(block));
         EXPECT_EQ(GlobalSize(block), 0u);  // the handle is gone
+    }
+}
+
+// A large zero-filled block takes no memory until it is written: the memory pool makes ten zones of
+// 0xFE00 bytes at start-up and writes little of them for a while.
+TEST(GlobalMemory, LargeZeroFilledBlocksTakeMemoryOnlyWhereWritten)
+{
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (const size_t bytes : {size_t{32} << 10, size_t{0xFE00}, size_t{1} << 20}) {
+        SCOPED_TRACE(bytes);
+        HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, bytes);
+        ASSERT_TRUE(block);
+        auto* data = static_cast<unsigned char*>(GlobalLock(block));
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(data) % page, 0u);
+        data[0] = 1;
+        const size_t pages = (bytes + page - 1) / page;
+        std::vector<unsigned char> resident(pages);
+        ASSERT_EQ(::mincore(data, pages * page, resident.data()), 0);
+        size_t inMemory = 0;
+        for (unsigned char flags : resident)
+            inMemory += flags & 1;
+        EXPECT_EQ(inMemory, 1u);
+        GlobalUnlock(block);
+        GlobalFree(block);
     }
 }
 
