@@ -134,6 +134,7 @@ function(mt_program_executable target)
   # The executable's own sources last: its static objects (the application object) come after the
   # libraries' ones.
   target_sources(${target} PRIVATE ${sources})
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})

@@ -59,13 +59,10 @@ StartHeapReserve PrepareStartHeap(size_t reserve)
     // and what lies up to the boundary. Only its header is written; it is kept for the process.
     probe.reset();
     void* below = std::malloc(from - at - kChunkHeader);
-    if (below && reinterpret_cast<uintptr_t>(below) != at) {
-        // The probe came from memory freed earlier, not from the top: nothing to take.
-        std::free(below);
-        below = nullptr;
-    }
-    if (below)
+    if (reinterpret_cast<uintptr_t>(below) == at)
         gBelowTheReserve = below;
+    else
+        std::free(below);  // the probe came from memory freed earlier, not from the top
     return {from, top};
 #else
     (void)reserve;
