@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -45,9 +46,15 @@ int gBaseSize = FontManager::kDefaultBaseSize;
 bool IsStyleId(int id) { return id >= FontManager::kFirstStyleId && id <= FontManager::kLastStyleId; }
 
 // Reads a face name of at most 31 characters into a 33-byte field.
-void ReadFace(const char* key, char (&face)[LF_FACESIZE + 1], const std::string& iniPath)
+void ReadFace(const platform::ProfileDocument* fonts, const char* key, char (&face)[LF_FACESIZE + 1])
 {
-    GetPrivateProfileString("FaceName", key, "", face, LF_FACESIZE, iniPath.c_str());
+    platform::SnapshotString(fonts, "FaceName", key, "", face, LF_FACESIZE);
+}
+
+// The fonts file as it is now: each reading of a font's fields looks at the disk once.
+std::shared_ptr<const platform::ProfileDocument> FontsFile(const std::string& path)
+{
+    return platform::ReadProfileSnapshot(path.c_str());
 }
 
 void CopyFace(std::string_view from, char (&to)[LF_FACESIZE + 1])
@@ -75,22 +82,22 @@ FontManager::FontManager(std::string_view programFolder, std::string_view langua
     : mIniPath(std::string(programFolder) + "KestrelFonts.ini"), mLanguageCode(languageCode)
 {
     gBaseSize = kDefaultBaseSize;
-    ReadFace(mLanguageCode.c_str(), mStandardFace, mIniPath);
-    ReadFace((mLanguageCode + "Title").c_str(), mTitleFace, mIniPath);
-    mCharset = static_cast<int>(GetPrivateProfileInt("Charset", mLanguageCode.c_str(), 0, mIniPath.c_str()));
+    const std::shared_ptr<const platform::ProfileDocument> fonts = FontsFile(mIniPath);
+    ReadFace(fonts.get(), mLanguageCode.c_str(), mStandardFace);
+    ReadFace(fonts.get(), (mLanguageCode + "Title").c_str(), mTitleFace);
+    mCharset = static_cast<int>(platform::SnapshotInt(fonts.get(), "Charset", mLanguageCode.c_str(), 0));
     for (int id = kFirstStyleId; id <= kLastStyleId; ++id) {
         LOGFONT logFont;
-        ReadStyleLogFont(id, logFont);
+        ReadSection(fonts.get(), kStyleSections[id - kFirstStyleId], logFont);
         mStyleFonts[static_cast<std::size_t>(id - kFirstStyleId)].CreateFontIndirect(&logFont);
     }
 }
 
 FontManager::~FontManager() = default;
 
-void FontManager::ReadSection(const char* section, LOGFONT& font) const
+void FontManager::ReadSection(const platform::ProfileDocument* fonts, const char* section, LOGFONT& font) const
 {
-    const char* path = mIniPath.c_str();
-    auto readInt = [&](const char* key) { return static_cast<LONG>(GetPrivateProfileInt(section, key, 0, path)); };
+    auto readInt = [&](const char* key) { return static_cast<LONG>(platform::SnapshotInt(fonts, section, key, 0)); };
     auto readByte = [&](const char* key) { return static_cast<BYTE>(readInt(key) & 0xFF); };
     font.lfHeight = readInt("lfHeight");
     font.lfWidth = readInt("lfWidth");
@@ -106,7 +113,7 @@ void FontManager::ReadSection(const char* section, LOGFONT& font) const
     font.lfPitchAndFamily = readByte("lfPitchAndFamily");
 
     char faceType[2] = {};
-    GetPrivateProfileString(section, "FaceType", "", faceType, sizeof faceType, path);
+    platform::SnapshotString(fonts, section, "FaceType", "", faceType, sizeof faceType);
     ApplyFaceType(faceType[0], font);
 }
 
@@ -114,7 +121,7 @@ bool FontManager::ReadNamedLogFont(LOGFONT& font, int index) const
 {
     if (index < 0 || index >= kNamedFontCount)
         return false;
-    ReadSection(kNamedSections[index], font);
+    ReadSection(FontsFile(mIniPath).get(), kNamedSections[index], font);
     return true;
 }
 
@@ -122,7 +129,7 @@ bool FontManager::ReadStyleLogFont(int id, LOGFONT& font) const
 {
     if (!IsStyleId(id))
         return false;
-    ReadSection(kStyleSections[id - kFirstStyleId], font);
+    ReadSection(FontsFile(mIniPath).get(), kStyleSections[id - kFirstStyleId], font);
     return true;
 }
 

@@ -16,6 +16,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class ProfileDocument;
+}
+
 class FontManager {
 public:
     // Named fonts by index: 0 "StandardDisplayFont", 1 "StandardTitleFont", ... 23 "TitleGameFont",
@@ -79,7 +83,8 @@ public:
     int GetPeakFontCount() const { return mPeakFonts; }
 
 private:
-    void ReadSection(const char* section, LOGFONT& font) const;
+    // Reads one font's section from `fonts`, a snapshot of the fonts file (null when it is missing).
+    void ReadSection(const platform::ProfileDocument* fonts, const char* section, LOGFONT& font) const;
     bool CreateCounted(const LOGFONT& logFont, CFont& font);
 
     int mLiveFonts = 0;

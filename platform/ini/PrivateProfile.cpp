@@ -387,16 +387,22 @@ auto WithDocument(LPCSTR fileName, Read read)
     return read(document);
 }
 
-// The value of a key as stored (trimmed, quotes kept); none (ERROR_FILE_NOT_FOUND) when missing.
+// The value of a key in `document` as stored (trimmed, quotes kept); none (ERROR_FILE_NOT_FOUND)
+// when missing, and none for a null document (whose last error its reader set).
+std::optional<std::string> ValueIn(const ProfileDocument* document, LPCSTR section, LPCSTR key)
+{
+    std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
+    if (document && !found) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    }
+    return found;
+}
+
+// The value of a key in the file, as ValueIn gives it.
 std::optional<std::string> ReadValue(LPCSTR section, LPCSTR key, LPCSTR fileName)
 {
-    return WithDocument(fileName, [&](const SharedDocument& document) {
-        std::optional<std::string> found = document ? document->Value(section, key) : std::nullopt;
-        if (document && !found) {
-            SetLastError(ERROR_FILE_NOT_FOUND);
-        }
-        return found;
-    });
+    return WithDocument(fileName,
+                        [&](const SharedDocument& document) { return ValueIn(document.get(), section, key); });
 }
 
 // A listing of the file: the section names, a section's keys or its entries.
@@ -485,6 +491,28 @@ std::string_view TrimmedDefault(LPCSTR defaultValue)
     return value;
 }
 
+// What GetPrivateProfileString copies for a key's stored value, or for its absence.
+DWORD CopyStringValue(const std::optional<std::string>& value, LPCSTR defaultValue, LPSTR buffer, DWORD size)
+{
+    if (!value) {
+        return CopyValue(TrimmedDefault(defaultValue), buffer, size);
+    }
+    return CopyValue(platform::StripQuotes(*value), buffer, size);
+}
+
+// What GetPrivateProfileInt answers for a key's stored value, or for its absence.
+UINT IntValue(const std::optional<std::string>& value, INT defaultValue)
+{
+    if (!value) {
+        return static_cast<UINT>(defaultValue);
+    }
+    const std::string text = platform::StripQuotes(*value);
+    if (text.empty()) {
+        return static_cast<UINT>(defaultValue);
+    }
+    return platform::ParseProfileNumber(text);
+}
+
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Names and values that would not read back as written.
@@ -522,11 +550,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
         return CopyList(ReadList(fileName, [&](const ProfileDocument& d) { return d.KeyNames(section); }), buffer,
                         size);
     }
-    const std::optional<std::string> value = ReadValue(section, key, fileName);
-    if (!value) {
-        return CopyValue(TrimmedDefault(defaultValue), buffer, size);
-    }
-    return CopyValue(platform::StripQuotes(*value), buffer, size);
+    return CopyStringValue(ReadValue(section, key, fileName), defaultValue, buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
@@ -535,15 +559,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
     if (!section || !key) {
         return static_cast<UINT>(defaultValue);
     }
-    const std::optional<std::string> value = ReadValue(section, key, fileName);
-    if (!value) {
-        return static_cast<UINT>(defaultValue);
-    }
-    const std::string text = platform::StripQuotes(*value);
-    if (text.empty()) {
-        return static_cast<UINT>(defaultValue);
-    }
-    return platform::ParseProfileNumber(text);
+    return IntValue(ReadValue(section, key, fileName), defaultValue);
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
@@ -624,6 +640,29 @@ std::shared_ptr<const ProfileDocument> ReadProfileSnapshot(LPCSTR fileName)
 {
     SetLastError(ERROR_SUCCESS);
     return WithDocument(fileName, [](const SharedDocument& document) { return document; });
+}
+
+DWORD SnapshotString(const ProfileDocument* snapshot, LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                     DWORD size)
+{
+    SetLastError(snapshot ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    if (!buffer || !section || !key) {
+        if (buffer && size > 0) {
+            buffer[0] = '\0';
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return CopyStringValue(ValueIn(snapshot, section, key), defaultValue, buffer, size);
+}
+
+UINT SnapshotInt(const ProfileDocument* snapshot, LPCSTR section, LPCSTR key, INT defaultValue)
+{
+    SetLastError(snapshot ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    if (!section || !key) {
+        return static_cast<UINT>(defaultValue);
+    }
+    return IntValue(ValueIn(snapshot, section, key), defaultValue);
 }
 
 }  // namespace platform

@@ -71,4 +71,11 @@ namespace platform {
 // looks at the disk once for all of them.
 std::shared_ptr<const ProfileDocument> ReadProfileSnapshot(LPCSTR fileName);
 
+// GetPrivateProfileString (of one key) and GetPrivateProfileInt answered from a snapshot, with the
+// same results and last errors; a null snapshot answers as a missing file does. A null section or
+// key gives ERROR_INVALID_PARAMETER (and an empty result) or the default.
+DWORD SnapshotString(const ProfileDocument* snapshot, LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                     DWORD size);
+UINT SnapshotInt(const ProfileDocument* snapshot, LPCSTR section, LPCSTR key, INT defaultValue);
+
 }  // namespace platform

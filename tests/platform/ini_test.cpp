@@ -299,6 +299,55 @@ TEST_F(Ini, ASnapshotHoldsTheFileAsItWasRead)
     EXPECT_EQ(first->Value("B", "x"), "y");
 }
 
+// Reads from a snapshot answer as the file functions do: values, defaults, cut texts, numbers and
+// the last error, for a file and for a missing one.
+TEST_F(Ini, SnapshotReadsAnswerAsTheFileReadsDo)
+{
+    const struct {
+        const char* section;
+        const char* key;
+        const char* def;
+        DWORD size;
+        INT defaultNumber;
+    } cases[] = {
+        {"A", "plain", "DEF", 256, 7},      {"a", " QUOTED ", "DEF", 256, 7}, {"A", "blank", "DEF", 256, 7},
+        {"A", "number", "DEF", 256, 7},     {"A", "negative", "DEF", 256, 7}, {"A", "long", "DEF", 4, 7},
+        {"A", "missing", "dflt  ", 256, 7}, {"B", "plain", "", 256, -1},      {"A", "plain", "DEF", 0, 7},
+        {"A", "long", "DEF", 1, 7},
+    };
+    Make("[A]\nplain = text here \nquoted=\" 12 \"\nblank=\nnumber= 42x\nnegative=-5\nlong=abcdefgh\n");
+    for (bool present : {true, false}) {
+        if (!present)
+            std::filesystem::remove(FilePath());
+        const std::shared_ptr<const platform::ProfileDocument> snapshot =
+            platform::ReadProfileSnapshot(FilePath().c_str());
+        ASSERT_EQ(snapshot != nullptr, present);
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.section) + "/" + c.key + " " + std::to_string(c.size);
+            std::vector<char> fromFile(c.size + 1, 'X');
+            std::vector<char> fromSnapshot(c.size + 1, 'X');
+            const DWORD fileLength =
+                GetPrivateProfileString(c.section, c.key, c.def, fromFile.data(), c.size, FilePath().c_str());
+            const DWORD fileError = GetLastError();
+            const DWORD snapshotLength =
+                platform::SnapshotString(snapshot.get(), c.section, c.key, c.def, fromSnapshot.data(), c.size);
+            EXPECT_EQ(snapshotLength, fileLength) << what;
+            EXPECT_EQ(GetLastError(), fileError) << what;
+            EXPECT_EQ(fromSnapshot, fromFile) << what;
+
+            const UINT fileNumber = GetPrivateProfileInt(c.section, c.key, c.defaultNumber, FilePath().c_str());
+            const DWORD fileNumberError = GetLastError();
+            EXPECT_EQ(platform::SnapshotInt(snapshot.get(), c.section, c.key, c.defaultNumber), fileNumber) << what;
+            EXPECT_EQ(GetLastError(), fileNumberError) << what;
+        }
+    }
+    char buffer[4] = {'X', 'X', 'X', 'X'};
+    EXPECT_EQ(platform::SnapshotString(nullptr, nullptr, "k", "d", buffer, sizeof buffer), 0u);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(platform::SnapshotInt(nullptr, "A", nullptr, 9), 9u);
+}
+
 // A name read before is not resolved again while its file is unchanged; every change of where it
 // leads, or of what is there, is seen by the next read.
 struct LeadCase {
