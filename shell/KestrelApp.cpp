@@ -335,13 +335,10 @@ bool CKestrelApp::IsTitleFileName(std::string_view upperCasedName)
     return extension[3] == '4' || extension[3] == '6';
 }
 
-bool CKestrelApp::CheckTitleFile(const std::string& upperCasedName) const
+LanguageModuleTitleFileCheckProc CKestrelApp::TitleFileCheck() const
 {
-    if (!IsTitleFileName(upperCasedName))
-        return false;
-    auto check = platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(GetResourceDll(),
-                                                                              MAKEINTRESOURCE(kTitleFileCheckOrdinal));
-    return check && check(upperCasedName.c_str()) != 0;
+    return platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(GetResourceDll(),
+                                                                        MAKEINTRESOURCE(kTitleFileCheckOrdinal));
 }
 
 int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
@@ -364,9 +361,10 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     std::unique_ptr<QVDoc> scanDocument;
-    // The main INI file is read once for the cached facts of all titles, and again after a message
-    // has waited for the user.
+    // The main INI file is read once for the cached facts of all titles, and the language module's
+    // title test looked up once; both again after a message has waited for the user.
     std::optional<TitleIniSnapshot> ini;
+    std::optional<LanguageModuleTitleFileCheckProc> check;
     for (const auto& file : files) {
         // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
@@ -374,7 +372,11 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             continue;
         const std::string name = file.path().filename().string();
         const std::string upper = UpperCase(name);
-        if (!CheckTitleFile(upper))
+        if (!IsTitleFileName(upper))
+            continue;
+        if (!check)
+            check = TitleFileCheck();
+        if (!*check || (*check)(upper.c_str()) == 0)
             continue;
         auto entry = std::make_unique<CTitleListItem>();
         entry->mPath = folder + name;
@@ -404,6 +406,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
                 text += entry->mPath;
             MessageBox(HWND(), text.c_str(), "", MB_OK);
             ini.reset();
+            check.reset();
             continue;
         }
         entry->mGroupKey = GetLanguageTable().GetSortIndex(entry->TitleLanguage);

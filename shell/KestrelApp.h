@@ -7,6 +7,7 @@
 #pragma once
 
 #include "QVData/TitleList.h"
+#include "foundation/LanguageModule.h"
 #include "learner/LearnerPreferences.h"
 #include "platform/framework/WinApp.h"
 
@@ -111,7 +112,8 @@ private:
     void StopPrefetch();
     bool StartSession();
     bool CheckSingleInstance();
-    bool CheckTitleFile(const std::string& upperCasedName) const;
+    // The language module's test of a title file's name (null when the module has none).
+    LanguageModuleTitleFileCheckProc TitleFileCheck() const;
     void ApplyCommandLineEntry(TitleList& list);
     void ReadLearnerNames();
 
