@@ -2,9 +2,11 @@
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
 // (the program, linked as `meridian` is, or the bare program, linked with Qt Widgets alone) and
 // times it until the child says, through a pipe, that its window is shown; what the child does
-// afterwards (closing down) is not timed. The "ratio" counter of the program's row is its time
-// over that of bare programs started between its own starts.
+// afterwards (closing down) is not timed. The "ratio" counter of the program's row is the median,
+// over its starts, of its time over that of the bare program started right after it; one start of
+// each, untimed, goes first, so that no pair meets files and libraries the machine has not read yet.
 #include "bench/support/BenchProgram.h"
+#include "bench/support/Median.h"
 #include "tools/titlewriter/TitleWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,10 +101,13 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
         state.SkipWithError("the titles could not be written");
         return;
     }
-    // A bare program runs beside each start of the program, so that the ratio compares runs made
-    // under the same load of the machine.
-    double total = 0;
-    double bareTotal = 0;
+    if (TimeChild(MT_PROGRAM_START, folder) < 0 || TimeBare(folder) < 0) {
+        state.SkipWithError("the untimed first starts failed");
+        return;
+    }
+    // A bare program runs right after each start of the program, so that each ratio compares runs
+    // made under the same load of the machine; the median keeps one slow start from deciding.
+    std::vector<double> ratios;
     for (auto _ : state) {
         const double seconds = TimeChild(MT_PROGRAM_START, folder);
         if (seconds < 0) {
@@ -109,17 +115,16 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
             return;
         }
         state.SetIterationTime(seconds);
-        total += seconds;
         const double bare = TimeBare(folder);
-        if (bare < 0) {
+        if (bare <= 0) {
             state.SkipWithError("the bare Qt program failed");
             return;
         }
-        bareTotal += bare;
+        ratios.push_back(seconds / bare);
     }
     state.counters["titles"] = kTitles;
-    if (bareTotal > 0)
-        state.counters["ratio"] = total / bareTotal;
+    if (!ratios.empty())
+        state.counters["ratio"] = benchsupport::Median(ratios);
 }
 
 BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -8,6 +8,7 @@
 // over several threads, so its time depends on the free cores) and once held to one core as our
 // analysis is. The two sides are timed in alternating blocks so that both see the same load;
 // the ratios use the minimum and the median times of each side.
+#include "bench/support/Median.h"
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechAnalysis.h"
@@ -131,12 +132,7 @@ std::string LoadAverage()
 
 double Minimum(const std::vector<double>& t) { return *std::min_element(t.begin(), t.end()); }
 
-double Median(std::vector<double> t)
-{
-    std::sort(t.begin(), t.end());
-    const size_t n = t.size();
-    return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
-}
+using benchsupport::Median;
 
 void Report(const char* name, const std::vector<double>& praat, const std::vector<double>& ours)
 {
