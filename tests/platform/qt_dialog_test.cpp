@@ -331,10 +331,47 @@ TEST_F(QtDialogs, ADialogRendersToPng)
     dialog.DestroyWindow();
 }
 
+// The controls of a dialog that is not shown yet get their Qt widgets when it is shown, and those
+// show what was done to the controls meanwhile; a dialog shown again keeps the same widgets.
+TEST_F(QtDialogs, AHiddenDialogsControlsGetTheirWidgetsWhenItIsShown)
+{
+    EveryControlDialog dialog;
+    dialog.name = "Ann";
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    ASSERT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(QtOf<QLineEdit>(dialog, IDC_NAME), nullptr);
+    EXPECT_EQ(QtOf<QComboBox>(dialog, IDC_LEVEL), nullptr);
+    dialog.SetDlgItemText(IDC_NAME, "Bea");
+    auto* level = static_cast<CComboBox*>(dialog.GetDlgItem(IDC_LEVEL));
+    ASSERT_TRUE(level);
+    level->AddString("Expert");
+    level->SetCurSel(level->GetCount() - 1);
+
+    dialog.ShowWindow(SW_SHOW);
+    QLineEdit* name = QtOf<QLineEdit>(dialog, IDC_NAME);
+    QComboBox* levels = QtOf<QComboBox>(dialog, IDC_LEVEL);
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(name->text(), "Bea");
+    EXPECT_EQ(levels->count(), level->GetCount());
+    EXPECT_EQ(levels->currentText(), "Expert");
+    EXPECT_TRUE(name->isVisible());
+    // Laid out in its control's widget before anything is painted.
+    EXPECT_EQ(name->geometry(), platform::WidgetOf(dialog.GetDlgItem(IDC_NAME))->rect());
+
+    dialog.ShowWindow(SW_HIDE);
+    dialog.SetDlgItemText(IDC_NAME, "Cleo");
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(QtOf<QLineEdit>(dialog, IDC_NAME), name);
+    EXPECT_EQ(name->text(), "Cleo");
+    dialog.DestroyWindow();
+}
+
 TEST_F(QtDialogs, TheParentsCtlColorAnswerColoursTheControl)
 {
     ColouredDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.ShowWindow(SW_SHOW);
     dialog.SetDlgItemText(IDC_LABEL, "Name:");  // a change shows again, asking the parent
     QLabel* label = QtOf<QLabel>(dialog, IDC_LABEL);
     ASSERT_TRUE(label);

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -598,7 +599,10 @@ std::unique_ptr<ControlView> ButtonView(CButton* button, QWidget* host)
 
 }  // namespace
 
-std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host)
+namespace {
+
+// The view of `control` inside `host`, made now; null for a window that is not a standard control.
+std::unique_ptr<ControlView> MakeView(CWnd* control, QWidget* host)
 {
     if (!control || !host)
         return nullptr;
@@ -624,6 +628,55 @@ std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host)
     if (auto* tabs = dynamic_cast<CTabCtrl*>(control))
         return std::make_unique<TabView>(tabs, host);
     return nullptr;
+}
+
+// The view of a control whose widget is hidden, made when the widget is first shown: the controls
+// of dialog pages and hidden panels are made long before they are shown, some never are, and a Qt
+// widget with its refreshes is costly. Until then a refresh has nothing to show; the view made
+// then shows the control's whole state.
+class ViewWhenShown final : public QObject, public ControlView {
+public:
+    ViewWhenShown(HWND control, QWidget* host) : mControl(control), mHost(host) { host->installEventFilter(this); }
+
+    void Refresh() override
+    {
+        if (mView)
+            mView->Refresh();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != mHost || event->type() != QEvent::Show || mMade)
+            return false;
+        mMade = true;
+        mHost->removeEventFilter(this);
+        mView = MakeView(CWnd::FromHandle(mControl), mHost);
+        if (!mView)
+            return false;
+        // Placed in the host before the host is first painted.
+        if (QLayout* layout = mHost->layout())
+            layout->activate();
+        mView->Refresh();
+        return false;
+    }
+
+private:
+    HWND mControl;
+    QPointer<QWidget> mHost;
+    bool mMade = false;
+    std::unique_ptr<ControlView> mView;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host)
+{
+    if (!control || !host)
+        return nullptr;
+    if (host->isVisible())
+        return MakeView(control, host);
+    return std::make_unique<ViewWhenShown>(control->m_hWnd, host);
 }
 
 }  // namespace platform

@@ -13,7 +13,9 @@ class QWidget;
 
 namespace platform {
 
-// The view of `control` inside `host`; null for a window that is not a standard control.
+// The view of `control` inside `host`. While `host` is hidden the Qt widget is not made yet: it is
+// made, showing the control's state, when `host` is first shown (a window that is not a standard
+// control then gets none). Null when there is no control or host.
 std::unique_ptr<ControlView> CreateQtControlView(CWnd* control, QWidget* host);
 
 }  // namespace platform
