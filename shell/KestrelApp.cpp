@@ -364,7 +364,8 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     // The main INI file is read once for the cached facts of all titles, and the language module's
     // title test looked up once; both again after a message has waited for the user.
     std::optional<TitleIniSnapshot> ini;
-    std::optional<LanguageModuleTitleFileCheckProc> check;
+    LanguageModuleTitleFileCheckProc check = nullptr;
+    bool checkLookedUp = false;
     for (const auto& file : files) {
         // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
@@ -374,9 +375,11 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         const std::string upper = UpperCase(name);
         if (!IsTitleFileName(upper))
             continue;
-        if (!check)
+        if (!checkLookedUp) {
             check = TitleFileCheck();
-        if (!*check || (*check)(upper.c_str()) == 0)
+            checkLookedUp = true;
+        }
+        if (!check || check(upper.c_str()) == 0)
             continue;
         auto entry = std::make_unique<CTitleListItem>();
         entry->mPath = folder + name;
@@ -406,7 +409,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
                 text += entry->mPath;
             MessageBox(HWND(), text.c_str(), "", MB_OK);
             ini.reset();
-            check.reset();
+            checkLookedUp = false;
             continue;
         }
         entry->mGroupKey = GetLanguageTable().GetSortIndex(entry->TitleLanguage);
