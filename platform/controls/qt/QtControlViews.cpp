@@ -647,10 +647,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != mHost || event->type() != QEvent::Show || mMade)
+        if (watched != mHost || event->type() != QEvent::Show)
             return false;
-        mMade = true;
-        mHost->removeEventFilter(this);
+        mHost->removeEventFilter(this);  // called no more, even within this event
         mView = MakeView(CWnd::FromHandle(mControl), mHost);
         if (!mView)
             return false;
@@ -664,7 +663,6 @@ protected:
 private:
     HWND mControl;
     QPointer<QWidget> mHost;
-    bool mMade = false;
     std::unique_ptr<ControlView> mView;
 };
 
