@@ -386,6 +386,7 @@ bool ExtractTools::NextBlock(CDC& dc)
     const int32_t blockStart = info.start;
     ReadToken();
     GlyphBlock& block = *mCurrentBlock;
+    block.chosenBefore = info.chosenConversion;
     info.blockChars += BlockLength(block);
     if (block.IsBreak()) {
         block.Text().Empty();
@@ -451,6 +452,7 @@ void ExtractTools::SplitByScripts()
             block.firstPiece = 1;
         }
         piece->splitPiece = 1;
+        piece->chosenBefore = info.chosenConversion;
         piece->Text() = run;
         piece->SetConversionAndLevel(ChooseConversion(mConversions->ScriptFlagsFromIndexSet(set)), mLevel);
         first = false;
@@ -616,10 +618,13 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
     }
     // The line starts inside a token when it begins with the rest of a cut block or with a
     // further piece of a block split by scripts or styles.
+    // Its conversion choice is the one in force where it starts, not the one the blocks read
+    // ahead of it left: the rest of a cut block was read with the block's own conversion.
     entry->insideToken = 0;
     if (!carried.empty()) {
         const GlyphBlock& front = *carried.front();
         entry->insideToken = tailCarried || (front.splitPiece && !front.firstPiece) ? 1 : 0;
+        entry->chosenConversion = tailCarried ? front.GetConversion() : front.chosenBefore;
     }
     int32_t level = info.level;
     if (!carried.empty()) {
@@ -639,9 +644,10 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
     while (at < mLineTable.size() && mLineTable[at]->blockChars < entry->blockChars)
         mLineTable.erase(mLineTable.begin() + static_cast<std::ptrdiff_t>(at));
     // A line start inside a token is never the same line as before: what the line holds depends
-    // on the head of the token on the line above.
+    // on the head of the token on the line above. Nor is one read with another conversion choice.
     if (at < mLineTable.size() && mLineTable[at]->blockChars == entry->blockChars &&
-        (entry->insideToken || mLineTable[at]->insideToken))
+        (entry->insideToken || mLineTable[at]->insideToken ||
+         entry->chosenConversion != mLineTable[at]->chosenConversion))
         mLineTable.erase(mLineTable.begin() + static_cast<std::ptrdiff_t>(at));
     if (at >= mLineTable.size()) {
         mLineTable.push_back(std::move(entry));

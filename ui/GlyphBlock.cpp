@@ -77,6 +77,7 @@ void GlyphBlock::Reset()
     splitPiece = 0;
     firstPiece = 0;
     bold = italic = underline = 0;
+    chosenBefore = nullptr;
     mStyledFont.reset();
 }
 
@@ -97,6 +98,7 @@ void GlyphBlock::CopyFrom(const GlyphBlock& other)
     bold = other.bold;
     italic = other.italic;
     underline = other.underline;
+    chosenBefore = other.chosenBefore;
     mStyledFont.reset();
 }
 
@@ -114,6 +116,7 @@ void GlyphBlock::CopyAttributes(const GlyphBlock& other)
     showVowelMarks = other.showVowelMarks;
     splitPiece = other.splitPiece;
     firstPiece = other.firstPiece;
+    chosenBefore = other.chosenBefore;
     mStyledFont.reset();
 }
 

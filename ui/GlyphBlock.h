@@ -72,6 +72,9 @@ public:
     uint8_t bold = 0;
     uint8_t italic = 0;
     uint8_t underline = 0;
+    // The conversion the layout had last chosen when it came to this block: a line that starts
+    // with the block is read again from that state.
+    ScriptConversion* chosenBefore = nullptr;
 
     // ---- Conversion and direction ----
     void SetConversion(ScriptConversion* conversion);

@@ -373,6 +373,8 @@ TEST(LayoutEngine, ProgressEndsWithOneHundredAndForgetsTheWindow)
 // Found by the layout fuzz target: lines that start inside a token (a word or number cut to fit,
 // a script piece of a word) were read again from their start, where the tokeniser cuts the text
 // otherwise, so a relayout from such a line ended with another line table than a whole layout.
+// So were lines kept with the conversion choice left by the blocks read ahead of them, which
+// measured their first word in another font than the whole layout had.
 TEST(LayoutEngine, RelayoutFromAMiddleLineMatchesAWholeLayout)
 {
     struct Case {
@@ -386,6 +388,10 @@ TEST(LayoutEngine, RelayoutFromAMiddleLineMatchesAWholeLayout)
         {42, 1, {0xD120, 0x05D0, 0x000A, 0x0032, 0x002E, 0x0035, 0x002E, 0x0035, 0x0025, 0x002C}},
         {42, 1, {0x05D0, 0x0020, 0x05D1, 0x200A, 0x0031, 0x0032, 0x0B2E, 0x0041, 0x0025, 0x002C}},
         {42, 3, {0xFFFF, 0xFFFF, 0xFFFF, 0x00FF, 0x0031, 0x0032, 0x002E, 0x0035, 0x0025, 0x002C}},
+        {42,
+         1,
+         {0x05D0, 0x0500, 0x3123, 0x3200, 0x0000, 0x0000, 0x00B8, 0x006F, 0x0302, 0x0389, 0x0100, 0x0000, 0x0389,
+          0x0100, 0x0000}},
         // Laid out beside the bar, where fewer lines than at the full width.
         {21,
          2,
