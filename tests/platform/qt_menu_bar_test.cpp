@@ -128,6 +128,43 @@ TEST_F(QtMenuBar, TheBarIsDrawnAboveTheClientAreaAndRendersToPng)
     EXPECT_EQ(widget->height(), client.bottom);
 }
 
+TEST_F(QtMenuBar, ItemsArePlainOnTheWindowColourAndTheCurrentOneIsHighlighted)
+{
+    menu.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+    frame.DrawMenuBar();
+    QMenuBar* bar = Bar();
+    ASSERT_TRUE(bar);
+    const QRect file = bar->actionGeometry(BarItem(0));
+    const QRect view = bar->actionGeometry(BarItem(1));
+    const QRect edit = bar->actionGeometry(BarItem(2));
+    bar->setActiveAction(BarItem(0));  // current, its popup open
+    const QImage image = bar->grab().toImage();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    const auto coloursIn = [&image](const QRect& area) {
+        QSet<QRgb> found;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found.insert(image.pixel(x, y));
+        return found;
+    };
+    const QPalette& palette = bar->palette();
+    const auto rgb = [&palette](QPalette::ColorRole role) { return palette.color(role).rgb(); };
+
+    EXPECT_EQ(image.pixel(file.topLeft()), rgb(QPalette::Highlight));
+    EXPECT_TRUE(coloursIn(file).contains(rgb(QPalette::HighlightedText)));
+    EXPECT_EQ(image.pixel(view.topLeft()), rgb(QPalette::Window));
+    EXPECT_TRUE(coloursIn(view).contains(rgb(QPalette::Mid)));  // disabled
+    EXPECT_FALSE(coloursIn(view).contains(rgb(QPalette::ButtonText)));
+    EXPECT_EQ(image.pixel(edit.topLeft()), rgb(QPalette::Window));
+    EXPECT_TRUE(coloursIn(edit).contains(rgb(QPalette::ButtonText)));
+    EXPECT_EQ(coloursIn(QRect(edit.right() + 1, 0, bar->width() - edit.right() - 1, bar->height())),
+              QSet<QRgb>{rgb(QPalette::Window)});
+    // Each item is its text with 6 pixels either side and 1 above and below.
+    const QFontMetrics metrics(bar->font());
+    EXPECT_EQ(edit.size(), metrics.size(Qt::TextShowMnemonic, QStringLiteral("&Edit")) + QSize(12, 2));
+}
+
 TEST_F(QtMenuBar, TheBarFollowsTheMenuWhenItIsDrawnAgain)
 {
     menu.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);

@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include <type_traits>
 #include <unordered_map>
@@ -125,16 +128,73 @@ QMenuBar* BarOf(QWidget* host)
     return it != known.end() && it->second && it->second->parentWidget() == host ? it->second.data() : nullptr;
 }
 
+// The look of a window's menu bar: the items plain on the window colour, 6 pixels either side of
+// the text and 1 above and below it; the current item on the highlight colour, and a disabled
+// item's text in the mid colour. A style of its own rather than a style sheet, which Qt parses and
+// applies to the bar and everything in it, a good part of the time the first bar takes to show.
+// Only the bar uses it: its popups keep the application's style.
+class MenuBarStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_MenuBarItem)
+            return size + QSize(2 * kPaddingX, 2 * kPaddingY);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        // The bar's own palette (as the option's follows the item's state): a disabled item that
+        // is current still shows the active highlight.
+        const QPalette& colours = widget ? widget->palette() : option->palette;
+        if (element == CE_MenuBarEmptyArea) {
+            painter->fillRect(option->rect, colours.window());
+            return;
+        }
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || !item) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const bool current = item->state & State_Selected;
+        const bool enabled = item->state & State_Enabled;
+        painter->fillRect(item->rect, current ? colours.highlight() : colours.window());
+        QPalette text = item->palette;
+        if (!enabled)
+            text.setBrush(QPalette::ButtonText, colours.mid());
+        else if (current)
+            text.setBrush(QPalette::ButtonText, colours.highlightedText());
+        int alignment = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextDontClip | Qt::TextSingleLine;
+        if (!proxy()->styleHint(SH_UnderlineShortcut, item, widget))
+            alignment |= Qt::TextHideMnemonic;
+        proxy()->drawItemText(painter, item->rect.adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY), alignment,
+                              text, enabled, item->text, QPalette::ButtonText);
+    }
+
+private:
+    static constexpr int kPaddingX = 6;
+    static constexpr int kPaddingY = 1;
+};
+
+// One style serves every bar; it goes with the Qt application.
+QStyle* BarStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MenuBarStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 QMenuBar* MakeBar(QWidget* host)
 {
     auto* bar = new QMenuBar(host);
     bar->setObjectName(kBarName);
     bar->setNativeMenuBar(false);  // inside the window, where the program's layout has its place
-    bar->setStyleSheet(QStringLiteral("QMenuBar { padding: 0px; background: palette(window); }"
-                                      "QMenuBar::item { padding: 1px 6px; background: palette(window); }"
-                                      "QMenuBar::item:selected { background: palette(highlight);"
-                                      " color: palette(highlighted-text); }"
-                                      "QMenuBar::item:disabled { color: palette(mid); }"));
+    bar->setStyle(BarStyle());
     KnownBars()[host] = bar;
     QObject::connect(bar, &QObject::destroyed, [host] { KnownBars().erase(host); });
     return bar;
