@@ -4,6 +4,8 @@
 #include "platform/gdi/gdidef.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -253,13 +255,24 @@ void StretchBlit(PixelBuffer& destination, const RECT& to, const PixelBuffer& so
 
 bool FloodFill(PixelBuffer& buffer, POINT start, uint32_t colour, UINT kind, uint32_t fill, const Region* clip)
 {
+    if (!IsWritable(buffer, start.x, start.y, clip))
+        return false;
     const int width = buffer.Width();
-    std::vector<bool> visited(static_cast<size_t>(width) * buffer.Height());
+    const int height = buffer.Height();
+    // The pixels the fill may not take (outside the clip) or has taken, marked once up front so
+    // that no pixel looks the clip up as the runs are followed.
+    std::vector<uint8_t> closed(static_cast<size_t>(width) * height, clip ? 1 : 0);
+    if (clip) {
+        clip->ForEachRectIn(buffer.Bounds(), [&](const RECT& r) {
+            for (int y = r.top; y < r.bottom; ++y)
+                std::fill_n(closed.begin() + static_cast<ptrdiff_t>(y) * width + r.left, r.right - r.left, uint8_t{0});
+        });
+    }
     const uint32_t key = colour & 0x00FFFFFFu;
     auto qualifies = [&](int x, int y) {
-        if (!IsWritable(buffer, x, y, clip) || visited[static_cast<size_t>(y) * width + x])
+        if (x < 0 || y < 0 || x >= width || y >= height || closed[static_cast<size_t>(y) * width + x])
             return false;
-        const bool same = (buffer.At(x, y) & 0x00FFFFFFu) == key;
+        const bool same = (buffer.Row(y)[x] & 0x00FFFFFFu) == key;
         return kind == FLOODFILLSURFACE ? same : !same;
     };
     if (!qualifies(start.x, start.y))
@@ -277,10 +290,8 @@ bool FloodFill(PixelBuffer& buffer, POINT start, uint32_t colour, UINT kind, uin
         while (qualifies(right + 1, seed.y))
             ++right;
         uint32_t* row = buffer.Row(seed.y);
-        for (int x = left; x <= right; ++x) {
-            visited[static_cast<size_t>(seed.y) * width + x] = true;
-            row[x] = fill;
-        }
+        std::fill(row + left, row + right + 1, fill);
+        std::fill_n(closed.begin() + static_cast<ptrdiff_t>(seed.y) * width + left, right - left + 1, uint8_t{1});
         for (int y : {seed.y - 1, seed.y + 1}) {
             bool inRun = false;
             for (int x = left; x <= right; ++x) {

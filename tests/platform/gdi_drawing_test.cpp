@@ -203,6 +203,29 @@ TEST(FloodFill, StopsAtTheBorderColour)
     canvas->SelectStockObject(BLACK_PEN);
 }
 
+TEST(FloodFill, TakesOnlyPixelsInsideTheClipAndGoesNoFurtherThroughThem)
+{
+    // Two parts of the clip joined only through pixels outside it: the fill stays in the first.
+    MemoryCanvas canvas(12, 6);
+    CRgn left, right, both;
+    left.CreateRectRgn(0, 0, 5, 6);
+    right.CreateRectRgn(7, 0, 12, 6);
+    both.CreateRectRgn(0, 0, 0, 0);
+    both.CombineRgn(&left, &right, RGN_OR);
+    canvas->SelectClipRgn(&both);
+    canvas->ExcludeClipRect(2, 2, 3, 3);
+    CBrush blue(kBlue);
+    canvas->SelectObject(&blue);
+    EXPECT_TRUE(canvas->ExtFloodFill(0, 5, kWhite, FLOODFILLSURFACE));
+    EXPECT_FALSE(canvas->ExtFloodFill(6, 3, kWhite, FLOODFILLSURFACE));  // outside the clip
+    canvas->SelectClipRgn(nullptr);
+    EXPECT_TRUE(PixelsMatch(canvas.Dc(), 0, 0,
+                            {"bbbbb.......", "bbbbb.......", "bb.bb.......", "bbbbb.......", "bbbbb.......",
+                             "bbbbb......."},
+                            kLegend));
+    canvas->SelectStockObject(WHITE_BRUSH);
+}
+
 TEST(FloodFill, AnAreaUnderAProfileIsFilledUpToTheLine)
 {
     // A graph pane fills the area under its profile line from a point near the bottom.
