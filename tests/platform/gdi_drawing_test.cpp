@@ -219,10 +219,9 @@ TEST(FloodFill, TakesOnlyPixelsInsideTheClipAndGoesNoFurtherThroughThem)
     EXPECT_TRUE(canvas->ExtFloodFill(0, 5, kWhite, FLOODFILLSURFACE));
     EXPECT_FALSE(canvas->ExtFloodFill(6, 3, kWhite, FLOODFILLSURFACE));  // outside the clip
     canvas->SelectClipRgn(nullptr);
-    EXPECT_TRUE(PixelsMatch(canvas.Dc(), 0, 0,
-                            {"bbbbb.......", "bbbbb.......", "bb.bb.......", "bbbbb.......", "bbbbb.......",
-                             "bbbbb......."},
-                            kLegend));
+    EXPECT_TRUE(PixelsMatch(
+        canvas.Dc(), 0, 0,
+        {"bbbbb.......", "bbbbb.......", "bb.bb.......", "bbbbb.......", "bbbbb.......", "bbbbb......."}, kLegend));
     canvas->SelectStockObject(WHITE_BRUSH);
 }
 
