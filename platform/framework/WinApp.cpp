@@ -1,6 +1,7 @@
 #include "platform/framework/WinApp.h"
 
 #include "platform/Geometry.h"
+#include "platform/font/FontProvider.h"
 #include "platform/memory/StartHeap.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -232,7 +233,8 @@ namespace {
 // when a font is first used, which is the first paint, and looks through its image format plug-ins
 // when the first menu bar loads its icons. A thread of its own does all that meanwhile, so that
 // the start does not wait for it: fontconfig's own set-up at once, as it needs no toolkit, and Qt's
-// font database and plug-in list once the Qt application exists. Both are safe to use from any
+// font database (with the font provider's list of faces, which the first font made looks its name
+// up in) and plug-in list once the Qt application exists. Both are safe to use from any
 // thread. It also makes the drawing thread (see UseOneDrawingThread) before the first paint needs
 // it. The thread is joined before the Qt application goes.
 class ToolkitWarmup {
@@ -263,6 +265,7 @@ private:
                 return;  // the Qt application never came
         }
         QFontDatabase::families();
+        GetFontProvider().Faces();
         QImageReader::supportedImageFormats();
         QThreadPool::globalInstance()->start([] {});
     }
