@@ -70,31 +70,80 @@ bool SameFace(std::string_view a, std::string_view b)
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
 
-}  // namespace
-
-QtProvidedFont::QtProvidedFont(QRawFont raw, double horizontalScale) : mRaw(std::move(raw)), mScale(horizontalScale)
+// A positive height is the cell (ascent + descent), a negative one the em; 0 is a 16-pixel cell.
+// `ascent100` and `descent100` are the face's at 100 pixels per em.
+double PixelsPerEmFor(LONG requestHeight, double ascent100, double descent100)
 {
-    mMetrics.ascent = Round(mRaw.ascent());
-    mMetrics.descent = Round(mRaw.descent());
-    mMetrics.height = mMetrics.ascent + mMetrics.descent;
-    mMetrics.internalLeading = std::max(0, mMetrics.height - Round(mRaw.pixelSize()));
-    mMetrics.externalLeading = Round(mRaw.leading());
-    mMetrics.aveCharWidth = std::max(1, Round(mRaw.averageCharWidth() * mScale));
-    mMetrics.maxCharWidth = std::max(1, Round(mRaw.maxCharWidth() * mScale));
+    const LONG height = requestHeight == 0 ? 16 : requestHeight;
+    double em = -static_cast<double>(height);
+    if (height > 0) {
+        const double cellPer100 = ascent100 + descent100;
+        em = cellPer100 > 0 ? height * 100.0 / cellPer100 : height;
+    }
+    return std::max(1.0, em);
 }
 
-std::string QtProvidedFont::FaceName() const { return mRaw.familyName().toStdString(); }
+platform::FaceLineMetrics QtMetrics(const QRawFont& raw)
+{
+    return {raw.ascent(), raw.descent(), raw.leading(), raw.averageCharWidth(), raw.maxCharWidth()};
+}
+
+double HorizontalScaleFor(LONG requestWidth, double averageCharWidth)
+{
+    return requestWidth > 0 && averageCharWidth > 0 ? requestWidth / averageCharWidth : 1.0;
+}
+
+}  // namespace
+
+QtProvidedFont::QtProvidedFont(QRawFont raw, double horizontalScale)
+    : mPixelsPerEm(raw.pixelSize()), mFaceName(raw.familyName().toStdString()), mRaw(std::move(raw)),
+      mScale(horizontalScale)
+{
+    std::call_once(mMade, [this] { mEngineMade = true; });
+    SetMetrics(QtMetrics(mRaw), mPixelsPerEm);
+}
+
+QtProvidedFont::QtProvidedFont(QFont font, double pixelsPerEm, double horizontalScale, std::string faceName,
+                               const platform::FaceLineMetrics& metrics)
+    : mFont(std::move(font)), mPixelsPerEm(pixelsPerEm), mFaceName(std::move(faceName)), mScale(horizontalScale)
+{
+    SetMetrics(metrics, pixelsPerEm);
+}
+
+void QtProvidedFont::SetMetrics(const platform::FaceLineMetrics& metrics, double pixelsPerEm)
+{
+    mMetrics.ascent = Round(metrics.ascent);
+    mMetrics.descent = Round(metrics.descent);
+    mMetrics.height = mMetrics.ascent + mMetrics.descent;
+    mMetrics.internalLeading = std::max(0, mMetrics.height - Round(pixelsPerEm));
+    mMetrics.externalLeading = Round(metrics.leading);
+    mMetrics.aveCharWidth = std::max(1, Round(metrics.averageCharWidth * mScale));
+    mMetrics.maxCharWidth = std::max(1, Round(metrics.maxCharWidth * mScale));
+}
+
+const QRawFont& QtProvidedFont::Raw() const
+{
+    std::call_once(mMade, [this] {
+        QRawFont raw = QRawFont::fromFont(mFont);
+        raw.setPixelSize(mPixelsPerEm);
+        mRaw = std::move(raw);
+        mEngineMade = true;
+    });
+    return mRaw;
+}
+
+std::string QtProvidedFont::FaceName() const { return mFaceName; }
 
 FontMetrics QtProvidedFont::Metrics() const { return mMetrics; }
 
-bool QtProvidedFont::HasCharacter(char32_t ch) const { return mRaw.supportsCharacter(static_cast<uint>(ch)); }
+bool QtProvidedFont::HasCharacter(char32_t ch) const { return Raw().supportsCharacter(static_cast<uint>(ch)); }
 
 uint32_t QtProvidedFont::GlyphIndex(char32_t ch) const
 {
     const QString text = QString::fromUcs4(&ch, 1);
     quint32 glyphs[2] = {0, 0};
     int count = 2;
-    if (!mRaw.glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), glyphs, &count) || count < 1)
+    if (!Raw().glyphIndexesForChars(text.constData(), static_cast<int>(text.size()), glyphs, &count) || count < 1)
         return 0;
     return glyphs[0];
 }
@@ -103,12 +152,12 @@ int QtProvidedFont::Advance(char32_t ch) const
 {
     const quint32 glyph = GlyphIndex(ch);
     QPointF advance;
-    if (!mRaw.advancesForGlyphIndexes(&glyph, &advance, 1))
+    if (!Raw().advancesForGlyphIndexes(&glyph, &advance, 1))
         return 0;
     return Round(advance.x() * mScale);
 }
 
-double QtProvidedFont::PixelsPerEm() const { return mRaw.pixelSize(); }
+double QtProvidedFont::PixelsPerEm() const { return mPixelsPerEm; }
 
 const std::vector<FontFaceInfo>& QtFontProvider::Installed()
 {
@@ -162,6 +211,48 @@ std::string QtFontProvider::SubstituteFace(std::string_view face)
     return std::string(face);
 }
 
+std::unique_ptr<ProvidedFont> QtFontProvider::RealizeFromFile(const QFont& font, const std::string& family,
+                                                              const FontRequest& request)
+{
+    {
+        std::lock_guard guard(mCheckLock);
+        if (mFileMetrics != FileMetrics::Agree)
+            return nullptr;
+    }
+    const std::optional<platform::FaceFile> file = mFiles.Find(family, font.weight(), font.italic());
+    if (!file)
+        return nullptr;
+    const std::optional<platform::FaceLineMetrics> at100 = mFiles.Measure(*file, 100);
+    if (!at100)
+        return nullptr;
+    const double em = PixelsPerEmFor(request.height, at100->ascent, at100->descent);
+    const std::optional<platform::FaceLineMetrics> metrics = mFiles.Measure(*file, em);
+    if (!metrics)
+        return nullptr;
+    return std::make_unique<QtProvidedFont>(font, em, HorizontalScaleFor(request.width, metrics->averageCharWidth),
+                                            family, *metrics);
+}
+
+void QtFontProvider::CheckFileMetrics(const QFont& font, const std::string& family,
+                                      const platform::FaceLineMetrics& qtAt100, const QRawFont& raw)
+{
+    {
+        std::lock_guard guard(mCheckLock);
+        if (mFileMetrics != FileMetrics::Unchecked)
+            return;
+    }
+    const std::optional<platform::FaceFile> file = mFiles.Find(family, font.weight(), font.italic());
+    if (!file)
+        return;  // the next font may tell
+    // Two sizes, so that a rounding of Qt's that one size hides shows at the other.
+    const std::optional<platform::FaceLineMetrics> at100 = mFiles.Measure(*file, 100);
+    const std::optional<platform::FaceLineMetrics> atSize = mFiles.Measure(*file, raw.pixelSize());
+    const bool agree = at100 && *at100 == qtAt100 && atSize && *atSize == QtMetrics(raw);
+    std::lock_guard guard(mCheckLock);
+    if (mFileMetrics == FileMetrics::Unchecked)
+        mFileMetrics = agree ? FileMetrics::Agree : FileMetrics::Differ;
+}
+
 std::unique_ptr<ProvidedFont> QtFontProvider::Realize(const FontRequest& request)
 {
     std::optional<std::string> family = FindInstalled(request.face);
@@ -180,21 +271,18 @@ std::unique_ptr<ProvidedFont> QtFontProvider::Realize(const FontRequest& request
     if (request.quality == NONANTIALIASED_QUALITY)
         font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
     font.setPixelSize(100);
+    if (mMeasureFromFiles) {
+        if (std::unique_ptr<ProvidedFont> measured = RealizeFromFile(font, *family, request))
+            return measured;
+    }
+
     QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return nullptr;
-
-    // A positive height is the cell (ascent + descent), a negative one the em; 0 is a 16-pixel cell.
-    const LONG height = request.height == 0 ? 16 : request.height;
-    double em = -static_cast<double>(height);
-    if (height > 0) {
-        const double cellPer100 = raw.ascent() + raw.descent();
-        em = cellPer100 > 0 ? height * 100.0 / cellPer100 : height;
-    }
-    raw.setPixelSize(std::max(1.0, em));
-
-    double scale = 1.0;
-    if (request.width > 0 && raw.averageCharWidth() > 0)
-        scale = request.width / raw.averageCharWidth();
+    const platform::FaceLineMetrics at100 = QtMetrics(raw);
+    raw.setPixelSize(PixelsPerEmFor(request.height, at100.ascent, at100.descent));
+    if (mMeasureFromFiles)
+        CheckFileMetrics(font, *family, at100, raw);
+    const double scale = HorizontalScaleFor(request.width, raw.averageCharWidth());
     return std::make_unique<QtProvidedFont>(std::move(raw), scale);
 }
