@@ -137,9 +137,7 @@ function(mt_program_executable target)
   find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets PkgConfig::FONTCONFIG PkgConfig::FREETYPE
-                                          ${CMAKE_DL_LIBS})
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets PkgConfig::FONTCONFIG ${CMAKE_DL_LIBS})
 endfunction()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt.

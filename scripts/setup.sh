@@ -14,7 +14,7 @@ packages=(
   # clang for the instrumented test build: sanitizers, libFuzzer, the lld linker; the format check
   clang libclang-rt-14-dev lld clang-format
   # libraries of the platform layer
-  qt6-base-dev qt6-multimedia-dev libfontconfig-dev libfreetype-dev
+  qt6-base-dev qt6-multimedia-dev libfontconfig-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcurl4-openssl-dev
   libssl-dev

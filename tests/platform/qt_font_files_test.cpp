@@ -56,6 +56,23 @@ void PutBigEndian16(std::vector<char>& bytes, size_t at, int value)
     bytes[at + 1] = static_cast<char>(value & 0xFF);
 }
 
+void PutBigEndian32(std::vector<char>& bytes, size_t at, uint32_t value)
+{
+    PutBigEndian16(bytes, at, static_cast<int>(value >> 16));
+    PutBigEndian16(bytes, at + 2, static_cast<int>(value & 0xFFFF));
+}
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 uint32_t BigEndian32(const std::vector<char>& bytes, size_t at)
 {
     uint32_t value = 0;
@@ -191,7 +208,6 @@ TEST(QtFontFiles, UnreadableFilesAreNotMeasured)
     EXPECT_FALSE(files.Measure({MT_SOURCE_DIR "/README.md", 0}, 13));
     const std::optional<platform::FaceFile> sans = files.Find("Liberation Sans", 400, false);
     ASSERT_TRUE(sans);
-    EXPECT_FALSE(files.Measure({sans->path, 5}, 13));  // no such face in the file
     const std::optional<platform::FaceLineMetrics> at13 = files.Measure(*sans, 13);
     ASSERT_TRUE(at13);
     EXPECT_GT(at13->ascent, at13->descent);
@@ -207,8 +223,7 @@ TEST(QtFontFiles, TypographicMetricsCountWhenTheFaceAsksForThem)
     platform::FaceFileMetrics files;
     const std::optional<platform::FaceFile> sans = files.Find("Liberation Sans", 400, false);
     ASSERT_TRUE(sans);
-    std::ifstream in(sans->path, std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<char> bytes = ReadBytes(sans->path);
     const size_t os2 = TableOffset(bytes, "OS/2");
     ASSERT_GT(os2, 0u);
     const int selection =
@@ -218,7 +233,7 @@ TEST(QtFontFiles, TypographicMetricsCountWhenTheFaceAsksForThem)
     PutBigEndian16(bytes, os2 + 70, -600);
     PutBigEndian16(bytes, os2 + 72, 250);
     const std::filesystem::path copy = std::filesystem::temp_directory_path() / "mt_typo_metrics_test.ttf";
-    std::ofstream(copy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(copy, bytes);
 
     for (const std::string& path : {sans->path, copy.string()}) {
         for (const double size : {13.0, 19.5, 100.0}) {
@@ -238,4 +253,50 @@ TEST(QtFontFiles, TypographicMetricsCountWhenTheFaceAsksForThem)
     ASSERT_TRUE(typographic);
     EXPECT_NEAR(typographic->ascent + typographic->descent, 2100 * 100.0 / 2048, 0.05);
     std::filesystem::remove(copy);
+}
+
+// A collection of two faces (both the one face of an installed file) measures as the file, by
+// either index; an index past its faces, a file that is no font and a cut file measure nothing.
+TEST(QtFontFiles, CollectionsAreReadByFaceIndex)
+{
+    ASSERT_TRUE(platform::EnsureQtGuiApplication());
+    platform::FaceFileMetrics files;
+    const std::optional<platform::FaceFile> serif = files.Find("Liberation Serif", 700, false);
+    ASSERT_TRUE(serif);
+    const std::vector<char> face = ReadBytes(serif->path);
+    ASSERT_GT(face.size(), 12u);
+    constexpr size_t kHeader = 12 + 2 * 4;
+    std::vector<char> collection(kHeader, 0);
+    collection[0] = 't';
+    collection[1] = 't';
+    collection[2] = 'c';
+    collection[3] = 'f';
+    PutBigEndian32(collection, 4, 0x00010000);
+    PutBigEndian32(collection, 8, 2);
+    PutBigEndian32(collection, 12, kHeader);
+    PutBigEndian32(collection, 16, kHeader);
+    collection.insert(collection.end(), face.begin(), face.end());
+    // The table offsets of a collection count from the start of the collection file.
+    const size_t tables = (static_cast<unsigned char>(face[4]) << 8) | static_cast<unsigned char>(face[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        const size_t record = kHeader + 12 + 16 * i;
+        PutBigEndian32(collection, record + 8, BigEndian32(collection, record + 8) + kHeader);
+    }
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "mt_collection_test.ttc";
+    WriteBytes(path, collection);
+    const std::filesystem::path cut = std::filesystem::temp_directory_path() / "mt_cut_face_test.ttf";
+    WriteBytes(cut, std::vector<char>(face.begin(), face.begin() + 200));
+
+    const std::optional<platform::FaceLineMetrics> expected = files.Measure(*serif, 17.5);
+    ASSERT_TRUE(expected);
+    for (const int index : {0, 1}) {
+        const std::optional<platform::FaceLineMetrics> measured = files.Measure({path.string(), index}, 17.5);
+        ASSERT_TRUE(measured) << index;
+        EXPECT_EQ(*measured, *expected) << index;
+    }
+    EXPECT_FALSE(files.Measure({path.string(), 2}, 17.5));
+    EXPECT_FALSE(files.Measure({serif->path, 1}, 17.5));  // a single face has index 0 only
+    EXPECT_FALSE(files.Measure({cut.string(), 0}, 17.5));
+    std::filesystem::remove(path);
+    std::filesystem::remove(cut);
 }

@@ -1,16 +1,15 @@
 #include "platform/font/qt/FaceFileMetrics.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
+#include <strings.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <strings.h>
 
 namespace platform {
 
@@ -62,20 +61,178 @@ int32_t FixedDivide(int64_t numerator, int64_t denominator)
 
 double FromFixed(int64_t value) { return static_cast<double>(value) / 64.0; }
 
-bool HasTable(FT_Face face, FT_ULong tag)
+// FreeType's 16.16 arithmetic, rounded as FreeType rounds.
+int64_t MultiplyFixed(int64_t a, int64_t b)
 {
-    FT_ULong length = 0;
-    return FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) == 0 && length > 0;
+    const bool negative = (a < 0) != (b < 0);
+    const int64_t product = (std::llabs(a) * std::llabs(b) + 0x8000) >> 16;
+    return negative ? -product : product;
 }
+
+int64_t DivideFixed(int64_t a, int64_t b)
+{
+    if (b == 0)
+        return 0x7FFFFFFF;
+    const bool negative = (a < 0) != (b < 0);
+    const int64_t quotient = ((std::llabs(a) << 16) + (std::llabs(b) >> 1)) / std::llabs(b);
+    return negative ? -quotient : quotient;
+}
+
+// A 26.6 value rounded to whole pixels.
+int64_t RoundPixels(int64_t value) { return (value + 32) & ~int64_t{63}; }
+
+constexpr uint32_t Tag(const char (&name)[5])
+{
+    return (uint32_t{static_cast<unsigned char>(name[0])} << 24) |
+           (uint32_t{static_cast<unsigned char>(name[1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(name[2])} << 8) | uint32_t{static_cast<unsigned char>(name[3])};
+}
+
+uint32_t U32(const unsigned char* at)
+{
+    return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | uint32_t{at[3]};
+}
+uint16_t U16(const unsigned char* at) { return static_cast<uint16_t>((at[0] << 8) | at[1]); }
+int16_t S16(const unsigned char* at) { return static_cast<int16_t>(U16(at)); }
+
+// An open file, read by offset.
+class FontFileReader {
+public:
+    explicit FontFileReader(const std::string& path) : mFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FontFileReader()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    FontFileReader(const FontFileReader&) = delete;
+    FontFileReader& operator=(const FontFileReader&) = delete;
+
+    // Exactly `count` bytes at `offset`, or false.
+    bool Read(uint64_t offset, std::vector<unsigned char>& bytes, size_t count)
+    {
+        if (mFd < 0)
+            return false;
+        bytes.resize(count);
+        size_t done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(mFd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+            if (got <= 0)
+                return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int mFd;
+};
+
+struct TableRecord {
+    uint32_t offset = 0;
+    uint32_t length = 0;
+};
 
 }  // namespace
 
-FaceFileMetrics::~FaceFileMetrics()
+std::optional<FaceTables> ReadFaceTables(const FaceFile& file)
 {
-    for (auto& [key, face] : mFaces)
-        FT_Done_Face(face);
-    if (mLibrary)
-        FT_Done_FreeType(mLibrary);
+    FontFileReader reader(file.path);
+    std::vector<unsigned char> bytes;
+    if (!reader.Read(0, bytes, 12))
+        return std::nullopt;
+    uint64_t directory = 0;
+    if (U32(bytes.data()) == Tag("ttcf")) {
+        const uint32_t faces = U32(bytes.data() + 8);
+        if (file.index < 0 || static_cast<uint32_t>(file.index) >= faces ||
+            !reader.Read(12 + 4 * uint64_t(file.index), bytes, 4))
+            return std::nullopt;
+        directory = U32(bytes.data());
+        if (!reader.Read(directory, bytes, 12))
+            return std::nullopt;
+    } else if (file.index != 0) {
+        return std::nullopt;
+    }
+    const uint32_t version = U32(bytes.data());
+    if (version != 0x00010000 && version != Tag("OTTO") && version != Tag("true"))
+        return std::nullopt;
+    const uint16_t tableCount = U16(bytes.data() + 4);
+    if (!reader.Read(directory + 12, bytes, 16 * size_t{tableCount}))
+        return std::nullopt;
+    TableRecord head;
+    TableRecord horizontal;
+    TableRecord os2;
+    for (size_t i = 0; i < tableCount; ++i) {
+        const unsigned char* record = bytes.data() + 16 * i;
+        const uint32_t tag = U32(record);
+        const TableRecord found{U32(record + 8), U32(record + 12)};
+        switch (tag) {
+        case Tag("head"): head = found; break;
+        case Tag("hhea"): horizontal = found; break;
+        case Tag("OS/2"): os2 = found; break;
+        case Tag("EBLC"):
+        case Tag("EBDT"):
+        case Tag("CBLC"):
+        case Tag("CBDT"):
+        case Tag("bdat"):
+        case Tag("bloc"):
+        case Tag("sbix"): return std::nullopt;  // bitmaps of its own
+        default: break;
+        }
+    }
+    // All of a version-0 OS/2 table, as Qt asks before it reads one.
+    if (head.length < 54 || horizontal.length < 36 || os2.length < 78)
+        return std::nullopt;
+    FaceTables tables;
+    if (!reader.Read(head.offset, bytes, 54))
+        return std::nullopt;
+    tables.unitsPerEm = U16(bytes.data() + 18);
+    if (!reader.Read(horizontal.offset, bytes, 36))
+        return std::nullopt;
+    tables.ascender = S16(bytes.data() + 4);
+    tables.descender = S16(bytes.data() + 6);
+    tables.lineGap = S16(bytes.data() + 8);
+    tables.advanceWidthMax = S16(bytes.data() + 10);  // FreeType keeps it signed
+    if (!reader.Read(os2.offset, bytes, 78))
+        return std::nullopt;
+    tables.averageCharWidth = S16(bytes.data() + 2);
+    constexpr uint16_t kUseTypoMetrics = 0x80;
+    tables.useTypoMetrics = (U16(bytes.data() + 62) & kUseTypoMetrics) != 0;
+    tables.typoAscender = S16(bytes.data() + 68);
+    tables.typoDescender = S16(bytes.data() + 70);
+    tables.typoLineGap = S16(bytes.data() + 72);
+    // Qt measures otherwise when these are missing.
+    if (tables.unitsPerEm == 0 || (tables.ascender == 0 && tables.descender == 0) || tables.averageCharWidth <= 0)
+        return std::nullopt;
+    return tables;
+}
+
+std::optional<FaceLineMetrics> ScaleFaceTables(const FaceTables& tables, double pixelSize)
+{
+    if (tables.unitsPerEm <= 0 || !(pixelSize >= 1.0) || pixelSize > 0x7FFF)
+        return std::nullopt;
+    const int64_t unitsPerEm = int64_t{tables.unitsPerEm} * 64;
+    // The horizontal header, overridden by the typographic metrics when the face asks for them.
+    int32_t ascent = FixedDivide(FixedFromReal(tables.ascender * pixelSize), unitsPerEm);
+    int32_t descent = -FixedDivide(FixedFromReal(tables.descender * pixelSize), unitsPerEm);
+    int32_t leading = FixedDivide(FixedFromReal(tables.lineGap * pixelSize), unitsPerEm);
+    if (tables.useTypoMetrics && !(tables.typoAscender == 0 && tables.typoDescender == 0)) {
+        ascent = FixedDivide(FixedFromReal(tables.typoAscender * pixelSize), unitsPerEm);
+        descent = -FixedDivide(FixedFromReal(tables.typoDescender * pixelSize), unitsPerEm);
+        leading = FixedDivide(FixedFromReal(tables.typoLineGap * pixelSize), unitsPerEm);
+    }
+    // The size Qt sets on its FreeType face (26.6), FreeType's scale for it and the whole pixels
+    // per em it rounds it to.
+    const int64_t size = std::lround(pixelSize * 64.0);
+    const int64_t scale = DivideFixed(size, tables.unitsPerEm);
+    const int64_t pixelsPerEm = (size + 32) >> 6;
+    FaceLineMetrics metrics;
+    metrics.ascent = FromFixed(ascent);
+    metrics.descent = FromFixed(descent);
+    metrics.leading = FromFixed(leading);
+    // The average width at the whole pixels per em, the widest advance at the size asked for.
+    metrics.averageCharWidth = FromFixed(FixedDivide(int64_t{tables.averageCharWidth} * pixelsPerEm * 64, unitsPerEm));
+    metrics.maxCharWidth = FromFixed(RoundPixels(MultiplyFixed(tables.advanceWidthMax, scale)));
+    return metrics;
 }
 
 const std::vector<FaceFileMetrics::Style>& FaceFileMetrics::StylesOf(const std::string& family)
@@ -153,61 +310,16 @@ std::optional<FaceFile> FaceFileMetrics::Find(const std::string& family, int wei
     return closest.front()->file;
 }
 
-FT_Face FaceFileMetrics::FaceOf(const FaceFile& file)
-{
-    const auto key = std::make_pair(file.path, file.index);
-    if (auto found = mFaces.find(key); found != mFaces.end())
-        return found->second;
-    if (!mLibrary && (mLibraryFailed || FT_Init_FreeType(&mLibrary) != 0)) {
-        mLibrary = nullptr;
-        mLibraryFailed = true;
-        return nullptr;
-    }
-    FT_Face face = nullptr;
-    if (FT_New_Face(mLibrary, file.path.c_str(), file.index, &face) != 0)
-        face = nullptr;
-    mFaces.emplace(key, face);
-    return face;
-}
-
 std::optional<FaceLineMetrics> FaceFileMetrics::Measure(const FaceFile& file, double pixelSize)
 {
     std::lock_guard guard(mLock);
-    FT_Face face = FaceOf(file);
-    if (!face || !FT_IS_SCALABLE(face) || !FT_IS_SFNT(face) || FT_HAS_FIXED_SIZES(face) || face->units_per_EM == 0)
+    const auto key = std::make_pair(file.path, file.index);
+    auto found = mTables.find(key);
+    if (found == mTables.end())
+        found = mTables.emplace(key, ReadFaceTables(file)).first;
+    if (!found->second)
         return std::nullopt;
-    // Faces with bitmaps of their own take their line metrics from the bitmaps in Qt.
-    if (HasTable(face, TTAG_EBLC) || HasTable(face, TTAG_CBLC) || HasTable(face, TTAG_bdat))
-        return std::nullopt;
-    const auto* header = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (!header || (header->Ascender == 0 && header->Descender == 0) || !os2 || os2->version == 0xFFFF ||
-        os2->xAvgCharWidth == 0)
-        return std::nullopt;
-    const auto size = static_cast<FT_F26Dot6>(std::lround(pixelSize * 64.0));
-    if (size <= 0 || FT_Set_Char_Size(face, size, size, 0, 0) != 0)
-        return std::nullopt;
-
-    const int64_t unitsPerEm = int64_t{face->units_per_EM} * 64;
-    // The horizontal header, overridden by the typographic metrics when the face asks for them.
-    int32_t ascent = FixedDivide(FixedFromReal(header->Ascender * pixelSize), unitsPerEm);
-    int32_t descent = -FixedDivide(FixedFromReal(header->Descender * pixelSize), unitsPerEm);
-    int32_t leading = FixedDivide(FixedFromReal(header->Line_Gap * pixelSize), unitsPerEm);
-    constexpr FT_UShort kUseTypoMetrics = 0x80;
-    if ((os2->fsSelection & kUseTypoMetrics) && !(os2->sTypoAscender == 0 && os2->sTypoDescender == 0)) {
-        ascent = FixedDivide(FixedFromReal(os2->sTypoAscender * pixelSize), unitsPerEm);
-        descent = -FixedDivide(FixedFromReal(os2->sTypoDescender * pixelSize), unitsPerEm);
-        leading = FixedDivide(FixedFromReal(os2->sTypoLineGap * pixelSize), unitsPerEm);
-    }
-    const FT_Size_Metrics& scaled = face->size->metrics;
-    FaceLineMetrics metrics;
-    metrics.ascent = FromFixed(ascent);
-    metrics.descent = FromFixed(descent);
-    metrics.leading = FromFixed(leading);
-    // The average width at the whole pixels per em, the widest advance at the size asked for.
-    metrics.averageCharWidth = FromFixed(FixedDivide(int64_t{os2->xAvgCharWidth} * scaled.x_ppem * 64, unitsPerEm));
-    metrics.maxCharWidth = FromFixed(scaled.max_advance);
-    return metrics;
+    return ScaleFaceTables(*found->second, pixelSize);
 }
 
 }  // namespace platform

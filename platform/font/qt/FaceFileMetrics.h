@@ -1,5 +1,6 @@
-// Line metrics of an installed face read from its file through FreeType, by the rules of Qt's
-// FreeType font engine, so that a font can be measured without making a Qt engine for it.
+// Line metrics of an installed face read from the tables of its file (head, hhea, OS/2), by the
+// rules of Qt's FreeType font engine and FreeType's own scaling, so that a font can be measured
+// without making a Qt engine for it.
 //
 // A Qt engine costs fontconfig's match over every installed face, and the program measures many
 // more styles than it draws with: its text panels size their lines from every style of each
@@ -15,9 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
 
 namespace platform {
 
@@ -40,18 +38,35 @@ struct FaceLineMetrics {
     bool operator==(const FaceLineMetrics&) const = default;
 };
 
+// What the metrics need of a face's tables, in font units.
+struct FaceTables {
+    int unitsPerEm = 0;
+    int ascender = 0;  // horizontal header
+    int descender = 0;
+    int lineGap = 0;
+    int advanceWidthMax = 0;
+    int averageCharWidth = 0;  // OS/2
+    bool useTypoMetrics = false;
+    int typoAscender = 0;
+    int typoDescender = 0;
+    int typoLineGap = 0;
+};
+
+// The tables of `file` (a face of a TrueType or OpenType file or collection); none when the file
+// cannot be read, or the face has bitmaps of its own (which Qt takes its line metrics from) or lacks
+// a table the metrics need.
+std::optional<FaceTables> ReadFaceTables(const FaceFile& file);
+
+// The face's metrics at `pixelSize` pixels per em; none below one pixel.
+std::optional<FaceLineMetrics> ScaleFaceTables(const FaceTables& tables, double pixelSize);
+
 class FaceFileMetrics {
 public:
-    FaceFileMetrics() = default;
-    ~FaceFileMetrics();
-    FaceFileMetrics(const FaceFileMetrics&) = delete;
-    FaceFileMetrics& operator=(const FaceFileMetrics&) = delete;
-
     // The file that Qt's font matching takes for the installed family's style (`weight` on Qt's
     // 1-1000 scale); none when no style or more than one file is the closest.
     std::optional<FaceFile> Find(const std::string& family, int weight, bool italic);
-    // The face's metrics at `pixelSize` pixels per em; none when the face cannot be read or is not
-    // a plain scalable one (bitmap strikes, a face without horizontal header).
+    // The face's metrics at `pixelSize` pixels per em (ReadFaceTables, ScaleFaceTables); a file's
+    // tables are read once.
     std::optional<FaceLineMetrics> Measure(const FaceFile& file, double pixelSize);
 
 private:
@@ -63,14 +78,10 @@ private:
     };
 
     const std::vector<Style>& StylesOf(const std::string& family);
-    FT_FaceRec_* FaceOf(const FaceFile& file);
 
     std::mutex mLock;
-    FT_LibraryRec_* mLibrary = nullptr;
-    bool mLibraryFailed = false;
     std::map<std::string, std::vector<Style>> mFamilies;
-    // Faces stay open for the process: a font of another size needs only a new scale.
-    std::map<std::pair<std::string, int>, FT_FaceRec_*> mFaces;
+    std::map<std::pair<std::string, int>, std::optional<FaceTables>> mTables;
 };
 
 }  // namespace platform
