@@ -101,11 +101,13 @@ TEST(QtFontFiles, EveryInstalledFamilyMeasuresAsItsQtEngine)
     ASSERT_FALSE(families.empty());
     QtFontProvider engines(false);
     QtFontProvider files;
-    // The first font settles whether file measuring is trusted; it is made by Qt.
+    // Before its first font the provider compares the default face's Qt engine with its file;
+    // on this system they agree, so even the first font is measured from its file.
     FontRequest first;
-    first.face = "Liberation Sans";
-    first.height = -13;
-    ASSERT_TRUE(AsQt(files.Realize(first)).EngineMade());
+    first.face = "DejaVu Sans";
+    first.height = 16;
+    first.weight = 700;
+    ASSERT_FALSE(AsQt(files.Realize(first)).EngineMade());
 
     struct Size {
         LONG height;
@@ -149,7 +151,6 @@ TEST(QtFontFiles, TheEngineIsMadeWhenTheGlyphsAreFirstAskedFor)
     request.face = "Liberation Serif";
     request.height = 21;
     request.weight = 700;
-    ASSERT_TRUE(files.Realize(request));  // settles the trust
     request.italic = true;
     std::unique_ptr<ProvidedFont> expected = engines.Realize(request);
     std::unique_ptr<ProvidedFont> actual = files.Realize(request);

@@ -88,6 +88,19 @@ platform::FaceLineMetrics QtMetrics(const QRawFont& raw)
     return {raw.ascent(), raw.descent(), raw.leading(), raw.averageCharWidth(), raw.maxCharWidth()};
 }
 
+// The Qt font a request is realised from, at 100 pixels per em.
+QFont QtFontFor(const std::string& family, const FontRequest& request)
+{
+    QFont font(QString::fromStdString(family));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::ForceOutline));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(request.weight, 1, 1000)));
+    font.setItalic(request.italic);
+    if (request.quality == NONANTIALIASED_QUALITY)
+        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
+    font.setPixelSize(100);
+    return font;
+}
+
 double HorizontalScaleFor(LONG requestWidth, double averageCharWidth)
 {
     return requestWidth > 0 && averageCharWidth > 0 ? requestWidth / averageCharWidth : 1.0;
@@ -233,6 +246,26 @@ std::unique_ptr<ProvidedFont> QtFontProvider::RealizeFromFile(const QFont& font,
                                             family, *metrics);
 }
 
+void QtFontProvider::SettleFileMetrics()
+{
+    std::call_once(mSettled, [this] {
+        // The default face, whose engine the program draws with anyway: kept, so that Qt keeps it.
+        const std::optional<std::string> family =
+            FindInstalled(SubstituteFace(platform::DefaultFaceForPitchAndFamily(DEFAULT_PITCH | FF_DONTCARE)));
+        if (!family)
+            return;
+        FontRequest request;
+        request.face = *family;
+        const QFont font = QtFontFor(*family, request);
+        mCheckFont = QRawFont::fromFont(font);
+        if (!mCheckFont.isValid())
+            return;
+        QRawFont atSize = mCheckFont;
+        atSize.setPixelSize(13.3);
+        CheckFileMetrics(font, *family, QtMetrics(mCheckFont), atSize);
+    });
+}
+
 void QtFontProvider::CheckFileMetrics(const QFont& font, const std::string& family,
                                       const platform::FaceLineMetrics& qtAt100, const QRawFont& raw)
 {
@@ -264,14 +297,9 @@ std::unique_ptr<ProvidedFont> QtFontProvider::Realize(const FontRequest& request
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
     }
 
-    QFont font(QString::fromStdString(*family));
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::ForceOutline));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(request.weight, 1, 1000)));
-    font.setItalic(request.italic);
-    if (request.quality == NONANTIALIASED_QUALITY)
-        font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoAntialias));
-    font.setPixelSize(100);
+    const QFont font = QtFontFor(*family, request);
     if (mMeasureFromFiles) {
+        SettleFileMetrics();
         if (std::unique_ptr<ProvidedFont> measured = RealizeFromFile(font, *family, request))
             return measured;
     }

@@ -75,6 +75,7 @@ private:
     std::optional<std::string> FindInstalled(std::string_view face);
     std::unique_ptr<ProvidedFont> RealizeFromFile(const QFont& font, const std::string& family,
                                                   const FontRequest& request);
+    void SettleFileMetrics();
     void CheckFileMetrics(const QFont& font, const std::string& family, const platform::FaceLineMetrics& qtAt100,
                           const QRawFont& raw);
 
@@ -85,11 +86,14 @@ private:
     std::once_flag mListed;
     std::vector<FontFaceInfo> mFaces;
 
-    // Measuring from files is trusted once the first font that Qt made measured the same from its
-    // file, at two sizes; until then, or when it did not, fonts are made by Qt at once.
+    // Measuring from files is trusted once a font that Qt made measured the same from its file, at
+    // two sizes: the default face before the first font, else the first font Qt makes. Until then,
+    // or when it did not, fonts are made by Qt at once.
     enum class FileMetrics { Unchecked, Agree, Differ };
     const bool mMeasureFromFiles;
     platform::FaceFileMetrics mFiles;
+    std::once_flag mSettled;
+    QRawFont mCheckFont;
     std::mutex mCheckLock;
     FileMetrics mFileMetrics = FileMetrics::Unchecked;
 };
