@@ -214,6 +214,10 @@ TEST(QtFontFiles, UnreadableFilesAreNotMeasured)
     EXPECT_GT(at13->ascent, at13->descent);
     EXPECT_GT(at13->averageCharWidth, 0);
     EXPECT_GE(at13->maxCharWidth, at13->averageCharWidth);
+    // Sizes below a pixel or too large for the engine's fixed point are not measured.
+    EXPECT_FALSE(files.Measure(*sans, 0.5));
+    EXPECT_FALSE(files.Measure(*sans, 20000));
+    EXPECT_TRUE(files.Measure(*sans, 1000));
 }
 
 // A face that asks for its typographic line metrics (a copy of an installed face with the flag set

@@ -210,6 +210,12 @@ std::optional<FaceLineMetrics> ScaleFaceTables(const FaceTables& tables, double 
 {
     if (tables.unitsPerEm <= 0 || !(pixelSize >= 1.0) || pixelSize > 0x7FFF)
         return std::nullopt;
+    // Sizes whose figures would not fit Qt's 32-bit fixed point are left to Qt.
+    const int largest =
+        std::max({std::abs(tables.ascender), std::abs(tables.descender), std::abs(tables.lineGap),
+                  std::abs(tables.typoAscender), std::abs(tables.typoDescender), std::abs(tables.typoLineGap)});
+    if (largest * pixelSize * 64.0 >= 2147483647.0)
+        return std::nullopt;
     const int64_t unitsPerEm = int64_t{tables.unitsPerEm} * 64;
     // The horizontal header, overridden by the typographic metrics when the face asks for them.
     int32_t ascent = FixedDivide(FixedFromReal(tables.ascender * pixelSize), unitsPerEm);
