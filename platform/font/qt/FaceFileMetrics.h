@@ -57,7 +57,8 @@ struct FaceTables {
 // a table the metrics need.
 std::optional<FaceTables> ReadFaceTables(const FaceFile& file);
 
-// The face's metrics at `pixelSize` pixels per em; none below one pixel.
+// The face's metrics at `pixelSize` pixels per em; none below one pixel or where the figures would
+// overflow the engine's 32-bit fixed point.
 std::optional<FaceLineMetrics> ScaleFaceTables(const FaceTables& tables, double pixelSize);
 
 class FaceFileMetrics {
