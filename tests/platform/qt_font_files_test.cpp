@@ -73,18 +73,21 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<char>& byte
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-uint32_t BigEndian32(const std::vector<char>& bytes, size_t at)
+uint32_t BigEndian(const std::vector<char>& bytes, size_t at, size_t size)
 {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < size; ++i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
+uint32_t BigEndian16(const std::vector<char>& bytes, size_t at) { return BigEndian(bytes, at, 2); }
+uint32_t BigEndian32(const std::vector<char>& bytes, size_t at) { return BigEndian(bytes, at, 4); }
+
 // Where the table `tag` starts in a font file's bytes; 0 when it has none.
 size_t TableOffset(const std::vector<char>& bytes, const char* tag)
 {
-    const size_t tables = (static_cast<unsigned char>(bytes[4]) << 8) | static_cast<unsigned char>(bytes[5]);
+    const size_t tables = BigEndian16(bytes, 4);
     for (size_t i = 0; i < tables; ++i) {
         const size_t record = 12 + 16 * i;
         if (std::equal(tag, tag + 4, bytes.begin() + static_cast<std::ptrdiff_t>(record)))
@@ -231,8 +234,7 @@ TEST(QtFontFiles, TypographicMetricsCountWhenTheFaceAsksForThem)
     std::vector<char> bytes = ReadBytes(sans->path);
     const size_t os2 = TableOffset(bytes, "OS/2");
     ASSERT_GT(os2, 0u);
-    const int selection =
-        (static_cast<unsigned char>(bytes[os2 + 62]) << 8) | static_cast<unsigned char>(bytes[os2 + 63]);
+    const auto selection = static_cast<int>(BigEndian16(bytes, os2 + 62));
     PutBigEndian16(bytes, os2 + 62, selection | 0x80);
     PutBigEndian16(bytes, os2 + 68, 1500);
     PutBigEndian16(bytes, os2 + 70, -600);
@@ -282,7 +284,7 @@ TEST(QtFontFiles, CollectionsAreReadByFaceIndex)
     PutBigEndian32(collection, 16, kHeader);
     collection.insert(collection.end(), face.begin(), face.end());
     // The table offsets of a collection count from the start of the collection file.
-    const size_t tables = (static_cast<unsigned char>(face[4]) << 8) | static_cast<unsigned char>(face[5]);
+    const size_t tables = BigEndian16(face, 4);
     for (size_t i = 0; i < tables; ++i) {
         const size_t record = kHeader + 12 + 16 * i;
         PutBigEndian32(collection, record + 8, BigEndian32(collection, record + 8) + kHeader);

@@ -46,37 +46,35 @@ int QtWeight(int fontconfigWeight)
     return kWeightAnchors.back().qt;
 }
 
-// Qt's engine keeps its metrics in 26.6 fixed point: values from reals are cut toward zero, and
-// quotients are rounded.
-int32_t FixedFromReal(double value) { return static_cast<int32_t>(value * 64.0); }
-
-int32_t FixedDivide(int64_t numerator, int64_t denominator)
+// A quotient scaled up by `shift` bits and rounded to the nearest, sign apart, as both Qt's 26.6
+// and FreeType's 16.16 fixed point divide.
+int64_t RoundedDivide(int64_t numerator, int64_t denominator, int shift)
 {
+    if (denominator == 0)
+        return 0x7FFFFFFF;
     const bool negative = (numerator < 0) != (denominator < 0);
-    numerator = std::llabs(numerator);
-    denominator = std::llabs(denominator);
-    const auto quotient = static_cast<int32_t>(((numerator << 6) + (denominator >> 1)) / denominator);
+    const int64_t quotient =
+        ((std::llabs(numerator) << shift) + (std::llabs(denominator) >> 1)) / std::llabs(denominator);
     return negative ? -quotient : quotient;
+}
+
+// Qt's engine keeps its metrics in 26.6 fixed point: values from reals are cut toward zero.
+int32_t FixedFromReal(double value) { return static_cast<int32_t>(value * 64.0); }
+int32_t Divide26Dot6(int64_t numerator, int64_t denominator)
+{
+    return static_cast<int32_t>(RoundedDivide(numerator, denominator, 6));
 }
 
 double FromFixed(int64_t value) { return static_cast<double>(value) / 64.0; }
 
 // FreeType's 16.16 arithmetic, rounded as FreeType rounds.
-int64_t MultiplyFixed(int64_t a, int64_t b)
+int64_t Multiply16Dot16(int64_t a, int64_t b)
 {
     const bool negative = (a < 0) != (b < 0);
     const int64_t product = (std::llabs(a) * std::llabs(b) + 0x8000) >> 16;
     return negative ? -product : product;
 }
-
-int64_t DivideFixed(int64_t a, int64_t b)
-{
-    if (b == 0)
-        return 0x7FFFFFFF;
-    const bool negative = (a < 0) != (b < 0);
-    const int64_t quotient = ((std::llabs(a) << 16) + (std::llabs(b) >> 1)) / std::llabs(b);
-    return negative ? -quotient : quotient;
-}
+int64_t Divide16Dot16(int64_t a, int64_t b) { return RoundedDivide(a, b, 16); }
 
 // A 26.6 value rounded to whole pixels.
 int64_t RoundPixels(int64_t value) { return (value + 32) & ~int64_t{63}; }
@@ -218,26 +216,26 @@ std::optional<FaceLineMetrics> ScaleFaceTables(const FaceTables& tables, double 
         return std::nullopt;
     const int64_t unitsPerEm = int64_t{tables.unitsPerEm} * 64;
     // The horizontal header, overridden by the typographic metrics when the face asks for them.
-    int32_t ascent = FixedDivide(FixedFromReal(tables.ascender * pixelSize), unitsPerEm);
-    int32_t descent = -FixedDivide(FixedFromReal(tables.descender * pixelSize), unitsPerEm);
-    int32_t leading = FixedDivide(FixedFromReal(tables.lineGap * pixelSize), unitsPerEm);
+    int32_t ascent = Divide26Dot6(FixedFromReal(tables.ascender * pixelSize), unitsPerEm);
+    int32_t descent = -Divide26Dot6(FixedFromReal(tables.descender * pixelSize), unitsPerEm);
+    int32_t leading = Divide26Dot6(FixedFromReal(tables.lineGap * pixelSize), unitsPerEm);
     if (tables.useTypoMetrics && !(tables.typoAscender == 0 && tables.typoDescender == 0)) {
-        ascent = FixedDivide(FixedFromReal(tables.typoAscender * pixelSize), unitsPerEm);
-        descent = -FixedDivide(FixedFromReal(tables.typoDescender * pixelSize), unitsPerEm);
-        leading = FixedDivide(FixedFromReal(tables.typoLineGap * pixelSize), unitsPerEm);
+        ascent = Divide26Dot6(FixedFromReal(tables.typoAscender * pixelSize), unitsPerEm);
+        descent = -Divide26Dot6(FixedFromReal(tables.typoDescender * pixelSize), unitsPerEm);
+        leading = Divide26Dot6(FixedFromReal(tables.typoLineGap * pixelSize), unitsPerEm);
     }
     // The size Qt sets on its FreeType face (26.6), FreeType's scale for it and the whole pixels
     // per em it rounds it to.
     const int64_t size = std::lround(pixelSize * 64.0);
-    const int64_t scale = DivideFixed(size, tables.unitsPerEm);
+    const int64_t scale = Divide16Dot16(size, tables.unitsPerEm);
     const int64_t pixelsPerEm = (size + 32) >> 6;
     FaceLineMetrics metrics;
     metrics.ascent = FromFixed(ascent);
     metrics.descent = FromFixed(descent);
     metrics.leading = FromFixed(leading);
     // The average width at the whole pixels per em, the widest advance at the size asked for.
-    metrics.averageCharWidth = FromFixed(FixedDivide(int64_t{tables.averageCharWidth} * pixelsPerEm * 64, unitsPerEm));
-    metrics.maxCharWidth = FromFixed(RoundPixels(MultiplyFixed(tables.advanceWidthMax, scale)));
+    metrics.averageCharWidth = FromFixed(Divide26Dot6(int64_t{tables.averageCharWidth} * pixelsPerEm * 64, unitsPerEm));
+    metrics.maxCharWidth = FromFixed(RoundPixels(Multiply16Dot16(tables.advanceWidthMax, scale)));
     return metrics;
 }
 
@@ -295,9 +293,9 @@ std::optional<FaceFile> FaceFileMetrics::Find(const std::string& family, int wei
     // for italic against oblique, much for slanted against upright.
     std::vector<const Style*> closest;
     int best = 0;
+    const int wanted = italic ? 1 : 0;
     for (const Style& style : StylesOf(family)) {
         int distance = std::abs(weight - style.weight) / 10;
-        const int wanted = italic ? 1 : 0;
         if (style.slant != wanted)
             distance += (wanted != 0 && style.slant != 0) ? 1 : 0x1000;
         if (closest.empty() || distance < best) {
