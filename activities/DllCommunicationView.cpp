@@ -178,7 +178,8 @@ QVDoc* DllCommunicationView::FillHostRecord()
 void DllCommunicationView::CopyFrameShare()
 {
     FrameActivityInfo info;
-    if (CMainFrame* frame = Frame())
+    CMainFrame* frame = Frame();
+    if (frame)
         frame->FillActivityInfo(info);
     else if (CKestrelApp* app = GetKestrelApp())
         app->FillActivityInfo(info);
@@ -194,6 +195,8 @@ void DllCommunicationView::CopyFrameShare()
     r.mFrameWindows[0] = info.controlsWindow.id;
     r.mFrameWindows[1] = info.grammarHelp.id;
     r.mFrameWindows[2] = info.translationHelp.id;
+    if (frame)
+        r.mToggle1397 = info.hintsOn ? 1 : 0;
     // The application's share: the fill leaves the minimums at 40 words and no segments, and
     // makes the shared-input record when the record has none.
     CopyApplicationShare(info, r);

@@ -520,6 +520,9 @@ bool GameView::GetCtrlState()
 
 void GameView::OnToggleCommand()
 {
+    // The module reads the frame's new hints state from its record.
+    if (CMainFrame* frame = Frame())
+        HostRecord().mToggle1397 = frame->AreHintsOn() ? 1 : 0;
     if (HasActivityWindow())
         mModuleWindow->SendMessage(activity_host::WM_TOGGLE_COMMAND);
 }

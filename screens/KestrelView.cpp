@@ -81,6 +81,7 @@ ON_WM_TIMER()
 ON_MESSAGE(kWmMoving, OnMoving)
 ON_MESSAGE(WM_GOTO_ITEM, OnGotoItem)
 ON_MESSAGE(WM_PLAY_SEGMENTS, OnPlaySegments)
+ON_MESSAGE(WM_VIDEO_MEDIA_MISSING, OnVideoMediaMissing)
 ON_MESSAGE(WM_TIP_BUTTON_ENTERED, OnTipButtonEntered)
 ON_COMMAND(ID_CLOSE_HINT_POPUP, OnCloseHintCommand)
 ON_COMMAND(ID_HIDE_TIP, OnCloseHintCommand)
@@ -433,6 +434,12 @@ LRESULT CKestrelView::OnPlaySegments(WPARAM wParam, LPARAM lParam)
     if (CMainFrame* frame = Frame())
         frame->SendMessage(WM_PLAY_SEGMENTS, wParam, lParam);
     return 1;
+}
+
+LRESULT CKestrelView::OnVideoMediaMissing(WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* frame = Frame();
+    return frame ? frame->SendMessage(WM_VIDEO_MEDIA_MISSING, wParam, lParam) : 0;
 }
 
 LRESULT CKestrelView::OnTipButtonEntered(WPARAM wParam, LPARAM lParam)

@@ -109,29 +109,29 @@ public:
     virtual void PlaceStoryWindows() {}
     void OnFrameLayoutChanged() override { LayoutScreen(); }
     void OnFrameSettingsChanged() override { LayoutScreen(); }
-    virtual void OnDisplayOptionChanged(int value) {}
-    virtual int OnCurrentItemChanged(int item) { return 1; }
-    virtual void StopActivity() {}
-    virtual void SetControlState1(int value) {}
-    virtual void SetControlState2(int value) {}
-    virtual void SetControlState3(int value) {}
-    virtual void SetControlState4(int value) {}
-    virtual void SetControlState5(int value) {}
-    virtual void SetControlState6(int value) {}
+    void OnDisplayOptionChanged(int value) override {}
+    int OnCurrentItemChanged(int item) override { return 1; }
+    void StopActivity() override {}
+    void SetControlState1(int value) override {}
+    void SetControlState2(int value) override {}
+    void SetControlState3(int value) override {}
+    void SetControlState4(int value) override {}
+    void SetControlState5(int value) override {}
+    void SetControlState6(int value) override {}
     void ApplyPreferences(int value) override {}
     // A message box with the text, the caption and a warning icon; 1.
     virtual int ShowWarning(const char* text, const char* caption);
-    virtual void OnToggleCommand() {}
+    void OnToggleCommand() override {}
     // An empty rectangle; 0.
     virtual int ClearRect(RECT* rect);
     // The story bar's slow toggle on or off.
-    virtual void SetSlowSoundState(bool on);
-    virtual void SetSegmentRange(int first, int last) {}
-    virtual void RefreshAfterRange() {}
+    void SetSlowSoundState(bool on) override;
+    void SetSegmentRange(int first, int last) override {}
+    void RefreshAfterRange() override {}
     // Sets the closing flag and hides the window.
     void PrepareToClose() override;
     // True while the Ctrl key is physically down.
-    virtual bool GetCtrlState();
+    bool GetCtrlState() override;
     void OnVideoShown() override {}
     void OnVideoHidden() override {}
     // Clears the recording and the zoom layout flags (the frame, on every switch).
@@ -234,6 +234,8 @@ protected:
     afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGotoItem(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPlaySegments(WPARAM wParam, LPARAM lParam);
+    // The video control tells the screen (its notify window) that the movie went: the frame acts.
+    afx_msg LRESULT OnVideoMediaMissing(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnTipButtonEntered(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAnswerOne(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAnswerZero(WPARAM wParam, LPARAM lParam);

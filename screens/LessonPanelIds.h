@@ -41,7 +41,7 @@ inline constexpr UINT kCaptionPhraseNote = 35258;
 inline constexpr UINT kCaptionWordMeaning = 35513;
 inline constexpr UINT kCaptionSegmentMeaning = 35514;
 inline constexpr UINT kCaptionSegmentExplanation = 35515;
-inline constexpr UINT kCaptionWordExplanation = 35512;
+inline constexpr UINT kCaptionWordAndMeaning = 35512;
 
 // ---- Tips ----
 inline constexpr int kTipPhraseToggle = 35245;

@@ -100,6 +100,7 @@ public:
     {
         mBookmark->ShowBookmarkState(bookmarked, noPrevious, noNext);
     }
+    void LayoutBookmarkButtons() override { mBookmark->LayoutButtons(); }
 
 private:
     VideoCtl mVideo;

@@ -236,7 +236,7 @@ void TranslationHelpWindow::SetLabelCaptions()
     }
     mSegLabel->SetCaptionId(lessonids::kCaptionSegmentMeaning);
     mSegLabel->SetTipId(lessonids::kTipSegmentMeaning);
-    mWordLabel->SetCaptionId(lessonids::kCaptionWordExplanation);
+    mWordLabel->SetCaptionId(lessonids::kCaptionWordAndMeaning);
     mWordLabel->SetTipId(lessonids::kTipWordMeaning);
 }
 

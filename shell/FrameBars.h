@@ -66,4 +66,6 @@ public:
 
     // ---- Bookmark bar ----
     virtual void ShowBookmarkState(bool bookmarked, bool noPrevious, bool noNext) = 0;
+    // Lays the bookmark bar's buttons out again (a title was opened).
+    virtual void LayoutBookmarkButtons() = 0;
 };

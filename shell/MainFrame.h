@@ -77,6 +77,7 @@ public:
     static constexpr int kNoteListIndex = 2;
     static constexpr size_t kWebAddressMax = 1023;
     static constexpr DWORD kPrintSetupFlags = 0x0014000C;
+    static constexpr int kSoundWindowFontHeight = 14;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -283,6 +284,8 @@ public:
     afx_msg LRESULT OnDownloadedMovieReady(WPARAM wParam, LPARAM lParam);
     int GetMediaLevel() const { return mMediaLevel; }
     bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
+    // The learner logged on to the web server at the start (cleared when the server is lost).
+    bool IsLoggedOn() const { return mLoggedOn; }
     HWND GetWebClientHandle() const { return mhWebClient; }
     // Opens "http://" + address with the desktop; false (after string 35494) when it cannot.
     bool OpenWebAddress(const std::string& address);
@@ -564,6 +567,13 @@ private:
     // ---- Title ----
     // Stops everything of the open title and closes its session (timers, playback, movie).
     void LeaveTitle();
+    // The title's media are gone: sound and video are closed and forgotten, the story bar has no
+    // sound, and the title goes on in the text screen.
+    void ReleaseLostMedia();
+    afx_msg LRESULT OnMediaMissing(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnServerUnreachable(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnMediaGoneNotice(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnServerNotice(WPARAM wParam, LPARAM lParam);
     afx_msg void OnShowReferencePage();
     afx_msg void OnReturnToPreviousView();
     void ForgetHintOwner();
@@ -599,6 +609,9 @@ private:
     afx_msg void OnUpdateToggleCheckword(CCmdUI* cmdUI);
     // ---- Learner ----
     void CreateLessonPanels();
+    // The translation panel's label captions and the grammar panel's label for the interface
+    // language and the open title (a same-language title has the explanation captions).
+    void ResetPanelLabels();
     bool CreateBlankPanel(CWnd& panel, DWORD exStyle);
     void CreateControlBars();
     void CreateHintWindow();

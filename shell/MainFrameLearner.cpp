@@ -90,6 +90,8 @@ void CMainFrame::ApplyLearnerRules()
         prefs.mPhraseInfo = defaults.mPhraseInfo;
         prefs.mGrammarComments = defaults.mGrammarComments;
     }
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+        grammar->SetHelpSettingsCopy(mMayChangePreferences ? 1 : 0);
     if (force("Color") == 0)
         prefs.mColorScheme = defaults.mColorScheme;
     if (force("Sound") == 0) {
@@ -119,7 +121,10 @@ BOOL CMainFrame::SetResourceLanguage(const std::string& name)
     if (IsTargetLanguageEdition())
         language = "APL";
     // A language that does not load leaves the previous modules in use, and the frame closable.
-    return LoadResourceLanguage(language) ? TRUE : FALSE;
+    if (!LoadResourceLanguage(language))
+        return FALSE;
+    ResetPanelLabels();
+    return TRUE;
 }
 
 // ---- Lesson panels and control bars ----
@@ -170,7 +175,16 @@ void CMainFrame::CreateLessonPanels()
         (checkWords ? checkWords->CreatePanel(this, grammar) : CreateBlankPanel(*mCheckWords, WS_EX_TRANSPARENT));
     if (!made)
         throw std::runtime_error("the lesson panels could not be made");
+    ResetPanelLabels();
     mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
+}
+
+void CMainFrame::ResetPanelLabels()
+{
+    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+        translation->SetLabelCaptions();
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+        grammar->ResetLabel();
 }
 
 bool CMainFrame::CreateBlankPanel(CWnd& panel, DWORD exStyle)
@@ -402,6 +416,8 @@ void CMainFrame::OnToggleKeyboard()
     LearnerPreferences& prefs = app->GetPreferences();
     prefs.mShowKeyboard = prefs.mShowKeyboard == 1 ? 0 : 1;
     ShowKeyboard(prefs.mShowKeyboard == 1, true);
+    if (mCurrentScreen)
+        mCurrentScreen->OnDisplayOptionChanged(prefs.mShowKeyboard);
     RestoreFocus();
 }
 
@@ -421,6 +437,8 @@ void CMainFrame::OnToggleKeyboardLanguage()
 void CMainFrame::OnToggleHints()
 {
     mHintsOn = !mHintsOn;
+    if (mCurrentViewId == VIEW_GAME && mCurrentScreen)
+        mCurrentScreen->OnToggleCommand();
     RestoreFocus();
 }
 

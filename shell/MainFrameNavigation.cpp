@@ -106,13 +106,7 @@ void CMainFrame::OnConnectionLost()
                  "The Connection to the Meridian Server\nhas been lost\nYou may try to reconnect by choosing "
                  "File/Reconnect",
                  "", MB_OK);
-    if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
-    if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-    mSoundAvailable = false;
-    mVideoAvailable = false;
-    SwitchView(VIEW_TEXT);
+    ReleaseLostMedia();
 }
 
 void CMainFrame::OnTimerRepeatCommand(UINT command)

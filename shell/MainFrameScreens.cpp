@@ -736,18 +736,18 @@ void CMainFrame::StartListenSpeakExercise(int command, int a, int b, int c, int 
     int kind = 0;
     int exercise = 0;
     switch (command) {
-    case ID_EXERCISE_PRONUNCIATION: exercise = IDS_EXERCISE_9951; break;
+    case ID_EXERCISE_PRONUNCIATION: exercise = ID_EXERCISE_START_9951; break;
     case ID_EXERCISE_PRONUNCIATION_2:
         kind = 1;
-        exercise = IDS_EXERCISE_9951;
+        exercise = ID_EXERCISE_START_9951;
         break;
     case ID_EXERCISE_DICTATION_WORDS:
         kind = 3;
-        exercise = IDS_EXERCISE_9953;
+        exercise = ID_EXERCISE_START_9953;
         break;
     case ID_EXERCISE_DICTATION_SENTENCES:
         kind = 4;
-        exercise = IDS_EXERCISE_9954;
+        exercise = ID_EXERCISE_START_9954;
         break;
     default: break;
     }

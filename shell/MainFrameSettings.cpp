@@ -22,6 +22,7 @@
 #include "shell/ScreenView.h"
 #include "shell/TitleDialogs.h"
 #include "shell/resource.h"
+#include "ui/controls/GradientBoxBtn.h"
 #include "ui/DisplayMessages.h"
 #include "ui/FontManager.h"
 
@@ -41,7 +42,11 @@ bool CMainFrame::StartColorScheme()
 {
     int scheme = 0;
     ReadMainIniInt("@Misc", "ColorScheme", scheme);
-    return CreateColorScheme(scheme);
+    if (!CreateColorScheme(scheme))
+        return false;
+    // The game buttons' captions start at their fonts' own size.
+    GameButton::SetCaptionSteps(0, 0);
+    return true;
 }
 
 // ---- Text size ----

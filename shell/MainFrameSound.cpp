@@ -7,6 +7,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
+#include "foundation/ResourceLanguage.h"
 #include "learner/ListManager.h"
 #include "platform/Geometry.h"
 #include "platform/dialog/Dialog.h"
@@ -28,6 +29,7 @@
 #include "shell/ScreenView.h"
 #include "shell/StandIns.h"
 #include "shell/resource.h"
+#include "ui/FontManager.h"
 #include "ui/SoundWindowPlacement.h"
 
 #include <cstring>
@@ -47,6 +49,13 @@ void CMainFrame::CreateSoundWindow()
     const int colours = app ? app->GetPreferences().mColorScheme : 0;
     ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_SET_COLORS, static_cast<WPARAM>(colours),
                   reinterpret_cast<LPARAM>(folder.c_str()));
+    // The sound window's texts: the display font at 14 pixels, regular weight, in the standard face.
+    if (FontManager* fonts = GetFontManager()) {
+        LOGFONT display{};
+        fonts->GetDisplayLogFont(kSoundWindowFontHeight, FW_NORMAL, display);
+        fonts->ApplyFaceType('S', display);
+        ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_SET_FONT, 0, reinterpret_cast<LPARAM>(&display));
+    }
     ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_CREATE_PARTS, 0, static_cast<LPARAM>(m_hWnd.id));
     if (auto* placement = dynamic_cast<SoundWindowPlacement*>(sound))
         placement->MoveAndLayout(0, 0, 240, 180, true);
@@ -288,6 +297,8 @@ void CMainFrame::PlayWord(int item)
         RestoreFocus();
         return;
     }
+    if (mCurrentScreen)
+        mCurrentScreen->SetControlState2(1);
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->SetWordPlayState(1);
     if (!IsVideoPlaying()) {
@@ -340,8 +351,14 @@ void CMainFrame::StepWord(bool forward)
     SetStoryButton(static_cast<int>(towardsNext ? Button::NextWord : Button::PreviousWord), 1);
     if (forward && mSoundAvailable && WordHasSound(CurrentItem())) {
         if (rightToLeft) {
+            if (mCurrentScreen)
+                mCurrentScreen->SetControlState2(0);
             SetStoryButton(static_cast<int>(Button::PreviousWord), 1);
         } else {
+            if (mCurrentScreen) {
+                mCurrentScreen->SetControlState6(0);
+                mCurrentScreen->SetControlState2(0);
+            }
             SetStoryButton(static_cast<int>(Button::CurrentWord), 0);
             SetStoryButton(static_cast<int>(Button::NextWord), 1);
         }
@@ -383,6 +400,8 @@ void CMainFrame::StepSegment(bool forward)
     SetStoryButton(static_cast<int>(button), buttonState);
     if (mBars)
         mBars->SetVideoSegmentStepButtonsState(buttonState);
+    if (mCurrentScreen)
+        mCurrentScreen->SetControlState5(buttonState);
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->SetSegmentPlayState(screenState);
     RestoreFocus();
@@ -403,6 +422,8 @@ void CMainFrame::OnPlayWordCommand()
 void CMainFrame::PlaySegmentButtons()
 {
     SetStoryButton(static_cast<int>(FrameBars::StoryButton::CurrentSegment), 1);
+    if (mCurrentScreen)
+        mCurrentScreen->SetControlState1(1);
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->SetSegmentPlayState(1);
 }
@@ -552,15 +573,7 @@ LRESULT CMainFrame::OnStoryWordDoubleClicked(WPARAM wParam, LPARAM)
         PlayCurrentWord();
     } catch (const std::exception&) {
         // The title's media are no longer usable: the frame goes on with the text alone.
-        if (mhSoundWindow)
-            ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
-        if (mhVideoControl)
-            ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-        mSoundAvailable = false;
-        mVideoAvailable = false;
-        if (mBars)
-            mBars->SetStorySoundAvailable(false);
-        SwitchView(VIEW_TEXT);
+        ReleaseLostMedia();
     }
     return 1;
 }
@@ -613,6 +626,8 @@ LRESULT CMainFrame::OnAdvanceSegment(WPARAM, LPARAM)
     if (MoveCurrent(true, true)) {
         mEchoPending = true;
         SetCurrentWord(CurrentItem());
+        if (mCurrentScreen)
+            mCurrentScreen->OnCurrentItemChanged(CurrentSegment());
         UpdateWordDisplayAfterAdvance();
     } else {
         mSegmentMarker = 1;
@@ -655,6 +670,7 @@ LRESULT CMainFrame::OnSoundRangeDone(WPARAM wParam, LPARAM)
     QVDoc* document = OpenDocument();
     if (!mCurrentScreen || !document)
         return 0;
+    mCurrentScreen->StopActivity();
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->EnableSoundButtons();
     const int item = CurrentItem();
@@ -688,6 +704,8 @@ void CMainFrame::ApplySlowSound(bool on)
 {
     mSlowSound = on;
     mSlowSoundSent = on;
+    if (mCurrentScreen)
+        mCurrentScreen->SetSlowSoundState(on);
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_FRAME_SET_SLOW_SOUND, 0, on ? 1 : 0);
     if (mBars && mBars->SlowSoundPalette() && mBars->SlowSoundPalette()->GetSafeHwnd())
@@ -742,7 +760,8 @@ LRESULT CMainFrame::OnGetSlowSound(WPARAM, LPARAM) { return mSlowSound ? 1 : 0; 
 LRESULT CMainFrame::OnSlowSoundWanted(WPARAM, LPARAM)
 {
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    return (control || mSlowSoundSent) && mCurrentViewId != VIEW_CONVERSATION ? 1 : 0;
+    const bool screenControl = mCurrentScreen && mCurrentScreen->GetCtrlState();
+    return (control || screenControl || mSlowSoundSent) && mCurrentViewId != VIEW_CONVERSATION ? 1 : 0;
 }
 
 // ---- The lesson controls ----
@@ -807,6 +826,12 @@ void CMainFrame::UpdateLessonButtons(int item, int segment)
         mBars->SetStoryButtonState(FrameBars::StoryButton::CurrentWord, wordPlayable ? 0 : 4);
         mBars->SetStoryButtonState(FrameBars::StoryButton::CurrentSegment, segmentPlayable ? 0 : 4);
     }
+    if (mCurrentScreen) {
+        mCurrentScreen->SetControlState2(wordPlayable ? 0 : 4);
+        // A segment still playing keeps the screen's segment button as it is.
+        if (!busy)
+            mCurrentScreen->SetControlState1(segmentPlayable ? 0 : 4);
+    }
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->SetSoundButtonsState(wordPlayable, mItemMarker != 1, segmentPlayable && !busy,
                                           mSegmentMarker != 1);
@@ -839,10 +864,14 @@ void CMainFrame::OnCurrentWordChanged(int item)
         ShowLessonCompleteButton();  // the end of the title
     if (!mContinuous && !mContinuousVideo)
         UpdateLessonButtons(item, segment);
-    if (mBars) {
+    if (mBars)
         mBars->UpdateStoryNavButtons(offset, segment, mSegmentMarker, mItemMarker, WordHasSound(item));
-        mBars->SetVideoCounter(offset, segment);
+    if (mCurrentScreen) {
+        mCurrentScreen->SetSegmentRange(offset, segment);
+        mCurrentScreen->RefreshAfterRange();
     }
+    if (mBars)
+        mBars->SetVideoCounter(offset, segment);
     UpdateSoundItemsForWord(mSoundAvailable && WordHasSound(item), mSoundAvailable && segment >= 0);
     if (mCurrentViewId >= VIEW_READING && mCurrentViewId <= VIEW_FULL_SCREEN && !mContinuousVideo)
         SetTimer(TIMER_SHOW_VIDEO_SEGMENT, 0);

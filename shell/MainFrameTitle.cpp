@@ -16,6 +16,7 @@
 #include "platform/window/WindowPos.h"
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
+#include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
@@ -170,9 +171,12 @@ void CMainFrame::OpenTitle(const std::string& path)
         GiveUpTitle();
         return;
     }
+    ResetPanelLabels();
     if (IsWebEdition())
         if (WebClientLink* client = GetWebClientLink())
             client->EmptyTempMedia();
+    if (mBars)
+        mBars->LayoutBookmarkButtons();
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_VERSION, 0, 0);
     SetTitleCaption();
@@ -308,13 +312,85 @@ void CMainFrame::CloseTitleSession()
         client->EmptyTempMedia();
     mSoundAvailable = false;
     mVideoAvailable = false;
+    if (mBars)
+        mBars->SetStorySoundAvailable(false);
     CKestrelApp* app = App();
     if (app && app->IsTitleOpen()) {
         // The server's copies of the lists are brought up to date while the title is still open.
         if (ListService* lists = GetListService())
             lists->SyncListsAtTitleClose();
+        if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+            translation->Clear();
+        if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+            grammar->Reset();
+        if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+            checkWords->ClearPanes();
         app->CloseTitle();
     }
+}
+
+// ---- Lost media and an unreachable server ----
+
+void CMainFrame::ReleaseLostMedia()
+{
+    if (mhSoundWindow)
+        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+    mSoundAvailable = false;
+    mVideoAvailable = false;
+    if (mBars)
+        mBars->SetStorySoundAvailable(false);
+    SwitchView(VIEW_TEXT);
+}
+
+LRESULT CMainFrame::OnMediaMissing(WPARAM, LPARAM)
+{
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    ReleaseLostMedia();
+    return 1;
+}
+
+LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
+{
+    if (!mWebClient)
+        return 1;
+    mWebSessionOpen = 0;
+    mLoggedOn = false;
+    ShowFrameMessage(IDS_SERVER_UNREACHABLE);
+    if (!mSoundSession)
+        return 1;
+    SwitchView(VIEW_TEXT);
+    mSoundAvailable = false;
+    mVideoAvailable = false;
+    // With lParam 1 the sound window forgets that its sound was there.
+    if (mhSoundWindow)
+        ::SendMessage(mhSoundWindow, WM_SOUND_DELIVERY_STATE, 0, 1);
+    if (mBars)
+        mBars->SetStorySoundAvailable(mSoundAvailable);
+    // The title's sound is now looked for on the local media only.
+    if (mMediaLocator)
+        mMediaLocator->SetSoundMode(2);
+    if (mhSoundWindow)
+        ::SendMessage(mhSoundWindow, WM_SERVER_UNREACHABLE, 0, 0);
+    if (mBars)
+        mBars->SetStorySoundAvailable(mSoundAvailable);
+    return 1;
+}
+
+LRESULT CMainFrame::OnMediaGoneNotice(WPARAM wParam, LPARAM)
+{
+    if (wParam != 0)
+        return 1;
+    ShowFrameMessage(IDS_MEDIA_GONE);
+    SwitchView(VIEW_TEXT);
+    return 1;
+}
+
+LRESULT CMainFrame::OnServerNotice(WPARAM, LPARAM)
+{
+    ShowFrameMessage(IDS_SERVER_NOTICE);
+    return 1;
 }
 
 void CMainFrame::LeaveTitle()

@@ -84,6 +84,37 @@ public:
     // ---- Help panels ----
     // The learner's help-panel preferences changed (the frame's help-panel commands).
     virtual void ApplyPreferences(int value) { (void)value; }
+    // ---- The current word and its playback ----
+    // The learner's keyboard preference changed (command 644): its new value.
+    virtual void OnDisplayOptionChanged(int value) { (void)value; }
+    // The sound window moved the title on to a new segment; the answer is not used.
+    virtual int OnCurrentItemChanged(int item)
+    {
+        (void)item;
+        return 1;
+    }
+    // The sound window reported that a word or segment range ended.
+    virtual void StopActivity() {}
+    // The states (0 normal, 1 pressed, 4 disabled) of the screen's own play buttons: 1 the current
+    // segment, 2 the current word, 3 all segments, 4 all words, 5 the segment steps, 6 the word steps.
+    virtual void SetControlState1(int value) { (void)value; }
+    virtual void SetControlState2(int value) { (void)value; }
+    virtual void SetControlState3(int value) { (void)value; }
+    virtual void SetControlState4(int value) { (void)value; }
+    virtual void SetControlState5(int value) { (void)value; }
+    virtual void SetControlState6(int value) { (void)value; }
+    // The frame toggled the hints (command 1397) while this screen is current.
+    virtual void OnToggleCommand() {}
+    virtual void SetSlowSoundState(bool on) { (void)on; }
+    // The current word changed: its offset in its segment and the segment, then the refresh.
+    virtual void SetSegmentRange(int first, int last)
+    {
+        (void)first;
+        (void)last;
+    }
+    virtual void RefreshAfterRange() {}
+    // Whether the screen holds the Ctrl state that lets the sound window go on (5755).
+    virtual bool GetCtrlState() { return false; }
 };
 
 // The stand-in screen: a blank child window.

@@ -308,9 +308,10 @@
 #define IDS_TAB_TIP_CONVERSATION 35787
 #define IDS_TAB_TIP_TITLES 35788
 #define IDS_TAB_TIP_REFERENCE 35789
-#define IDS_EXERCISE_9951 9951
-#define IDS_EXERCISE_9953 9953
-#define IDS_EXERCISE_9954 9954
+// The exercises an activity asks the listen-and-speak screen to start (not strings).
+#define ID_EXERCISE_START_9951 9951
+#define ID_EXERCISE_START_9953 9953
+#define ID_EXERCISE_START_9954 9954
 // Frame timers.
 #define TIMER_DRAG_DONE 139
 #define TIMER_PREVIOUS_SEGMENT 131
@@ -630,3 +631,17 @@
 // Media location: the dialog again when the title's sound is missing (1450), or always (35076).
 #define ID_LOCATE_MISSING_SOUND 1450
 #define ID_MEDIA_LOCATION 35076
+// ---- Lost media and an unreachable server ----
+// The video control's and the sound window's reports that the title's movie or sound is gone (the
+// learner gave up the "Please Replace the CD" prompt), and the web client's report that the server
+// cannot be reached; the three notices no window of this program sends (1127 with wParam 0 leaves
+// for the text screen).
+#define WM_VIDEO_MEDIA_MISSING 5032
+#define WM_SOUND_MEDIA_MISSING 5710
+#define WM_SERVER_UNREACHABLE 1124
+#define WM_FRAME_NOTICE_1127 1127
+#define WM_FRAME_NOTICE_1132 1132
+#define WM_FRAME_NOTICE_1133 1133
+#define IDS_MEDIA_GONE 35313
+#define IDS_SERVER_UNREACHABLE 35408
+#define IDS_SERVER_NOTICE 35411

@@ -22,7 +22,9 @@ constexpr UINT WM_SOUND_OPEN = 5706;
 constexpr UINT WM_SOUND_PLAY_DONE = 5707;
 constexpr UINT WM_SOUND_NEXT_WORD = 5708;
 constexpr UINT ID_SOUND_STOPPED = 5709;
+#ifndef WM_SOUND_MEDIA_MISSING  // also a macro of the shell's resource header
 constexpr UINT WM_SOUND_MEDIA_MISSING = 5710;
+#endif
 constexpr UINT WM_ADVANCE_SEGMENT = 5712;
 constexpr UINT WM_SOUND_GET_DELIVERY_STATE = 5752;
 constexpr UINT WM_SOUND_CLOSE = 5753;
@@ -118,7 +120,9 @@ constexpr UINT WM_WEB_GET_AUDIO_KIND = 1032;
 constexpr UINT WM_WEB_GET_WORD_SOUND = 1033;
 constexpr UINT WM_WEB_GET_SEGMENT_SOUND = 1034;
 constexpr UINT WM_WEB_SET_SOUND_WINDOW = 1049;
+#ifndef WM_SERVER_UNREACHABLE  // also a macro of the shell's resource header
 constexpr UINT WM_SERVER_UNREACHABLE = 1124;
+#endif
 
 // Interface-language strings of the sound windows.
 constexpr UINT IDS_SLOW_SOUND_FAILED = 58001;

@@ -1,7 +1,8 @@
 // Running an activity on the started program with a title of twelve segments and the test modules: the
 // minimum segments against a from-to range, a corrected typed range, the refusals of a module that
-// throws or fails its start, the words met, the return to the item and the keyboard callback,
-// which never outlives its module.
+// throws or fails its start, the words met, the return to the item, the frame's keyboard and hints
+// commands reaching the running activity, and the keyboard callback, which never outlives its
+// module.
 #include "activities/GameView.h"
 
 #include "QVData/QVDoc.h"
@@ -11,6 +12,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "learner/GameScoreTable.h"
+#include "learner/LearnerPreferences.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "platform/controls/UserInput.h"
@@ -242,6 +244,33 @@ TEST_F(GameRun, TheModulesEndWithoutAnItemGoesBackToTheItemOfTheActivation)
     EXPECT_FALSE(view->IsModuleLoaded());
     EXPECT_EQ(Calls("Del"), 1);
     main.DestroyWindow();
+}
+
+// The frame's keyboard and hints commands on the activities screen reach the running activity:
+// the keyboard's new value with 6593, the hints' new state in its record and 6592.
+TEST_F(GameRun, TheFramesKeyboardAndHintsCommandsReachTheRunningActivity)
+{
+    Frame()->SwitchView(VIEW_GAME);
+    platform::PumpMessages();
+    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_GAME);
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    PressStart();
+    ASSERT_TRUE(view->IsActivityRunning());
+    LearnerPreferences& preferences = app->GetPreferences();
+    const int keyboard = preferences.mShowKeyboard == 1 ? 0 : 1;
+    Frame()->SendMessage(WM_COMMAND, ID_TOGGLE_KEYBOARD, 0);
+    ASSERT_EQ(preferences.mShowKeyboard, keyboard);
+    EXPECT_EQ(Calls("Message 6593 0 " + std::to_string(keyboard)), 1);
+
+    ASSERT_TRUE(Frame()->AreHintsOn());
+    ASSERT_EQ(+view->HostRecord().mToggle1397, 1) << "the frame's hints state when the activity started";
+    Frame()->SendMessage(WM_COMMAND, ID_LESSON_TOOLS, 0);
+    EXPECT_FALSE(Frame()->AreHintsOn());
+    EXPECT_EQ(+view->HostRecord().mToggle1397, 0);
+    EXPECT_EQ(Calls("Message 6592 0 0"), 1);
+    Frame()->SendMessage(WM_COMMAND, ID_LESSON_TOOLS, 0);
+    EXPECT_EQ(+view->HostRecord().mToggle1397, 1);
+    EXPECT_EQ(Calls("Message 6592 0 0"), 2);
 }
 
 // The module's keyboard callback is taken away before its module goes, however it goes.

@@ -3,8 +3,10 @@
 // device (a WAVE file of the native speaker's segment as the microphone) on the virtual clock, and
 // a stand-in graph host, registered as the activities library registers its own, borrows the
 // graphs window. Covers a held take and a too-short one, Cancel, the commands handed on to the
-// frame, the layout of a 1000 x 700 client and of a client too short for one story line, and the
-// meter and graphs going back to the sound window when the screen is left.
+// frame, the frame's play, slow sound and word moves on the screen's own story bar, the layout of
+// a 1000 x 700 client and of a client too short for one story line, and the meter and graphs going
+// back to the sound window when the screen is left.
+#include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/WaveFormat.h"
@@ -302,6 +304,48 @@ TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
     platform::AdvanceTime(5000);
     const size_t segment = audio.Played().empty() ? 0 : audio.Played().back().bytes.size();
     EXPECT_LT(word, segment);
+}
+
+// The frame's play and slow-sound commands show on the screen's own story bar: the frame presses
+// the segment button as it hands the segment to the sound window, and the button is normal again
+// once the sound window reported the end; the slow toggle follows the frame's slow sound.
+TEST_F(RecordingScreen, TheFramesPlayAndSlowSoundShowOnTheOwnStoryBar)
+{
+    PronunciationStoryCtl* bar = screen->GetStoryBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->CurSegButton().GetState(), 0);
+    Frame()->SendMessage(WM_COMMAND, 1403, 0);
+    EXPECT_EQ(bar->CurSegButton().GetState(), 1) << "as the frame starts the segment";
+    platform::AdvanceTime(8000);
+    ASSERT_EQ(GetSoundDeviceState(), 0);
+    EXPECT_EQ(bar->CurSegButton().GetState(), 0) << "after the sound window reported the end";
+
+    Command(1506);
+    ASSERT_TRUE(Frame()->IsSlowSoundOn());
+    EXPECT_EQ(bar->SlowToggle().GetState(), 8);
+    Command(1506);
+    EXPECT_EQ(bar->SlowToggle().GetState(), 0);
+}
+
+// When the current word moves to another segment, the own story bar counts that segment and the
+// play button of the take made on the old one goes.
+TEST_F(RecordingScreen, AWordOfTheNextSegmentMovesTheCounterAndHidesTheOldTake)
+{
+    PlayCurrentSegmentAndListen();
+    HoldRecord(1000);
+    ASSERT_TRUE(screen->IsPlayButtonShown());
+    PronunciationStoryCtl* bar = screen->GetStoryBar();
+    const std::string before = bar->GetCounterText();
+    QVDoc* document = app->GetDocument();
+    ASSERT_GE(document->GetLastSegment(), 1);
+    const int32_t next = document->GetWordFromSegmentAndOffset(1, 0);
+    Frame()->SetCurrentWord(next);
+    platform::PumpMessages();
+    ASSERT_EQ(document->GetCurrentItem().mItem, next) << "the story window made the word current";
+    EXPECT_NE(bar->GetCounterText(), before);
+    EXPECT_NE(bar->GetCounterText().find('2'), std::string::npos) << bar->GetCounterText();
+    EXPECT_FALSE(screen->IsPlayButtonShown());
+    EXPECT_FALSE(screen->GetPlayButton()->IsWindowVisible());
 }
 
 TEST_F(RecordingScreen, AThousandBySevenHundredClientPlacesTheMeterAndTheGraphs)

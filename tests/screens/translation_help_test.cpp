@@ -286,7 +286,7 @@ TEST_F(TranslationHelpTest, CaptionsFollowWhetherTheTitlesLanguagesAreEqual)
 {
     window->SetLabelCaptions();
     EXPECT_EQ(window->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentMeaning);
-    EXPECT_EQ(window->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordExplanation);
+    EXPECT_EQ(window->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordAndMeaning);
     EXPECT_EQ(window->PlainSegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionPlainSegment);
     SetTitleLanguages(3, 3);
     SetTitleOpenFlag(true);

@@ -1,10 +1,12 @@
-// The colour scheme: its colours, the scheme table, and a missing palette bitmap.
+// The colour scheme: its colours, the scheme table, a missing palette bitmap, and the frame's
+// start of it.
 #include "foundation/AppGlobals.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/ColorScheme.h"
 #include "tests/shell/ShellFixture.h"
+#include "ui/controls/GradientBoxBtn.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,18 @@ TEST_F(ColorSchemes, AMissingPaletteBitmapLeavesNoSchemeAndSaysSo)
     EXPECT_FALSE(CreateColorScheme(0));
     EXPECT_EQ(GetColorScheme(), nullptr);
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+}
+
+// The frame's start of the scheme also puts the game buttons' caption sizes back to their fonts'.
+class ColorSchemeStart : public shelltest::ShellAppTest {};
+
+TEST_F(ColorSchemeStart, PutsTheGameButtonsCaptionStepsBackToNone)
+{
+    MakeProgramFolder(false);
+    GameButton::SetCaptionSteps(2, 3);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(GameButton::CaptionHeightStep(), 0);
+    EXPECT_EQ(GameButton::CaptionYStep(), 0);
 }
 
 }  // namespace

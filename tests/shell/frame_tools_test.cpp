@@ -124,6 +124,7 @@ public:
     void SetCurrentVideoButtonState(int) override {}
     void EnableVideoSegmentButtons(bool, bool) override {}
     void ShowBookmarkState(bool, bool, bool) override {}
+    void LayoutBookmarkButtons() override {}
 
 private:
     CWnd mSlow;

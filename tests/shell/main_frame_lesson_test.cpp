@@ -144,6 +144,7 @@ public:
     void SetCurrentVideoButtonState(int) override {}
     void EnableVideoSegmentButtons(bool, bool) override {}
     void ShowBookmarkState(bool, bool, bool) override {}
+    void LayoutBookmarkButtons() override {}
 };
 IMPLEMENT_DYNCREATE(SharedBarSet, CObject)
 

@@ -1,0 +1,214 @@
+// The started program with its real screens, panels, sound window and video control on the demo
+// title: the font the frame gives the sound window, the lesson panels' labels for the open title
+// and the interface language, and a title whose media vanish or whose server cannot be reached
+// while it is open, each driven through the frame's messages and seen on the screens.
+#include "QVData/QVDoc.h"
+#include "foundation/AppGlobals.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "screens/GrammarHelpWindow.h"
+#include "screens/HelpWndToggle.h"
+#include "screens/KestrelView.h"
+#include "screens/LessonPanelIds.h"
+#include "screens/StoryCtl.h"
+#include "screens/TranslationHelpWindow.h"
+#include "shell/ResourceText.h"
+#include "shell/resource.h"
+#include "sound/SoundWindow.h"
+#include "tests/shell/ShellFixture.h"
+#include "tools/titlewriter/TitleDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FrameTitleMedia : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        CKestrelView::ResetSharedState();
+        MakeProgramFolder(true);
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(app->IsTitleOpen());
+        platform::PumpMessages();
+    }
+    void TearDown() override
+    {
+        ShellAppTest::TearDown();
+        CKestrelView::ResetSharedState();
+    }
+
+    TranslationHelpWindow* Translation() const
+    {
+        return dynamic_cast<TranslationHelpWindow*>(Frame()->GetTranslationHelp());
+    }
+    GrammarHelpWindow* Grammar() const { return dynamic_cast<GrammarHelpWindow*>(Frame()->GetGrammarHelp()); }
+    StoryCtl* StoryBar() const { return CKestrelView::SharedWindows().storyBar; }
+    std::vector<std::string> BoxesShown() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::MessageBoxScript::Shown())
+            texts.push_back(box.text);
+        return texts;
+    }
+    // The demo title on the reading screen, with its sound found.
+    void OnTheReadingScreenWithSound()
+    {
+        Frame()->SwitchView(VIEW_READING);
+        platform::PumpMessages();
+        ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+        ASSERT_TRUE(Frame()->IsSoundAvailable());
+        ASSERT_NE(StoryBar(), nullptr);
+        ASSERT_TRUE(StoryBar()->IsSoundAvailable());
+    }
+    // The frame's beliefs and the screen after the title's media went.
+    void ExpectTextScreenWithoutMedia()
+    {
+        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TEXT);
+        EXPECT_FALSE(Frame()->IsSoundAvailable());
+        EXPECT_FALSE(Frame()->IsVideoAvailable());
+        EXPECT_FALSE(StoryBar()->IsSoundAvailable()) << "the story bar's sound buttons go";
+        EXPECT_TRUE(app->IsTitleOpen()) << "the title itself stays open";
+    }
+};
+
+TEST_F(FrameTitleMedia, TheSoundWindowWritesInTheDisplayFontOfTheFontsFile)
+{
+    // The fonts file's "StandardDisplayFont" (pitch and family 34, the English standard face
+    // Arial) at 14 pixels and regular weight, not the window's own Arial of 11.
+    const LOGFONT& font = SoundWindowLogFont();
+    EXPECT_EQ(font.lfHeight, 14);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_EQ(font.lfPitchAndFamily, 34);
+    EXPECT_STREQ(font.lfFaceName, "Arial");
+}
+
+TEST_F(FrameTitleMedia, TheTranslationLabelsNameTheOpenTitlesSegmentAndWordMeanings)
+{
+    ASSERT_NE(Translation(), nullptr);
+    ASSERT_NE(Grammar(), nullptr);
+    EXPECT_EQ(Translation()->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentMeaning);
+    EXPECT_EQ(Translation()->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordAndMeaning);
+    EXPECT_EQ(Grammar()->Label()->GetCaptionId(), lessonids::kCaptionGrammar);
+    EXPECT_FALSE(Grammar()->Label()->IsWindowVisible());
+}
+
+TEST_F(FrameTitleMedia, ATitleInTheLearnersOwnLanguageHasTheExplanationLabels)
+{
+    const std::string path = programFolder + "/EN01SAME.QV6";
+    ASSERT_TRUE(titlewriter::WriteTitleFile(titlewriter::ParseDescription(R"(version 3
+short "Same"
+name "Same"
+language "English"
+target "English"
+segment "A house is a building."
+word "house" meaning "a building to live in"
+punct "."
+para
+)"),
+                                            path));
+    Frame()->OpenTitle(path);
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(IsSameLanguageTitle());
+    EXPECT_EQ(Translation()->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentExplanation);
+    EXPECT_EQ(Translation()->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordMeaning);
+}
+
+TEST_F(FrameTitleMedia, AnInterfaceLanguageChangeSetsTheLabelsAgain)
+{
+    // Labels left with another caption (as the panels make them) get the captions of the open
+    // title again when the interface language's modules are loaded.
+    Translation()->SegmentLabelWnd()->SetCaptionId(lessonids::kCaptionGrammar);
+    Translation()->WordLabelWnd()->SetCaptionId(lessonids::kCaptionGrammar);
+    Grammar()->Label()->SetCaptionId(lessonids::kCaptionSegmentMeaning);
+    ASSERT_TRUE(Frame()->SetResourceLanguage("English"));
+    EXPECT_EQ(Translation()->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentMeaning);
+    EXPECT_EQ(Translation()->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordAndMeaning);
+    EXPECT_EQ(Grammar()->Label()->GetCaptionId(), lessonids::kCaptionGrammar);
+}
+
+// The sound window hands the frame its report that the sound files went; the video control tells
+// its notify window, the current screen, that the movie went.
+struct LostMedia {
+    const char* name;
+    bool fromSoundWindow;
+    UINT message;
+};
+
+class MediaVanish : public FrameTitleMedia, public ::testing::WithParamInterface<LostMedia> {};
+
+TEST_P(MediaVanish, TheTitleGoesOnInTheTextScreenWithoutSoundOrVideo)
+{
+    OnTheReadingScreenWithSound();
+    const size_t boxes = platform::MessageBoxScript::Shown().size();
+    const HWND to =
+        GetParam().fromSoundWindow ? Frame()->GetSoundWindow() : Frame()->GetCurrentScreen()->GetScreenWindow()->m_hWnd;
+    EXPECT_EQ(::SendMessage(to, GetParam().message, 0, 0), 1);
+    platform::PumpMessages();
+    ExpectTextScreenWithoutMedia();
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), boxes) << "nothing to tell the learner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, MediaVanish,
+                         ::testing::Values(LostMedia{"sound", true, WM_SOUND_MEDIA_MISSING},
+                                           LostMedia{"video", false, WM_VIDEO_MEDIA_MISSING}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameTitleMedia, AnUnreachableServerLeavesTheTitleWithoutItsMedia)
+{
+    OnTheReadingScreenWithSound();
+    EXPECT_EQ(Frame()->SendMessage(WM_SERVER_UNREACHABLE, 0, 0), 1);
+    platform::PumpMessages();
+    ASSERT_FALSE(BoxesShown().empty());
+    EXPECT_EQ(BoxesShown().back(), ResourceText(IDS_SERVER_UNREACHABLE));
+    ExpectTextScreenWithoutMedia();
+    EXPECT_FALSE(Frame()->IsWebSessionOpen());
+    EXPECT_FALSE(Frame()->IsLoggedOn());
+    EXPECT_EQ(::SendMessage(Frame()->GetSoundWindow(), WM_SOUND_DELIVERY_STATE, 0, 0), 0)
+        << "the sound window no longer counts on its sound";
+}
+
+// The notices no window of the program sends: each tells the learner; 1127 with wParam 0 also
+// leaves for the text screen, with any other wParam it does nothing.
+struct Notice {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    UINT text;  // 0: no box
+    int view;
+};
+
+class FrameNotice : public FrameTitleMedia, public ::testing::WithParamInterface<Notice> {};
+
+TEST_P(FrameNotice, IsToldAndLeavesTheScreenAsItSays)
+{
+    const Notice& n = GetParam();
+    OnTheReadingScreenWithSound();
+    const size_t boxes = platform::MessageBoxScript::Shown().size();
+    EXPECT_EQ(Frame()->SendMessage(n.message, n.wParam, 0), 1);
+    platform::PumpMessages();
+    if (n.text == 0) {
+        EXPECT_EQ(platform::MessageBoxScript::Shown().size(), boxes);
+    } else {
+        ASSERT_EQ(platform::MessageBoxScript::Shown().size(), boxes + 1);
+        EXPECT_EQ(BoxesShown().back(), ResourceText(n.text));
+        EXPECT_FALSE(ResourceText(n.text).empty());
+    }
+    EXPECT_EQ(Frame()->GetCurrentViewId(), n.view);
+    EXPECT_TRUE(Frame()->IsSoundAvailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FrameNotice,
+    ::testing::Values(Notice{"MediaGone", WM_FRAME_NOTICE_1127, 0, IDS_MEDIA_GONE, VIEW_TEXT},
+                      Notice{"Notice1127Other", WM_FRAME_NOTICE_1127, 1, 0, VIEW_READING},
+                      Notice{"Notice1132", WM_FRAME_NOTICE_1132, 0, IDS_SERVER_NOTICE, VIEW_READING},
+                      Notice{"Notice1133", WM_FRAME_NOTICE_1133, 0, IDS_SERVER_NOTICE, VIEW_READING}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
