@@ -28,6 +28,7 @@ constexpr UINT ID_TITLESEL_BUTTON_PRESSED = 1325;
 // Row ids of the list window start here, in display order.
 constexpr int kTitleRowFirstId = 4000;
 
-// The web client's request for the author introduction of a server title: wParam the path of the
-// file to write, lParam the catalogue entry; 200 when the file was written.
-constexpr UINT kWebAuthorIntroMessage = 1054;
+// The screen's request to the web client for the author introduction of a server title: wParam the
+// path of the file to write, lParam the catalogue entry; 200 when the file was written. The web
+// client's message list takes it from here.
+constexpr UINT WM_WEB_GET_AUTHOR_INTRO = 1054;

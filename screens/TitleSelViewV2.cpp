@@ -703,7 +703,7 @@ int TitleSelViewV2::ShowTitleIntroduction()
     UnicodeString text;
     if (mMode == kWebTitles) {
         const std::string path = GetAppDirectory() + "TempMedia\\Intro.txt";
-        const LRESULT answer = ::SendMessage(AuthorIntroWindow(), kWebAuthorIntroMessage,
+        const LRESULT answer = ::SendMessage(AuthorIntroWindow(), WM_WEB_GET_AUTHOR_INTRO,
                                              reinterpret_cast<WPARAM>(path.c_str()), reinterpret_cast<LPARAM>(entry));
         if (answer != kAuthorIntroAnswered || !ReadIntroText(path, text))
             return 0;

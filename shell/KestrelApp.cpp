@@ -31,6 +31,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/WebClientLink.h"
 #include "shell/resource.h"
 
 #include <algorithm>
@@ -335,6 +336,18 @@ bool CKestrelApp::IsTitleFileName(std::string_view upperCasedName)
     return extension[3] == '4' || extension[3] == '6';
 }
 
+bool CKestrelApp::IsTitleAllowed(CTitleListItem& entry) const
+{
+    if (GetEditionCode() != kLimitedLocalEdition)
+        return true;
+    char limit[8] = {};
+    if (ReadMainIniString("@Misc", "LimitLocal", limit, sizeof limit) && limit[0] != 'Y')
+        return true;
+    CMainFrame* frame = GetMainFrame();
+    WebClientLink* client = frame ? frame->GetWebClientLink() : nullptr;
+    return client && client->IsLearnerLanguagePair(entry.GetLanguagePrefix());
+}
+
 LanguageModuleTitleFileCheckProc CKestrelApp::TitleFileCheck() const
 {
     return platform::GetProcAddressAs<LanguageModuleTitleFileCheckProc>(GetResourceDll(),
@@ -343,6 +356,8 @@ LanguageModuleTitleFileCheckProc CKestrelApp::TitleFileCheck() const
 
 int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
 {
+    const CMainFrame* mainFrame = GetMainFrame();
+    const bool loggedOn = mainFrame && mainFrame->IsLoggedOn();
     list.DeleteAll();
     if (IsTargetLanguageEdition()) {
         char target[36] = {};
@@ -387,6 +402,8 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         if (!ini)
             ini.emplace(GetMainIniPath());
         entry->ReadFromIni(*ini);
+        if (loggedOn && !IsTitleAllowed(*entry))
+            continue;
         bool read = false;
         std::optional<RawFileStatus> status;
         try {

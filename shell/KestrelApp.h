@@ -33,6 +33,8 @@ class CKestrelApp : public CWinApp {
 public:
     static constexpr size_t kLearnerNameMax = 35;
     static constexpr size_t kListNameMax = 31;
+    // The web edition whose local titles may be limited to the learner's language pairs.
+    static constexpr int kLimitedLocalEdition = 700;
 
     CKestrelApp();
     ~CKestrelApp() override;
@@ -58,6 +60,9 @@ public:
     // The name test of the catalogue: an extension of at most 4 characters beginning ".QV" (any
     // case) whose fourth character is '4' or '6'. The resource module's test comes on top.
     static bool IsTitleFileName(std::string_view upperCasedName);
+    // Edition 700 with [@Misc] LimitLocal "Y" (the default) lists only the titles whose language
+    // prefix is one of the learner's language pairs on the server; every other edition lists all.
+    bool IsTitleAllowed(CTitleListItem& entry) const;
     TitleList& GetTitles() { return mTitles; }
     TitleList* GetServerTitles() const { return mServerTitles.get(); }
     CTitleListItem* GetCommandLineEntry() const { return mCommandLineEntry; }

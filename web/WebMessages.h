@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/windef.h"
+#include "screens/TitleSelIds.h"  // WM_WEB_GET_AUTHOR_INTRO (1054), sent by the title selection
 
 constexpr UINT WM_WEB_SET_REPLY_WINDOW = 1024;
 constexpr UINT WM_WEB_LOGOUT = 1031;
@@ -16,7 +17,6 @@ constexpr UINT WM_WEB_SEND_USAGE_STATS = 1041;
 constexpr UINT WM_WEB_SEND_SCORES = 1046;
 constexpr UINT WM_WEB_SET_AUX_WINDOW = 1050;
 constexpr UINT WM_WEB_SEND_STORED_STATS = 1051;
-constexpr UINT WM_WEB_GET_AUTHOR_INTRO = 1054;
 constexpr UINT WM_WEB_LOAD_STYLE_FILE = 1058;
 
 // Sent by the web client window to its reply window when a title's files are stored.

@@ -217,13 +217,13 @@ struct AuthorIntroStandIn {
     void Install(windowtest::RecordingWnd* window)
     {
         window->onMessage = [this](UINT message, WPARAM wParam, LPARAM lParam) {
-            if (message != kWebAuthorIntroMessage)
+            if (message != WM_WEB_GET_AUTHOR_INTRO)
                 return;
             codes.emplace_back(reinterpret_cast<const CTitleListItem*>(lParam)->mTitleCode);
             std::ofstream(platform::ResolvePath(reinterpret_cast<const char*>(wParam)), std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         };
-        window->answers[kWebAuthorIntroMessage] = answer;
+        window->answers[WM_WEB_GET_AUTHOR_INTRO] = answer;
     }
 };
 
@@ -250,7 +250,7 @@ TEST_F(TitleSelectionTest, ServerTitlesShowTheIntroductionTheWebClientWrites)
     EXPECT_EQ(standIn.codes, std::vector<std::string>{"WEBB"});
     EXPECT_EQ(Description(), u"Hi");
 
-    web->answers[kWebAuthorIntroMessage] = 0;  // no answer: the description keeps its text
+    web->answers[WM_WEB_GET_AUTHOR_INTRO] = 0;  // no answer: the description keeps its text
     standIn.bytes = {'N', 0, 'o', 0};
     view->SendMessage(WM_TITLESEL_SELECT_ENTRY, 0, 0);
     EXPECT_EQ(Description(), u"Hi");
