@@ -87,6 +87,7 @@ public:
     }
 
     void SetVideoMediaMode(int mode, int position) override { mVideo.SetMediaMode(mode, position); }
+    void SetVideoSoundAvailable(bool available) override { mVideo.SetSoundAvailable(available); }
     void SetVideoCounter(int wordOffset, int segment) override { mVideo.SetCounterText(wordOffset, segment); }
     void PressPreviousVideoButton() override { mVideo.PressPrevVideoBtn(); }
     void PressNextVideoButton() override { mVideo.PressNextVideoBtn(); }

@@ -44,6 +44,7 @@ public:
     void SetPrevVideoBtnState(int state);
     void EnableSegmentButtons(bool first, bool second);
     void SetSoundAvailable(bool available) { mSoundAvailable = available; }
+    bool IsSoundAvailable() const { return mSoundAvailable; }
     // Without sound only state 0 is applied.
     void SetSegStepBtnsState(int state);
     void SetAllSegBtnsState(int state);

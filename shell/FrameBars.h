@@ -55,6 +55,8 @@ public:
 
     // ---- Video bar ----
     virtual void SetVideoMediaMode(int mode, int position) = 0;
+    // Whether the open title has sound: without it the video bar's buttons take only state 0.
+    virtual void SetVideoSoundAvailable(bool available) = 0;
     virtual void SetVideoCounter(int wordOffset, int segment) = 0;
     virtual void PressPreviousVideoButton() = 0;
     virtual void PressNextVideoButton() = 0;

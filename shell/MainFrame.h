@@ -78,6 +78,8 @@ public:
     static constexpr size_t kWebAddressMax = 1023;
     static constexpr DWORD kPrintSetupFlags = 0x0014000C;
     static constexpr int kSoundWindowFontHeight = 14;
+    // The video bar's media-mode position that takes any media level.
+    static constexpr int kAnyMediaLevel = 255;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -443,6 +445,13 @@ private:
     // ---- Title ----
     void RefreshTitleEntry();
     void StoreTitleEntry();
+    // The steps of a title's preparation that follow its video: the alphabet program, the panels'
+    // fonts and preferences, the bars' sound and media mode, the story's scripts.
+    void PrepareTitleTools();
+    // The title's first header text in the text strip.
+    void ShowTitleHeader();
+    // A keyboard preference never chosen (-1) becomes whether the title's keyboard can be toggled.
+    void ApplyKeyboardPreference();
     void SetTitleCaption();
     std::string TitleSectionName() const;
     // ---- Navigation ----

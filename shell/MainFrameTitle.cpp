@@ -11,11 +11,13 @@
 #include "QVData/ItemRecord.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
+#include "learner/LearnerPreferences.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/time/Clock.h"
 #include "platform/window/WindowPos.h"
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
+#include "ui/keyboard/InputServices.h"
 #include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
@@ -99,6 +101,7 @@ void CMainFrame::OpenTitle(const std::string& path)
     mSoundDialogShown = false;
     mSearchDone = false;
     mTitleType = 0;
+    CloseHint();
     RefreshTitleEntry();
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
@@ -119,6 +122,7 @@ void CMainFrame::OpenTitle(const std::string& path)
     StoreTitleEntry();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+    mSlowSound = false;
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
     StopPlayback();
 
@@ -164,7 +168,6 @@ void CMainFrame::OpenTitle(const std::string& path)
             return;
         }
         FinishTitleOpen(first);
-        FindHelpFiles();
     } else {
         progress.reset();
         mOpenInProgress = false;
@@ -186,6 +189,8 @@ void CMainFrame::OpenTitle(const std::string& path)
         document->CheckCurrentItem(current, firstValid);
         document->SetCurrentItem(firstValid);
     }
+    if (mBars)
+        mBars->SetVideoSoundAvailable(mSoundAvailable);
     // Last, the hint of the day over the title just opened (once a run); its dialog's pending
     // messages are handled before the open returns.
     if (ShouldShowHint())
@@ -240,7 +245,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     mVideoAvailable = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, 4, 0);
-    ApplyPanelFonts();
+    PrepareTitleTools();
     if (progress)
         progress->SetStep(IDS_PROGRESS_VIDEO, 30);
     if (progress)
@@ -263,6 +268,8 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_SCREENS, 70);
         progress->SetStep(IDS_PROGRESS_STORY, 90);
     }
+    ShowTitleHeader();
+    FindHelpFiles();
     // The check-words panel starts each title on its grammar tab, with its two spare button
     // panels hidden (left visible, they lie over the tab strip).
     if (mCheckWords && mCheckWords->GetSafeHwnd()) {
@@ -270,9 +277,61 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
             checkWords->SetListMode(1);
     }
+    ApplyKeyboardPreference();
     if (mOpenAndGoView < 0)
         SetTimer(TIMER_GO_TO_CURRENT_WORD, 250);
     return first;
+}
+
+void CMainFrame::PrepareTitleTools()
+{
+    // The alphabet program of the title's language, for the reference menu.
+    try {
+        CheckAlphabetProgram();
+    } catch (const qvdoc_error&) {
+        mToolsFound[0] = 0;
+    }
+    ApplyPanelFonts();
+    CKestrelApp* app = App();
+    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()); translation && app)
+        translation->ApplyPreferences(app->GetPreferences());
+    if (mBars) {
+        mBars->SetStorySoundAvailable(mSoundAvailable);
+        const int mode =
+            mhVideoControl ? static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
+        mBars->SetVideoMediaMode(mode, kAnyMediaLevel);
+    }
+    if (mStoryWindow && mStoryWindow->GetSafeHwnd())
+        mStoryWindow->LimitScriptsToTitle(true);
+}
+
+void CMainFrame::ShowTitleHeader()
+{
+    QVDoc* document = OpenDocument();
+    auto* strip = dynamic_cast<TextPopup*>(mTextStrip.get());
+    if (!document || !strip)
+        return;
+    UnicodeString header;
+    try {
+        document->GetPoolString(document->GetHeaderStrings()[0], header);
+    } catch (const std::exception&) {
+        header.Empty();
+    }
+    strip->SetPopupText(header);
+}
+
+void CMainFrame::ApplyKeyboardPreference()
+{
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    // A learner who never chose gets the floating keyboard when the title's language has a
+    // keyboard of its own to toggle to.
+    LearnerPreferences& prefs = app->GetPreferences();
+    if (prefs.mShowKeyboard != -1)
+        return;
+    prefs.mShowKeyboard = CanToggleKeyboardLanguage() ? 1 : 0;
+    ShowKeyboard(prefs.mShowKeyboard == 1, true);
 }
 
 void CMainFrame::FinishTitleOpen(int viewId)

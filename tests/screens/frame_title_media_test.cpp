@@ -1,9 +1,11 @@
 // The started program with its real screens, panels, sound window and video control on the demo
 // title: the font the frame gives the sound window, the lesson panels' labels for the open title
-// and the interface language, and a title whose media vanish or whose server cannot be reached
-// while it is open, each driven through the frame's messages and seen on the screens.
+// and the interface language, what a title's open prepares, and a title whose media vanish or
+// whose server cannot be reached while it is open, each driven through the frame's messages and
+// seen on the screens.
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
+#include "learner/LearnerPreferences.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "screens/GrammarHelpWindow.h"
@@ -11,12 +13,15 @@
 #include "screens/KestrelView.h"
 #include "screens/LessonPanelIds.h"
 #include "screens/StoryCtl.h"
+#include "screens/TextPopupStatic.h"
 #include "screens/TranslationHelpWindow.h"
+#include "screens/VideoCtl.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "sound/SoundWindow.h"
 #include "tests/shell/ShellFixture.h"
 #include "tools/titlewriter/TitleDescription.h"
+#include "ui/keyboard/InputServices.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +135,30 @@ TEST_F(FrameTitleMedia, AnInterfaceLanguageChangeSetsTheLabelsAgain)
     EXPECT_EQ(Translation()->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentMeaning);
     EXPECT_EQ(Translation()->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordAndMeaning);
     EXPECT_EQ(Grammar()->Label()->GetCaptionId(), lessonids::kCaptionGrammar);
+}
+
+// What a title's open prepares besides its screen: the text strip shows the title's short name,
+// both bars know the title has sound, the video bar's media mode is set, and a keyboard
+// preference the learner never chose becomes whether the title's keyboard can be toggled.
+TEST_F(FrameTitleMedia, AnOpenTitlePreparesTheTextStripTheBarsAndTheKeyboardPreference)
+{
+    LearnerPreferences& preferences = app->GetPreferences();
+    preferences.mShowKeyboard = -1;
+    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen());
+    auto* strip = dynamic_cast<TextPopupStatic*>(Frame()->GetTextStrip());
+    ASSERT_NE(strip, nullptr);
+    UnicodeString header;
+    strip->GetText(header);
+    EXPECT_EQ(header, UnicodeString(u"Au march\u00E9"));
+    ASSERT_TRUE(Frame()->IsSoundAvailable());
+    EXPECT_TRUE(StoryBar()->IsSoundAvailable());
+    VideoCtl* videoBar = CKestrelView::SharedWindows().videoBar;
+    ASSERT_NE(videoBar, nullptr);
+    EXPECT_TRUE(videoBar->IsSoundAvailable());
+    EXPECT_NE(videoBar->GetMediaMode(), -1) << "set from the video control's answer";
+    EXPECT_EQ(preferences.mShowKeyboard, CanToggleKeyboardLanguage() ? 1 : 0);
 }
 
 // The sound window hands the frame its report that the sound files went; the video control tells

@@ -503,11 +503,12 @@ TEST_F(Printing, AStoryThatFitsOnePagePrintsOnePage)
 
 TEST_F(Printing, ALongerStoryGoesOnOverPagesAndStopsAfterItsLastLine)
 {
-    // A page 300 high leaves room for one line of the demo story under the heading: a page a line.
-    const int pages = Print(ID_PRINT_VIEW_TEXT, 300);
+    // The open title limits the story to its own scripts, whose lines are lower than those of every
+    // script: a page 250 high leaves room for one line of the demo story under the heading.
+    const int pages = Print(ID_PRINT_VIEW_TEXT, 250);
     EXPECT_GT(pages, 1);
-    // A page 400 high holds the whole story: the count follows the lines, with no empty page after.
-    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 400), 1);
+    // A page 300 high holds the whole story: the count follows the lines, with no empty page after.
+    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 300), 1);
     // A page too low for one line under the heading ends the document after one page.
     EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 200), 1);
 }

@@ -115,6 +115,7 @@ public:
     void SetStoryCounter(int, int) override {}
     void SetStoryButtonState(StoryButton, int) override {}
     void SetVideoMediaMode(int, int) override {}
+    void SetVideoSoundAvailable(bool) override {}
     void SetVideoCounter(int, int) override {}
     void PressPreviousVideoButton() override {}
     void PressNextVideoButton() override {}

@@ -135,6 +135,7 @@ public:
         storyButtons.push_back({static_cast<int>(button), state});
     }
     void SetVideoMediaMode(int, int) override {}
+    void SetVideoSoundAvailable(bool) override {}
     void SetVideoCounter(int, int) override {}
     void PressPreviousVideoButton() override {}
     void PressNextVideoButton() override {}
