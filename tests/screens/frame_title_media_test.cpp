@@ -240,4 +240,54 @@ INSTANTIATE_TEST_SUITE_P(
                       Notice{"Notice1133", WM_FRAME_NOTICE_1133, 0, IDS_SERVER_NOTICE, VIEW_READING}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The frame's segment commands set the current screen's own buttons: the theater shows the next
+// segment's press on the translation panel's step button, the full screen shows the segment play
+// on the video bar's segment button; the reading screen keeps neither.
+enum class OwnButton { TranslationSegmentStep, VideoBarCurrentSegment };
+
+struct ScreenButtonCase {
+    const char* name;
+    int view;
+    UINT command;
+    OwnButton button;
+    int state;
+};
+
+class ScreenButtons : public FrameTitleMedia, public ::testing::WithParamInterface<ScreenButtonCase> {
+protected:
+    int StateOf(OwnButton button) const
+    {
+        if (button == OwnButton::TranslationSegmentStep)
+            return Translation()->SegmentLabelWnd()->NextButton()->GetState();
+        return CKestrelView::SharedWindows().videoBar->SegCurrentBtn().GetState();
+    }
+};
+
+TEST_P(ScreenButtons, TheFramesCommandReachesTheScreensOwnButton)
+{
+    const ScreenButtonCase& c = GetParam();
+    Frame()->SwitchView(c.view);
+    platform::PumpMessages();
+    ASSERT_EQ(Frame()->GetCurrentViewId(), c.view);
+    ASSERT_TRUE(Frame()->IsSoundAvailable());
+    ASSERT_NE(Translation(), nullptr);
+    ASSERT_NE(Translation()->SegmentLabelWnd()->NextButton(), nullptr);
+    ASSERT_NE(CKestrelView::SharedWindows().videoBar, nullptr);
+    ASSERT_EQ(StateOf(c.button), 0);
+    Frame()->SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(StateOf(c.button), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ScreenButtons,
+    ::testing::Values(ScreenButtonCase{"TheaterNextSegment", VIEW_THEATER, ID_LESSON_NEXT_SEGMENT,
+                                       OwnButton::TranslationSegmentStep, 1},
+                      ScreenButtonCase{"ReadingNextSegment", VIEW_READING, ID_LESSON_NEXT_SEGMENT,
+                                       OwnButton::TranslationSegmentStep, 0},
+                      ScreenButtonCase{"FullScreenPlaySegment", VIEW_FULL_SCREEN, ID_SOUND_SESSION_COMMAND_1,
+                                       OwnButton::VideoBarCurrentSegment, 1},
+                      ScreenButtonCase{"ReadingPlaySegment", VIEW_READING, ID_SOUND_SESSION_COMMAND_1,
+                                       OwnButton::VideoBarCurrentSegment, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
