@@ -85,6 +85,17 @@ std::string ReadMainIni(const char* section, const std::string& key)
     return buffer;
 }
 
+// The program folder followed by a folder given relative to it; a leading "./" names the program
+// folder itself and is not kept, so that the paths found and remembered are plain.
+std::string InProgramFolder(std::string relative)
+{
+    while (relative.size() >= 2 && relative[0] == '.' && (relative[1] == '/' || relative[1] == '\\'))
+        relative.erase(0, 2);
+    if (relative == ".")
+        relative.clear();
+    return GetAppDirectory() + relative;
+}
+
 // The CD folder "X:\Common\" of the drive in "@RegularCdDrive"; empty without a drive.
 std::string CdFolder()
 {
@@ -263,7 +274,7 @@ void MediaLocator::LocateTitleMedia(CTitleListItem* entry, TitleMediaPaths* reco
     const std::string mediaLocation = ReadMainIni(kMediaLocationSection, code);
     bool found = false;
     if (!mediaLocation.empty()) {
-        mediaFolder = GetAppDirectory() + mediaLocation;
+        mediaFolder = InProgramFolder(mediaLocation);
         found = TryFolder(code, mediaFolder, entry);
     }
     if (!found && ReadRememberedSound(code))

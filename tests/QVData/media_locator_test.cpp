@@ -179,6 +179,23 @@ TEST_F(MediaLocatorTest, MediaLocationFolderWinsAndIsNeverWritten)
     EXPECT_EQ(Ini("@MediaLocation", kCode), "QvMedia/FRE01/");
 }
 
+// The shipped main INI file names the program folder itself for the demo title.
+TEST_F(MediaLocatorTest, AMediaLocationOfTheProgramFolderGivesPlainPaths)
+{
+    const std::string folder = program.Path() + "/";
+    for (const char* location : {"./", ".\\", "."}) {
+        SoundSet(folder, kCode, "FRE01.SN4", "4");
+        Touch(folder + "FRE01.Su8");
+        Write("@MediaLocation", kCode, location);
+        MediaLocator locator;
+        locator.LocateTitleMedia(&entry, &record);
+        EXPECT_EQ(record.mSoundDataPath, folder + "FRE01.SN4") << location;
+        EXPECT_EQ(record.mVideoPath, folder) << location;
+        EXPECT_EQ(Ini("@SoundLoc", "FRE01WF"), folder + "FRE01.SN4") << location;
+        EXPECT_EQ(Ini("@VideoLoc", kCode), folder) << location;
+    }
+}
+
 TEST_F(MediaLocatorTest, RememberedSoundAndVideoBesideIt)
 {
     const std::string folder = program / "remembered/";
