@@ -454,6 +454,12 @@ private:
     void ApplyKeyboardPreference();
     void SetTitleCaption();
     std::string TitleSectionName() const;
+    // The open document's languages and format version into the title's entry.
+    void TakeTitleFacts();
+    // Opens the movie whose index the media search found; true when a movie is open then.
+    bool OpenFoundVideo(const std::string& titlePath);
+    // Runs the media prompt; remembers when the learner asked not to be asked again.
+    int PromptForMedia();
     // ---- Navigation ----
     void OnTimerGoToCurrentWord();
     void OnTimerIntroWait();
@@ -792,6 +798,9 @@ private:
     bool mSoundDialogShown = false;
     bool mSearchDone = false;
     bool mMediaRetry = false;
+    // The learner left the media prompt without video and without "ask me again": the screens
+    // that need video do not prompt again until the next title open.
+    bool mMediaPromptDeclined = false;
     std::unique_ptr<TitleMediaPaths> mMediaPaths;
     std::unique_ptr<MediaLocator> mMediaLocator;
     int mOpenAndGoView = -1;

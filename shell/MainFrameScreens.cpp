@@ -572,7 +572,9 @@ bool CMainFrame::CheckVideoForScreen()
     if (IsVideoAvailableNow())
         return true;
     if (!mTitleEntry.MediaIsOnWeb) {
-        LocateTitleMedia(0);
+        if (mMediaPromptDeclined)
+            return false;
+        PromptForMedia();
         return IsVideoAvailableNow();
     }
     if (!mWebSessionOpen) {

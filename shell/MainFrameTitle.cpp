@@ -83,6 +83,47 @@ void CMainFrame::StoreTitleEntry()
 
 int CMainFrame::LocateTitleMedia(int mode) { return mMediaPrompt ? mMediaPrompt->LocateTitleMedia(mode) : 0; }
 
+int CMainFrame::PromptForMedia()
+{
+    const int result = LocateTitleMedia(0);
+    if (mMediaPrompt && mMediaPrompt->DeclinedAskingAgain() && !IsVideoAvailableNow())
+        mMediaPromptDeclined = true;
+    return result;
+}
+
+bool CMainFrame::OpenFoundVideo(const std::string& titlePath)
+{
+    if (!mhVideoControl || !mMediaPaths || !mMediaPaths->mVideoFound)
+        return false;
+    if (mTitleEntry.MediaIsOnWeb && !mWebSessionOpen)
+        return false;
+    const bool fromServer = IsWebEdition() && mTitleEntry.MediaIsOnWeb;
+    ::SendMessage(mhVideoControl, WM_VIDEO_SELECT_SOURCE, fromServer ? 0 : 1, 0);
+    HandSharedWindowsToScreens();
+    ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, 4, 0);
+    // The folder where the search found the index; the searched folder only for network video.
+    const std::string& found = mMediaPaths->mVideoPath;
+    std::string movie = found.empty() || found == "-NetFile" ? mMediaPaths->mVideoFolder : found;
+    AddBackslash(movie);
+    const size_t slash = titlePath.find_last_of("\\/");
+    movie += slash == std::string::npos ? titlePath : titlePath.substr(slash + 1);
+    ::SendMessage(mhVideoControl, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
+    return ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
+}
+
+void CMainFrame::TakeTitleFacts()
+{
+    CKestrelApp* app = App();
+    QVDoc* document = app ? app->GetDocument() : nullptr;
+    if (!document || !document->IsTitleOpen())
+        return;
+    // The INI section read at the open may not hold them yet (a title new to this program folder).
+    mTitleEntry.TitleLanguage = document->GetTitleLanguage();
+    mTitleEntry.TargetLanguage = document->GetTargetLanguage();
+    mTitleEntry.TitleVersion = document->GetVersion();
+    StoreTitleEntry();
+}
+
 // ---- Title media step: the media-location dialog's proposal (1268) ----
 LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
 {
@@ -100,6 +141,7 @@ void CMainFrame::OpenTitle(const std::string& path)
     mOpenInProgress = true;
     mSoundDialogShown = false;
     mSearchDone = false;
+    mMediaPromptDeclined = false;
     mTitleType = 0;
     CloseHint();
     RefreshTitleEntry();
@@ -153,6 +195,7 @@ void CMainFrame::OpenTitle(const std::string& path)
     const std::string previousPath = mTitlePath;
     if (opened) {
         SetTitleOpenFlag(true);
+        TakeTitleFacts();
         const int first = PrepareTitle(path, progress.get());
         progress.reset();
         if (first == -1) {
@@ -224,9 +267,11 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     if (progress)
         progress->SetStep(IDS_PROGRESS_SOUND, 10);
     mSoundAvailable = LocateSound();
+    // The movie the search found is opened before the prompt, which then knows the video is there.
+    OpenFoundVideo(path);
     mTitlePath.clear();
     if (proposed == 0 && !mSoundAvailable && mMediaLevel != 0 && !mMediaRetry) {
-        if (LocateTitleMedia(0) == MediaPrompt::kCancelled) {
+        if (PromptForMedia() == MediaPrompt::kCancelled) {
             if (mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM)
                 mMediaRetry = true;
             return -1;

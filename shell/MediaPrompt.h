@@ -9,6 +9,8 @@ public:
 
     virtual ~MediaPrompt() = default;
     virtual int LocateTitleMedia(int mode) = 0;
+    // The last LocateTitleMedia showed the learner the prompt, who cleared its "ask me again".
+    virtual bool DeclinedAskingAgain() const { return false; }
     // The media notice of the reading and theater commands (title open, video, sound); its result.
     virtual int ShowMediaNotice(bool hasTitle, bool video, bool sound)
     {

@@ -59,6 +59,7 @@ bool TitleMediaStep::AskVideo() const
 
 int TitleMediaStep::LocateTitleMedia(int mode)
 {
+    mDeclinedAskingAgain = false;
     if (mHost.SoundDialogShown())
         return 0;
     MediaLocator* locator = mHost.Locator();
@@ -105,6 +106,7 @@ int TitleMediaStep::LocateLocal(int mode)
     }
     mHost.SetAvailability(soundNow, videoNow);
     mMediaDialogCheck = dialog.GetCheck();
+    mDeclinedAskingAgain = mMediaDialogCheck == 0;
     mHost.SetStoryBarSound(soundNow);
     mHost.EnableMediaMenus(soundNow, videoNow);
     return dialog.ResultCode();

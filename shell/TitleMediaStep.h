@@ -67,6 +67,7 @@ public:
     LRESULT OnMediaChosen(WPARAM drive, const TitleMediaPaths* chosen);
 
     int GetDialogCheck() const { return mMediaDialogCheck; }
+    bool DeclinedAskingAgain() const override { return mDeclinedAskingAgain; }
     bool IsConPracBesideSound() const { return mConPracBesideSound != 0; }
     bool IsSoundChosen() const { return mSoundChosen != 0; }
 
@@ -81,4 +82,5 @@ private:
     int mConPracBesideSound = 0;
     int mMediaDialogCheck = 0;
     int mSoundChosen = 0;
+    bool mDeclinedAskingAgain = false;
 };

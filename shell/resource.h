@@ -78,6 +78,7 @@
 #define WM_VIDEO_SET_MEDIA_LEVEL 5082
 #define WM_VIDEO_FORWARD_5087 5087
 #define WM_VIDEO_GET_PLAYER_STATE 5106
+#define WM_VIDEO_SELECT_SOURCE 5107
 #define WM_VIDEO_SET_PATH_2 5114
 
 // ---- Messages to the sound window ----

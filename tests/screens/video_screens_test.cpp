@@ -8,7 +8,9 @@
 #include "foundation/AppGlobals.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/virtual/VirtualAudioDevice.h"
+#include "platform/controls/UserInput.h"
 #include "platform/fs/Paths.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/video/testing/VirtualMovieEngine.h"
 #include "platform/window/MessageLoop.h"
@@ -262,10 +264,12 @@ TEST_F(VideoScreens, TheTextScreenKeepsTwentyPixelsAboveTheStoryBarTheMediaScree
     EXPECT_EQ(reading->GetStoryRight(), 738 - 20 - 6);
 }
 
-// The demo title opens on the reading screen; its popup waits for the virtual clock.
+// The reading screen's popup waits for the virtual clock.
 TEST_F(VideoScreens, TheReadingPopupComesOncePerActivationSequence)
 {
     StartWithMovie();
+    ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupTheater", 0));
+    Switch(VIEW_READING);
     ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
     ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupReading", 1));
     const int before = Shown(kIntroPopupTemplate);
@@ -283,6 +287,8 @@ TEST_F(VideoScreens, TheReadingPopupComesOncePerActivationSequence)
 TEST_F(VideoScreens, TheReadingPopupNeverComesByItselfOnceItsBoxWasTicked)
 {
     StartWithMovie();
+    ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupTheater", 0));
+    Switch(VIEW_READING);
     ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
     ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupReading", 0));
     const int before = Shown(kIntroPopupTemplate);
@@ -321,6 +327,68 @@ TEST_F(VideoScreens, TheFrameClearsTheZoomAndRecordingFlagsOnEverySwitch)
     EXPECT_FALSE(CKestrelView::IsRecordingLayout());
     EXPECT_FALSE(TitleBaseView::IsZoomLayout());
 }
+
+// ---- The movie found beside the title ----
+
+std::string IniValue(const std::string& ini, const char* section, const char* key)
+{
+    char value[1024] = {};
+    GetPrivateProfileString(section, key, "", value, sizeof value, ini.c_str());
+    return value;
+}
+
+// The demo title's sound, movie and index lie beside it, and the main INI file names the program
+// folder as its media folder: the title opens with its movie, on the theater, asking nothing.
+TEST_F(VideoScreens, ATitleOpensWithTheMovieItsMediaFolderHolds)
+{
+    const std::string ini = programFolder + "/MRDT.ini";
+    WritePrivateProfileString("@MediaLocation", "FE01DEMO", "./", ini.c_str());
+    AddDemoMovie(320, 240);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    EXPECT_TRUE(Frame()->IsSoundAvailable());
+    EXPECT_TRUE(Frame()->IsVideoAvailable());
+    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_THEATER);
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_READING, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_THEATER, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_THEATER);
+    EXPECT_EQ(Shown(IDD_MEDIA_LOCATION), 0);
+    // The title's section holds what the open learned: its languages, format and video.
+    EXPECT_EQ(IniValue(ini, "@FE01DEMO", "VideoType"), "1");
+    for (const char* key : {"TitleLanguage", "TargetLanguage", "TitleVersion"})
+        EXPECT_NE(IniValue(ini, "@FE01DEMO", key), "-1") << key;
+    EXPECT_EQ(IniValue(ini, "@VideoLoc", "FE01DEMO"), programFolder + "/");
+}
+
+struct AskAgainCase {
+    bool ticked;
+    int prompts;
+};
+
+class TheaterWithoutMovie : public VideoScreens, public ::testing::WithParamInterface<AskAgainCase> {};
+
+// A title without a movie: the theater tab brings the media-location dialog, and again on the
+// next click only when the learner ticked "Ask me again".
+TEST_P(TheaterWithoutMovie, AsksAgainOnlyWhenTheLearnerSaidSo)
+{
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    ASSERT_FALSE(Frame()->IsVideoAvailable());
+    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    const bool ticked = GetParam().ticked;
+    for (int click = 0; click < 2; ++click) {
+        platform::DialogScript::Add({[ticked](CDialog& dialog) {
+            if (ticked)
+                platform::ClickDialogButton(dialog, IDC_MEDIA_REMIND);
+            platform::ClickDialogButton(dialog, IDC_MEDIA_CONTINUE);
+        }});
+        Frame()->SendMessage(WM_COMMAND, ID_VIEW_THEATER, 0);
+        platform::PumpMessages();
+        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    }
+    EXPECT_EQ(Shown(IDD_MEDIA_LOCATION), GetParam().prompts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticked, TheaterWithoutMovie, ::testing::Values(AskAgainCase{false, 1}, AskAgainCase{true, 2}));
 
 TEST_F(VideoScreens, ATinyClientGivesNoWindowANegativeSize)
 {

@@ -67,7 +67,7 @@ TEST_F(DialogScreenshot, EachDialogIsPicturedOverTheDemoTitle)
     const std::string png = folder / "dialog.png";
     std::string output;
     ASSERT_EQ(Run("all", png, output), 0) << output;
-    EXPECT_NE(output.find("view=4\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("view=5\n"), std::string::npos) << output;
     const auto places = DialogPlaces(output);
     for (int id : kDialogs) {
         const std::string path = folder / ("dialog-" + std::to_string(id) + ".png");

@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(ProgramStart, TheDemoTitleOpensOnTheReadingScreenAndTheProgramClosesWithZero)
+TEST(ProgramStart, TheDemoTitleOpensWithItsMovieOnTheTheaterAndTheProgramClosesWithZero)
 {
     testsupport::TempFolder folder;
     const std::filesystem::path program = folder / "program";
@@ -25,7 +25,8 @@ TEST(ProgramStart, TheDemoTitleOpensOnTheReadingScreenAndTheProgramClosesWithZer
     const testsupport::CommandRun run = testsupport::RunCommand(command);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("caption=Meridian Tongues  Au march\xC3\xA9\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("view=4\n"), std::string::npos) << run.output;
+    // The movie beside the title is found, so the title opens on the theater screen.
+    EXPECT_NE(run.output.find("view=5\n"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(png));
     std::ifstream ini(program / "MRDT.ini");
     const std::string text((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
