@@ -249,7 +249,8 @@ void CMainFrame::SetTitleCaption()
     const int language = app && app->GetDocument() ? app->GetDocument()->GetTitleLanguage() : mTitleEntry.TitleLanguage;
     const bool core = IsCoreEuropeanLanguage(language);
     const std::string name = CaptionName(core ? mTitleEntry.mName : mTitleEntry.mSecondName);
-    const std::string caption = GetWindowTextString() + "  " + name;
+    // Made from the application title each time: the caption never carries an earlier title's name.
+    const std::string caption = GetAppTitle() + "  " + name;
     SetWindowText(caption.c_str());
 }
 

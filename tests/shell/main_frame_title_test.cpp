@@ -1,6 +1,7 @@
 // Opening a title: the catalogue's file names, the command line's view code, the first screen,
 // and the open itself on the stand-ins (caption, screen, the title's INI section).
 #include "QVData/TitleList.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "foundation/AppGlobals.h"
 #include "shell/MainFrame.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace {
@@ -241,6 +243,31 @@ TEST_F(MediaPromptCancel, OnATitleScreenReopensThePreviousTitleWithItsOwnEntry)
     OpenFromCatalogue("FE02DEMO");
     EXPECT_EQ(prompt.asked, 2);
     EXPECT_EQ(GetCurrentTitleCode(), "FE02DEMO");
+}
+
+// The media prompt runs its own message loop, in which another open can start (a second click on
+// the title, a title menu command): each open names the title once in the caption.
+TEST_F(MediaPromptCancel, AnOpenWithinAnOpenNamesTheTitleOnceInTheCaption)
+{
+    StartOnDemo({});
+    class OpeningPrompt : public MediaPrompt {
+    public:
+        int LocateTitleMedia(int) override
+        {
+            if (opens++ == 0)
+                openAgain();
+            return 0;
+        }
+        std::function<void()> openAgain;
+        int opens = 0;
+    } opening;
+    opening.openAgain = [this] { OpenFromCatalogue("FE01DEMO"); };
+    Frame()->SetMediaPrompt(&opening);
+    OpenFromCatalogue("FE01DEMO");
+    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    OpenFromCatalogue("FE02DEMO");
+    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    Frame()->SetMediaPrompt(&prompt);
 }
 
 TEST_F(MediaPromptCancel, OnTheTitleSelectionReturnsThereWithNoTitleOpen)
