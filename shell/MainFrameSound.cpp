@@ -580,7 +580,17 @@ LRESULT CMainFrame::OnStoryWordDoubleClicked(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnGoToItem(WPARAM wParam, LPARAM)
 {
-    SetCurrentWord(static_cast<int>(wParam));
+    const int item = static_cast<int>(wParam);
+    // The document takes the word at once: the sender goes on with it as the current word (an
+    // exercise plays it and checks the answer against it) before the story window takes the post.
+    if (QVDoc* document = OpenDocument()) {
+        try {
+            document->SetCurrentItem(item);
+        } catch (const std::exception&) {
+            // Not an item of the title: the story window decides what becomes current.
+        }
+    }
+    SetCurrentWord(item);
     RestoreFocus();
     return 1;
 }

@@ -1,6 +1,8 @@
 // Opening a title: the catalogue's file names, the command line's view code, the first screen,
 // and the open itself on the stand-ins (caption, screen, the title's INI section).
+#include "QVData/QVDoc.h"
 #include "QVData/TitleList.h"
+#include "learner/ListManager.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "foundation/AppGlobals.h"
@@ -163,6 +165,25 @@ TEST_F(TitleOpen, TheCommandLineTitleOpensOnTheReadingScreenWithItsCaption)
     const size_t section = ini.find("[@FE01DEMO]");
     ASSERT_NE(section, std::string::npos);
     EXPECT_NE(ini.find("TitleType=", section), std::string::npos);
+}
+
+// An exercise sends the word it drew and at once plays the current word and, after a wrong
+// answer, shows it: the word is current when the message returns, not only once the story window
+// has taken the frame's post.
+TEST_F(TitleOpen, GoingToAnItemMakesItTheCurrentWordBeforeTheAnswer)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    QVDoc* document = app->GetDocument();
+    ASSERT_NE(document, nullptr);
+    int32_t item = document->GetCurrentItem().mItem;
+    for (int word = 0; word < 5; ++word)
+        ASSERT_TRUE(document->FindNextWord(item));
+    ASSERT_NE(document->GetCurrentItem().mItem, item);
+    Frame()->SendMessage(WM_GOTO_ITEM, static_cast<WPARAM>(item), 0);
+    EXPECT_EQ(document->GetCurrentItem().mItem, item);
+    platform::PumpMessages();
+    EXPECT_EQ(document->GetCurrentItem().mItem, item);
 }
 
 TEST_F(TitleOpen, AnUnknownCommandLineTitleShowsTheTitleSelection)
