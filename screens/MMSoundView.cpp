@@ -187,7 +187,7 @@ void MMSoundView::MakePlayButton()
 void MMSoundView::MakeCancelButton()
 {
     mCancel = std::make_unique<GameButton>();
-    if (!mCancel->Create("CancelBtn", WS_CHILD, RECT{0, 0, 0, 0}, this, this, 0)) {
+    if (!mCancel->Create("CancelBtn", WS_CHILD, RECT{0, 0, kCancelWidth, kCancelHeight}, this, this, 0)) {
         mCancel.reset();
         return;
     }
@@ -302,8 +302,7 @@ void MMSoundView::PlaceCancel()
         return;
     const int w = ClientWidth();
     const int h = ClientHeight();
-    const int width = mCancel->GetBitmapWidth();
-    mCancel->MoveWindow(NonNegativeRect(RECT{w - 20 - width, h - 4 - kCancelHeight, w - 20, h - 4}), TRUE);
+    mCancel->MoveWindow(NonNegativeRect(RECT{w - 20 - kCancelWidth, h - 4 - kCancelHeight, w - 20, h - 4}), TRUE);
     ColorChildBackground(mCancel.get());
     mCancel->ShowWindow(SW_SHOW);
 }

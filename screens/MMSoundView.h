@@ -35,6 +35,9 @@ public:
     static constexpr UINT kHelpTip = 35171;
     static constexpr UINT kNoRecordingText = 59048;
     static constexpr int kCancelHeight = 24;
+    // A drawn button has no picture to take its width from: it keeps the size it was made with,
+    // that of the exercise window's Exit button, which carries the same caption.
+    static constexpr int kCancelWidth = 80;
     static constexpr const char* kPopupName = "PopupPronunciationPractice";
     static constexpr const char* kRecordCaption = "Record Your Voice";
     static constexpr const char* kPlayCaption = "Play Your Voice";

@@ -12,6 +12,7 @@
 #include "platform/audio/WaveFormat.h"
 #include "platform/audio/virtual/VirtualAudioDevice.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/GraphHostWindow.h"
@@ -268,6 +269,24 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
     platform::PumpMessages();
     ASSERT_EQ(GetSoundDeviceState(), 0);
     Command(5200);
+    EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+}
+
+// The tab bar is hidden on this screen: the Cancel button is the learner's way back, so a click
+// where it stands at the bottom right has to reach it.
+TEST_F(RecordingScreen, AClickOnCancelAtTheBottomRightGoesToTheExercises)
+{
+    CWnd* cancel = screen->GetCancelButton();
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->IsWindowVisible());
+    const RECT place = WindowRectIn(cancel->m_hWnd, *screen);
+    EXPECT_EQ(place, (RECT{900, 672, 980, 696}));
+    POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    screen->ClientToScreen(&middle);
+    platform::DeliverMouse(WM_MOUSEMOVE, middle, 0);
+    platform::DeliverMouse(WM_LBUTTONDOWN, middle, MK_LBUTTON);
+    platform::DeliverMouse(WM_LBUTTONUP, middle, 0);
+    platform::PumpMessages();
     EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
 }
 
