@@ -163,6 +163,40 @@ void BitmapTabWnd::OnPaint()
     screen.SetBkMode(TRANSPARENT);
     for (int i = 0; i < mTabCount; ++i) {
         RECT rect = mTabRects[i];
+        CFont fitted;
+        CFont* previous = SelectCaptionFont(screen, i, fitted);
         screen.DrawText(mCaptions[i], &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (previous)
+            screen.SelectObject(previous);
     }
+}
+
+CFont* BitmapTabWnd::SelectCaptionFont(CDC& dc, int tab, CFont& fitted) const
+{
+    constexpr int kSideRoom = 4;
+    constexpr int kSmallestHeight = 9;
+    const int room = mTabRects[tab].right - mTabRects[tab].left - 2 * kSideRoom;
+    const auto fits = [&] { return dc.GetTextExtent(mCaptions[tab]).cx <= room; };
+    LOGFONT font{};
+    CFont* current = dc.GetCurrentFont();
+    if (mCaptions[tab].empty() || fits() || !current || !current->GetLogFont(&font))
+        return nullptr;
+    // A lighter weight first, then smaller sizes of it.
+    CFont* original = nullptr;
+    font.lfWidth = 0;
+    font.lfWeight = std::min<LONG>(font.lfWeight, FW_NORMAL);
+    for (int height = std::abs(font.lfHeight); height >= kSmallestHeight; --height) {
+        font.lfHeight = font.lfHeight < 0 ? -height : height;
+        if (original)
+            dc.SelectObject(original);  // a selected font cannot be deleted
+        fitted.DeleteObject();
+        if (!fitted.CreateFontIndirect(&font))
+            break;
+        CFont* selected = dc.SelectObject(&fitted);
+        if (!original)
+            original = selected;
+        if (fits())
+            break;
+    }
+    return original;
 }

@@ -192,7 +192,10 @@ void GramCheckNotesCtl::CreateTabs()
     mTabs = std::make_unique<BitmapTabWnd>(this, 3, records);
     mTabs->SetTipIds(kTabTips);
     mTabs->SetOwner(AfxGetMainWnd());
+    // The tab pictures hold no text: every tab is named by its caption.
     mTabs->SetTabCaption(0, ResourceString(kCaptionGrammarTab));
+    mTabs->SetTabCaption(1, mCheckwordsText);
+    mTabs->SetTabCaption(2, mNotesText);
     mTabs->SetTabs(3, kTabCommands, kTabFractions);
     mTabs->ShowWindow(SW_SHOW);
 }

@@ -7,7 +7,9 @@
 #include "foundation/AppGlobals.h"
 #include "learner/LearnerProfile.h"
 #include "platform/gdi/Snapshot.h"
+#include "screens/BitmapTabWnd.h"
 #include "screens/CheckWordsWindow.h"
+#include "screens/GramCheckNotesCtl.h"
 #include "screens/GrammarHelpWindow.h"
 #include "screens/TranslationHelpWindow.h"
 #include "ui/UnicodeEdit.h"
@@ -64,6 +66,17 @@ protected:
         RECT r;
         child.GetWindowRect(&r);
         root.ScreenToClient(&r);
+        return DarkPixelsIn(picture, r);
+    }
+    // The middle of a rectangle, a quarter of it in from each side.
+    static RECT Middle(const RECT& r)
+    {
+        const int dx = (r.right - r.left) / 4;
+        const int dy = (r.bottom - r.top) / 4;
+        return RECT{r.left + dx, r.top + dy, r.right - dx, r.bottom - dy};
+    }
+    static int DarkPixelsIn(const platform::gdi::PixelBuffer& picture, const RECT& r)
+    {
         int dark = 0;
         for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(picture.Height(), r.bottom); ++y)
             for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(picture.Width(), r.right); ++x) {
@@ -111,6 +124,15 @@ TEST_F(LessonPictures, TheCheckWordsWindowOnItsThreeTabs)
     grammar->UpdateForWord(marche, document.get());
     const auto onGrammar = Write(*words, "check_words_grammar");
     EXPECT_GT(DarkPixelsIn(*onGrammar, *words, *grammar->Pane()), 0);
+    // Every tab names itself, inside its own part of the strip.
+    BitmapTabWnd* strip = words->ButtonPanel()->TabStrip();
+    ASSERT_EQ(strip->GetTabCount(), 3);
+    for (int tab = 0; tab < 3; ++tab) {
+        RECT inWords = strip->GetTabRect(tab);
+        strip->ClientToScreen(&inWords);
+        words->ScreenToClient(&inWords);
+        EXPECT_GT(DarkPixelsIn(*onGrammar, Middle(inWords)), 0) << tab;
+    }
 
     int first = 0;
     int last = 0;
