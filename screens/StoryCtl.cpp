@@ -199,29 +199,41 @@ void StoryCtl::LayoutButtons()
     GetClientRect(&client);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    const int companionWidth = mCompanion ? mCompanion->GetBarWidth() : 0;
-    const int spare =
-        width -
-        (ButtonWidth(mSlow) + ButtonWidth(mCurSeg) + ButtonWidth(mNextSeg) + ButtonWidth(mAllSeg) + mCounterWidth +
-         ButtonWidth(mCurWord) + ButtonWidth(mNextWord) + ButtonWidth(mAllWord) + ButtonWidth(*mMagnify)) -
-        companionWidth;
+    // A bar too narrow for every button with one-pixel gaps leaves out the bookmark bar, then the
+    // magnify and shrink buttons, instead of laying buttons over each other.
+    const int rowWidth = ButtonWidth(mSlow) + ButtonWidth(mCurSeg) + ButtonWidth(mNextSeg) + ButtonWidth(mAllSeg) +
+                         mCounterWidth + ButtonWidth(mCurWord) + ButtonWidth(mNextWord) + ButtonWidth(mAllWord);
+    constexpr int kTightest = 13;  // (spare - 8) / 5 gives gaps of one pixel
+    bool companion = mCompanion != nullptr;
+    bool zoom = true;
+    const auto spareOf = [&] {
+        return width - rowWidth - (zoom ? ButtonWidth(*mMagnify) : 0) - (companion ? mCompanion->GetBarWidth() : 0);
+    };
+    if (companion && spareOf() < kTightest)
+        companion = false;
+    if (spareOf() < kTightest)
+        zoom = false;
+    const int spare = spareOf();
+    const int companionWidth = companion ? mCompanion->GetBarWidth() : 0;
+    const int zoomWidth = zoom ? ButtonWidth(*mMagnify) : 0;
     int g = (spare - 32) / 5;
     if (g < 1) {
         gap = 1;
-        g = (spare - 8) / 5;
+        g = std::max((spare - 8) / 5, 1);
     }
 
     const int zoomRight = client.right - gap;
-    for (BarButton* zoom : {mMagnify.get(), mShrink.get()}) {
-        zoom->ChangeParent(this);
-        PlaceButton(*zoom, zoomRight - ButtonWidth(*zoom), (height - ButtonHeight(*zoom)) / 2);
+    for (BarButton* zoomButton : {mMagnify.get(), mShrink.get()}) {
+        zoomButton->ChangeParent(this);
+        PlaceButton(*zoomButton, zoomRight - ButtonWidth(*zoomButton), (height - ButtonHeight(*zoomButton)) / 2);
     }
     if (mCompanion) {
         mCompanion->SetParentWnd(this);
-        const int x = client.right - gap - ButtonWidth(*mMagnify) - g - companionWidth;
+        const int x = client.right - gap - zoomWidth - g - companionWidth;
         mCompanion->MoveTo(POINT{x, (height - mCompanion->GetBarHeight()) / 2});
-        mCompanion->Show(SW_SHOW);
+        mCompanion->Show(companion ? SW_SHOW : SW_HIDE);
     }
+    mZoomRoom = zoom;
     SetZoomed(mZoomed);
     ApplyDirectionCommands(rightToLeft);
 
@@ -262,8 +274,8 @@ void StoryCtl::SetZoomed(bool zoomed)
     mZoomed = zoomed;
     if (!mMagnify || !mShrink)
         return;
-    ShowButton(*mShrink, zoomed);
-    ShowButton(*mMagnify, !zoomed);
+    ShowButton(*mShrink, zoomed && mZoomRoom);
+    ShowButton(*mMagnify, !zoomed && mZoomRoom);
 }
 
 void StoryCtl::SetIfSound(BarButton& button, int state)

@@ -102,6 +102,7 @@ protected:
 
     std::string mCounterFormat;
     ControlsWindow* mCompanion = nullptr;  // not owned
+    bool mZoomRoom = true;                 // the last layout had room for magnify and shrink
     int mCounterWidth = 0;
     int mMargin = 0;
     bool mZoomed = false;

@@ -3,6 +3,7 @@
 // exercise kinds.
 #include "BarTestSupport.h"
 
+#include "platform/Geometry.h"
 #include "screens/BookmarkCtl.h"
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/StoryCtl.h"
@@ -154,6 +155,32 @@ TEST_F(StoryBarTest, ANarrowBarShrinksTheGapsToOnePixel)
     wide.SetSoundAvailable(1);
     EXPECT_EQ(RectIn(wide.NextSegButton()).left, RectIn(wide.CurSegButton()).right + 4);
 }
+
+class StoryBarWidth : public StoryBarTest, public ::testing::WithParamInterface<int> {};
+
+// The story bar of an 800 x 600 reading screen is under 500 pixels wide: a bar too narrow for all
+// its buttons leaves some out instead of laying them over each other or past its edge.
+TEST_P(StoryBarWidth, NoTwoButtonsOverlapAndNoneLeavesTheBar)
+{
+    StoryCtl& s = MakeStory(GetParam());
+    s.SetSoundAvailable(1);
+    s.MoveTo(RECT{0, 0, GetParam(), 27});
+    std::vector<RECT> shown;
+    for (CWnd* child = s.GetTopWindow(); child; child = child->GetNextWindow())
+        if (child->GetStyle() & WS_VISIBLE)
+            shown.push_back(RectIn(*child));
+    ASSERT_GE(shown.size(), 7u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].left, 0) << i;
+        EXPECT_LE(shown[i].right, GetParam()) << i;
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &shown[i], &shown[j])) << i << " and " << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, StoryBarWidth, ::testing::Values(420, 496, 600, 766, 900));
 
 // ---- Bookmark bar ----
 
