@@ -7,6 +7,8 @@
 #include "screens/BarMessages.h"
 #include "shell/ColorScheme.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <utility>
 
@@ -295,6 +297,44 @@ void VideoCtl::LayoutButtons()
         LayoutRow();
     else
         LayoutWithCounter();
+    KeepRowClearOfZoom();
+}
+
+void VideoCtl::KeepRowClearOfZoom()
+{
+    constexpr int kSmallestCounter = 48;
+    const auto shown = [](const CWnd& wnd) { return (wnd.GetStyle() & WS_VISIBLE) != 0; };
+    int zoomLeft = INT_MAX;
+    for (BarButton* zoom : {mMagnify.get(), mShrink.get()})
+        if (zoom && shown(*zoom))
+            zoomLeft = std::min<int>(zoomLeft, ButtonRect(*zoom).left - mGap);
+    int rowLeft = INT_MAX;
+    int rowRight = INT_MIN;
+    for (BarButton* button : VideoButtons())
+        if (shown(*button)) {
+            const RECT rect = ButtonRect(*button);
+            rowLeft = std::min<int>(rowLeft, rect.left);
+            rowRight = std::max<int>(rowRight, rect.right);
+        }
+    if (zoomLeft == INT_MAX || rowRight == INT_MIN || rowRight <= zoomLeft)
+        return;
+    // The row moves left as far as it must: into the room left of it, then into the counter's,
+    // which keeps enough for its text.
+    int floor = mGap;
+    RECT counter = ButtonRect(*mCounter);
+    const bool withCounter = shown(*mCounter);
+    if (withCounter)
+        floor = std::min<int>(rowLeft, counter.left + kSmallestCounter + mGap);
+    const int shift = std::min(rowRight - zoomLeft, std::max(0, rowLeft - floor));
+    for (BarButton* button : VideoButtons())
+        ShiftButton(*button, -shift);
+    mRowStart -= shift;
+    if (withCounter && counter.right > rowLeft - shift - mGap) {
+        counter.right = std::max<LONG>(counter.left + kSmallestCounter, rowLeft - shift - mGap);
+        mCounter->SetButtonRect(counter);
+        mCounterWidth = counter.right - counter.left;
+    }
+    Invalidate();
 }
 
 void VideoCtl::PlaceZoomButtons(int right)

@@ -79,6 +79,9 @@ public:
 protected:
     void MakeButtons(CWnd* owner);
     void MakeCounter(CWnd* owner);
+    // A bar too narrow for its row: the video buttons move left, off the magnify and shrink
+    // buttons at the right edge, into the room of the counter.
+    void KeepRowClearOfZoom();
     void LayoutRow();
     void LayoutWithCounter();
     void LayoutCentredCounter();

@@ -2,6 +2,7 @@
 // compact row, the counter's width fallbacks and the segment step buttons.
 #include "BarTestSupport.h"
 
+#include "platform/Geometry.h"
 #include "platform/resource/Resources.h"
 #include "screens/VideoCtl.h"
 
@@ -116,8 +117,42 @@ TEST_F(VideoBarTest, TheCounterFallsBackTo100AndThenToTheSpareRoom)
     EXPECT_EQ(fallback.GetCounterWidth(), 100);
     VideoCtl& cramped = Make(2, 200, 26);
     AfxSetResourceHandle(module);
-    EXPECT_EQ(cramped.GetCounterWidth(), 200 + cramped.GetRowStart() - (200 - 4));
+    // The spare room only: the counter ends where the video buttons begin.
+    EXPECT_EQ(RectIn(cramped.CounterBtn()).right - RectIn(cramped.CounterBtn()).left, cramped.GetCounterWidth());
+    EXPECT_LE(RectIn(cramped.CounterBtn()).right + 4, RectIn(cramped.CurVideoBtn()).left);
 }
+
+struct BarCase {
+    int kind;
+    int width;
+};
+
+class VideoBarWidth : public VideoBarTest, public ::testing::WithParamInterface<BarCase> {};
+
+// The reading screen's bar is as wide as its 240-pixel column, the theater's as its 320-pixel
+// movie: the video buttons stay clear of the magnify or shrink button at the right edge.
+TEST_P(VideoBarWidth, NoTwoShownButtonsOverlapAndNoneLeavesTheBar)
+{
+    VideoCtl& v = Make(GetParam().kind, GetParam().width, 30);
+    v.SetMediaMode(2, 0);
+    v.LayoutButtons();
+    std::vector<RECT> shown;
+    for (CWnd* child = v.GetTopWindow(); child; child = child->GetNextWindow())
+        if (child->GetStyle() & WS_VISIBLE)
+            shown.push_back(RectIn(*child));
+    ASSERT_GE(shown.size(), 4u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].left, 0) << i;
+        EXPECT_LE(shown[i].right, GetParam().width) << i;
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &shown[i], &shown[j])) << i << " and " << j;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, VideoBarWidth,
+                         ::testing::Values(BarCase{1, 240}, BarCase{2, 320}, BarCase{2, 400}, BarCase{1, 320}));
 
 TEST_F(VideoBarTest, TheCounterTextAndTheSegmentButtons)
 {
