@@ -13,6 +13,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/resource.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -328,6 +329,11 @@ void ToggleWithSoundLabel::LayoutButtons()
         row[2] = mCurrent.get();
     }
     // The first button sits where the second button of a plain label would; the others follow it.
+    // A row that would pass the label's right edge starts further left, but not over the toggle.
+    int rowWidth = -kSoundSpacing;
+    for (CPictBtn* button : row)
+        if (button)
+            rowWidth += button->GetBitmapWidth() + kSoundSpacing;
     int x = 0;
     int top = 0;
     bool first = true;
@@ -336,7 +342,7 @@ void ToggleWithSoundLabel::LayoutButtons()
             continue;
         if (first) {
             const POINT at = FirstButtonPlace(*button);
-            x = at.x;
+            x = std::max(std::min<int>(at.x, mWidth - rowWidth), mToggle.GetBitmapWidth() + kSecondSpacing);
             top = at.y;
             first = false;
         }

@@ -165,6 +165,20 @@ TEST_F(HelpLabelTest, TheSegmentSoundRowReadsLeftToRightCurrentNextContinuous)
     EXPECT_FALSE(Visible(*seg.ContinuousRtlButton()));
 }
 
+// At the right edge, the whole row stands inside the label: it ends at the edge.
+TEST_F(HelpLabelTest, ASoundRowAtTheRightEdgeEndsThere)
+{
+    SegSoundLabel& seg = Make<SegSoundLabel>();
+    seg.SetLayoutMode(HelpWndToggle::kLayoutAtRightEdge);
+    seg.MoveTo(RECT{0, 0, 500, 27});
+    const RECT toggle = bartest::BarTest::RectIn(seg.ToggleButton());
+    const RECT current = RectIn(*seg.CurrentButton());
+    const RECT all = RectIn(*seg.ContinuousButton());
+    EXPECT_EQ(all.right, 500);
+    EXPECT_GE(current.left, toggle.right);
+    EXPECT_EQ(RectIn(*seg.NextButton()).left, current.right + 3);
+}
+
 TEST_F(HelpLabelTest, InARightToLeftTitleTheSegmentRowReadsContinuousNextCurrent)
 {
     main->rightToLeft = true;
