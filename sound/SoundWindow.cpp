@@ -389,10 +389,24 @@ void SoundWindow::Layout()
         const int slowWidth = slow->GetBitmapWidth();
         const int slowX = client.right - 5 - slowWidth;
         slow->MoveWindow(slowX, 5, slowWidth, slow->GetBitmapHeight(), TRUE);
-        const int left = mButtonLayout == 4 ? 5 : 35;
+        // The bands start right of the button column and hold its two buttons each; with narrow
+        // pictures that is x 35 and the bands 14 to 56 and 70 to 112.
+        int column = 0;
+        for (Button b : {kRecord, kPlayTake, kSegment, kWord})
+            column = std::max(column, mButtons[b]->GetBitmapWidth());
+        const auto pairHeight = [this](Button upper, Button lower) {
+            return mButtons[upper]->GetBitmapHeight() + 3 + mButtons[lower]->GetBitmapHeight();
+        };
+        const int left = mButtonLayout == 4 ? 5 : std::max(35, 5 + column + 3);
         const int right = std::max(left + 2, slowX - 2);  // a window narrower than the bands: empty panes
-        const RECT learnerBand{left + 2, 14 + 7, right, 56 - 2};
-        nativeBand = RECT{left + 2, 70 + 7, right, 112 - 2};
+        const int learnerTop = 14 + 7;
+        const int learnerBottom = std::max(56 - 2, learnerTop + pairHeight(kRecord, kPlayTake));
+        mNativeLabelTop = learnerBottom + 7;
+        const int nativeTop = mNativeLabelTop + 16;
+        const int nativeBottom = std::max(nativeTop + 33, nativeTop + pairHeight(kSegment, kWord));
+        mLabelLeft = left + 5;
+        const RECT learnerBand{left + 2, learnerTop, right, learnerBottom};
+        nativeBand = RECT{left + 2, nativeTop, right, nativeBottom};
         mLearnerPane->MoveWindow(learnerBand, TRUE);
         mNativePane->MoveWindow(nativeBand, TRUE);
         show(mLearnerPane.get(), true);
@@ -449,8 +463,8 @@ void SoundWindow::OnPaint()
         return;
     CFont* previous = mTextFont.m_hObject ? dc.SelectObject(&mTextFont) : nullptr;
     dc.SetBkMode(TRANSPARENT);
-    dc.TextOut(40, 5, mLearnerLabel);
-    dc.TextOut(40, 61, mNativeLabel);
+    dc.TextOut(mLabelLeft, 5, mLearnerLabel);
+    dc.TextOut(mLabelLeft, mNativeLabelTop, mNativeLabel);
     if (previous)
         dc.SelectObject(previous);
     for (Button b : {kSegment, kWord, kRecord, kPlayTake, kSlow})

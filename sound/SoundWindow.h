@@ -168,6 +168,8 @@ private:
     LOGFONT mLogFont{};
     CFont mTextFont;
     int mButtonLayout = 0;
+    int mLabelLeft = 40;  // the labels above the two bands, as the last layout placed them
+    int mNativeLabelTop = 61;
     std::unique_ptr<CGraphWindowCtrl> mGraphs;
     int mGraphKind = -1;
     bool mHasScheme = false;

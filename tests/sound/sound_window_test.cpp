@@ -7,6 +7,7 @@
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/Geometry.h"
 #include "platform/window/WndClass.h"
 #include "sound/SoundMessages.h"
 #include "sound/SoundWindow.h"
@@ -15,6 +16,7 @@
 #include "sound/analysis/SpeechAnalysis.h"
 #include "sound/graphs/GraphMessages.h"
 #include "tools/soundset/SoundSetWriter.h"
+#include "ui/bitmap/Image.h"
 
 #include "GraphTestSupport.h"
 #include "SoundDeviceFixture.h"
@@ -561,3 +563,59 @@ TEST_F(SoundWindowTest, AScoredTakeTheMeterAndTheGraphsRenderToPng)
 }
 
 }  // namespace
+
+// ---- The bands beside the button column ----
+
+class SoundWindowColumn : public SoundWindowTest, public ::testing::WithParamInterface<SIZE> {};
+
+// The bands and the graphs start right of the column of record, play-take, current-segment and
+// current-word buttons and hold two of them each, whatever the pictures' size: with the program's
+// pictures the native graph used to lie over the segment and word buttons.
+TEST_P(SoundWindowColumn, TheBandsStandClearOfTheButtonColumn)
+{
+    const SIZE size = GetParam();
+    std::vector<bmpwriter::Colour> colours(16);
+    colours[1] = {90, 90, 200};
+    for (const char* name :
+         {"ID_BTN_STY_CURSEG", "ID_BTN_STY_CURWORD", "ID_BTN_SndPal_Record", "ID_BTN_SndPal_PlayUser"})
+        for (const char* state : {"_RES", "_SEL", "_DIS", "_CHK"}) {
+            bmpwriter::Picture p(size.cx, size.cy, 8, colours, [](int, int) { return 1u; });
+            bmpwriter::WriteFile(folder / (std::string("KestrelBitmaps/") + name + state + ".BMP"),
+                                 bmpwriter::Encode(p));
+        }
+    Image::ResetSharedState();
+    auto wide = std::make_unique<ProbedSoundWindow>();
+    ASSERT_TRUE(wide->CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "SoundWindow", WS_CHILD | WS_VISIBLE,
+                               RECT{0, 0, 0, 0}, frame->m_hWnd, 1002));
+    ASSERT_EQ(wide->SendMessage(WM_SOUNDWINDOW_CREATE_PARTS, 0, static_cast<LPARAM>(frame->m_hWnd.id)), 1);
+    wide->MoveAndLayout(0, 0, 400, 560, true);
+    wide->SendMessage(WM_COMMAND, ID_GRAPH_KIND_EMPTY, 0);
+    std::vector<RECT> bands;
+    for (CWnd* band : {static_cast<CWnd*>(wide->GetLearnerPane()), static_cast<CWnd*>(wide->GetNativePane()),
+                       static_cast<CWnd*>(wide->GetGraphs()), static_cast<CWnd*>(wide->GetMeter())}) {
+        RECT r;
+        band->GetWindowRect(&r);
+        if ((band->GetStyle() & WS_VISIBLE) && r.right > r.left)
+            bands.push_back(r);
+    }
+    ASSERT_GE(bands.size(), 3u);
+    for (SoundWindow::Button b :
+         {SoundWindow::kRecord, SoundWindow::kPlayTake, SoundWindow::kSegment, SoundWindow::kWord}) {
+        RECT button;
+        wide->GetButton(b)->GetWindowRect(&button);
+        ASSERT_EQ(button.right - button.left, size.cx) << b;
+        for (const RECT& band : bands) {
+            RECT both;
+            EXPECT_FALSE(IntersectRect(&both, &button, &band)) << b;
+        }
+    }
+    // Narrow pictures keep the places the bands were drawn for.
+    if (size.cx <= 28) {
+        RECT learner;
+        wide->GetLearnerPane()->GetWindowRect(&learner);
+        frame->ScreenToClient(&learner);
+        EXPECT_EQ(learner, (RECT{37, 21, 373, 54}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SoundWindowColumn, ::testing::Values(SIZE{20, 14}, SIZE{51, 20}, SIZE{60, 24}));
