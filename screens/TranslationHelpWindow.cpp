@@ -434,15 +434,10 @@ void TranslationHelpWindow::ReadingLayout()
     mWordLabel->MoveTo(RECT{6, y, width - 15, y + 20});
     y += mWordLabel->GetHeight();
     const bool wordOpen = mWordLabel->IsOpen();
+    // Two lines: a word with its form and meaning often wraps, and one line cut the second off.
     if (wordOpen)
-        PlacePane(kWordPane, RECT{left, y, right, y + lineHeight}, true);
-    if (GetEditionCode() <= 400 || IsSameLanguageTitle()) {
-        // A title whose two languages are equal keeps an empty line below the word.
-        y += (wordOpen ? lineHeight : 0) + 4;
-        y += (wordOpen ? lineHeight : 0) + 4;
-    } else {
-        y += 4 + (wordOpen ? lineHeight : 0);
-    }
+        PlacePane(kWordPane, RECT{left, y, right, y + 2 * lineHeight}, true);
+    y += 2 * ((wordOpen ? lineHeight : 0) + 4);
 
     mPhraseLabel->MoveTo(RECT{6, y, width - 12, y + 27});
     y += mPhraseLabel->GetHeight();

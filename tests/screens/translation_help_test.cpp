@@ -213,23 +213,28 @@ TEST_F(TranslationHelpTest, ThePreferencesOpenOrFoldEachPart)
     EXPECT_EQ(window->PhraseLabelWnd()->ToggleButton().GetState(), 8);
 }
 
-TEST_F(TranslationHelpTest, TheReadingLayoutGrowsUpFromTheBottomAndASameLanguageTitleAddsALine)
+// A word with its form and meaning often takes two lines: the word pane has room for them,
+// whether or not the title's two languages are the same.
+TEST_F(TranslationHelpTest, TheReadingLayoutGrowsUpFromTheBottomWithTwoLinesForTheWord)
 {
     const int lineHeight = window->SegmentPane()->GetLineHeight() + 4;
     window->MoveTo(RECT{20, 300, 520, 500});
     const RECT* placement = window->GetRect();
     EXPECT_EQ(placement->bottom, 500);
     EXPECT_EQ(placement->bottom - placement->top, window->GetContentHeight());
+    RECT word;
+    window->WordPane()->GetWindowRect(&word);
+    EXPECT_EQ(word.bottom - word.top, 2 * lineHeight);
     const int differentLanguages = window->GetContentHeight();
     SetTitleLanguages(3, 3);
     SetTitleOpenFlag(true);
     ASSERT_TRUE(IsSameLanguageTitle());
     window->MoveTo(RECT{20, 300, 520, 500});
-    EXPECT_EQ(window->GetContentHeight(), differentLanguages + lineHeight + 4);
+    EXPECT_EQ(window->GetContentHeight(), differentLanguages);
     // Folded, the word part adds nothing.
     window->ToggleWordMeaning();
     window->MoveTo(RECT{20, 300, 520, 500});
-    EXPECT_EQ(window->GetContentHeight(), differentLanguages - lineHeight + 4);
+    EXPECT_EQ(window->GetContentHeight(), differentLanguages - 2 * lineHeight);
 }
 
 TEST_F(TranslationHelpTest, ColumnPercentZeroHidesTheTheaterSegmentColumn)
