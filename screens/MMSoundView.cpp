@@ -2,6 +2,7 @@
 // borrowed meter and graphs, drawing, and the commands it hands to the sound window and the frame.
 #include "screens/MMSoundView.h"
 
+#include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"
@@ -15,6 +16,7 @@
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/TranslationHelpWindow.h"
 #include "shell/ColorScheme.h"
+#include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/TabWindow.h"
@@ -140,6 +142,22 @@ void MMSoundView::MakeStoryBar()
     mStoryBar->SetSoundAvailable(shared && shared->IsSoundAvailable() ? 1 : 0);
     mStoryBar->Show(SW_HIDE);
     mStoryBar->SetExerciseKind(0);
+    ShowCurrentPosition();
+}
+
+// The counter tells the current segment and word from the start; the frame updates it afterwards.
+void MMSoundView::ShowCurrentPosition()
+{
+    CKestrelApp* app = GetKestrelApp();
+    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    if (!doc || !doc->IsTitleOpen() || doc->GetCurrentItem().mItem < 0)
+        return;
+    try {
+        const ItemRecord current = doc->GetCurrentItem();
+        SetSegmentRange(doc->GetTheWordOffsetInSegment(current), current.GetSegment());
+    } catch (const std::exception&) {
+        // A title without a valid current word: the counter keeps its caption.
+    }
 }
 
 void MMSoundView::MakeHelpButton()

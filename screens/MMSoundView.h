@@ -85,6 +85,7 @@ protected:
 private:
     // ---- Activation (the parts made for one visit) ----
     void MakeStoryBar();
+    void ShowCurrentPosition();
     void MakeHelpButton();
     void MakeRecordButton();
     void MakePlayButton();

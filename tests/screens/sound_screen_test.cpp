@@ -32,6 +32,7 @@
 #include "tests/screens/StartedProgramSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingWnd.h"
+#include "ui/controls/GradientBoxBtn.h"
 #include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,15 @@ TEST_F(RecordingScreen, AClickOnCancelAtTheBottomRightGoesToTheExercises)
     platform::DeliverMouse(WM_LBUTTONUP, middle, 0);
     platform::PumpMessages();
     EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+}
+
+// The screen's own story bar counts segment and word from the start, as the shared one does,
+// instead of showing the counter's caption cut to its width.
+TEST_F(RecordingScreen, TheOwnStoryBarCounterShowsTheCurrentPosition)
+{
+    ASSERT_NE(screen->GetStoryBar(), nullptr);
+    ASSERT_NE(screen->GetStoryBar()->CounterButton(), nullptr);
+    EXPECT_EQ(screen->GetStoryBar()->CounterButton()->GetCaptionLine1(), "1 - 1");
 }
 
 TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
