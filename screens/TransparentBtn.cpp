@@ -91,7 +91,11 @@ void TransparentBtn::DrawItem(CDC* dc, const RECT& rect, Image* picture, const s
 
     const CSize extent = dc->GetTextExtent(caption);
     const bool shifted = extent.cx != 0;  // an empty caption still has a height
-    const double j = shifted ? static_cast<double>(platform::rand()) / platform::RandMax : 0.0;
+    // The shift is drawn once for the button: drawn anew at each paint, the learner's click (which
+    // repaints) would make the picture and its caption jump.
+    if (shifted && mShift < 0)
+        mShift = static_cast<double>(platform::rand()) / platform::RandMax;
+    const double j = shifted ? mShift : 0.0;
     const int pictureWidth = picture ? picture->GetWidth() : 0;
     const int captionWidth = static_cast<int>(extent.cx);
     const int width = static_cast<int>(rect.right - rect.left);

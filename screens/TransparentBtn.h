@@ -33,7 +33,8 @@ public:
     // Draws `picture` and `caption` into `rect` of the parent's drawing: with `left` set the
     // picture starts at the left and the caption follows it, else the picture ends at the right
     // and the caption precedes it. With a caption both are shifted by a random amount of up to 40
-    // pixels, kept inside the rectangle. The DC's state is restored afterwards.
+    // pixels, drawn once for the button, kept inside the rectangle. The DC's state is restored
+    // afterwards.
     void DrawItem(CDC* dc, const RECT& rect, Image* picture, const std::string& caption, bool left);
 
 protected:
@@ -48,6 +49,7 @@ private:
 
     int mIndexValue = 0;
     POINT mLastPoint{0, 0};
+    double mShift = -1.0;  // share of the largest shift; below 0 until the first captioned drawing
 
     DECLARE_MESSAGE_MAP()
 };

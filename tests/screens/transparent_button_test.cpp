@@ -166,19 +166,25 @@ TEST_F(TransparentBtnDrawTest, WithoutACaptionThePictureSitsAtTheEdge)
     EXPECT_EQ(RectIn(*button).right, 200);
 }
 
-TEST_F(TransparentBtnDrawTest, WithACaptionThePictureShiftsUpTo40PixelsInsideTheRectangle)
+// Each button has its own shift, which it keeps from one paint to the next: a click repaints the
+// chooser's buttons, and they must not jump.
+TEST_F(TransparentBtnDrawTest, WithACaptionThePictureShiftsUpTo40PixelsAndStaysThere)
 {
     bool movedLeft = false;
     bool movedRight = false;
     for (int i = 0; i < 30; ++i) {
+        button = std::make_unique<TransparentBtn>(main.get());
         const auto [leftFirst, leftLast] = Draw(RECT{0, 0, 200, 40}, "Grammar", true);
         EXPECT_GE(leftFirst, 0);
         EXPECT_LE(leftFirst, 40);
         EXPECT_EQ(leftLast, leftFirst + 9);
+        EXPECT_EQ(Draw(RECT{0, 0, 200, 40}, "Grammar", true).first, leftFirst);
         movedLeft = movedLeft || leftFirst > 0;
+        button = std::make_unique<TransparentBtn>(main.get());
         const auto [rightFirst, rightLast] = Draw(RECT{0, 0, 200, 40}, "Grammar", false);
         EXPECT_GE(rightLast, 159);
         EXPECT_LE(rightLast, 199);
+        EXPECT_EQ(Draw(RECT{0, 0, 200, 40}, "Grammar", false).second, rightLast);
         movedRight = movedRight || rightLast < 199;
     }
     EXPECT_TRUE(movedLeft);
