@@ -17,6 +17,7 @@
 
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/memory/MemoryClipboard.h"
+#include "platform/Geometry.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
@@ -296,6 +297,33 @@ TEST_F(InputServicesTest, TheKeyboardShowsOnceItsTargetIsVisible)
     EXPECT_TRUE(keyboard.IsWindowVisible());
     platform::AdvanceTime(250);
     EXPECT_FALSE(keyboard.IsWindowVisible());
+}
+
+// An answer box in the upper half of the screen: the keyboard opens under it, covering none of
+// it, and the tab strip covers none of the keyboard page.
+TEST_F(InputServicesTest, TheKeyboardOpensBesideItsTargetNotOverIt)
+{
+    KeyMapPS& keyboard = Start();
+    RecordingWnd* target = Top("target", RECT{100, 150, 500, 190});
+    ShowKeyboardFor(target, nullptr);
+    platform::AdvanceTime(300);
+    ASSERT_TRUE(keyboard.IsWindowVisible());
+    RECT sheet;
+    keyboard.GetWindowRect(&sheet);
+    RECT box;
+    target->GetWindowRect(&box);
+    RECT both;
+    EXPECT_FALSE(IntersectRect(&both, &sheet, &box));
+    EXPECT_GE(sheet.top, box.bottom);
+    EXPECT_EQ(sheet.left, box.left);
+    RECT page;
+    keyboard.GetDisplay().GetWindowRect(&page);
+    RECT strip = page;
+    ASSERT_NE(keyboard.GetTabControl(), nullptr);
+    keyboard.GetTabControl()->GetWindowRect(&strip);
+    RECT display = strip;
+    keyboard.GetTabControl()->AdjustRect(FALSE, &display);
+    EXPECT_GE(page.top, display.top);
 }
 
 TEST_F(InputServicesTest, ShowKeyboardAsksTheFocusWindowAndStoresTheFlag)

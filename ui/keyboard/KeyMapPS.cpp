@@ -5,6 +5,7 @@
 #include "ui/keyboard/KeyMapData.h"
 #include "ui/keyboard/KeyboardArray.h"
 #include "ui/keyboard/KeyboardMessages.h"
+#include "ui/keyboard/KeyboardPlacement.h"
 
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ScriptConversion.h"
@@ -13,6 +14,7 @@
 #include "platform/font/Fonts.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/Input.h"
+#include "platform/window/SystemMetrics.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -403,8 +405,10 @@ void KeyMapPS::ShowFor(bool show, const POINT* position)
     KillTimer(kCapsTimer);
     if (show) {
         mShowRequest = kShow;
-        if (position)
+        if (position) {
             PlaceAt(*position);
+            mPlacedByCaller = true;
+        }
     } else {
         mShowRequest = kHide;
     }
@@ -438,6 +442,7 @@ void KeyMapPS::ShowOrHide()
 {
     if (mShowRequest == kHide) {
         ShowWindow(SW_HIDE);
+        mPlacedByCaller = false;
         return;
     }
     CWnd* target = TargetWindow();
@@ -449,7 +454,21 @@ void KeyMapPS::ShowOrHide()
     }
     if (!mFitted)
         Fit();
+    if (!IsWindowVisible() && !mPlacedByCaller)
+        PlaceBesideTarget(*target);
     ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void KeyMapPS::PlaceBesideTarget(CWnd& target)
+{
+    RECT edit;
+    target.GetWindowRect(&edit);
+    RECT sheet;
+    GetWindowRect(&sheet);
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const SIZE size{sheet.right - sheet.left, sheet.bottom - sheet.top};
+    PlaceAt(keyboard::PlaceBeside(edit, size, work));
 }
 
 void KeyMapPS::Fit()

@@ -146,6 +146,8 @@ private:
     void ShowOrHide();
     void SyncCapsLock();
     void Fit();
+    // Moves the hidden sheet beside its target window (KeyboardPlacement.h).
+    void PlaceBesideTarget(CWnd& target);
     void NotifyMain(UINT message, WPARAM wParam);
     // The keyboard of exactly that name, null for none.
     KeyboardElement* KeyboardNamed(const std::string& name) const;
@@ -155,6 +157,7 @@ private:
     KeyboardArray& mKeyboards;
     int mReferences = 1;
     bool mFitted = false;
+    bool mPlacedByCaller = false;  // ShowFor was given a position since the sheet was last hidden
     bool mToggleAllowed = true;
     int mShowRequest = kShow;
     int mShownKind = 1;
