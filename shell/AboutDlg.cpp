@@ -112,11 +112,6 @@ void AboutDlg::OnLButtonDblClk(UINT flags, CPoint point)
 
 BuildInfoDlg::BuildInfoDlg() : CDialog(IDD_BUILD_INFO, nullptr) {}
 
-std::string BuildInfoDlg::LabelName(int n)
-{
-    return "Lab" + std::to_string(n < kVersionTextOffset ? n + 1 : n - kVersionTextOffset + 21);
-}
-
 void BuildInfoDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
@@ -127,8 +122,9 @@ void BuildInfoDlg::DoDataExchange(CDataExchange* dx)
 BOOL BuildInfoDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int n = 0; n < kTextCount; ++n)
-        mTexts[static_cast<size_t>(n)] = LabelName(n);
+    // The rows without a module stay empty: the controls' own names ("Lab5" ...) mean nothing to a
+    // learner.
+    mTexts.fill(std::string());
     for (int slot = 0; slot < kModuleSlots; ++slot) {
         const VersionInfo& info = GetVersionInfoSlot(slot);
         mTexts[static_cast<size_t>(slot)] = info.ProductName;

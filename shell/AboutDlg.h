@@ -36,8 +36,6 @@ public:
 
     BuildInfoDlg();
 
-    // The label name of text `n` (0 to 23): "Lab1" to "Lab12", then "Lab21" to "Lab32".
-    static std::string LabelName(int n);
     const std::string& GetText(int n) const { return mTexts.at(static_cast<size_t>(n)); }
 
 protected:

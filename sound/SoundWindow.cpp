@@ -67,7 +67,7 @@ LOGFONT& ProgramLogFont()
 {
     static LOGFONT font = [] {
         LOGFONT f{};
-        f.lfHeight = -11;
+        f.lfHeight = -13;  // capitals 9 pixels high
         f.lfWeight = 400;
         SetLogFontFace(f, "Arial");
         return f;

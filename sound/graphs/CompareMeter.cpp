@@ -1,6 +1,7 @@
 #include "sound/graphs/CompareMeter.h"
 
 #include "platform/window/Paint.h"
+#include "sound/graphs/FontHeight.h"
 #include "sound/graphs/GraphMessages.h"
 #include "ui/drawing/GdiHelpers.h"
 
@@ -90,7 +91,7 @@ void CompareMeter::SetLabels(std::string a, std::string b, std::string c, std::s
     mTextD = std::move(d);
     mTextLogFont = font;
     mTextLogFont.lfWeight = 700;
-    mTextLogFont.lfHeight += 2;
+    mTextLogFont.lfHeight = GrowLogFontHeight(mTextLogFont.lfHeight, 2);
     mFitTexts = true;
 }
 

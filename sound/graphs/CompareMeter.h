@@ -19,8 +19,8 @@
 
 class CompareMeter : public CWnd {
 public:
-    // The smallest character height (pixels) the font fitting goes down to.
-    static constexpr int kSmallestTextHeight = 6;
+    // The smallest character height (pixels) the font fitting goes down to: capitals 9 pixels high.
+    static constexpr int kSmallestTextHeight = 13;
 
     explicit CompareMeter(HWND notify);
     ~CompareMeter() override;

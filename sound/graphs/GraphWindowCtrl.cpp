@@ -6,6 +6,7 @@
 #include "sound/ListeningAids.h"
 #include "sound/SegmentPlayer.h"
 #include "sound/SoundPalette.h"
+#include "sound/graphs/FontHeight.h"
 #include "sound/graphs/GraphMessages.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void CGraphWindowCtrl::SetFonts(const LOGFONT& font)
     mBoldFont.DeleteObject();
     mNormalFont.CreateFontIndirect(&font);
     LOGFONT bold = font;
-    bold.lfHeight += 4;
+    bold.lfHeight = GrowLogFontHeight(bold.lfHeight, 4);
     bold.lfWeight = 700;
     mBoldFont.CreateFontIndirect(&bold);
     mCurrentFont = &mNormalFont;
@@ -593,10 +594,12 @@ void CGraphWindowCtrl::OnPaint()
     CBrush grey(RGB(204, 204, 204));
     dc.FillRect(&client, &grey);
     dc.SetBkMode(TRANSPARENT);
+    // A label's second line 14 pixels down, or a line of the font down where that is more.
+    const int lineStep = std::max<int>(14, dc.GetTextExtent(std::string("Hg")).cy);
     dc.TextOut(7, mRow1Y, mRow1Line1);
-    dc.TextOut(7, mRow1Y + 14, mRow1Line2);
+    dc.TextOut(7, mRow1Y + lineStep, mRow1Line2);
     dc.TextOut(7, mRow2Y, mRow2Line1);
-    dc.TextOut(7, mRow2Y + 14, mRow2Line2);
+    dc.TextOut(7, mRow2Y + lineStep, mRow2Line2);
     if (mMode == 0) {
         dc.TextOut(mHeadingX[0], mHeadingY, kWaveFormHeading);
         dc.TextOut(mHeadingX[1], mHeadingY, mColumnTitles[0]);

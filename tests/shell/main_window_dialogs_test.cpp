@@ -340,11 +340,9 @@ TEST_F(MainWindowDialogs, OnlyCtrlShiftDoubleClickOpensTheModuleInformation)
     DialogScript::Add({[](CDialog& dialog) {
         EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST), GetVersionInfoSlot(0).ProductName);
         EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + 3), "");  // slot 3 has no module
-        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + 4), "Lab5");
-        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + 11), "Lab12");
-        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + 15), "");
-        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + 16), "Lab25");
-        EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + 23), "Lab32");
+        // The rows of no module show nothing, not the controls' names ("Lab5" ... "Lab32").
+        for (int row : {4, 11, 15, 16, 23})
+            EXPECT_EQ(dialog.GetDlgItemTextString(IDC_BUILD_LABEL_FIRST + row), "") << row;
     }});
     AboutDlg about;
     EXPECT_EQ(about.DoModal(), IDOK);

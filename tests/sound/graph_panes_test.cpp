@@ -148,7 +148,8 @@ TEST_F(MeterTest, FontFittingShrinksInStepsOfTwoAndStopsAtTheSmallestHeight)
         {-20, "ABCDEFGH", -16},  // a character height shrinks toward zero as well
         {20, std::string(200, 'W'), CompareMeter::kSmallestTextHeight},
         {-20, std::string(200, 'W'), -CompareMeter::kSmallestTextHeight},
-        {10, "A", 12},  // fits at once: bold, 2 higher
+        {10, "A", 12},    // fits at once: bold, 2 higher
+        {-10, "A", -12},  // a character height 2 higher too, not 2 lower
     };
     for (const auto& c : cases) {
         CompareMeter& m = Make();

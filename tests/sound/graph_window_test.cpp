@@ -189,6 +189,35 @@ TEST_F(GraphWindowTest, ARangeInAPaneMakesItThePlayingPaneAndGoesToTheHost)
     EXPECT_EQ(graphs->GetPlayingPane(), graphs->PaneById(8));
 }
 
+// With all graphs the headings are bold and 4 pixels larger than the text font, also when its
+// height is a (negative) character height: the -12 font of the fixture gives headings of cell
+// height 16, whose glyph boxes (the test font's) are 13 pixels high, not the 7 of a cell of 8.
+TEST_F(GraphWindowTest, AllGraphsHeadingsAreFourPixelsLargerThanTheTextFont)
+{
+    graphs->SetMode(0);
+    RECT r{0, 0, 600, 300};
+    graphs->SendMessage(WM_GRAPH_SET_RECT, 0, reinterpret_cast<LPARAM>(&r));
+    graphs->UpdateWindow();
+    RECT first;
+    RECT second;
+    graphs->GetButton(0)->GetWindowRect(&first);
+    graphs->GetButton(1)->GetWindowRect(&second);
+    graphs->ScreenToClient(&first);
+    graphs->ScreenToClient(&second);
+    // The "Wave Form" heading stands right of the first compare button, before the second.
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(graphs->m_hWnd);
+    ASSERT_NE(pixels, nullptr);
+    const uint32_t background = pixels->At(first.right + 1, 1);
+    int inkRows = 0;
+    for (int y = 0; y < pixels->Height(); ++y) {
+        bool ink = false;
+        for (int x = first.right + 1; x < second.left; ++x)
+            ink = ink || pixels->At(x, y) != background;
+        inkRows += ink ? 1 : 0;
+    }
+    EXPECT_EQ(inkRows, 13);
+}
+
 TEST_F(GraphWindowTest, ModesZeroOneAndThreeRenderTheirPanes)
 {
     GiveLearnerTake();
