@@ -21,6 +21,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the program draws with
   fonts-dejavu-core fonts-liberation2 fonts-noto-core
+  # the symbols the bitmap tool draws the button pictures with
+  adwaita-icon-theme
   # test tools: independent readers and signal makers
   python3 python3-dbfread python3-pil espeak-ng sox sndfile-programs poppler-utils
 )
