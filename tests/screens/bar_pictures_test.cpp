@@ -95,24 +95,35 @@ TEST_F(BarPictures, TheBarsAndPalettesLeftToRightAndRightToLeft)
         bookmark->ShowBookmarkState(true, true, false);
         Check(*bookmark, "BookmarkBar" + dir);
 
-        story = std::make_unique<StoryCtl>();
-        story->SetCompanion(bookmark.get());
-        ASSERT_TRUE(story->CreateCtl(main.get(), RECT{20, 70, 720, 97}));
-        story->SetSoundAvailable(1);
-        story->UpdateNavButtons(StoryNavState{1, 4, 0, 0, 1});
-        story->MoveTo(RECT{20, 70, 720, 97});
-        Check(*story, "StoryBar" + dir);
+        // The story bar as wide as the reading screen gives it at 800 by 600 (its narrowest) and wider.
+        for (int width : {496, 700}) {
+            story.reset();
+            story = std::make_unique<StoryCtl>();
+            story->SetCompanion(bookmark.get());
+            ASSERT_TRUE(story->CreateCtl(main.get(), RECT{20, 70, 20 + width, 97}));
+            story->SetSoundAvailable(1);
+            story->UpdateNavButtons(StoryNavState{1, 4, 0, 0, 1});
+            story->MoveTo(RECT{20, 70, 20 + width, 97});
+            Check(*story, "StoryBar" + std::to_string(width) + dir);
+        }
 
-        for (int kind : {1, 3}) {
+        // The video bar's layouts at the sizes the screens give them at 800 by 600: the reading
+        // screen's row, the theater's and the full screen's rows with the counter.
+        const struct {
+            int kind;
+            int width;
+            int height;
+        } videoBars[] = {{1, 240, 26}, {1, 320, 30}, {2, 320, 30}, {3, 788, 30}};
+        for (const auto& bar : videoBars) {
             video = std::make_unique<VideoCtl>();
             ASSERT_TRUE(video->CreateCtl(main.get(), POINT{0, 50}));
             video->SetSoundAvailable(true);
-            video->SetLayoutKind(kind);
-            video->SetBarSize(kind == 3 ? 800 : 320, 30);
+            video->SetLayoutKind(bar.kind);
+            video->SetBarSize(bar.width, bar.height);
             video->MoveTo(POINT{0, 50});
             video->SetMediaMode(2, 0);
             video->SetCounterText(2, 6);
-            Check(*video, "VideoBar_Kind" + std::to_string(kind) + dir);
+            Check(*video, "VideoBar_Kind" + std::to_string(bar.kind) + "_" + std::to_string(bar.width) + dir);
         }
 
         slow = std::make_unique<SlowSoundCtl>();
