@@ -25,6 +25,8 @@ packages=(
   adwaita-icon-theme
   # test tools: independent readers and signal makers
   python3 python3-dbfread python3-pil espeak-ng sox sndfile-programs poppler-utils
+  # a sound server of the tests' own for the real sound device, with its recorder and player
+  pulseaudio pulseaudio-utils
 )
 for option in "$@"; do
   case "$option" in
