@@ -1,14 +1,18 @@
 // The screenshot tool on the listen-and-speak recording screen after a scripted take on the demo
-// title: the picture is written, and the meter's red needle points where the score it reports
-// says, along the dial's Bezier arc (0 % the left end, 50 % the top, 100 % the right end).
+// title: on the virtual sound device the picture is written, and the meter's red needle points
+// where the score it reports says, along the dial's Bezier arc (0 % the left end, 50 % the top,
+// 100 % the right end); on a real sound server the segment is heard and the take scored; with no
+// sound server the program's device error ends the take and the tool.
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/Commands.h"
+#include "tests/support/PrivateSoundServer.h"
 #include "tests/support/TempFolder.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +21,9 @@
 
 namespace {
 
-testsupport::CommandRun RunTool(const testsupport::TempFolder& folder, const std::string& arguments)
+// Runs the tool with `environment` (assignments for `env`) on a copy of the program folder.
+testsupport::CommandRun RunTool(const testsupport::TempFolder& folder, const std::string& environment,
+                                const std::string& arguments)
 {
     const std::filesystem::path program = folder / "program";
     if (!std::filesystem::exists(program)) {
@@ -25,8 +31,9 @@ testsupport::CommandRun RunTool(const testsupport::TempFolder& folder, const std
         // No hint of the day over the title as it opens.
         WritePrivateProfileString("Hints", "ShowHint", "0", (program / "MRDT.ini").string().c_str());
     }
-    return testsupport::RunCommand("XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
-                                   program.string() + "' " + arguments + " 2>&1");
+    return testsupport::RunCommand("env -u MERIDIAN_AUDIO XDG_RUNTIME_DIR='" + folder.Path() + "' " + environment +
+                                   " '" + MT_SCREENSHOT_PATH + "' --folder '" + program.string() + "' " + arguments +
+                                   " 2>&1");
 }
 
 // The value after "key=" on its own line of the tool's output; empty when there is none.
@@ -70,7 +77,8 @@ TEST(RecordingScreenPicture, AfterAScriptedTakeTheNeedlePointsAtTheScore)
 {
     testsupport::TempFolder folder;
     const std::string png = folder / "recording.png";
-    const testsupport::CommandRun run = RunTool(folder, "--title FE01DEMO.QV6 --view 7 --take 1000 '" + png + "'");
+    const testsupport::CommandRun run =
+        RunTool(folder, "MERIDIAN_AUDIO=virtual", "--title FE01DEMO.QV6 --view 7 --take 1000 '" + png + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Value(run.output, "view"), "7");
     QImage picture(QString::fromStdString(png));
@@ -116,6 +124,39 @@ TEST(RecordingScreenPicture, AfterAScriptedTakeTheNeedlePointsAtTheScore)
     ExpectedTip(width, height, score, expectedX, expectedY);
     EXPECT_NEAR(Degrees(baseX, baseY, tipX, tipY), Degrees(width / 2, height, expectedX, expectedY), 3.0)
         << "score " << score << ", tip at " << tipX - left << "," << tipY - top;
+}
+
+TEST(RecordingScreenPicture, WithoutASoundServerTheDeviceErrorEndsTheTake)
+{
+    testsupport::TempFolder folder;
+    const testsupport::CommandRun run = RunTool(folder, "PULSE_SERVER='unix:" + folder / "no-server" + "'",
+                                                "--title FE01DEMO.QV6 --view 7 --take 1000 '" + folder / "x.png" + "'");
+    EXPECT_NE(run.status, 0) << run.output;
+    const std::string error = "The sound device cannot be opened. It may be missing or in use by another program.";
+    EXPECT_NE(run.output.find("mt_screenshot: the program reported: " + error), std::string::npos) << run.output;
+    EXPECT_EQ(Value(run.output, "message"), error) << run.output;
+}
+
+TEST(RecordingScreenPicture, OnARealSoundServerTheSegmentIsHeardAndTheTakeScored)
+{
+    testsupport::PrivateSoundServer server;
+    std::string why;
+    if (!server.Start(&why) || !server.StartSpeakerRecording(&why))
+        GTEST_SKIP() << "no private sound server: " << why;
+    testsupport::TempFolder folder;
+    const std::string png = folder / "recording.png";
+    const testsupport::CommandRun run = RunTool(folder, "PULSE_SERVER='" + server.Address() + "'",
+                                                "--title FE01DEMO.QV6 --view 7 --take 500 '" + png + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+    const std::string score = Value(run.output, "score");
+    ASSERT_FALSE(score.empty()) << run.output;
+    EXPECT_GE(std::atoi(score.c_str()), 0);
+    // The speaker played the native speaker's segment: speech over 0.3 s at least.
+    const std::vector<int16_t> heard = server.Recorded();
+    const auto first = std::find_if(heard.begin(), heard.end(), [](int16_t s) { return s != 0; });
+    const auto last = std::find_if(heard.rbegin(), heard.rend(), [](int16_t s) { return s != 0; }).base();
+    EXPECT_GT(last - first, testsupport::PrivateSoundServer::kRate * 3 / 10);
 }
 
 }  // namespace

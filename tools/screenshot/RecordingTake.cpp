@@ -4,6 +4,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/virtual/VirtualAudioDevice.h"
 #include "platform/time/Clock.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "screens/MMSoundView.h"
 #include "shell/MainFrame.h"
@@ -14,6 +15,8 @@
 #include "sound/graphs/CompareMeter.h"
 
 #include <QWidget>
+
+#include <cstring>
 
 namespace {
 
@@ -31,13 +34,19 @@ MMSoundView* RecordingScreen(CMainFrame& frame)
 
 }  // namespace
 
-RecordingTake::RecordingTake(int holdMs)
-    : mAudio(std::make_unique<platform::audio::VirtualAudioDevice>()), mHoldMs(holdMs)
+RecordingTake::RecordingTake(int holdMs, const char* setting) : mHoldMs(holdMs)
 {
-    platform::audio::SetAudioDevice(mAudio.get());
+    if (setting && std::strcmp(setting, "virtual") == 0) {
+        mAudio = std::make_unique<platform::audio::VirtualAudioDevice>();
+        platform::audio::SetAudioDevice(mAudio.get());
+    }
 }
 
-RecordingTake::~RecordingTake() { platform::audio::SetAudioDevice(nullptr); }
+RecordingTake::~RecordingTake()
+{
+    if (mAudio)
+        platform::audio::SetAudioDevice(nullptr);
+}
 
 RecordingTake::Step RecordingTake::Fail(const std::string& why)
 {
@@ -60,17 +69,24 @@ RecordingTake::Step RecordingTake::Advance(CMainFrame& frame)
         mPhaseStart = now;
         return Step::Waiting;
     case Phase::Listen: {
-        if (GetSoundDeviceState() != 0 || mAudio->Played().empty())
-            return elapsed > kPlayLimitMs ? Fail("the current segment did not play") : Step::Waiting;
-        // What the native speaker said is what the microphone hears.
-        const platform::audio::PlayedSound& played = mAudio->Played().back();
-        mAudio->SetInputSamples(played.format, played.bytes);
+        Step failed = Step::Waiting;
+        if (!Played(failed))
+            return failed == Step::Failed   ? failed
+                   : elapsed > kPlayLimitMs ? Fail("the current segment did not play")
+                                            : Step::Waiting;
+        // On the virtual device, what the native speaker said is what the microphone hears.
+        if (mAudio) {
+            const platform::audio::PlayedSound& played = mAudio->Played().back();
+            mAudio->SetInputSamples(played.format, played.bytes);
+        }
         screen->SendMessage(WM_COMMAND, ID_RECORD_DOWN, 0);
         mPhase = Phase::Hold;
         mPhaseStart = now;
         return Step::Waiting;
     }
     case Phase::Hold:
+        if (!platform::MessageBoxScript::Shown().empty())
+            return Fail("the program reported: " + platform::MessageBoxScript::Shown().back().text);
         if (elapsed < static_cast<uint64_t>(mHoldMs))
             return Step::Waiting;
         screen->SendMessage(WM_COMMAND, ID_RECORD_UP, 0);
@@ -88,6 +104,21 @@ RecordingTake::Step RecordingTake::Advance(CMainFrame& frame)
     case Phase::Finished: break;
     }
     return mFailure.empty() ? Step::Done : Step::Failed;
+}
+
+bool RecordingTake::Played(Step& failed)
+{
+    if (!platform::MessageBoxScript::Shown().empty()) {
+        failed = Fail("the program reported: " + platform::MessageBoxScript::Shown().back().text);
+        return false;
+    }
+    const int state = GetSoundDeviceState();
+    if (mAudio)
+        return state == 0 && !mAudio->Played().empty();
+    // The play command may reach the sound window through a posted message: the playback must
+    // have been seen running before its end counts.
+    mSawPlaying = mSawPlaying || state == 1;
+    return mSawPlaying && state == 0;
 }
 
 bool RecordingTake::MeterPlace(CMainFrame& frame, long (&rect)[4], int& score) const

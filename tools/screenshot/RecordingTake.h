@@ -1,11 +1,13 @@
 // A scripted take on the listen-and-speak recording screen (view 7) for the screenshot tool: the
-// current segment is played on the virtual sound device, what it played becomes the microphone,
-// and the record button is held for a given time and released, so that the sound window scores the
-// take and the screen shows the needle and the graphs. Runs on the program's clock: the tool calls
-// Advance again until it reports the take done or failed.
+// current segment is played, and the record button is held for a given time and released, so
+// that the sound window scores the take and the screen shows the needle and the graphs. Runs on
+// the program's clock: the tool calls Advance again until it reports the take done or failed.
 //
-// The virtual device is installed while the object lives; the tool makes it before the program
-// opens its sound. UI thread only.
+// The sound device is the program's own (the system's, through the sound server), and the take is
+// what its microphone hears. With the setting MERIDIAN_AUDIO=virtual a virtual device is installed
+// instead while the object lives, and what it played becomes the microphone; the tool makes the
+// object before the program opens its sound. A message box met during the take (the program's
+// "no sound device" box) fails it with the box's text. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,8 @@ public:
     // Where the take stands after a step.
     enum class Step { Waiting, Done, Failed };
 
-    explicit RecordingTake(int holdMs);
+    // `setting`: the value of MERIDIAN_AUDIO, or null.
+    RecordingTake(int holdMs, const char* setting);
     ~RecordingTake();
 
     // Advances the take as far as the program's clock allows; call again while Waiting.
@@ -38,10 +41,13 @@ private:
     enum class Phase { Play, Listen, Hold, Score, Finished };
 
     Step Fail(const std::string& why);
+    // Whether the segment has been played to its end; fails the take on a message box.
+    bool Played(Step& failed);
 
     std::unique_ptr<platform::audio::VirtualAudioDevice> mAudio;
     int mHoldMs;
     Phase mPhase = Phase::Play;
     uint64_t mPhaseStart = 0;
+    bool mSawPlaying = false;  // the real device: the segment's playback was seen running
     std::string mFailure;
 };

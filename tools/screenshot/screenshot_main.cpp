@@ -109,9 +109,11 @@ void PrintHelp()
               "listen-and-speak exercise window of KIND (0 word and 1 sentence pronunciation, 2 word and\n"
               "3 sentence dictation) over the current screen through its first item, on the open title;\n"
               "with \",wrong\" a dictation then checks a wrong answer. --take (with --view 7) plays the\n"
-              "current segment on the virtual sound device, holds the record button for MS milliseconds\n"
-              "with what was played as the microphone, waits for the score and prints \"meter=LEFT,TOP,\n"
-              "RIGHT,BOTTOM\" (the meter's place in the picture) and \"score=N\". --score-report pictures\n"
+              "current segment on the sound device, holds the record button for MS milliseconds while the\n"
+              "microphone records, waits for the score and prints \"meter=LEFT,TOP,RIGHT,BOTTOM\" (the\n"
+              "meter's place in the picture) and \"score=N\"; with MERIDIAN_AUDIO=virtual in the\n"
+              "environment it uses the virtual sound device, with what was played as the microphone. A\n"
+              "message box during the take (no sound device) ends it with a failure. --score-report pictures\n"
               "the activities' score report on made-up results: the player's chart, all players' chart or\n"
               "the player's table. --size gives the main window a client of that size first. --places\n"
               "prints, for each visible window a title screen lays out, \"place=NAME LEFT,TOP,RIGHT,BOTTOM\"\n"
@@ -225,13 +227,14 @@ public:
         // The media-location dialog of a title whose sound was not found, likewise: the title
         // opens without its media.
         MediaLocationDlg::SetAnswerHook([](MediaLocationDlg& dialog) { dialog.EndDialog(IDCANCEL); });
-        // The take's virtual sound device, before the sound window looks for devices.
+        // The take, before the sound window looks for devices (it may install the virtual one).
         if (mOptions.takeMs > 0)
-            mTake = std::make_unique<RecordingTake>(mOptions.takeMs);
-        // Screen pictures: message boxes met on the way (such as an unreadable list of hints when
-        // a title opens) are answered by their default button and printed, so that no box holds
-        // the program in its modal loop while the picture is taken and the program closed.
-        if (IsScreenPicture())
+            mTake = std::make_unique<RecordingTake>(mOptions.takeMs, std::getenv("MERIDIAN_AUDIO"));
+        // Screen pictures and takes: message boxes met on the way (such as an unreadable list of
+        // hints when a title opens, or a missing sound device) are answered by their default button
+        // and printed, so that no box holds the program in its modal loop while the picture is taken
+        // and the program closed.
+        if (IsScreenPicture() || mTake)
             platform::MessageBoxScript::Start();
         if (!CKestrelApp::InitInstance())
             return FALSE;
