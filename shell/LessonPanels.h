@@ -59,6 +59,8 @@ public:
     static constexpr int kReading = 0;
     static constexpr int kTheater = 1;
     static constexpr int kListenSpeak = 2;
+    // The word column, in percent of the panel's width, in the plain arrangement.
+    static constexpr int kPlainColumnPercent = 58;
 
     virtual CWnd* GetPanelWindow() = 0;
     // Creates the window hidden under the frame ("TranslationHelpWindow", (500, 60, 1000, 260),

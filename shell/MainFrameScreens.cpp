@@ -43,9 +43,6 @@
 
 namespace {
 
-// The translation panel's word column, in percent of its width, in the plain arrangement.
-constexpr int kPlainTranslationColumns = 58;
-
 struct ViewTableRow {
     int id;
     const char* className;
@@ -345,7 +342,7 @@ void CMainFrame::SwitchView(int viewId)
         mTabBar->SetParent(nextView);
     // 8. The translation panel back in its plain arrangement; no hint stays up.
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
-        translation->SetScreenMode(TranslationPanel::kReading, kPlainTranslationColumns);
+        translation->SetScreenMode(TranslationPanel::kReading, TranslationPanel::kPlainColumnPercent);
     StopPlayback();
     CloseHint();
     if (mhVideoControl)

@@ -5,6 +5,7 @@
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/IniFile.h"
+#include "foundation/ResourceLanguage.h"
 #include "foundation/UtfConversion.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"
@@ -17,6 +18,7 @@
 #include "platform/window/WindowPos.h"
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
+#include "ui/FontManager.h"
 #include "ui/keyboard/InputServices.h"
 #include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
@@ -196,6 +198,8 @@ void CMainFrame::OpenTitle(const std::string& path)
     if (opened) {
         SetTitleOpenFlag(true);
         TakeTitleFacts();
+        FontManager::SetBaseSize(app->GetPreferences().mTitleFontSize * 10);
+        ApplyPanelFonts();
         const int first = PrepareTitle(path, progress.get());
         progress.reset();
         if (first == -1) {
@@ -226,6 +230,8 @@ void CMainFrame::OpenTitle(const std::string& path)
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_VERSION, 0, 0);
     SetTitleCaption();
+    // Also when the title opened on the screen that was current, which the switch leaves alone.
+    ApplyTitleFontSize();
     if (QVDoc* document = app->GetDocument()) {
         int32_t current = 0;
         int32_t firstValid = 0;
@@ -284,7 +290,12 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     mTitleType = 0;
     if (ReadMainIniString(TitleSectionName().c_str(), "TitleType", titleType, sizeof titleType))
         mTitleType = std::atoi(titleType);
+    if (mBars)
+        if (CWnd* storyBar = mBars->StoryBar(); storyBar && storyBar->GetSafeHwnd())
+            storyBar->ShowWindow(SW_HIDE);
     ApplyLearnerRules();
+    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+        translation->SetScreenMode(TranslationPanel::kReading, TranslationPanel::kPlainColumnPercent);
     if (progress)
         progress->SetStep(IDS_PROGRESS_LEARNER, 20);
 
@@ -308,6 +319,9 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
             mVideoControl->SetParent(screen->GetScreenWindow());
         screen->LayoutScreen();
     }
+    // The first screen's activation shows the story window where it belongs.
+    if (mStoryWindow && mStoryWindow->GetSafeHwnd())
+        mStoryWindow->ShowWindow(SW_HIDE);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
     if (progress) {
@@ -394,6 +408,15 @@ void CMainFrame::FinishTitleOpen(int viewId)
     if (mMediaPaths)
         mMediaPaths->mLocated = 1;
     mOpenInProgress = false;
+    // No search of this title to repeat yet.
+    EnableItem35055(false);
+    // The learner's reference and text fonts, for the activities that draw with the font manager.
+    if (CKestrelApp* app = App())
+        if (FontManager* fonts = GetFontManager()) {
+            const LearnerPreferences& prefs = app->GetPreferences();
+            fonts->SetReferenceFont(prefs.mReferenceFontFacename, prefs.mReferenceFontSize);
+            fonts->SetTitleReferenceFont(prefs.mTitleFontFacename, prefs.mTitleFontSize);
+        }
     mOpenTitleEntry = mTitleEntry;
     mLastTitleViewId = mCurrentViewId;
     mZoomMode = false;

@@ -5,7 +5,10 @@
 // seen on the screens.
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/DefaultConversionList.h"
+#include "foundation/ResourceLanguage.h"
 #include "learner/LearnerPreferences.h"
+#include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "screens/GrammarHelpWindow.h"
@@ -16,12 +19,16 @@
 #include "screens/TextPopupStatic.h"
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
+#include "shell/MenuManager.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "sound/SoundWindow.h"
 #include "tests/shell/ShellFixture.h"
 #include "tools/titlewriter/TitleDescription.h"
+#include "ui/DisplayMessages.h"
+#include "ui/FontManager.h"
 #include "ui/keyboard/InputServices.h"
+#include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +166,36 @@ TEST_F(FrameTitleMedia, AnOpenTitlePreparesTheTextStripTheBarsAndTheKeyboardPref
     EXPECT_TRUE(videoBar->IsSoundAvailable());
     EXPECT_NE(videoBar->GetMediaMode(), -1) << "set from the video control's answer";
     EXPECT_EQ(preferences.mShowKeyboard, CanToggleKeyboardLanguage() ? 1 : 0);
+}
+
+// The learner's fonts survive a title's open and reach the story window and the font manager (the
+// story window's own font before the switch is never taken for the learner's); the repeat search
+// starts grayed for the new title.
+TEST_F(FrameTitleMedia, AnOpenTitleKeepsTheLearnersFontsAndHandsThemOn)
+{
+    LearnerPreferences& before = app->GetPreferences();
+    before.mTitleFontSize = 18;
+    Frame()->EnableItem35055(true);  // as a search of the open title leaves it
+    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen());
+    const LearnerPreferences& prefs = app->GetPreferences();
+    EXPECT_EQ(prefs.mTitleFontSize, 18);
+    LOGFONT story{};
+    ASSERT_NE(Frame()->GetStoryWindow(), nullptr);
+    const ScriptConversion* conversion = FindConversionByLanguage(app->GetDocument()->GetTitleLanguage());
+    ASSERT_NE(conversion, nullptr);
+    Frame()->GetStoryWindow()->SendMessage(WM_DISPLAY_GET_LOGFONT, conversion->GetScriptFlag(),
+                                           reinterpret_cast<LPARAM>(&story));
+    EXPECT_EQ(story.lfHeight, 18) << "the story is shown in the learner's size";
+    FontManager* fonts = GetFontManager();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->GetTitleReferenceSize(), 18);
+    EXPECT_STREQ(fonts->GetReferenceFaceName(), prefs.mReferenceFontFacename);
+    EXPECT_EQ(FontManager::GetBaseSize(), 180);
+    const UINT repeat = GetMenuState(Frame()->GetTopMenu(MenuManager::kLessonMenu), 35055, MF_BYCOMMAND);
+    ASSERT_NE(repeat, static_cast<UINT>(-1));
+    EXPECT_NE(repeat & MF_GRAYED, 0u);
 }
 
 // The sound window hands the frame its report that the sound files went; the video control tells
