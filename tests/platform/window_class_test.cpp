@@ -60,6 +60,15 @@ TEST(RuntimeClasses, UnknownOrNotCreatableNamesGiveNothing)
     EXPECT_NE(CRuntimeClass::FromName("CFrameWnd"), nullptr);
 }
 
+// The frame makes the sound window, the video control and the screens by name from libraries it
+// never calls; a link that drops such a library leaves the frame on its stand-ins.
+TEST(RuntimeClasses, AClassOfALinkedLibraryThatNothingCallsIsFoundByName)
+{
+    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject("RegisteredByLinkedLibrary"));
+    ASSERT_NE(object, nullptr) << "the linked library was not loaded";
+    EXPECT_TRUE(object->IsKindOf(RUNTIME_CLASS(CWnd)));
+}
+
 using WindowClasses = WindowTest;
 
 TEST_F(WindowClasses, RegistrationIsByNameWithoutRegardToCase)
