@@ -55,10 +55,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The locale of the user-class requests, by the first letter of the interface language's code.
-const char* LocaleOfLanguage(char letter)
+// The locale of the user-class requests, by the first letter of the interface language's code;
+// null for a code without a locale.
+const char* LocaleOfLanguage(std::string_view code)
 {
-    switch (std::toupper(static_cast<unsigned char>(letter))) {
+    if (code.empty())
+        return nullptr;
+    switch (std::toupper(static_cast<unsigned char>(code.front()))) {
     case 'C': return "zh";
     case 'E': return "en";
     case 'F': return "fr";
@@ -144,10 +147,8 @@ bool WebClientWnd::Connect(TitleList* catalog, std::string_view userName, std::s
     }
     if (!mConnected)
         return false;
-    const std::string code = GetInterfaceLanguage().code;
-    if (!code.empty())
-        if (const char* locale = LocaleOfLanguage(code.front()))
-            mLocale = locale;
+    if (const char* locale = LocaleOfLanguage(GetInterfaceLanguage().code))
+        mLocale = locale;
     return true;
 }
 

@@ -170,8 +170,9 @@ TEST_F(ConversationScreen, TheTabBarRequestMovesThePracticeWindow)
     for (const Step step : {Step{0, 0}, Step{1, 26}, Step{0, 0}}) {
         EXPECT_EQ(view->SendMessage(activity_host::WM_SET_TAB_BAR_VISIBLE, step.show, 0), 1);
         EXPECT_EQ(RectIn(*view->GetPracticeWindow(), *view).top, step.top) << step.show;
-        if (tabs)
+        if (tabs) {
             EXPECT_EQ(tabs->IsWindowVisible() != FALSE, step.show != 0);
+        }
     }
 }
 

@@ -66,8 +66,7 @@ protected:
         Image::ResetSharedState();
         platform::MessageBoxScript::Start();
         platform::SetProgramFolder(ACTIVITIES_PROGRAM_DIR);
-        paletteImage = std::make_unique<Image>(
-            std::string(ACTIVITIES_PROGRAM_DIR) + "/KestrelBitmaps/MissingBitmap.bmp", &palette);
+        paletteImage = std::make_unique<Image>(ACTIVITIES_PROGRAM_DIR "/KestrelBitmaps/MissingBitmap.bmp", &palette);
         SetButtonPalette(&palette);
         main = Top("main", RECT{0, 0, 640, 480});
         main->watched = {WM_COMMAND, WM_EDIT_CONTROL_KEY_STATE};

@@ -84,8 +84,7 @@ protected:
         Image::ResetSharedState();
         platform::MessageBoxScript::Start();
         platform::SetProgramFolder(ACTIVITIES_PROGRAM_DIR);
-        paletteImage = std::make_unique<Image>(
-            std::string(ACTIVITIES_PROGRAM_DIR) + "/KestrelBitmaps/MissingBitmap.bmp", &palette);
+        paletteImage = std::make_unique<Image>(ACTIVITIES_PROGRAM_DIR "/KestrelBitmaps/MissingBitmap.bmp", &palette);
         SetButtonPalette(&palette);
         document.Open(folder.WriteTitleAndStyles("T.QV6", FiveSegments()));
         screen = Top("screen", RECT{0, 0, 700, 500});

@@ -41,10 +41,11 @@ TEST_P(ScoreReportPicture, ShowsTheWholeDialog)
     EXPECT_GE(picture.width(), 600);
     EXPECT_GE(picture.height(), 500);
     const int chartBand = ColouredPixels(picture, picture.height() / 2, picture.height() * 4 / 5);
-    if (std::string(GetParam()) == "table")
+    if (std::string(GetParam()) == "table") {
         EXPECT_EQ(chartBand, 0) << "no bars on the table page";
-    else
+    } else {
         EXPECT_GT(chartBand, 1000) << "the bars stand in the lower half";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ScoreReportPicture, ::testing::Values("player", "all", "table"));

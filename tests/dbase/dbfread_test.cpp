@@ -14,7 +14,8 @@ const char* kPython = "/usr/bin/python3";
 
 bool readerInstalled()
 {
-    std::string cmd = std::string(kPython) + " -c 'import dbfread' 2>/dev/null";
+    std::string cmd = kPython;
+    cmd += " -c 'import dbfread' 2>/dev/null";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -102,7 +103,7 @@ TEST(Dbfread, ReadsWhatTheEngineWrites)
     f4assign(d4field(games, "OTHERLABEL"), "twenty characters ok");
     ASSERT_EQ(d4close(games), r4success);
 
-    std::string script = std::string(MT_SOURCE_DIR) + "/tests/dbase/dbfread_dump.py";
+    std::string script = MT_SOURCE_DIR "/tests/dbase/dbfread_dump.py";
     std::string out =
         run("PYTHONIOENCODING=utf-8 " + std::string(kPython) + " " + script + " " + (dir / "Chkword.DBF") + " " +
             (dir / "Bookmark.DBF") + " " + (dir / "NOTES.DBF") + " " + (dir / "GAMESC.DBF") + " 2>&1");
@@ -163,7 +164,7 @@ TEST(Dbfread, AgreesAfterAnAppendCutShort)
     ASSERT_EQ(d4close(notes), r4success);
     EXPECT_EQ(seen, "live ITEMNO=1\nlive ITEMNO=2\n");
 
-    std::string script = std::string(MT_SOURCE_DIR) + "/tests/dbase/dbfread_dump.py";
+    std::string script = MT_SOURCE_DIR "/tests/dbase/dbfread_dump.py";
     std::string out =
         run("PYTHONIOENCODING=utf-8 " + std::string(kPython) + " " + script + " " + (dir / "NOTES.DBF") + " 2>&1");
     std::string want = "table NOTES.DBF TITLE:C8.0 LISTNAME:C20.0 ITEMNO:N10.0 NOTES:M10.0\n"

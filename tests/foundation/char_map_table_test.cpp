@@ -149,10 +149,11 @@ TEST(CharMapTable, SingleUnitsArePlacedPastSixtyFiveThousandEntries)
     for (const Case& c : cases) {
         const CharMapEntry* entry = table->FindLongestUnicode(c.text.data(), static_cast<uint32_t>(c.text.size()));
         const std::string name(c.text.begin(), c.text.end());
-        if (c.code < 0)
+        if (c.code < 0) {
             EXPECT_EQ(entry, &table->GetDefaultEntry()) << name;
-        else
+        } else {
             EXPECT_EQ(entry->Code(), c.code) << name;
+        }
     }
 }
 

@@ -228,12 +228,13 @@ TEST(UnicodeString, SubstringsAreLimitedToTheText)
         {2, 7, 3, u""},   {2, 2, 10, u"cd"},   {2, 1, 2, u"bc"}, {2, -3, 2, u"ab"},
     };
     for (const Case& c : cases) {
-        if (c.kind == 0)
+        if (c.kind == 0) {
             EXPECT_EQ(Text(s.Left(c.a, r)), c.expected);
-        else if (c.kind == 1)
+        } else if (c.kind == 1) {
             EXPECT_EQ(Text(s.Right(c.a, r)), c.expected);
-        else
+        } else {
             EXPECT_EQ(Text(s.Mid(c.a, c.b, r)), c.expected);
+        }
     }
     UnicodeString self(u"hello world");
     self.Right(5, self);

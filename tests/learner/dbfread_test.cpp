@@ -19,7 +19,8 @@ const char* kPython = "/usr/bin/python3";
 
 bool ReaderInstalled()
 {
-    const std::string cmd = std::string(kPython) + " -c 'import dbfread' 2>/dev/null";
+    std::string cmd = kPython;
+    cmd += " -c 'import dbfread' 2>/dev/null";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -78,7 +79,7 @@ TEST(LearnerDbfread, ReadsTheTablesTheLearnerDataWrites)
         games.WriteScores(list);
     }
 
-    const std::string script = std::string(MT_SOURCE_DIR) + "/tests/dbase/dbfread_dump.py";
+    const std::string script = MT_SOURCE_DIR "/tests/dbase/dbfread_dump.py";
     const std::string out = RunCommand("PYTHONIOENCODING=utf-8 " + std::string(kPython) + " " + script + " " + path +
                                        "Chkword.DBF " + path + "NOTES.DBF " + path + "GAMESC.DBF 2>&1");
     std::ostringstream want;

@@ -81,10 +81,11 @@ TEST_F(EnglishModules, LayoutExportFillsItsFieldsAndLeavesTheMarksElsewhere)
         if (ResourceLayoutInfo::IsByteField(o)) {
             EXPECT_EQ(info.Byte(o), 1) << o;
         } else if (ResourceLayoutInfo::IsIntField(o)) {
-            if (filled.count(o))
+            if (filled.count(o)) {
                 EXPECT_NE(info.Int(o), preset.Int(o)) << o;
-            else
+            } else {
                 EXPECT_EQ(info.Int(o), (o == 384 || o == 388) ? 7777 : 77777) << o;
+            }
         }
     }
     EXPECT_EQ(info.Int(ResourceLayoutInfo::kCounterWidth), 64);
@@ -187,10 +188,11 @@ TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
         const auto& menu = bar->items[p.menu].items;
         ASSERT_GT(menu.size(), p.position) << p.menu << "/" << p.position;
         const auto& item = menu[p.position];
-        if (p.command == 0)
+        if (p.command == 0) {
             EXPECT_TRUE(item.IsPopup()) << p.menu << "/" << p.position;
-        else
+        } else {
             EXPECT_EQ(item.id, p.command) << p.menu << "/" << p.position;
+        }
     }
     EXPECT_GE(bar->items[2].items[7].items.size(), 3u);
     EXPECT_GE(bar->items[2].items[8].items.size(), 3u);

@@ -53,9 +53,11 @@ TEST_F(Activation, ChangesSendTheActivationMessagesInOrder)
     EXPECT_EQ(Trace(), (std::vector<std::string>{"a:NCACTIVATE(0)", "a:ACTIVATE(0)", "b:NCACTIVATE(1)", "b:ACTIVATE(1)",
                                                  "a:KILLFOCUS", "b:SETFOCUS"}));
     // lParam names the other window.
-    for (const Sent& s : log)
-        if (s.message == WM_ACTIVATE)
+    for (const Sent& s : log) {
+        if (s.message == WM_ACTIVATE) {
             EXPECT_EQ(static_cast<uint32_t>(s.lParam), (s.window == "a" ? b : a)->m_hWnd.id);
+        }
+    }
     log.clear();
     platform::DeactivateApplication();
     EXPECT_EQ(Trace(), (std::vector<std::string>{"b:NCACTIVATE(0)", "b:ACTIVATE(0)", "b:ACTIVATEAPP(0)",

@@ -57,6 +57,10 @@ TEST(RuntimeClasses, UnknownOrNotCreatableNamesGiveNothing)
     EXPECT_EQ(CRuntimeClass::CreateObject("NotCreatable"), nullptr);
     EXPECT_TRUE(RUNTIME_CLASS(NotCreatable)->IsDerivedFrom(RUNTIME_CLASS(MadeByName)));
     EXPECT_FALSE(RUNTIME_CLASS(MadeByName)->IsDerivedFrom(RUNTIME_CLASS(NotCreatable)));
+    // Made the ordinary way, an object of such a class still knows its class.
+    NotCreatable object;
+    EXPECT_EQ(object.GetRuntimeClass(), RUNTIME_CLASS(NotCreatable));
+    EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(MadeByName)));
     EXPECT_NE(CRuntimeClass::FromName("CFrameWnd"), nullptr);
 }
 

@@ -33,8 +33,7 @@ public:
     {
         // The style sheet names the link styles of the panes' runs; it is read on first use.
         std::error_code error;
-        std::filesystem::copy_file(std::string(MT_PROGRAM_DIR) + "/QVStyleSheet.ini",
-                                   platform::ProgramFolder() + "QVStyleSheet.ini",
+        std::filesystem::copy_file(MT_PROGRAM_DIR "/QVStyleSheet.ini", platform::ProgramFolder() + "QVStyleSheet.ini",
                                    std::filesystem::copy_options::overwrite_existing, error);
         qvdata_test::BuildConversionList(mFonts, kPointSize);
     }
@@ -62,10 +61,7 @@ inline std::string ReadText(const std::string& path)
 }
 
 // The demo title's description, as the program folder's demo title is written from it.
-inline std::string DemoDescription()
-{
-    return ReadText(std::string(MT_SOURCE_DIR) + "/tools/titlewriter/demo/FE01DEMO.txt");
-}
+inline std::string DemoDescription() { return ReadText(MT_SOURCE_DIR "/tools/titlewriter/demo/FE01DEMO.txt"); }
 
 // The main window as the panels see it: the bars' fake main window with the host's answers.
 class PanelFrame : public bartest::FakeMainWnd, public LessonPanelHost {

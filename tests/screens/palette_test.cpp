@@ -68,10 +68,11 @@ TEST_F(PaletteTest, TheSlowFactorPutsTheKnobOnTheScale)
         const int height = slider->GetScaleHeight();
         ASSERT_GT(height, 0);
         const int expectedTop = c.value == 30 ? height : c.value == 90 ? 0 : -1;
-        if (expectedTop >= 0)
+        if (expectedTop >= 0) {
             EXPECT_EQ(slider->GetKnobRect().top, expectedTop) << c.slowFactor;
-        else
+        } else {
             EXPECT_GT(slider->GetKnobRect().top, height) << c.slowFactor;  // beyond the bottom end
+        }
     }
 }
 

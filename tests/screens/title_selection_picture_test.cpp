@@ -36,7 +36,7 @@ TEST_P(TitleSelectionPicture, IsWrittenOnTheTitleSelectionScreen)
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
     // Kept beside the build for a look: title_selection_<page>.png.
     const std::string page = std::string(GetParam()).empty() ? "titles" : "reference";
-    std::filesystem::copy_file(png, std::string(MT_BINARY_DIR) + "/title_selection_" + page + ".png",
+    std::filesystem::copy_file(png, MT_BINARY_DIR "/title_selection_" + page + ".png",
                                std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -88,10 +88,12 @@ TEST_F(IntroWindows, TheClipIsCentredAndALargerOneGetsNegativeOffsets)
         EXPECT_EQ(clip.top, (client.Height() - c.height) / 2) << c.height;
         EXPECT_EQ(clip.Width(), c.width);
         EXPECT_EQ(clip.Height(), c.height);
-        if (c.width > client.Width())
+        if (c.width > client.Width()) {
             EXPECT_LT(clip.left, 0);
-        if (c.height > client.Height())
+        }
+        if (c.height > client.Height()) {
             EXPECT_LT(clip.top, 0);
+        }
         backdrop->DestroyWindow();
         intro = nullptr;
     }

@@ -66,10 +66,11 @@ TEST(FixedPointFft, HammingWindowInQ14IsSymmetric)
             EXPECT_GE(w[i], 1311);
             EXPECT_LE(w[i], 16384);
         }
-        if (length % 2)
+        if (length % 2) {
             EXPECT_EQ(w[length / 2], 16384);
-        else
+        } else {
             EXPECT_GE(w[length / 2], 16370);
+        }
     }
 }
 

@@ -174,11 +174,13 @@ TEST_F(SoundWindowTest, ATakeUnderATenthOfASecondIsDiscardedAndOneOfATenthIsScor
         EXPECT_EQ(Commands(frame, ID_TAKE_SCORED), framesTold + 1);
         EXPECT_EQ(Commands(notify, ID_TAKE_SCORED), notifyTold + 1);
         EXPECT_EQ(sound->IsScored(), c.scored);
-        if (!c.scored)
+        if (!c.scored) {
             EXPECT_FALSE(sound->HasTake());
+        }
         EXPECT_EQ(sound->SendMessage(WM_SOUNDWINDOW_GET_STATE_B), c.scored ? 1 : 0);
-        if (c.scored)
+        if (c.scored) {
             EXPECT_TRUE(sound->GetLearnerPane()->HasData());
+        }
         EXPECT_EQ(sound->Objects().learnerAnalysis != nullptr, c.scored);
         EXPECT_EQ(sound->GetMeter()->GetScore(), sound->Objects().lastScore * c.scored);
         EXPECT_EQ(sound->GetButton(SoundWindow::kPlayTake)->GetState(), c.scored ? 0 : 4);
@@ -405,8 +407,9 @@ TEST_F(SoundWindowTest, TheGraphMenuChecksTheCurrentKindAndItsVowelItemShowsTheV
         EXPECT_EQ(sound->GetGraphKind(), k.kind) << k.command;
         Command(ID_GRAPH_OPTIONS);  // the menu checks the kind now shown (none for kind 2)
         EXPECT_EQ(sound->checkedItems.size(), k.kind == 2 ? 0u : 1u) << k.command;
-        if (k.kind != 2 && !sound->checkedItems.empty())
+        if (k.kind != 2 && !sound->checkedItems.empty()) {
             EXPECT_EQ(sound->checkedItems[0], k.command);
+        }
         EXPECT_EQ(sound->GetGraphs()->GetMode(), k.kind) << k.command;
         EXPECT_EQ(sound->GetGraphs()->IsWindowVisible(), k.kind != -1) << k.command;
     }

@@ -43,7 +43,11 @@ void Put16(std::vector<uint8_t>& b, uint16_t v)
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& b, const char* id)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(id[i]));
+}
 
 // A "fmt " chunk of the given tag, channels and sample width at 22050 Hz, zero-padded to size.
 std::vector<uint8_t> FormatChunk(uint16_t tag, uint16_t channels, uint16_t bits, uint32_t size = 16)

@@ -77,7 +77,7 @@ protected:
 TEST_F(StoryPictureTest, TheDemoTitleShowsItsCurrentWordSegmentAndPhrase)
 {
     QVDoc doc;
-    doc.Open(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6");
+    doc.Open(MT_PROGRAM_DIR "/FE01DEMO.QV6");
     // The screen's settings: black on the window colour, the current word red on light grey,
     // its segment blue and its phrase red.
     StoryDisplaySettings settings;

@@ -76,7 +76,7 @@ std::string BuildHintList(const HintListDescription& description)
         for (int number : {hint.third, hint.fourth, hint.fifth, hint.sixth})
             if (number < -99 || number > 999)
                 throw HintListError("a hint's number does not fit its three digits");
-        char record[40];
+        char record[96];  // room for any values, though the checks above keep the record to 29 characters
         std::snprintf(record, sizeof record, "%6ld %6ld %3d %3d %3d %3d", start, end, hint.third, hint.fourth,
                       hint.fifth, hint.sixth);
         std::u16string units = Widen(record);
