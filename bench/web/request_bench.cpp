@@ -3,7 +3,7 @@
 // of their times is printed at the end.
 #include "bench/sound/BenchRatio.h"
 #include "foundation/AppGlobals.h"
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 #include "web/WebClientWnd.h"
 
 #include <curl/curl.h>

@@ -3,7 +3,7 @@
 // only the proxy, and every transport failure as its number.
 #include "platform/http/HttpConnection.h"
 #include "tests/support/TempFolder.h"
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 
 #include <gtest/gtest.h>
 

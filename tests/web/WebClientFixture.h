@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
 #include "tests/support/TempFolder.h"
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 #include "web/WebClientDialogs.h"
 #include "web/WebClientWnd.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "tests/shell/ShellFixture.h"
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 
 #include "platform/controls/UserInput.h"
 #include "platform/ini/PrivateProfile.h"

@@ -3,7 +3,7 @@
 // learner and the catalogue, and opens a title whose files it downloads from the server. Quitting
 // at the logon ends the program before any screen is built.
 #include "tests/shell/ShellFixture.h"
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 
 #include "QVData/TitleList.h"
 #include "platform/controls/UserInput.h"

@@ -8,7 +8,7 @@
 // it serves a certificate made when the test runs. Each server runs on a thread of its own.
 #pragma once
 
-#include "tests/web/ServletState.h"
+#include "tools/protocolserver/ServletState.h"
 
 #include <atomic>
 #include <map>

@@ -1,4 +1,4 @@
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,6 +1,6 @@
-#include "tests/web/ServletState.h"
+#include "tools/protocolserver/ServletState.h"
 
-#include "tests/web/ProtocolServer.h"
+#include "tools/protocolserver/ProtocolServer.h"
 
 #include <cstdlib>
 
