@@ -8,7 +8,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/winconst.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <cstdlib>
 #include <utility>
 
@@ -17,6 +19,8 @@ namespace {
 constexpr char kProductName[] = "Meridian Tongues";
 constexpr char kMainIniName[] = "MRDT.ini";
 constexpr int kLocalEdition = 1000;
+// The editions a program folder can be set to by [@QvConfig] "Edition".
+constexpr int kKnownEditions[] = {200, 300, 400, 500, 600, 700, 800, 950, 1000};
 constexpr int kFailureExitStatus = 1;
 // [@QvConfig] "Target" holds at most 64 characters; the INI reader keeps size - 2 of them.
 constexpr std::size_t kTargetBufferSize = 66;
@@ -93,6 +97,11 @@ bool InitAppGlobals(std::string_view programFolder)
     g.mainIni.SetFileName(iniPath.c_str());
     ResetVersionRecords();
     g.edition = kLocalEdition;
+    // The installation's edition: [@QvConfig] "Edition" when it names a known one, else local.
+    int configured = 0;
+    if (ReadMainIniInt("@QvConfig", "Edition", configured) &&
+        std::find(std::begin(kKnownEditions), std::end(kKnownEditions), configured) != std::end(kKnownEditions))
+        g.edition = configured;
     ReadVersionInfo(HMODULE{}, GetAppVersionInfo());
     SetVersionInfoSlot(0, GetAppVersionInfo());
     return true;

@@ -94,6 +94,26 @@ TEST_F(AppGlobalsTest, StartUpSetsTheDefaults)
     EXPECT_EQ(GetPrivateProfileInt("@Misc", "maxX", 0, GetMainIniPath()), 1024u);
 }
 
+// The edition is the program folder's choice; anything but a known edition keeps the local one.
+TEST_F(AppGlobalsTest, EditionIsReadFromTheMainIniFile)
+{
+    const struct {
+        const char* ini;
+        int edition;
+    } cases[] = {
+        {"[@QvConfig]\r\nEdition=700\r\n", 700},  {"[@QvConfig]\r\nEdition=400\r\n", 400},
+        {"[@QvConfig]\r\nEdition=950\r\n", 950},  {"[@QvConfig]\r\nTarget=French\r\n", 1000},
+        {"[@QvConfig]\r\nEdition=\r\n", 1000},    {"[@QvConfig]\r\nEdition=701\r\n", 1000},
+        {"[@QvConfig]\r\nEdition=web\r\n", 1000}, {"[@QvConfig]\r\nEdition=-700\r\n", 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        ASSERT_TRUE(Start(c.ini));
+        EXPECT_EQ(GetEditionCode(), c.edition);
+        FreeAppGlobals();
+    }
+}
+
 TEST_F(AppGlobalsTest, FolderWithoutFinalSeparatorGetsOne)
 {
     mFolder.Write("mrdt.INI", "");  // found without regard to case
