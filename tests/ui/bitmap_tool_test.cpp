@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -218,6 +219,33 @@ TEST_F(BitmapArt, TheTitlesOfTheLogoAndTheSplashKeepClearOfTheirSides)
         EXPECT_LT(right, image.width() - 6) << design.files.front().name;
     }
     EXPECT_EQ(titles, 2);
+}
+
+// The introduction popup writes black texts on its map: "You Are Here." in the top 50 rows and its
+// check box's label near the bottom. Black must stand out there on every pixel (a contrast of at
+// least 4.5 to 1, a relative luminance of at least 0.175).
+TEST_F(BitmapArt, BlackTextsStandOutOnTheIntroductionMap)
+{
+    const bitmaps::ButtonArt art({MT_ICON_THEME_DIR, MT_CAPTION_FONT});
+    ASSERT_EQ(art.Problem(), "");
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto map = std::find_if(bitmaps::Designs().begin(), bitmaps::Designs().end(),
+                                  [](const bitmaps::Design& d) { return d.look == bitmaps::Look::WorldMap; });
+    ASSERT_NE(map, bitmaps::Designs().end());
+    const QImage image = art.Draw(*map, bitmaps::State::Normal).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        if (y >= 50 && y < image.height() - 25)
+            continue;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            const double luminance =
+                0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
+            ASSERT_GE(luminance, 0.175) << "at " << x << "," << y;
+        }
+    }
 }
 
 }  // namespace

@@ -439,21 +439,25 @@ void Title(Picture& p, const QString& first, const QString& second, const QRectF
            Qt::AlignCenter);
 }
 
+// The introduction popup's background: a light sea with soft land, under the black texts the
+// popup writes on it ("You Are Here." at the top, its check box's label at the bottom).
 void WorldMap(Picture& p)
 {
     QPainter& painter = p.Painter();
-    painter.fillRect(QRectF(0, 0, p.Width(), p.Height()), kNavy);
+    painter.fillRect(QRectF(0, 0, p.Width(), p.Height()), QColor(153, 204, 255));
+    painter.setPen(QPen(QColor(102, 153, 204), 1, Qt::DotLine));
+    for (int x = 0; x < p.Width(); x += 50)
+        painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, p.Height()));
+    for (int y = 25; y < p.Height(); y += 50)
+        painter.drawLine(QPointF(0, y + 0.5), QPointF(p.Width(), y + 0.5));
     const struct {
         int x, y, rx, ry;
     } land[] = {{110, 110, 70, 50}, {150, 210, 35, 60}, {260, 100, 45, 40},
                 {270, 190, 40, 65}, {370, 110, 90, 55}, {420, 230, 40, 25}};
-    painter.setPen(QPen(QColor(153, 204, 204), 3));
-    painter.setBrush(QColor(128, 128, 128));
+    painter.setPen(QPen(QColor(0, 102, 153), 2));
+    painter.setBrush(QColor(204, 204, 153));
     for (const auto& l : land)
         painter.drawEllipse(QPointF(l.x, l.y), l.rx, l.ry);
-    painter.setPen(QPen(QColor(0, 0, 255), 1, Qt::DotLine));
-    for (int x = 0; x < p.Width(); x += 50)
-        painter.drawLine(QPointF(x + 0.5, 0), QPointF(x + 0.5, p.Height()));
 }
 
 // The lesson panel's tab strip, 248 by 24, with tab `selected` open; the program writes the tabs'
