@@ -148,6 +148,9 @@ void ErrorMessageWindow::OnPaint()
     RECT client;
     GetClientRect(&client);
     RECT inner{client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin};
+    // Its class has no background brush: the panel clears itself, or a new text would lie over the old.
+    CBrush background(GetSysColor(COLOR_WINDOW));
+    dc.FillRect(&client, &background);
     CFont font;
     const LOGFONT wanted = MakeInterfaceLogFont(kFontHeight, kWeight);
     font.CreateFontIndirect(&wanted);

@@ -7,6 +7,8 @@
 #include "platform/crt/Crt.h"
 #include "platform/font/CFont.h"
 #include "platform/font/Fonts.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/menu/Menu.h"
 #include "platform/module/Module.h"
@@ -17,6 +19,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/SystemMetrics.h"
+#include "platform/window/WndClass.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -276,6 +279,20 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 void CDialog::OnClose() { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
 
 LRESULT CDialog::OnGetDlgCode(WPARAM, LPARAM) { return 0; }
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_ERASEBKGND || GetClassLong(m_hWnd, GCL_HBRBACKGROUND))
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    const HDC dc(static_cast<uint32_t>(wParam));
+    RECT client;
+    GetClientRect(&client);
+    const LRESULT answered = SendMessage(WM_CTLCOLORDLG, wParam, static_cast<LPARAM>(m_hWnd.id));
+    if (answered)
+        return FillRect(dc, &client, HBRUSH(static_cast<uint32_t>(answered)));
+    CBrush window(GetSysColor(COLOR_WINDOW));
+    return FillRect(dc, &client, window);
+}
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 

@@ -76,6 +76,10 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // A dialog erases its background itself (its class has no brush): with the brush it answers to
+    // WM_CTLCOLORDLG, else in the window colour its pixels start with, so that what a dialog draws
+    // transparently (a heading, a message) never stays under the next text.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual void DoDataExchange(CDataExchange* dx);
     // Makes the window and its controls from `tpl`; FALSE when a control or the window failed.
     BOOL CreateFromTemplate(const platform::DialogTemplate& tpl, CWnd* parentOrOwner);

@@ -10,9 +10,12 @@
 #include "platform/dialog/DataExchange.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/font/CFont.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/Paint.h"
 #include "tests/platform/EveryControlDialog.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/platform/data/DialogIds.h"
@@ -58,6 +61,40 @@ private:
 BEGIN_MESSAGE_MAP(TimedDialog, CDialog)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
+
+// Draws a black mark without painting its background first, as a dialog drawing a heading or a
+// message in transparent mode does; answers WM_CTLCOLORDLG with `brush` when one is given.
+class MarkingDialog : public CDialog {
+public:
+    MarkingDialog() : CDialog(IDD_EMPTY) {}
+    RECT mark{10, 10, 40, 20};
+    CBrush* brush = nullptr;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CBrush black(RGB(0, 0, 0));
+        dc.FillRect(&mark, &black);
+    }
+    afx_msg LRESULT OnCtlColorDialog(WPARAM, LPARAM)
+    {
+        return brush ? static_cast<LRESULT>(brush->GetSafeHandle().id) : 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(MarkingDialog, CDialog)
+ON_WM_PAINT()
+ON_MESSAGE(WM_CTLCOLORDLG, OnCtlColorDialog)
+END_MESSAGE_MAP()
+
+COLORREF DialogPixel(const CWnd& w, int x, int y)
+{
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(w.m_hWnd);
+    if (!pixels || !pixels->Contains(x, y))
+        return CLR_INVALID;
+    return platform::gdi::ColorOf(pixels->At(x, y));
+}
 
 class Dialogs : public windowtest::WindowTest {
 protected:
@@ -197,6 +234,37 @@ TEST_F(Dialogs, WithoutAnAnswerOrWhenTheStepsRunOutTheDialogIsCancelled)
     EXPECT_FALSE(DialogScript::Shown()[0].leftOpen);
     EXPECT_TRUE(DialogScript::Shown()[1].leftOpen);
     EXPECT_EQ(platform::LiveWindowCount(), 0);
+}
+
+// A repaint that asks for an erase clears what the dialog drew before: with the brush it answers
+// to WM_CTLCOLORDLG, else in the window colour.
+TEST_F(Dialogs, AnErasedRepaintLeavesNothingOfTheOldDrawing)
+{
+    CBrush grey(RGB(128, 128, 128));
+    const struct {
+        CBrush* brush;
+        COLORREF background;
+    } cases[] = {{nullptr, GetSysColor(COLOR_WINDOW)}, {&grey, RGB(128, 128, 128)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.brush ? "answered brush" : "no brush");
+        MarkingDialog dialog;
+        dialog.brush = c.brush;
+        ASSERT_TRUE(dialog.Create());
+        dialog.ShowWindow(SW_SHOW);
+        dialog.UpdateWindow();
+        ASSERT_EQ(DialogPixel(dialog, 15, 15), RGB(0, 0, 0));
+        dialog.mark = RECT{50, 10, 80, 20};
+        dialog.Invalidate();
+        dialog.UpdateWindow();
+        EXPECT_EQ(DialogPixel(dialog, 15, 15), c.background);
+        EXPECT_EQ(DialogPixel(dialog, 55, 15), RGB(0, 0, 0));
+        // A repaint without an erase keeps the pixels, as a window's own drawing may want.
+        dialog.mark = RECT{10, 30, 40, 40};
+        dialog.Invalidate(FALSE);
+        dialog.UpdateWindow();
+        EXPECT_EQ(DialogPixel(dialog, 55, 15), RGB(0, 0, 0));
+        dialog.DestroyWindow();
+    }
 }
 
 TEST_F(Dialogs, AMissingTemplateGivesMinusOne)

@@ -12,6 +12,8 @@
 #include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/window/Paint.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 #include "web/ResourceText.h"
@@ -114,6 +116,49 @@ TEST_F(LogonTest, AWrongPasswordKeepsTheLearnerOnThePassword)
                                    })});
     EXPECT_EQ(end, IDCANCEL);
     EXPECT_TRUE(UserValue("ann", "encPass").empty());
+}
+
+// The window's pixels, row after row.
+std::vector<uint32_t> PixelsOf(HWND hwnd)
+{
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(hwnd);
+    if (!pixels)
+        return {};
+    return {pixels->Data(), pixels->Data() + static_cast<std::size_t>(pixels->Width()) * pixels->Height()};
+}
+
+// What a window shows when it is painted whole again from its state.
+std::vector<uint32_t> PaintedAfresh(HWND hwnd)
+{
+    ::ShowWindow(hwnd, SW_HIDE);
+    ::ShowWindow(hwnd, SW_SHOW);
+    ::UpdateWindow(hwnd);
+    return PixelsOf(hwnd);
+}
+
+// A refusal changes the message panel's text and the connection page the heading: what both
+// show then is what a fresh paint shows, nothing of the texts before.
+TEST_F(LogonTest, ChangedTextsLeaveNothingOfTheOldOnes)
+{
+    RememberSite("ann", mServer.Address());
+    mServer.Script(ScriptedReply::Status(451));
+    const auto show = [](CDialog& d) {
+        d.ShowWindow(SW_SHOW);
+        d.UpdateWindow();
+    };
+    RunDialog({Start(), show, Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "bad"),
+               Click(LogonDlg::IDC_LOGON), Click(LogonDlg::IDC_CONNECTION_PAGE), Expect([](LogonDlg& d) {
+                   ASSERT_EQ(d.GetPage(), 1);
+                   d.UpdateWindow();
+                   const HWND panel = d.GetMessagePanel().m_hWnd;
+                   ::UpdateWindow(panel);
+                   const std::vector<uint32_t> dialogShown = PixelsOf(d.m_hWnd);
+                   const std::vector<uint32_t> panelShown = PixelsOf(panel);
+                   ASSERT_FALSE(dialogShown.empty());
+                   ASSERT_FALSE(panelShown.empty());
+                   EXPECT_TRUE(panelShown == PaintedAfresh(panel)) << "message panel";
+                   EXPECT_TRUE(dialogShown == PaintedAfresh(d.m_hWnd)) << "heading";
+               })});
 }
 
 TEST_F(LogonTest, AnUnexpectedReplyDisablesLogOn)
