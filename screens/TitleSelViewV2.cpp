@@ -330,6 +330,9 @@ void TitleSelViewV2::SetMode(int mode, bool refresh)
     mMode = mode;
     if (!refresh)
         return;
+    // The page of server titles comes back as it was (after a title's download failed, say).
+    if (mode == kWebTitles && UseServerCatalogue())
+        return;
     if (mode == kLocalTitles || mode == kWebTitles)
         UseLocalCatalogue();
     else if (mode == kReferenceTools)
@@ -424,12 +427,12 @@ void TitleSelViewV2::ShowLocalTitleForm()
     Invalidate(TRUE);
 }
 
-void TitleSelViewV2::ShowWebTitleForm()
+bool TitleSelViewV2::UseServerCatalogue()
 {
     CKestrelApp* app = GetKestrelApp();
     TitleList* server = mServerTitlesOverride ? mServerTitlesOverride : app ? app->GetServerTitles() : nullptr;
-    if (!server || !mList)
-        return;
+    if (!server)
+        return false;
     mCurrentList = server;
     mMode = kWebTitles;
     for (CTitleListItem* entry = server->Get('F'); entry; entry = server->Get('N')) {
@@ -437,6 +440,13 @@ void TitleSelViewV2::ShowWebTitleForm()
         entry->TitleIsOnWeb = true;
         entry->MediaIsOnWeb = true;
     }
+    return true;
+}
+
+void TitleSelViewV2::ShowWebTitleForm()
+{
+    if (!mList || !UseServerCatalogue())
+        return;
     mList->FillFromList(mCurrentList, true);
     LayoutScreen();
     mHeading = kTitleHeading;

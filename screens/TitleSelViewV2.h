@@ -129,6 +129,9 @@ protected:
 private:
     void SetMode(int mode, bool refresh);
     void UseLocalCatalogue();
+    // The server's catalogue as the current list, its entries opened from the server; false (and
+    // nothing changed) when there is none.
+    bool UseServerCatalogue();
     void FillTitleList();
     void MakeOpenButton();
     void MakeDescription();

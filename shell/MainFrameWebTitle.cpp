@@ -53,8 +53,14 @@ void CMainFrame::PrepareNetworkTitle()
         }
     }
     StoreTitleEntry();
-    if (mhWebClient)
-        ::SendMessage(mhWebClient, WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mTitleEntry));
+    if (!mhWebClient)
+        return;
+    // The client answers 1 once the title has opened; anything else is a download that failed
+    // (a status, or no answer at all): the learner is told and gets the title selection back.
+    if (::SendMessage(mhWebClient, WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mTitleEntry)) == 1)
+        return;
+    ShowFrameMessage(IDS_TITLE_DOWNLOAD_FAILED);
+    GiveUpTitle();
 }
 
 void CMainFrame::OpenDownloadedTitle(bool withExtension)

@@ -247,15 +247,27 @@ LRESULT WebClientWnd::OnLoadTitle(WPARAM, LPARAM lParam)
     CTitleListItem* item = ItemOf(lParam);
     if (!item)
         return 0;
-    const int status = LoadTitleFile(*item, "qv6", item->TitleExt);
+    // The learner is told to wait while the files come; the notice goes when they are in or failed.
+    bool firstUse = true;
+    ShowPleaseWait(firstUse);
+    int status = 0;
+    try {
+        status = LoadTitleFile(*item, "qv6", item->TitleExt);
+        if (status == 200) {
+            if (item->VideoType != 0)
+                OnLoadVideoIndexFile(0, lParam);
+            if (item->HasConPrac != 0)
+                OnLoadConPracFile(0, lParam);
+            if (item->HasSty)
+                OnLoadStyleFile(0, lParam);
+        }
+    } catch (...) {
+        ClosePleaseWait();
+        throw;
+    }
+    ClosePleaseWait();
     if (status != 200)
         return status;
-    if (item->VideoType != 0)
-        OnLoadVideoIndexFile(0, lParam);
-    if (item->HasConPrac != 0)
-        OnLoadConPracFile(0, lParam);
-    if (item->HasSty)
-        OnLoadStyleFile(0, lParam);
     ::SendMessage(mReplyWindow, WM_TITLE_FILES_READY, 1, lParam);
     return 1;
 }

@@ -11,9 +11,14 @@
 #include "foundation/UnicodeString.h"
 #include "screens/GrammarHelpWindow.h"
 #include "screens/KestrelView.h"
+#include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/resource.h"
+#include "platform/ui/MessageBox.h"
 #include "screens/TitleSelIds.h"
 #include "screens/TitleSelViewV2.h"
+#include "screens/TitleSelWnd.h"
+#include "ui/controls/GradientBoxBtn.h"
 #include "ui/UnicodeStatic.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +152,48 @@ TEST_F(ServerTitlesPage, ShowsTheAuthorsIntroductionTheWebClientFetched)
     UnicodeString text;
     screen->GetDescription()->GetText(text);
     EXPECT_EQ(text, UnicodeString(u"Une histoire \u00E9crite pour vous."));
+}
+
+// A title whose files the server cannot give (its file request fails, or the server is gone):
+// the learner is told, and the page of server titles comes back with its list and open button.
+TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
+{
+    webtest::ServerTitle title;
+    title.code = "FE01DEMO";
+    title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    server.Servlets().AddTitle(title);  // no files: the file request answers 404
+    ASSERT_TRUE(StartLoggedOn());
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    ASSERT_NE(screen, nullptr);
+    Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    platform::PumpMessages();
+    ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
+
+    for (const bool serverDown : {false, true}) {
+        SCOPED_TRACE(serverDown ? "server down" : "file missing");
+        if (serverDown)
+            server.AnswerAlways(webtest::ScriptedReply::Close());
+        platform::MessageBoxScript::ClearRecord();
+        screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
+        platform::PumpMessages();
+
+        EXPECT_FALSE(app->IsTitleOpen());
+        bool told = false;
+        for (const auto& box : platform::MessageBoxScript::Shown())
+            told = told || box.text == ResourceText(IDS_TITLE_DOWNLOAD_FAILED);
+        EXPECT_TRUE(told);
+        EXPECT_EQ(Frame()->GetCurrentViewId(), 2);
+        screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_FALSE(screen->IsOpening());
+        EXPECT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
+        ASSERT_NE(screen->GetListWindow(), nullptr);
+        EXPECT_TRUE(screen->GetListWindow()->IsWindowVisible());
+        ASSERT_NE(screen->GetOpenButton(), nullptr);
+        EXPECT_TRUE(screen->GetOpenButton()->IsWindowVisible());
+        // The please-wait notice is gone with the download.
+        EXPECT_EQ(FindWindow(nullptr, "Please Wait"), HWND());
+    }
 }
 
 }  // namespace
