@@ -196,4 +196,33 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
     }
 }
 
+// A title downloaded from the page of server titles gets its sound from the server: the frame
+// opens the sound session on the web client, not on local sound files.
+TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
+{
+    webtest::ServerTitle title;
+    title.code = "FE01DEMO";
+    title.catalogue = {
+        {"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}, {"SOUND", "x-qv-601"}};
+    std::ifstream demo(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6", std::ios::binary);
+    title.files["qv6"] = std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(title.files["qv6"].empty());
+    server.Servlets().AddTitle(title);
+    ASSERT_TRUE(StartLoggedOn());
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    ASSERT_NE(screen, nullptr);
+    Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    platform::PumpMessages();
+    screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
+    platform::PumpMessages();
+
+    ASSERT_TRUE(app->IsTitleOpen());
+    const SoundSessionBlock* block = Frame()->GetSoundSession();
+    ASSERT_NE(block, nullptr);
+    const int networkSound = block->networkSound;  // copies: the block's fields are packed
+    const uint32_t webClient = block->webClientWindow;
+    EXPECT_EQ(networkSound, 1);
+    EXPECT_NE(webClient, 0u);
+}
+
 }  // namespace
