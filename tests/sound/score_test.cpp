@@ -1,6 +1,7 @@
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechAnalysis.h"
+#include "sound/analysis/SpeechBounds.h"
 
 #include "SoundTestUtil.h"
 
@@ -181,4 +182,51 @@ TEST(ComparisonScore, SpeechAgainstItselfAndAgainstSomethingElse)
     const double other = ComputeComparisonScore(na, nb);
     EXPECT_LT(other, 0.8);
     EXPECT_GE(other, 0.0);
+}
+
+// The learner's take is trimmed to its speech, found on 10 ms frames counted from the take's
+// first sample, and the noise floor is measured on its first two frames: a take that starts
+// later by whole frames of the same background scores exactly as the take itself. (Shifts within
+// a frame move the frames against the speech, and the score with them.)
+TEST(ComparisonScore, ATakeStartedLaterByWholeFramesScoresTheSame)
+{
+    if (!soundtest::HaveTool("espeak-ng"))
+        GTEST_SKIP() << "espeak-ng is not installed";
+    soundtest::TempDir dir;
+    ASSERT_TRUE(soundtest::Run("espeak-ng -w " + dir.File("said.wav") + " \"Good morning, how are you today\""));
+    WaveFile file;
+    auto native = file.ReadWave(dir.File("said.wav"));
+    ASSERT_NE(native, nullptr);
+    ASSERT_EQ(native->GetFormat().nSamplesPerSec, 22050u);
+    SpeechAnalysis nativeAnalysis(native.get());
+    const std::vector<int16_t> said = soundtest::Samples16(*native);
+
+    // A room's steady hum: one frame of noise over and over, so that every frame of it is alike.
+    constexpr size_t kFrame = 220;
+    const std::vector<int16_t> hum = soundtest::Noise(250, kFrame);
+    auto take = [&](size_t frames) {
+        std::vector<int16_t> s;
+        for (size_t f = 0; f < frames; ++f)
+            s = soundtest::Concat(s, hum);
+        s = soundtest::Concat(s, said);
+        for (size_t f = 0; f < 30; ++f)
+            s = soundtest::Concat(s, hum);
+        return soundtest::Wave16(s, 22050);
+    };
+    auto score = [&](size_t frames, LONG* start) {
+        auto wave = take(frames);
+        TrimToSpeech(*wave);
+        *start = wave->GetStartMark();
+        SpeechAnalysis learner(wave.get());
+        return ComputeComparisonScore(nativeAnalysis, learner);
+    };
+
+    LONG start = 0;
+    const double first = score(20, &start);
+    EXPECT_GT(first, 0.5);
+    for (size_t later : {1, 2, 5, 30}) {
+        LONG shifted = 0;
+        EXPECT_EQ(score(20 + later, &shifted), first) << later << " frames later";
+        EXPECT_EQ(shifted, start + static_cast<LONG>(later * kFrame)) << later << " frames later";
+    }
 }
