@@ -38,6 +38,8 @@ constexpr int kFrameRadius = 6;
 constexpr COLORREF kBoxWhite = 0x02FFFFFF;
 constexpr int kCaptionFontId = 103;  // "styleType_SmallDescriptiveLabel"
 constexpr UINT kCancelCommand = 5200;
+// Posted by Cancel to leave the screen after the button's click has returned.
+constexpr UINT kLeaveMessage = WM_USER + 0x3F00;
 constexpr UINT kListenSpeakExercises = 11;
 constexpr const char* kPictures = "KestrelBitmaps\\";
 
@@ -61,6 +63,7 @@ ON_COMMAND(ID_RECORD_UP, OnRecordUp)
 ON_COMMAND(ID_FRAME_TAKE_SCORED, OnTakeScored)
 ON_COMMAND(ID_PLAY_TAKE_B, OnPlayTake)
 ON_COMMAND(kCancelCommand, OnCancel)
+ON_MESSAGE(kLeaveMessage, OnLeave)
 ON_COMMAND(1283, OnPlayWordCommand)
 ON_COMMAND(1402, OnPlayWordCommand)
 ON_COMMAND(1403, OnPlaySegmentCommand)
@@ -496,9 +499,17 @@ void MMSoundView::OnPlayTake() { SendSound(WM_COMMAND, ID_PLAY_TAKE_B, 0); }
 
 void MMSoundView::OnCancel()
 {
+    // The Cancel button is still handling its click: the screen is left once it has returned,
+    // since leaving deletes the button.
+    PostMessage(kLeaveMessage, 0, 0);
+}
+
+LRESULT MMSoundView::OnLeave(WPARAM, LPARAM)
+{
     SendSound(WM_SOUNDWINDOW_STOP_ALL, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
     if (CMainFrame* frame = Frame())
         frame->SwitchView(kListenSpeakExercises);
+    return 0;
 }
 
 void MMSoundView::OnPlayWordCommand() { CommandToFrame(kFramePlayWord); }

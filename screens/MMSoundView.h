@@ -76,6 +76,7 @@ protected:
     afx_msg void OnTakeScored();
     afx_msg void OnPlayTake();
     afx_msg void OnCancel();
+    afx_msg LRESULT OnLeave(WPARAM, LPARAM);
     afx_msg void OnPlayWordCommand();
     afx_msg void OnPlaySegmentCommand();
     afx_msg void OnSlowSoundCommand();
