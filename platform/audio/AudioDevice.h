@@ -23,7 +23,8 @@ public:
     // returns. `finished` runs once, on the UI thread, after the last byte has been played (or the
     // device failed); never after Reset.
     virtual bool Play(const BYTE* data, DWORD bytes, std::function<void()> finished) = 0;
-    // Stops at once.
+    // Stops at once. After `finished` has run, the Qt device may still let out the last of the
+    // sound that the sound server holds after a starved moment.
     virtual void Reset() = 0;
 };
 
