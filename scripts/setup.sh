@@ -9,8 +9,8 @@
 set -euo pipefail
 
 packages=(
-  # compiler tools (ccache is used when present, never required)
-  cmake ninja-build g++ pkg-config
+  # compiler tools; the build compiles through ccache when it is installed (MT_CCACHE)
+  cmake ninja-build g++ pkg-config ccache
   # clang for the instrumented test build: sanitizers, libFuzzer, the lld linker; the format check
   clang libclang-rt-14-dev lld clang-format
   # libraries of the platform layer
