@@ -162,6 +162,25 @@ protected:
     }
     static bool Visible(const CWnd& wnd) { return wnd.IsWindowVisible() != FALSE; }
 
+    // At least `least` of the bar's buttons are shown, each within the bar's `width` and none
+    // over another.
+    static void ExpectShownButtonsApartWithin(CWnd& bar, int width, size_t least)
+    {
+        std::vector<RECT> shown;
+        for (CWnd* child = bar.GetTopWindow(); child; child = child->GetNextWindow())
+            if (child->GetStyle() & WS_VISIBLE)
+                shown.push_back(RectIn(*child));
+        ASSERT_GE(shown.size(), least);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i].left, 0) << i;
+            EXPECT_LE(shown[i].right, width) << i;
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                RECT both;
+                EXPECT_FALSE(IntersectRect(&both, &shown[i], &shown[j])) << i << " and " << j;
+            }
+        }
+    }
+
     CWinApp app;
     std::unique_ptr<FakeMainWnd> main;
 };

@@ -165,19 +165,7 @@ TEST_P(StoryBarWidth, NoTwoButtonsOverlapAndNoneLeavesTheBar)
     StoryCtl& s = MakeStory(GetParam());
     s.SetSoundAvailable(1);
     s.MoveTo(RECT{0, 0, GetParam(), 27});
-    std::vector<RECT> shown;
-    for (CWnd* child = s.GetTopWindow(); child; child = child->GetNextWindow())
-        if (child->GetStyle() & WS_VISIBLE)
-            shown.push_back(RectIn(*child));
-    ASSERT_GE(shown.size(), 7u);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_GE(shown[i].left, 0) << i;
-        EXPECT_LE(shown[i].right, GetParam()) << i;
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            RECT both;
-            EXPECT_FALSE(IntersectRect(&both, &shown[i], &shown[j])) << i << " and " << j;
-        }
-    }
+    ExpectShownButtonsApartWithin(s, GetParam(), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, StoryBarWidth, ::testing::Values(420, 496, 600, 766, 900));

@@ -136,19 +136,7 @@ TEST_P(VideoBarWidth, NoTwoShownButtonsOverlapAndNoneLeavesTheBar)
     VideoCtl& v = Make(GetParam().kind, GetParam().width, 30);
     v.SetMediaMode(2, 0);
     v.LayoutButtons();
-    std::vector<RECT> shown;
-    for (CWnd* child = v.GetTopWindow(); child; child = child->GetNextWindow())
-        if (child->GetStyle() & WS_VISIBLE)
-            shown.push_back(RectIn(*child));
-    ASSERT_GE(shown.size(), 4u);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        EXPECT_GE(shown[i].left, 0) << i;
-        EXPECT_LE(shown[i].right, GetParam().width) << i;
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-            RECT both;
-            EXPECT_FALSE(IntersectRect(&both, &shown[i], &shown[j])) << i << " and " << j;
-        }
-    }
+    ExpectShownButtonsApartWithin(v, GetParam().width, 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bars, VideoBarWidth,

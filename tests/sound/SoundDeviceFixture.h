@@ -11,6 +11,8 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
 #include "sound/CWave.h"
+#include "sound/SegmentPlayer.h"
+#include "sound/SoundMessages.h"
 #include "sound/SoundSessionBlock.h"
 #include "tools/soundset/SoundSetWriter.h"
 #include "tests/support/RecordingWnd.h"
@@ -95,6 +97,24 @@ inline void UseSoundSet(SoundSessionBlock& record, const soundset::SoundSetPaths
     SoundSessionBlock::SetText(record.wordSoundFile, kPath, paths.wordSound);
     SoundSessionBlock::SetText(record.soundPath3, kPath, paths.segmentData);
     SoundSessionBlock::SetText(record.soundPath4, kPath, paths.segmentIndex);
+}
+
+// A segment player on its own window, told to report to `parent`, and a session record of two
+// segments whose advances the parent answers with the segment it is asked to go to.
+inline void PrepareSegmentRun(SegmentPlayer& player, testsupport::RecordingWnd& parent, SoundSessionBlock& record)
+{
+    parent.watched = {WM_SOUND_PLAY_DONE, WM_ADVANCE_SEGMENT};
+    parent.onMessage = [&parent](UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_ADVANCE_SEGMENT)
+            parent.answers[WM_ADVANCE_SEGMENT] = lParam;
+    };
+    ASSERT_TRUE(player.CreateEx(0, "Test", "SoundWindow", 0, RECT{0, 0, 10, 10}, HWND(), 0));
+    player.CreatePalettes();
+    player.SetFrameWindow(parent.m_hWnd);
+    record = SoundSessionBlock{};
+    record.lastSegment = 1;
+    record.mediaLevel = 1;
+    record.advanceSegmentMessage = WM_ADVANCE_SEGMENT;
 }
 
 }  // namespace soundtest

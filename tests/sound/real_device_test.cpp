@@ -334,19 +334,9 @@ TEST_F(RealDevice, ASegmentRunOfSpeechIsHeardWhole)
     testsupport::TempFolder dir;
     const auto paths = titlewriter::WriteTitleSoundSet(title, dir / "EN01TEST.QV6", speaker);
 
-    parent.watched = {WM_SOUND_PLAY_DONE, WM_ADVANCE_SEGMENT};
-    parent.onMessage = [this](UINT message, WPARAM, LPARAM lParam) {
-        if (message == WM_ADVANCE_SEGMENT)
-            parent.answers[WM_ADVANCE_SEGMENT] = lParam;
-    };
     SegmentPlayer player;
-    ASSERT_TRUE(player.CreateEx(0, "Test", "SoundWindow", 0, RECT{0, 0, 10, 10}, HWND(), 0));
-    player.CreatePalettes();
-    player.SetFrameWindow(parent.m_hWnd);
-    SoundSessionBlock record{};
-    record.lastSegment = 1;
-    record.mediaLevel = 1;
-    record.advanceSegmentMessage = WM_ADVANCE_SEGMENT;
+    SoundSessionBlock record;
+    ASSERT_NO_FATAL_FAILURE(soundtest::PrepareSegmentRun(player, parent, record));
     soundtest::UseSoundSet(record, paths);
     player.SendMessage(WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(&record));
     ASSERT_EQ(record.soundAvailable, 1);

@@ -199,19 +199,9 @@ TEST_F(TitleSound, EspeakSpeechPlaysThroughTheSegmentPlayer)
     const std::vector<int16_t> morning = speaker.Speak("good morning");
     ASSERT_GT(morning.size(), 22050u / 4);  // a quarter of a second at least
 
-    parent.watched = {WM_SOUND_PLAY_DONE, WM_ADVANCE_SEGMENT};
-    parent.onMessage = [this](UINT message, WPARAM, LPARAM lParam) {
-        if (message == WM_ADVANCE_SEGMENT)
-            parent.answers[WM_ADVANCE_SEGMENT] = lParam;
-    };
     SegmentPlayer player;
-    ASSERT_TRUE(player.CreateEx(0, "Test", "SoundWindow", 0, RECT{0, 0, 10, 10}, HWND(), 0));
-    player.CreatePalettes();
-    player.SetFrameWindow(parent.m_hWnd);
-    SoundSessionBlock record{};
-    record.lastSegment = 1;
-    record.mediaLevel = 1;
-    record.advanceSegmentMessage = WM_ADVANCE_SEGMENT;
+    SoundSessionBlock record;
+    ASSERT_NO_FATAL_FAILURE(soundtest::PrepareSegmentRun(player, parent, record));
     for (int version : {301, 401, 501, 601, 602}) {
         SCOPED_TRACE(version);
         title.soundSet.version = version;
