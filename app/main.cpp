@@ -1,9 +1,4 @@
-// The program's entry: the one application object, then the framework's start.
-#include "platform/framework/WinApp.h"
-#include "shell/KestrelApp.h"
+// The program's entry.
+#include "app/Program.h"
 
-namespace {
-CKestrelApp theApp;
-}
-
-int main(int argc, char** argv) { return platform::RunApplication(argc, argv); }
+int main(int argc, char** argv) { return meridian::RunProgram(argc, argv); }

@@ -1,0 +1,106 @@
+// A learner's first start on a fresh program folder: the title selection, the demo title opened
+// from it on the theater, then the reading screen: its labels, a word's meaning, a segment played.
+#include "tests/journeys/support/Learner.h"
+#include "tests/journeys/support/ProgramRun.h"
+#include "tests/journeys/support/ScreenParts.h"
+
+#include "platform/ui/DialogScript.h"
+#include "platform/window/Wnd.h"
+#include "screens/StoryCtl.h"
+#include "shell/MainFrame.h"
+#include "sound/SoundMessages.h"
+#include "ui/story/StoryWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using journey::Learner;
+using journey::ProgramFolder;
+using journey::RunOptions;
+
+constexpr int kTitleSelection = 2;
+constexpr int kReading = 4;
+constexpr int kTheater = 5;
+
+// The demo title chosen on the title selection and opened with the open button.
+void OpenDemoFromTitleSelection(Learner& learner)
+{
+    CWnd* entry = nullptr;
+    for (CWnd* line : learner.FindAll({"UnicodeStatic"}, learner.ScreenWindow()))
+        if (Learner::Text(*line).find("At the Market") != std::string::npos)
+            entry = line;
+    ASSERT_NE(entry, nullptr) << "the title list does not show the demo title";
+    learner.Click(*entry);
+    CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(learner.Click(*open), open);
+    ASSERT_TRUE(
+        learner.WaitUntil([&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
+}
+
+TEST(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
+{
+    ProgramFolder folder;
+    const journey::RunResult run = journey::RunProgram(folder, RunOptions{}, [](Learner& learner) {
+        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_EQ(learner.Caption(), "Meridian Tongues");
+        OpenDemoFromTitleSelection(learner);
+        if (testing::Test::HasFatalFailure())
+            return;
+
+        // Theater: the movie beside the title shows, with no question about media.
+        EXPECT_EQ(learner.Screen(), kTheater);
+        EXPECT_EQ(learner.Caption(), "Meridian Tongues  Au march\xC3\xA9");
+        CWnd* video = CWnd::FromHandle(learner.Frame().GetVideoControl());
+        ASSERT_NE(video, nullptr);
+        EXPECT_TRUE(video->IsWindowVisible());
+        const RECT moviePlace = Learner::Place(*video);
+        EXPECT_GT(moviePlace.right - moviePlace.left, 100);
+        EXPECT_GT(moviePlace.bottom - moviePlace.top, 100);
+        EXPECT_TRUE(platform::DialogScript::Shown().empty());
+
+        // Reading: the tab, the panel's labels with their captions.
+        CWnd* readingTab = journey::Tab("Reading");
+        ASSERT_NE(readingTab, nullptr) << testing::PrintToString(journey::TabNames());
+        learner.Click(*readingTab);
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kReading; }));
+        const std::vector<std::string> labels = journey::PanelLabels();
+        ASSERT_FALSE(labels.empty());
+        for (const std::string& caption : labels)
+            EXPECT_FALSE(caption.empty()) << "a label of the translation panel has no caption";
+        EXPECT_NE(std::find(labels.begin(), labels.end(), "Word and Meaning"), labels.end())
+            << testing::PrintToString(labels);
+
+        // A word clicked becomes the current word and its meaning shows under its label.
+        StoryWindow* story = journey::Story();
+        ASSERT_NE(story, nullptr);
+        ASSERT_TRUE(story->IsWindowVisible());
+        const auto word = journey::OtherWordPlace(*story);
+        ASSERT_TRUE(word.has_value()) << "no word shows in the story";
+        learner.ClickAt(*story, word->point);
+        EXPECT_TRUE(learner.WaitUntil([&] { return story->GetCurrentItem() == word->item; }))
+            << "current " << story->GetCurrentItem() << ", clicked " << word->item << " at " << word->point.x << ","
+            << word->point.y;
+        CWnd* meaning = journey::PanelText("Word and Meaning");
+        ASSERT_NE(meaning, nullptr);
+        EXPECT_TRUE(learner.WaitUntil([&] { return !Learner::Text(*meaning).empty(); }))
+            << "the clicked word shows no meaning";
+        Learner::Tell("meaning", Learner::Text(*meaning));
+
+        // The current segment's button plays the segment to its end.
+        StoryCtl* bar = journey::StoryBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(learner.Click(bar->CurSegButton()), &bar->CurSegButton());
+        const HWND sound = learner.Frame().GetSoundWindow();
+        auto playing = [&] { return ::SendMessage(sound, WM_SOUND_IS_PLAYING, 0, 0) != 0; };
+        EXPECT_TRUE(learner.WaitUntil(playing, 5000)) << "the segment did not start";
+        EXPECT_TRUE(learner.WaitUntil([&] { return !playing(); })) << "the segment did not play to its end";
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
+    EXPECT_FALSE(run.Seen("meaning").empty());
+}
+
+}  // namespace

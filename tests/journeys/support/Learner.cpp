@@ -1,0 +1,558 @@
+#include "tests/journeys/support/Learner.h"
+
+#include "platform/fs/Paths.h"
+#include "platform/ini/PrivateProfile.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/WndClass.h"
+#include "platform/window/qt/WidgetBridge.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/TabWindow.h"
+#include "screens/HelpWndToggle.h"
+#include "tests/journeys/support/ScreenParts.h"
+#include "ui/UnicodeStatic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace journey {
+
+namespace {
+
+Journey& InstalledJourney()
+{
+    static Journey journey;
+    return journey;
+}
+
+bool& JourneyRan()
+{
+    static bool ran = false;
+    return ran;
+}
+
+// Texts of menus and items as the learner reads them: no "&", no shortcut after a tab.
+std::string MenuText(const QString& text)
+{
+    QString plain = text.section(QLatin1Char('\t'), 0, 0);
+    plain.remove(QLatin1Char('&'));
+    return plain.toStdString();
+}
+
+bool Matches(const CWnd& window, const WindowQuery& query)
+{
+    if (query.visibleOnly && !window.IsWindowVisible())
+        return false;
+    if (!query.className.empty()) {
+        const CRuntimeClass* runtime = window.GetRuntimeClass();
+        const bool byRuntime = runtime && runtime->m_lpszClassName && query.className == runtime->m_lpszClassName;
+        if (!byRuntime && window.GetClassName() != query.className)
+            return false;
+    }
+    if (query.id >= 0 && window.GetDlgCtrlID() != query.id)
+        return false;
+    return query.caption.empty() || window.GetWindowTextString() == query.caption;
+}
+
+void Collect(CWnd& window, const WindowQuery& query, std::vector<CWnd*>& found)
+{
+    if (Matches(window, query))
+        found.push_back(&window);
+    if (query.visibleOnly && !window.IsWindowVisible())
+        return;
+    for (HWND child : std::vector<HWND>(window.Children()))
+        if (CWnd* c = CWnd::FromHandle(child))
+            Collect(*c, query, found);
+}
+
+// Every window under a top-level one, by the widget that shows it.
+void MapWidgets(CWnd& window, std::map<const QWidget*, CWnd*>& widgets)
+{
+    if (QWidget* widget = platform::WidgetOf(&window))
+        widgets[widget] = &window;
+    for (HWND child : window.Children())
+        if (CWnd* c = CWnd::FromHandle(child))
+            MapWidgets(*c, widgets);
+}
+
+RECT Intersection(const RECT& a, const RECT& b)
+{
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+std::string RectText(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+QMenuBar* MenuBarOf(CMainFrame& frame)
+{
+    QWidget* widget = platform::WidgetOf(&frame);
+    return widget ? widget->findChild<QMenuBar*>() : nullptr;
+}
+
+QAction* ActionByText(const QList<QAction*>& actions, const std::string& text)
+{
+    for (QAction* action : actions)
+        if (!action->isSeparator() && MenuText(action->text()) == text)
+            return action;
+    return nullptr;
+}
+
+// A popup of the bar or of another popup opened by a click on its item; null when it did not open.
+QMenu* WaitShown(QMenu* menu)
+{
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+        return nullptr;
+    return menu;
+}
+
+QMenu* OpenPopup(QMenuBar& bar, QAction& item)
+{
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, bar.actionGeometry(&item).center());
+    return WaitShown(item.menu());
+}
+
+QMenu* OpenSubmenu(QMenu& popup, QAction& item)
+{
+    QTest::mouseClick(&popup, Qt::LeftButton, Qt::NoModifier, popup.actionGeometry(&item).center());
+    return WaitShown(item.menu());
+}
+
+void CloseMenus()
+{
+    for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
+}  // namespace
+
+// The journey's own message-only window: the journey runs from its message, as a handler of the
+// program's loop runs, and its ticks keep the journey's waits looking at the program.
+class JourneyWindow : public CWnd {
+public:
+    static constexpr UINT kRun = 0x8000 + 0x3A1;  // in the application range (WM_APP)
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kRun) {
+            SetTimer(1, 20);
+            Learner::RunJourney();
+            KillTimer(1);
+            return 0;
+        }
+        if (message == WM_TIMER)
+            return 0;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// ---- Run ----
+
+void Learner::Install(Journey journey)
+{
+    InstalledJourney() = std::move(journey);
+    platform::MessageBoxScript::Start();
+    // Once Qt runs: look for the started program, then run the journey from the program's loop.
+    qAddPreRoutine([] {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            auto* app = static_cast<CKestrelApp*>(AfxGetApp());
+            CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+            if (!frame || !frame->IsSetUp() || frame->IsOpenInProgress())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            auto* window = new JourneyWindow;
+            window->CreateMessageOnly("journey");
+            window->PostMessage(JourneyWindow::kRun);
+        });
+        poll->start(50);
+    });
+}
+
+void Learner::RunJourney()
+{
+    JourneyRan() = true;
+    Learner learner;
+    try {
+        if (InstalledJourney())
+            InstalledJourney()(learner);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "the journey ended with an exception: " << error.what();
+    }
+    // The learner leaves as a window's close box does, unless the journey ended the program.
+    auto* app = static_cast<CKestrelApp*>(AfxGetApp());
+    if (app && app->GetMainFrame() && !platform::QuitPosted())
+        learner.CloseProgram();
+}
+
+void Learner::Report(bool failed)
+{
+    if (platform::MessageBoxScript::Active())
+        for (const platform::ShownMessageBox& box : platform::MessageBoxScript::Shown())
+            Tell("box", box.text);
+    if (JourneyRan())
+        std::printf("journey-ran\n");
+    if (failed)
+        std::printf("journey-failed\n");
+    std::fflush(stdout);
+}
+
+void Learner::Tell(const std::string& key, const std::string& value)
+{
+    std::printf("journey-%s=%s\n", key.c_str(), Escape(value).c_str());
+    std::fflush(stdout);
+}
+
+// ---- What the learner sees ----
+
+CMainFrame& Learner::Frame() const
+{
+    auto* app = static_cast<CKestrelApp*>(AfxGetApp());
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    if (!frame)
+        throw std::runtime_error("the program has no main window");
+    return *frame;
+}
+
+std::string Learner::Caption() const { return Frame().GetWindowTextString(); }
+
+int Learner::Screen() const { return Frame().GetCurrentViewId(); }
+
+CWnd* Learner::ScreenWindow() const
+{
+    // Each screen is a child of the frame with its view id for its child id.
+    for (HWND child : Frame().Children())
+        if (CWnd* window = CWnd::FromHandle(child); window && window->GetDlgCtrlID() == Screen())
+            return window;
+    return nullptr;
+}
+
+std::string Learner::Text(const CWnd& window)
+{
+    // Texts in the program's Unicode controls are UTF-16.
+    if (dynamic_cast<const UnicodeStatic*>(&window)) {
+        std::u16string text(4096, u'\0');
+        const auto length =
+            ::SendMessage(window.m_hWnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+        return QString::fromStdU16String(text).toStdString();
+    }
+    if (const auto* tab = dynamic_cast<const OneTab*>(&window))
+        return tab->GetTabName();
+    if (const auto* label = dynamic_cast<const HelpWndToggle*>(&window))
+        return LabelCaption(*label);
+    return window.GetWindowTextString();
+}
+
+RECT Learner::Place(const CWnd& window)
+{
+    RECT rect;
+    window.GetWindowRect(&rect);
+    return rect;
+}
+
+std::vector<std::string> Learner::Boxes() const
+{
+    std::vector<std::string> texts;
+    for (const platform::ShownMessageBox& box : platform::MessageBoxScript::Shown())
+        texts.push_back(box.text);
+    return texts;
+}
+
+std::string Learner::ProgramFile(const std::string& relative) const
+{
+    std::ifstream in(std::filesystem::path(platform::ProgramFolder()) / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Learner::Ini(const std::string& section, const std::string& key) const
+{
+    char buffer[1024] = {};
+    const std::string path = (std::filesystem::path(platform::ProgramFolder()) / "MRDT.ini").string();
+    GetPrivateProfileString(section.c_str(), key.c_str(), "", buffer, sizeof buffer, path.c_str());
+    return buffer;
+}
+
+// ---- Finding windows ----
+
+std::vector<CWnd*> Learner::FindAll(const WindowQuery& query, CWnd* root) const
+{
+    std::vector<CWnd*> found;
+    if (root) {
+        Collect(*root, query, found);
+        return found;
+    }
+    for (HWND top : platform::TopLevelWindows())
+        if (CWnd* window = CWnd::FromHandle(top))
+            Collect(*window, query, found);
+    return found;
+}
+
+CWnd* Learner::Find(const WindowQuery& query, CWnd* root) const
+{
+    const std::vector<CWnd*> found = FindAll(query, root);
+    return found.empty() ? nullptr : found.front();
+}
+
+CWnd* Learner::WaitFor(const WindowQuery& query, CWnd* root, int timeoutMs)
+{
+    CWnd* found = nullptr;
+    WaitUntil([&] { return (found = Find(query, root)) != nullptr; }, timeoutMs);
+    if (!found)
+        ADD_FAILURE() << "no window of class \"" << query.className << "\", id " << query.id << ", caption \""
+                      << query.caption << "\" came";
+    return found;
+}
+
+// ---- Time ----
+
+bool Learner::WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool met = done();
+    if (met)
+        return true;
+    platform::RunModalLoop([&] {
+        met = done();
+        return met || std::chrono::steady_clock::now() > deadline;
+    });
+    return met;
+}
+
+void Learner::Pause(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    platform::RunModalLoop([&] { return std::chrono::steady_clock::now() >= until; });
+}
+
+// ---- Input ----
+
+CWnd* Learner::Click(CWnd& window)
+{
+    RECT client;
+    window.GetClientRect(&client);
+    return ClickAt(window, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+}
+
+CWnd* Learner::ClickAt(CWnd& window, POINT clientPoint)
+{
+    QWidget* widget = platform::WidgetOf(&window);
+    if (!widget) {
+        ADD_FAILURE() << Describe(window) << " is not on the screen";
+        return nullptr;
+    }
+    // The window's widget covers its whole window rectangle.
+    POINT screen = clientPoint;
+    window.ClientToScreen(&screen);
+    const RECT place = Place(window);
+    const QPoint global = widget->mapToGlobal(QPoint(screen.x - place.left, screen.y - place.top));
+    QWidget* top = widget->window();
+    QWidget* hit = top->childAt(top->mapFromGlobal(global));
+    if (!hit)
+        hit = top;
+    std::map<const QWidget*, CWnd*> widgets;
+    if (CWnd* topWindow = window.GetTopLevelParent())
+        MapWidgets(*topWindow, widgets);
+    CWnd* hitWindow = nullptr;
+    for (const QWidget* w = hit; w && !hitWindow; w = w->parentWidget())
+        if (const auto it = widgets.find(w); it != widgets.end())
+            hitWindow = it->second;
+    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+    platform::PumpMessages();
+    return hitWindow;
+}
+
+void Learner::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    CWnd* focus = CWnd::GetFocus();
+    QWidget* widget = focus ? platform::WidgetOf(focus) : nullptr;
+    if (!widget)
+        widget = platform::WidgetOf(&Frame());
+    QTest::keyClick(widget, key, modifiers);
+    platform::PumpMessages();
+}
+
+void Learner::Type(const std::string& text)
+{
+    CWnd* focus = CWnd::GetFocus();
+    QWidget* widget = focus ? platform::WidgetOf(focus) : nullptr;
+    if (!widget)
+        widget = platform::WidgetOf(&Frame());
+    QTest::keyClicks(widget, QString::fromStdString(text));
+    platform::PumpMessages();
+}
+
+bool Learner::ChooseMenu(const std::vector<std::string>& path)
+{
+    QMenuBar* bar = MenuBarOf(Frame());
+    if (!bar || path.size() < 2)
+        return false;
+    QAction* top = ActionByText(bar->actions(), path.front());
+    if (!top || !top->isEnabled())
+        return false;
+    QMenu* popup = OpenPopup(*bar, *top);
+    for (size_t level = 1; level < path.size(); ++level) {
+        QAction* item = popup ? ActionByText(popup->actions(), path[level]) : nullptr;
+        if (!item || !item->isEnabled()) {
+            CloseMenus();
+            return false;
+        }
+        if (item->menu()) {
+            popup = OpenSubmenu(*popup, *item);
+            continue;
+        }
+        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(item).center());
+    }
+    CloseMenus();
+    platform::PumpMessages();
+    return true;
+}
+
+std::vector<MenuItem> Learner::MenuItems()
+{
+    std::vector<MenuItem> items;
+    QMenuBar* bar = MenuBarOf(Frame());
+    if (!bar)
+        return items;
+    // Opens a popup's submenus one by one as the learner does (they are filled when they open).
+    std::function<void(QMenu*, std::vector<std::string>)> walk = [&](QMenu* popup, std::vector<std::string> path) {
+        for (QAction* action : popup->actions()) {
+            if (action->isSeparator())
+                continue;
+            std::vector<std::string> itemPath = path;
+            itemPath.push_back(MenuText(action->text()));
+            if (action->menu()) {
+                if (!action->isEnabled())
+                    continue;
+                if (QMenu* sub = OpenSubmenu(*popup, *action)) {
+                    walk(sub, itemPath);
+                    sub->close();
+                }
+                continue;
+            }
+            items.push_back(MenuItem{itemPath, action->data().toUInt(), action->isEnabled()});
+        }
+    };
+    for (QAction* top : bar->actions()) {
+        if (!top->menu() || !top->isEnabled())
+            continue;
+        if (QMenu* popup = OpenPopup(*bar, *top))
+            walk(popup, {MenuText(top->text())});
+        CloseMenus();
+    }
+    platform::PumpMessages();
+    return items;
+}
+
+void Learner::SetClientSize(int width, int height)
+{
+    CMainFrame& frame = Frame();
+    RECT outer;
+    RECT client;
+    frame.GetWindowRect(&outer);
+    frame.GetClientRect(&client);
+    frame.MoveWindow(RECT{outer.left, outer.top,
+                          outer.left + outer.right - outer.left - (client.right - client.left) + width,
+                          outer.top + outer.bottom - outer.top - (client.bottom - client.top) + height},
+                     TRUE);
+    platform::PumpMessages();
+}
+
+void Learner::CloseProgram()
+{
+    // As the window manager's close: the widget's close event.
+    if (QWidget* widget = platform::WidgetOf(&Frame()))
+        widget->close();
+    platform::PumpMessages();
+}
+
+// ---- Checks ----
+
+std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::vector<std::string>& allowedOverlaps) const
+{
+    std::vector<std::string> faults;
+    auto allowed = [&](const CWnd& window) {
+        const CRuntimeClass* runtime = window.GetRuntimeClass();
+        for (const std::string& name : allowedOverlaps)
+            if (window.GetClassName() == name ||
+                (runtime && runtime->m_lpszClassName && name == runtime->m_lpszClassName))
+                return true;
+        return false;
+    };
+    std::function<void(CWnd&)> check = [&](CWnd& parent) {
+        RECT client;
+        parent.GetClientRect(&client);
+        std::vector<std::pair<CWnd*, RECT>> shown;
+        for (HWND handle : parent.Children()) {
+            CWnd* child = CWnd::FromHandle(handle);
+            if (!child || !child->IsWindowVisible())
+                continue;
+            RECT rect = Place(*child);
+            parent.ScreenToClient(&rect);
+            if (IsEmpty(rect))
+                faults.push_back(Describe(*child) + " is 0 px wide or high (" + RectText(rect) + ") in " +
+                                 Describe(parent));
+            else if (rect.left < client.left || rect.top < client.top || rect.right > client.right ||
+                     rect.bottom > client.bottom)
+                faults.push_back(Describe(*child) + " at " + RectText(rect) + " reaches outside " + Describe(parent) +
+                                 " (" + RectText(client) + ")");
+            shown.emplace_back(child, rect);
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                if (allowed(*shown[i].first) || allowed(*shown[j].first))
+                    continue;
+                const RECT both = Intersection(shown[i].second, shown[j].second);
+                if (!IsEmpty(both) && !IsEmpty(shown[i].second) && !IsEmpty(shown[j].second))
+                    faults.push_back(Describe(*shown[i].first) + " at " + RectText(shown[i].second) + " overlaps " +
+                                     Describe(*shown[j].first) + " at " + RectText(shown[j].second) + " in " +
+                                     Describe(parent));
+            }
+        for (const auto& [child, rect] : shown)
+            check(*child);
+    };
+    check(root);
+    return faults;
+}
+
+std::string MenuItem::Name() const
+{
+    std::string name;
+    for (const std::string& part : path)
+        name += (name.empty() ? "" : " > ") + part;
+    return name;
+}
+
+std::string Describe(const CWnd& window)
+{
+    const CRuntimeClass* runtime = window.GetRuntimeClass();
+    std::string name = runtime && runtime->m_lpszClassName ? runtime->m_lpszClassName : "";
+    if (name.empty() || name == "CWnd")
+        name = window.GetClassName();
+    name += " #" + std::to_string(window.GetDlgCtrlID());
+    if (!window.GetWindowTextString().empty())
+        name += " \"" + window.GetWindowTextString() + "\"";
+    return name;
+}
+
+}  // namespace journey

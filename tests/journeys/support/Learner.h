@@ -1,0 +1,115 @@
+// The learner of a journey, inside the running program (see ProgramRun.h): finds windows by class,
+// id or caption, clicks them and presses keys as input events delivered at their places on the
+// screen, chooses menu commands through the menu bar, and reads what a learner sees: the caption,
+// the current screen, places and sizes, texts, and the files the program writes. Message boxes and
+// modal dialogs are answered through the program's box and dialog script (platform/ui/DialogScript.h):
+// by their default answer, or by the answers a journey adds before it opens them.
+#pragma once
+
+#include "platform/windef.h"
+#include "tests/journeys/support/ProgramRun.h"
+
+#include <Qt>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CWnd;
+
+namespace journey {
+
+// What a window is found by; empty fields match anything.
+struct WindowQuery {
+    std::string className;  // the window's class name (the registered or run-time class)
+    int id = -1;            // its child id
+    std::string caption;    // its text
+    bool visibleOnly = true;
+};
+
+// A menu item as the menu bar shows it: the texts from the bar down, without "&" and shortcuts.
+struct MenuItem {
+    std::vector<std::string> path;
+    UINT command = 0;
+    bool enabled = false;
+    std::string Name() const;
+};
+
+class Learner {
+public:
+    // ---- Used by the run (ProgramRun.cpp) ----
+    // Before the program starts: the journey runs once the program has started (main window set up,
+    // no title opening).
+    static void Install(Journey journey);
+    // After the program ended: prints what the test reads (boxes shown, whether the journey ran and failed).
+    static void Report(bool failed);
+
+    // ---- What the learner sees ----
+    CMainFrame& Frame() const;
+    std::string Caption() const;
+    int Screen() const;  // the current screen's view id
+    // The current screen's window; null when there is none.
+    CWnd* ScreenWindow() const;
+    static std::string Text(const CWnd& window);
+    // The window's place in screen coordinates.
+    static RECT Place(const CWnd& window);
+    // The texts of the message boxes shown so far, in order.
+    std::vector<std::string> Boxes() const;
+    // The program folder's file (relative path), "" when missing.
+    std::string ProgramFile(const std::string& relative) const;
+    // A key of the program folder's MRDT.ini, "" when missing.
+    std::string Ini(const std::string& section, const std::string& key) const;
+
+    // ---- Finding windows ----
+    // The first match under `root` (depth first, topmost first), or among every top-level window and
+    // their descendants when `root` is null; null when none.
+    CWnd* Find(const WindowQuery& query, CWnd* root = nullptr) const;
+    std::vector<CWnd*> FindAll(const WindowQuery& query, CWnd* root = nullptr) const;
+    // Waits for a match; null (and a failure) when none came.
+    CWnd* WaitFor(const WindowQuery& query, CWnd* root = nullptr, int timeoutMs = kWait);
+
+    // ---- Time ----
+    // Lets the program run until `done` is true; false when it was not within the time.
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWait);
+    void Pause(int ms);
+
+    // ---- Input ----
+    // Clicks the window at a point of its client area (its centre by default), as the mouse does:
+    // the press and release go to whatever window shows at that place. Returns the window hit.
+    CWnd* Click(CWnd& window);
+    CWnd* ClickAt(CWnd& window, POINT clientPoint);
+    // A key pressed and released on the window with the keyboard focus.
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Type(const std::string& text);
+    // Chooses a menu item through the menu bar by its texts ("Title", "Open Title..."); false when
+    // there is no such enabled item.
+    bool ChooseMenu(const std::vector<std::string>& path);
+    // Every item of the menu bar, its popups opened as the learner opens them (and closed again).
+    std::vector<MenuItem> MenuItems();
+    // Sizes the main window so that its client area is width by height, as the window manager does.
+    void SetClientSize(int width, int height);
+    // Closes the main window as its close box does.
+    void CloseProgram();
+
+    // ---- Checks ----
+    // The layout faults of a window's visible descendants: two visible siblings that overlap, one
+    // that reaches outside its parent's client area, one that is 0 pixels wide or high. One line
+    // each; `allowedOverlaps` lists class names whose overlaps with any sibling are their design.
+    std::vector<std::string> LayoutFaults(CWnd& root, const std::vector<std::string>& allowedOverlaps = {}) const;
+    // A line the test reads from the run's output (RunResult::Seen).
+    static void Tell(const std::string& key, const std::string& value);
+
+    static constexpr int kWait = 30000;
+
+private:
+    explicit Learner() = default;
+    static void RunJourney();
+    friend class JourneyWindow;
+};
+
+// A window's name for messages: its class, id and caption.
+std::string Describe(const CWnd& window);
+
+}  // namespace journey

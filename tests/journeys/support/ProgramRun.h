@@ -1,0 +1,88 @@
+// Runs the program as a learner meets it: in a fresh copy of the built program folder, through the
+// program's own start (the same as `meridian`), offscreen, on the virtual sound device, in a child
+// process of the test. The journey given to a run is the learner: it runs inside the program once
+// the program has started, drives it only through input events, the menu bar and the answers of the
+// box and dialog script (Learner.h), and checks what it sees with GoogleTest's EXPECT/ASSERT. When
+// it returns, the program is closed as the learner closes a window, unless the journey ended it.
+//
+// The run reports the program's exit status (or the signal that ended it), everything it printed,
+// the message boxes it showed, and whether the journey saw a failure; the test adds that failure.
+#pragma once
+
+#include "tests/support/TempFolder.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace journey {
+
+class Learner;
+using Journey = std::function<void(Learner& learner)>;
+
+// A copy of the built program folder (without the executable), removed after the test.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    std::string Path() const { return mProgram.string(); }
+    std::string operator/(const std::string& relative) const { return (mProgram / relative).string(); }
+    // The folder the runs use as the user's runtime folder.
+    std::string RuntimeFolder() const { return mTemp / "runtime"; }
+    std::string Read(const std::string& relative) const;
+    void Write(const std::string& relative, const std::string& bytes) const;
+    void Remove(const std::string& relative) const;
+    // A key of the program folder's "MRDT.ini" ("" when missing), and a key written there.
+    std::string Ini(const std::string& section, const std::string& key) const;
+    void SetIni(const std::string& section, const std::string& key, const std::string& value) const;
+
+private:
+    testsupport::TempFolder mTemp;
+    std::filesystem::path mProgram;
+};
+
+struct RunOptions {
+    std::vector<std::string> arguments;              // the command line after the program's name
+    std::map<std::string, std::string> environment;  // more settings for the run
+    int timeoutSeconds = 240;                        // a run still going then is ended and fails
+};
+
+struct RunResult {
+    int status = -1;  // the exit status; -1 when a signal ended the run
+    int signal = 0;   // the signal that ended the run, or 0
+    bool timedOut = false;
+    bool journeyRan = false;
+    bool journeyFailed = false;
+    std::vector<std::string> boxes;  // the texts of the message boxes shown, in order
+    std::string output;              // everything the run printed
+    // A line of the run's output starting with `key` + "=", without the key; "" when none.
+    std::string Seen(const std::string& key) const;
+};
+
+// Runs the program to its end. The journey's failures are reported into the calling test.
+RunResult RunProgram(const ProgramFolder& folder, const RunOptions& options, const Journey& journey);
+
+// A run started in the background, for journeys with two programs at once.
+class BackgroundRun {
+public:
+    BackgroundRun(const ProgramFolder& folder, const RunOptions& options, const Journey& journey);
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+    RunResult Finish();
+
+private:
+    int mPid = -1;
+    std::string mOutputFile;
+    int mTimeoutSeconds;
+    bool mFinished = false;
+};
+
+// The journeys' failures inside the run, for the test's message.
+std::string Failures(const RunResult& result);
+
+// A text on one line of the run's output: backslashes and line ends escaped, and back.
+std::string Escape(const std::string& text);
+std::string Unescape(const std::string& text);
+
+}  // namespace journey

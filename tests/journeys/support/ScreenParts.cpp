@@ -1,0 +1,143 @@
+#include "tests/journeys/support/ScreenParts.h"
+
+#include "platform/window/Wnd.h"
+#include "screens/HelpWndToggle.h"
+#include "screens/KestrelView.h"
+#include "screens/StoryCtl.h"
+#include "shell/KestrelApp.h"
+#include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
+#include "shell/TabWindow.h"
+#include "tests/journeys/support/Learner.h"
+#include "ui/GlyphBlock.h"
+#include "ui/story/StoryWindow.h"
+
+#include <algorithm>
+
+namespace journey {
+
+namespace {
+
+template <typename T>
+T* FindOfType(CWnd& root)
+{
+    if (auto* found = dynamic_cast<T*>(&root); found && root.IsWindowVisible())
+        return found;
+    for (HWND child : root.Children())
+        if (CWnd* c = CWnd::FromHandle(child); c && c->IsWindowVisible())
+            if (T* found = FindOfType<T>(*c))
+                return found;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> PanelLabels()
+{
+    std::vector<std::string> captions;
+    CWnd* panel = TranslationPanel();
+    if (!panel || !panel->IsWindowVisible())
+        return captions;
+    for (HWND child : panel->Children())
+        if (auto* label = dynamic_cast<HelpWndToggle*>(CWnd::FromHandle(child)); label && label->IsWindowVisible())
+            captions.push_back(LabelCaption(*label));
+    return captions;
+}
+
+std::string LabelCaption(const HelpWndToggle& label) { return ResourceText(label.GetCaptionId()); }
+
+// The visible tabs under a window, left to right.
+void CollectTabs(CWnd& root, std::vector<OneTab*>& tabs)
+{
+    for (HWND child : root.Children()) {
+        CWnd* window = CWnd::FromHandle(child);
+        if (!window || !window->IsWindowVisible())
+            continue;
+        if (auto* tab = dynamic_cast<OneTab*>(window))
+            tabs.push_back(tab);
+        else
+            CollectTabs(*window, tabs);
+    }
+    std::sort(tabs.begin(), tabs.end(),
+              [](OneTab* a, OneTab* b) { return Learner::Place(*a).left < Learner::Place(*b).left; });
+}
+
+std::vector<OneTab*> VisibleTabs()
+{
+    std::vector<OneTab*> tabs;
+    if (auto* app = static_cast<CKestrelApp*>(AfxGetApp()); app && app->GetMainFrame())
+        CollectTabs(*app->GetMainFrame(), tabs);
+    return tabs;
+}
+
+std::vector<std::string> TabNames()
+{
+    std::vector<std::string> names;
+    for (OneTab* tab : VisibleTabs())
+        names.push_back(tab->GetTabName());
+    return names;
+}
+
+CWnd* Tab(const std::string& name)
+{
+    for (OneTab* tab : VisibleTabs())
+        if (tab->GetTabName() == name)
+            return tab;
+    return nullptr;
+}
+
+StoryWindow* Story() { return CKestrelView::SharedWindows().storyWindow; }
+
+StoryCtl* StoryBar() { return CKestrelView::SharedWindows().storyBar; }
+
+CWnd* TranslationPanel() { return CKestrelView::SharedWindows().translationWindow; }
+
+CWnd* PanelText(const std::string& caption)
+{
+    CWnd* panel = TranslationPanel();
+    if (!panel || !panel->IsWindowVisible())
+        return nullptr;
+    // Each label is followed by its text among the panel's windows.
+    bool labelSeen = false;
+    for (HWND child : panel->Children()) {
+        CWnd* window = CWnd::FromHandle(child);
+        if (!window || !window->IsWindowVisible())
+            continue;
+        if (auto* label = dynamic_cast<HelpWndToggle*>(window)) {
+            labelSeen = LabelCaption(*label) == caption;
+            continue;
+        }
+        if (labelSeen)
+            return window;
+    }
+    return nullptr;
+}
+
+std::optional<WordPlace> OtherWordPlace(StoryWindow& story)
+{
+    RECT client;
+    story.GetClientRect(&client);
+    const int32_t current = story.GetCurrentItem();
+    auto itemAt = [&](int x, int y) {
+        int32_t item = -1;
+        const GlyphBlock* block = story.HitTestOffset(POINT{x, y}, &item);
+        return block && block->IsWordOrNumber() ? item : -1;
+    };
+    for (int y = client.top + 2; y < client.bottom; y += 3)
+        for (int x = client.left + 2; x < client.right; x += 3) {
+            const int32_t item = itemAt(x, y);
+            if (item < 0 || item == current)
+                continue;
+            // The middle of the word, where a learner points.
+            int right = x;
+            while (right + 1 < client.right && itemAt(right + 1, y) == item)
+                ++right;
+            int bottom = y;
+            while (bottom + 1 < client.bottom && itemAt(x, bottom + 1) == item)
+                ++bottom;
+            return WordPlace{POINT{(x + right) / 2, (y + bottom) / 2}, item};
+        }
+    return std::nullopt;
+}
+
+}  // namespace journey

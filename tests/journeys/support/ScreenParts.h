@@ -1,0 +1,38 @@
+// Where the parts of the title screens stand, as a learner finds them by looking: the tabs by
+// their names, the shared bars and panels, a word of the story at a place on the screen.
+#pragma once
+
+#include "platform/windef.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CWnd;
+class HelpWndToggle;
+class StoryCtl;
+class StoryWindow;
+
+namespace journey {
+
+// The names of the visible tabs, left to right.
+std::vector<std::string> TabNames();
+// The visible tab of the tab bar with this name ("Reading", "Theater", ...); null when none.
+CWnd* Tab(const std::string& name);
+// The story window and its bar, the translation panel; null while not made.
+StoryWindow* Story();
+StoryCtl* StoryBar();
+CWnd* TranslationPanel();
+// The captions of the translation panel's visible labels, top to bottom, and one label's caption.
+std::vector<std::string> PanelLabels();
+std::string LabelCaption(const HelpWndToggle& label);
+// The panel's text under its label of this caption ("Word Meaning"); null when none shows.
+CWnd* PanelText(const std::string& caption);
+// A client point of the story window where a word other than the current one shows, and its item.
+struct WordPlace {
+    POINT point;
+    int32_t item;
+};
+std::optional<WordPlace> OtherWordPlace(StoryWindow& story);
+
+}  // namespace journey
