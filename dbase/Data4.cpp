@@ -937,7 +937,9 @@ void DATA4::rebuildIndexFile(const std::string& path, const std::vector<dbase::T
     }
 }
 
-int DATA4::pack()
+int DATA4::pack() { return rewrite(nullptr, nullptr); }
+
+int DATA4::rewrite(const std::function<bool()>& drop, const std::function<bool()>& fill)
 {
     if (int r = flush())
         return r;
@@ -951,10 +953,21 @@ int DATA4::pack()
         throw DbError(e4lock, "cannot lock the packed copy of \"" + dbfPath() + "\"");
     uint32_t kept = 0;
     uint64_t at = head.size();
+    // The callbacks use the current record's buffer; a failure leaves the record as it was.
+    struct RestoreRecord {
+        DATA4& data;
+        bool done = false;
+        ~RestoreRecord()
+        {
+            if (done)
+                return;
+            data.record = data.diskRecord;
+            data.changed = false;
+            data.resetMemos();
+        }
+    } restore{*this};
     std::vector<uint8_t> out;
-    scan([&](uint32_t, const uint8_t* rec) {
-        if (rec[0] == '*')
-            return;
+    auto keep = [&](const uint8_t* rec) {
         out.insert(out.end(), rec, rec + header.recordLen);
         ++kept;
         if (out.size() >= kScanBytes) {
@@ -962,13 +975,42 @@ int DATA4::pack()
             at += out.size();
             out.clear();
         }
+    };
+    scan([&](uint32_t, const uint8_t* rec) {
+        if (rec[0] == '*')
+            return;
+        if (drop) {
+            // The caller reads the record through its fields.
+            std::copy(rec, rec + header.recordLen, record.begin());
+            resetMemos();
+            if (drop())
+                return;
+        }
+        keep(rec);
     });
+    while (fill) {
+        std::fill(record.begin(), record.end(), ' ');
+        blank();
+        if (!fill())
+            break;
+        // New memos go to fresh blocks of the memo file, which no kept record points at.
+        for (auto& f : fields) {
+            if (f->def.type != 'M' || !f->memoChanged || !memo)
+                continue;
+            memo->write(f->memoData(), f->bytes());
+            f->memoChanged = false;
+        }
+        record[0] = ' ';
+        keep(record.data());
+    }
+    changed = false;
     out.push_back(kEndMark);
     fresh.file().writeAll(at, out.data(), out.size());
     dbase::stampDbfDate(head.data());
     dbase::putLE32(head.data() + 4, kept);
     fresh.file().writeAll(0, head.data(), head.size());
     dbase::OsFile packed = fresh.commit();
+    restore.done = true;
     // Handles still open on the old file see it marked and open the packed one.
     uint8_t mark = kReplacedVersion;
     dbf.writeAll(0, &mark, 1);

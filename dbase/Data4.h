@@ -89,6 +89,11 @@ struct DATA4 {
     void blank();
     void markDeleted();
     int pack();
+    // A pack that also changes the records, written aside and renamed in as a whole: `drop`
+    // (when given) sees each undeleted record as the current one and answers whether it goes;
+    // `fill` (when given) is handed a blank current record to fill, once per new record at the
+    // end, until it answers false. Neither may move the table.
+    int rewrite(const std::function<bool()>& drop, const std::function<bool()>& fill);
     int lockAllRecords();
     int unlock();
     void close();

@@ -12,6 +12,8 @@
 //   table; d4unlock releases it.
 #pragma once
 
+#include <functional>
+
 // Answers.
 constexpr int r4success = 0;
 constexpr int r4found = 1;
@@ -136,6 +138,12 @@ void d4blank(DATA4* d4);
 void d4delete(DATA4* d4);
 int d4deleted(DATA4* d4);
 int d4pack(DATA4* d4);
+// Replaces records in one step that a crash cannot cut in two, as d4pack writes a table: the
+// undeleted records for which `drop` answers false stay, in their order (`drop` is called with
+// each one current and reads it through the fields), then `fill` adds records: it is called with
+// a blank current record, fills its fields and answers true to add it, false when done. Either
+// may be empty. Neither may move, change or close the table. Afterwards no record is current.
+int d4rewrite(DATA4* d4, const std::function<bool()>& drop, const std::function<bool()>& fill);
 int d4flush(DATA4* d4);
 int d4lockAll(DATA4* d4);
 int d4unlock(DATA4* d4);

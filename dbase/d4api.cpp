@@ -332,6 +332,14 @@ int d4pack(DATA4* d4)
     return guarded<int>(c4, e4write, [&] { return d4->pack(); });
 }
 
+int d4rewrite(DATA4* d4, const std::function<bool()>& drop, const std::function<bool()>& fill)
+{
+    CODE4* c4 = contextOf(d4);
+    if (!ready(c4))
+        return e4parm;
+    return guarded<int>(c4, e4write, [&] { return d4->rewrite(drop, fill); });
+}
+
 int d4flush(DATA4* d4)
 {
     CODE4* c4 = contextOf(d4);

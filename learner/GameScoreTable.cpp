@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
-#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -128,15 +128,8 @@ std::string GameScoreTable::RowKey() const
     return mRow.game + mRow.title + mRow.user + FormatNumberKey(mRow.level, kLevelWidth);
 }
 
-void GameScoreTable::WriteRecord()
+void GameScoreTable::AssignRowFields()
 {
-    if (!mData)
-        return;
-    const bool append = !SeekMatch(RowKey());
-    if (append) {
-        d4appendStart(mData, 0);
-        d4blank(mData);
-    }
     f4assign(mFields[kGame], mRow.game.c_str());
     f4assign(mFields[kTitle], mRow.title.c_str());
     f4assign(mFields[kUser], mRow.user.c_str());
@@ -151,6 +144,18 @@ void GameScoreTable::WriteRecord()
     f4assign(mFields[kList], mRow.listName.c_str());
     f4assign(mFields[kOther], mRow.otherLabel.c_str());
     f4assign(mFields[kLeft], mRow.leftOption.c_str());
+}
+
+void GameScoreTable::WriteRecord()
+{
+    if (!mData)
+        return;
+    const bool append = !SeekMatch(RowKey());
+    if (append) {
+        d4appendStart(mData, 0);
+        d4blank(mData);
+    }
+    AssignRowFields();
     if (append)
         d4append(mData);
     d4flush(mData);
@@ -271,37 +276,31 @@ bool GameScoreTable::WriteScores(GameScoreList& scores)
 {
     if (!mData)
         return true;
-    // The number of levels written for each (game, title, learner).
-    std::map<std::tuple<std::string, std::string, std::string>, int32_t> written;
+    // Each result overwrites the row of its key or is added; the whole list goes in with one
+    // rewrite of the table, so that a crash leaves either the old rows or the new ones, never a
+    // list with a result missing. Rows of a learner beyond the list's length stay.
+    std::map<std::string, Row> rows;
+    std::vector<std::string> order;
     int32_t level = 0;
     for (GameScore* score = scores.Get('F'); score; score = scores.Get('N'), ++level) {
         RowFromScore(*score, level);
-        WriteRecord();
-        written[{mRow.game, mRow.title, mRow.user}] = level + 1;
+        if (rows.insert_or_assign(RowKey(), mRow).second)
+            order.push_back(RowKey());
     }
-    // A shorter list than before leaves no old results behind it.
-    for (const auto& [key, levels] : written)
-        RemoveRowsFrom(std::get<0>(key), std::get<1>(key), std::get<2>(key), levels);
-    return true;
-}
-
-void GameScoreTable::RemoveRowsFrom(const std::string& game, const std::string& title, const std::string& user,
-                                    int32_t levels)
-{
-    // The tag is descending: the seek lands on the learner's highest level.
-    if (!SeekMatch(game + title + user))
-        return;
-    bool removed = false;
-    for (;;) {
-        ReadRecord();
-        if (mRow.game != game || mRow.title != title || mRow.user != user || mRow.level < levels)
-            break;
-        d4delete(mData);
-        removed = true;
-        if (d4skip(mData, 1) != r4success)
-            break;
-    }
-    if (removed)
-        d4flush(mData);
+    auto next = order.begin();
+    d4rewrite(
+        mData,
+        [&] {
+            ReadRecord();
+            return rows.count(RowKey()) > 0;
+        },
+        [&] {
+            if (next == order.end())
+                return false;
+            mRow = rows[*next++];
+            AssignRowFields();
+            return true;
+        });
     d4unlock(mData);
+    return true;
 }

@@ -50,8 +50,8 @@ public:
     void ReadTitleScores(std::string_view game, std::string_view title, GameScoreList& scores);
     // Today's date, the time stamp of now and the display texts.
     void StampScore(GameScore& score);
-    // Writes the list as the rows LEVEL 0, 1, ... of each result's (game, title, learner); rows of
-    // those learners beyond the list are removed. True.
+    // Writes the list as the rows LEVEL 0, 1, ... of each result's (game, title, learner), all at
+    // once; rows of those learners beyond the list's length stay. True.
     bool WriteScores(GameScoreList& scores);
     // A new result made from the current row; the caller owns it.
     GameScore* MakeScore();
@@ -85,8 +85,8 @@ private:
     std::string RowKey() const;
     // Adds each row whose key begins with `prefix` and whose texts match to `scores` in order.
     void CollectScores(const std::string& prefix, bool sameLearner, GameScoreList& scores);
-    // Removes the rows of (game, title, user) whose LEVEL is `levels` or more.
-    void RemoveRowsFrom(const std::string& game, const std::string& title, const std::string& user, int32_t levels);
+    // Writes the current row into the engine's record buffer.
+    void AssignRowFields();
 
     std::array<std::string, 12> mMonthNames;
     Row mRow;

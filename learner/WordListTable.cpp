@@ -3,6 +3,7 @@
 #include "dbase/d4all.h"
 #include "foundation/WORDLIST.h"
 
+#include <set>
 #include <utility>
 
 namespace {
@@ -218,15 +219,23 @@ void WordListTable::WriteListItems(std::string_view title, std::string_view list
         return;
     mSearchTitle = PadKey(title, kTitleWidth);
     const std::string list = PadKey(listName, kListWidth);
-    DeleteListItems(mSearchTitle, list);
-    mRecordTitle = mSearchTitle;
-    mRecordList = list;
-    for (int32_t* item = items.Get('F'); item; item = items.Get('N')) {
-        if (*item < 0)
-            continue;
-        mRecordItem = *item;
-        WriteRecord();
-    }
-    d4pack(mData);
+    // The old list's records go and the new ones come in one rewrite of the table, so that a
+    // crash leaves either the old list or the new one whole.
+    std::set<int32_t> written;
+    int32_t* item = items.Get('F');
+    auto fill = [&] {
+        for (; item; item = items.Get('N')) {
+            const int32_t number = *item;
+            if (number < 0 || !written.insert(number).second)
+                continue;
+            item = items.Get('N');
+            SetRecord(mSearchTitle, list, number);
+            AssignRecordFields();
+            return true;
+        }
+        return false;
+    };
+    d4rewrite(
+        mData, [&] { return RecordIsInList(mSearchTitle, list); }, fill);
     d4unlock(mData);
 }

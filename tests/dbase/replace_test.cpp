@@ -1,6 +1,6 @@
-// Files replaced whole (the data file by a pack, an index by a rebuild): the new file keeps the
-// old one's permission bits, and what an interrupted replacement left beside the table is removed
-// on the next open.
+// Files replaced whole (the data file by a pack or a rewrite, an index by a rebuild): the new
+// file keeps the old one's permission bits, a rewrite changes the records all at once or not at
+// all, and what an interrupted replacement left beside the table is removed on the next open.
 #include "DbaseTestSupport.h"
 
 #include "platform/fs/AtomicFile.h"
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 using namespace dbtest;
 
@@ -80,6 +82,7 @@ TEST(Replace, NewFilesKeepTheOldFilesPermissions)
     };
     const Case cases[] = {
         {"pack", [](DATA4* d) { return d4pack(d) == r4success; }},
+        {"rewrite", [](DATA4* d) { return d4rewrite(d, {}, {}) == r4success; }},
         {"index rebuild", [](DATA4* d) { return i4create(d, nullptr, kNoteTags) != nullptr; }},
     };
     for (const Case& c : cases) {
@@ -148,4 +151,104 @@ TEST(Replace, LeftoversOfAnInterruptedReplacementAreRemovedOnOpen)
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(namesIn(dir), kept);
     EXPECT_EQ(d4recCount(d), 3);
+}
+
+namespace {
+
+// (item, note) of each record in the order of the selected tag.
+std::vector<std::pair<long, std::string>> notesInOrder(DATA4* d)
+{
+    std::vector<std::pair<long, std::string>> out;
+    for (int r = d4top(d); r == r4success; r = d4skip(d, 1)) {
+        FIELD4* note = d4field(d, "NOTES");
+        out.emplace_back(f4long(d4field(d, "ITEMNO")), std::string(f4memoPtr(note), f4memoLen(note)));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Replace, ARewriteDropsAndAddsRecordsInOneStep)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir);
+    Engine e;
+    DATA4* d = d4open(&e.c4, base.c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(i4open(d, nullptr), nullptr);
+    d4tagSelect(d, d4tag(d, "NITEM"));
+    // Another handle open on the old files meanwhile sees the new table afterwards.
+    Engine other;
+    DATA4* reader = d4open(&other.c4, base.c_str());
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(i4open(reader, nullptr), nullptr);
+    d4tagSelect(reader, d4tag(reader, "NITEM"));
+
+    std::vector<long> seen;
+    long next = 7;
+    int r = d4rewrite(
+        d,
+        [&] {
+            seen.push_back(f4long(d4field(d, "ITEMNO")));
+            return f4long(d4field(d, "ITEMNO")) == 3;
+        },
+        [&] {
+            if (next < 5)
+                return false;
+            f4assign(d4field(d, "TITLE"), "T");
+            f4assignLong(d4field(d, "ITEMNO"), next);
+            const std::string note = "note " + std::to_string(next);
+            f4memoAssignN(d4field(d, "NOTES"), note.data(), static_cast<unsigned>(note.size()));
+            --next;
+            return true;
+        });
+    ASSERT_EQ(r, r4success) << code4errorText(&e.c4);
+    // The deleted record is not offered; it goes as in a pack.
+    EXPECT_EQ(seen, (std::vector<long>{1, 3}));
+    const std::vector<std::pair<long, std::string>> expected = {
+        {1, "memo"}, {5, "note 5"}, {6, "note 6"}, {7, "note 7"}};
+    EXPECT_EQ(notesInOrder(d), expected);
+    EXPECT_EQ(d4recCount(d), 4);
+    EXPECT_EQ(notesInOrder(reader), expected);
+    ASSERT_EQ(d4close(reader), r4success);
+    ASSERT_EQ(d4close(d), r4success);
+
+    // Opened afresh, the index agrees with the records.
+    Engine again;
+    d = d4open(&again.c4, base.c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(i4open(d, nullptr), nullptr) << code4errorText(&again.c4);
+    d4tagSelect(d, d4tag(d, "NITEM"));
+    EXPECT_EQ(notesInOrder(d), expected);
+    EXPECT_EQ(d4close(d), r4success);
+}
+
+TEST(Replace, ARewriteThatFailsLeavesTheTableAsItWas)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir);
+    const std::vector<uint8_t> before = readFile(base + ".DBF");
+    Engine e;
+    DATA4* d = d4open(&e.c4, base.c_str());
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(i4open(d, nullptr), nullptr);
+    d4tagSelect(d, d4tag(d, "NITEM"));
+    ASSERT_EQ(d4go(d, 3), r4success);
+    int added = 0;
+    int r = d4rewrite(
+        d, [] { return true; },
+        [&] {
+            if (++added == 2)
+                throw std::runtime_error("the caller gave up");
+            f4assignLong(d4field(d, "ITEMNO"), 9);
+            return true;
+        });
+    EXPECT_LT(r, 0);
+    EXPECT_EQ(readFile(base + ".DBF"), before);
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"NOTES.CDX", "NOTES.DBF", "NOTES.FPT"}));
+    // The current record is still the one it was, unchanged, and the table goes on working.
+    EXPECT_EQ(d4recNo(d), 3);
+    EXPECT_EQ(f4long(d4field(d, "ITEMNO")), 3);
+    EXPECT_EQ(notesInOrder(d), (std::vector<std::pair<long, std::string>>{{1, "memo"}, {3, "memo"}}));
+    EXPECT_EQ(d4close(d), r4success);
 }

@@ -1,11 +1,12 @@
 // The game-score table: results written as levels of a learner's list, read back newest first
-// or best first, stamped with the moment, and the rows of a shortened list removed.
+// or best first, stamped with the moment; a shortened list leaves the rows beyond it.
 #include "LearnerTestSupport.h"
 
 #include "foundation/GameScore.h"
 #include "learner/GameScoreTable.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ TEST_F(GameScoreTableTest, TheTableIsMadeInCfgData)
     EXPECT_TRUE(mTable.HasNoScores("Crosswords", "ABC", "Anna"));
 }
 
-TEST_F(GameScoreTableTest, AShorterListOverwritesItsLevelsAndRemovesTheRest)
+TEST_F(GameScoreTableTest, AShorterListOverwritesItsLevelsAndLeavesTheRowsBeyondIt)
 {
     WriteScores({Result("Anna", 10, "20061101", 1), Result("Anna", 20, "20061102", 2),
                  Result("Anna", 30, "20061103", 3), Result("Anna", 40, "20061104", 4),
@@ -96,21 +97,30 @@ TEST_F(GameScoreTableTest, AShorterListOverwritesItsLevelsAndRemovesTheRest)
 
     WriteScores(
         {Result("Anna", 61, "20061106", 6), Result("Anna", 62, "20061107", 7), Result("Anna", 63, "20061108", 8)});
-    EXPECT_EQ(LearnerScores("Anna"), (std::vector<int>{63, 62, 61}));
+    EXPECT_EQ(LearnerScores("Anna"), (std::vector<int>{63, 62, 61, 50, 40}));
     EXPECT_EQ(LearnerScores("Bob"), (std::vector<int>{77}));
     mTable.Close();
 
-    // Levels 0 to 2 were overwritten in place; levels 3 and 4 are marked deleted.
-    const std::vector<std::string> rows = DbfRecords(mFolder / "CfgData/GAMESC.DBF");
-    ASSERT_EQ(rows.size(), 6u);
-    const std::string levels[] = {"    0", "    1", "    2", "    3", "    4"};
-    const std::string scores[] = {"    61", "    62", "    63", "    40", "    50"};
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(rows[i][0], i < 3 ? ' ' : '*');
-        EXPECT_EQ(rows[i].substr(1 + 20 + 8 + 31, 5), levels[i]);
-        EXPECT_EQ(rows[i].substr(1 + 20 + 8 + 31 + 5 + 8 + 12, 6), scores[i]);
+    // As another dBase reader sees the file: one live row per (learner, level), levels 0 to 2
+    // holding the new results and levels 3 and 4 the old ones.
+    std::map<std::string, std::string> scoreOfLevel;
+    int bobRows = 0;
+    for (const std::string& row : DbfRecords(mFolder / "CfgData/GAMESC.DBF")) {
+        if (row[0] == '*')
+            continue;
+        const std::string user = row.substr(1 + 20 + 8, 4);
+        const std::string level = row.substr(1 + 20 + 8 + 31, 5);
+        const std::string score = row.substr(1 + 20 + 8 + 31 + 5 + 8 + 12, 6);
+        if (user == "Bob ") {
+            ++bobRows;
+            continue;
+        }
+        EXPECT_TRUE(scoreOfLevel.emplace(level, score).second) << "level " << level << " twice";
     }
+    EXPECT_EQ(bobRows, 1);
+    const std::map<std::string, std::string> expected = {
+        {"    0", "    61"}, {"    1", "    62"}, {"    2", "    63"}, {"    3", "    40"}, {"    4", "    50"}};
+    EXPECT_EQ(scoreOfLevel, expected);
 }
 
 TEST_F(GameScoreTableTest, ARowHoldsEveryColumn)
