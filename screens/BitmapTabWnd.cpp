@@ -174,7 +174,10 @@ void BitmapTabWnd::OnPaint()
 CFont* BitmapTabWnd::SelectCaptionFont(CDC& dc, int tab, CFont& fitted) const
 {
     constexpr int kSideRoom = 4;
-    constexpr int kSmallestHeight = 9;
+    // The smallest size whose capitals are still 9 pixels high: a character height of 13, or the
+    // cell height of 15 that holds it.
+    constexpr int kSmallestCharHeight = 13;
+    constexpr int kSmallestCellHeight = 15;
     const int room = mTabRects[tab].right - mTabRects[tab].left - 2 * kSideRoom;
     const auto fits = [&] { return dc.GetTextExtent(mCaptions[tab]).cx <= room; };
     LOGFONT font{};
@@ -185,7 +188,8 @@ CFont* BitmapTabWnd::SelectCaptionFont(CDC& dc, int tab, CFont& fitted) const
     CFont* original = nullptr;
     font.lfWidth = 0;
     font.lfWeight = std::min<LONG>(font.lfWeight, FW_NORMAL);
-    for (int height = std::abs(font.lfHeight); height >= kSmallestHeight; --height) {
+    const int smallest = font.lfHeight < 0 ? kSmallestCharHeight : kSmallestCellHeight;
+    for (int height = std::abs(font.lfHeight); height >= smallest; --height) {
         font.lfHeight = font.lfHeight < 0 ? -height : height;
         if (original)
             dc.SelectObject(original);  // a selected font cannot be deleted

@@ -65,8 +65,9 @@ protected:
 
 private:
     void LayoutTabRects();
-    // When the tab's caption is too wide for it in the painting font, selects into `dc` a smaller
-    // one made in `fitted` and answers the font to select back; otherwise answers null.
+    // When the tab's caption is too wide for it in the painting font, selects into `dc` a lighter,
+    // then smaller one made in `fitted` (never with capitals under 9 pixels) and answers the font
+    // to select back; otherwise answers null.
     CFont* SelectCaptionFont(CDC& dc, int tab, CFont& fitted) const;
 
     bool mRectsValid = true;

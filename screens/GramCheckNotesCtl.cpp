@@ -45,7 +45,8 @@ constexpr UINT kCaptionGrammarTab = 35248;
 constexpr int kTabTips[3] = {35790, 35791, 35792};
 constexpr int kTabCommands[3] = {static_cast<int>(lessonids::kGrammarTab), static_cast<int>(lessonids::kCheckwordsTab),
                                  static_cast<int>(lessonids::kNotesTab)};
-constexpr float kTabFractions[3] = {0.5F, 0.25F, 0.25F};
+// The tab pictures hold no names, so each tab is as wide as its caption needs at a legible size.
+constexpr float kTabFractions[3] = {0.32F, 0.4F, 0.28F};
 constexpr UINT kNotesButtonId = 1192;
 
 struct Pictures {

@@ -331,6 +331,47 @@ TEST_F(CheckWordsTest, TheExpandButtonOpensTheListDialogOfTheTab)
     EXPECT_EQ(ClickCommands(panel.CheckwordButton()), std::vector<WPARAM>{ID_TOGGLE_CHECKWORD});
 }
 
+// The tab pictures hold no names: the strip writes them, each legible (ink at least 9 rows high,
+// as capitals of 9 pixels make) and inside its own tab, at the panel's width on an 800 by 600
+// screen. The names' ink is what differs from the same strip painted without names.
+TEST_F(CheckWordsTest, EveryTabNameIsLegibleAndStaysInsideItsTab)
+{
+    BitmapTabWnd& strip = *window->ButtonPanel()->TabStrip();
+    strip.MoveWindow(RECT{0, 0, 252, GramCheckNotesCtl::kTabHeight}, FALSE);
+    const auto paint = [&] {
+        strip.Invalidate(FALSE);
+        strip.UpdateWindow();
+        const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(strip.m_hWnd);
+        EXPECT_NE(pixels, nullptr);
+        std::vector<uint32_t> copy;
+        for (int y = 0; pixels && y < GramCheckNotesCtl::kTabHeight; ++y)
+            for (int x = 0; x < 252; ++x)
+                copy.push_back(pixels->At(x, y));
+        return copy;
+    };
+    const std::vector<uint32_t> named = paint();
+    for (int tab = 0; tab < 3; ++tab)
+        strip.SetTabCaption(tab, "");
+    const std::vector<uint32_t> plain = paint();
+    ASSERT_EQ(named.size(), plain.size());
+    for (int tab = 0; tab < 3; ++tab) {
+        const RECT r = strip.GetTabRect(tab);
+        int top = GramCheckNotesCtl::kTabHeight;
+        int bottom = -1;
+        int atTheEdges = 0;  // a name that spills over reaches the two columns at its tab's edges
+        for (int y = 0; y < GramCheckNotesCtl::kTabHeight; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                if (named[y * 252 + x] == plain[y * 252 + x])
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                atTheEdges += x < r.left + 2 || x >= r.right - 2 ? 1 : 0;
+            }
+        EXPECT_GE(bottom - top + 1, 9) << "tab " << tab;
+        EXPECT_EQ(atTheEdges, 0) << "tab " << tab;
+    }
+}
+
 TEST_F(CheckWordsTest, SelectingTheCurrentTabSendsItsCommandAgain)
 {
     clipboard.readable = 1000;

@@ -461,12 +461,14 @@ void WorldMap(Picture& p)
 }
 
 // The lesson panel's tab strip, 248 by 24, with tab `selected` open; the program writes the tabs'
-// names. Tabs of half, a quarter and a quarter of the width.
+// names. Tabs of 0.32, 0.4 and 0.28 of the width, as the panel lays them out, each as wide as its
+// name needs.
 void TabStrip(Picture& p, int selected)
 {
     QPainter& painter = p.Painter();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const int edges[] = {0, 124, 186, p.Width()};
+    const int first = static_cast<int>(p.Width() * 0.32F);
+    const int edges[] = {0, first, first + static_cast<int>(p.Width() * 0.4F), p.Width()};
     for (int tab = 0; tab < 3; ++tab) {
         const bool open = tab == selected;
         const int top = open ? 0 : 3;
