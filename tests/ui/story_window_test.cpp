@@ -8,6 +8,8 @@
 
 #include "ui/UnicodeTranslate.h"
 #include "ui/story/AlternateMeaningsDlg.h"
+#include "ui/keyboard/AutomationReferenceServer.h"
+#include "tests/support/FakeDictServer.h"
 #include "ui/story/StoryExtractTools.h"
 #include "ui/story/StoryProgressDlg.h"
 #include "ui/story/StoryServices.h"
@@ -107,7 +109,9 @@ public:
         calls.push_back("meanings " + word);
         return meanings;
     }
+    bool IsAvailable() const override { return available; }
 
+    bool available = true;
     std::string language;
     std::string secondLanguage;
     std::string meanings;
@@ -728,6 +732,19 @@ TEST_F(StoryServerTest, TheServerLearnsTheLanguagesAndTakesTheWord)
               (std::vector<std::string>{"command", "pair go/go", "forms run/TO run", "pair tor/tor"}));
 }
 
+// A server without a dictionary for the title's languages is no server to the reference commands.
+TEST_F(StoryServerTest, WhileTheServerHasNothingToAnswerWithTheCommandsAnswerZero)
+{
+    Make(kThreeLines);
+    services.server.available = false;
+    services.server.meanings = "first\r\n";
+    for (UINT message :
+         {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS, WM_STORY_SHOW_MEANINGS})
+        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+    EXPECT_TRUE(services.server.calls.empty());
+    EXPECT_FALSE(story->GetMeaningsDialog()->IsWindowVisible());
+}
+
 TEST_F(StoryServerTest, AWordWithoutAFormIsSentAsItsOwnForm)
 {
     Make("segment\nword \"plain\"\n", 300, 200, "French");
@@ -759,6 +776,52 @@ TEST_F(StoryServerTest, TheMeaningsShowOneALine)
     // The same scripts again: the fonts and the transcoder stay.
     EXPECT_EQ(dialog.GetTranscoder(), transcoder);
     EXPECT_EQ(dialog.GetWordScript(), 1u);
+}
+
+// The services with the dictionary server's driver.
+class DictionaryServices : public StoryServices {
+public:
+    explicit DictionaryServices(ReferenceServerDriver* driver) : mDriver(driver) {}
+    void ConnectReferenceServer(const std::string&) override {}
+    ReferenceServerDriver* GetReferenceServer() override { return mDriver; }
+    void InitializeKeyboardsAndClipboard() override {}
+    void SetTitleLanguage(int, int) override {}
+
+private:
+    ReferenceServerDriver* mDriver;
+};
+
+TEST_F(StoryWindowTest, ADictionaryServersMeaningsReachTheMeaningsDialog)
+{
+    FakeDictServer dictionary("220 dictd\r\n", [](const std::string& line) -> std::string {
+        if (line == "SHOW DB")
+            return "110 1 databases present\r\nfd-fra-eng \"French-English\"\r\n.\r\n250 ok\r\n";
+        return "150 1 definitions retrieved\r\n151 \"marché\" fd-fra-eng \"French-English\"\r\n"
+               "marché\r\n 1. market\r\n 2. deal\r\n.\r\n250 ok\r\n";
+    });
+    platform::dict::DictSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = dictionary.Port();
+    settings.idleTimeoutMs = 2000;
+    AutomationReferenceServer driver(settings);
+    uint32_t status = 0;
+    ASSERT_TRUE(driver.CreateDispatch(AutomationReferenceServer::kProgId, status));
+    ASSERT_TRUE(driver.Open("/opt/program/"));
+    DictionaryServices services(&driver);
+    SetStoryServices(&services);
+    Make("segment\nword \"marché\"\n", 300, 200, "French");
+    EXPECT_EQ(driver.GetState(), 1);
+
+    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
+    AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    ASSERT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 3);
+    char text[64] = {};
+    dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text), "1. market");
+    EXPECT_NE(dictionary.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
+    story.reset();
+    SetStoryServices(nullptr);
 }
 
 TEST_F(StoryWindowTest, TheMeaningsDialogSizesItsFontsByScript)

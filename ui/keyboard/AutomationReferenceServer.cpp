@@ -1,25 +1,243 @@
 #include "ui/keyboard/AutomationReferenceServer.h"
 
-bool AutomationReferenceServer::CreateDispatch(const std::string&, uint32_t& status)
+#include "foundation/AppGlobals.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+using platform::dict::DictConnection;
+using platform::dict::DictResult;
+
+constexpr const char* kSection = "@ReferenceServer";
+
+// Windows-1252 0x80..0x9F; 0 where the code page has no character.
+constexpr std::array<char32_t, 32> kHighControls = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c)
 {
-    // No automation server is registered on this system.
-    status = kClassNotRegistered;
-    mConnected = false;
-    return false;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
-int16_t AutomationReferenceServer::GetState() { return 0; }
+// The next character of UTF-8 text; a malformed sequence gives 0xFFFD for its first byte.
+char32_t NextUtf8(std::string_view& text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    text.remove_prefix(1);
+    int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+    if (lead < 0x80)
+        return lead;
+    if (extra == 0 || lead >= 0xF5 || text.size() < static_cast<std::size_t>(extra))
+        return 0xFFFD;
+    char32_t c = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        const auto next = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80)
+            return 0xFFFD;
+        c = (c << 6) | (next & 0x3F);
+    }
+    text.remove_prefix(static_cast<std::size_t>(extra));
+    return c;
+}
 
-void AutomationReferenceServer::SetLanguageName(const std::string&) {}
+char ToCp1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    const auto found = std::find(kHighControls.begin(), kHighControls.end(), c);
+    return found != kHighControls.end() && c != 0 ? static_cast<char>(0x80 + (found - kHighControls.begin())) : '?';
+}
 
-void AutomationReferenceServer::SetSecondLanguageName(const std::string&) {}
+std::string_view Trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
+platform::dict::DictSettings SettingsFromMainIni()
+{
+    platform::dict::DictSettings settings;
+    char address[256] = {};
+    if (ReadMainIniString(kSection, "Server", address, sizeof address) && address[0])
+        platform::dict::ParseServerAddress(address, settings);
+    int value = 0;
+    if (ReadMainIniInt(kSection, "ConnectTimeoutMs", value) && value > 0)
+        settings.connectTimeoutMs = value;
+    if (ReadMainIniInt(kSection, "IdleTimeoutMs", value) && value > 0)
+        settings.idleTimeoutMs = value;
+    return settings;
+}
+
+}  // namespace
+
+std::string DictionaryLanguageCode(const std::string& displayName)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kCodes[] = {
+        {"Arabic", "ara"},    {"Brazilian", "por"}, {"Chinese", "zho"},    {"Czech", "ces"},      {"Danish", "dan"},
+        {"Dutch", "nld"},     {"English", "eng"},   {"Finnish", "fin"},    {"French", "fra"},     {"German", "deu"},
+        {"Greek", "ell"},     {"Hebrew", "heb"},    {"Hungarian", "hun"},  {"Indonesian", "ind"}, {"Irish", "gle"},
+        {"Italian", "ita"},   {"Japanese", "jpn"},  {"Korean", "kor"},     {"Latin", "lat"},      {"Malay", "msa"},
+        {"Norwegian", "nor"}, {"Polish", "pol"},    {"Portuguese", "por"}, {"Russian", "rus"},    {"Spanish", "spa"},
+        {"Swahili", "swh"},   {"Swedish", "swe"},   {"Tagalog", "tgl"},    {"Thai", "tha"},       {"Turkish", "tur"},
+    };
+    for (const auto& [name, code] : kCodes)
+        if (name == displayName)
+            return std::string(code);
+    return {};
+}
+
+std::string Cp1252ToUtf8(const std::string& text)
+{
+    std::string out;
+    for (char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        const char32_t c = code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : code;
+        AppendUtf8(out, c != 0 ? c : 0xFFFD);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(const std::string& text)
+{
+    std::string out;
+    std::string_view rest = text;
+    while (!rest.empty())
+        out += ToCp1252(NextUtf8(rest));
+    return out;
+}
+
+AutomationReferenceServer::AutomationReferenceServer() : mSettings(SettingsFromMainIni()) {}
+
+AutomationReferenceServer::AutomationReferenceServer(const platform::dict::DictSettings& settings) : mSettings(settings)
+{
+}
+
+bool AutomationReferenceServer::CreateDispatch(const std::string& progId, uint32_t& status)
+{
+    mConnected = false;
+    status = kClassNotRegistered;
+    if (progId != kProgId)
+        return false;
+    // A server that does not answer is one that is not installed.
+    DictConnection connection(mSettings);
+    if (connection.Open() != DictResult::Ok)
+        return false;
+    status = 0;
+    mConnected = true;
+    return true;
+}
+
+void AutomationReferenceServer::ReleaseDispatch()
+{
+    mConnected = false;
+    mDatabases.clear();
+    mDatabase.clear();
+}
+
+int16_t AutomationReferenceServer::GetState() { return IsAvailable() ? 1 : 0; }
+
+void AutomationReferenceServer::SetLanguageName(const std::string& name)
+{
+    mLanguage = name;
+    ChooseDatabase();
+}
+
+void AutomationReferenceServer::SetSecondLanguageName(const std::string& name)
+{
+    mSecondLanguage = name;
+    ChooseDatabase();
+}
+
+// A dictionary server has no window of its own to show a word in.
 void AutomationReferenceServer::RunCommand() {}
 
-bool AutomationReferenceServer::Open(const std::string&) { return mConnected; }
+bool AutomationReferenceServer::Open(const std::string&)
+{
+    if (!mConnected)
+        return false;
+    DictConnection connection(mSettings);
+    std::vector<platform::dict::DictDatabase> databases;
+    if (connection.Open() != DictResult::Ok || connection.ShowDatabases(databases) != DictResult::Ok)
+        return false;
+    mDatabases.clear();
+    for (const auto& database : databases)
+        mDatabases.push_back(database.name);
+    ChooseDatabase();
+    return true;
+}
 
 void AutomationReferenceServer::SendWordForms(const std::string&, const std::string&) {}
 
 void AutomationReferenceServer::SendWordPair(const std::string&, const std::string&) {}
 
-std::string AutomationReferenceServer::GetMeanings(const std::string&) { return {}; }
+std::string AutomationReferenceServer::GetMeanings(const std::string& word)
+{
+    if (!IsAvailable())
+        return {};
+    const std::string utf8 = Cp1252ToUtf8(word);
+    if (!platform::dict::IsSendableWord(utf8))
+        return {};
+    DictConnection connection(mSettings);
+    std::vector<platform::dict::DictDefinition> definitions;
+    if (connection.Open() != DictResult::Ok || connection.Define(mDatabase, utf8, definitions) != DictResult::Ok)
+        return {};
+    // One meaning a line, without the indentation and blank lines of the dictionary's layout.
+    std::string meanings;
+    for (const auto& definition : definitions) {
+        std::string_view text = definition.text;
+        while (!text.empty()) {
+            const std::size_t end = text.find("\r\n");
+            const std::string_view line = Trimmed(text.substr(0, end));
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
+            if (!line.empty())
+                meanings.append(Utf8ToCp1252(std::string(line))).append("\r\n");
+        }
+    }
+    return meanings;
+}
+
+// The pair's own database when the main INI file maps one, else a FreeDict name the server has.
+void AutomationReferenceServer::ChooseDatabase()
+{
+    mDatabase.clear();
+    const std::string first = DictionaryLanguageCode(mLanguage);
+    const std::string second = DictionaryLanguageCode(mSecondLanguage);
+    if (!mConnected || first.empty() || second.empty() || first == second)
+        return;
+    const std::string pair = first + "-" + second;
+    std::vector<std::string> candidates;
+    char mapped[256] = {};
+    if (ReadMainIniString(kSection, pair.c_str(), mapped, sizeof mapped) && mapped[0])
+        candidates.emplace_back(mapped);
+    else
+        candidates = {pair, "fd-" + pair, "freedict-" + pair};
+    for (const std::string& candidate : candidates) {
+        if (std::find(mDatabases.begin(), mDatabases.end(), candidate) != mDatabases.end()) {
+            mDatabase = candidate;
+            return;
+        }
+    }
+}

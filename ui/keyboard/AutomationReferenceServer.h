@@ -1,15 +1,26 @@
-// The automation client of the dictionary (reference) server "REDODIVI.ZARORURUVOD.3": the
-// reference server driver that the story window uses (ReferenceServerDriver, ui/story) on the
-// server's dispatch interface, with the state and open calls the services use besides. No such
-// server exists on this system: creating the dispatch fails with "class not registered", and the
-// services take the program's "not available" path (no driver; state 0, so the menus leave the
-// reference-program commands out). Without a dispatch every call does nothing and answers nothing.
+// The client of the dictionary (reference) server "REDODIVI.ZARORURUVOD.3": the reference server
+// driver that the story window uses (ReferenceServerDriver, ui/story), with the state and open
+// calls the services use besides. On this system the server behind the ProgID is a dictionary
+// server speaking the DICT protocol, named by [@ReferenceServer] "Server" of the main INI file
+// ("host:port", default localhost:2628; "ConnectTimeoutMs" and "IdleTimeoutMs" as the web
+// client's). Creating the dispatch greets the server; opening lists its databases; the title's two
+// language names choose the database of the pair, by the FreeDict naming ("fra-eng", also found as
+// "fd-fra-eng" or "freedict-fra-eng") unless the section maps the pair's key to a database of its
+// own ("fra-eng=mydict"). The meanings are that database's definitions of the word.
+//
+// Without a server, or without a database for the pair, the program's "not available" path holds:
+// no dispatch is made (silently, as a server that is not installed), or the state is 0. The
+// reference program's own window and its word forms have no counterpart here: those calls do
+// nothing. Words go to the server as UTF-8 from the Roman font codes (Windows-1252), and the
+// meanings come back in those codes.
 #pragma once
 
+#include "platform/dict/DictConnection.h"
 #include "ui/story/StoryServices.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class AutomationReferenceServer : public ReferenceServerDriver {
 public:
@@ -17,9 +28,14 @@ public:
     // The status of a ProgID that no server answers.
     static constexpr uint32_t kClassNotRegistered = 0x80040154;
 
+    // The server's address and time-outs from the main INI file.
+    AutomationReferenceServer();
+    // A server of the caller's choosing (tests).
+    explicit AutomationReferenceServer(const platform::dict::DictSettings& settings);
+
     // Connects to the server of the ProgID; false with the failure's status code.
     bool CreateDispatch(const std::string& progId, uint32_t& status);
-    void ReleaseDispatch() { mConnected = false; }
+    void ReleaseDispatch();
     bool IsConnected() const { return mConnected; }
 
     int16_t GetState();                                                             // dispid 1
@@ -30,7 +46,25 @@ public:
     void SendWordForms(const std::string& word, const std::string& form) override;  // dispid 12
     void SendWordPair(const std::string& word, const std::string& form) override;   // dispid 13
     std::string GetMeanings(const std::string& word) override;                      // dispid 14
+    bool IsAvailable() const override { return mConnected && !mDatabase.empty(); }
+
+    // The database chosen for the title's pair; empty when none.
+    const std::string& GetDatabase() const { return mDatabase; }
 
 private:
+    void ChooseDatabase();
+
+    platform::dict::DictSettings mSettings;
     bool mConnected = false;
+    std::vector<std::string> mDatabases;
+    std::string mLanguage = "English";
+    std::string mSecondLanguage = "English";
+    std::string mDatabase;
 };
+
+// The three-letter ISO 639 code that names a language in dictionary names ("French": "fra"); empty
+// for a language that has none here.
+std::string DictionaryLanguageCode(const std::string& displayName);
+// Windows-1252 text as UTF-8, and back (a character without a code becomes '?').
+std::string Cp1252ToUtf8(const std::string& text);
+std::string Utf8ToCp1252(const std::string& text);

@@ -22,6 +22,9 @@ public:
     virtual void SendWordForms(const std::string& word, const std::string& form) = 0;
     // The word's meanings as the server gives them: 8-bit lines ended by CR LF (dispid 14).
     virtual std::string GetMeanings(const std::string& word) = 0;
+    // False while the server has nothing to answer with (no dictionary for the title's languages):
+    // the story's reference commands then take their "not available" path.
+    virtual bool IsAvailable() const { return true; }
 };
 
 class StoryServices {

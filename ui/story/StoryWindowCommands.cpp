@@ -189,7 +189,7 @@ LRESULT StoryWindow::OnAppendSegment(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnReferenceCommand(WPARAM, LPARAM)
 {
-    if (!mReferenceServer)
+    if (!mReferenceServer || !mReferenceServer->IsAvailable())
         return 0;
     mReferenceServer->RunCommand();
     return 1;
@@ -207,7 +207,7 @@ bool StoryWindow::GetWordAndForm(std::string& word, std::string& form)
 
 LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 {
-    if (!mReferenceServer)
+    if (!mReferenceServer || !mReferenceServer->IsAvailable())
         return 0;
     std::string word;
     std::string form;
@@ -218,7 +218,7 @@ LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
 {
-    if (!mReferenceServer)
+    if (!mReferenceServer || !mReferenceServer->IsAvailable())
         return 0;
     std::string word;
     std::string form;
@@ -229,7 +229,7 @@ LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnShowMeanings(WPARAM, LPARAM)
 {
-    if (!mReferenceServer)
+    if (!mReferenceServer || !mReferenceServer->IsAvailable())
         return 0;
     if (!IsWordItem(GetCurrentItem()))
         return 1;

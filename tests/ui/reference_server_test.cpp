@@ -1,0 +1,203 @@
+// The reference server on a dictionary server of the test's own (loopback): connecting through the
+// main INI file's setting, the database of the title's language pair, the meanings of a word in
+// the Roman font codes, the quiet "not available" path without a server or a dictionary, and a
+// hostile server's replies.
+#include "ui/keyboard/AutomationReferenceServer.h"
+
+#include "foundation/AppGlobals.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/FakeDictServer.h"
+#include "tests/support/TempFolder.h"
+#include "ui/keyboard/InputServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kBanner = "220 test dictd <auth.mime> <1.2@test>\r\n";
+
+std::string ShowDb(const std::string& names)
+{
+    std::string reply = "110 n databases present\r\n";
+    std::size_t start = 0;
+    while (start < names.size()) {
+        const std::size_t end = names.find(' ', start);
+        reply += names.substr(start, end - start) + " \"a dictionary\"\r\n";
+        start = end == std::string::npos ? names.size() : end + 1;
+    }
+    return reply + ".\r\n250 ok\r\n";
+}
+
+// A server with the given databases, whose every definition is the one below.
+FakeDictServer::Responder Dictionary(const std::string& names)
+{
+    return [names](const std::string& line) -> std::string {
+        if (line == "SHOW DB")
+            return ShowDb(names);
+        if (line.rfind("DEFINE", 0) == 0)
+            return "150 1 definitions retrieved\r\n"
+                   "151 \"marché\" fd-fra-eng \"French-English\"\r\n"
+                   "marché /maʁʃe/\r\n"
+                   "\r\n"
+                   "   1. market\r\n"
+                   "   2. deal – “bargain”\r\n"
+                   ".\r\n"
+                   "250 ok\r\n";
+        return "500 unknown command\r\n";
+    };
+}
+
+class ReferenceServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::MessageBoxScript::Start(); }
+    void TearDown() override
+    {
+        DisconnectReferenceServer();
+        FreeAppGlobals();
+        platform::MessageBoxScript::Stop();
+    }
+    // The program folder's main INI file with the given lines in [@ReferenceServer].
+    void UseSettings(const std::string& lines)
+    {
+        folder.Write("MRDT.ini", "[@ReferenceServer]\r\n" + lines + "ConnectTimeoutMs=2000\r\nIdleTimeoutMs=500\r\n");
+        ASSERT_TRUE(InitAppGlobals(folder.Path() + "/"));
+    }
+    AutomationReferenceServer* Connect(const FakeDictServer& server, const std::string& more = "")
+    {
+        UseSettings("Server=" + server.Address() + "\r\n" + more);
+        EXPECT_TRUE(ConnectReferenceServer(folder.Path()));
+        return GetReferenceServer();
+    }
+
+    testsupport::TempFolder folder;
+};
+
+TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeBackInRomanCodes)
+{
+    FakeDictServer server(kBanner, Dictionary("fd-deu-eng fd-fra-eng"));
+    AutomationReferenceServer* driver = Connect(server);
+    ASSERT_NE(driver, nullptr);
+    // English on both sides until a title says otherwise: nothing to look words up in.
+    EXPECT_EQ(driver->GetState(), 0);
+    driver->SetLanguageName("French");
+    driver->SetSecondLanguageName("English");
+    EXPECT_EQ(driver->GetState(), 1);
+    EXPECT_EQ(driver->GetDatabase(), "fd-fra-eng");
+
+    EXPECT_EQ(driver->GetMeanings("march\xE9"), "march\xE9 /ma??e/\r\n1. market\r\n2. deal \x96 \x93"
+                                                "bargain\x94\r\n");
+    EXPECT_NE(server.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+}
+
+TEST_F(ReferenceServerTest, TheMainIniFileMapsAPairToADictionaryOfItsOwn)
+{
+    struct Case {
+        const char* databases;
+        const char* mapping;
+        const char* first;
+        const char* second;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"fra-eng fd-fra-eng", "", "French", "English", "fra-eng"},
+        {"freedict-fra-eng", "", "French", "English", "freedict-fra-eng"},
+        {"mine fd-fra-eng", "fra-eng=mine\r\n", "French", "English", "mine"},
+        {"fd-fra-eng", "fra-eng=missing\r\n", "French", "English", ""},
+        {"fd-fra-eng", "", "German", "English", ""},
+        {"fd-eng-fra", "", "French", "English", ""},
+        {"fd-fra-eng", "", "Klingon", "English", ""},
+    };
+    for (const Case& c : cases) {
+        FakeDictServer server(kBanner, Dictionary(c.databases));
+        AutomationReferenceServer* driver = Connect(server, c.mapping);
+        ASSERT_NE(driver, nullptr) << c.databases;
+        driver->SetLanguageName(c.first);
+        driver->SetSecondLanguageName(c.second);
+        EXPECT_EQ(driver->GetDatabase(), c.chosen) << c.databases << " " << c.mapping;
+        EXPECT_EQ(driver->GetState(), *c.chosen ? 1 : 0);
+        EXPECT_EQ(driver->IsAvailable(), *c.chosen != 0);
+        DisconnectReferenceServer();
+        FreeAppGlobals();
+    }
+}
+
+TEST_F(ReferenceServerTest, WithoutADictionaryForThePairNoWordIsSent)
+{
+    FakeDictServer server(kBanner, Dictionary("fd-deu-eng"));
+    AutomationReferenceServer* driver = Connect(server);
+    ASSERT_NE(driver, nullptr);
+    driver->SetLanguageName("French");
+    driver->SetSecondLanguageName("English");
+    EXPECT_EQ(driver->GetMeanings("march\xE9"), "");
+    EXPECT_EQ(server.Received().find("DEFINE"), std::string::npos);
+}
+
+// Only the word goes out, and only a word that cannot end the command line.
+TEST_F(ReferenceServerTest, AWordWithLineBreaksOrControlsIsNotSent)
+{
+    FakeDictServer server(kBanner, Dictionary("fd-fra-eng"));
+    AutomationReferenceServer* driver = Connect(server);
+    ASSERT_NE(driver, nullptr);
+    driver->SetLanguageName("French");
+    driver->SetSecondLanguageName("English");
+    for (const std::string& word :
+         {std::string("a\r\nSHOW SERVER"), std::string("a\nb"), std::string("\x1b[2J"), std::string()})
+        EXPECT_EQ(driver->GetMeanings(word), "");
+    EXPECT_EQ(server.Received().find("DEFINE"), std::string::npos);
+    EXPECT_EQ(server.Received().find("SERVER"), std::string::npos);
+}
+
+TEST_F(ReferenceServerTest, WithoutAServerTheServicesQuietlyHaveNone)
+{
+    UseSettings("Server=127.0.0.1:" + std::to_string(FakeDictServer::UnusedPort()) + "\r\n");
+    EXPECT_FALSE(ConnectReferenceServer(folder.Path()));
+    EXPECT_EQ(GetReferenceServer(), nullptr);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+
+    // A server that greets with a refusal is no server either.
+    FakeDictServer refusing("530 access denied\r\n", Dictionary("fd-fra-eng"));
+    FreeAppGlobals();
+    UseSettings("Server=" + refusing.Address() + "\r\n");
+    EXPECT_FALSE(ConnectReferenceServer(folder.Path()));
+    EXPECT_EQ(GetReferenceServer(), nullptr);
+}
+
+TEST_F(ReferenceServerTest, AHostileServersMeaningsAreNotShown)
+{
+    const std::string endless = [] {
+        std::string reply = "150 1 definitions retrieved\r\n151 w fd-fra-eng \"d\"\r\n";
+        while (reply.size() <= platform::dict::kMaxReplyBytes)
+            reply += std::string(500, 'z') + "\r\n";
+        return reply;
+    }();
+    const std::string replies[] = {
+        endless,
+        "150 1 definitions retrieved\r\n151 w fd-fra-eng \"d\"\r\nmarket\r\n",  // never ended
+        "150 1 definitions retrieved\r\n151 w fd-fra-eng \"d\"\r\n" + std::string(20000, 'x'),
+    };
+    for (const std::string& reply : replies) {
+        FakeDictServer server(
+            kBanner, [&](const std::string& line) { return line == "SHOW DB" ? ShowDb("fd-fra-eng") : reply; });
+        AutomationReferenceServer* driver = Connect(server);
+        ASSERT_NE(driver, nullptr);
+        driver->SetLanguageName("French");
+        driver->SetSecondLanguageName("English");
+        EXPECT_EQ(driver->GetMeanings("march\xE9"), "");
+        DisconnectReferenceServer();
+        FreeAppGlobals();
+    }
+}
+
+TEST(ReferenceServerText, RomanCodesAndUtf8AndLanguageCodes)
+{
+    EXPECT_EQ(Cp1252ToUtf8("march\xE9 \x80\x9C"), "marché €œ");
+    EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8ToCp1252("marché €œ"), "march\xE9 \x80\x9C");
+    EXPECT_EQ(Utf8ToCp1252("ʁ 漢 \xC3"), "? ? ?");
+    EXPECT_EQ(DictionaryLanguageCode("French"), "fra");
+    EXPECT_EQ(DictionaryLanguageCode("Brazilian"), "por");
+    EXPECT_EQ(DictionaryLanguageCode("T_ARABIC"), "");
+}
+
+}  // namespace
