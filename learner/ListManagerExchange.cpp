@@ -44,7 +44,8 @@ std::string ListNameFromPath(const std::string& path)
 }
 
 // The import's record of what it read beside what the title holds: "<title code> DOD Debug.txt" in
-// the current folder, made only for a title code that is a plain name.
+// the system's folder for temporary files (the current folder is often the program folder, which
+// may be read-only), made only for a title code that is a plain name.
 class ImportDump {
 public:
     explicit ImportDump(const std::string& titleCode)
@@ -54,7 +55,11 @@ public:
         CodeConverter* converter = nullptr;
         if (CreateCodeConverter(kDumpEncoding, converter))
             mConverter.reset(converter);
-        const std::filesystem::path path = std::filesystem::current_path() / (titleCode + " DOD Debug.txt");
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+        const std::filesystem::path path = folder / (titleCode + " DOD Debug.txt");
         mFile = std::fopen(path.c_str(), "wb");
     }
     ~ImportDump()

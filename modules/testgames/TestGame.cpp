@@ -10,6 +10,8 @@
 //   TESTGAME_REFUSE             GetGameRequirements clears the requirements flag
 //   TESTGAME_START_FAILS        New sets the start-failure flag
 //   TESTGAME_THROWS_IN_NEW      New throws
+//   TESTGAME_NO_CALL_LOG        no call log: the sample that the program folder ships, which may
+//                               be read-only
 // An optional "<module file without extension>.ini" section [TestGame] sets SortKey,
 // MinimumSegments, MinimumWords, ButtonTextIds, NameId, DescriptionId, RangeFlags and LevelCount for
 // GetGameRequirements and CWhatName.
@@ -54,6 +56,9 @@ std::string ModulePath()
     return info.dli_fname;
 }
 
+#ifdef TESTGAME_NO_CALL_LOG
+void Log(const std::string&) {}
+#else
 void Log(const std::string& line)
 {
     const std::string path = ModulePath() + ".log";
@@ -62,6 +67,7 @@ void Log(const std::string& line)
         return;
     std::fprintf(file.get(), "%s\n", line.c_str());
 }
+#endif
 
 std::string SettingsPath()
 {

@@ -126,4 +126,26 @@ TEST(ActivityModule, AnExceptionOfAModuleStopsAtTheGuard)
     EXPECT_FALSE(CallModule([] { throw std::runtime_error("inside"); }));
 }
 
+// The sample that the program folder ships writes nothing beside itself: that folder may be read-only.
+TEST(ActivityModule, TheProgramFoldersSampleWritesNothingBesideItself)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder / "QVGSample.dll";
+    std::filesystem::copy_file(std::string(MT_PROGRAM_DIR) + "/QVGSample.dll", path);
+    {
+        ActivityModule module;
+        ASSERT_TRUE(module.Load(path));
+        ActivityExchangeRecord record;
+        module.LookUpGameRequirements()(&record);
+        int name = 0, description = 0, flags = 0;
+        char code[8] = {};
+        ActivityLevelBlock levels;
+        module.Exports().whatName(&name, code, &description, &flags, &levels);
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"QVGSample.dll"});
+}
+
 }  // namespace

@@ -6,13 +6,16 @@
 #include "learner/ListFile.h"
 #include "platform/dialog/CommonDialogs.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
 using namespace list_test;
 
-// The current directory moved to `folder` for one scope (the debug dump is written there).
+// The current directory moved to `folder` for one scope (the debug dump must not be written there).
 class InFolder {
 public:
     explicit InFolder(const fs::path& folder) : mBefore(fs::current_path()) { fs::current_path(folder); }
@@ -22,6 +25,29 @@ public:
 
 private:
     fs::path mBefore;
+};
+
+// Points the system's folder for temporary files at `folder` for a scope.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const fs::path& folder)
+    {
+        if (const char* before = std::getenv("TMPDIR"))
+            mBefore = before;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolder()
+    {
+        if (mBefore)
+            setenv("TMPDIR", mBefore->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    std::optional<std::string> mBefore;
 };
 
 class ListExchangeTest : public ListManagerTest {
@@ -161,11 +187,16 @@ TEST_F(ListExchangeTest, ImportedNotesAreStoredUnderTheNewListName)
     EXPECT_EQ(mFrame.Messages(), (std::vector<UINT>{WM_NOTE_LIST_CHANGED}));
 }
 
+// The dump goes to the folder of temporary files, never into the current folder (often the
+// program folder, which may be read-only).
 TEST_F(ListExchangeTest, TheDebugDumpIsNamedOnlyFromAPlainTitleCode)
 {
-    const fs::path folder = mFolder / "work";
+    const fs::path work = mFolder / "work";
+    const fs::path folder = mFolder / "temporary";
+    fs::create_directories(work);
     fs::create_directories(folder);
-    InFolder inFolder(folder);
+    InFolder inFolder(work);
+    TemporaryFolder temporary(folder);
     const std::vector<std::pair<std::string, bool>> cases = {{"T1", true},   {"../T1", false}, {"a\\b", false},
                                                              {"C:x", false}, {"..", false},    {"a]b", false}};
     int n = 0;
@@ -182,6 +213,7 @@ TEST_F(ListExchangeTest, TheDebugDumpIsNamedOnlyFromAPlainTitleCode)
         made.push_back(entry.path().filename().string());
     EXPECT_EQ(made, (std::vector<std::string>{"T1 DOD Debug.txt"}));
     EXPECT_FALSE(fs::exists(mFolder / "T1 DOD Debug.txt"));
+    EXPECT_TRUE(fs::is_empty(work));
 }
 
 TEST_F(ListExchangeTest, AnExportThatCannotBeWrittenIsReported)
