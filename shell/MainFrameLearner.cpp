@@ -816,6 +816,8 @@ void CMainFrame::ShowHintOfTheDay()
         const uint32_t mask = conversion ? conversion->GetScriptFlag() : 0;
         auto hints = std::make_unique<Hints>();
         bool unreadable = false;
+        // A list that fails counts as this run's hint too: its message is said once.
+        mHintOfTheDayShown = true;
         if (!hints->Init(next, 2, 0, 0) || !hints->Open(path, &unreadable)) {
             if (unreadable)
                 ShowFrameMessage(IDS_HINTS_UNREADABLE);

@@ -10,6 +10,7 @@
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/window/CmdUI.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,22 @@ protected:
         return value;
     }
     HintsDlg* Dialog() const { return Frame()->GetHints() ? Frame()->GetHints()->GetDialog() : nullptr; }
+    // What the menu's update pass answers for the command (true when it leaves the item alone).
+    bool CommandEnabled(UINT id) const
+    {
+        class EnableState : public CCmdUI {
+        public:
+            void Enable(BOOL on) override
+            {
+                enabled = on != FALSE;
+                CCmdUI::Enable(on);
+            }
+            bool enabled = true;
+        } state;
+        state.m_nID = id;
+        EXPECT_TRUE(state.DoUpdate(Frame(), FALSE));
+        return state.enabled;
+    }
 };
 
 TEST_F(HintOfTheDay, TheFirstTitleShowsTheNextHintAndOkWritesTheState)
@@ -180,6 +197,8 @@ TEST_F(HintOfTheDay, TheFirstTitleShowsTheNextHintAndOkWritesTheState)
     HintsDlg* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->GetDisplay(), nullptr);
+    // The learner sees it at once.
+    EXPECT_TRUE(dialog->IsWindowVisible());
     EXPECT_EQ(Text(*Frame()->GetHints()), u"Third hint");
     EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_HINTS_KEEP_SHOWING), 1u);
     // The next hint wraps to the first.
@@ -214,9 +233,15 @@ TEST_F(HintOfTheDay, ASecondTitleInTheRunShowsNoHint)
     platform::PumpMessages();
     EXPECT_EQ(Frame()->GetHints(), nullptr);
     EXPECT_FALSE(Frame()->ShouldShowHint());
-    // The menu command still shows one.
+    // The menu command still shows one, and is grey only while it shows.
+    EXPECT_TRUE(CommandEnabled(ID_SHOW_HINT_OF_THE_DAY));
     Frame()->SendMessage(WM_COMMAND, ID_SHOW_HINT_OF_THE_DAY, 0);
-    EXPECT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Dialog()->IsWindowVisible());
+    EXPECT_FALSE(CommandEnabled(ID_SHOW_HINT_OF_THE_DAY));
+    Dialog()->SendMessage(WM_COMMAND, IDOK, 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(CommandEnabled(ID_SHOW_HINT_OF_THE_DAY));
 }
 
 TEST_F(HintOfTheDay, AMissingListShowsTheMessageAndNoDialog)
@@ -227,6 +252,11 @@ TEST_F(HintOfTheDay, AMissingListShowsTheMessageAndNoDialog)
     const auto& shown = platform::MessageBoxScript::Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("hints"), std::string::npos);
+    // The message counts as this run's hint: the next title says nothing more.
+    EXPECT_FALSE(Frame()->ShouldShowHint());
+    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    platform::PumpMessages();
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
 }
 
 TEST_F(HintOfTheDay, ClosingTheFrameKeepsTheState)
