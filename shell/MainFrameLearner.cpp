@@ -321,18 +321,21 @@ LRESULT CMainFrame::OnShowHelpTopic(WPARAM, LPARAM lParam)
     return 1;
 }
 
+// The program's help file, or the learner is told that none is there.
 void CMainFrame::OnHelpIndexCommand()
 {
     StopPlayback();
-    if (CKestrelApp* app = App())
-        app->OpenHelpFile(0, kHelpIndexCommand);
+    CKestrelApp* app = App();
+    if (!app || !app->OpenHelpFile(0, kHelpIndexCommand))
+        ShowHelpMessage(IDS_NO_HELP_FILE);
 }
 
 void CMainFrame::OnHelpGettingStarted()
 {
     StopPlayback();
-    if (CKestrelApp* app = App())
-        app->OpenHelpFile(kGettingStartedTopic, HELP_CONTEXT);
+    CKestrelApp* app = App();
+    if (!app || !app->OpenHelpFile(kGettingStartedTopic, HELP_CONTEXT))
+        ShowHelpMessage(IDS_NO_HELP_FILE);
 }
 
 LRESULT CMainFrame::OnLinkClicked(WPARAM wParam, LPARAM lParam)

@@ -53,6 +53,20 @@ TEST_F(Application, TheHelpFileOfTheInterfaceLanguageIsAskedForAndIsNotAvailable
     EXPECT_EQ(platform::HelpCalls().size(), 2u);
 }
 
+// The help menu's contents and getting-started items tell the learner when no help file is there.
+TEST_F(Application, TheHelpMenuSaysWhenTheHelpFileIsNotAvailable)
+{
+    for (const UINT command : {UINT(ID_HELP_USING), UINT(ID_HELP_GETTING_STARTED)}) {
+        platform::MessageBoxScript::ClearRecord();
+        platform::ClearHelpCalls();
+        Frame()->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_EQ(platform::HelpCalls().size(), 1u) << command;
+        const auto& shown = platform::MessageBoxScript::Shown();
+        ASSERT_EQ(shown.size(), 1u) << command;
+        EXPECT_EQ(shown[0].text, "No help file is installed for this language.") << command;
+    }
+}
+
 TEST_F(Application, AWebHelpPageOpensFromTheWebHelpFolder)
 {
     std::filesystem::create_directories(std::filesystem::path(programFolder) / "WebHelp");

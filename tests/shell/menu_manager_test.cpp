@@ -152,9 +152,46 @@ TEST_F(Menus, TheFullScreenBarChecksItsZoomItem)
     frame->SetMenuForView(VIEW_ZOOM, true, true, 0);
     view = frame->GetTopMenu(MenuManager::kViewMenu);
     EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_READING_UNZOOMED));
-    // Item 1515 is always removed, and the lists submenu keeps three items.
+    // Item 1515 is always removed, and so are the two separators at 3 and 4 of the text-size submenu.
     EXPECT_EQ(GetMenuState(frame->GetTopMenu(MenuManager::kTitleMenu), 1515, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_EQ(GetMenuItemCount(GetSubMenu(view, 12)), 3);
+    HMENU sizes = GetSubMenu(view, 12);
+    EXPECT_EQ(GetMenuItemID(sizes, 2), static_cast<UINT>(ID_TEXT_LARGER));
+    EXPECT_EQ(GetMenuItemID(sizes, 4), static_cast<UINT>(ID_TEXT_SMALLEST));
+}
+
+// Each item's text names what its command does.
+TEST_F(Menus, TheItemsTheLearnerReadsRunTheirCommands)
+{
+    frame->SetMenuForView(VIEW_READING, true, true, 0);
+    HMENU view = frame->GetTopMenu(MenuManager::kViewMenu);
+    HMENU sound = frame->GetTopMenu(MenuManager::kSoundMenu);
+    HMENU sizes = GetSubMenu(view, 12);
+    ASSERT_NE(sizes, HMENU());
+    struct Item {
+        HMENU menu;
+        UINT command;
+        const char* text;
+    };
+    const Item items[] = {
+        {sound, ID_PLAYBACK_SETTINGS, "Sound &Settings..."},
+        {sound, ID_VIDEO_STOP_ALL, "Stop &All Playback"},
+        {view, ID_SHOW_CHECKWORD_LISTS, "&Check-Word List"},
+        {view, ID_SHOW_NOTE_LISTS, "&Note List"},
+        {sizes, ID_TEXT_SMALLER, "&Smaller Text"},
+        {sizes, ID_TEXT_STANDARD, "S&tandard Text"},
+        {sizes, ID_TEXT_LARGER, "&Larger Text"},
+        {sizes, ID_TEXT_SMALLEST, "S&mallest Text"},
+        {sizes, ID_TEXT_LARGEST, "Lar&gest Text"},
+        {sizes, ID_COLOR_FACTORS, "&Colours..."},
+    };
+    for (const Item& item : items) {
+        char text[64] = {};
+        GetMenuString(item.menu, item.command, text, sizeof text, MF_BYCOMMAND);
+        EXPECT_STREQ(text, item.text) << item.command;
+    }
+    // The sizes' ends are the first and third item.
+    EXPECT_EQ(GetMenuItemID(sizes, 0), static_cast<UINT>(ID_TEXT_SMALLER));
+    EXPECT_EQ(GetMenuItemID(sizes, 2), static_cast<UINT>(ID_TEXT_LARGER));
 }
 
 TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
