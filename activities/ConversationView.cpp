@@ -184,6 +184,9 @@ void ConversationView::ShowHelpPopup(bool automatic)
         mPracticeWindow->SendMessage(activity_host::WM_MODULE_HELP_POPUP, automatic ? 1 : 0);
 }
 
+// The practice module holds the introduction.
+bool ConversationView::HasHelpPopup() const { return HasPracticeWindow(); }
+
 void ConversationView::OnTimer(UINT_PTR id)
 {
     DllCommunicationView::OnTimer(id);

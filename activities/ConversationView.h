@@ -44,6 +44,7 @@ public:
     int SetTabBarVisible(bool show, LPARAM extra) override;
     void StopActivity() override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override;
     int GetHelpContext(int which) override { return kHelpContext; }
     void OnTimer(UINT_PTR id) override;
 

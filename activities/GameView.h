@@ -188,6 +188,7 @@ public:
     void OnToggleCommand() override;
     void OnDisplayOptionChanged(int value) override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override { return true; }
     int GetHelpContext(int which) override { return kHelpContext; }
     BOOL PreTranslateMessage(MSG* msg) override;
     void DeactivateScreen(int nextViewId) override;

@@ -51,6 +51,7 @@ public:
     void SetSlowSoundState(bool on) override;
     void PrepareToClose() override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override { return true; }
     void OnTimer(UINT_PTR id) override;
     void HandleKeyUp(UINT key, UINT repeatCount, UINT flags) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;

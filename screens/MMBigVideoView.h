@@ -42,6 +42,7 @@ public:
     void SetControlState5(int value) override;
     void SetControlState6(int value) override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override { return true; }
     void OnTimer(UINT_PTR id) override;
     int GetHelpContext(int which) override { return kHelpContext; }
 

@@ -56,6 +56,7 @@ public:
     void SetSegmentRange(int first, int last) override;
     void RefreshAfterRange() override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override { return true; }
     void OnTimer(UINT_PTR id) override;
     int GetHelpContext(int which) override { return kHelpContext; }
 

@@ -26,6 +26,7 @@ public:
     void OnVideoShown() override;
     void OnVideoHidden() override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override { return true; }
     void OnTimer(UINT_PTR id) override;
     // WM_CHAR: the frame stops playback, stays on this screen and runs the segment list.
     virtual void OnChar(UINT character, UINT repeatCount, UINT flags);

@@ -52,6 +52,7 @@ public:
     void DeactivateScreen(int nextViewId) override;
     void LayoutScreen() override;
     void ShowHelpPopup(bool automatic) override;
+    bool HasHelpPopup() const override { return true; }
     void OnTimer(UINT_PTR id) override;
     int GetHelpContext(int which) override;
 

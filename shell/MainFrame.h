@@ -760,6 +760,7 @@ private:
     afx_msg LRESULT OnEnableOpenTitleItem(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSelectStoredTab();
     afx_msg void OnHelpPopupOfView();
+    afx_msg void OnUpdateHelpPopupOfView(CCmdUI* cmdUI);
     afx_msg void OnPanelLayoutChanged();
     afx_msg void OnPanelSettingsChanged();
     // ---- Print ----

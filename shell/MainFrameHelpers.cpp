@@ -8,6 +8,8 @@
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/MainFrame.h"
+
+#include "platform/window/CmdUI.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
@@ -45,6 +47,13 @@ void CMainFrame::OnHelpPopupOfView()
 {
     if (mCurrentScreen)
         mCurrentScreen->ShowHelpPopup(false);
+}
+
+// Grayed on a screen without an introduction; otherwise the menu manager's state stands.
+void CMainFrame::OnUpdateHelpPopupOfView(CCmdUI* cmdUI)
+{
+    if (!mCurrentScreen || !mCurrentScreen->HasHelpPopup())
+        cmdUI->Enable(FALSE);
 }
 
 void CMainFrame::OnPanelLayoutChanged() { OnLayoutChanged(); }

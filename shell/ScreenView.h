@@ -81,6 +81,8 @@ public:
     virtual void OnFrameSettingsChanged() {}
     // The screen's introduction popup (command 1509 asks for it with `automatic` false).
     virtual void ShowHelpPopup(bool automatic) { (void)automatic; }
+    // Whether the screen has an introduction to show (the frame grays command 1509 otherwise).
+    virtual bool HasHelpPopup() const { return false; }
     // ---- Help panels ----
     // The learner's help-panel preferences changed (the frame's help-panel commands).
     virtual void ApplyPreferences(int value) { (void)value; }

@@ -3,6 +3,8 @@
 // the module's strings by number, and writer-made titles.
 #pragma once
 
+#include "platform/ini/PrivateProfile.h"
+
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/framework/WinApp.h"
@@ -31,6 +33,8 @@ public:
             fs::copy(program / name, mFolder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                      error);
         }
+        // The introductions stay closed unless a test opens them: they would open over every screen.
+        WritePrivateProfileString("ShowPopup", nullptr, nullptr, (mFolder / "MRDT.ini").c_str());
         platform::SetProgramFolder(mFolder.Path());
         platform::MessageBoxScript::Start();
         ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));

@@ -4,6 +4,8 @@
 // preferences) and records what the bars send it.
 #pragma once
 
+#include "platform/ini/PrivateProfile.h"
+
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
 #include "learner/LearnerPreferences.h"
@@ -110,6 +112,8 @@ public:
             fs::copy(program / name, mFolder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                      error);
         }
+        // The introductions stay closed unless a test opens them: they would open over every screen.
+        WritePrivateProfileString("ShowPopup", nullptr, nullptr, (mFolder / "MRDT.ini").c_str());
         platform::SetProgramFolder(mFolder.Path());
         platform::MessageBoxScript::Start();
         ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));

@@ -4,6 +4,8 @@
 // stand-in for the web client's language-pair names.
 #pragma once
 
+#include "platform/ini/PrivateProfile.h"
+
 #include "QVData/CTitleListItem.h"
 #include "QVData/TitleList.h"
 #include "foundation/AppGlobals.h"
@@ -36,6 +38,8 @@ public:
             fs::copy(program / name, mFolder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                      error);
         }
+        // The introductions stay closed unless a test opens them: they would open over every screen.
+        WritePrivateProfileString("ShowPopup", nullptr, nullptr, (mFolder / "MRDT.ini").c_str());
         qvdata_test::BuildConversionList(mFonts, 15);
         platform::SetProgramFolder(mFolder.Path());
         platform::MessageBoxScript::Start();

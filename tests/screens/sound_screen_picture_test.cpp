@@ -28,8 +28,9 @@ testsupport::CommandRun RunTool(const testsupport::TempFolder& folder, const std
     const std::filesystem::path program = folder / "program";
     if (!std::filesystem::exists(program)) {
         std::filesystem::copy(MT_PROGRAM_DIR, program, std::filesystem::copy_options::recursive);
-        // No hint of the day over the title as it opens.
+        // No hint of the day over the title as it opens, no introduction over the screen.
         WritePrivateProfileString("Hints", "ShowHint", "0", (program / "MRDT.ini").string().c_str());
+        WritePrivateProfileString("ShowPopup", nullptr, nullptr, (program / "MRDT.ini").string().c_str());
     }
     return testsupport::RunCommand("env -u MERIDIAN_AUDIO XDG_RUNTIME_DIR='" + folder.Path() + "' " + environment +
                                    " '" + MT_SCREENSHOT_PATH + "' --folder '" + program.string() + "' " + arguments +

@@ -82,6 +82,10 @@ protected:
         CopyIfThere(program / "EngMRDTHINTLIST.UNI", std::filesystem::path(programFolder) / "EngMRDTHINTLIST.UNI");
         WritePrivateProfileString("Hints", "ShowHint", "0",
                                   (std::filesystem::path(programFolder) / "MRDT.ini").string().c_str());
+        // So do the screens' introductions, unless a test keeps the shipped settings.
+        if (!keepIntroductions)
+            WritePrivateProfileString("ShowPopup", nullptr, nullptr,
+                                      (std::filesystem::path(programFolder) / "MRDT.ini").string().c_str());
         if (withDemoTitle)
             for (const char* ext : {"QV6", "SN4", "in4", "sg4", "si4", "WSN", "sty"})
                 CopyIfThere(program / (std::string("FE01DEMO.") + ext),
@@ -113,6 +117,7 @@ protected:
 
     testsupport::TempFolder folder;
     std::string programFolder;
+    bool keepIntroductions = false;  // MakeProgramFolder keeps the shipped [ShowPopup] settings
     std::unique_ptr<CKestrelApp> app;
     std::vector<int> exitStatuses;
 };
