@@ -192,7 +192,12 @@ void ReadFacts(const SectionFacts& facts, CTitleListItem& entry)
 
 }  // namespace
 
-std::string CTitleListItem::GetIniSection() const { return "@" + FieldText(mTitleCode); }
+std::string CTitleListItem::GetIniSection() const
+{
+    std::string section = "@";
+    section += FieldText(mTitleCode);
+    return section;
+}
 
 void CTitleListItem::SetTitleCode(std::string_view code)
 {

@@ -198,7 +198,7 @@ void formatStr(const uint8_t* text, unsigned textLen, unsigned width, unsigned d
     while (i < textLen && std::isdigit(text[i]))
         digits += static_cast<char>(text[i++]);
     if (digits.empty())
-        digits = "0";
+        digits.push_back('0');
     std::string fraction;
     if (i < textLen && text[i] == '.') {
         ++i;

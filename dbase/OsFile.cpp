@@ -38,13 +38,16 @@ bool equalNoCase(const std::string& a, const char* b)
 
 void splitPath(const std::string& path, std::string& dir, std::string& name)
 {
-    size_t slash = path.rfind('/');
+    const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
-        dir = ".";
+        // Moved from a temporary: assigning the literal, GCC 12 at -O3 warns of an overlapping
+        // copy that cannot happen (-Wrestrict).
+        dir = std::string(".");
         name = path;
         return;
     }
-    dir = slash == 0 ? "/" : path.substr(0, slash);
+    // The root keeps its slash.
+    dir = path.substr(0, slash == 0 ? 1 : slash);
     name = path.substr(slash + 1);
 }
 

@@ -131,7 +131,9 @@ int LearnerRecord::ReadMultiUserType(std::string_view mainIniPath)
 
 std::string LearnerRecord::GetLearnerName(int n) const
 {
-    return ReadText(IniAt(mIniPath), "Learners", ("L" + std::to_string(n)).c_str(), kNameLength);
+    std::string key = "L";
+    key += std::to_string(n);
+    return ReadText(IniAt(mIniPath), "Learners", key.c_str(), kNameLength);
 }
 
 void LearnerRecord::SetPassword(std::string_view clearText)

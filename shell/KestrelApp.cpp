@@ -535,7 +535,8 @@ void CKestrelApp::ReadLearnerNames()
     mLearnerNames.clear();
     for (int n = 0;; ++n) {
         char value[64] = {};
-        const std::string key = "L" + std::to_string(n);
+        std::string key = "L";
+        key += std::to_string(n);
         if (!ReadMainIniString("Learners", key.c_str(), value, sizeof value) || value[0] == 0)
             return;
         mLearnerNames.emplace_back(value);
@@ -545,7 +546,8 @@ void CKestrelApp::ReadLearnerNames()
 void CKestrelApp::AddLearnerName(std::string_view name)
 {
     ReadLearnerNames();
-    const std::string key = "L" + std::to_string(mLearnerNames.size());
+    std::string key = "L";
+    key += std::to_string(mLearnerNames.size());
     WriteMainIniString("Learners", key.c_str(), std::string(name).c_str());
 }
 

@@ -114,7 +114,7 @@ bool WebVideoWindow::OpenMovie(const std::string& name, const std::string& folde
 {
     mVideoFolder = JoinVideoPath(folder, "");
     if (mVideoFolder.empty())
-        mVideoFolder = "\\";
+        mVideoFolder.push_back('\\');
     mIndexName = name;
     if (mMovieOpen)
         CloseCommand();

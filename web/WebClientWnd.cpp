@@ -147,8 +147,10 @@ bool WebClientWnd::Connect(TitleList* catalog, std::string_view userName, std::s
     }
     if (!mConnected)
         return false;
+    // Moved from a temporary: assigning the C string, GCC 12 at -O3 warns of an overlapping copy
+    // that cannot happen (-Wrestrict).
     if (const char* locale = LocaleOfLanguage(GetInterfaceLanguage().code))
-        mLocale = locale;
+        mLocale = std::string(locale);
     return true;
 }
 

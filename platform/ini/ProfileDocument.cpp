@@ -12,6 +12,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool SameName(std::string_view a, std::string_view b) { return CompareNamesNoCase(a, b) == 0; }
 
+// "[name]", appended piece by piece: GCC 12 at -O3 takes "[" + std::string(...) for an
+// overlapping copy and warns (-Wrestrict).
+std::string SectionHeader(std::string_view section)
+{
+    const std::string_view name = TrimSpaces(section);
+    std::string header;
+    header.reserve(name.size() + 2);
+    header.append(1, '[').append(name).append(1, ']');
+    return header;
+}
+
 }  // namespace
 
 std::string_view TrimBlanks(std::string_view text)
@@ -236,7 +247,7 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key, s
     const size_t start = FindSection(section, &end);
     if (start == std::string::npos) {
         EndLastLine();
-        mLines.push_back(NewLine("[" + std::string(TrimSpaces(section)) + "]"));
+        mLines.push_back(NewLine(SectionHeader(section)));
         mLines.push_back(NewLine(std::string(name) + "=" + std::string(value)));
         return;
     }
@@ -300,7 +311,7 @@ void ProfileDocument::ReplaceSection(std::string_view section, const std::vector
     size_t start = FindSection(section, &end);
     if (start == std::string::npos) {
         EndLastLine();
-        mLines.push_back(NewLine("[" + std::string(TrimSpaces(section)) + "]"));
+        mLines.push_back(NewLine(SectionHeader(section)));
         start = mLines.size() - 1;
         end = mLines.size();
     }

@@ -35,8 +35,11 @@ void PutLine(std::vector<uint8_t>& out, const std::string& ascii, const std::u32
 std::string Numbers(std::initializer_list<int32_t> values)
 {
     std::string line;
-    for (int32_t v : values)
-        line += (line.empty() ? "" : " ") + std::to_string(v);
+    for (int32_t v : values) {
+        if (!line.empty())
+            line += ' ';
+        line += std::to_string(v);
+    }
     return line;
 }
 
