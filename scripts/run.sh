@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing (scripts/setup.sh), makes the release build in build/release/ with its
-# program folder build/program/ (language modules, INI files, style sheet, demo title), and starts
-# the program there with the script's arguments (e.g. `scripts/run.sh FE01DEMO.QV6` opens the demo
-# title; QT_QPA_PLATFORM=offscreen runs it without a display).
+# Installs what is missing (scripts/setup.sh), makes the release build in build/release/ (GCC,
+# Release: the configuration scripts/test.sh tests) with its program folder build/program/
+# (language modules, INI files, style sheet, demo title), and starts the program there with the
+# script's arguments (e.g. `scripts/run.sh FE01DEMO.QV6` opens the demo title;
+# QT_QPA_PLATFORM=offscreen runs it without a display).
 #   --edition N         start edition N (400, 700 and 950 are the web editions) from the program
 #                       folder build/program-N/, a copy of build/program/ whose MRDT.ini says
 #                       [@QvConfig] Edition=N; the copy keeps its learners between runs
@@ -35,8 +36,8 @@ fi
 bash scripts/setup.sh
 
 jobs="${JOBS:-$(nproc)}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DMT_PROGRAM_DIR="$PWD/build/program" -DBUILD_TESTING=OFF >/dev/null
+source scripts/release-config.sh
+configure_release build/release -DMT_PROGRAM_DIR="$PWD/build/program" -DBUILD_TESTING=OFF
 cmake --build build/release -j "$jobs"
 
 if [[ ! -x build/program/meridian ]]; then

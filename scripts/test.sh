@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting, then makes one instrumented build with clang (AddressSanitizer
-# and UBSan everywhere, libFuzzer coverage in the libraries) in build/test/ and runs in it:
-#   1. the unit tests and every fuzz target once over its seeds (ctest -LE fuzz);
-#   2. each libFuzzer target for a share of the fuzzing budget (ctest -L fuzz).
+# Sets up, checks the formatting, then makes two builds and runs the tests in each:
+#   1. an instrumented build with clang in build/test/ (AddressSanitizer and UBSan everywhere,
+#      libFuzzer coverage in the libraries): the unit tests and every fuzz target once over its
+#      seeds (ctest -LE fuzz);
+#   2. the build scripts/run.sh ships (GCC, Release: scripts/release-config.sh) with its tests on,
+#      in build/release-test/: the same tests against the code as it is shipped;
+#   3. in build/test/, each libFuzzer target for a share of the fuzzing budget (ctest -L fuzz).
+# The tests' own sources compile unoptimised in both builds, the code under test as configured.
 # Exits non-zero on the first failing phase and prints the time each phase took.
 #   JOBS=n          parallel compile and test jobs (default: nproc)
 #   FUZZ_BUDGET=s   wall-clock seconds for the fuzzing phase (default 180), shared by the targets
@@ -11,6 +15,7 @@
 #                   once there are more than JOBS * budget / floor targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 
 jobs=${JOBS:-$(nproc)}
 build=build/test
@@ -44,6 +49,19 @@ phase_done "build"
 cd "$build"
 ctest --output-on-failure -j "$jobs" -LE fuzz
 phase_done "unit tests and seeds"
+
+# No shipped code goes untested: the same compiler, build type and options as run.sh, tests on.
+cd "$root"
+source scripts/release-config.sh
+configure_release build/release-test -DMT_TEST_COMPILE_OPTIONS=-O0
+cmake --build build/release-test -j "$jobs"
+phase_done "release build"
+
+cd build/release-test
+ctest --output-on-failure -j "$jobs"
+phase_done "release unit tests and seeds"
+
+cd "$root/$build"
 
 targets=$(ctest -N -L fuzz | grep -c ' Test *#' || true)
 if ((targets > 0)); then
