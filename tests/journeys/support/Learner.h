@@ -21,11 +21,12 @@ class CWnd;
 
 namespace journey {
 
-// What a window is found by; empty fields match anything.
+// What a window is found by; empty fields match anything. Every field has its initialiser so that
+// a query names only the fields it needs, e.g. {"Button"} (GCC warns of the others otherwise).
 struct WindowQuery {
-    std::string className;  // the window's class name (the registered or run-time class)
-    int id = -1;            // its child id
-    std::string caption;    // its text
+    std::string className{};  // the window's class name (the registered or run-time class)
+    int id = -1;              // its child id
+    std::string caption{};    // its text
     bool visibleOnly = true;
 };
 
