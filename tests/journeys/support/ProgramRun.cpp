@@ -120,7 +120,7 @@ std::string NextOutputFile(const ProgramFolder& folder)
 
 }  // namespace
 
-ProgramFolder::ProgramFolder() : mProgram(mTemp / "program")
+ProgramFolder::ProgramFolder(bool withIntroductions) : mProgram(mTemp / "program")
 {
     const std::filesystem::path built = MT_PROGRAM_DIR;
     std::filesystem::create_directories(mProgram);
@@ -130,6 +130,8 @@ ProgramFolder::ProgramFolder() : mProgram(mTemp / "program")
         std::filesystem::copy(entry.path(), mProgram / entry.path().filename(),
                               std::filesystem::copy_options::recursive);
     }
+    if (!withIntroductions)
+        WritePrivateProfileString("ShowPopup", nullptr, nullptr, (*this / "MRDT.ini").c_str());
     std::filesystem::create_directories(RuntimeFolder());
     std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);

@@ -21,10 +21,13 @@ namespace journey {
 class Learner;
 using Journey = std::function<void(Learner& learner)>;
 
-// A copy of the built program folder (without the executable), removed after the test.
+// A copy of the built program folder (without the executable), removed after the test. The
+// screens' introductions, which open by themselves on a learner's first visit, are turned off
+// unless `withIntroductions` asks for the folder exactly as shipped: each would open over the screen
+// a journey goes to.
 class ProgramFolder {
 public:
-    ProgramFolder();
+    explicit ProgramFolder(bool withIntroductions = false);
     std::string Path() const { return mProgram.string(); }
     std::string operator/(const std::string& relative) const { return (mProgram / relative).string(); }
     // The folder the runs use as the user's runtime folder.
