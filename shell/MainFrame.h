@@ -95,6 +95,9 @@ public:
     void HandSharedWindowsToScreens();
 
     // ---- Title (MainFrameTitle.cpp) ----
+    // Opens a title. A title whose reading fails anywhere on the way (the title document's
+    // exceptions, a text too long to convert) is shown as the error's text in a box captioned
+    // "Error", closed, and the learner is back on the title selection.
     void OpenTitle(const std::string& path);
     int PrepareTitle(const std::string& path, ProgressDlg* progress);
     void FinishTitleOpen(int viewId);
@@ -582,6 +585,13 @@ private:
     // ---- Title ----
     // Stops everything of the open title and closes its session (timers, playback, movie).
     void LeaveTitle();
+    // The steps of OpenTitle, which may throw what the title's reader throws.
+    void OpenTitleSteps(const std::string& path);
+    // Gives up a title whose reading failed: its document is closed before anything else so
+    // that nothing asks it again, then the title is left as GiveUpTitle leaves it.
+    void DropUnreadableTitle();
+    // Empties the panels that show the open title's translation, grammar and check words.
+    void ClearTitlePanels();
     // The title's media are gone: sound and video are closed and forgotten, the story bar has no
     // sound, and the title goes on in the text screen.
     void ReleaseLostMedia();

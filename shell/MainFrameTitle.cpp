@@ -8,6 +8,7 @@
 #include "foundation/ResourceLanguage.h"
 #include "foundation/UtfConversion.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/ExceptionBarrier.h"
 #include "platform/window/Wnd.h"
 #include "QVData/ItemRecord.h"
 #include "foundation/FileHelpers.h"
@@ -136,6 +137,48 @@ LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OpenTitle(const std::string& path)
 {
+    std::string failure;
+    {
+        // The windows that the open reaches ask the title's reader too; what fails in their
+        // handlers fails the open.
+        platform::UncaughtExceptionCollector failedInWindows;
+        try {
+            OpenTitleSteps(path);
+            if (!failedInWindows.Any())
+                return;
+            failure = failedInWindows.FirstText();
+        } catch (const std::exception& error) {
+            failure = error.what();
+        } catch (const char* text) {
+            failure = text ? text : "";
+        }
+    }
+    mOpenInProgress = false;
+    MessageBox(m_hWnd, failure.c_str(), "Error", MB_OK);
+    DropUnreadableTitle();
+}
+
+void CMainFrame::DropUnreadableTitle()
+{
+    if (CKestrelApp* app = App(); app && app->IsTitleOpen()) {
+        ClearTitlePanels();
+        app->CloseTitle();
+    }
+    GiveUpTitle();
+}
+
+void CMainFrame::ClearTitlePanels()
+{
+    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+        translation->Clear();
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+        grammar->Reset();
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+        checkWords->ClearPanes();
+}
+
+void CMainFrame::OpenTitleSteps(const std::string& path)
+{
     CKestrelApp* app = App();
     if (!app)
         return;
@@ -176,16 +219,8 @@ void CMainFrame::OpenTitle(const std::string& path)
     progress->SetStep(IDS_OPENING_TITLE, 0);
 
     const CTitleListItem previousEntry = mOpenTitleEntry;
-    bool opened = false;
-    try {
-        opened = app->OpenTitleDocument(path);
-    } catch (const qvdoc_error& error) {
-        progress.reset();
-        mOpenInProgress = false;
-        MessageBox(m_hWnd, error.what(), "Error", MB_OK);
-        GiveUpTitle();
-        return;
-    }
+    // The title document's errors are shown by OpenTitle.
+    const bool opened = app->OpenTitleDocument(path);
     if (opened && !CheckTranslationLanguage()) {
         progress.reset();
         mOpenInProgress = false;
@@ -447,12 +482,7 @@ void CMainFrame::CloseTitleSession()
         // The server's copies of the lists are brought up to date while the title is still open.
         if (ListService* lists = GetListService())
             lists->SyncListsAtTitleClose();
-        if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
-            translation->Clear();
-        if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
-            grammar->Reset();
-        if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
-            checkWords->ClearPanes();
+        ClearTitlePanels();
         app->CloseTitle();
     }
 }

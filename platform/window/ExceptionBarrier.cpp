@@ -30,7 +30,13 @@ std::string DescribeCurrentException()
     return "An unexpected error occurred.";
 }
 
+UncaughtExceptionCollector* gCollector = nullptr;
+
 }  // namespace
+
+UncaughtExceptionCollector::UncaughtExceptionCollector() : mOuter(gCollector) { gCollector = this; }
+
+UncaughtExceptionCollector::~UncaughtExceptionCollector() { gCollector = mOuter; }
 
 void ReportUncaughtException(HWND hwnd, UINT message) noexcept
 {
@@ -40,6 +46,11 @@ void ReportUncaughtException(HWND hwnd, UINT message) noexcept
         const CWnd* w = CWnd::FromHandle(hwnd);
         std::fprintf(stderr, "uncaught exception in the handler of message 0x%04X of window %u (%s): %s\n", message,
                      hwnd.id, w ? w->GetClassName().c_str() : "gone", text.c_str());
+        if (gCollector) {
+            if (gCollector->mCount++ == 0)
+                gCollector->mFirstText = text;
+            return;
+        }
         if (reporting)
             return;
         reporting = true;

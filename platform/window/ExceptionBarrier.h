@@ -9,10 +9,33 @@
 
 #include "platform/windef.h"
 
+#include <string>
+
 namespace platform {
 
 // Reports the exception being handled; call it only from a catch block.
 void ReportUncaughtException(HWND hwnd, UINT message) noexcept;
+
+// While one lives, an exception that escapes a handler is traced and kept instead of shown in a
+// box: the code that made the collector says what went wrong, once, for the whole operation (the
+// frame's title open does). Collectors nest; the innermost one keeps the exceptions.
+class UncaughtExceptionCollector {
+public:
+    UncaughtExceptionCollector();
+    ~UncaughtExceptionCollector();
+    UncaughtExceptionCollector(const UncaughtExceptionCollector&) = delete;
+    UncaughtExceptionCollector& operator=(const UncaughtExceptionCollector&) = delete;
+
+    bool Any() const { return mCount > 0; }
+    // What the first exception said.
+    const std::string& FirstText() const { return mFirstText; }
+
+private:
+    friend void ReportUncaughtException(HWND, UINT) noexcept;
+    UncaughtExceptionCollector* mOuter;
+    int mCount = 0;
+    std::string mFirstText;
+};
 
 // Runs `body` (a handler call answering an LRESULT); when it throws, reports the exception and
 // answers `onError`.

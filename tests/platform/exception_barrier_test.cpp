@@ -1,7 +1,9 @@
 // An exception that escapes a handler stops where the layer dispatched the message: the program
-// reports it (a trace and a stop box) and its loop goes on.
+// reports it (a trace and a stop box, or to a collector that an operation set up) and its loop
+// goes on.
 #include "WindowTestSupport.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/ExceptionBarrier.h"
 #include "platform/window/Wnd.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,39 @@ TEST_F(ExceptionBarrier, AFailingCreationLeavesNoWindowAndNamesNoCause)
     EXPECT_EQ(platform::LiveWindowCount(), before);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "An unexpected error occurred.");
+}
+
+TEST_F(ExceptionBarrier, ACollectorKeepsTheFailuresOfAnOperationInsteadOfShowingThem)
+{
+    FailingWnd w;
+    ASSERT_TRUE(w.CreateMessageOnly("w"));
+    testing::internal::CaptureStderr();
+    {
+        platform::UncaughtExceptionCollector outer;
+        EXPECT_FALSE(outer.Any());
+        w.SendMessage(WM_COMMAND, kGoodCommand);
+        EXPECT_FALSE(outer.Any());
+        {
+            // The innermost collector keeps what fails while it lives.
+            platform::UncaughtExceptionCollector inner;
+            w.SendMessage(WM_COMMAND, kFailingCommand);
+            EXPECT_TRUE(inner.Any());
+            EXPECT_EQ(inner.FirstText(), "No lesson 7 in this title.");
+        }
+        EXPECT_FALSE(outer.Any());
+        w.SendMessage(WM_COMMAND, kFailingCommand);
+        w.failPaint = true;
+        w.SendMessage(WM_PAINT);
+        EXPECT_TRUE(outer.Any());
+        EXPECT_EQ(outer.FirstText(), "No lesson 7 in this title.");
+        EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    }
+    // Without a collector, failures are shown again.
+    w.SendMessage(WM_COMMAND, kFailingCommand);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "No lesson 7 in this title.");
+    EXPECT_NE(trace.find("The story could not be drawn."), std::string::npos) << trace;
 }
 
 }  // namespace

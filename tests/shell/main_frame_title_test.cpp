@@ -206,6 +206,57 @@ TEST_F(TitleOpen, GivingUpTheTitleClosesItAndReturnsToTheTitleSelection)
     EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
 }
 
+// A title whose bytes the document accepts but whose later reading fails: the frame's open shows
+// the document's error in a box captioned "Error", closes the title and returns to the title
+// selection; the program goes on, at start-up as well as from the catalogue.
+TEST_F(TitleOpen, ATitleThatFailsWhileOpeningShowsTheErrorAndReturnsToTheTitleSelection)
+{
+    struct Damage {
+        const char* what;
+        uint32_t firstItemOfSegmentZero;
+    };
+    const Damage damages[] = {{"first item far past the words", 0x7FFFFFFFu}, {"first item -1", 0xFFFFFFFFu}};
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        MakeProgramFolder(true, std::to_string(&damage - damages));
+        {
+            // Segment 0's first-item field, a big-endian 32-bit number.
+            std::fstream title(std::filesystem::path(programFolder) / "FE01DEMO.QV6",
+                               std::ios::in | std::ios::out | std::ios::binary);
+            title.seekp(2608);
+            const uint32_t v = damage.firstItemOfSegmentZero;
+            const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+            title.write(bytes, 4);
+            ASSERT_TRUE(title.good());
+        }
+        platform::MessageBoxScript::ClearRecord();
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        auto errorBoxes = [] {
+            int count = 0;
+            for (const platform::ShownMessageBox& shown : platform::MessageBoxScript::Shown())
+                count += shown.caption == "Error" && !shown.text.empty() ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(errorBoxes(), 1);
+        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+
+        // Chosen again from the catalogue, the same.
+        const CTitleListItem* entry = app->GetCommandLineEntry();
+        ASSERT_NE(entry, nullptr);
+        Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
+        Frame()->OpenTitle(entry->mPath);
+        platform::PumpMessages();
+        EXPECT_EQ(errorBoxes(), 2);
+        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        EXPECT_TRUE(exitStatuses.empty());
+        TearDown();
+        SetUp();
+    }
+}
+
 // A media prompt that gives the answers it is handed, in order, and counts how often it was asked.
 class ScriptedPrompt : public MediaPrompt {
 public:
