@@ -155,7 +155,7 @@ bool WebClientWnd::Connect(TitleList* catalog, std::string_view userName, std::s
 }
 
 // The Internet session: the transport's settings from [@WebConnect] of the main INI file ("CAFile",
-// "ConnectTimeoutMs", "IdleTimeoutMs"), kept for the rest of the run. The proxy named by the latest
+// "ConnectTimeoutMs", "IdleTimeoutMs", "ReplyTimeoutMs"), kept for the rest of the run. The proxy named by the latest
 // Connect serves the connections made after it.
 void WebClientWnd::OpenInternetSession()
 {
@@ -170,6 +170,10 @@ void WebClientWnd::OpenInternetSession()
         mSettings.connectTimeoutMs = value;
     if (ReadMainIniInt("@WebConnect", "IdleTimeoutMs", value) && value > 0)
         mSettings.idleTimeoutMs = value;
+    // A reply takes at most as long as the watchdog waits, unless set otherwise.
+    mSettings.replyTimeoutMs = kWatchdogMs;
+    if (ReadMainIniInt("@WebConnect", "ReplyTimeoutMs", value) && value > 0)
+        mSettings.replyTimeoutMs = value;
     mSessionOpen = true;
     mConnected = true;
 }
@@ -284,6 +288,7 @@ std::string WebClientWnd::TakeBody()
 int WebClientWnd::SendRequest(std::string_view verb, std::string_view object)
 {
     FreeReplyBuffers();
+    mReplyTimedOut = false;
     StartWatchdog();
     if (!mSessionOpen || !mHasConnection) {
         mConnected = false;
@@ -295,17 +300,29 @@ int WebClientWnd::SendRequest(std::string_view verb, std::string_view object)
     QueueSessionHeaders();
     const int result = Exchange(verb, object, TakeBody());
     StopWatchdog();
+    // The request held the program for the watchdog's whole time: its message is shown now, as
+    // the timer could not be while the request waited.
+    if (mReplyTimedOut)
+        ReportLostServer();
     return result;
 }
 
-// One request on a new connection: the queued lines, the client line, the empty line and the body.
 int WebClientWnd::Exchange(std::string_view verb, std::string_view object, const std::string& body)
+{
+    http::HttpConnection connection(mSettings);
+    const int result = ExchangeOn(connection, verb, object, body);
+    mReplyTimedOut = connection.DeadlinePassed();
+    return result;
+}
+
+// The queued lines, the client line, the empty line and the body, and the reply.
+int WebClientWnd::ExchangeOn(http::HttpConnection& connection, std::string_view verb, std::string_view object,
+                             const std::string& body)
 {
     std::vector<std::string> lines = std::move(mHeaderQueue);
     mHeaderQueue.clear();
     lines.emplace_back("client=Sg\r\n");
 
-    http::HttpConnection connection(mSettings);
     if (const int opened = connection.Open(mTarget, mConnectionProxy))
         return opened == 401 ? 407 : opened;
     std::string request;
@@ -350,8 +367,10 @@ int WebClientWnd::Exchange(std::string_view verb, std::string_view object, const
 void WebClientWnd::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
-    ::MessageBox(m_hWnd, "Lost the Server", GetAppTitle().c_str(), MB_OK);
+    ReportLostServer();
 }
+
+void WebClientWnd::ReportLostServer() { ::MessageBox(m_hWnd, "Lost the Server", GetAppTitle().c_str(), MB_OK); }
 
 LRESULT WebClientWnd::OnSetReplyWindow(WPARAM, LPARAM lParam)
 {

@@ -257,7 +257,12 @@ private:
     bool ConnectToServer();
     void StartWatchdog();
     void StopWatchdog();
+    // One request on a new connection; notes whether the reply's time ran out.
     int Exchange(std::string_view verb, std::string_view object, const std::string& body);
+    int ExchangeOn(platform::http::HttpConnection& connection, std::string_view verb, std::string_view object,
+                   const std::string& body);
+    // The watchdog's message box.
+    void ReportLostServer();
     std::string TakeBody();
     bool StartSession();
     void KeepSessionCookie();
@@ -303,6 +308,7 @@ private:
     bool mHasConnection = false;
     bool mConnected = false;
     platform::http::HttpSettings mSettings;
+    bool mReplyTimedOut = false;  // the last request ended because its reply took too long
     platform::http::HttpTarget mTarget;
     platform::http::HttpProxy mConnectionProxy;
 

@@ -301,15 +301,33 @@ int HttpConnection::BuildRequestHead(std::string_view verb, std::string_view obj
     return 0;
 }
 
-bool HttpConnection::WaitSocket(short events) const
+void HttpConnection::StartDeadline()
 {
+    mDeadline = Clock::now() + std::chrono::milliseconds(std::max(0L, mSettings.replyTimeoutMs));
+    mDeadlineSet = true;
+}
+
+bool HttpConnection::WaitSocket(short events)
+{
+    if (!mDeadlineSet)
+        StartDeadline();
     pollfd fd{mHandle->socket, events, 0};
     for (;;) {
-        const int ready = ::poll(&fd, 1, static_cast<int>(mSettings.idleTimeoutMs));
+        const long left =
+            static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(mDeadline - Clock::now()).count());
+        if (left <= 0) {
+            mDeadlinePassed = true;
+            return false;
+        }
+        const bool deadlineFirst = left < mSettings.idleTimeoutMs;
+        const int ready = ::poll(&fd, 1, static_cast<int>(deadlineFirst ? left : mSettings.idleTimeoutMs));
         if (ready > 0)
             return true;
-        if (ready == 0)
-            return false;
+        if (ready == 0) {
+            if (!deadlineFirst)
+                return false;
+            continue;  // the deadline is checked again above
+        }
         if (errno != EINTR)
             return true;  // the next call reports the failure
     }
@@ -319,6 +337,9 @@ int HttpConnection::Write(std::string_view bytes)
 {
     if (!mHandle || mHandle->socket == CURL_SOCKET_BAD)
         return kErrorConnectionAborted;
+    // The reply's time runs from the request's first byte.
+    if (!mDeadlineSet)
+        StartDeadline();
     while (!bytes.empty()) {
         std::size_t sent = 0;
         const CURLcode code = Curl()->easySend(mHandle->curl, bytes.data(), bytes.size(), &sent);
@@ -393,9 +414,15 @@ int HttpConnection::ReadBodyUpTo(std::size_t limit, std::string& body)
     body.reserve(std::min(limit, kLargestReserve));
     body.append(mPending, 0, std::min(limit, mPending.size()));
     mPending.clear();
+    // Each further 64 KiB of a long body gives the reply its time again.
+    std::size_t lastMark = 0;
     while (body.size() < limit && !mEnded) {
         if (const int result = Receive(body, limit - body.size()))
             return result;
+        if (body.size() - lastMark >= kReadChunk) {
+            lastMark = body.size();
+            StartDeadline();
+        }
     }
     return 0;
 }

@@ -4,9 +4,11 @@
 // lines of any form included, and reads the reply's head and body as they arrive. Every failure
 // of the transport is a number of 12000 and above, as the program's callers expect; a proxy that
 // refuses to open a tunnel gives its own status. Proxy credentials go only to the proxy, as
-// Proxy-Authorization. Blocking, for the one thread that makes requests.
+// Proxy-Authorization. Blocking, for the one thread that makes requests, within the settings'
+// limits: a reply that comes too slowly ends with kErrorTimeout.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -38,6 +40,10 @@ struct HttpSettings {
     std::string caFile;  // certificates trusted for https; empty: the system's store
     long connectTimeoutMs = 15000;
     long idleTimeoutMs = 30000;  // the longest wait for the next bytes of a reply
+    // The longest a reply may take: from the request's first byte written to the reply head's
+    // end and, for the body, to its end or to each next 64 KiB of it, so that a large body that
+    // keeps coming is not cut while one that drips is.
+    long replyTimeoutMs = 30000;
 };
 
 struct HttpTarget {
@@ -84,11 +90,16 @@ public:
     int ReadBody(std::size_t length, std::string& body);
     // Reads the body until the reply ends or `limit` bytes are read.
     int ReadBodyUpTo(std::size_t limit, std::string& body);
+    // Whether the reply's time ran out (the call then answered kErrorTimeout).
+    bool DeadlinePassed() const { return mDeadlinePassed; }
 
 private:
     struct Handle;
+    using Clock = std::chrono::steady_clock;
     int Receive(std::string& into, std::size_t want);
-    bool WaitSocket(short events) const;
+    // Waits until the socket is ready; false when the idle limit or the reply's time ran out.
+    bool WaitSocket(short events);
+    void StartDeadline();
 
     HttpSettings mSettings;
     HttpTarget mTarget;
@@ -97,6 +108,9 @@ private:
     std::string mPending;  // bytes read beyond the head
     std::string mScratch;  // one read's bytes
     bool mEnded = false;   // the peer closed the connection
+    bool mDeadlineSet = false;
+    bool mDeadlinePassed = false;
+    Clock::time_point mDeadline;
 };
 
 // "Basic " and the base64 form of "user:password".

@@ -115,6 +115,55 @@ TEST(HttpConnectionTest, TransportFailuresHaveTheirNumbers)
     EXPECT_EQ(Get(settings, target, {}, "/").result, platform::http::kErrorInvalidServerResponse);
 }
 
+// A server that sends a byte now and then never lets the idle limit end the wait; the reply's
+// own time does, wherever the reply is when it runs out.
+TEST(HttpConnectionTest, AReplyThatDripsEndsWhenItsTimeRunsOut)
+{
+    HttpSettings settings = ShortTimeouts();
+    settings.replyTimeoutMs = 300;
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 4000\r\n\r\n";
+    struct Case {
+        const char* where;
+        ScriptedReply reply;
+    };
+    const Case cases[] = {
+        {"in the head", ScriptedReply::Drip(head + std::string(4000, 'b'), 20)},
+        {"in the body", ScriptedReply::Drip(std::string(4000, 'b'), 20, head)},
+    };
+    for (const Case& c : cases) {
+        ProtocolServer server;
+        server.Script(c.reply);
+        HttpConnection connection(settings);
+        ASSERT_EQ(connection.Open({"127.0.0.1", server.Port(), false}, {}), 0);
+        std::string request, replyHead, body;
+        ASSERT_EQ(connection.BuildRequestHead("GET", "/", {}, request), 0);
+        ASSERT_EQ(connection.Write(request), 0);
+        int result = connection.ReadHead(replyHead);
+        if (result == 0)
+            result = connection.ReadBody(4000, body);
+        EXPECT_EQ(result, platform::http::kErrorTimeout) << c.where;
+        EXPECT_TRUE(connection.DeadlinePassed()) << c.where;
+        EXPECT_LT(body.size(), 4000u) << c.where;
+    }
+
+    // A reply that comes whole in time is not touched, and a silent server still meets the idle
+    // limit first when that is the shorter.
+    ProtocolServer server;
+    server.Script(ScriptedReply::Status(200, "fine"));
+    const Exchange whole = Get(settings, {"127.0.0.1", server.Port(), false}, {}, "/", 4);
+    EXPECT_EQ(whole.result, 0);
+    EXPECT_EQ(whole.body, "fine");
+    settings.replyTimeoutMs = 60000;
+    server.Script(ScriptedReply::Stall());
+    HttpConnection silent(settings);
+    ASSERT_EQ(silent.Open({"127.0.0.1", server.Port(), false}, {}), 0);
+    std::string request, replyHead;
+    ASSERT_EQ(silent.BuildRequestHead("GET", "/", {}, request), 0);
+    ASSERT_EQ(silent.Write(request), 0);
+    EXPECT_EQ(silent.ReadHead(replyHead), platform::http::kErrorTimeout);
+    EXPECT_FALSE(silent.DeadlinePassed());
+}
+
 TEST(HttpConnectionTest, ReadsUpToALimitUntilTheReplyEnds)
 {
     ProtocolServer server;

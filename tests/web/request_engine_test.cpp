@@ -166,6 +166,27 @@ TEST_F(RequestEngineTest, TheWatchdogIsStoppedOnEveryWayOut)
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
+// A server that drips its reply holds the request no longer than the reply's time (here set
+// short): the request ends with the transport's time-out and the watchdog's message is shown.
+TEST_F(WebClientTest, ADrippingServerEndsTheRequestAtItsDeadlineAndTheWatchdogSpeaks)
+{
+    mFolder.Write("MRDT.ini", "[@WebConnect]\r\nConnectTimeoutMs=10000\r\nIdleTimeoutMs=1500\r\n"
+                              "ReplyTimeoutMs=300\r\n");
+    FreeAppGlobals();
+    ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));
+    ASSERT_TRUE(Connect());
+    mServer.Script(ScriptedReply::Drip("HTTP/1.0 200 OK\r\n" + std::string(4000, 'x'), 20));
+    EXPECT_EQ(mClient->Login(), platform::http::kErrorTimeout);
+    ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "Lost the Server");
+
+    // A reply in time says nothing of the kind.
+    platform::MessageBoxScript::ClearRecord();
+    mServer.AddUser("ann", "pw", {"EJ"});
+    EXPECT_EQ(mClient->Login(), 200);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+}
+
 TEST_F(WebClientTest, TheWatchdogReportsALostServer)
 {
     mClient->SendMessage(WM_TIMER, WebClientWnd::kWatchdogTimer, 0);

@@ -168,6 +168,18 @@ struct ProtocolServer::Connection {
             return false;
         return fds[1].revents == 0;
     }
+    // Waits `ms`; false when the client went away or the server stops meanwhile.
+    bool Pause(int ms) const
+    {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, ms) == 0)
+            return true;
+        if (fds[1].revents != 0)
+            return false;
+        // The client wrote more or closed: a close ends the drip.
+        char byte = 0;
+        return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+    }
     long Read(char* buffer, std::size_t size)
     {
         if (!Wait())
@@ -401,6 +413,15 @@ void ProtocolServer::Serve(Connection& connection)
     if (scripted.stall) {
         char buffer[256];
         while (connection.Read(buffer, sizeof buffer) > 0) {}
+        return;
+    }
+    if (scripted.dripMs > 0) {
+        if (!connection.Write(scripted.bytes))
+            return;
+        for (char byte : scripted.drip) {
+            if (!connection.Write(std::string(1, byte)) || !connection.Pause(scripted.dripMs))
+                return;
+        }
         return;
     }
     connection.Write(scripted.bytes);

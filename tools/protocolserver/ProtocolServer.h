@@ -3,7 +3,7 @@
 // and the title, media and list servlets over the state of ServletState.h,
 // records the bytes of every request it receives, and on demand misbehaves: the next replies can
 // be any bytes at all (a status, a redirect, a false Content-Length, garbage, a short body), a
-// stall that never answers, or a close without a word. Started as an HTTP proxy it forwards
+// stall that never answers, bytes dripped slowly, or a close without a word. Started as an HTTP proxy it forwards
 // absolute-URI requests and opens CONNECT tunnels, asking for credentials when told to. With TLS
 // it serves a certificate made when the test runs. Each server runs on a thread of its own.
 #pragma once
@@ -38,6 +38,17 @@ struct ScriptedReply {
     static ScriptedReply Raw(const std::string& bytes) { return {bytes, false, false}; }
     static ScriptedReply Stall() { return {"", true, false}; }
     static ScriptedReply Close() { return {"", false, true}; }
+    // `first` at once, then `drip` one byte at a time, `everyMs` apart, until it runs out or the
+    // client goes away.
+    static ScriptedReply Drip(const std::string& drip, int everyMs, const std::string& first = "")
+    {
+        ScriptedReply reply{first, false, false};
+        reply.drip = drip;
+        reply.dripMs = everyMs;
+        return reply;
+    }
+    std::string drip;
+    int dripMs = 0;
 };
 
 // A learner on the server.
