@@ -59,15 +59,6 @@ constexpr size_t kUniqueLength = 6;
 
 std::string temporaryPrefix(const std::string& name) { return "." + name + "."; }
 
-bool isTemporaryOf(const std::string& entry, const std::string& name)
-{
-    std::string prefix = temporaryPrefix(name);
-    if (entry.size() != prefix.size() + kUniqueLength || entry.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    return std::all_of(entry.begin() + static_cast<long>(prefix.size()), entry.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
 }  // namespace
 
 OsFile::OsFile(OsFile&& other) noexcept : fd_(other.fd_), readOnly_(other.readOnly_), path_(std::move(other.path_))
@@ -285,26 +276,7 @@ std::string findFileNoCase(const std::string& path)
     return found;
 }
 
-void removeLeftoversOf(const std::string& path)
-{
-    std::string dir;
-    std::string name;
-    splitPath(path, dir, name);
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
-        return;
-    std::vector<std::string> leftovers;
-    while (dirent* e = ::readdir(d)) {
-        if (isTemporaryOf(e->d_name, name))
-            leftovers.push_back(joinPath(dir, e->d_name));
-    }
-    ::closedir(d);
-    struct stat st {};
-    for (const std::string& p : leftovers) {
-        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(p.c_str());
-    }
-}
+void removeLeftoversOf(const std::string& path) { platform::RemoveAtomicLeftovers(path); }
 
 std::string extensionOf(const std::string& path)
 {

@@ -1,12 +1,17 @@
 #include "platform/fs/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -29,9 +34,51 @@ int SyncFolderOf(const std::string& path)
     return error;
 }
 
+// The temporary name's unique part: mkostemp's six characters.
+constexpr size_t kUniqueLength = 6;
+
+bool IsLeftoverOf(const std::string& entry, const std::string& name)
+{
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + kUniqueLength || entry.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
 
-unsigned NewFileMode()
+void RemoveAtomicLeftovers(const std::string& finalPath)
+{
+    const size_t slash = finalPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : finalPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? finalPath : finalPath.substr(slash + 1);
+    if (name.empty()) {
+        return;
+    }
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) {
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (IsLeftoverOf(entry->d_name, name)) {
+            leftovers.push_back((folder == "/" ? "" : folder) + "/" + entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    for (const std::string& path : leftovers) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            ::unlink(path.c_str());
+        }
+    }
+}
+
+unsigned NewFileMode() { return 0666 & ~ProcessUmask(); }
+
+unsigned ProcessUmask()
 {
     mode_t mask = 022;
     if (FILE* status = std::fopen("/proc/self/status", "re")) {
@@ -45,7 +92,7 @@ unsigned NewFileMode()
         }
         std::fclose(status);
     }
-    return 0666 & ~mask;
+    return mask;
 }
 
 AtomicFile::AtomicFile(const std::string& finalPath) : mFinalPath(finalPath)

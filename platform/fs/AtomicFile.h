@@ -3,7 +3,8 @@
 // existing target's permission bits (else 0666 less the umask), renames it over the target and
 // flushes the folder. A link at the target is replaced, not followed: resolve the target first
 // when writing through a link is wanted. Without Commit the temporary file is removed, so a failed
-// write leaves the old target as it was.
+// write leaves the old target as it was; a process killed meanwhile leaves it for
+// RemoveAtomicLeftovers.
 //
 // Every call after the first failure fails; Error() gives the errno of that first failure.
 #pragma once
@@ -41,7 +42,15 @@ private:
     bool mCommitted = false;
 };
 
-// The permission bits a new file gets: 0666 less the process's umask (read without changing it).
+// The process's umask, read without changing it.
+unsigned ProcessUmask();
+// The permission bits a new file gets: 0666 less the process's umask.
 unsigned NewFileMode();
+
+// Removes the temporary files that an AtomicFile for `finalPath` left behind when its process died
+// before Commit: the regular files named "." + the target's name + "." + six letters or digits
+// beside it. The caller makes sure that no such file is still being written (it holds the lock
+// under which the target is written).
+void RemoveAtomicLeftovers(const std::string& finalPath);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include "platform/LastError.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Paths.h"
 #include "platform/winconst.h"
 
@@ -125,7 +126,9 @@ bool CopyRegularFile(const std::string& from, const std::string& to, bool exclus
     }
     bool ok = CopyBytes(in, out);
     int saved = errno;
-    if (ok && ::fchmod(out, info.st_mode & 07777) != 0) {
+    // The source's permissions, never more than a new file may have here: a copy made under a
+    // strict umask stays private whatever its source allowed.
+    if (ok && ::fchmod(out, info.st_mode & 0777 & ~platform::ProcessUmask()) != 0) {
         ok = false;
         saved = errno;
     }

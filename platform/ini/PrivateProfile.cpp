@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct Cache {
     std::mutex mutex;
     std::map<std::string, std::pair<FileStamp, SharedDocument>> files;
     std::map<std::string, ResolvedName> names;  // by NameKey
+    std::set<std::string> tidied;               // files whose stale temporaries were removed
 };
 
 Cache& TheCache()
@@ -304,6 +306,15 @@ BOOL Modify(LPCSTR fileName, Change change)
     if (!lock.Held()) {
         SetLastError(lock.Error() == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(lock.Error()));
         return FALSE;
+    }
+    {
+        // Once a run, the first write removes what writes killed midway left beside the file;
+        // no write of it is under way while the lock is held.
+        Cache& cache = TheCache();
+        std::lock_guard cacheLock(cache.mutex);
+        if (cache.tidied.insert(path).second) {
+            platform::RemoveAtomicLeftovers(path);
+        }
     }
     struct stat info;
     const bool exists = ::stat(path.c_str(), &info) == 0;

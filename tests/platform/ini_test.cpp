@@ -691,6 +691,34 @@ TEST_F(Ini, WritesAsWindowsDoes)
 
 // Two processes writing different keys of one file at once: the lock over each read-modify-write
 // keeps every key.
+// A write killed before its replacement took the name leaves ".NAME.XXXXXX" beside the file; the
+// next write removes such files of its own pattern, and nothing else.
+TEST_F(Ini, AWriteRemovesTheTemporariesThatKilledWritesLeft)
+{
+    Make("[s]\r\nk=1\r\n");
+    folder.Write("other.ini", "[s]\r\n");
+    struct Case {
+        const char* name;
+        bool stale;
+    };
+    const Case cases[] = {
+        {".test.ini.a1B2c3", true},   {".test.ini.ZZ09yy", true},  {".test.ini.abc", false},
+        {".test.ini.a1B2c3d", false}, {".test.ini.a1-2c3", false}, {".other.ini.a1B2c3", false},
+        {"test.ini.a1B2c3", false},   {".test.ini.a1B2", false},
+    };
+    for (const Case& c : cases)
+        folder.Write(c.name, "half");
+    // A link of the pattern is not a file that a write left; it stays.
+    ASSERT_EQ(::symlink("other.ini", (folder / ".test.ini.linked").c_str()), 0);
+
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", FilePath().c_str()));
+    EXPECT_EQ(Get("s", "k"), "2");
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.stale) << c.name;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / ".test.ini.linked"));
+    EXPECT_EQ(folder.Read("other.ini"), "[s]\r\n");
+}
+
 TEST_F(Ini, WritersInTwoProcessesLoseNothing)
 {
     constexpr int kKeys = 60;
