@@ -113,6 +113,33 @@ TEST_F(Files, CopyFileKeepsBytesAndPermissions)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// A copy keeps the source's permissions but never gets more than the umask lets a new file have:
+// a learner's files made from shared ones stay as private as the learner asked.
+TEST_F(Files, CopyFileNeverWidensPermissionsBeyondTheUmask)
+{
+    struct Case {
+        mode_t umask;
+        mode_t source;
+        mode_t copy;
+    };
+    const Case cases[] = {
+        {077, 0644, 0600}, {077, 0755, 0700}, {022, 0666, 0644},
+        {022, 0600, 0600}, {002, 0664, 0664}, {022, 04755, 0755},
+    };
+    for (const Case& c : cases) {
+        const std::string source = folder.Write("shared.ini", "[s]\r\n");
+        ASSERT_EQ(::chmod(source.c_str(), c.source), 0);
+        std::filesystem::remove(folder / "mine.ini");
+        const mode_t saved = ::umask(c.umask);
+        const BOOL copied = CopyFile(source.c_str(), (folder / "mine.ini").c_str(), TRUE);
+        ::umask(saved);
+        ASSERT_TRUE(copied);
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / "mine.ini").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.copy) << std::oct << "umask " << c.umask << ", source " << c.source;
+    }
+}
+
 TEST_F(Files, MoveFileRefusesAnExistingTarget)
 {
     folder.Write("a.txt", "a");
