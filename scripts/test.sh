@@ -6,7 +6,8 @@
 #   2. the build scripts/run.sh ships (GCC, Release: scripts/release-config.sh) with its tests on,
 #      in build/release-test/: the same tests against the code as it is shipped;
 #   3. in build/test/, each libFuzzer target for a share of the fuzzing budget (ctest -L fuzz).
-# The tests' own sources compile unoptimised in both builds, the code under test as configured.
+# The tests' own sources compile unoptimised in both builds, the code under test as configured;
+# a compiler warning fails either build.
 # Exits non-zero on the first failing phase and prints the time each phase took.
 #   JOBS=n          parallel compile and test jobs (default: nproc)
 #   FUZZ_BUDGET=s   wall-clock seconds for the fuzzing phase (default 180), shared by the targets
@@ -42,7 +43,7 @@ phase_done "format check"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFUZZ=ON \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DMT_TEST_COMPILE_OPTIONS=-O0 >/dev/null
+  -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 phase_done "build"
 
@@ -53,7 +54,7 @@ phase_done "unit tests and seeds"
 # No shipped code goes untested: the same compiler, build type and options as run.sh, tests on.
 cd "$root"
 source scripts/release-config.sh
-configure_release build/release-test -DMT_TEST_COMPILE_OPTIONS=-O0
+configure_release build/release-test -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON
 cmake --build build/release-test -j "$jobs"
 phase_done "release build"
 
