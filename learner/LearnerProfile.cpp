@@ -34,7 +34,27 @@ bool FactoryFileExists(const std::string& factory)
 
 }  // namespace
 
-LearnerProfile::LearnerProfile(std::string_view learnerName) : mName(learnerName)
+bool LearnerProfile::IsUsableName(std::string_view name)
+{
+    constexpr std::size_t kLongestFolderName = 255;
+    if (name.empty() || name.size() > kLongestFolderName || name.back() == ' ')
+        return false;
+    if (name.find_first_not_of(' ') == std::string_view::npos)
+        return false;
+    if (name == "." || name == ".." || name.find_first_of("\\/:") != std::string_view::npos)
+        return false;
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    }
+    for (const char* shared : {"GAMESC.DBF", "GAMESC.CDX", "DefPref.ini"}) {
+        if (platform::CompareNamesNoCase(name, shared) == 0)
+            return false;
+    }
+    return true;
+}
+
+LearnerProfile::LearnerProfile(std::string_view learnerName) : mName(learnerName), mNameUsable(IsUsableName(mName))
 {
     code4initLow(&mEngine, nullptr, 6001);
     code4initLow(&mTableEngine, nullptr, 6001);
@@ -106,6 +126,10 @@ bool LearnerProfile::Open(std::string_view learnerName, std::string_view titleCo
 {
     mPrefs = &prefs;
     mName = std::string(learnerName);
+    mNameUsable = IsUsableName(mName);
+    mFolder.clear();
+    if (!mNameUsable)
+        return false;
     mMainIniPath = GetMainIniPath().GetFileName();
     mMultiUserType = mRecord.ReadMultiUserType(mMainIniPath);
     mRecord.Read(mName, mMainIniPath, titleCode);
@@ -121,15 +145,16 @@ bool LearnerProfile::Open(std::string_view learnerName, std::string_view titleCo
     // The learner's name becomes a folder name: one that could leave "CfgData\" makes none.
     std::string configFolder;
     MakeProgramPath(kConfigFolder, configFolder);
-    mFolder.clear();
     std::string folder;
     if (!platform::SafeJoin(configFolder, mName, folder))
         return false;
     EnsureDirectory(folder);
-    mFolder = folder;
     const std::string learnerFolder = folder + "\\";
+    // Only a folder that holds its preference file is the learner's: nothing is written into one
+    // that could not be made.
     if (!EnsurePrefsFile(learnerFolder + kPrefsName))
         return false;
+    mFolder = folder;
 
     EmptyCollections();
     mLearnerPrefs.SetFolder(learnerFolder);
@@ -170,7 +195,8 @@ bool LearnerProfile::SavePreferences(LearnerPreferences& prefs)
 {
     if (!mFolder.empty())
         mLearnerPrefs.Write(prefs);
-    mRecord.Write();
+    if (mNameUsable)
+        mRecord.Write();
     return true;
 }
 

@@ -46,9 +46,17 @@ public:
     LearnerProfile& operator=(const LearnerProfile&) = delete;
     ~LearnerProfile();
 
+    // Whether `name` can be a learner's: it names the learner's folder under "CfgData\" and the
+    // section "PREF-" + name of the main INI file. Refused: a name that is empty or only blanks or
+    // ends in a blank (its section would be another learner's), one longer than a folder name may
+    // be (255 bytes), one that could leave "CfgData\", and the names of the files shared there
+    // ("GAMESC.DBF", "GAMESC.CDX", "DefPref.ini", in any letter case).
+    static bool IsUsableName(std::string_view name);
+
     // ---- Life ----
     // Opens the profile for a title: preference files (made from the factory file when missing),
-    // preferences, list collections, current list items and tables.
+    // preferences, list collections, current list items and tables. A name that IsUsableName
+    // refuses opens nothing, and its learner record is never written.
     bool Open(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs);
     // The preferences into the learner's file, then the learner record. True.
     bool SavePreferences(LearnerPreferences& prefs);
@@ -156,6 +164,7 @@ private:
     std::unique_ptr<WORDLIST> mNoteItems = std::make_unique<WORDLIST>();
     std::unique_ptr<WORDLIST> mBookmarkItems = std::make_unique<WORDLIST>();
     std::string mFolder;
+    bool mNameUsable = false;
     int mFlagFirst = 1;
     int mFlagLast = 1;
 };

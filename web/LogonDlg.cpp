@@ -5,6 +5,7 @@
 #include "foundation/ScriptConversion.h"
 #include "foundation/UnicodeString.h"
 #include "foundation/UtfConversion.h"
+#include "learner/LearnerProfile.h"
 #include "learner/PasswordHash.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/dialog/DataExchange.h"
@@ -506,7 +507,9 @@ bool LogonDlg::CheckUserAndPassword()
 {
     mUserSnapshot = mUserName;
     mPasswordSnapshot = mPassword;
-    if (mUserName.empty()) {
+    // A name that cannot be a learner's (only blanks, the name of a shared file ...) is taken as
+    // no name at all.
+    if (mUserName.empty() || !LearnerProfile::IsUsableName(mUserName)) {
         Focus(IDC_USER_NAME);
         mErrorLine.SetText(IDS_NO_USER_NAME);
         return false;

@@ -388,6 +388,40 @@ TEST_F(LearnerProfileTest, ANameThatCouldLeaveCfgDataMakesNoFolder)
     EXPECT_EQ(entries, (std::vector<std::string>{"DefPref.ini", "Default"}));
 }
 
+// Names that cannot be a learner's: they make no folder, write no preferences, take no shared
+// file's name and leave no [PREF-<name>] section behind, and no box is shown for them.
+TEST_F(LearnerProfileTest, AnUnusableNameOpensNothingAndWritesNoRecord)
+{
+    struct Case {
+        std::string name;
+        bool usable;
+    };
+    const std::vector<Case> cases = {
+        {"Anna", true},         {" Anna", true},  {std::string(255, 'n'), true}, {std::string(256, 'n'), false},
+        {" ", false},           {"Anna ", false}, {"GAMESC.DBF", false},         {"gamesc.cdx", false},
+        {"DEFPREF.INI", false}, {"GAMESC", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LearnerProfile::IsUsableName(c.name), c.usable) << "[" << c.name << "]";
+    for (const Case& c : cases) {
+        if (c.usable)
+            continue;
+        SCOPED_TRACE(c.name);
+        LearnerProfile profile(c.name);
+        LearnerPreferences prefs;
+        EXPECT_FALSE(profile.Open(c.name, "ABC", prefs));
+        EXPECT_TRUE(profile.GetFolder().empty());
+        EXPECT_TRUE(profile.SaveAndClose(c.name, "ABC", prefs, "DEFAULT", 1));
+    }
+    // The shared score table is still a table, and the main INI file holds no learner section.
+    LearnerProfile anna("Anna");
+    ASSERT_TRUE(anna.Open("Anna", "ABC", mPrefs));
+    EXPECT_TRUE(fs::is_regular_file(mFolder / "CfgData/GAMESC.DBF"));
+    const std::string mainIni = mFolder.Read("MRDT.ini");
+    EXPECT_EQ(mainIni.find("[PREF-"), std::string::npos) << mainIni;
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(LearnerProfileTest, ReferenceSizeAndProgramPaths)
 {
     LearnerProfile profile("DEFAULT");

@@ -118,6 +118,25 @@ TEST_F(LogonTest, AWrongPasswordKeepsTheLearnerOnThePassword)
     EXPECT_TRUE(UserValue("ann", "encPass").empty());
 }
 
+// A user name that cannot be a learner's is refused where it is typed, as a missing one is, and
+// nothing is asked of the server for it.
+TEST_F(LogonTest, ANameThatCannotBeALearnersIsRefusedAsNoName)
+{
+    RememberSite("ann", mServer.Address());
+    for (const std::string& name : {std::string(" "), std::string("   "), std::string("ann "),
+                                    std::string("GAMESC.DBF"), std::string("gamesc.cdx"), std::string("..")}) {
+        mServer.ClearRequests();
+        const INT_PTR end = RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, name), Type(LogonDlg::IDC_PASSWORD, "pw"),
+                                       Click(LogonDlg::IDC_LOGON), Expect([](LogonDlg& d) {
+                                           EXPECT_EQ(d.GetErrorLine().GetText(), Text(35609));
+                                           EXPECT_EQ(d.GetPage(), 0);
+                                           EXPECT_TRUE(HasFocus(d, LogonDlg::IDC_USER_NAME));
+                                       })});
+        EXPECT_EQ(end, IDCANCEL) << "[" << name << "]";
+        EXPECT_TRUE(mServer.Requests().empty()) << "[" << name << "]";
+    }
+}
+
 // The window's pixels, row after row.
 std::vector<uint32_t> PixelsOf(HWND hwnd)
 {
