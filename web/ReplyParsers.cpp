@@ -67,7 +67,14 @@ bool ParseContentLength(std::string_view value, long cap, long& length)
     return true;
 }
 
-std::string CookieFromSetCookie(std::string_view value) { return std::string(value.substr(0, value.find(';'))); }
+std::string CookieFromSetCookie(std::string_view value)
+{
+    const std::string_view cookie = value.substr(0, value.find(';'));
+    // Sent back on every request of the session, such a cookie would make each one fail.
+    if (cookie.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return std::string();
+    return std::string(cookie);
+}
 
 bool KeyValueLines::NextKeyValueLine()
 {

@@ -25,7 +25,8 @@ std::string GetReplyHeader(std::string_view head, std::string_view key);
 // anything else: empty, negative, not a number, over the cap.
 bool ParseContentLength(std::string_view value, long cap, long& length);
 
-// The session cookie from a Set-Cookie value: the text before its first ";".
+// The session cookie from a Set-Cookie value: the text before its first ";". Empty (no cookie)
+// when that text holds a CR, LF or NUL, which no request line may carry.
 std::string CookieFromSetCookie(std::string_view value);
 
 // Walks a reply body line by line: each line ends at CR LF; a line is split at its first "=".

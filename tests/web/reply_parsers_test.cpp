@@ -74,6 +74,11 @@ TEST(ReplyHeaderTest, FirstExactKeyWins)
     EXPECT_EQ(web::GetReplyHeader(head, "X-Empty:"), "");
     EXPECT_EQ(web::GetReplyHeader("", "Set-Cookie:"), "");
     EXPECT_EQ(web::CookieFromSetCookie("whole=" + std::string(600, 'v')), "whole=" + std::string(600, 'v'));
+    // A cookie that no request could carry back is no cookie; what follows its ";" does not count.
+    for (const std::string& bad :
+         {std::string("S=a\rb"), std::string("S=a\nb; Path=/"), std::string("S=a\0b", 5), std::string("\r")})
+        EXPECT_EQ(web::CookieFromSetCookie(bad), "") << bad.size();
+    EXPECT_EQ(web::CookieFromSetCookie("S=ab; Note=\r"), "S=ab");
 }
 
 TEST(ContentLengthTest, AcceptsOnlyANumberWithinTheCap)

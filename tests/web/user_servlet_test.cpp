@@ -77,6 +77,22 @@ TEST_F(UserServletTest, OfTwoSetCookieHeadersTheFirstIsKeptUpToItsSemicolon)
         EXPECT_EQ(request.find("Cookie"), std::string::npos);
 }
 
+// A session cookie holding a lone CR could be sent back on no request: it is dropped at the login,
+// and the session's later requests go out (without a cookie) instead of failing in the client.
+TEST_F(UserServletTest, ACookieThatNoRequestCouldCarryIsDropped)
+{
+    ASSERT_TRUE(Connect());
+    mServer.Script(ScriptedReply::Raw("HTTP/1.0 200 OK\r\nSet-Cookie: S=a\rb; Path=/\r\nContent-Length: 0\r\n\r\n"));
+    ASSERT_EQ(mClient->Login(), 200);
+    EXPECT_EQ(RequestLines(mServer), (std::vector<std::string>{
+                                         Line("/servlet/User?login&client=Sg&username=ann&password=pw"),
+                                         Line("/servlet/User?getAllUserClasses&locale=en"),
+                                         Line("/servlet/User?username=ann&getUserClasses&locale=en"),
+                                     }));
+    for (const std::string& request : mServer.Requests())
+        EXPECT_EQ(request.find("Cookie"), std::string::npos);
+}
+
 TEST_F(UserServletTest, RefusedLoginsAndUnreachableServer)
 {
     ASSERT_TRUE(Connect());
