@@ -33,22 +33,19 @@ struct ScriptedReply {
     std::string bytes;        // written as they are
     bool stall = false;       // never answer; wait until the client gives up
     bool closeEarly = false;  // close without writing anything (after `bytes`, if any)
+    std::string drip;         // after `bytes`, one byte at a time, `dripMs` apart
+    int dripMs = 0;
 
     static ScriptedReply Status(int status, const std::string& body = "");
-    static ScriptedReply Raw(const std::string& bytes) { return {bytes, false, false}; }
-    static ScriptedReply Stall() { return {"", true, false}; }
-    static ScriptedReply Close() { return {"", false, true}; }
+    static ScriptedReply Raw(const std::string& bytes) { return {bytes, false, false, "", 0}; }
+    static ScriptedReply Stall() { return {"", true, false, "", 0}; }
+    static ScriptedReply Close() { return {"", false, true, "", 0}; }
     // `first` at once, then `drip` one byte at a time, `everyMs` apart, until it runs out or the
     // client goes away.
     static ScriptedReply Drip(const std::string& drip, int everyMs, const std::string& first = "")
     {
-        ScriptedReply reply{first, false, false};
-        reply.drip = drip;
-        reply.dripMs = everyMs;
-        return reply;
+        return {first, false, false, drip, everyMs};
     }
-    std::string drip;
-    int dripMs = 0;
 };
 
 // A learner on the server.
