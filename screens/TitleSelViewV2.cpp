@@ -209,7 +209,8 @@ void TitleSelViewV2::MakeOpenButton()
     mOpenButton->Create("mOpenTitleV2Btn", kOpenButtonStyle, RECT{0, 0, 250, 28}, this, notify, 0);
     const bool reference = mMode == kReferenceTools;
     mOpenButton->SetCaptionId(reference ? kOpenReferenceCaption : kOpenTitleCaption, mButtonFont);
-    SetFrameTitleSelMode(reference ? kReferenceTools : kLocalTitles);
+    // The page shown, so the tab bar marks the same page; the server's titles keep their page.
+    SetFrameTitleSelMode(reference ? kReferenceTools : mMode == kWebTitles ? kWebTitles : kLocalTitles);
     mOpenButton->SetTipIds(static_cast<int>(kOpenTip), 0, false);
     mOpenButton->SetClickMessages(0, ID_TITLESEL_OPEN, 0);
     mOpenButton->SetButtonMode(1);
@@ -447,6 +448,14 @@ void TitleSelViewV2::ShowWebTitleForm()
 {
     if (!mList || !UseServerCatalogue())
         return;
+    SetFrameTitleSelMode(kWebTitles);
+    if (mOpenButton) {
+        mOpenButton->SetCaptionId(kOpenTitleCaption, mButtonFont);
+        ColorChildBackground(mOpenButton.get());
+    }
+    SelectPageTab(kServerTitlesTab);
+    ShowLogo(0);
+    mList->SetSelectedEntryIndex(-1);
     mList->FillFromList(mCurrentList, true);
     LayoutScreen();
     mHeading = kTitleHeading;

@@ -38,6 +38,8 @@ class TitleSelViewV2 : public CKestrelView {
 public:
     static constexpr int kLocalTitles = 0;
     static constexpr int kWebTitles = 1;
+    // The tab of the server's titles on the frame's tab bar (after "Titles" and "Reference Tools").
+    static constexpr int kServerTitlesTab = 2;
     static constexpr int kReferenceTools = 4;
     static constexpr UINT_PTR kIdleTimer = 201;
     static constexpr int kLogoTop = 35;

@@ -289,6 +289,8 @@ public:
     afx_msg LRESULT OnDownloadedMovieReady(WPARAM wParam, LPARAM lParam);
     int GetMediaLevel() const { return mMediaLevel; }
     bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
+    bool OffersServerTitles() const override { return mWebSessionOpen != 0; }
+    bool HasServerAccount() const override { return mWebSessionOpen != 0; }
     // The learner logged on to the web server at the start (cleared when the server is lost).
     bool IsLoggedOn() const { return mLoggedOn; }
     HWND GetWebClientHandle() const { return mhWebClient; }
@@ -461,6 +463,11 @@ private:
     void TakeTitleFacts();
     // Opens the movie whose index the media search found; true when a movie is open then.
     bool OpenFoundVideo(const std::string& titlePath);
+    // A title of the web catalogue: its media come from the server.
+    bool IsWebCatalogueTitle() const;
+    // The video control's media level for the open title: the learner's level and the movie
+    // kinds the server holds for a title of the web catalogue, every kind at level 4 otherwise.
+    void SendTitleMediaLevel();
     // Runs the media prompt; remembers when the learner asked not to be asked again.
     int PromptForMedia();
     // ---- Navigation ----

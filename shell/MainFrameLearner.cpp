@@ -531,7 +531,7 @@ void CMainFrame::OnRelocateMedia()
     StopPlayback();
     LocateTitleMedia(0);
     if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, static_cast<WPARAM>(mhWebClient.id), 0);
+        ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, 0, static_cast<LPARAM>(mhWebClient.id));
     if (mMediaLocator)
         mMediaLocator->SetWebClient(mWebClient);
     if (mStoryWindow && mStoryWindow->GetSafeHwnd())

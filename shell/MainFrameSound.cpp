@@ -135,10 +135,7 @@ bool CMainFrame::SendSoundSession()
     QVDoc* document = app->GetDocument();
     if (document && !FileExists(wordSoundFile))
         document->WriteWordSoundFile(wordSoundFile);
-    // Sound from the server: a title whose media are on the web (every entry of the server's
-    // catalogue page), or an entry of the web catalogue's own kind.
-    const bool mediaOnWeb = mTitleEntry.mItemKind == 3 || mTitleEntry.MediaIsOnWeb;
-    block->networkSound = (paths.mSoundDataPath == "-NetFile" && mediaOnWeb) ? 1 : 0;
+    block->networkSound = (paths.mSoundDataPath == "-NetFile" && IsWebCatalogueTitle()) ? 1 : 0;
     block->lastItem = document ? document->GetLastValidItem() : 0;
     block->lastSegment = document ? document->GetLastSegment() : 0;
     block->soundVersion = 301;

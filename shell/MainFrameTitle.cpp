@@ -103,7 +103,8 @@ bool CMainFrame::OpenFoundVideo(const std::string& titlePath)
     const bool fromServer = IsWebEdition() && mTitleEntry.MediaIsOnWeb;
     ::SendMessage(mhVideoControl, WM_VIDEO_SELECT_SOURCE, fromServer ? 0 : 1, 0);
     HandSharedWindowsToScreens();
-    ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, 4, 0);
+    // The web video window fetches nothing below the level this gives it.
+    SendTitleMediaLevel();
     // The folder where the search found the index; the searched folder only for network video.
     const std::string& found = mMediaPaths->mVideoPath;
     std::string movie = found.empty() || found == "-NetFile" ? mMediaPaths->mVideoFolder : found;
@@ -112,6 +113,29 @@ bool CMainFrame::OpenFoundVideo(const std::string& titlePath)
     movie += slash == std::string::npos ? titlePath : titlePath.substr(slash + 1);
     ::SendMessage(mhVideoControl, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
     return ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
+}
+
+bool CMainFrame::IsWebCatalogueTitle() const
+{
+    // The server's catalogue page marks its entries' media as on the web; kind 3 is the web
+    // catalogue's own kind.
+    return mTitleEntry.mItemKind == 3 || mTitleEntry.MediaIsOnWeb;
+}
+
+void CMainFrame::SendTitleMediaLevel()
+{
+    if (!mhVideoControl)
+        return;
+    unsigned char kinds[3] = {};
+    int level = 4;
+    if (IsWebCatalogueTitle()) {
+        level = CurrentMediaLevel;
+        kinds[0] = mTitleEntry.HasVideoPoster ? 1 : 0;
+        kinds[1] = mTitleEntry.HasVideoNormal ? 1 : 0;
+        kinds[2] = mTitleEntry.HasVideoSmall ? 1 : 0;
+    }
+    ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, static_cast<WPARAM>(level),
+                  reinterpret_cast<LPARAM>(kinds));
 }
 
 void CMainFrame::TakeTitleFacts()
@@ -335,8 +359,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_LEARNER, 20);
 
     mVideoAvailable = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
-    if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, 4, 0);
+    SendTitleMediaLevel();
     PrepareTitleTools();
     if (progress)
         progress->SetStep(IDS_PROGRESS_VIDEO, 30);

@@ -1,4 +1,5 @@
 // The start step before the message loop: colour scheme, web connection and the deferred start.
+#include "QVData/MediaLocator.h"
 #include "foundation/AppGlobals.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
@@ -90,6 +91,8 @@ bool CMainFrame::RunWebLogon()
         if (mLearnerName.empty())
             mLearnerName = "DEFAULT";
         mMediaLevel = logon->GetMediaLevel();
+        // The program-wide level the web client and the web video window go by.
+        CurrentMediaLevel = mMediaLevel;
         host.reset();
         Invalidate();
         UpdateWindow();

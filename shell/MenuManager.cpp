@@ -36,9 +36,10 @@ constexpr int kTitleScreenTabCommands[] = {ID_VIEW_THEATER, ID_VIEW_READING, ID_
                                            ID_VIEW_CONVERSATION};
 constexpr int kTitleScreenTabTips[] = {IDS_TAB_TIP_THEATER, IDS_TAB_TIP_READING, IDS_TAB_TIP_ACTIVITIES,
                                        IDS_TAB_TIP_PRONUNCIATION, IDS_TAB_TIP_CONVERSATION};
-constexpr const char* kTitleSelectionTabNames[] = {"Titles", "Reference Tools"};
-constexpr int kTitleSelectionTabCommands[] = {ID_TAB_TITLES, ID_TAB_REFERENCE_TOOLS};
-constexpr int kTitleSelectionTabTips[] = {IDS_TAB_TIP_TITLES, IDS_TAB_TIP_REFERENCE};
+// The third tab, the server's titles, is there only while the learner is logged on to the server.
+constexpr const char* kTitleSelectionTabNames[] = {"Titles", "Reference Tools", "Server Titles"};
+constexpr int kTitleSelectionTabCommands[] = {ID_TAB_TITLES, ID_TAB_REFERENCE_TOOLS, ID_TAB_SERVER_TITLES};
+constexpr int kTitleSelectionTabTips[] = {IDS_TAB_TIP_TITLES, IDS_TAB_TIP_REFERENCE, IDS_TAB_TIP_SERVER_TITLES};
 
 // The languages whose titles may show stress marks: Russian, Arabic, Hebrew, Ukrainian, Belorussian.
 constexpr int kStressLanguages[] = {1, 8, 13, 42, 48};
@@ -183,6 +184,7 @@ void MenuManager::BuildMenuForView(int viewId)
 
     if (HMENU first = GetTopMenu(kTitleMenu))
         ::DeleteMenu(first, 1515, MF_BYCOMMAND);
+    RemoveAccountItemsOffline();
     if (HMENU view = GetTopMenu(kViewMenu))
         if (HMENU lists = ::GetSubMenu(view, 12)) {
             ::DeleteMenu(lists, 4, MF_BYPOSITION);
@@ -202,7 +204,7 @@ void MenuManager::ApplyViewRules(int viewId)
         if (HMENU reference = GetTopMenu(kReferenceMenu))
             for (int i = 0; i < 8; ++i)
                 ::DeleteMenu(reference, 2, MF_BYPOSITION);
-        mSelectedTab = mTitleSelectionPage == 4 ? 1 : 0;
+        mSelectedTab = TitleSelectionTab();
         LoadAccelerators(kTitleSelectionAccelerators);
         SetGates(false, false, false, false, false, false);
         return;
@@ -302,12 +304,37 @@ void MenuManager::ApplyBaseColorFromTabs()
         scheme->SetBaseColor(mTabWindow->GetTabColor(mTabWindow->GetSelectedIndex()));
 }
 
+int MenuManager::TitleSelectionTab() const
+{
+    if (mTitleSelectionPage == 4)
+        return 1;
+    return mTitleSelectionPage == 1 && OffersServerTitles() ? 2 : 0;
+}
+
+void MenuManager::RemoveAccountItemsOffline()
+{
+    HMENU help = GetTopMenu(kHelpMenu);
+    if (!help || HasServerAccount())
+        return;
+    // The separator above the account items goes with them.
+    const int count = ::GetMenuItemCount(help);
+    for (int position = 1; position < count; ++position) {
+        if (::GetMenuItemID(help, position) != ID_LANGUAGE_PAIRS)
+            continue;
+        if ((::GetMenuState(help, static_cast<UINT>(position - 1), MF_BYPOSITION) & MF_SEPARATOR) != 0)
+            ::DeleteMenu(help, static_cast<UINT>(position - 1), MF_BYPOSITION);
+        break;
+    }
+    ::DeleteMenu(help, ID_LANGUAGE_PAIRS, MF_BYCOMMAND);
+    ::DeleteMenu(help, ID_CHANGE_PASSWORD, MF_BYCOMMAND);
+}
+
 void MenuManager::InstallTabSet(int viewId, int selectedTab, bool titleSelection)
 {
     (void)viewId;
     if (titleSelection) {
-        mTabWindow->SetupTabs(2, selectedTab, kTitleSelectionTabNames, kTitleSelectionTabCommands,
-                              kTitleSelectionTabTips, kTitleSelectionTipDuration);
+        mTabWindow->SetupTabs(OffersServerTitles() ? 3 : 2, selectedTab, kTitleSelectionTabNames,
+                              kTitleSelectionTabCommands, kTitleSelectionTabTips, kTitleSelectionTipDuration);
         mTabWindow->ShowGettingStartedButton(true);
         mTabWindow->SetRightReserve(0.3);
     } else {
@@ -324,8 +351,8 @@ void MenuManager::SetTabsForView(int viewId)
     if (!mTabWindow)
         return;
     if (IsTitleSelection(viewId)) {
-        mSelectedTab = 0;
-        InstallTabSet(viewId, 0, true);
+        mSelectedTab = TitleSelectionTab();
+        InstallTabSet(viewId, mSelectedTab, true);
         return;
     }
     mSelectedTab = TabOfView(viewId, mSelectedTab);

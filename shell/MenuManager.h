@@ -159,6 +159,10 @@ public:
     const std::string& GetReferenceProgramPath(int which) const { return mReferencePaths[which != 0 ? 1 : 0]; }
 
 protected:
+    // While the learner is logged on to the server, the title selection offers its titles.
+    virtual bool OffersServerTitles() const { return false; }
+    // The web editions keep the account items (language pairs, password) in the help menu.
+    virtual bool HasServerAccount() const { return false; }
     // The menu's stored position, -1 when not taken.
     int MenuPosition(Menu menu) const { return mMenuPositions[menu]; }
 
@@ -166,6 +170,9 @@ private:
     void BuildMenuForView(int viewId);
     void ApplyViewRules(int viewId);
     void InstallTabSet(int viewId, int selectedTab, bool titleSelection);
+    // The title selection's tab of the frame's page: 1 reference tools, 2 server titles, else 0.
+    int TitleSelectionTab() const;
+    void RemoveAccountItemsOffline();
     void TakeTopMenu(Menu menu, int position);
     void ApplyItem(HMENU menu, MenuItemDescriptor& descriptor, bool enable, const char* text, int newId);
     void EnableByCommand(Menu menu, UINT command, bool enable);

@@ -276,6 +276,9 @@
 #define ID_VIEW_REFERENCE_PAGE 1516
 #define ID_TAB_TITLES 1479
 #define ID_TAB_REFERENCE_TOOLS 3207
+// The title selection's page of the server's titles (a web session only). On the other screens
+// the same number is the second reference program (ID_OPTIONAL_PROGRAM), which the frame runs.
+#define ID_TAB_SERVER_TITLES 1480
 #define ID_EXERCISE_PRONUNCIATION 1820
 #define ID_EXERCISE_PRONUNCIATION_2 1821
 #define ID_EXERCISE_DICTATION_WORDS 1822
@@ -309,6 +312,7 @@
 #define IDS_TAB_TIP_CONVERSATION 35787
 #define IDS_TAB_TIP_TITLES 35788
 #define IDS_TAB_TIP_REFERENCE 35789
+#define IDS_TAB_TIP_SERVER_TITLES 35797
 // The exercises an activity asks the listen-and-speak screen to start (not strings).
 #define ID_EXERCISE_START_9951 9951
 #define ID_EXERCISE_START_9953 9953

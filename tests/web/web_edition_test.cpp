@@ -13,6 +13,9 @@
 #include "screens/KestrelView.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/TabWindow.h"
+#include "shell/MenuManager.h"
+#include "platform/menu/Menu.h"
 #include "shell/resource.h"
 #include "platform/ui/MessageBox.h"
 #include "screens/TitleSelIds.h"
@@ -20,6 +23,8 @@
 #include "screens/TitleSelWnd.h"
 #include "ui/controls/GradientBoxBtn.h"
 #include "ui/UnicodeStatic.h"
+#include "platform/video/testing/TestMovieWriter.h"
+#include "video/VideoSegmentFile.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +228,222 @@ TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
     const uint32_t webClient = block->webClientWindow;
     EXPECT_EQ(networkSound, 1);
     EXPECT_NE(webClient, 0u);
+}
+
+// The bytes of a file.
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Asked(const std::vector<std::string>& requests, const std::string& object)
+{
+    for (const std::string& request : requests)
+        if (request.find(object) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The demo title on the server with a movie per segment: the catalogue names the kinds it holds,
+// its segment index travels with the title file, and each segment's movie is fetched when needed.
+class ServerTitleWithMovies : public ServerTitlesPage {
+protected:
+    void AddTitleWithMovies(const std::string& kinds)
+    {
+        webtest::ServerTitle title;
+        title.code = "EF01DEMO";
+        title.catalogue = {{"SKU", "EF01DEMO"},  {"NAME", "Demo"},      {"SOURCELANG", "French"},
+                           {"FILES", "qv6 su8"}, {"SOUND", "x-qv-601"}, {"VIDEO", "quicktime " + kinds}};
+        title.files["qv6"] = Bytes(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6");
+        ASSERT_FALSE(title.files["qv6"].empty());
+        const std::string work = folder / "serverfiles";
+        std::filesystem::create_directories(work);
+        VideoSegmentFile index;
+        VideoMovieInfo info;
+        info.name = "EF01DEMO.mov";
+        info.width = 160;
+        info.height = 120;
+        info.rate = 30;
+        index.SetMovie(info);
+        index.SetMovieName(info.name);
+        for (int segment = 0; segment < 4; ++segment) {
+            VideoSegment record;
+            record.segment = segment;
+            record.startFrame = segment * 15;
+            record.endFrame = segment * 15 + 15;
+            record.kind = 2;
+            record.stillFrame = -1;
+            index.AppendSegment(record);
+        }
+        ASSERT_TRUE(index.Save("EF01DEMO", work + "/", true, 8));
+        title.files["su8"] = Bytes(VideoSegmentFile::FileNameFor("EF01DEMO", work + "/", true, 8));
+        ASSERT_FALSE(title.files["su8"].empty());
+        platform::video::testing::TestMovieDescription movie;
+        movie.width = 160;
+        movie.height = 120;
+        movie.frames = 15;
+        movie.sound = false;
+        platform::video::testing::WriteTestMovie(work + "/segment.mov", movie);
+        for (int segment = 0; segment < 4; ++segment)
+            for (const char* letter : {"n", "s", "p"})
+                title.movies[letter + std::to_string(segment)] = Bytes(work + "/segment.mov");
+        server.Servlets().AddTitle(title);
+    }
+
+    void OpenFromServerPage()
+    {
+        auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+        ASSERT_NE(screen, nullptr);
+        Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+        platform::PumpMessages();
+        server.ClearRequests();
+        screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
+        platform::PumpMessages();
+        ASSERT_TRUE(app->IsTitleOpen());
+    }
+
+    LRESULT SendVideo(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessage(Frame()->GetVideoControl(), message, wParam, lParam);
+    }
+};
+
+struct MovieCase {
+    const char* name;
+    const char* kinds;
+    int level;
+    const char* first;   // the request of segment 0's movie
+    const char* second;  // the request of segment 2's movie
+    const char* file;    // segment 2's movie in "TempMedia"
+};
+
+class ServerMovies : public ServerTitleWithMovies, public ::testing::WithParamInterface<MovieCase> {};
+
+// The learner's media level and the kinds the title has choose the movie the open fetches into the
+// program folder's "TempMedia"; playing a segment fetches that segment's movie.
+TEST_P(ServerMovies, OpeningFetchesTheFirstSegmentsMovieAndPlayingFetchesAnother)
+{
+    const MovieCase& c = GetParam();
+    AddTitleWithMovies(c.kinds);
+    WritePrivateProfileString("ann", "MediaLevel", std::to_string(c.level).c_str(),
+                              (programFolder + "/QVUser.ini").c_str());
+    ASSERT_TRUE(StartLoggedOn());
+    OpenFromServerPage();
+
+    EXPECT_TRUE(Asked(server.Requests(), std::string("/servlet/Video?sku=EF01DEMO&") + c.first));
+    EXPECT_EQ(SendVideo(WM_VIDEO_IS_OPEN), 1);
+    // With its movie open the title starts on the theater screen.
+    EXPECT_EQ(Frame()->GetCurrentViewId(), 5);
+
+    server.ClearRequests();
+    Frame()->SendMessage(WM_VIDEO_PLAY_SEGMENTS, 2, 2);
+    platform::PumpMessages();
+    EXPECT_TRUE(Asked(server.Requests(), std::string("/servlet/Video?sku=EF01DEMO&") + c.second));
+    EXPECT_TRUE(std::filesystem::exists(programFolder + "/TempMedia/" + c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ServerMovies,
+                         ::testing::Values(MovieCase{"Normal", "normal small poster", 4, "segment=0", "segment=2",
+                                                     "nEF01DEMO2.MOV"},
+                                           MovieCase{"SmallAtLevelThree", "normal small", 3, "segment=0&small",
+                                                     "segment=2&small", "sEF01DEMO2.MOV"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At media level 0 (no media) nothing is fetched and the title opens without video.
+TEST_F(ServerTitleWithMovies, AtMediaLevelZeroNoMovieIsFetched)
+{
+    AddTitleWithMovies("normal small poster");
+    WritePrivateProfileString("ann", "MediaLevel", "0", (programFolder + "/QVUser.ini").c_str());
+    ASSERT_TRUE(StartLoggedOn());
+    OpenFromServerPage();
+    EXPECT_FALSE(Asked(server.Requests(), "/servlet/Video"));
+    EXPECT_EQ(SendVideo(WM_VIDEO_IS_OPEN), 0);
+}
+
+bool MenuHasCommand(HMENU menu, UINT command)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (GetMenuItemID(menu, i) == command)
+            return true;
+        if (HMENU sub = GetSubMenu(menu, i); sub && MenuHasCommand(sub, command))
+            return true;
+    }
+    return false;
+}
+
+// Logged on, the title selection's tab bar has a tab of the server's titles beside the local
+// titles and the reference tools; clicking the tabs (their commands through the frame) turns the
+// pages, and the tab of the page shown is the selected one.
+TEST_F(ServerTitlesPage, TheServersTitlesHaveATabOfTheirOwn)
+{
+    webtest::ServerTitle title;
+    title.code = "EF01DEMO";
+    title.catalogue = {{"SKU", "EF01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    server.Servlets().AddTitle(title);
+    ASSERT_TRUE(StartLoggedOn());
+    ASSERT_EQ(Frame()->GetCurrentViewId(), 2);
+    TabWindow* tabs = Frame()->GetTabBar();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetTabCount(), 3);
+    ASSERT_NE(tabs->GetTab(2), nullptr);
+    EXPECT_EQ(tabs->GetTab(2)->GetTabName(), "Server Titles");
+    EXPECT_EQ(tabs->GetTab(2)->GetCommand(), ID_TAB_SERVER_TITLES);
+
+    struct Step {
+        UINT command;
+        int mode;
+        int tab;
+        size_t rows;
+    };
+    for (const Step& step : {Step{ID_TAB_SERVER_TITLES, TitleSelViewV2::kWebTitles, 2, 1},
+                             Step{ID_TAB_REFERENCE_TOOLS, TitleSelViewV2::kReferenceTools, 1, 0},
+                             Step{ID_TAB_SERVER_TITLES, TitleSelViewV2::kWebTitles, 2, 1},
+                             Step{ID_TAB_TITLES, TitleSelViewV2::kLocalTitles, 0, 0}}) {
+        SCOPED_TRACE(step.command);
+        Frame()->SendMessage(WM_COMMAND, step.command, 0);
+        platform::PumpMessages();
+        auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->GetMode(), step.mode);
+        EXPECT_EQ(tabs->GetSelectedIndex(), step.tab);
+        if (step.mode == TitleSelViewV2::kWebTitles) {
+            ASSERT_NE(screen->GetCurrentList(), nullptr);
+            EXPECT_EQ(Codes(*screen->GetCurrentList()), std::set<std::string>{"EF01DEMO"});
+        }
+    }
+}
+
+// The account's commands (language pairs, password) are in the help menu while the learner is
+// logged on, and not in the local edition.
+TEST_F(ServerTitlesPage, TheAccountCommandsAreInTheMenusOnlyWhenLoggedOn)
+{
+    ASSERT_TRUE(StartLoggedOn());
+    HMENU help = Frame()->GetTopMenu(MenuManager::kHelpMenu);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(MenuHasCommand(help, ID_LANGUAGE_PAIRS));
+    EXPECT_TRUE(MenuHasCommand(help, ID_CHANGE_PASSWORD));
+    // The last item is the password's, with a separator above the pair.
+    EXPECT_EQ(GetMenuItemID(help, GetMenuItemCount(help) - 1), static_cast<UINT>(ID_CHANGE_PASSWORD));
+}
+
+class LocalEdition : public shelltest::ShellAppTest {};
+
+TEST_F(LocalEdition, HasNoAccountCommandsAndNoServerTitlesTab)
+{
+    MakeProgramFolder(false);
+    app = std::make_unique<CKestrelApp>();
+    app->SetCommandLine({"meridian"});
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_TRUE(Frame()->PrepareRun());
+    platform::PumpMessages();
+    HMENU help = Frame()->GetTopMenu(MenuManager::kHelpMenu);
+    ASSERT_TRUE(help);
+    EXPECT_FALSE(MenuHasCommand(help, ID_LANGUAGE_PAIRS));
+    EXPECT_FALSE(MenuHasCommand(help, ID_CHANGE_PASSWORD));
+    EXPECT_EQ(GetMenuItemID(help, GetMenuItemCount(help) - 1), 57664u);
+    EXPECT_EQ(Frame()->GetTabBar()->GetTabCount(), 2);
 }
 
 }  // namespace
