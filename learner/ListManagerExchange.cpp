@@ -360,11 +360,10 @@ int ListManager::FetchCheckwordList(const std::string& path)
 {
     mInteractive = 0;
     UseKind(kCheckwords);
-    if (mCurrentList) {
-        if (mCheckwordLog)
-            mCheckwordLog->ListChanged(mCurrentList->mName);
+    // The list left is saved but not stamped as changed: taking a download changes nothing in it,
+    // and a stamp of now would have the synchronisation send it up and make it current again.
+    if (mCurrentList)
         mProfile->SaveCheckwordList(*mCurrentList);
-    }
     ListFileItemList fileItems;
     const std::string name = ListNameFromPath(path);
     mListFile->ReadItems(path, fileItems);

@@ -225,4 +225,23 @@ TEST_F(ListSyncServerTest, AnUnreachableServerAsksAndChangesNothing)
     EXPECT_TRUE(mServer.Requests().empty());
 }
 
+// A second computer's first synchronisation: the learner's lists come from the server, and taking
+// one leaves the list it replaces as it was, unchanged here: nothing goes back up, every stamp is
+// the server's, and the list taken last stays current with its items shown.
+TEST_F(ListSyncServerTest, TheFirstSynchronisationOnAnotherComputerKeepsTheLearnersList)
+{
+    ServerList("DEFAULT", {});
+    ServerList("Mine", {3, 7});
+    Logon(mServer.Address());
+    mManager->SyncCheckwordLists();
+    EXPECT_TRUE(mManager->IsFirstSync());
+    EXPECT_EQ(Questions(), 0u);
+    for (const char* name : {"DEFAULT", "Mine"})
+        EXPECT_EQ(ReadTimes(name), kStored + kSep + kStored) << name;
+    EXPECT_EQ(Transfers(), (std::vector<std::string>{"GET DEFAULT", "GET Mine"}));
+    ASSERT_NE(mProfile->GetCurrentCheckwordList(), nullptr);
+    EXPECT_EQ(mProfile->GetCurrentCheckwordList()->mName, "Mine");
+    EXPECT_EQ(Items(Checkwords()), (std::vector<int>{3, 7}));
+}
+
 }  // namespace
