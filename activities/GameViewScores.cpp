@@ -30,6 +30,8 @@ namespace {
 constexpr size_t kLevelTextLimit = 63;
 constexpr size_t kWebUserLimit = 35;
 constexpr int kSendScoresMode = 2;
+// The server refused a score (it will not take it later either).
+constexpr LRESULT kRefusedStatus = 403;
 constexpr int kUsageLogMode = 1;
 
 std::string LevelText(int id)
@@ -148,9 +150,16 @@ void GameView::ReportToWeb(GameScore& score)
     if (!frame || !frame->GetWebClient() || !mUsesStandardOptions)
         return;
     FormatTodayIso(score.mReportDate, sizeof score.mReportDate);
-    if (frame->GetScoreReportMode() == kSendScoresMode)
-        frame->GetWebClient()->SendMessage(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
-    else if (frame->GetScoreReportMode() == kUsageLogMode)
+    const int mode = frame->GetScoreReportMode();
+    bool keep = mode == kUsageLogMode;
+    if (mode == kSendScoresMode) {
+        // A score the server could not take (unreachable, in trouble) waits in the usage file, as
+        // an offline one does; one it refused (403) is not offered again.
+        const LRESULT answer =
+            frame->GetWebClient()->SendMessage(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
+        keep = answer != 0 && answer != kRefusedStatus;
+    }
+    if (keep)
         AppendScoreLine(frame->GetTimeStatsFile(), frame->GetLearnerName().substr(0, kWebUserLimit), score);
 }
 

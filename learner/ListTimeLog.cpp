@@ -197,12 +197,13 @@ int ListTimeLog::WriteEntry(const std::string& titleCode, std::string_view name,
                : 0;
 }
 
-void ListTimeLog::RecordServerLists()
+void ListTimeLog::RecordServerLists(const std::set<std::string>& passedOver)
 {
     mServerLists.DeleteAll();
     ::SendMessage(mWebClient, mListMessage, 0, reinterpret_cast<LPARAM>(&mServerLists));
     for (ListTimeRecord* record = mServerLists.Get('F'); record; record = mServerLists.Get('N'))
-        WriteEntry(record->mTitleCode, record->mListName, record->mStamps[2], record->mStamps[3]);
+        if (passedOver.count(record->mListName) == 0)
+            WriteEntry(record->mTitleCode, record->mListName, record->mStamps[2], record->mStamps[3]);
 }
 
 bool ListTimeLog::TransferPath(std::string_view name, std::string& path) const
@@ -270,16 +271,28 @@ int OnlineListTimeLog::UploadCurrentList() { return UploadFile(); }
 
 int OnlineListTimeLog::FetchCurrentList() { return DownloadFile(); }
 
+int OnlineListTimeLog::UploadOrKeep()
+{
+    const int answer = UploadCurrentList();
+    if (answer == 1) {
+        mNotUploaded.erase(mCurrentName);
+        return answer;
+    }
+    mNotUploaded.insert(mCurrentName);
+    Stamp(mCurrentName);
+    return answer;
+}
+
 void OnlineListTimeLog::ListLeft(std::string_view name)
 {
     mCurrentName = std::string(name);
-    UploadCurrentList();
+    UploadOrKeep();
 }
 
 int OnlineListTimeLog::Upload(std::string_view name)
 {
     mCurrentName = std::string(name);
-    return UploadCurrentList();
+    return UploadOrKeep();
 }
 
 void OnlineListTimeLog::ListDeleted(std::string_view name)
@@ -288,4 +301,8 @@ void OnlineListTimeLog::ListDeleted(std::string_view name)
     ForgetList(name);
 }
 
-void OnlineListTimeLog::TitleClosing() { RecordServerLists(); }
+void OnlineListTimeLog::TitleClosing()
+{
+    RecordServerLists(mNotUploaded);
+    mNotUploaded.clear();
+}

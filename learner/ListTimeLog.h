@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -90,7 +91,8 @@ protected:
     // stays as it is.
     void Forget(std::string_view name);
     // Asks the web client for the server's lists and writes an entry for each.
-    void RecordServerLists();
+    // Writes the server's stamp of every list it holds, except the lists named in `passedOver`.
+    void RecordServerLists(const std::set<std::string>& passedOver = {});
     // The entry (this kind, name) in `titleCode`'s section with the value s3, s4, s3, s4.
     int WriteEntry(const std::string& titleCode, std::string_view name, std::string_view serverDate,
                    std::string_view serverTime);
@@ -145,4 +147,11 @@ public:
     int Upload(std::string_view name) override;
     void ListDeleted(std::string_view name) override;
     void TitleClosing() override;
+
+private:
+    // An upload the server did not take: the list is stamped as changed here, and the server's
+    // stamps at the title's close pass it over, so the next synchronisation sends it again.
+    int UploadOrKeep();
+
+    std::set<std::string> mNotUploaded;
 };

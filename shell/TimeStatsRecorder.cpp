@@ -304,10 +304,14 @@ void TimeStatsRecorder::SendTimes()
         mList.Append(record);
     }
     if (!mList.IsEmpty()) {
-        if (mMode == 2) {
-            if (mWebClient)
-                ::SendMessage(mWebClient, WM_USAGE_SEND_TOTALS, 0, reinterpret_cast<LPARAM>(&mList));
+        const LRESULT answer = mMode == 2 && mWebClient ? ::SendMessage(mWebClient, WM_USAGE_SEND_TOTALS, 0,
+                                                                        reinterpret_cast<LPARAM>(&mList))
+                                                        : 0;
+        if (answer == kTakenAndSent) {
+            // The server takes totals again: what waited for it goes too.
+            SendPendingLines();
         } else {
+            // Offline, or the server did not take them: kept for the next time it does.
             std::ofstream out(platform::ResolvePath(mPendingFile), std::ios::binary | std::ios::app);
             for (UsageTimeRecord* record = mList.Get('F'); record; record = mList.Get('N')) {
                 CopyField(record->mTitleCode, mTitle);

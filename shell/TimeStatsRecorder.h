@@ -1,8 +1,8 @@
 // The usage-time recorder: a hidden child window of the main frame (id 3001) that measures how long
 // the learner spends in each kind of activity of a title (1 reading, screens 3 to 8; 2 listen and
 // speak exercises, 11; 3 conversation practice, 10; 4 game, 9) and hands the totals to the web
-// client: in mode 2 (logged on) as a list with message 1041, otherwise as "u" lines of the pending
-// usage file. Two minutes without learner activity on a reading screen pause the count (timer
+// client: in mode 2 (logged on) as a list with message 1041, otherwise (and when the server did not
+// take them) as "u" lines of the pending usage file, which a later accepted send also hands on. Two minutes without learner activity on a reading screen pause the count (timer
 // 116), and those idle minutes are not counted. It writes the log "TimeStats.txt" in the program
 // folder. Every operation acts only in the web editions; in the local edition each call returns
 // at once, no file is written and no timer runs.

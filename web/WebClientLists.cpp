@@ -9,6 +9,7 @@
 #include "platform/framework/File.h"
 #include "platform/fs/Paths.h"
 #include "platform/http/HttpConnection.h"
+#include "platform/time/Clock.h"
 #include "web/ServerListReader.h"
 #include "web/WebClientWnd.h"
 
@@ -111,9 +112,19 @@ bool WebClientWnd::IsValidUsageRecord(const UsageTimeRecord& record) const
            LengthWithin(Field(record.mDate), 4, 10) && LengthWithin(code, 4, 10);
 }
 
+void WebClientWnd::PrepareRetry(bool& loggedOnAgain)
+{
+    ::Sleep(kRetryPauseMs);
+    if (loggedOnAgain)
+        return;
+    loggedOnAgain = true;
+    Login();
+}
+
 int WebClientWnd::SendStats(const std::string& sku, const std::vector<const UsageTimeRecord*>& records)
 {
     int status = 0;
+    bool loggedOnAgain = false;
     for (int attempt = 0; attempt < kStatsTries; ++attempt) {
         QueueHeader(kAsciiContentType);
         ClearBodyQueue();
@@ -130,7 +141,7 @@ int WebClientWnd::SendStats(const std::string& sku, const std::vector<const Usag
         ClearBodyQueue();
         if (status == 200 || status == platform::http::kErrorCannotConnect)
             return status;
-        Login();
+        PrepareRetry(loggedOnAgain);
     }
     return status;
 }
@@ -179,22 +190,24 @@ LRESULT WebClientWnd::OnSendScores(WPARAM, LPARAM lParam)
         return 0;
     const std::string line = std::string(Field(score->mCode)) + "\t" + std::string(Field(score->mReportDate)) + "\t" +
                              std::to_string(score->mScore) + "\r\n";
+    bool loggedOnAgain = false;
+    int status = 0;
     for (int attempt = 0; attempt < kScoreTries; ++attempt) {
         QueueHeader(kUtf8ContentType);
         ClearBodyQueue();
         QueueBodyText("Scores 1\r\n\r\n");
         const int length = QueueBodyText(line);
         QueueHeader("Content-Length: " + std::to_string(length) + "\r\n");
-        const int status =
-            SendRequest("PUT", "/servlet/UserList?scores&username=" + mUserEncoded + "&sku=" + score->mTitle);
+        status = SendRequest("PUT", "/servlet/UserList?scores&username=" + mUserEncoded + "&sku=" + score->mTitle);
         ClearBodyQueue();
         if (status == 200)
             return 0;
         if (status == 403 || status == platform::http::kErrorCannotConnect)
             return status;
-        Login();
+        PrepareRetry(loggedOnAgain);
     }
-    return 0;
+    // Not taken after every try: the last status, so the sender keeps the score for later.
+    return status;
 }
 
 // ---- Lists of lists ----
@@ -212,6 +225,7 @@ int WebClientWnd::ListServerLists(LPARAM lParam, const char* command)
     lists->DeleteAll();
     const std::string sku = mCurrentTitle ? mCurrentTitle->mTitleCode : "";
     int status = 0;
+    bool loggedOnAgain = false;
     for (int attempt = 0; attempt < kListQueryTries; ++attempt) {
         lists->DeleteAll();
         QueueHeader(kUtf8ContentType);
@@ -222,7 +236,7 @@ int WebClientWnd::ListServerLists(LPARAM lParam, const char* command)
             ParseServerLists(mReplyBody, *lists, 'c');
             break;
         }
-        Login();
+        PrepareRetry(loggedOnAgain);
     }
     return status;
 }
@@ -260,6 +274,7 @@ int WebClientWnd::FetchList(LPARAM lParam, const char* command, bool loginAfterL
     const char* path = reinterpret_cast<const char*>(lParam);
     const std::string object = "/servlet/UserList?sku=" + std::string(mCurrentTitle ? mCurrentTitle->mTitleCode : "") +
                                "&username=" + mUserEncoded + "&" + command + "=" + ListNameOfPath(path);
+    bool loggedOnAgain = false;
     for (int attempt = 0; attempt < kTransferTries; ++attempt) {
         QueueHeader(kAcceptHeader);
         if (SendRequest("GET", object) == 200 && !mReplyBody.empty()) {
@@ -267,7 +282,7 @@ int WebClientWnd::FetchList(LPARAM lParam, const char* command, bool loginAfterL
             return 200;
         }
         if (loginAfterLastTry || attempt + 1 < kTransferTries)
-            Login();
+            PrepareRetry(loggedOnAgain);
     }
     return 0;
 }
@@ -281,6 +296,7 @@ int WebClientWnd::SendList(LPARAM lParam, const char* command, bool stopsOnRefus
     const char* path = reinterpret_cast<const char*>(lParam);
     const std::string object = "/servlet/UserList?sku=" + std::string(mCurrentTitle ? mCurrentTitle->mTitleCode : "") +
                                "&username=" + mUserEncoded + "&" + command + "=" + ListNameOfPath(path);
+    bool loggedOnAgain = false;
     for (int attempt = 0; attempt < kTransferTries; ++attempt) {
         std::string body = ToUtf8(ReadUtf16File(path));
         const std::size_t length = body.size();
@@ -294,7 +310,7 @@ int WebClientWnd::SendList(LPARAM lParam, const char* command, bool stopsOnRefus
             return 1;
         if (status == platform::http::kErrorCannotConnect || (stopsOnRefusal && status == 403))
             return status;
-        Login();
+        PrepareRetry(loggedOnAgain);
     }
     return 0;
 }

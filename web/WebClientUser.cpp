@@ -89,6 +89,17 @@ void WebClientWnd::KeepSessionCookie() { mCookie = web::CookieFromSetCookie(GetR
 
 int WebClientWnd::Login()
 {
+    // A logon that fails leaves the session it found: once the server is back it may still know
+    // that cookie, and the requests go on carrying it.
+    const std::string previous = mCookie;
+    const int status = LoginOnce();
+    if (status != 200 && status != 3 && mCookie.empty())
+        mCookie = previous;
+    return status;
+}
+
+int WebClientWnd::LoginOnce()
+{
     ShowPleaseWait(mFirstLogin);
     for (;;) {
         if (!StartSession())

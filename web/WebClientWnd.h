@@ -41,6 +41,8 @@ public:
     static constexpr UINT kWindowId = 3001;
     static constexpr UINT_PTR kWatchdogTimer = 116;
     static constexpr UINT kWatchdogMs = 30000;
+    // The pause between two tries of a request to a server in trouble.
+    static constexpr DWORD kRetryPauseMs = 300;
     // The user-class replies are read as this many bytes whatever their Content-Length says.
     static constexpr int kUserClassReplyLength = 10000;
     static constexpr const char* kAcceptHeader = "Accept: text/plain; charset=utf-8\r\n";
@@ -182,7 +184,7 @@ public:
     // Usage totals (a list of UsageTimeRecord) for the current title, or one stored record.
     LRESULT OnSendUsageStats(WPARAM, LPARAM records);
     LRESULT OnSendStoredStats(WPARAM, LPARAM record);
-    // One GameScore: 0 once sent (or after the last failure), 403 or 12029.
+    // One GameScore: 0 once sent (or not to be sent), else the last failure's status.
     LRESULT OnSendScores(WPARAM, LPARAM score);
     // The server's lists of the current title into a ListTimeRecordList; the last try's status.
     LRESULT OnListCheckwordLists(WPARAM, LPARAM lists);
@@ -269,6 +271,10 @@ private:
     void ShowPleaseWait(bool& firstUse);
     void ClosePleaseWait();
     int LoginTries(int tries);
+    int LoginOnce();
+    // Between two tries of one request: a pause, and a new logon after the request's first failure
+    // only, so a server in trouble is not asked again and again.
+    void PrepareRetry(bool& loggedOnAgain);
     std::string LearnerPath(std::string_view command) const;
     // Title files: the file of `kind` asked for under `requestKind`, stored as <code>.<kind>.
     int LoadTitleFile(CTitleListItem& item, std::string_view requestKind, std::string_view kind);

@@ -11,6 +11,7 @@
 #include "learner/ListFile.h"
 #include "tests/web/WebClientFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -242,6 +243,35 @@ TEST_F(ListSyncServerTest, TheFirstSynchronisationOnAnotherComputerKeepsTheLearn
     ASSERT_NE(mProfile->GetCurrentCheckwordList(), nullptr);
     EXPECT_EQ(mProfile->GetCurrentCheckwordList()->mName, "Mine");
     EXPECT_EQ(Items(Checkwords()), (std::vector<int>{3, 7}));
+}
+
+// A list the server would not take when the title closed: its stamp says it changed here (the
+// server's stamps written at the close pass it over), and the next synchronisation sends it.
+TEST_F(ListSyncServerTest, AListNotTakenAtTheCloseGoesUpAtTheNextSynchronisation)
+{
+    AddLocal("Mine", {8});
+    WriteTimes("Mine", kStored, kStored);
+    ServerList("Mine", {8});
+    Logon(mServer.Address());
+    mManager->SyncCheckwordLists();
+    ASSERT_TRUE(mManager->MakeCurrentByName("Mine", 'c'));
+    // The close comes after the server's last stamp of the list.
+    platform::SetFixedLocalTime(2026, 12, 3, 9, 0, 0, 0);
+    mServer.AnswerObjectAlways("/servlet/UserList?sku=T1&username=Anna&sendCheckwords",
+                               webtest::ScriptedReply::Status(500));
+    mServer.ClearRequests();
+    mManager->SyncListsAtTitleClose();
+    EXPECT_FALSE(Transfers().empty());
+    const std::string times = ReadTimes("Mine");
+    EXPECT_NE(times.substr(0, kStored.size()), kStored) << times;
+    EXPECT_EQ(times.substr(times.size() - kStored.size()), kStored) << times;
+
+    mServer.AnswerNormally();
+    mServer.ClearRequests();
+    mManager->SyncCheckwordLists();
+    const auto transfers = Transfers();
+    EXPECT_NE(std::find(transfers.begin(), transfers.end(), "PUT Mine"), transfers.end());
+    EXPECT_EQ(Questions(), 0u);
 }
 
 }  // namespace

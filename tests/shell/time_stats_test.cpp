@@ -108,6 +108,7 @@ TEST_F(UsageTime, IdleMinutesAreNotCountedAndTotalsBecomePendingLines)
 
 TEST_F(UsageTime, OnlineTheTotalsGoToTheWebClientAsOneList)
 {
+    web.answers[WM_USAGE_SEND_TOTALS] = 200;
     TimeStatsRecorder& stats = Make(2);
     std::vector<std::pair<int, int>> sent;
     web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
@@ -123,6 +124,34 @@ TEST_F(UsageTime, OnlineTheTotalsGoToTheWebClientAsOneList)
     RunGameThenReading(stats);
     stats.SendTimes();
     EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{1, 60}, {4, 100}}));
+    EXPECT_EQ(Read(pending), "");
+}
+
+// Totals the server did not take (in trouble, or gone) wait as pending lines; the next totals it
+// takes bring them along as stored records, and the file is empty again.
+TEST_F(UsageTime, OnlineTotalsTheServerDidNotTakeWaitForTheNextThatItTakes)
+{
+    std::vector<std::string> stored;
+    web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_USAGE_SEND_STORED) {
+            const auto* record = reinterpret_cast<UsageTimeRecord*>(lParam);
+            stored.push_back(std::to_string(record->mKind) + "/" + std::to_string(record->mSeconds) + "/" +
+                             record->mTitleCode);
+        }
+    };
+    TimeStatsRecorder& stats = Make(2);
+    web.answers[WM_USAGE_SEND_TOTALS] = 500;
+    RunGameThenReading(stats);
+    stats.SendTimes();
+    EXPECT_EQ(Read(pending), "u\tAnna\t1\t60\t2026-12-15\tFE01\nu\tAnna\t4\t100\t2026-12-15\tFE01\n");
+    web.answers[WM_USAGE_SEND_TOTALS] = 200;
+    web.answers[WM_USAGE_SEND_STORED] = 200;
+    stats.ViewStarted(3);
+    stats.NoteActivity();
+    Seconds(30);
+    stats.ViewEnded();
+    stats.SendTimes();
+    EXPECT_EQ(stored, (std::vector<std::string>{"1/60/FE01", "4/100/FE01"}));
     EXPECT_EQ(Read(pending), "");
 }
 

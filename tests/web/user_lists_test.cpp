@@ -8,8 +8,10 @@
 #include "learner/ListTimeLog.h"
 #include "web/ServerListReader.h"
 #include "web/WebMessages.h"
+#include "platform/time/Clock.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -40,6 +42,9 @@ protected:
         return LastRequest().find("\r\n" + line + "\r\n") != std::string::npos;
     }
     std::string ListPath(const std::string& name) const { return GetAppDirectory() + "TempMedia\\" + name; }
+
+public:
+    HWND Client() const { return mClient->GetSafeHwnd(); }
 };
 
 TEST_F(UserListsTest, UsageTotalsAreSentAsOneBodyOfTheirActivityLines)
@@ -153,7 +158,7 @@ TEST_F(UserListsTest, AListOfThreeByteCharactersGoesUpAsOneAndAHalfTimesItsBytes
     mServer.ClearRequests();
     mServer.AnswerAlways(ScriptedReply::Status(500));
     EXPECT_EQ(Send(WM_SEND_NOTE_LIST, 0, reinterpret_cast<LPARAM>(path.c_str())), 0);
-    EXPECT_EQ(RequestLines(mServer).size(), 10u) << "five uploads, each followed by a login";
+    EXPECT_EQ(RequestLines(mServer).size(), 6u) << "five uploads and one login";
 }
 
 TEST_F(UserListsTest, AnAsciiListComesDownAsUtf16OfTwiceItsLengthWithoutAByteOrderMark)
@@ -166,12 +171,12 @@ TEST_F(UserListsTest, AnAsciiListComesDownAsUtf16OfTwiceItsLengthWithoutAByteOrd
               "GET /servlet/UserList?sku=ENF01&username=ann&sendNotes=My%20List HTTP/1.0");
     EXPECT_EQ(mFolder.Read("TempMedia/My List.UNL"), std::string("H\0e\0l\0l\0o\0\r\0\n\0", 14));
 
-    // A list the server does not have: five tries, a login after each for check-word lists.
+    // A list the server does not have: five tries, one login after the first.
     mServer.ClearRequests();
     mServer.AnswerAlways(ScriptedReply::Status(404));
     const std::string missing = ListPath("Gone.DOD");
     EXPECT_EQ(Send(WM_FETCH_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>(missing.c_str())), 0);
-    EXPECT_EQ(RequestLines(mServer).size(), 10u);
+    EXPECT_EQ(RequestLines(mServer).size(), 6u);
     EXPECT_FALSE(InTempMedia("Gone.DOD"));
 }
 
@@ -190,12 +195,12 @@ TEST_F(UserListsTest, ListsOfListsAreReadUpToTheFirstLineThatIsNotOne)
     EXPECT_EQ(verbs.mTitleCode, "ENF01");
     EXPECT_EQ(verbs.mStamps, (std::array<std::string, 4>{"2026-12-01", "10:00:00", "2026-12-01", "10:00:00"}));
 
-    // A failed query is tried three times, with a login after each, and says so.
+    // A failed query is tried three times, with one login after the first, and says so.
     mServer.ClearRequests();
     mServer.AnswerAlways(ScriptedReply::Status(500));
     EXPECT_EQ(Send(WM_WEB_LIST_CHECKWORD_LISTS, 0, reinterpret_cast<LPARAM>(&lists)), 500);
     EXPECT_EQ(lists.GetCount(), 0);
-    EXPECT_EQ(RequestLines(mServer).size(), 6u);
+    EXPECT_EQ(RequestLines(mServer).size(), 4u);
 }
 
 struct ReaderCase {
@@ -271,5 +276,104 @@ TEST_F(UserListsTest, TheAuthorsIntroductionIsWrittenAsUtf16)
     EXPECT_EQ(Send(WM_WEB_GET_AUTHOR_INTRO, reinterpret_cast<WPARAM>(path.c_str()), reinterpret_cast<LPARAM>(mItem)),
               0);
 }
+
+// A list servlet in trouble (500 to everything) while the user servlet cannot be reached: each
+// request is tried as often as before, with a pause between tries and one logon at most; the
+// failed logon keeps the session, whose cookie every try and the request after the trouble carry.
+struct TroubleCase {
+    const char* name;
+    std::function<LRESULT(UserListsTest&)> send;
+    LRESULT result;
+    size_t tries;
+};
+
+class ServletInTrouble : public UserListsTest, public ::testing::WithParamInterface<TroubleCase> {
+protected:
+    void SetUp() override
+    {
+        UserListsTest::SetUp();
+        platform::Clock::UseVirtual(true, 0);
+    }
+    void TearDown() override
+    {
+        platform::Clock::UseVirtual(false);
+        UserListsTest::TearDown();
+    }
+};
+
+TEST_P(ServletInTrouble, IsTriedWithPausesAndOneLogonAndKeepsTheSession)
+{
+    const std::string cookieLine = [this] {
+        mServer.ClearRequests();
+        mServer.Script(ScriptedReply::Status(404));
+        Send(WM_WEB_DELETE_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>("x"));
+        const std::string request = LastRequest();
+        const size_t at = request.find("\r\nCookie: ");
+        return at == std::string::npos ? std::string() : request.substr(at + 2, request.find("\r\n", at + 2) - at - 2);
+    }();
+    ASSERT_FALSE(cookieLine.empty());
+    mServer.ClearRequests();
+    mServer.AnswerObjectAlways("/servlet/UserList", ScriptedReply::Status(500));
+    mServer.AnswerObjectAlways("/servlet/User?", ScriptedReply::Close());
+    const uint64_t before = platform::Clock::NowMs();
+
+    EXPECT_EQ(GetParam().send(*this), GetParam().result);
+
+    size_t tries = 0;
+    size_t logons = 0;
+    for (const std::string& request : mServer.Requests()) {
+        if (request.find("/servlet/User?login") != std::string::npos) {
+            ++logons;
+            continue;
+        }
+        ++tries;
+        EXPECT_NE(request.find("\r\n" + cookieLine + "\r\n"), std::string::npos) << "try " << tries;
+    }
+    EXPECT_EQ(tries, GetParam().tries);
+    EXPECT_EQ(logons, 1u);
+    EXPECT_GE(platform::Clock::NowMs() - before, (GetParam().tries - 1) * WebClientWnd::kRetryPauseMs);
+
+    // The server is back: the next request still carries the session's cookie.
+    mServer.AnswerNormally();
+    mServer.ClearRequests();
+    Send(WM_WEB_DELETE_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>("x"));
+    EXPECT_NE(LastRequest().find("\r\n" + cookieLine + "\r\n"), std::string::npos);
+}
+
+UsageTimeList& OneUsageList()
+{
+    static UsageTimeList list;
+    if (list.IsEmpty())
+        *list.Append(new UsageTimeRecord) = Usage(1, 30);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ServletInTrouble,
+                         ::testing::Values(TroubleCase{"Statistics",
+                                                       [](UserListsTest& t) {
+                                                           return ::SendMessage(
+                                                               t.Client(), WM_WEB_SEND_USAGE_STATS, 0,
+                                                               reinterpret_cast<LPARAM>(&OneUsageList()));
+                                                       },
+                                                       500, 6},
+                                           TroubleCase{"Score",
+                                                       [](UserListsTest& t) {
+                                                           GameScore score;
+                                                           score.mTitle = "ENF01";
+                                                           std::strcpy(score.mCode, "AB");
+                                                           std::strcpy(score.mReportDate, "2004-01-02");
+                                                           score.mScore = 50;
+                                                           return ::SendMessage(t.Client(), WM_WEB_SEND_SCORES, 0,
+                                                                                reinterpret_cast<LPARAM>(&score));
+                                                       },
+                                                       500, 6},
+                                           TroubleCase{"ListOfLists",
+                                                       [](UserListsTest& t) {
+                                                           ListTimeRecordList lists;
+                                                           return ::SendMessage(t.Client(), WM_WEB_LIST_CHECKWORD_LISTS,
+                                                                                0, reinterpret_cast<LPARAM>(&lists));
+                                                       },
+                                                       500, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -312,6 +312,19 @@ void ProtocolServer::AnswerAlways(const ScriptedReply& reply)
     mAlways = std::make_unique<ScriptedReply>(reply);
 }
 
+void ProtocolServer::AnswerNormally()
+{
+    std::lock_guard lock(mMutex);
+    mAlways.reset();
+    mObjectReplies.clear();
+}
+
+void ProtocolServer::AnswerObjectAlways(const std::string& objectPrefix, const ScriptedReply& reply)
+{
+    std::lock_guard lock(mMutex);
+    mObjectReplies.emplace_back(objectPrefix, reply);
+}
+
 std::vector<std::string> ProtocolServer::Requests() const
 {
     std::lock_guard lock(mMutex);
@@ -404,6 +417,17 @@ void ProtocolServer::Serve(Connection& connection)
         } else if (mAlways) {
             scripted = *mAlways;
             isScripted = true;
+        } else {
+            // The object is the request line's second word.
+            const std::size_t start = request.find(' ');
+            const std::string object = start == std::string::npos ? "" : request.substr(start + 1);
+            for (const auto& [prefix, reply] : mObjectReplies) {
+                if (object.compare(0, prefix.size(), prefix) == 0) {
+                    scripted = reply;
+                    isScripted = true;
+                    break;
+                }
+            }
         }
     }
     if (!isScripted) {

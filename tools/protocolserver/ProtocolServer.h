@@ -70,6 +70,11 @@ public:
     void Script(const ScriptedReply& reply);
     // A reply given to every request once the script is used up, in place of the servlet's.
     void AnswerAlways(const ScriptedReply& reply);
+    // The servlet answers again: the always-reply and every object's reply are dropped.
+    void AnswerNormally();
+    // A reply given to every request whose object begins with `objectPrefix` (after the script),
+    // e.g. "/servlet/UserList": that servlet is in trouble while the others answer.
+    void AnswerObjectAlways(const std::string& objectPrefix, const ScriptedReply& reply);
     // The bytes of every request received so far (a proxy: as it received them).
     std::vector<std::string> Requests() const;
     void ClearRequests();
@@ -104,6 +109,7 @@ private:
     mutable std::mutex mMutex;
     std::vector<ScriptedReply> mScript;
     std::unique_ptr<ScriptedReply> mAlways;
+    std::vector<std::pair<std::string, ScriptedReply>> mObjectReplies;
     std::vector<std::string> mRequests;
     std::string mRequiredProxyCredentials;
     std::map<std::string, ServerUser> mUsers;
