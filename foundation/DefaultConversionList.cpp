@@ -288,12 +288,17 @@ bool DefaultConversionList::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWn
     (void)window;
     // The fonts a request gives depend only on the request and the list, so repeating the last
     // request on an untouched list (every screen switch does) is skipped.
-    if (mLastApplied && mLastApplied->request == font && mLastApplied->mask == mask &&
-        mLastApplied->pointSize == mPointSize && mLastApplied->after == FontState())
+    if (IsRepeatOfLastLogFont(font, mask))
         return false;
     ApplyLogFontNow(font, mask);
     mLastApplied = std::make_unique<AppliedLogFont>(AppliedLogFont{font, mask, mPointSize, FontState()});
     return true;
+}
+
+bool DefaultConversionList::IsRepeatOfLastLogFont(const LOGFONT& font, uint32_t mask) const
+{
+    return mLastApplied && mLastApplied->request == font && mLastApplied->mask == mask &&
+           mLastApplied->pointSize == mPointSize && mLastApplied->after == FontState();
 }
 
 void DefaultConversionList::ApplyLogFontNow(const LOGFONT& font, uint32_t mask)

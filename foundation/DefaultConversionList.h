@@ -71,6 +71,8 @@ public:
     // Returns false, having done nothing, when the same request was the last one applied and
     // nothing has changed the list since: applying it again would give the same fonts.
     bool ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
+    // The request is the one last carried out, on a list unchanged since: applying it changes nothing.
+    bool IsRepeatOfLastLogFont(const LOGFONT& font, uint32_t mask) const;
     // Selects, for each script, the first entry that takes the face.
     void SelectFontFace(std::string_view face, CWnd* window);
     // The point size limited to 6..72; every entry in the mask makes its font at that size.

@@ -9,6 +9,7 @@
 #include "platform/window/Wnd.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -133,6 +134,10 @@ DefaultConversionList& ExtractTools::OwnConversions()
     follow(mLine.info);
     for (auto& line : mLineTable)
         follow(*line);
+    if (mPass) {
+        follow(mPass->info);
+        mPass->currentConversion = same(mPass->currentConversion);
+    }
     auto followBlock = [&](GlyphBlock& block) { block.SetConversion(same(block.GetConversion())); };
     if (mCurrentBlock)
         followBlock(*mCurrentBlock);
@@ -150,6 +155,8 @@ void ExtractTools::UpdateScriptMask()
     uint32_t mask = mConversions->GetAllScriptFlags() & GetGlobalScriptMask();
     if (mask == 0)
         mask = 1;
+    if (mask != mScriptMask)
+        CompleteLayout();
     ComputeSelectedEntries();
     if (mask == mScriptMask)
         return;
@@ -160,6 +167,8 @@ void ExtractTools::UpdateScriptMask()
 
 void ExtractTools::SetScriptMask(uint32_t mask)
 {
+    if ((mask ? mask : 1) != mScriptMask)
+        CompleteLayout();
     mScriptMask = mask ? mask : 1;
     ComputeSelectedEntries();
     RecomputeLineMetrics();
@@ -244,6 +253,7 @@ void ExtractTools::FindPreferredAgain(uint32_t currentFlag, uint32_t preferredFl
 
 void ExtractTools::CopyFontsFrom(const ExtractTools& other, CWnd* window)
 {
+    CompleteLayout();
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
     OwnConversions().CopyFontsFrom(*other.mConversions, window);
@@ -253,12 +263,14 @@ void ExtractTools::CopyFontsFrom(const ExtractTools& other, CWnd* window)
 
 void ExtractTools::SetPointSize(int size, uint32_t mask, CWnd* window)
 {
+    CompleteLayout();
     OwnConversions().SetPointSize(size, mask, window);
     RecomputeLineMetrics();
 }
 
 void ExtractTools::SelectFontFace(std::string_view face, CWnd* window)
 {
+    CompleteLayout();
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
     OwnConversions().SelectFontFace(face, window);
@@ -270,6 +282,9 @@ bool ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window
     // The shared list's own request again: the list skips a repeat of the request last applied to it.
     if (SharesConversions() && mask == mSharedMask && font == mSharedFont)
         return false;
+    // A layout still in steps ends with the fonts it began with.
+    if (!mConversions->IsRepeatOfLastLogFont(font, mask))
+        CompleteLayout();
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
     if (!OwnConversions().ApplyLogFont(font, mask, window))
@@ -285,6 +300,8 @@ void ExtractTools::SetPreferredScript(uint32_t scriptFlag)
     ScriptConversion* found = mConversions->FindSelectedByScript(scriptFlag);
     if (!found)
         return;
+    if (found != mPreferredConversion)
+        CompleteLayout();
     mPreferredConversion = found;
     ComputeSelectedEntries();
 }
@@ -294,6 +311,8 @@ void ExtractTools::SetPreferredConversionId(int id)
     ScriptConversion* found = mConversions->FindByConversionId(id);
     if (!found)
         return;
+    if (found != mPreferredConversion || !found->IsSelected())
+        CompleteLayout();
     if (!found->IsSelected()) {
         DefaultConversionList& own = OwnConversions();
         found = own.FindByConversionId(id);
@@ -309,6 +328,8 @@ void ExtractTools::SetPreferredLanguage(int language)
     ScriptConversion* found = mConversions->FindSelectedByLanguage(language);
     if (!found)
         return;
+    if (found != mPreferredConversion)
+        CompleteLayout();
     mPreferredConversion = found;
     ComputeSelectedEntries();
 }
@@ -317,7 +338,10 @@ void ExtractTools::SetPreferredLanguage(int language)
 
 int32_t ExtractTools::FindLineOfPosition(int32_t pos) const
 {
-    const int32_t count = GetLineCount();
+    // A position at or after the start of the line still being laid out needs more lines.
+    while (mPass && !mPassRunning && (mLineTable.empty() || pos >= mLineTable.back()->start))
+        ExtendLayout(static_cast<int32_t>(mLineTable.size()) + 1);
+    const int32_t count = static_cast<int32_t>(mLineTable.size());
     if (count < 2)
         return 0;
     if (pos >= mLineTable.back()->start)
@@ -336,6 +360,7 @@ int32_t ExtractTools::FindLineOfPosition(int32_t pos) const
 
 void ExtractTools::ShiftLinePositions(int32_t delta, int32_t fromLine)
 {
+    CompleteLayout();
     for (int32_t i = std::max(fromLine, 0); i < GetLineCount(); ++i) {
         mLineTable[static_cast<size_t>(i)]->start += delta;
         mLineTable[static_cast<size_t>(i)]->blockChars += delta;
@@ -669,10 +694,57 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
 
 void ExtractTools::LayoutAll(const RECT& rect, int32_t scrollBarWidth)
 {
+    mPass.reset();
     mLineTable.clear();
     UpdateScriptMask();
     RestartPass();
     LayoutPass(rect, scrollBarWidth, -1);
+}
+
+void ExtractTools::BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int32_t minLines)
+{
+    mPass.reset();
+    mLineTable.clear();
+    UpdateScriptMask();
+    RestartPass();
+    LayoutPass(rect, scrollBarWidth, -1, std::max(minLines, 1));
+}
+
+bool ExtractTools::ContinueLayout(int32_t lines)
+{
+    if (mPass)
+        ExtendLayout(GetLaidOutLineCount() + std::max(lines, 1));
+    return mPass == nullptr;
+}
+
+void ExtractTools::ExtendLayout(int32_t lines) const
+{
+    // The table is the tools' cache of the layout: laying more of it out changes no answer.
+    auto* self = const_cast<ExtractTools*>(this);
+    while (self->mPass && !self->mPassRunning && (lines < 0 || self->GetLaidOutLineCount() < lines)) {
+        const PendingPass& pass = *self->mPass;
+        const RECT rect = pass.rect;
+        const int32_t bar = pass.scrollBarWidth;
+        self->LayoutPass(rect, bar, -1, lines < 0 ? -1 : lines, true);
+    }
+}
+
+int32_t ExtractTools::CountLinesUpTo(int32_t count) const
+{
+    ExtendLayout(count);
+    return GetLaidOutLineCount();
+}
+
+int32_t ExtractTools::GetEstimatedLineCount() const
+{
+    const int32_t laidOut = GetLaidOutLineCount();
+    if (!mPass || mLineTable.empty())
+        return laidOut;
+    const int64_t done = mLineTable.back()->start;
+    if (done <= 0)
+        return laidOut + 1;
+    const int64_t estimate = int64_t{laidOut} * mPass->textLength / done;
+    return static_cast<int32_t>(std::clamp<int64_t>(estimate, laidOut + 1, std::numeric_limits<int32_t>::max()));
 }
 
 void ExtractTools::RestartPass()
@@ -687,6 +759,7 @@ void ExtractTools::RestartPass()
 
 void ExtractTools::LayoutFrom(int32_t lineIndex, const RECT& rect, int32_t scrollBarWidth)
 {
+    CompleteLayout();
     if (mLineTable.empty()) {
         LayoutAll(rect, scrollBarWidth);
         return;
@@ -709,8 +782,14 @@ void ExtractTools::LayoutFrom(int32_t lineIndex, const RECT& rect, int32_t scrol
         mLineTable.erase(mLineTable.begin() + info.lineIndex, mLineTable.end());
 }
 
-void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t changedLine)
+void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t changedLine, int32_t stopLine,
+                              bool resume)
 {
+    const std::unique_ptr<PendingPass> resumed = resume ? std::move(mPass) : nullptr;
+    mPass.reset();
+    if (resume && !resumed)
+        return;
+    mPassRunning = true;
     bool whole = changedLine < 0;
     mTextLimit = GetTextLength();
     const int32_t fullWidth = (rect.right - rect.left) - 4;
@@ -718,11 +797,15 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t 
     if (mLineHeight == 0)
         RecomputeLineMetrics();
     const int32_t textLength = mTextLimit;
-    mGatheredWarnings.clear();
+    if (!resumed)
+        mGatheredWarnings.clear();
     mWarnDuringRead = true;
     bool barAssumed = false;
+    bool paused = false;
 
-    if (textLength > 0) {
+    // A text that changed length since the steps began is not gone on with: the layout that the
+    // change calls for replaces it.
+    if (textLength > 0 && (!resumed || resumed->textLength == textLength)) {
         ScreenDC screen;
         CDC& dc = screen.Dc();
         const int32_t rectHeight = rect.bottom - rect.top;
@@ -730,18 +813,30 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t 
         const bool barByRule = rectHeight < mLineHeight || info.lineIndex >= linesThatFit;
         // A relayout goes on beside the bar when the table it continues was laid out there.
         const bool barFromTable = !whole && !barByRule && mTableBesideBar;
-        barAssumed = barByRule || barFromTable;
-        if (barAssumed)
+        barAssumed = resumed || barByRule || barFromTable;
+        if (resumed)
+            mAvailableWidth = resumed->availableWidth;
+        else if (barAssumed)
             mAvailableWidth -= scrollBarWidth;
         // The lines of the table after the change are kept only when they were laid out at this
         // width; otherwise every line from here on is laid out again.
         const bool sameWidth = mAvailableWidth == mTableWidth;
-        RestartStyles();
         RecycleLine(mLine);
         RecyclePending();
+        if (resumed) {
+            // Back at the paragraph start where the last step stopped, as a line start reads.
+            info = resumed->info;
+            mLevel = resumed->level;
+            mCurrentConversion = resumed->currentConversion;
+            mRestartParagraph = resumed->restartParagraph;
+            RestartStylesForLine();
+        } else {
+            RestartStyles();
+        }
         int32_t carry = 0;
         int32_t tabNumber = 0;
-        bool endedByBreak = false;
+        bool endedByBreak = resumed != nullptr;
+        bool lineRecorded = resumed != nullptr;
         // Lays out the whole text again from its start, beside the bar or at the full width.
         auto restartWhole = [&](bool besideBar) {
             mAvailableWidth = fullWidth - (besideBar ? scrollBarWidth : 0);
@@ -756,31 +851,51 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t 
         };
         for (;;) {
             while (!AtEndOfText() || carry > 0) {
-                if (mRestartParagraph) {
-                    info.Restart(mCurrentConversion);
-                    mRestartParagraph = 0;
-                }
-                if (info.paragraphDirection == 0)
-                    FindParagraphDirection(dc);
-                const int32_t recordedIndex = info.lineIndex;
-                if (FinishLine(dc, carry) && !whole) {
-                    LineInfo& same = *mLineTable[static_cast<size_t>(recordedIndex)];
-                    if (recordedIndex <= changedLine || !sameWidth) {
-                        same.paragraphDirection = info.paragraphDirection;
-                        same.currentConversion = info.currentConversion;
-                    } else {
-                        // Converged: the rest of the table stays.
-                        info = *mLineTable.back();
-                        info.lineIndex = mLineTable.back()->lineIndex + 1;
-                        endedByBreak = false;
-                        if (barAssumed || info.lineIndex - 1 < linesThatFit || scrollBarWidth == 0)
-                            break;
-                        // With the lines it kept the text no longer fits.
-                        restartWhole(true);
-                        Recycle(mCurrentBlock);
-                        continue;
+                if (!lineRecorded) {
+                    // A step may end at a paragraph start, once the bar is decided.
+                    const bool mayStop = stopLine >= 0 && whole && barAssumed && carry == 0 && info.restart &&
+                                         info.lineIndex >= stopLine;
+                    if (mRestartParagraph) {
+                        info.Restart(mCurrentConversion);
+                        mRestartParagraph = 0;
+                    }
+                    if (info.paragraphDirection == 0)
+                        FindParagraphDirection(dc);
+                    const int32_t recordedIndex = info.lineIndex;
+                    if (FinishLine(dc, carry) && !whole) {
+                        LineInfo& same = *mLineTable[static_cast<size_t>(recordedIndex)];
+                        if (recordedIndex <= changedLine || !sameWidth) {
+                            same.paragraphDirection = info.paragraphDirection;
+                            same.currentConversion = info.currentConversion;
+                        } else {
+                            // Converged: the rest of the table stays.
+                            info = *mLineTable.back();
+                            info.lineIndex = mLineTable.back()->lineIndex + 1;
+                            endedByBreak = false;
+                            if (barAssumed || info.lineIndex - 1 < linesThatFit || scrollBarWidth == 0)
+                                break;
+                            // With the lines it kept the text no longer fits.
+                            restartWhole(true);
+                            Recycle(mCurrentBlock);
+                            continue;
+                        }
+                    }
+                    if (mayStop) {
+                        auto pending = std::make_unique<PendingPass>();
+                        pending->rect = rect;
+                        pending->scrollBarWidth = scrollBarWidth;
+                        pending->textLength = textLength;
+                        pending->availableWidth = mAvailableWidth;
+                        pending->info = info;
+                        pending->level = mLevel;
+                        pending->currentConversion = mCurrentConversion;
+                        pending->restartParagraph = mRestartParagraph;
+                        mPass = std::move(pending);
+                        paused = true;
+                        break;
                     }
                 }
+                lineRecorded = false;
                 info.restart = 0;
                 ReportProgress(static_cast<int>(int64_t{info.start} * 100 / textLength));
 
@@ -818,22 +933,28 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t 
             }
             // A relayout beside the bar whose lines now fit the height: a whole layout decides
             // again whether the text needs the bar.
-            if (whole || !barFromTable || info.lineIndex - 1 >= linesThatFit || scrollBarWidth == 0)
+            if (paused || whole || !barFromTable || info.lineIndex - 1 >= linesThatFit || scrollBarWidth == 0)
                 break;
             restartWhole(false);
         }
-        if (whole && endedByBreak && AddLineAfterFinalBreak())
+        if (!paused && whole && endedByBreak && AddLineAfterFinalBreak())
             FinishLine(dc, 0);
         RecycleLine(mLine);
         Recycle(mCurrentBlock);
         RecyclePending();
     }
-    ReportProgress(100);
-    mLineTable.shrink_to_fit();
-    mProgressWindow = nullptr;
+    mPassRunning = false;
     mLayoutWidth = mAvailableWidth + 4;
     mTableWidth = mAvailableWidth;
     mTableBesideBar = barAssumed;
+    if (paused) {
+        // Progress is told by layouts made in one go.
+        mProgressWindow = nullptr;
+        return;
+    }
+    ReportProgress(100);
+    mLineTable.shrink_to_fit();
+    mProgressWindow = nullptr;
     ShowGatheredWarnings();
 }
 
@@ -868,12 +989,13 @@ void ExtractTools::ShowGatheredWarnings()
 
 void ExtractTools::FillLine(CDC& dc, int32_t lineIndex, GlyphLine& line)
 {
+    // The line after it first: asking for it may lay out more of a layout made in steps.
+    const LineInfo* following = GetLineEntry(lineIndex + 1);
     const LineInfo* entry = GetLineEntry(lineIndex);
     line.Clear();
     if (!entry)
         return;
     info = *entry;
-    const LineInfo* following = GetLineEntry(lineIndex + 1);
     mTextLimit = following ? following->start : GetTextLength();
     line.info = info;
     mLevel = info.level;

@@ -14,6 +14,12 @@
 //
 // During a layout the engine sends message 0x402 (wParam percent) to its progress window, at most
 // once per second and always for 100.
+//
+// A whole layout can also be made in steps (BeginLayoutAll, ContinueLayout), for a long text whose
+// first screen is wanted at once: a step ends only at the start of a paragraph, where the layout
+// state is the one a line start gives, so the steps end with the table a whole layout gives. Until
+// the last step, asking for the line count, for a line beyond those laid out, or for the line of a
+// position beyond them lays out as far as the answer needs.
 #pragma once
 
 #include "ui/GlyphBlock.h"
@@ -99,11 +105,36 @@ public:
     virtual int32_t AdjustLineHeight(int32_t h) { return h; }
     virtual bool CanEndLine();
 
+    // ---- Layout in steps ----
+    // A whole layout that stops at the first paragraph start after `minLines` lines, once the
+    // vertical bar is decided; the rest follows in ContinueLayout or on demand.
+    virtual void BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int32_t minLines);
+    // Lays out at least `lines` more lines (to the next paragraph start); true when complete.
+    bool ContinueLayout(int32_t lines);
+    void CompleteLayout() const { ExtendLayout(-1); }
+    bool IsLayoutComplete() const { return mPass == nullptr; }
+    // The lines laid out so far (all of them once the layout is complete).
+    int32_t GetLaidOutLineCount() const
+    {
+        return static_cast<int32_t>(mLineTable.size()) - (mPass && !mLineTable.empty() ? 1 : 0);
+    }
+    // Lays out until `count` lines are laid out or the layout is complete; the lines laid out.
+    int32_t CountLinesUpTo(int32_t count) const;
+    // The line count the whole layout will have, from the share of the text laid out so far.
+    int32_t GetEstimatedLineCount() const;
+
     // ---- Lines ----
-    int32_t GetLineCount() const { return static_cast<int32_t>(mLineTable.size()); }
+    int32_t GetLineCount() const
+    {
+        CompleteLayout();
+        return static_cast<int32_t>(mLineTable.size());
+    }
     const LineInfo* GetLineEntry(int32_t i) const
     {
-        return i >= 0 && i < GetLineCount() ? mLineTable[static_cast<size_t>(i)].get() : nullptr;
+        if (i >= static_cast<int32_t>(mLineTable.size()))
+            ExtendLayout(i + 1);
+        return i >= 0 && i < static_cast<int32_t>(mLineTable.size()) ? mLineTable[static_cast<size_t>(i)].get()
+                                                                     : nullptr;
     }
     int32_t FindLineOfPosition(int32_t pos) const;
     void ShiftLinePositions(int32_t delta, int32_t fromLine);
@@ -138,7 +169,12 @@ public:
     bool SharesConversions() const { return mConversions.use_count() > 1; }
 
     void SetProgressWindow(CWnd* window) { mProgressWindow = window; }
-    void SetShowVowelMarks(bool show) { mShowVowelMarks = show ? 1 : 0; }
+    void SetShowVowelMarks(bool show)
+    {
+        if (show != (mShowVowelMarks != 0))
+            CompleteLayout();
+        mShowVowelMarks = show ? 1 : 0;
+    }
     bool GetShowVowelMarks() const { return mShowVowelMarks != 0; }
 
     LineInfo info;
@@ -160,6 +196,18 @@ protected:
     const GlyphLine& LineInProgress() const { return mLine; }
 
 private:
+    // The state of a whole layout between its steps: it stopped at a paragraph start, after
+    // recording that line's start.
+    struct PendingPass {
+        RECT rect{};
+        int32_t scrollBarWidth = 0;
+        int32_t textLength = 0;
+        int32_t availableWidth = 0;
+        LineInfo info;
+        int32_t level = -1;
+        ScriptConversion* currentConversion = nullptr;
+        uint8_t restartParagraph = 0;
+    };
     struct GatheredWarning {
         char16_t unit = 0;
         int32_t position = 0;
@@ -168,7 +216,13 @@ private:
     // A whole layout (changedLine < 0) or a relayout of a table whose lines up to changedLine may
     // have changed: the relayout ends at the first line start after changedLine that the table
     // already holds unchanged, laid out at the same width.
-    void LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t changedLine);
+    // A whole pass with stopLine >= 0 may stop at a paragraph start once stopLine lines are laid
+    // out (mPass then holds its state); with `resume` it goes on from mPass.
+    void LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t changedLine, int32_t stopLine = -1,
+                    bool resume = false);
+    // Goes on with a pending layout until `lines` lines are laid out (all when negative). The
+    // layout is the tools' own cache of the table: asking for it is a const operation.
+    void ExtendLayout(int32_t lines) const;
     // Starts the pass again at the start of the text, as a whole layout does.
     void RestartPass();
     // Returns whether the line start it recorded was already in the table unchanged.
@@ -222,6 +276,8 @@ private:
     bool mWarnDuringRead = true;     // off while a paragraph direction is searched and while filling
     bool mMeasureDuringRead = true;  // off while a paragraph direction is searched
     std::map<int32_t, char16_t> mGatheredWarnings;
+    std::unique_ptr<PendingPass> mPass;
+    bool mPassRunning = false;
 };
 
 // The tokeniser of plain Unicode text, reading the text through PeekChar.

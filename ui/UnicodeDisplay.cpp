@@ -80,6 +80,7 @@ int UnicodeDisplay::OnCreate(LPCREATESTRUCT cs)
 {
     mRescrollTimer = std::make_unique<DisplayTimer>(kRescrollTimer, this);
     mRewrapTimer = std::make_unique<DisplayTimer>(kRewrapTimer, this);
+    mLayoutStepTimer = std::make_unique<DisplayTimer>(kLayoutStepTimer, this);
     if (UnicodeScrollView::OnCreate(cs) == -1)
         return -1;
     AttachOwnerToTools();
@@ -99,7 +100,7 @@ void UnicodeDisplay::OnInitialUpdate()
 void UnicodeDisplay::OnDestroy()
 {
     UnicodeScrollView::OnDestroy();
-    for (std::unique_ptr<DisplayTimer>* timer : {&mRescrollTimer, &mRewrapTimer}) {
+    for (std::unique_ptr<DisplayTimer>* timer : {&mRescrollTimer, &mRewrapTimer, &mLayoutStepTimer}) {
         if (*timer)
             (*timer)->Stop();
         timer->reset();
@@ -170,7 +171,13 @@ void UnicodeDisplay::Layout(int32_t fromLine, CWnd* progressWindow)
     BeforeLayout();
     UnicodeDisplayExtractTools& tools = Tools();
     const RECT area{0, 0, size.cx, size.cy};
-    if (fromLine < 0) {
+    if (fromLine < 0 && !progressWindow && m_hWnd && LaysOutInSteps()) {
+        // The first step covers what the view shows from its scroll position, and a margin.
+        const int32_t h = std::max(GetLineHeight(), 1);
+        const int32_t inView = (GetBarPos(SB_VERT) + 2 * std::max<int32_t>(size.cy, 0)) / h;
+        tools.SetProgressWindow(nullptr);
+        tools.BeginLayoutAll(area, bars.cx, inView + kFirstStepMarginLines);
+    } else if (fromLine < 0) {
         tools.SetProgressWindow(progressWindow);
         tools.LayoutAll(area, bars.cx);
     } else {
@@ -180,6 +187,58 @@ void UnicodeDisplay::Layout(int32_t fromLine, CWnd* progressWindow)
     AfterLayout();
     LayoutForSize(size.cx, size.cy);
     ComputeVisibleLines();
+    if (mLayoutStepTimer) {
+        if (tools.IsLayoutComplete())
+            mLayoutStepTimer->Stop();
+        else
+            mLayoutStepTimer->Start(kLayoutStepDelayMs);
+    }
+}
+
+int32_t UnicodeDisplay::GetScrollLineCount()
+{
+    UnicodeDisplayExtractTools& tools = Tools();
+    return tools.IsLayoutComplete() ? tools.GetLineCount() : tools.GetEstimatedLineCount();
+}
+
+void UnicodeDisplay::ContinueLayoutStep()
+{
+    if (Tools().ContinueLayout(kLayoutStepLines))
+        CompleteLayout();
+}
+
+void UnicodeDisplay::CompleteLayout()
+{
+    if (mLayoutStepTimer)
+        mLayoutStepTimer->Stop();
+    if (!m_hWnd || !HasTools())
+        return;
+    Tools().CompleteLayout();
+    RefreshScrollSizes();
+}
+
+void UnicodeDisplay::RefreshScrollSizes()
+{
+    CSize size;
+    CSize bars;
+    GetTrueClientSize(size, bars);
+    LayoutForSize(size.cx, size.cy);
+    ComputeVisibleLines();
+}
+
+BOOL UnicodeDisplay::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll)
+{
+    // The bar's range and the wheel's steps are those of the whole layout.
+    if (mScrollSizesEstimated)
+        CompleteLayout();
+    return UnicodeScrollView::OnScroll(scrollCode, pos, doScroll);
+}
+
+BOOL UnicodeDisplay::OnScrollBy(CSize scrollSize, BOOL doScroll)
+{
+    if (mScrollSizesEstimated)
+        CompleteLayout();
+    return UnicodeScrollView::OnScrollBy(scrollSize, doScroll);
 }
 
 void UnicodeDisplay::UpdateLayout()
@@ -192,7 +251,8 @@ void UnicodeDisplay::UpdateLayout()
 void UnicodeDisplay::LayoutForSize(int32_t width, int32_t height)
 {
     const int32_t h = GetLineHeight();
-    CSize total(Tools().GetAvailableWidth(), GetLineCount() * h);
+    CSize total(Tools().GetAvailableWidth(), GetScrollLineCount() * h);
+    mScrollSizesEstimated = !Tools().IsLayoutComplete();
     if (!CreatedWithHScroll())
         total.cx = 0;
     if (!CreatedWithVScroll())
@@ -255,7 +315,7 @@ void UnicodeDisplay::ComputePaintLines(CDC* dc)
     clip.top -= origin.y;
     clip.bottom -= origin.y;
     mFirstPaintLine = std::max(clip.top, 0) / h;
-    mLastPaintLine = std::min(clip.bottom / h, GetLineCount() - 1);
+    mLastPaintLine = std::min(clip.bottom / h, Tools().CountLinesUpTo(clip.bottom / h + 1) - 1);
     Tools().SetScrollOrigin(origin);
 }
 
@@ -271,7 +331,7 @@ void UnicodeDisplay::OnPrepareDC(CDC* dc, CPrintInfo* printInfo)
 void UnicodeDisplay::OnDraw(CDC* dc)
 {
     ComputePaintLines(dc);
-    if (GetLineCount() == 0)
+    if (Tools().CountLinesUpTo(1) == 0)
         return;
     DisplayInfo::SetDrawOrigin(GetScrollOrigin());
     UnicodeDisplayExtractTools& tools = Tools();
@@ -347,6 +407,14 @@ LRESULT UnicodeDisplay::OnEraseBackground(WPARAM wParam, LPARAM)
 void UnicodeDisplay::ScrollToPosition(int32_t x, int32_t y)
 {
     const HWND self = m_hWnd;
+    if (mScrollSizesEstimated && m_hWnd) {
+        // The lines the view will show are laid out first, and the sizes cover them.
+        RECT client;
+        GetClientRect(&client);
+        const int32_t h = std::max(GetLineHeight(), 1);
+        Tools().CountLinesUpTo((std::max(y, 0) + Height(client)) / h + 2);
+        RefreshScrollSizes();
+    }
     UnicodeScrollView::ScrollToPosition(x, y);
     if (!IsWindow(self))
         return;
@@ -450,7 +518,7 @@ void UnicodeDisplay::OnWindowPosChanged(WINDOWPOS* pos)
     }
     if (sameWidth) {
         // A new height only re-scrolls unless the vertical bar comes or goes.
-        const int32_t textHeight = GetLineCount() * GetLineHeight();
+        const int32_t textHeight = GetScrollLineCount() * GetLineHeight();
         RECT client;
         GetClientRect(&client);
         const int32_t page = GetPageSize().cy;
@@ -472,6 +540,8 @@ void UnicodeDisplay::OnTimer(UINT_PTR id)
         RewrapNow();
     else if (id == static_cast<UINT_PTR>(kRescrollTimer))
         RescrollNow();
+    else if (id == static_cast<UINT_PTR>(kLayoutStepTimer))
+        ContinueLayoutStep();
 }
 
 void UnicodeDisplay::RewrapNow()

@@ -6,6 +6,11 @@
 // the whole text laid out for the new width) or re-scroll (timer 3, only the scroll sizes for the
 // new height).
 //
+// A display that lays out in steps (LaysOutInSteps) re-wraps its text without a progress window
+// in steps: the first covers the lines in view and a margin, and the rest follows on timer 4
+// between the messages of the loop, or at once when something needs the whole layout (a scroll
+// by the bar or the wheel, the line count). Until then the scroll sizes are estimated.
+//
 // The hooks (DrawLine's block hooks, the progress hooks, the layout hooks) let the subclasses
 // colour, style and highlight blocks and show progress without changing the cycle.
 #pragma once
@@ -31,6 +36,11 @@ public:
     static constexpr int32_t kRewrapTimer = 2;
     static constexpr int32_t kRescrollTimer = 3;
     static constexpr UINT kResizeDelayMs = 500;
+    static constexpr int32_t kLayoutStepTimer = 4;
+    static constexpr UINT kLayoutStepDelayMs = 10;
+    // Lines laid out in each step after the first one, and beyond the view in the first one.
+    static constexpr int32_t kLayoutStepLines = 300;
+    static constexpr int32_t kFirstStepMarginLines = 40;
 
     // With a list, the display keeps its own copy until the tools are made from it.
     explicit UnicodeDisplay(const DefaultConversionList* conversions = nullptr);
@@ -67,6 +77,10 @@ public:
     virtual BOOL HighlightBlock(int32_t position, GlyphBlock& block) { return FALSE; }
     virtual BOOL StyleBlock(int32_t position, GlyphBlock& block) { return FALSE; }
     virtual void EndDrawLine(CDC* dc) {}
+    // Re-wraps without a progress window are made in steps.
+    virtual bool LaysOutInSteps() { return false; }
+    BOOL OnScroll(UINT scrollCode, UINT pos, BOOL doScroll) override;
+    BOOL OnScrollBy(CSize scrollSize, BOOL doScroll) override;
 
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnPrepareDC(CDC* dc, CPrintInfo* printInfo) override;
@@ -96,6 +110,9 @@ public:
     void StopResizeTimers();
     BOOL FlushResizeTimers();
     BOOL FillLineAt(int32_t index, GlyphLine& line);
+    // Lays out the rest of a layout made in steps now, and sets the true scroll sizes.
+    void CompleteLayout();
+    bool IsLayoutComplete() { return Tools().IsLayoutComplete(); }
 
     int32_t GetFirstVisibleLine() const { return mFirstVisibleLine; }
     int32_t GetLastVisibleLine() const { return mLastVisibleLine; }
@@ -143,6 +160,10 @@ private:
     void RescrollNow();
     void ComputeVisibleLines();
     void ComputePaintLines(CDC* dc);
+    void ContinueLayoutStep();
+    void RefreshScrollSizes();
+    // The line count for the scroll sizes: the estimated one while a layout is in steps.
+    int32_t GetScrollLineCount();
 
     int32_t mFirstVisibleLine = -1;
     int32_t mLastVisibleLine = -1;
@@ -156,8 +177,10 @@ private:
     uint8_t mIgnoreAllHits = 0;
     uint8_t mIgnoreClientHits = 0;
     uint8_t mKeysToOwner = 1;
+    bool mScrollSizesEstimated = false;
     std::unique_ptr<DisplayTimer> mRescrollTimer;
     std::unique_ptr<DisplayTimer> mRewrapTimer;
+    std::unique_ptr<DisplayTimer> mLayoutStepTimer;
     std::unique_ptr<UnicodeDisplayExtractTools> mTools;
     std::unique_ptr<DefaultConversionList> mPendingConversions;
 };

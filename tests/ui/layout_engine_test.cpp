@@ -4,6 +4,7 @@
 // characters that no script can show.
 #include "UiTestSupport.h"
 
+#include "foundation/ScriptConversion.h"
 #include "foundation/ScriptFont.h"
 #include "platform/time/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -508,3 +509,126 @@ TEST(LayoutEngine, AChangeOfASharedListsFontsIsTheChangingToolsOwn)
 }
 
 }  // namespace
+
+// ---- Layouts made in steps ----
+
+// Words of the given scripts in turn (Latin, Hebrew right to left, Greek, CJK without spaces),
+// a paragraph every `paragraph` words and a line break inside some paragraphs.
+std::u16string StepText(const std::vector<std::u16string>& words, int count, int paragraph)
+{
+    std::u16string text;
+    for (int w = 0; w < count; ++w) {
+        if (w > 0)
+            text += w % paragraph == 0 ? u"\u2029" : (w % 7 == 0 ? u"\u2028" : u" ");
+        text += words[static_cast<size_t>(w) % words.size()];
+    }
+    return text;
+}
+
+struct StepCase {
+    const char* name;
+    int width;
+    int scrollBar;
+    std::vector<std::u16string> words;
+    int paragraph;
+};
+
+class LayoutInSteps : public ::testing::TestWithParam<StepCase> {};
+
+void ExpectSameTable(const ExtractTools& whole, const ExtractTools& stepped)
+{
+    ASSERT_EQ(whole.GetLineCount(), stepped.GetLineCount());
+    auto flag = [](const ScriptConversion* c) { return c ? c->GetScriptFlag() : 0u; };
+    for (int32_t i = 0; i < whole.GetLineCount(); ++i) {
+        const LineInfo& a = *whole.GetLineEntry(i);
+        const LineInfo& b = *stepped.GetLineEntry(i);
+        EXPECT_EQ(a.start, b.start) << "line " << i;
+        EXPECT_EQ(a.blockChars, b.blockChars) << "line " << i;
+        EXPECT_EQ(a.lineIndex, b.lineIndex) << "line " << i;
+        EXPECT_EQ(a.level, b.level) << "line " << i;
+        EXPECT_EQ(a.paragraphDirection, b.paragraphDirection) << "line " << i;
+        EXPECT_EQ(a.insideToken, b.insideToken) << "line " << i;
+        EXPECT_EQ(flag(a.currentConversion), flag(b.currentConversion)) << "line " << i;
+        EXPECT_EQ(flag(a.chosenConversion), flag(b.chosenConversion)) << "line " << i;
+    }
+    EXPECT_EQ(whole.GetAvailableWidth(), stepped.GetAvailableWidth());
+    EXPECT_EQ(whole.GetLayoutWidth(), stepped.GetLayoutWidth());
+}
+
+// Steps of a few lines each, with lines drawn between them (drawing reads the text with the same
+// reader the layout uses), end with the line table and the lines of a whole layout.
+TEST_P(LayoutInSteps, EndWithTheTableOfAWholeLayout)
+{
+    const StepCase& c = GetParam();
+    const std::u16string text = StepText(c.words, 400, c.paragraph);
+    const RECT area{0, 0, c.width + 4, 200};
+    uitest::ScreenContext screen;
+    PlainTextTools whole(text);
+    whole.LayoutAll(area, c.scrollBar);
+
+    PlainTextTools stepped(text);
+    stepped.BeginLayoutAll(area, c.scrollBar, 3);
+    ASSERT_FALSE(stepped.IsLayoutComplete());
+    int steps = 0;
+    do {
+        ++steps;
+        const int32_t laidOut = stepped.GetLaidOutLineCount();
+        ASSERT_GT(laidOut, 0);
+        GlyphLine drawn;
+        stepped.FillLine(screen.Dc(), laidOut - 1, drawn);
+        EXPECT_EQ(stepped.GetLaidOutLineCount(), laidOut) << "drawing a laid-out line laid out more";
+    } while (!stepped.ContinueLayout(2));
+    EXPECT_GT(steps, 3);
+    ExpectSameTable(whole, stepped);
+    EXPECT_EQ(whole.Lines(screen.Dc()), stepped.Lines(screen.Dc()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LayoutInSteps,
+    ::testing::Values(
+        StepCase{"Latin", 200, 16, {u"alpha", u"be", u"gamma", u"delta,"}, 9},
+        StepCase{"LatinNoBar", 130, 0, {u"alpha", u"be", u"gamma", u"delta."}, 5},
+        StepCase{"HebrewRightToLeft", 150, 16, {u"\u05D0\u05D1\u05D2", u"\u05D3\u05D4"}, 6},
+        StepCase{"MixedScripts", 170, 16, {u"abc", u"\u05D0\u05D1", u"\u03B1\u03B2\u03B3", u"12.5"}, 8},
+        StepCase{"CjkCutToFit", 90, 16, {u"\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D\u4E03\u516B\u4E5D\u5341\u4E00"}, 4},
+        StepCase{"WordsWiderThanALine", 40, 16, {u"abcdefghijk", u"xy"}, 5}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+// Asking a layout in steps for a line, a position's line or the count lays out as far as needed,
+// and gives what the whole layout gives.
+TEST(LayoutEngine, LayoutInStepsAnswersBeyondItsStepsAsTheWholeLayout)
+{
+    const std::u16string text = StepText({u"one", u"two", u"three"}, 600, 10);
+    const RECT area{0, 0, 124, 200};
+    PlainTextTools whole(text);
+    whole.LayoutAll(area, 16);
+    ASSERT_GT(whole.GetLineCount(), 100);
+
+    PlainTextTools stepped(text);
+    stepped.BeginLayoutAll(area, 16, 5);
+    ASSERT_FALSE(stepped.IsLayoutComplete());
+    const int32_t position = static_cast<int32_t>(text.size()) / 2;
+    EXPECT_EQ(stepped.FindLineOfPosition(position), whole.FindLineOfPosition(position));
+    EXPECT_FALSE(stepped.IsLayoutComplete());
+    ASSERT_NE(stepped.GetLineEntry(80), nullptr);
+    EXPECT_EQ(stepped.GetLineEntry(80)->start, whole.GetLineEntry(80)->start);
+    EXPECT_LT(stepped.GetLaidOutLineCount(), whole.GetLineCount());
+    EXPECT_GE(stepped.GetEstimatedLineCount(), stepped.GetLaidOutLineCount());
+    EXPECT_EQ(stepped.GetLineCount(), whole.GetLineCount());
+    EXPECT_TRUE(stepped.IsLayoutComplete());
+    ExpectSameTable(whole, stepped);
+
+    // A whole layout begun meanwhile replaces the steps.
+    stepped.BeginLayoutAll(area, 16, 5);
+    stepped.LayoutAll(RECT{0, 0, 84, 200}, 16);
+    EXPECT_TRUE(stepped.IsLayoutComplete());
+}
+
+// A text with no paragraph break has no place for a step to end: it is laid out at once.
+TEST(LayoutEngine, TextWithoutParagraphsIsLaidOutInOneStep)
+{
+    PlainTextTools tools(StepText({u"one", u"two"}, 300, 1000));
+    tools.BeginLayoutAll(RECT{0, 0, 124, 200}, 16, 3);
+    EXPECT_TRUE(tools.IsLayoutComplete());
+    EXPECT_GT(tools.GetLineCount(), 20);
+}

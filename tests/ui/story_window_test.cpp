@@ -842,3 +842,98 @@ TEST_F(StoryWindowTest, TheMeaningsDialogSizesItsFontsByScript)
 }
 
 }  // namespace
+
+// ---- Re-wrapping a long story ----
+
+// `count` paragraphs of eight words, one segment each: 16 items a paragraph.
+std::string ManyParagraphs(int count)
+{
+    std::string text;
+    for (int p = 0; p < count; ++p) {
+        text += "segment\n";
+        for (int w = 0; w < 8; ++w)
+            text += std::string(w ? "space\n" : "") + "word \"w" + std::to_string(p * 8 + w) + "\"\n";
+        text += "para\n";
+    }
+    return text;
+}
+
+class StoryRewrapTest : public StoryWindowTest {
+protected:
+    static constexpr int kParagraphs = 400;
+    static constexpr int32_t kDeepItem = 16 * 300 + 2;  // a word
+
+    // The story re-wrapped for a narrower window with a word far down current.
+    void RewrapDeep()
+    {
+        Make(ManyParagraphs(kParagraphs), 300, 100);
+        GoTo(kDeepItem);
+        story->MoveWindow(10, 10, 180, 120);
+        story->FlushResizeTimers();
+    }
+    // The line starts of a story laid out whole in a window of that size.
+    std::vector<int32_t> WholeLayoutStarts()
+    {
+        StoryWindow whole(&doc);
+        const StoryDisplaySettings settings = Settings();
+        EXPECT_TRUE(
+            whole.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{10, 10, 190, 130}, owner, 9748, &settings));
+        std::vector<int32_t> starts;
+        for (int32_t i = 0; i < whole.StoryTools().GetLineCount(); ++i)
+            starts.push_back(whole.StoryTools().GetLineEntry(i)->start);
+        whole.DestroyWindow();
+        return starts;
+    }
+    std::vector<int32_t> Starts()
+    {
+        std::vector<int32_t> starts;
+        for (int32_t i = 0; i < story->StoryTools().GetLineCount(); ++i)
+            starts.push_back(story->StoryTools().GetLineEntry(i)->start);
+        return starts;
+    }
+};
+
+TEST_F(StoryRewrapTest, ShowsTheCurrentWordFirstAndEndsWithTheWholeLayout)
+{
+    RewrapDeep();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    EXPECT_EQ(Current(), kDeepItem);
+    const int32_t line = story->StoryTools().FindLineOfPosition(kDeepItem);
+    EXPECT_LE(story->GetFirstVisibleLine(), line);
+    EXPECT_GE(story->GetLastVisibleLine(), line);
+    EXPECT_EQ(story->CurrentLine().info.lineIndex, line);
+    EXPECT_FALSE(story->IsLayoutComplete());
+    story->UpdateWindow();
+
+    // The rest follows between messages; then the scroll sizes are the whole layout's.
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(story->IsLayoutComplete());
+    const std::vector<int32_t> starts = Starts();
+    int mode = 0;
+    CSize total, page, lineSize;
+    story->GetDeviceScrollSizes(mode, total, page, lineSize);
+    EXPECT_EQ(total.cy, static_cast<int>(starts.size()) * story->GetLineHeight());
+    EXPECT_EQ(story->StoryTools().FindLineOfPosition(kDeepItem), line);
+    EXPECT_EQ(starts, WholeLayoutStarts());
+}
+
+TEST_F(StoryRewrapTest, TheBarSeesTheWholeLayout)
+{
+    RewrapDeep();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_TRUE(story->IsLayoutComplete());
+    EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
+}
+
+TEST_F(StoryRewrapTest, TheLastWordKeySeesTheWholeLayout)
+{
+    RewrapDeep();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    Key(VK_END, false, true);
+    EXPECT_EQ(Current(), 16 * kParagraphs - 2);
+    EXPECT_EQ(story->StoryTools().FindLineOfPosition(Current()), story->GetLineCount() - 1);
+    EXPECT_LE(story->GetFirstVisibleLine(), story->GetLineCount() - 1);
+    EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
+    EXPECT_EQ(Starts(), WholeLayoutStarts());
+}

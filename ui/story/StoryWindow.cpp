@@ -420,7 +420,7 @@ void StoryWindow::RememberOldSpan()
 
 bool StoryWindow::LoadLine(int32_t line)
 {
-    if (line < 0 || line >= GetLineCount())
+    if (line < 0 || !StoryTools().GetLineEntry(line))
         return false;
     return FillLineAt(line, mCurrentLine) != FALSE;
 }
@@ -586,16 +586,19 @@ void StoryWindow::UpdateHighlight()
 
 // ---- Scrolling ----
 
-StoryViewLines StoryWindow::ViewLines()
+StoryViewLines StoryWindow::ViewLines(int32_t upTo)
 {
     StoryViewLines view;
-    view.lineCount = GetLineCount();
     view.visible = GetVisibleLineCount();
     const int32_t h = GetLineHeight();
     view.top = h > 0 ? GetDeviceScrollPosition().y / h : 0;
     view.firstVisible = GetFirstVisibleLine();
     view.lastVisible = GetLastVisibleLine();
     view.currentLine = StoryTools().FindLineOfPosition(GetCurrentItem());
+    // The scroll ranges reach at most two views beyond these lines: a layout still in steps
+    // need not be laid out further than that for the count to give the same ranges.
+    const int32_t reach = std::max({upTo, view.top, view.lastVisible, view.currentLine}) + 2 * view.visible + 2;
+    view.lineCount = StoryTools().CountLinesUpTo(reach + 1);
     return view;
 }
 
@@ -608,8 +611,10 @@ void StoryWindow::ScrollToCurrent(int mode)
     int32_t end = 0;
     mDocument->GetSegmentStartEnd(mDocument->GetSegmentOfWord(current), first, end);
     const StoryExtractTools& tools = StoryTools();
+    const int32_t firstLine = tools.FindLineOfPosition(first);
+    const int32_t endLine = tools.FindLineOfPosition(end);
     const StoryScrollRange range =
-        ComputeStoryScrollRange(mode, tools.FindLineOfPosition(first), tools.FindLineOfPosition(end), ViewLines());
+        ComputeStoryScrollRange(mode, firstLine, endLine, ViewLines(std::max(firstLine, endLine)));
     if (range.scroll && ScrollLinesIntoView(range.first, range.last, FALSE))
         UpdateWindow();
     UpdateHighlight();

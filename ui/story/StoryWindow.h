@@ -90,6 +90,8 @@ public:
     void AfterDrawBlock(GlyphBlock& block, BOOL endsPiece, int32_t* position) override;
     BOOL HighlightBlock(int32_t position, GlyphBlock& block) override;
     void BeforeLayout() override {}
+    // A long title's re-wrap shows the current word's screen first and lays out the rest in steps.
+    bool LaysOutInSteps() override { return true; }
     void AfterLayout() override;
     CWnd* BeginLayoutProgress() override;
     void EndLayoutProgress() override;
@@ -191,7 +193,8 @@ private:
     bool LoadCurrentItemLine();
     int32_t CurrentLineIndex() const { return mCurrentLine.info.lineIndex; }
     void InvalidateLines(int32_t first, int32_t last);
-    StoryViewLines ViewLines();
+    // `upTo`: a line the scroll range may reach besides those of the view and the current word.
+    StoryViewLines ViewLines(int32_t upTo = 0);
     void SelectAtPoint(POINT documentPoint);
     void Notify(UINT message, LPARAM lParam = 0);
     // Runs a handler body; a title document failure leaves the current word as it was. False
