@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/mathematics.h>
 }
 
@@ -44,10 +45,20 @@ int64_t Sub(int64_t a, int64_t b)
     return difference;
 }
 
+// A title's movie is a local file, and so is everything it leads to: the file is named through
+// the "file" protocol (a name with a colon is not taken for another protocol), and no other
+// protocol may be opened on its behalf, whatever a playlist or reference inside it names.
 FormatPtr OpenFormat(const std::string& path)
 {
+    if (path.empty())
+        return nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0)
+    const std::string url = "file:" + path;
+    const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return nullptr;
     FormatPtr format(raw);
     if (avformat_find_stream_info(format.get(), nullptr) < 0)

@@ -17,7 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -132,6 +138,38 @@ TEST_F(MovieEngine, RefusesWhatIsNoMovie)
     const std::string notMovie = folder->Write("text.mov", "VideoFile 7\r\nV\r\n");
     for (const std::string& path : {std::string(), *folder / "missing.mov", notMovie, folder->Path()})
         EXPECT_FALSE(Movie::Open(path)) << path;
+}
+
+// A title's movie is opened as a local file and nothing else: a colon in its name names no
+// protocol, and a playlist that points at a server makes no connection to it.
+TEST_F(MovieEngine, OpensOnlyLocalFiles)
+{
+    const std::string colon = *folder / "take:2.mov";
+    std::filesystem::copy_file(*folder / "numbers.mov", colon, std::filesystem::copy_options::overwrite_existing);
+    auto movie = Movie::Open(colon);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->Duration(), 60 * 20);
+    movie.reset();
+
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(server, 4), 0);
+    ASSERT_EQ(::getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string remote = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/numbers.mov";
+    const std::string playlist =
+        folder->Write("remote.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + remote + "\n#EXT-X-ENDLIST\n");
+    EXPECT_FALSE(Movie::Open(playlist));
+    EXPECT_FALSE(Movie::Open(remote));
+    const int connection = ::accept(server, nullptr, nullptr);
+    EXPECT_LT(connection, 0) << "a connection was made to the loopback server";
+    if (connection >= 0)
+        ::close(connection);
+    ::close(server);
 }
 
 TEST_F(MovieEngine, ShowsTheExactFrameAfterSeeksInAnyOrder)
