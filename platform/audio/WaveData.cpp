@@ -45,6 +45,11 @@ void CheckFormatIsKept(const WAVEFORMATEX& f)
         throw WaveDataError{"Unsupported channel count"};
     if (f.wBitsPerSample != 8 && f.wBitsPerSample != 16)
         throw WaveDataError{"Unsupported sample size"};
+    // Both divide: the sound's length in time and the position of a sample.
+    if (f.nSamplesPerSec == 0)
+        throw WaveDataError{"Unsupported sample rate"};
+    if (f.nBlockAlign == 0)
+        throw WaveDataError{"Unsupported block align"};
 }
 
 void ReadInto(RiffReader& file, const std::string& path, WaveFileData& out)

@@ -18,5 +18,6 @@ struct WaveFileData {
 // Null on success; otherwise the failure text ("Cannot open file", "Not a valid wave file",
 // "Invalid file chunk size", "Cannot read format information", "No format information before data",
 // "Unsupported format tag", "Unsupported channel count", "Unsupported sample size",
-// "Cannot seek in file", "Cannot read data", "No data chunk") and `out` is left empty.
+// "Unsupported sample rate" (0), "Unsupported block align" (0), "Cannot seek in file",
+// "Cannot read data", "No data chunk") and `out` is left empty.
 const char* ReadWaveFileData(const std::string& path, WaveFileData& out);

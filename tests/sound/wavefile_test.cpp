@@ -69,6 +69,14 @@ std::vector<uint8_t> FormatChunk(uint16_t tag, uint16_t channels, uint16_t bits,
 
 std::vector<uint8_t> FmtChunk(uint16_t bits, uint32_t size = 16) { return FormatChunk(1, 1, bits, size); }
 
+// A chunk with `width` bytes at `offset` (from the chunk's id) set to `value`, little-endian.
+std::vector<uint8_t> WithField(std::vector<uint8_t> chunk, std::size_t offset, int width, uint32_t value)
+{
+    for (int i = 0; i < width; ++i)
+        chunk[offset + static_cast<std::size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+    return chunk;
+}
+
 std::vector<uint8_t> DataChunk(const std::vector<uint8_t>& samples, uint32_t claimed = 0)
 {
     std::vector<uint8_t> b;
@@ -290,6 +298,8 @@ TEST(WaveFile, RefusesFormatsTheProgramDoesNotHandle)
         {"12 bits", FmtChunk(12), "Unsupported sample size"},
         {"24 bits", FmtChunk(24), "Unsupported sample size"},
         {"32 bits", FmtChunk(32), "Unsupported sample size"},
+        {"rate 0", WithField(FmtChunk(16), 12, 4, 0), "Unsupported sample rate"},
+        {"block align 0", WithField(FmtChunk(16), 20, 2, 0), "Unsupported block align"},
     };
     for (const Case& c : cases) {
         WriteBytes(dir.File("format.wav"), Riff({c.format, DataChunk(data)}));
