@@ -441,9 +441,17 @@ DWORD CopyValue(std::string_view value, LPSTR buffer, DWORD size)
     return static_cast<DWORD>(count);
 }
 
+// How a list answers the edge cases that differ between Windows' list functions.
+struct ListRules {
+    // A list that would fill the buffer exactly, final NUL included, counts as too long.
+    bool exactIsShort = false;
+    // An empty list (a missing file) is one NUL, not two.
+    bool emptyIsOneNul = false;
+};
+
 // Copies NUL-separated names with a final NUL; a list that does not fit is cut, ends in two NULs
 // and sets ERROR_MORE_DATA.
-DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
+DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size, ListRules rules = {})
 {
     if (size == 0) {
         SetLastError(ERROR_MORE_DATA);
@@ -455,7 +463,7 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
     }
     if (items.empty() || size == 1) {
         buffer[0] = '\0';
-        if (size > 1) {
+        if (size > 1 && !(items.empty() && rules.emptyIsOneNul)) {
             buffer[1] = '\0';
         }
         if (!items.empty()) {
@@ -463,7 +471,7 @@ DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
         }
         return 0;
     }
-    if (needed <= size) {
+    if (needed < size || (needed == size && !rules.exactIsShort)) {
         size_t at = 0;
         for (const auto& item : items) {
             std::memcpy(buffer + at, item.data(), item.size());
@@ -642,7 +650,19 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR entries, LPCSTR fileName)
 
 DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName)
 {
-    return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, size, fileName);
+    SetLastError(ERROR_SUCCESS);
+    if (!buffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // Windows' own edges of this list: a buffer that the names fill exactly is too small, and a
+    // missing file gives one NUL.
+    bool missing = false;
+    const std::vector<std::string> names = WithDocument(fileName, [&](const SharedDocument& document) {
+        missing = !document;
+        return document ? document->SectionNames() : std::vector<std::string>();
+    });
+    return CopyList(names, buffer, size, ListRules{true, missing});
 }
 
 namespace platform {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -486,6 +487,43 @@ TEST_F(Ini, ListsSectionsAndKeysAsWindowsDoes)
     length = GetPrivateProfileSectionNames(small, sizeof small, FilePath().c_str());
     EXPECT_EQ(length, 5u);
     EXPECT_EQ(std::string(small, 7), std::string("One\0T\0\0", 7));
+}
+
+// The edges where Windows' answers are its own: a key line without a name is listed as it
+// stands; the section names fill no buffer exactly (one that the names and the final NUL would
+// just fill is too small); a missing file gives one NUL; a key written in other letters keeps
+// the file's spelling.
+TEST_F(Ini, ListEdgesAndKeySpellingAsWindowsHasThem)
+{
+    Make("[One]\r\n=value\r\nKey=1\r\n[Two]\r\n");
+    char buffer[32];
+    DWORD length = GetPrivateProfileSection("One", buffer, sizeof buffer, FilePath().c_str());
+    EXPECT_EQ(Split(buffer, length), (std::vector<std::string>{"=value", "Key=1"}));
+
+    struct SizeCase {
+        DWORD size;
+        DWORD length;
+        std::string bytes;
+        DWORD error;
+    };
+    const SizeCase sizes[] = {
+        {10, 8, std::string("One\0Two\0\0", 9), ERROR_SUCCESS},
+        {9, 7, std::string("One\0Two\0\0", 9), ERROR_MORE_DATA},
+        {8, 6, std::string("One\0Tw\0\0", 8), ERROR_MORE_DATA},
+    };
+    for (const SizeCase& c : sizes) {
+        std::memset(buffer, 'X', sizeof buffer);
+        EXPECT_EQ(GetPrivateProfileSectionNames(buffer, c.size, FilePath().c_str()), c.length) << c.size;
+        EXPECT_EQ(std::string(buffer, c.bytes.size()), c.bytes) << c.size;
+        EXPECT_EQ(GetLastError(), c.error) << c.size;
+    }
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(GetPrivateProfileSectionNames(buffer, sizeof buffer, (folder / "missing.ini").c_str()), 0u);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], 'X');
+
+    ASSERT_TRUE(WritePrivateProfileString("one", "KEY", "2", FilePath().c_str()));
+    EXPECT_EQ(Read(), "[One]\r\n=value\r\nKey=2\r\n[Two]\r\n");
 }
 
 TEST_F(Ini, ReadsAndReplacesWholeSections)
