@@ -446,11 +446,14 @@ void ListenSpeakExerciseWnd::LayoutDictation()
         mHelpButton->ShowWindow(SW_SHOW);
     if (mExitButton)
         mExitButton->ShowWindow(SW_SHOW);
+    const RECT help = ChildRect(mHelpButton.get());
     if (mTitleLine) {
-        mTitleLine->MoveWindow(RECT{20, 10, width - 50, 48}, TRUE);
+        // It ends short of the Help button, which stands in the same row.
+        const int right =
+            mHelpButton && help.right > help.left ? std::min(width - 50, static_cast<int>(help.left) - 6) : width - 50;
+        mTitleLine->MoveWindow(RECT{20, 10, right, 48}, TRUE);
         mTitleLine->ShowWindow(SW_SHOW);
     }
-    const RECT help = ChildRect(mHelpButton.get());
 
     // The sound window's own controls serve in place of the graphs.
     RECT soundClient{0, 0, 0, 0};
