@@ -277,6 +277,9 @@ CdxNode CdxNode::decode(const uint8_t* page, uint32_t offset, unsigned keyLen, c
         throw fail("has an impossible entry layout");
     if (n * bytes > kLeafSpace)
         throw fail("holds more entries than fit");
+    // The header's own account of the layout must agree with it.
+    if (getLE32(page + 14) != mask(recBits))
+        throw fail("has a record-number mask that does not match its bit count");
     std::vector<uint8_t> previous(keyLen, kTrailByte);
     size_t keyPos = kSize;
     size_t entriesEnd = kLeafHeader + n * bytes;
@@ -300,6 +303,8 @@ CdxNode CdxNode::decode(const uint8_t* page, uint32_t offset, unsigned keyLen, c
         node.keys_.insert(node.keys_.end(), previous.begin(), previous.end());
         node.recnos_.push_back(recno);
     }
+    if (getLE16(page + 12) != keyPos - entriesEnd)
+        throw fail("counts free space that it does not have");
     node.recount();
     return node;
 }

@@ -368,6 +368,50 @@ TEST(Damage, EveryGarbledIndexByteIsCaughtOrHarmless)
     EXPECT_GT(refusedCount, 30);
 }
 
+// Damage that leaves every key readable but the node or the directory plainly false: a leaf
+// whose record-number mask is 0 or whose free space is more than a node holds, a directory
+// entry that names a tag header behind the file's end. Each is refused, and rebuilt the index
+// answers for every record.
+TEST(Damage, LeafHeadersAndDirectoryEntriesThatCannotBeAreRefused)
+{
+    ScratchDir dir;
+    std::string base = makeNotes(dir, 12);
+    const std::vector<uint8_t> good = readFile(base + ".CDX");
+    // The directory's root (a leaf: one entry per tag) and the first leaf of a tag.
+    const uint32_t directoryRoot = good[0] | good[1] << 8 | good[2] << 16 | uint32_t(good[3]) << 24;
+    size_t tagLeaf = 0;
+    for (size_t page = 1024; page + 512 <= good.size(); page += 512) {
+        if (page != directoryRoot && (good[page] & 2) != 0 && (good[page + 2] | good[page + 3] << 8) > 0) {
+            tagLeaf = page;
+            break;
+        }
+    }
+    ASSERT_NE(tagLeaf, 0u);
+    ASSERT_EQ(good[directoryRoot] & 2, 2);
+    struct Case {
+        const char* what;
+        size_t at;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"record-number mask 0", tagLeaf + 14, {0, 0, 0, 0}},
+        {"free space 0xFFFF", tagLeaf + 12, {0xFF, 0xFF}},
+        {"directory entry past the end", directoryRoot + 24, {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), bad.begin() + static_cast<long>(c.at));
+        writeFile(base + ".CDX", bad);
+        Engine e;
+        bool refused = false;
+        DATA4* d = openAsTheProgram(e, base, refused);
+        ASSERT_NE(d, nullptr) << c.what;
+        EXPECT_TRUE(refused) << c.what;
+        EXPECT_EQ(tagOrder(d).size(), 12u) << c.what;
+        ASSERT_EQ(d4close(d), r4success);
+    }
+}
+
 TEST(Damage, IndexOfAnEarlierStateIsRefused)
 {
     // The index as it was before more records came: the table no longer matches it.
