@@ -168,6 +168,8 @@ void FIELD4::setMemo(const char* src, size_t len)
 
 DATA4::Access::Access(DATA4& data, bool write) : data_(data), write_(write)
 {
+    if (write)
+        data.unsynced = true;
     if (data.lockAll)
         return;
     for (int attempt = 0;; ++attempt) {
@@ -1088,6 +1090,14 @@ void DATA4::close()
     flush();
     if (lockAll)
         commitIndexes();
+    if (!unsynced)
+        return;
+    dbf.sync();
+    if (memo)
+        memo->sync();
+    for (auto& index : indexes)
+        index->file.sync();
+    unsynced = false;
 }
 
 INDEX4* DATA4::openIndex(const std::string& name)

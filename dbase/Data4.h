@@ -61,6 +61,7 @@ struct DATA4 {
     bool changed = false;
     bool appendPending = false;
     bool lockAll = false;
+    bool unsynced = false;  // written since the files were last flushed to disk
 
     // Opens an existing table (data and memo, not the indexes); throws e4open, e4lock, e4data.
     static std::unique_ptr<DATA4> open(CODE4* c4, const std::string& name);
@@ -96,6 +97,8 @@ struct DATA4 {
     int rewrite(const std::function<bool()>& drop, const std::function<bool()>& fill);
     int lockAllRecords();
     int unlock();
+    // Writes what is held back and, when the table was changed, flushes its files to disk: a
+    // closed table survives a power cut.
     void close();
 
     INDEX4* openIndex(const std::string& name);

@@ -33,6 +33,8 @@ public:
     // Writes `data` to fresh blocks and fills the 10-character field with their number
     // (blanks for an empty memo). The caller holds the table's write lock.
     void write(const std::string& data, uint8_t* field);
+    // Flushes the file to disk.
+    void sync() { file_.sync(); }
 
 private:
     OsFile file_;
