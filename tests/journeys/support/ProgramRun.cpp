@@ -52,6 +52,8 @@ std::string ReadAll(const std::string& path)
         setenv(name.c_str(), value.c_str(), 1);
     platform::SetProgramFolder(folder.Path());
     Learner::Install(journey);
+    if (options.beforeStart)
+        options.beforeStart();
     std::vector<std::string> arguments{folder / "meridian"};
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
