@@ -17,6 +17,7 @@
 #include "platform/video/testing/TestMovieWriter.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
+#include "platform/window/qt/WidgetBridge.h"
 #include "screens/StoryCtl.h"
 #include "sound/SoundMessages.h"
 #include "sound/SoundDelivery.h"
@@ -31,11 +32,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +68,17 @@ size_t CountRequests(const webtest::ProtocolServer& server, const std::string& p
     return count;
 }
 
+// A picture of the main window as the learner sees it, into the folder MT_JOURNEY_PICTURES names
+// (none when it is not set): "web-" + name + ".png".
+void Picture(Learner& learner, const std::string& name)
+{
+    const char* folder = std::getenv("MT_JOURNEY_PICTURES");
+    if (!folder || !*folder)
+        return;
+    if (QWidget* widget = platform::WidgetOf(&learner.Frame()))
+        widget->grab().save(QString::fromStdString(std::string(folder) + "/web-" + name + ".png"), "PNG");
+}
+
 // Lets the dialog run its own messages and timers for a moment, as it does while a learner reads it.
 void Settle(CDialog&)
 {
@@ -87,8 +102,9 @@ protected:
     {
         webtest::ServerTitle title;
         title.code = kCode;
-        title.catalogue = {{"SKU", kCode},       {"NAME", kTitleName},  {"SOURCELANG", "French"},
-                           {"FILES", "qv6 su8"}, {"SOUND", "x-qv-601"}, {"VIDEO", "quicktime normal"}};
+        title.catalogue = {
+            {"SKU", kCode},       {"NAME", kTitleName},  {"SOURCELANG", "French"},     {"TARGETLANG", "English"},
+            {"FILES", "qv6 su8"}, {"SOUND", "x-qv-601"}, {"VIDEO", "quicktime normal"}};
         const std::string program = std::string(MT_PROGRAM_DIR) + "/";
         title.files["qv6"] = Bytes(program + "FE01DEMO.QV6");
         // The demo's own segment sounds, as the server hands them out, in their format.
@@ -226,7 +242,9 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
     const journey::RunResult run = journey::RunProgram(first, LogOn(true), [](Learner& learner) {
         EXPECT_EQ(learner.Screen(), kTitleSelection);
         EXPECT_EQ(journey::TabNames(), (std::vector<std::string>{"Titles", "Reference Tools", "Server Titles"}));
+        Picture(learner, "1-title-selection");
         ASSERT_TRUE(OpenServerTitle(learner));
+        Picture(learner, "2-theater");
 
         // The theater, with the first segment's movie fetched from the server.
         EXPECT_EQ(learner.Screen(), kTheater);
@@ -260,6 +278,7 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
         EXPECT_TRUE(learner.WaitUntil([&] { return CurrentCheckwordCount(learner) == before + 1; }))
             << before << " -> " << CurrentCheckwordCount(learner);
         Learner::Tell("checkwords", std::to_string(CurrentCheckwordCount(learner)));
+        Picture(learner, "3-reading-checkword");
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
@@ -284,6 +303,7 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
     const journey::RunResult again = journey::RunProgram(second, LogOn(false), [](Learner& learner) {
         ASSERT_TRUE(OpenServerTitle(learner));
         Learner::Tell("checkwords", std::to_string(CurrentCheckwordCount(learner)));
+        Picture(learner, "4-second-computer");
     });
     EXPECT_TRUE(again.journeyRan) << again.output;
     EXPECT_EQ(again.status, 0) << again.output;
@@ -301,10 +321,12 @@ TEST_P(ServerTroubleJourney, DuringTheDownloadGivesTheTitleSelectionBack)
     MakeWebEdition(folder);
     server.AnswerObjectAlways("/servlet/Info?file=",
                               GetParam() ? webtest::ScriptedReply::Stall() : webtest::ScriptedReply::Close());
-    const journey::RunResult run = journey::RunProgram(folder, LogOn(false), [](Learner& learner) {
+    const std::string trouble = GetParam() ? "slow" : "down";
+    const journey::RunResult run = journey::RunProgram(folder, LogOn(false), [trouble](Learner& learner) {
         EXPECT_FALSE(OpenServerTitle(learner) && learner.Screen() != kTitleSelection);
         EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kTitleSelection; }));
         Learner::Tell("screen", std::to_string(learner.Screen()));
+        Picture(learner, "5-server-" + trouble);
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
