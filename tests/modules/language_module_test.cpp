@@ -196,7 +196,14 @@ TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
     }
     EXPECT_GE(bar->items[2].items[7].items.size(), 3u);
     EXPECT_GE(bar->items[2].items[8].items.size(), 3u);
-    EXPECT_EQ(bar->items[3].items[12].items.size(), 5u);
+    // The text-size submenu: smaller at 0 and larger at 2, which the menu manager grays at the
+    // ends of the range, and two separators at 3 and 4 that it deletes.
+    const auto& sizes = bar->items[3].items[12].items;
+    ASSERT_GE(sizes.size(), 5u);
+    EXPECT_EQ(sizes[0].id, 1495u);
+    EXPECT_EQ(sizes[2].id, 1493u);
+    EXPECT_TRUE(sizes[3].IsSeparator());
+    EXPECT_TRUE(sizes[4].IsSeparator());
     // Items found by command anywhere in their menu.
     auto holds = [](const platform::MenuTemplateItem& menu, UINT command) {
         for (const auto& item : menu.items) {
