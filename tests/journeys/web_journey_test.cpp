@@ -43,7 +43,6 @@
 
 namespace {
 
-using journey::Describe;
 using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
@@ -218,14 +217,18 @@ bool OpenServerTitle(Learner& learner)
     EXPECT_TRUE(learner.WaitUntil([&] {
         return screen && screen->GetListWindow() && screen->GetListWindow()->GetSelectedRow();
     })) << "the click chose no row";
-    Learner::Tell("row", Describe(*row));
     CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
     EXPECT_NE(open, nullptr);
     if (!open)
         return false;
+    // A title screen, or the learner told why not.
+    const size_t boxes = learner.Boxes().size();
     learner.Click(*open);
-    return learner.WaitUntil(
-        [&] { return !learner.Frame().IsOpenInProgress() && learner.Screen() != kTitleSelection; });
+    learner.WaitUntil([&] {
+        return !learner.Frame().IsOpenInProgress() &&
+               (learner.Screen() != kTitleSelection || learner.Boxes().size() > boxes);
+    });
+    return learner.Screen() != kTitleSelection;
 }
 
 int CurrentCheckwordCount(Learner& learner)
