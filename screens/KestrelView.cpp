@@ -236,6 +236,7 @@ void CKestrelView::TakeSharedWindows(const FrameSharedWindows& shared)
     windows.translationWindow = shared.translationHelp;
     windows.grammarWindow = shared.grammarHelp;
     windows.checkWordsWindow = shared.checkWords;
+    windows.tabBar = shared.tabBar;
     windows.buttonFont = shared.buttonFont;
     if (FrameBars* bars = shared.bars) {
         windows.videoBar = dynamic_cast<VideoCtl*>(bars->VideoBar());

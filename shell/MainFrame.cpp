@@ -534,6 +534,7 @@ FrameSharedWindows CMainFrame::GetSharedWindows() const
     shared.translationHelp = mTranslationHelp.get();
     shared.grammarHelp = mGrammarHelp.get();
     shared.checkWords = mCheckWords.get();
+    shared.tabBar = mTabBar.get();
     shared.bars = mBars.get();
     shared.buttonFont = mPanelFontA;
     shared.listManager = GetListManagerWindow();

@@ -22,6 +22,7 @@ struct FrameSharedWindows {
     CWnd* translationHelp = nullptr;
     CWnd* grammarHelp = nullptr;
     CWnd* checkWords = nullptr;
+    CWnd* tabBar = nullptr;
     FrameBars* bars = nullptr;
     CWnd* listManager = nullptr;
     ListService* lists = nullptr;

@@ -1,6 +1,7 @@
 // Word dictation as a learner meets it on the demo title: the word is heard, a wrong answer typed
 // and checked with Enter shows the asked word under "Correct Word", the right answer counts, and
-// nothing of the exercise hides under another of its windows.
+// nothing of the exercise hides under another window of the screen (the tab bar stays hidden while
+// the exercise runs) at 800x600 and 1280x1024.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 
@@ -124,9 +125,14 @@ TEST(DictationJourney, AWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
         EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == 1; }))
             << "the right answer \"" << second << "\" did not count";
 
-        // Nothing of the exercise lies under another of its windows.
-        for (const std::string& fault : learner.LayoutFaults(*exercise))
-            ADD_FAILURE() << fault;
+        // Nothing of the exercise lies under another window of the screen, at the sizes a learner
+        // gives the window.
+        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 1024}}) {
+            learner.SetClientSize(width, height);
+            learner.Pause(300);
+            for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
+                ADD_FAILURE() << width << "x" << height << ": " << fault;
+        }
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
