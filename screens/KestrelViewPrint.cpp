@@ -76,7 +76,7 @@ void CKestrelView::RunPrintJob()
         return;
     BeginPrinting();
     CDC dc;
-    const platform::gdi::PrinterSetup setup = platform::gdi::GetPrinterBackend().DefaultSetup();
+    const platform::gdi::PrinterSetup setup = platform::gdi::SelectedPrinterSetup();
     if (!dc.CreatePrinterDC(setup) || dc.StartDoc(GetViewName().c_str()) <= 0) {
         AfxMessageBox(ResourceText(kPrintFailedToStart).c_str(), MB_OK | MB_ICONEXCLAMATION);
         EndPrinting();

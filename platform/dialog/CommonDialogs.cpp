@@ -1,10 +1,12 @@
 #include "platform/dialog/CommonDialogs.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/gdi/PrintJob.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/ScreenPresence.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -191,9 +193,51 @@ CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent)
     : CCommonDialog(parent), mDevice(platform::kDefaultPrinterName)
 {
     m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
+    // The dialog opens on the printer chosen last; the copies are asked anew.
+    const platform::gdi::PrinterSelection selected = platform::gdi::SelectedPrinter();
+    if (!selected.printerName.empty())
+        mDevice = selected.printerName;
+    mOutputFile = selected.outputFile;
 }
 
-INT_PTR CPrintDialog::RunChooser() { return IDOK; }
+INT_PTR CPrintDialog::DoModal()
+{
+    const INT_PTR result = CCommonDialog::DoModal();
+    if (result == IDOK) {
+        const bool byDefault = mDevice.empty() || mDevice == platform::kDefaultPrinterName;
+        platform::gdi::SelectPrinter(byDefault ? std::string() : mDevice, mOutputFile, m_pd.nCopies);
+    }
+    return result;
+}
+
+INT_PTR CPrintDialog::RunChooser()
+{
+    platform::gdi::PrinterChoice choice;
+    choice.printerName = mDevice == platform::kDefaultPrinterName ? std::string() : mDevice;
+    choice.outputFile = mOutputFile;
+    choice.copies = std::max<int>(m_pd.nCopies, 1);
+    choice.setupOnly = (m_pd.Flags & PD_PRINTSETUP) != 0;
+    choice.offerPageRange = !choice.setupOnly && (m_pd.Flags & PD_NOPAGENUMS) == 0;
+    choice.minPage = m_pd.nMinPage;
+    choice.maxPage = std::max(m_pd.nMaxPage, m_pd.nMinPage);
+    choice.fromPage = std::clamp<int>(m_pd.nFromPage, choice.minPage, choice.maxPage);
+    choice.toPage = std::clamp<int>(m_pd.nToPage, choice.fromPage, choice.maxPage);
+    switch (platform::gdi::GetPrinterBackend().ChoosePrinter(choice)) {
+    case platform::gdi::ChooserAnswer::NotShown: return IDOK;
+    case platform::gdi::ChooserAnswer::Cancelled: return IDCANCEL;
+    case platform::gdi::ChooserAnswer::Chosen: break;
+    }
+    mDevice = choice.printerName.empty() ? std::string(platform::kDefaultPrinterName) : choice.printerName;
+    mOutputFile = choice.outputFile;
+    m_pd.nCopies = static_cast<WORD>(std::clamp(choice.copies, 1, 0xFFFF));
+    m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION);
+    if (choice.offerPageRange && choice.pageRange) {
+        m_pd.Flags |= PD_PAGENUMS;
+        m_pd.nFromPage = static_cast<WORD>(std::clamp(choice.fromPage, choice.minPage, choice.maxPage));
+        m_pd.nToPage = static_cast<WORD>(std::clamp(choice.toPage, static_cast<int>(m_pd.nFromPage), choice.maxPage));
+    }
+    return IDOK;
+}
 
 // ---- folders ----
 

@@ -101,7 +101,12 @@ struct PRINTDLG {
     WORD nCopies = 1;
 };
 
-// Print setup and the print dialog: without a script it answers IDOK with the default printer.
+// Print setup and the print dialog: the printer backend's chooser (on a display, the system's
+// print dialog) lets the user choose the printer, the copies and, unless PD_NOPAGENUMS, a page
+// range; where no chooser can be shown it answers IDOK with the printer selected so far (at
+// first the default printer, kDefaultPrinterName). On IDOK the chosen printer, its output file
+// and the copies become the layer's selected printer (platform/gdi/PrintJob.h), which the print
+// commands print on.
 class CPrintDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CPrintDialog)
 
@@ -109,10 +114,17 @@ public:
     explicit CPrintDialog(BOOL printSetupOnly, DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS,
                           CWnd* parent = nullptr);
 
+    INT_PTR DoModal() override;
+
     PRINTDLG m_pd;
     std::string GetDeviceName() const { return mDevice; }
+    // The file a "print to file" printer writes; empty for other printers.
+    std::string GetOutputFile() const { return mOutputFile; }
     int GetCopies() const { return m_pd.nCopies; }
     BOOL PrintAll() const { return (m_pd.Flags & (PD_SELECTION | PD_PAGENUMS)) == 0; }
+    BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
+    int GetFromPage() const { return m_pd.nFromPage; }
+    int GetToPage() const { return m_pd.nToPage; }
     // A scripted answer may choose another printer.
     void SetDeviceName(const std::string& device) { mDevice = device; }
 
@@ -122,6 +134,7 @@ protected:
 
 private:
     std::string mDevice;
+    std::string mOutputFile;
 };
 
 // A folder chooser: the answer is a folder that exists.

@@ -47,7 +47,7 @@ ViewPrintResult RunPages(CWnd* owner, const std::string& documentName, const Vie
         return ViewPrintResult::Cancelled;
 
     CDC dc;
-    if (!dc.CreatePrinterDC(gdi::GetPrinterBackend().DefaultSetup()) || dc.StartDoc(documentName.c_str()) <= 0)
+    if (!dc.CreatePrinterDC(gdi::SelectedPrinterSetup()) || dc.StartDoc(documentName.c_str()) <= 0)
         return ViewPrintResult::Failed;
 
     DisabledWhilePrinting disabled(owner);
@@ -89,7 +89,13 @@ bool ShowPrintDialog(CWnd* owner, CPrintInfo& info)
     CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_NOSELECTION, owner);
     dialog.m_pd.nMinPage = static_cast<WORD>(info.GetMinPage());
     dialog.m_pd.nMaxPage = static_cast<WORD>(info.GetMaxPage());
-    return dialog.DoModal() == IDOK;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (dialog.PrintRange()) {
+        info.SetMinPage(static_cast<UINT>(dialog.GetFromPage()));
+        info.SetMaxPage(static_cast<UINT>(dialog.GetToPage()));
+    }
+    return true;
 }
 
 ViewPrintResult PrintView(CWnd* owner, const std::string& documentName, const ViewPrintSteps& steps,

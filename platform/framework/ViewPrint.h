@@ -3,8 +3,8 @@
 // while the view lets printing go on, and the view is told when printing ends. The view's steps
 // are given as calls, so any window can print itself this way.
 //
-// Pages go to the printer backend's default printer (platform/gdi/PrintJob.h); a test installs a
-// backend that writes PDF. UI thread only.
+// Pages go to the printer chosen in the print dialogs, else the printer backend's default printer
+// (platform/gdi/PrintJob.h); a test installs a backend that writes PDF. UI thread only.
 #pragma once
 
 #include "platform/framework/PrintInfo.h"
@@ -33,7 +33,8 @@ struct ViewPrintSteps {
 
 enum class ViewPrintResult { Printed, Cancelled, Failed };
 
-// The print dialog owned by `owner`, answered by the user (or a dialog script); true on OK.
+// The print dialog owned by `owner`, answered by the user (or a dialog script); true on OK. A
+// page range chosen there becomes the info's first and last page.
 bool ShowPrintDialog(CWnd* owner, CPrintInfo& info);
 
 // Runs the print command: Cancelled when preparing refused, Failed when the printer could not

@@ -3,6 +3,12 @@
 // through QPrinter: to a PDF file when the printer is a "print to file" printer or the document
 // names an output file, else to the installed printer. Tests may install another backend, such as
 // the recording printer of fake/RecordingPrinter.h.
+//
+// The print dialogs ask the backend to let the user choose a printer (on a display, the Qt backend
+// shows its print dialog; headless, none is shown) and select what was chosen: the printer, the
+// file of a "print to file" printer and the copies. SelectedPrinterSetup is the setup of the
+// selected printer, or the default one while none is selected. Installing a backend forgets the
+// selection.
 #pragma once
 
 #include "platform/gdi/PixelBuffer.h"
@@ -22,7 +28,26 @@ struct PrinterSetup {
     int offsetY = 0;
     int printableWidth = 2480;
     int printableHeight = 3508;
+    int copies = 1;
 };
+
+// What the user is asked in a printer chooser and what they chose: the printer (empty: the
+// default one), the file of a "print to file" printer, the copies and, when the dialog offers
+// it, a page range within minPage..maxPage.
+struct PrinterChoice {
+    std::string printerName;
+    std::string outputFile;
+    int copies = 1;
+    bool setupOnly = false;
+    bool offerPageRange = false;
+    bool pageRange = false;  // the user chose fromPage..toPage instead of every page
+    int fromPage = 1;
+    int toPage = 1;
+    int minPage = 1;
+    int maxPage = 1;
+};
+
+enum class ChooserAnswer { NotShown, Chosen, Cancelled };
 
 class PrintJob {
 public:
@@ -44,10 +69,33 @@ public:
     // printer, a file that cannot be written, a printer that is gone).
     virtual std::unique_ptr<PrintJob> Start(const PrinterSetup& setup, const std::string& documentName,
                                             const std::string& outputFile) = 0;
+    // The setup of the printer of that name (its sheet); the default setup under that name unless
+    // the backend knows better.
+    virtual PrinterSetup SetupFor(const std::string& printerName)
+    {
+        PrinterSetup setup = DefaultSetup();
+        setup.printerName = printerName;
+        return setup;
+    }
+    // Lets the user choose in `choice`, which starts as the dialog's current answer: NotShown when
+    // there is no chooser to show (no display), which takes the choice as it is.
+    virtual ChooserAnswer ChoosePrinter(PrinterChoice&) { return ChooserAnswer::NotShown; }
 };
 
 // The backend in use: the Qt one unless a test installed another; null puts the Qt one back.
 PrinterBackend& GetPrinterBackend();
 void SetPrinterBackend(PrinterBackend* backend);
+
+// The printer the next documents print on: `printerName` (empty: the default printer) with the
+// file of a "print to file" printer and the copies.
+void SelectPrinter(const std::string& printerName, const std::string& outputFile, int copies);
+struct PrinterSelection {
+    std::string printerName;
+    std::string outputFile;
+    int copies = 1;
+};
+// What is selected: no printer name and no file while the default printer serves.
+PrinterSelection SelectedPrinter();
+PrinterSetup SelectedPrinterSetup();
 
 }  // namespace platform::gdi

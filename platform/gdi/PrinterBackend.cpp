@@ -23,6 +23,19 @@ PrinterBackend*& Override()
     return backend;
 }
 
+struct Selection {
+    bool made = false;
+    std::string printerName;
+    std::string outputFile;
+    int copies = 1;
+};
+
+Selection& Selected()
+{
+    static Selection selection;
+    return selection;
+}
+
 PrinterBackend& QtBackend()
 {
     static PrinterBackend* const backend = []() -> PrinterBackend* {
@@ -45,6 +58,37 @@ PrinterBackend& GetPrinterBackend()
     return QtBackend();
 }
 
-void SetPrinterBackend(PrinterBackend* backend) { Override() = backend; }
+void SetPrinterBackend(PrinterBackend* backend)
+{
+    Override() = backend;
+    Selected() = Selection{};
+}
+
+void SelectPrinter(const std::string& printerName, const std::string& outputFile, int copies)
+{
+    Selected() = Selection{true, printerName, outputFile, copies > 0 ? copies : 1};
+}
+
+PrinterSelection SelectedPrinter()
+{
+    const Selection& selection = Selected();
+    return PrinterSelection{selection.printerName, selection.outputFile, selection.copies};
+}
+
+PrinterSetup SelectedPrinterSetup()
+{
+    const Selection& selection = Selected();
+    PrinterBackend& backend = GetPrinterBackend();
+    if (!selection.made)
+        return backend.DefaultSetup();
+    PrinterSetup setup =
+        selection.printerName.empty() ? backend.DefaultSetup() : backend.SetupFor(selection.printerName);
+    if (!selection.outputFile.empty()) {
+        setup.printerName.clear();
+        setup.outputFile = selection.outputFile;
+    }
+    setup.copies = selection.copies;
+    return setup;
+}
 
 }  // namespace platform::gdi

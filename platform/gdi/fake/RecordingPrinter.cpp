@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PrintJob> RecordingPrinter::Start(const PrinterSetup&, const std::string& documentName,
+std::unique_ptr<PrintJob> RecordingPrinter::Start(const PrinterSetup& setup, const std::string& documentName,
                                                   const std::string& outputFile)
 {
     if (mFailStart) {
@@ -40,6 +40,7 @@ std::unique_ptr<PrintJob> RecordingPrinter::Start(const PrinterSetup&, const std
     auto document = std::make_unique<Document>();
     document->name = documentName;
     document->outputFile = outputFile;
+    document->setup = setup;
     mDocuments.push_back(std::move(document));
     return std::make_unique<RecordingJob>(*mDocuments.back());
 }

@@ -15,6 +15,7 @@ public:
     struct Document {
         std::string name;
         std::string outputFile;
+        PrinterSetup setup;  // the printer it was started on
         std::vector<std::unique_ptr<PixelBuffer>> pages;
         bool finished = false;
         bool aborted = false;
