@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs scripts/check-layering.sh (path in $1) on a small tree: each case adds one file to a tree
+# that passes and says whether the check must still pass, and what its report must name if not.
+set -uo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+put() { mkdir -p "$tree/$(dirname "$1")" && printf '%s\n' "$2" >"$tree/$1"; }
+put platform/windef.h '#pragma once'
+put platform/audio/virtual/VirtualDevice.h '#pragma once'
+put platform/window/qt/Bridge.cpp '#include <QWidget>'
+put ui/Box.h '#include "platform/windef.h"'
+put shell/Frame.h '#include "ui/Box.h"'
+put shell/Frame.cpp $'#include "Frame.h"\n#include <vector>\n#include "generated/Missing.h"'
+put learner/ListManager.h '#include "shell/Frame.h"'
+put learner/Other.h '#pragma once'
+
+# file | its text | pass or fail | what the report names when it fails
+cases=(
+  'screens/View.cpp|#include "shell/Frame.h"|pass|'
+  'ui/Up.cpp|#include "shell/Frame.h"|fail|ui/Up.cpp:1: includes "shell/Frame.h"'
+  'ui/deep/Rel.cpp|#include "../../shell/Frame.h"|fail|ui/deep/Rel.cpp:1: includes "shell/Frame.h"'
+  'ui/Spaced.cpp|  #  include   "shell/Frame.h"|fail|ui/Spaced.cpp:1:'
+  'shell/Lists.cpp|#include "learner/ListManager.h"|pass|'
+  'shell/Lists.cpp|#include "learner/Other.h"|fail|learner/ is not below shell/'
+  'screens/Q.cpp|#include <QWidget>|fail|screens/Q.cpp:1: includes <QWidget>'
+  'platform/gdi/Q.cpp|#include <QImage>|fail|platform/gdi/Q.cpp:1: includes <QImage>'
+  'tools/Shot.cpp|#include <QImage>|pass|'
+  'shell/Sound.cpp|#include "platform/audio/virtual/VirtualDevice.h"|fail|nothing names a backend'
+  'tools/Sound.cpp|#include "platform/audio/virtual/VirtualDevice.h"|pass|'
+  'newfolder/X.cpp|#include "ui/Box.h"|fail|newfolder/ has no row'
+  'tests/ui/T.cpp|#include "shell/Frame.h"|pass|'
+)
+
+failures=0
+out=$("$check" "$tree" 2>&1) || { echo "the base tree fails:"; echo "$out"; exit 1; }
+for c in "${cases[@]}"; do
+  IFS='|' read -r file text expect names <<<"$c"
+  put "$file" "$text"
+  out=$("$check" "$tree" 2>&1)
+  status=$?
+  rm -f "$tree/$file"
+  if [[ $expect == pass && $status -ne 0 ]] || [[ $expect == fail && $status -ne 1 ]]; then
+    echo "FAIL: $file ($text): expected $expect, exit status $status:"; echo "$out"
+    failures=$((failures + 1))
+  elif [[ -n $names && $out != *"$names"* ]]; then
+    echo "FAIL: $file ($text): the report does not name '$names':"; echo "$out"
+    failures=$((failures + 1))
+  fi
+done
+exit $((failures > 0))
