@@ -5,7 +5,18 @@
 // split into "switch_ms" (the frame's switch: stopping, lending the windows, activation with its
 // layout) and "paint_ms" (the messages and paints it queued); "layout_ms" is one more layout of the
 // screen alone (its LayoutScreen), for the layout's share of the switch.
+//
+// BM_TitleOpenAndScreenPairs compares, in the same run, the 100,000-word title with the demo title:
+// the two are opened in turn (kRounds times each), each open timed to its first screen, and after
+// each open every ordered pair of the five screens is switched once (a switch the frame turns into
+// another, as its full-screen and zoom modes do, counts for the pair it made; one it makes no
+// switch of, none). It prints the medians and the
+// ratios: "open_ratio" (the long title's median open over the demo's), "switch_ms" (the median of
+// all the long title's switches), "switch_ratio" (that over the demo's median), and
+// "worst_pair_ms" / "worst_pair_ratio" (the pair whose median is slowest, and the largest ratio of a
+// pair's medians).
 #include "bench/support/BenchProgram.h"
+#include "bench/support/Median.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
@@ -23,7 +34,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <map>
+#include <utility>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,7 +56,10 @@ constexpr int kWordsPerSegment = 12;
 constexpr int kSwitches = 5;
 constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 768;
+constexpr int kRounds = 3;
 const char* const kTitle = "BENCHTTL.QV6";
+const char* const kDemoTitle = "FE01DEMO.QV6";
+constexpr std::array<int, 5> kScreens{VIEW_TEXT, VIEW_READING, VIEW_THEATER, VIEW_FULL_SCREEN, VIEW_ZOOM};
 
 std::unique_ptr<CKestrelApp> gApp;
 
@@ -66,10 +85,11 @@ std::string Description()
 const std::string& ProgramFolder()
 {
     static const std::string folder = [] {
-        const fs::path path =
-            benchprogram::MakeFolder("mt_title_screens_bench", MT_PROGRAM_DIR,
-                                     {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
-                                      "KestrelBitmaps", "CfgData", "FE01DEMO.mov", "FE01DEMO.Su8"});
+        const fs::path path = benchprogram::MakeFolder(
+            "mt_title_screens_bench", MT_PROGRAM_DIR,
+            {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini", "KestrelBitmaps",
+             "CfgData", "FE01DEMO.mov", "FE01DEMO.Su8", "FE01DEMO.QV6", "FE01DEMO.SN4", "FE01DEMO.in4", "FE01DEMO.sg4",
+             "FE01DEMO.si4", "FE01DEMO.WSN", "FE01DEMO.sty"});
         titlewriter::WriteTitleFile(titlewriter::ParseDescription(Description()), (path / kTitle).string());
         return path.string();
     }();
@@ -153,6 +173,103 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
     state.counters["paint_ms"] = paintMs / kSwitches;
     state.counters["layout_ms"] = layoutMs / kSwitches;
 }
+
+// Opens the title in the folder and shows the demo movie in the video control; the milliseconds
+// to its first screen (the open and the messages and paints it queued), or -1.
+double OpenTitle(CMainFrame& frame, const char* name)
+{
+    const std::string path = ProgramFolder() + "/" + name;
+    const auto start = Clock::now();
+    frame.OpenTitle(path);
+    platform::PumpMessages();
+    const double ms = MsSince(start);
+    if (!gApp->IsTitleOpen())
+        return -1;
+    const std::string index = ProgramFolder() + "/FE01DEMO.Su8";
+    const HWND video = frame.GetVideoControl();
+    if (video && ::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0) == 0)
+        ::SendMessage(video, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(index.c_str()));
+    screentest::SetClient(frame, kClientWidth, kClientHeight);
+    platform::PumpMessages();
+    return ms;
+}
+
+struct TitleTimes {
+    std::vector<double> opens;
+    std::vector<double> switches;
+    std::map<std::pair<int, int>, std::vector<double>> pairs;
+};
+
+void BM_TitleOpenAndScreenPairs(benchmark::State& state)
+{
+    CMainFrame* frame = StartedFrame();
+    if (!frame) {
+        state.SkipWithError("the program did not open the bench title with the demo movie");
+        return;
+    }
+    TitleTimes bench;
+    TitleTimes demo;
+    for (auto _ : state) {
+        double total = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            for (TitleTimes* times : {&bench, &demo}) {
+                const double open = OpenTitle(*frame, times == &bench ? kTitle : kDemoTitle);
+                if (open < 0) {
+                    state.SkipWithError((std::string("the title did not open: ") + (times == &bench ? kTitle : kDemoTitle) + " round " + std::to_string(round)).c_str());
+                    return;
+                }
+                times->opens.push_back(open);
+                total += open;
+                for (int from : kScreens) {
+                    for (int to : kScreens) {
+                        if (from == to)
+                            continue;
+                        frame->SwitchView(from);
+                        platform::PumpMessages();
+                        const auto start = Clock::now();
+                        frame->SwitchView(to);
+                        platform::PumpMessages();
+                        const double ms = MsSince(start);
+                        // The frame keeps the full-screen and zoom modes: asked for the theater or
+                        // the reading screen in one of them, it shows the mode's screen. The switch
+                        // counts for the pair it made; asked for the mode's own screen, none.
+                        const int shown = frame->GetCurrentViewId();
+                        if (shown == from)
+                            continue;
+                        times->switches.push_back(ms);
+                        times->pairs[{from, shown}].push_back(ms);
+                        total += ms;
+                    }
+                }
+            }
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    if (bench.switches.empty() || demo.switches.empty()) {
+        state.SkipWithError("the frame made no switch");
+        return;
+    }
+    using benchsupport::Median;
+    double worstPair = 0;
+    double worstPairRatio = 0;
+    for (const auto& [pair, times] : bench.pairs) {
+        const double median = Median(times);
+        worstPair = std::max(worstPair, median);
+        const double demoMedian = Median(demo.pairs[pair]);
+        if (demoMedian > 0)
+            worstPairRatio = std::max(worstPairRatio, median / demoMedian);
+    }
+    state.counters["open_ms"] = Median(bench.opens);
+    state.counters["demo_open_ms"] = Median(demo.opens);
+    state.counters["open_ratio"] = Median(bench.opens) / Median(demo.opens);
+    state.counters["switch_ms"] = Median(bench.switches);
+    state.counters["demo_switch_ms"] = Median(demo.switches);
+    state.counters["switch_ratio"] = Median(bench.switches) / Median(demo.switches);
+    state.counters["worst_pair_ms"] = worstPair;
+    state.counters["worst_pair_ratio"] = worstPairRatio;
+}
+
+BENCHMARK(BM_TitleOpenAndScreenPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_SwitchToTitleScreen)
     ->ArgName("view")
