@@ -277,14 +277,20 @@ void ExtractTools::SelectFontFace(std::string_view face, CWnd* window)
     FindPreferredAgain(currentFlag, preferredFlag);
 }
 
-bool ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
+bool ExtractTools::WouldChangeFonts(const LOGFONT& font, uint32_t mask) const
 {
     // The shared list's own request again: the list skips a repeat of the request last applied to it.
     if (SharesConversions() && mask == mSharedMask && font == mSharedFont)
         return false;
+    return !mConversions->IsRepeatOfLastLogFont(font, mask);
+}
+
+bool ExtractTools::ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window)
+{
+    if (!WouldChangeFonts(font, mask))
+        return false;
     // A layout still in steps ends with the fonts it began with.
-    if (!mConversions->IsRepeatOfLastLogFont(font, mask))
-        CompleteLayout();
+    CompleteLayout();
     const uint32_t currentFlag = GetCurrentScript();
     const uint32_t preferredFlag = mPreferredConversion ? mPreferredConversion->GetScriptFlag() : 0;
     if (!OwnConversions().ApplyLogFont(font, mask, window))

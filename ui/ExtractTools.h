@@ -112,6 +112,15 @@ public:
     // Lays out at least `lines` more lines (to the next paragraph start); true when complete.
     bool ContinueLayout(int32_t lines);
     void CompleteLayout() const { ExtendLayout(-1); }
+    // Drops a layout still in steps and its lines: for a change (of fonts, of the script mask)
+    // that a whole layout follows at once, which would otherwise finish the old one first.
+    void DiscardPendingLayout()
+    {
+        if (!mPass)
+            return;
+        mPass.reset();
+        mLineTable.clear();
+    }
     bool IsLayoutComplete() const { return mPass == nullptr; }
     // The lines laid out so far (all of them once the layout is complete).
     int32_t GetLaidOutLineCount() const
@@ -155,6 +164,8 @@ public:
     void SelectFontFace(std::string_view face, CWnd* window);
     // False when the request changed nothing (the same one again on unchanged fonts).
     bool ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);
+    // ApplyLogFont would change the fonts.
+    bool WouldChangeFonts(const LOGFONT& font, uint32_t mask) const;
     void GetMergedLogFont(LOGFONT& out, uint32_t mask) const;
     int GetPointSize() const { return mConversions->GetPointSize(); }
     uint32_t GetCurrentScript() const;

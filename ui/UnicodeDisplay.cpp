@@ -7,7 +7,9 @@
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
+#include "platform/window/WindowTable.h"
 
 #include <algorithm>
 
@@ -203,6 +205,9 @@ int32_t UnicodeDisplay::GetScrollLineCount()
 
 void UnicodeDisplay::ContinueLayoutStep()
 {
+    // The steps take idle time only: while messages or paints wait, the next tick comes back.
+    if (platform::MessageQueue::Take(HWND(), 0, 0, false) || platform::WindowTable::FindNeedingPaint())
+        return;
     if (Tools().ContinueLayout(kLayoutStepLines))
         CompleteLayout();
 }
@@ -623,6 +628,8 @@ LRESULT UnicodeDisplay::OnSetColorsMessage(WPARAM, LPARAM lParam)
 LRESULT UnicodeDisplay::OnSetFontSize(WPARAM wParam, LPARAM lParam)
 {
     const uint32_t mask = lParam ? static_cast<uint32_t>(lParam) : kAllScriptsMask;
+    // The whole layout that follows replaces one still in steps.
+    Tools().DiscardPendingLayout();
     Tools().SetPointSize(static_cast<int>(wParam), mask, this);
     Redraw();
     return 1;
@@ -630,6 +637,7 @@ LRESULT UnicodeDisplay::OnSetFontSize(WPARAM wParam, LPARAM lParam)
 
 LRESULT UnicodeDisplay::OnSetFontFace(WPARAM, LPARAM lParam)
 {
+    Tools().DiscardPendingLayout();
     if (const auto* face = reinterpret_cast<const char*>(lParam))
         Tools().SelectFontFace(face, this);
     Redraw();
@@ -641,6 +649,9 @@ LRESULT UnicodeDisplay::OnSetLogFont(WPARAM wParam, LPARAM lParam)
     // The same font again keeps the layout (laying a long text out again is slow), unless a resize
     // is still waiting to re-wrap it: then that is done now, once.
     const auto* font = reinterpret_cast<const LOGFONT*>(lParam);
+    // A change is laid out whole at once: a layout still in steps for the old fonts is dropped.
+    if (!font || Tools().WouldChangeFonts(*font, static_cast<uint32_t>(wParam)))
+        Tools().DiscardPendingLayout();
     const bool unchanged = font && !Tools().ApplyLogFont(*font, static_cast<uint32_t>(wParam), nullptr);
     if (unchanged) {
         if (!mRewrapTimer || !mRewrapTimer->IsRunning()) {
@@ -670,6 +681,8 @@ LRESULT UnicodeDisplay::OnSetScriptMask(WPARAM, LPARAM lParam)
 {
     const uint32_t mask = static_cast<uint32_t>(lParam);
     const uint32_t old = Tools().GetScriptMask();
+    if ((mask ? mask : 1) != old)
+        Tools().DiscardPendingLayout();
     Tools().SetScriptMask(mask);
     if (Tools().GetScriptMask() != old)
         RelayoutAll(TRUE);
@@ -679,6 +692,7 @@ LRESULT UnicodeDisplay::OnSetScriptMask(WPARAM, LPARAM lParam)
 LRESULT UnicodeDisplay::OnSetLogFontForDc(WPARAM wParam, LPARAM lParam)
 {
     const auto* request = reinterpret_cast<const DisplayLogFontForDc*>(lParam);
+    Tools().DiscardPendingLayout();
     if (request && request->font)
         Tools().ApplyLogFont(*request->font, static_cast<uint32_t>(wParam), this);
     Redraw();

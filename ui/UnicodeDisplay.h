@@ -8,7 +8,7 @@
 //
 // A display that lays out in steps (LaysOutInSteps) re-wraps its text without a progress window
 // in steps: the first covers the lines in view and a margin, and the rest follows on timer 4
-// between the messages of the loop, or at once when something needs the whole layout (a scroll
+// when no message and no paint is waiting, or at once when something needs the whole layout (a scroll
 // by the bar or the wheel, the line count). Until then the scroll sizes are estimated.
 //
 // The hooks (DrawLine's block hooks, the progress hooks, the layout hooks) let the subclasses
@@ -39,7 +39,7 @@ public:
     static constexpr int32_t kLayoutStepTimer = 4;
     static constexpr UINT kLayoutStepDelayMs = 10;
     // Lines laid out in each step after the first one, and beyond the view in the first one.
-    static constexpr int32_t kLayoutStepLines = 300;
+    static constexpr int32_t kLayoutStepLines = 200;
     static constexpr int32_t kFirstStepMarginLines = 40;
 
     // With a list, the display keeps its own copy until the tools are made from it.

@@ -215,7 +215,9 @@ void BM_TitleOpenAndScreenPairs(benchmark::State& state)
             for (TitleTimes* times : {&bench, &demo}) {
                 const double open = OpenTitle(*frame, times == &bench ? kTitle : kDemoTitle);
                 if (open < 0) {
-                    state.SkipWithError((std::string("the title did not open: ") + (times == &bench ? kTitle : kDemoTitle) + " round " + std::to_string(round)).c_str());
+                    state.SkipWithError((std::string("the title did not open: ") +
+                                         (times == &bench ? kTitle : kDemoTitle) + " round " + std::to_string(round))
+                                            .c_str());
                     return;
                 }
                 times->opens.push_back(open);

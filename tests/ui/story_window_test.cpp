@@ -871,13 +871,15 @@ protected:
         story->MoveWindow(10, 10, 180, 120);
         story->FlushResizeTimers();
     }
-    // The line starts of a story laid out whole in a window of that size.
-    std::vector<int32_t> WholeLayoutStarts()
+    // The line starts of a story laid out whole in a window of that size (with the font).
+    std::vector<int32_t> WholeLayoutStarts(const LOGFONT* font = nullptr)
     {
         StoryWindow whole(&doc);
         const StoryDisplaySettings settings = Settings();
         EXPECT_TRUE(
             whole.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{10, 10, 190, 130}, owner, 9748, &settings));
+        if (font)
+            whole.SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(font));
         std::vector<int32_t> starts;
         for (int32_t i = 0; i < whole.StoryTools().GetLineCount(); ++i)
             starts.push_back(whole.StoryTools().GetLineEntry(i)->start);
@@ -936,4 +938,19 @@ TEST_F(StoryRewrapTest, TheLastWordKeySeesTheWholeLayout)
     EXPECT_LE(story->GetFirstVisibleLine(), story->GetLineCount() - 1);
     EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
     EXPECT_EQ(Starts(), WholeLayoutStarts());
+}
+
+TEST_F(StoryRewrapTest, AFontChangeDuringTheStepsLaysOutTheNewFont)
+{
+    RewrapDeep();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    const int32_t height = story->GetLineHeight();
+    LOGFONT font;
+    font.lfHeight = 160;
+    SetLogFontFace(font, "Arial");
+    story->SendMessage(WM_DISPLAY_SET_LOGFONT, 0x1FFFFF, reinterpret_cast<LPARAM>(&font));
+    EXPECT_GT(story->GetLineHeight(), height);
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(story->IsLayoutComplete());
+    EXPECT_EQ(Starts(), WholeLayoutStarts(&font));
 }

@@ -375,6 +375,8 @@ LRESULT StoryWindow::OnApplySettings(WPARAM, LPARAM lParam)
     if (!settings)
         return 1;
     StopResizeTimers();
+    // The whole layout below replaces one still in steps.
+    Tools().DiscardPendingLayout();
     ApplySettings(*settings);
     Invalidate(TRUE);
     UpdateLayout();
