@@ -49,11 +49,28 @@ function(mt_test_support)
   endif()
 endfunction()
 
-# mt_test(<name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>])
+# The parts of the program folder besides the executable and its backends: the language modules,
+# the INI files, the pictures, the demo title and movie, the hint list and the sample activity.
+set(MT_PROGRAM_FOLDER_PARTS EngRes EngGRES program_data kestrel_bitmaps demo_title demo_movie hint_list
+    testgame_sample)
+
+# mt_needs_program_folder(<target> [<more targets>...])
+# Makes the program folder's parts, and the other named targets, before <target>; a part that is
+# left out of this build (MT_SKIP) is left out here too.
+function(mt_needs_program_folder target)
+  foreach(part IN LISTS MT_PROGRAM_FOLDER_PARTS ARGN)
+    if(TARGET ${part})
+      add_dependencies(${target} ${part})
+    endif()
+  endforeach()
+endfunction()
+
+# mt_test(<name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>] [PROGRAM_FOLDER])
 # A GoogleTest executable registered with CTest as one test, run on Qt's offscreen platform
-# with its working folder set to its own build folder.
+# with its working folder set to its own build folder. PROGRAM_FOLDER: the test runs on the built
+# program folder (MT_PROGRAM_DIR), which is then made before it.
 function(mt_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "PROGRAM_FOLDER" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -64,6 +81,9 @@ function(mt_test name)
   mt_test_compile_settings(${name})
   if(TARGET mt_test_pch)
     target_precompile_headers(${name} REUSE_FROM mt_test_pch)
+  endif()
+  if(T_PROGRAM_FOLDER)
+    mt_needs_program_folder(${name})
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}")
@@ -108,13 +128,18 @@ function(mt_fuzzer name)
   set_tests_properties(${name} PROPERTIES LABELS seeds ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# mt_bench(<name> SOURCES <files...> LIBS <libs...>)
+# mt_bench(<name> SOURCES <files...> LIBS <libs...> [PROGRAM_FOLDER])
+# PROGRAM_FOLDER: the benchmark runs on the built program folder, as mt_test's option says.
 function(mt_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "PROGRAM_FOLDER" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE MT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" MT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(B_PROGRAM_FOLDER)
+    target_compile_definitions(${name} PRIVATE MT_PROGRAM_DIR="${MT_PROGRAM_DIR}")
+    mt_needs_program_folder(${name})
+  endif()
 endfunction()
 
 # mt_program_executable(<target>): the program's libraries linked into an executable as code of its
