@@ -46,6 +46,18 @@ void FillScore(GameScore& score, const ActivityExchangeRecord& record, const Sco
 constexpr int kKeptScores = 20;
 // Removes the oldest results of a newest-first list until at most kKeptScores are left.
 void TrimToNewest(GameScoreList& scores);
+// How the web editions report a result: 1 as a line of the usage file for later, 2 sent now.
+constexpr int kUsageFileMode = 1;
+constexpr int kSendNowMode = 2;
+// Whether a result goes into the usage file: always in the usage-file mode; in the send-now mode
+// when the web client's answer (0 sent or not to be sent, 403 refused, else a failure such as
+// 12029 or a server's 500) says the server could not take it; never in any other mode.
+inline bool KeepsForLater(int mode, long answer)
+{
+    if (mode == kUsageFileMode)
+        return true;
+    return mode == kSendNowMode && answer != 0 && answer != 403;
+}
 
 }  // namespace game_result
 

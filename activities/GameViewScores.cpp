@@ -29,10 +29,6 @@ namespace {
 
 constexpr size_t kLevelTextLimit = 63;
 constexpr size_t kWebUserLimit = 35;
-constexpr int kSendScoresMode = 2;
-// The server refused a score (it will not take it later either).
-constexpr LRESULT kRefusedStatus = 403;
-constexpr int kUsageLogMode = 1;
 
 std::string LevelText(int id)
 {
@@ -151,15 +147,11 @@ void GameView::ReportToWeb(GameScore& score)
         return;
     FormatTodayIso(score.mReportDate, sizeof score.mReportDate);
     const int mode = frame->GetScoreReportMode();
-    bool keep = mode == kUsageLogMode;
-    if (mode == kSendScoresMode) {
-        // A score the server could not take (unreachable, in trouble) waits in the usage file, as
-        // an offline one does; one it refused (403) is not offered again.
-        const LRESULT answer =
-            frame->GetWebClient()->SendMessage(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
-        keep = answer != 0 && answer != kRefusedStatus;
-    }
-    if (keep)
+    // A score the server could not take waits in the usage file, as an offline one does.
+    LRESULT answer = 0;
+    if (mode == game_result::kSendNowMode)
+        answer = frame->GetWebClient()->SendMessage(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
+    if (game_result::KeepsForLater(mode, static_cast<long>(answer)))
         AppendScoreLine(frame->GetTimeStatsFile(), frame->GetLearnerName().substr(0, kWebUserLimit), score);
 }
 

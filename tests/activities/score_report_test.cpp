@@ -44,6 +44,21 @@ TEST(GameResult, OnlyTheExactDefaultPlayerOrNoneForcesTheDialog)
     EXPECT_FALSE(game_result::ForcesDialog("Anna"));
 }
 
+// In the web editions a result goes to the usage file offline, and online when the server could
+// not take it (so it is sent later); a sent or refused one does not.
+TEST(GameResult, OnlyAResultTheServerCouldNotTakeWaitsInTheUsageFile)
+{
+    struct Case {
+        int mode;
+        long answer;
+        bool kept;
+    };
+    for (const Case& c : {Case{game_result::kUsageFileMode, 0, true}, Case{game_result::kSendNowMode, 0, false},
+                          Case{game_result::kSendNowMode, 403, false}, Case{game_result::kSendNowMode, 500, true},
+                          Case{game_result::kSendNowMode, 12029, true}, Case{0, 12029, false}})
+        EXPECT_EQ(game_result::KeepsForLater(c.mode, c.answer), c.kept) << c.mode << " " << c.answer;
+}
+
 TEST(GameResult, NamesOfNineteenCharactersAreTakenAndTwentyRefused)
 {
     EXPECT_TRUE(game_result::IsNameAccepted(std::string(19, 'n')));
