@@ -6,6 +6,7 @@
 #include "activities/ListenSpeakExerciseWnd.h"
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"
+#include "sound/SoundMessages.h"
 
 ExercisePicture::ExercisePicture() = default;
 
@@ -24,6 +25,8 @@ bool ExercisePicture::Start(CMainFrame& frame, QVDoc& doc, int kind)
     mWindow = std::make_unique<ListenSpeakExerciseWnd>(*screen, screen->GetExchangeRecord(), doc);
     if (!mWindow->Create(screen))
         return false;
+    // The sound window's buttons as the screen sets them for the kind: word, sentence, dictation.
+    ::SendMessage(frame.GetSoundWindow(), WM_SOUNDWINDOW_SET_LAYOUT, 0, kind == 0 ? 1 : kind == 1 ? 2 : 3);
     mWindow->SetupExercise(kind, false);
     RECT client{};
     screen->GetClientRect(&client);
