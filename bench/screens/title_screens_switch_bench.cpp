@@ -7,7 +7,8 @@
 // screen alone (its LayoutScreen), for the layout's share of the switch.
 //
 // BM_TitleOpenAndScreenPairs compares, in the same run, the 100,000-word title with the demo title:
-// the two are opened in turn (kRounds times each), each open timed to its first screen, and after
+// the two are opened in turn (kRounds times each) from the title selection, each open timed to its
+// first screen, and after
 // each open every ordered pair of the five screens is switched once (a switch the frame turns into
 // another, as its full-screen and zoom modes do, counts for the pair it made; one it makes no
 // switch of, none). It prints the medians and the
@@ -174,11 +175,16 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
     state.counters["layout_ms"] = layoutMs / kSwitches;
 }
 
-// Opens the title in the folder and shows the demo movie in the video control; the milliseconds
-// to its first screen (the open and the messages and paints it queued), or -1.
+// Opens the title in the folder from the title selection and shows the demo movie in the video
+// control; the milliseconds to its first screen (the open and the messages and paints it queued),
+// or -1.
 double OpenTitle(CMainFrame& frame, const char* name)
 {
     const std::string path = ProgramFolder() + "/" + name;
+    // From the title selection: closing the title before (saving the learner's state) is not
+    // part of the open.
+    frame.ReturnToTitleSelection();
+    platform::PumpMessages();
     const auto start = Clock::now();
     frame.OpenTitle(path);
     platform::PumpMessages();
