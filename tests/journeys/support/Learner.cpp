@@ -450,7 +450,7 @@ std::vector<MenuItem> Learner::MenuItems()
                 }
                 continue;
             }
-            items.push_back(MenuItem{itemPath, action->data().toUInt(), action->isEnabled()});
+            items.push_back(MenuItem{itemPath, action->data().toUInt(), action->isEnabled(), action->isChecked()});
         }
     };
     for (QAction* top : bar->actions()) {

@@ -35,6 +35,7 @@ struct MenuItem {
     std::vector<std::string> path;
     UINT command = 0;
     bool enabled = false;
+    bool checked = false;
     std::string Name() const;
 };
 

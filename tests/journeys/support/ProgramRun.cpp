@@ -98,6 +98,10 @@ RunResult Collect(int pid, const std::string& outputFile, int timeoutSeconds)
             result.journeyRan = true;
         else if (line == "journey-failed")
             result.journeyFailed = true;
+        else if (line.find("ERROR: AddressSanitizer") != std::string::npos ||
+                 line.find("ERROR: LeakSanitizer") != std::string::npos ||
+                 line.find("runtime error:") != std::string::npos)
+            result.sanitizerReport = true;
         else if (line.rfind("journey-box=", 0) == 0)
             result.boxes.push_back(Unescape(line.substr(12)));
     }
@@ -202,6 +206,7 @@ RunResult BackgroundRun::Finish()
         std::printf("%s", result.output.c_str());
     EXPECT_FALSE(result.timedOut) << "the run did not end\n" << result.output;
     EXPECT_FALSE(result.journeyFailed) << "the journey failed inside the program:\n" << Failures(result);
+    EXPECT_FALSE(result.sanitizerReport) << result.output;
     return result;
 }
 

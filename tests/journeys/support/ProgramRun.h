@@ -59,6 +59,7 @@ struct RunResult {
     bool timedOut = false;
     bool journeyRan = false;
     bool journeyFailed = false;
+    bool sanitizerReport = false;    // a sanitizer reported an error (its exit status is 1, as a refusal's)
     std::vector<std::string> boxes;  // the texts of the message boxes shown, in order
     std::string output;              // everything the run printed
     // A line of the run's output starting with `key` + "=", without the key; "" when none.
