@@ -248,10 +248,15 @@ int CKestrelApp::Run()
     if (!frame || !frame->PrepareRun())
         mStartFailed = true;
     int code = 0;
-    if (!mStartFailed)
+    if (!mStartFailed) {
         code = CWinApp::Run();
-    else
+    } else {
+        // A refused start takes its windows down before the exit, as a failed InitInstance does:
+        // none is left for the static objects that own some to destroy after the layer is gone.
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
         ExitInstance();
+    }
     if (mStartFailed && code == 0)
         return 1;
     return code;

@@ -310,7 +310,10 @@ int RunApplication(int argc, char** argv)
     SetApplicationTitle(app->m_pszAppName);
     app->SetCommandLine(std::vector<std::string>(argv, argv + argc));
     if (!app->InitInstance()) {
-        // A failed start still ends through ExitInstance, and always with a failure status.
+        // A failed start still ends through ExitInstance, and always with a failure status; the
+        // main window it may have made goes first.
+        if (app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd())
+            app->m_pMainWnd->DestroyWindow();
         PumpMessages();
         int code = 0;
         QuitPosted(&code);

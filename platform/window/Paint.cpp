@@ -1,6 +1,7 @@
 #include "platform/window/Paint.h"
 
 #include "platform/Geometry.h"
+#include "platform/Immortal.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/gdi/Region.h"
@@ -22,10 +23,11 @@ using platform::gdi::PixelBuffer;
 
 namespace {
 
+// Windows that static objects own are destroyed at exit, after function-local statics made later.
 std::map<HWND, std::unique_ptr<PixelBuffer>>& BackBuffers()
 {
-    static std::map<HWND, std::unique_ptr<PixelBuffer>> buffers;
-    return buffers;
+    static platform::Immortal<std::map<HWND, std::unique_ptr<PixelBuffer>>> buffers;
+    return *buffers;
 }
 
 // A window's pixels as its contexts see them, looked up on every use so that a context kept past

@@ -1,5 +1,6 @@
 #include "platform/window/Timers.h"
 
+#include "platform/Immortal.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Scheduler.h"
 #include "platform/window/MessageQueue.h"
@@ -20,10 +21,11 @@ struct Timer {
 
 using TimerKey = std::pair<uint32_t, UINT_PTR>;
 
+// A window destroyed by a static object's destructor at exit still kills its timers here.
 std::map<TimerKey, Timer>& Timers()
 {
-    static std::map<TimerKey, Timer> timers;
-    return timers;
+    static platform::Immortal<std::map<TimerKey, Timer>> timers;
+    return *timers;
 }
 
 bool IsTimerTick(const MSG& m, HWND hwnd, UINT_PTR id)
