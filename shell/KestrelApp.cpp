@@ -216,10 +216,19 @@ bool CKestrelApp::StartSession()
 
 bool CKestrelApp::CheckSingleInstance()
 {
-    auto lock = std::make_unique<platform::SingleInstance>(GetAppTitle());
+    // One program per program folder: another folder is another installation, which runs beside it.
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(platform::ProgramFolder(), error);
+    auto lock = std::make_unique<platform::SingleInstance>(GetAppTitle() + "\n" + folder.string());
     if (lock->Acquire()) {
         mInstanceLock = std::move(lock);
         return true;
+    }
+    // The check comes before the interface language is loaded; its message is in that language.
+    if (!GetResourceDll()) {
+        char language[35] = {};
+        ReadMainIniString("ResourceLanguage", "ResourceLanguage", language, sizeof language);
+        LoadResourceLanguage(language[0] ? language : "English");
     }
     std::string text = ResourceText(IDS_ALREADY_RUNNING);
     if (const size_t at = text.find("%1"); at != std::string::npos)

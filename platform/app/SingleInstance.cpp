@@ -13,14 +13,26 @@
 namespace platform {
 namespace {
 
+// A folder that only this user can write: not a symbolic link, owned by the user, closed to others.
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The user's runtime folder; without one, a folder of the user's own in the temp folder, made
+// closed to others; empty when neither can be had (then no lock is taken).
 std::string RuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info;
-    if (runtime && *runtime == '/' && ::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (runtime && *runtime == '/' && IsPrivateFolder(runtime))
         return runtime;
-    }
-    return "/tmp";
+    const char* temp = std::getenv("TMPDIR");
+    const std::string base = temp && *temp == '/' ? temp : "/tmp";
+    const std::string own = base + "/meridian-" + std::to_string(::getuid());
+    ::mkdir(own.c_str(), 0700);
+    return IsPrivateFolder(own) ? own : std::string();
 }
 
 // A file name for any title: the safe characters kept, the rest replaced, plus a hash of the
@@ -44,7 +56,12 @@ std::string LockFileName(std::string_view name)
 
 }  // namespace
 
-SingleInstance::SingleInstance(std::string_view name) : mPath(RuntimeFolder() + "/" + LockFileName(name)) {}
+SingleInstance::SingleInstance(std::string_view name)
+{
+    const std::string folder = RuntimeFolder();
+    if (!folder.empty())
+        mPath = folder + "/" + LockFileName(name);
+}
 
 SingleInstance::~SingleInstance() { Release(); }
 
@@ -52,6 +69,9 @@ bool SingleInstance::Acquire()
 {
     if (mFd >= 0) {
         return true;
+    }
+    if (mPath.empty()) {
+        return false;
     }
     // No symbolic links: in a shared folder such as /tmp another user could plant one.
     const int fd = ::open(mPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

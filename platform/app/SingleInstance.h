@@ -1,5 +1,7 @@
-// One running copy per user: an advisory lock on a file in the user's runtime folder
-// ($XDG_RUNTIME_DIR, else /tmp), keyed by a name such as the application title. The lock belongs
+// One running copy per name and user: an advisory lock on a file in a folder only the user can
+// write: the user's runtime folder ($XDG_RUNTIME_DIR), else "meridian-<uid>" of the temp folder,
+// made closed to others (no lock can be taken when that folder is someone else's or open to others).
+// The lock is keyed by a name such as the application title and its program folder. The lock belongs
 // to the open file, so it goes away when the holder releases it or its process ends.
 #pragma once
 
@@ -21,7 +23,7 @@ public:
     void Release();
     bool IsHeld() const { return mFd >= 0; }
 
-    // The lock file for the name.
+    // The lock file for the name; empty when there is no private folder for it.
     const std::string& LockPath() const { return mPath; }
 
 private:

@@ -2,12 +2,14 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -37,9 +39,42 @@ TEST_F(SingleInstanceTest, LockLivesInTheRuntimeFolder)
     platform::SingleInstance lock("Meridian Tongues / Deluxe");
     EXPECT_EQ(lock.LockPath().rfind(folder.Path() + "/", 0), 0u);
     EXPECT_EQ(lock.LockPath().find('/', folder.Path().size() + 1), std::string::npos);  // one file name
-    ::unsetenv("XDG_RUNTIME_DIR");
-    platform::SingleInstance fallback("Meridian Tongues");
-    EXPECT_EQ(fallback.LockPath().rfind("/tmp/", 0), 0u);
+}
+
+// Without a usable runtime folder the lock goes into a folder of the user's own in the temp folder,
+// made closed to others; one that others can write, or that is a link, takes no lock.
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAPrivateFolder)
+{
+    testsupport::TempFolder temp;
+    ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    const std::string own = temp / ("meridian-" + std::to_string(::getuid()));
+    for (const char* runtime : {"", "relative/folder", "/no/such/folder"}) {
+        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+        platform::SingleInstance lock("Meridian Tongues");
+        EXPECT_EQ(lock.LockPath().rfind(own + "/", 0), 0u) << runtime;
+        EXPECT_TRUE(lock.Acquire()) << runtime;
+    }
+    struct stat info;
+    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // A runtime folder open to others is not used either.
+    ::chmod(folder.Path().c_str(), 0777);
+    ::setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+    EXPECT_EQ(platform::SingleInstance("Meridian Tongues").LockPath().rfind(own + "/", 0), 0u);
+    ::chmod(folder.Path().c_str(), 0700);
+
+    // A private folder someone made open to others, or replaced by a link, is refused.
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    ::chmod(own.c_str(), 0777);
+    platform::SingleInstance open("Meridian Tongues");
+    EXPECT_TRUE(open.LockPath().empty());
+    EXPECT_FALSE(open.Acquire());
+    ::chmod(own.c_str(), 0700);
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directory_symlink(folder.Path(), own);
+    EXPECT_FALSE(platform::SingleInstance("Meridian Tongues").Acquire());
+    ::unsetenv("TMPDIR");
 }
 
 TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilRelease)
