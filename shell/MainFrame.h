@@ -810,6 +810,9 @@ private:
     CTitleListItem mOpenTitleEntry;  // the entry of the title last opened, for a reopen
     std::string mTitlePath;
     std::string mCmdLineTitlePath;
+    // The command line's view code for the title it names, kept for that title's first screen: the
+    // open re-reads the entry from the main INI file, which holds none.
+    uint8_t mCmdLineUseView = 0;
     int mTitleType = 0;
     int mProposedView = 0;
     bool mOpenInProgress = false;

@@ -159,6 +159,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         if (ScreenView* current = mCurrentScreen ? mCurrentScreen : GetScreen(VIEW_TITLE_SELECTION))
             current->StoreCurrentTitle(*titleItem);
         mTitleEntry = *titleItem;
+        mCmdLineUseView = titleItem->UseView;
         OpenTitle(mCmdLineTitlePath);
         return true;
     }

@@ -371,7 +371,9 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_GET_RANGE_KIND, 0, 0);
 
-    const int first = FirstViewForUseView(mTitleEntry.UseView, mVideoAvailable, proposed);
+    const uint8_t useView = mCmdLineUseView ? mCmdLineUseView : mTitleEntry.UseView;
+    mCmdLineUseView = 0;
+    const int first = FirstViewForUseView(useView, mVideoAvailable, proposed);
     if (ScreenView* screen = GetScreen(first)) {
         if (mVideoControl && mVideoControl->GetSafeHwnd())
             mVideoControl->SetParent(screen->GetScreenWindow());
