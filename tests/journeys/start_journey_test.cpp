@@ -1,0 +1,183 @@
+// Starts and ends of the program as a learner meets them: a title named on the command line with a
+// view code, a start refused for a broken program folder, a second start of a running program, and
+// an Exit followed by a new start that finds what the learner left.
+#include "tests/journeys/support/Learner.h"
+#include "tests/journeys/support/ProgramRun.h"
+
+#include "platform/window/Wnd.h"
+#include "shell/MainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using journey::Learner;
+using journey::ProgramFolder;
+using journey::RunOptions;
+using journey::RunResult;
+
+// ---- The command line ----
+
+struct ViewCodeCase {
+    const char* argument;
+    int screen;
+};
+
+class CommandLineJourney : public testing::TestWithParam<ViewCodeCase> {};
+
+TEST_P(CommandLineJourney, TheTitleOpensOnTheScreenOfItsViewCode)
+{
+    ProgramFolder folder;
+    const RunResult run = journey::RunProgram(folder, RunOptions{{GetParam().argument}}, [](Learner& learner) {
+        Learner::Tell("screen", std::to_string(learner.Screen()));
+        Learner::Tell("caption", learner.Caption());
+    });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Seen("screen"), std::to_string(GetParam().screen)) << GetParam().argument;
+    EXPECT_EQ(run.Seen("caption"), "Meridian Tongues  Au march\xC3\xA9");
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewCodes, CommandLineJourney,
+                         testing::Values(ViewCodeCase{"FE01DEMO.qv6,Z", 8}, ViewCodeCase{"FE01DEMO.qv6,B", 5},
+                                         ViewCodeCase{"FE01DEMO.qv6,S", 7}, ViewCodeCase{"FE01DEMO.qv6,V", 4},
+                                         ViewCodeCase{"FE01DEMO.qv6", 5}));
+
+// ---- Refused starts ----
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(const ProgramFolder&)> spoil;
+};
+
+class RefusedStartJourney : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedStartJourney, TheBoxShowsAndTheProgramEndsWithOne)
+{
+    ProgramFolder folder;
+    GetParam().spoil(folder);
+    const RunResult run =
+        journey::RunProgram(folder, RunOptions{}, [](Learner&) { ADD_FAILURE() << "the program started"; });
+    EXPECT_EQ(run.signal, 0) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_FALSE(run.boxes.empty()) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenFolders, RefusedStartJourney,
+                         testing::Values(RefusedCase{"NoFallbackPicture",
+                                                     [](const ProgramFolder& f) {
+                                                         f.Remove("KestrelBitmaps/MissingBitmap.bmp");
+                                                     }},
+                                         RefusedCase{"InterfaceLanguageMissing",
+                                                     [](const ProgramFolder& f) {
+                                                         f.SetIni("ResourceLanguage", "ResourceLanguage", "Japanese");
+                                                     }}),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// ---- A second start ----
+
+// The learner keeps the first program open until the test is done with the second.
+journey::Journey StayUntilTold(const ProgramFolder& folder)
+{
+    const std::string started = folder / "started.flag";
+    const std::string done = folder / "done.flag";
+    return [started, done](Learner& learner) {
+        std::ofstream(started) << "1";
+        EXPECT_TRUE(learner.WaitUntil([&] { return std::filesystem::exists(done); }, 120000));
+    };
+}
+
+bool WaitForFile(const std::string& path)
+{
+    for (int i = 0; i < 6000 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return std::filesystem::exists(path);
+}
+
+TEST(SecondStartJourney, TheSameFolderIsRefusedWithItsMessageAnotherFolderStarts)
+{
+    ProgramFolder folder;
+    journey::BackgroundRun first(folder, RunOptions{}, StayUntilTold(folder));
+    ASSERT_TRUE(WaitForFile(folder / "started.flag"));
+
+    const RunResult second = journey::RunProgram(
+        folder, RunOptions{}, [](Learner&) { ADD_FAILURE() << "a second program started in the same folder"; });
+    EXPECT_EQ(second.signal, 0) << second.output;
+    EXPECT_EQ(second.status, 1) << second.output;
+    ASSERT_EQ(second.boxes.size(), 1u) << second.output;
+    EXPECT_EQ(second.boxes[0], "Meridian Tongues is already running.");
+
+    // Another program folder of the same user is another program.
+    ProgramFolder other;
+    RunOptions sameUser;
+    sameUser.environment["XDG_RUNTIME_DIR"] = folder.RuntimeFolder();
+    const RunResult third = journey::RunProgram(
+        other, sameUser, [](Learner& learner) { Learner::Tell("screen", std::to_string(learner.Screen())); });
+    EXPECT_EQ(third.status, 0) << third.output;
+    EXPECT_TRUE(third.journeyRan) << third.output;
+
+    folder.Write("done.flag", "1");
+    const RunResult firstEnd = first.Finish();
+    EXPECT_EQ(firstEnd.status, 0) << firstEnd.output;
+    EXPECT_TRUE(firstEnd.boxes.empty()) << firstEnd.output;
+}
+
+TEST(SecondStartJourney, WithoutARuntimeFolderTheLockIsInAFolderOnlyTheUserCanWrite)
+{
+    ProgramFolder folder;
+    RunOptions noRuntime;
+    noRuntime.environment["XDG_RUNTIME_DIR"] = "";
+    journey::BackgroundRun first(folder, noRuntime, StayUntilTold(folder));
+    ASSERT_TRUE(WaitForFile(folder / "started.flag"));
+    const RunResult second = journey::RunProgram(
+        folder, noRuntime, [](Learner&) { ADD_FAILURE() << "a second program started in the same folder"; });
+    EXPECT_EQ(second.status, 1) << second.output;
+    folder.Write("done.flag", "1");
+    EXPECT_EQ(first.Finish().status, 0);
+}
+
+// ---- Exit and a new start ----
+
+TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
+{
+    ProgramFolder folder;
+    const RunResult first = journey::RunProgram(folder, RunOptions{{"FE01DEMO.QV6"}}, [](Learner& learner) {
+        // The learner turns the segment highlight off, then leaves through Title > Exit.
+        ASSERT_TRUE(learner.ChooseMenu({"View", "Highlight Segment"}));
+        const auto items = learner.MenuItems();
+        for (const journey::MenuItem& item : items)
+            if (item.Name() == "View > Highlight Segment")
+                Learner::Tell("highlight", item.checked ? "on" : "off");
+        ASSERT_TRUE(learner.ChooseMenu({"Title", "Exit"}));
+    });
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(folder.Ini("PREF-DEFAULT", "LastTitle"), "FE01DEMO");
+    const std::string highlight = first.Seen("highlight");
+    ASSERT_FALSE(highlight.empty()) << first.output;
+
+    const RunResult second = journey::RunProgram(folder, RunOptions{}, [](Learner& learner) {
+        // The title selection offers the title the learner had open.
+        Learner::Tell("screen", std::to_string(learner.Screen()));
+        CWnd* description = learner.Find({"UnicodeStatic", 102});
+        Learner::Tell("description", description ? Learner::Text(*description) : "");
+        CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
+        ASSERT_NE(open, nullptr);
+        learner.Click(*open);
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() != 2 && !learner.Frame().IsOpenInProgress(); }));
+        Learner::Tell("caption", learner.Caption());
+        for (const journey::MenuItem& item : learner.MenuItems())
+            if (item.Name() == "View > Highlight Segment")
+                Learner::Tell("highlight", item.checked ? "on" : "off");
+    });
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.Seen("screen"), "2");
+    EXPECT_EQ(second.Seen("description"), "Marie goes to the market on Saturday morning.");
+    EXPECT_EQ(second.Seen("caption"), "Meridian Tongues  Au march\xC3\xA9");
+    EXPECT_EQ(second.Seen("highlight"), highlight);
+}
+
+}  // namespace
