@@ -33,10 +33,11 @@ class CommandLineJourney : public testing::TestWithParam<ViewCodeCase> {};
 TEST_P(CommandLineJourney, TheTitleOpensOnTheScreenOfItsViewCode)
 {
     ProgramFolder folder;
-    const RunResult run = journey::RunProgram(folder, RunOptions{{GetParam().argument}}, [](Learner& learner) {
-        Learner::Tell("screen", std::to_string(learner.Screen()));
-        Learner::Tell("caption", learner.Caption());
-    });
+    const RunResult run =
+        journey::RunProgram(folder, RunOptions::CommandLine({GetParam().argument}), [](Learner& learner) {
+            Learner::Tell("screen", std::to_string(learner.Screen()));
+            Learner::Tell("caption", learner.Caption());
+        });
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.Seen("screen"), std::to_string(GetParam().screen)) << GetParam().argument;
     EXPECT_EQ(run.Seen("caption"), "Meridian Tongues  Au march\xC3\xA9");
@@ -145,15 +146,16 @@ TEST(SecondStartJourney, WithoutARuntimeFolderTheLockIsInAFolderOnlyTheUserCanWr
 TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
 {
     ProgramFolder folder;
-    const RunResult first = journey::RunProgram(folder, RunOptions{{"FE01DEMO.QV6"}}, [](Learner& learner) {
-        // The learner turns the segment highlight off, then leaves through Title > Exit.
-        ASSERT_TRUE(learner.ChooseMenu({"View", "Highlight Segment"}));
-        const auto items = learner.MenuItems();
-        for (const journey::MenuItem& item : items)
-            if (item.Name() == "View > Highlight Segment")
-                Learner::Tell("highlight", item.checked ? "on" : "off");
-        ASSERT_TRUE(learner.ChooseMenu({"Title", "Exit"}));
-    });
+    const RunResult first =
+        journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+            // The learner turns the segment highlight off, then leaves through Title > Exit.
+            ASSERT_TRUE(learner.ChooseMenu({"View", "Highlight Segment"}));
+            const auto items = learner.MenuItems();
+            for (const journey::MenuItem& item : items)
+                if (item.Name() == "View > Highlight Segment")
+                    Learner::Tell("highlight", item.checked ? "on" : "off");
+            ASSERT_TRUE(learner.ChooseMenu({"Title", "Exit"}));
+        });
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(folder.Ini("PREF-DEFAULT", "LastTitle"), "FE01DEMO");
     const std::string highlight = first.Seen("highlight");

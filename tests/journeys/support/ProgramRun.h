@@ -51,6 +51,15 @@ struct RunOptions {
     // Runs in the program's process just before it starts, after the box and dialog script is on:
     // the answers to dialogs that come before the journey can run (the web editions' logon).
     std::function<void()> beforeStart;
+
+
+    // A run with this command line and nothing else changed.
+    static RunOptions CommandLine(std::vector<std::string> arguments)
+    {
+        RunOptions options;
+        options.arguments = std::move(arguments);
+        return options;
+    }
 };
 
 struct RunResult {
