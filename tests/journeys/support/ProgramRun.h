@@ -52,7 +52,6 @@ struct RunOptions {
     // the answers to dialogs that come before the journey can run (the web editions' logon).
     std::function<void()> beforeStart;
 
-
     // A run with this command line and nothing else changed.
     static RunOptions CommandLine(std::vector<std::string> arguments)
     {
