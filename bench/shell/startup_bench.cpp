@@ -1,4 +1,5 @@
-// Start-up of the program to the title selection, offscreen, with 200 titles in its folder,
+// Start-up of the program to the title selection, offscreen, with 200 and with 2,000 titles in its
+// folder (the benchmark's argument),
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
 // (the program, linked as `meridian` is, or the bare program, linked with Qt Widgets alone) and
 // times it until the child says, through a pipe, that its window is shown; what the child does
@@ -17,20 +18,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kTitles = 200;
 constexpr const char* kReadyVariable = "MT_BENCH_READY_FD";
 
-// A program folder with the built modules and INI files and kTitles copies of one written title.
-const std::string& ProgramFolder()
+// A program folder with the built modules and INI files and `titles` copies of one written title.
+const std::string& ProgramFolder(int titles)
 {
-    static const std::string folder = [] {
-        const std::filesystem::path path =
-            benchprogram::MakeFolder("mt_startup_bench", MT_PROGRAM_DIR, benchprogram::CommonFiles());
+    static std::map<int, std::string> folders;
+    auto found = folders.find(titles);
+    if (found != folders.end())
+        return found->second;
+    const std::string folder = [titles] {
+        const std::filesystem::path path = benchprogram::MakeFolder("mt_startup_bench_" + std::to_string(titles),
+                                                                    MT_PROGRAM_DIR, benchprogram::CommonFiles());
         titlewriter::Title title;
         title.header[1] = titlewriter::TextValue::Utf8("Bench title");
         title.header[2] = titlewriter::TextValue::Utf8("Bench title");
@@ -41,14 +46,14 @@ const std::string& ProgramFolder()
         const std::filesystem::path first = path / "BE000BEN.QV6";
         if (!titlewriter::WriteTitleFile(title, first.string()))
             return std::string();
-        for (int i = 1; i < kTitles; ++i) {
+        for (int i = 1; i < titles; ++i) {
             char name[32];
-            std::snprintf(name, sizeof name, "BE%03dBEN.QV6", i);
+            std::snprintf(name, sizeof name, "BE%04dBN.QV6", i);
             std::filesystem::copy_file(first, path / name);
         }
         return path.string();
     }();
-    return folder;
+    return folders.emplace(titles, folder).first->second;
 }
 
 // Runs `executable` on the program folder `folder` and answers the wall-clock seconds until it said its window is
@@ -83,7 +88,7 @@ double TimeBare(const std::string& folder) { return TimeChild(MT_BARE_PROGRAM, f
 
 void BM_BareQtWindow(benchmark::State& state)
 {
-    const std::string& folder = ProgramFolder();
+    const std::string& folder = ProgramFolder(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const double seconds = TimeBare(folder);
         if (seconds < 0) {
@@ -96,7 +101,8 @@ void BM_BareQtWindow(benchmark::State& state)
 
 void BM_ProgramToTitleSelection(benchmark::State& state)
 {
-    const std::string& folder = ProgramFolder();
+    const int titles = static_cast<int>(state.range(0));
+    const std::string& folder = ProgramFolder(titles);
     if (folder.empty()) {
         state.SkipWithError("the titles could not be written");
         return;
@@ -122,12 +128,18 @@ void BM_ProgramToTitleSelection(benchmark::State& state)
         }
         ratios.push_back(seconds / bare);
     }
-    state.counters["titles"] = kTitles;
+    state.counters["titles"] = titles;
     if (!ratios.empty())
         state.counters["ratio"] = benchsupport::Median(ratios);
 }
 
-BENCHMARK(BM_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ProgramToTitleSelection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BareQtWindow)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProgramToTitleSelection)
+    ->ArgName("titles")
+    ->Arg(200)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
