@@ -234,18 +234,20 @@ void BM_TitleOpenAndScreenPairs(benchmark::State& state)
                             continue;
                         frame->SwitchView(from);
                         platform::PumpMessages();
+                        const int before = frame->GetCurrentViewId();
                         const auto start = Clock::now();
                         frame->SwitchView(to);
                         platform::PumpMessages();
                         const double ms = MsSince(start);
                         // The frame keeps the full-screen and zoom modes: asked for the theater or
-                        // the reading screen in one of them, it shows the mode's screen. The switch
-                        // counts for the pair it made; asked for the mode's own screen, none.
+                        // the reading screen in one of them, it shows the mode's screen. A switch
+                        // counts for the pair of screens it went between; one that stayed on the
+                        // same screen, for none.
                         const int shown = frame->GetCurrentViewId();
-                        if (shown == from)
+                        if (shown == before)
                             continue;
                         times->switches.push_back(ms);
-                        times->pairs[{from, shown}].push_back(ms);
+                        times->pairs[{before, shown}].push_back(ms);
                         total += ms;
                     }
                 }
