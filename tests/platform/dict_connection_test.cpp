@@ -167,7 +167,7 @@ TEST(DictConnectionTest, BoundsEveryReadOfAHostileServer)
     };
     std::string manyLines = "150 1 definitions retrieved\r\n151 w db \"d\"\r\n";
     while (manyLines.size() <= kMaxReplyBytes)
-        manyLines += std::string(1000, 'y') + "\r\n";
+        manyLines.append(1000, 'y').append("\r\n");
     const Case cases[] = {
         {"line past its limit", "150 1\r\n151 w db \"d\"\r\n" + std::string(kMaxLineBytes + 10, 'x'),
          DictResult::TooLong},
