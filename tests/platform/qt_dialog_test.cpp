@@ -4,6 +4,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/TabCtrl.h"
 #include "platform/controls/UserInput.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QSet>
 #include <QTest>
 
@@ -364,6 +366,29 @@ TEST_F(QtDialogs, AHiddenDialogsControlsGetTheirWidgetsWhenItIsShown)
     dialog.ShowWindow(SW_SHOW);
     EXPECT_EQ(QtOf<QLineEdit>(dialog, IDC_NAME), name);
     EXPECT_EQ(name->text(), "Cleo");
+    dialog.DestroyWindow();
+}
+
+// A tab control's tabs stand along its top edge, whatever its height: the area below is its pages'.
+TEST_F(QtDialogs, ATabControlsTabsStandAlongItsTop)
+{
+    EveryControlDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    const HWND h = CreateWindowEx(0, kTabControlClass, "", WS_CHILD | WS_VISIBLE, 4, 4, 240, 160, dialog.m_hWnd,
+                                  HMENU(4000), HINSTANCE(), nullptr);
+    auto* tabs = dynamic_cast<CTabCtrl*>(CWnd::FromHandle(h));
+    ASSERT_TRUE(tabs);
+    tabs->InsertItem(0, "Keyboard", 0);
+    tabs->InsertItem(1, "Preferences", 1);
+    dialog.ShowWindow(SW_SHOW);
+    QWidget* host = platform::WidgetOf(tabs);
+    ASSERT_TRUE(host);
+    auto* bar = host->findChild<QTabBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(bar->geometry().left(), 0);
+    EXPECT_LE(bar->geometry().height(), bar->sizeHint().height());
+    EXPECT_LT(bar->geometry().height(), 80);
     dialog.DestroyWindow();
 }
 

@@ -564,6 +564,9 @@ class TabView : public QtView<CTabCtrl, QTabBar> {
 public:
     TabView(CTabCtrl* control, QWidget* host) : QtView(control, host, new QTabBar(host))
     {
+        // The tabs stand along the control's top edge; the area below them is the pages'.
+        if (QLayout* layout = host->layout())
+            layout->setAlignment(W(), Qt::AlignTop | Qt::AlignLeft);
         QObject::connect(W(), &QTabBar::currentChanged, [this](int index) {
             if (CTabCtrl* tabs = Target())
                 tabs->UserSelect(index);
