@@ -1,6 +1,7 @@
 // Feeds outside text to the layout engine at a width and alignment taken from the first bytes:
 // every line start must lie after the one before and within the text, every line must fill and
-// place, and a relayout from a middle line must end with the same line table as a whole layout.
+// place, and a relayout from a middle line, like a layout in steps of one line with lines drawn
+// between them, must end with the same line table as a whole layout.
 #include "UiFixtures.h"
 
 #include "platform/font/fake/FakeFontProvider.h"
@@ -49,6 +50,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tools.PlaceLine(screen.Dc(), line);
         if (line.GetBlockCount() == 0)
             std::abort();
+    }
+    {
+        uitest::PlainTextTools stepped(text);
+        stepped.SetAlignment(alignment);
+        stepped.BeginLayoutAll(area, 16, 1);
+        while (!stepped.ContinueLayout(1)) {
+            GlyphLine line;
+            stepped.FillLine(screen.Dc(), stepped.GetLaidOutLineCount() - 1, line);
+        }
+        if (stepped.GetLineCount() != count)
+            std::abort();
+        for (int32_t i = 0; i < count; ++i) {
+            const LineInfo& a = *tools.GetLineEntry(i);
+            const LineInfo& b = *stepped.GetLineEntry(i);
+            if (a.start != b.start || a.blockChars != b.blockChars || a.level != b.level ||
+                a.paragraphDirection != b.paragraphDirection || a.insideToken != b.insideToken)
+                std::abort();
+        }
     }
     if (count > 2) {
         tools.LayoutFrom(count / 2, area, 16);
