@@ -6,6 +6,7 @@
 #include "platform/ini/PrivateProfile.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/ScreenView.h"
 #include "shell/WebClientLink.h"
 #include "shell/resource.h"
 
@@ -63,6 +64,10 @@ void CMainFrame::OnLanguagePairs()
         QuitProgram();
         return;
     }
+    // The server's titles of the learner's pairs as they are now; a page of them shown is refilled.
+    client->LoadTitleCatalog();
+    if (mCurrentViewId == VIEW_TITLE_SELECTION && GetTitleSelectionPage() == 1 && mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     CKestrelApp* app = App();
     if (!app)
         return;

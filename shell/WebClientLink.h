@@ -24,4 +24,6 @@ public:
     virtual int RunLanguagePairs() = 0;
     // Whether a title's language prefix is one of the learner's language pairs.
     virtual bool IsLearnerLanguagePair(std::string_view prefix) = 0;
+    // The server's title catalogue read again (the learner's pairs may have changed): 200, or 0.
+    virtual int LoadTitleCatalog() = 0;
 };

@@ -127,7 +127,7 @@ public:
     // Reads the server's catalogue into the title catalog: 200, or 0 after six failed tries (the
     // catalog then keeps what it had). A first-time learner gets media level 4 and the language
     // pair of the first title.
-    int LoadTitleCatalog();
+    int LoadTitleCatalog() override;
     // Replaces the catalog's titles by the records of a catalogue reply. A record whose title code
     // could not name a file is dropped, as is a record the text ends in. True.
     bool ParseAvailableTitles(std::string_view text);

@@ -170,6 +170,7 @@ public:
     {
         return learnerPairs.count(std::string(prefix)) != 0;
     }
+    int LoadTitleCatalog() override { return 200; }
 };
 IMPLEMENT_DYNCREATE(WebClientWnd, CWnd)
 

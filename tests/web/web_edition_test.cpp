@@ -446,4 +446,36 @@ TEST_F(LocalEdition, HasNoAccountCommandsAndNoServerTitlesTab)
     EXPECT_EQ(Frame()->GetTabBar()->GetTabCount(), 2);
 }
 
+// After the language-pair dialog the server's catalogue is read again, and the page of the
+// server's titles shown then lists what the server offers now.
+TEST_F(ServerTitlesPage, TheLanguagePairDialogBringsTheServersTitlesUpToDate)
+{
+    webtest::ServerTitle first;
+    first.code = "EF01DEMO";
+    first.catalogue = {{"SKU", "EF01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    server.Servlets().AddTitle(first);
+    ASSERT_TRUE(StartLoggedOn());
+    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    platform::PumpMessages();
+    webtest::ServerTitle second = first;
+    second.code = "EF02MORE";
+    second.catalogue = {{"SKU", "EF02MORE"}, {"NAME", "More"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    server.Servlets().AddTitle(second);
+    server.ClearRequests();
+
+    platform::DialogScript::AddAnswer(IDCANCEL);
+    Frame()->SendMessage(WM_COMMAND, ID_LANGUAGE_PAIRS, 0);
+    platform::PumpMessages();
+
+    bool asked = false;
+    for (const std::string& request : server.Requests())
+        asked = asked || request.find("/servlet/Info?available") != std::string::npos;
+    EXPECT_TRUE(asked);
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
+    ASSERT_NE(screen->GetCurrentList(), nullptr);
+    EXPECT_EQ(Codes(*screen->GetCurrentList()), (std::set<std::string>{"EF01DEMO", "EF02MORE"}));
+}
+
 }  // namespace
