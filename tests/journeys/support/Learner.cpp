@@ -488,17 +488,10 @@ void Learner::CloseProgram()
 
 // ---- Checks ----
 
-std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::vector<std::string>& allowedOverlaps) const
+std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::function<bool(const CWnd&)>& placedByDesign) const
 {
     std::vector<std::string> faults;
-    auto allowed = [&](const CWnd& window) {
-        const CRuntimeClass* runtime = window.GetRuntimeClass();
-        for (const std::string& name : allowedOverlaps)
-            if (window.GetClassName() == name ||
-                (runtime && runtime->m_lpszClassName && name == runtime->m_lpszClassName))
-                return true;
-        return false;
-    };
+    auto allowed = [&](const CWnd& window) { return placedByDesign && placedByDesign(window); };
     std::function<void(CWnd&)> check = [&](CWnd& parent) {
         RECT client;
         parent.GetClientRect(&client);
@@ -512,8 +505,8 @@ std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::vector<std
             if (IsEmpty(rect))
                 faults.push_back(Describe(*child) + " is 0 px wide or high (" + RectText(rect) + ") in " +
                                  Describe(parent));
-            else if (rect.left < client.left || rect.top < client.top || rect.right > client.right ||
-                     rect.bottom > client.bottom)
+            else if (!allowed(*child) && (rect.left < client.left || rect.top < client.top ||
+                                          rect.right > client.right || rect.bottom > client.bottom))
                 faults.push_back(Describe(*child) + " at " + RectText(rect) + " reaches outside " + Describe(parent) +
                                  " (" + RectText(client) + ")");
             shown.emplace_back(child, rect);

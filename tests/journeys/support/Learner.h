@@ -98,8 +98,10 @@ public:
     // ---- Checks ----
     // The layout faults of a window's visible descendants: two visible siblings that overlap, one
     // that reaches outside its parent's client area, one that is 0 pixels wide or high. One line
-    // each; `allowedOverlaps` lists class names whose overlaps with any sibling are their design.
-    std::vector<std::string> LayoutFaults(CWnd& root, const std::vector<std::string>& allowedOverlaps = {}) const;
+    // each. A window for which `placedByDesign` is true (its place is the one its screen's design
+    // gives it) may overlap and reach out; it still may not be empty.
+    std::vector<std::string> LayoutFaults(CWnd& root,
+                                          const std::function<bool(const CWnd&)>& placedByDesign = {}) const;
     // A line the test reads from the run's output (RunResult::Seen).
     static void Tell(const std::string& key, const std::string& value);
 
