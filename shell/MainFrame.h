@@ -778,6 +778,7 @@ private:
     afx_msg void OnSelectStoredTab();
     afx_msg void OnHelpPopupOfView();
     afx_msg void OnUpdateHelpPopupOfView(CCmdUI* cmdUI);
+    afx_msg void OnUpdateTitleListItem(CCmdUI* cmdUI);
     afx_msg void OnPanelLayoutChanged();
     afx_msg void OnPanelSettingsChanged();
     // ---- Print ----

@@ -49,6 +49,10 @@ void CMainFrame::OnHelpPopupOfView()
         mCurrentScreen->ShowHelpPopup(false);
 }
 
+// Asked only while the item is a command: where it did not become the list of titles (the
+// local edition) it has nothing to show.
+void CMainFrame::OnUpdateTitleListItem(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+
 // Grayed on a screen without an introduction; otherwise the menu manager's state stands.
 void CMainFrame::OnUpdateHelpPopupOfView(CCmdUI* cmdUI)
 {

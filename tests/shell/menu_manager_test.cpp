@@ -1,6 +1,7 @@
 // The menu-bar manager on the started program's frame: the bar, accelerators, gates and tabs of a
 // screen, the game-menu record, media availability and the reference menu.
 #include "platform/menu/Menu.h"
+#include "platform/window/CmdUI.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuManager.h"
 #include "shell/TabWindow.h"
@@ -192,6 +193,26 @@ TEST_F(Menus, TheItemsTheLearnerReadsRunTheirCommands)
     // The sizes' ends are the first and third item.
     EXPECT_EQ(GetMenuItemID(sizes, 0), static_cast<UINT>(ID_TEXT_SMALLER));
     EXPECT_EQ(GetMenuItemID(sizes, 2), static_cast<UINT>(ID_TEXT_LARGER));
+}
+
+// In the local edition the titles item stays a command with nothing behind it: the menu grays it.
+TEST_F(Menus, TheTitlesItemThatIsNoListIsGrayed)
+{
+    frame->SetMenuForView(VIEW_READING, true, true, 0);
+    HMENU first = frame->GetTopMenu(MenuManager::kTitleMenu);
+    ASSERT_EQ(GetMenuItemID(first, 1), static_cast<UINT>(ID_TITLE_LIST_ITEM));
+    class EnableState : public CCmdUI {
+    public:
+        void Enable(BOOL on) override
+        {
+            enabled = on != FALSE;
+            CCmdUI::Enable(on);
+        }
+        bool enabled = true;
+    } state;
+    state.m_nID = ID_TITLE_LIST_ITEM;
+    EXPECT_TRUE(state.DoUpdate(frame, FALSE));
+    EXPECT_FALSE(state.enabled);
 }
 
 TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
