@@ -745,6 +745,18 @@ TEST_F(StoryServerTest, WhileTheServerHasNothingToAnswerWithTheCommandsAnswerZer
     EXPECT_FALSE(story->GetMeaningsDialog()->IsWindowVisible());
 }
 
+// The screens do not apply the settings again when a title opens: each lookup tells the server
+// the open title's languages first.
+TEST_F(StoryServerTest, EachLookupTellsTheServerTheOpenTitlesLanguages)
+{
+    Make("segment\nword \"plain\"\n", 300, 200, "French");
+    services.server.language.clear();
+    services.server.secondLanguage.clear();
+    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
+    EXPECT_EQ(services.server.language, "French");
+    EXPECT_EQ(services.server.secondLanguage, "English");
+}
+
 TEST_F(StoryServerTest, AWordWithoutAFormIsSentAsItsOwnForm)
 {
     Make("segment\nword \"plain\"\n", 300, 200, "French");

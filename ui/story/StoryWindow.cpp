@@ -270,20 +270,42 @@ void StoryWindow::SetColorSet(const StoryColorSet& colours)
     SetColors(colours.text, colours.background);
 }
 
+// The open title's two languages and its code; English and no code without a title.
+void StoryWindow::GetTitleLanguages(int& titleLanguage, int& targetLanguage, std::string& titleCode)
+{
+    titleLanguage = kEnglish;
+    targetLanguage = kEnglish;
+    titleCode.clear();
+    if (!TitleOpen())
+        return;
+    titleLanguage = mDocument->GetTitleLanguage();
+    targetLanguage = mDocument->GetTargetLanguage();
+    Guarded([&] {
+        UnicodeString code;
+        mDocument->GetPoolString(mDocument->GetHeaderStrings()[0], code);
+        titleCode = UpperAscii(code);
+    });
+}
+
+void StoryWindow::TellReferenceServerLanguages()
+{
+    if (!mReferenceServer)
+        return;
+    int titleLanguage = kEnglish;
+    int targetLanguage = kEnglish;
+    std::string titleCode;
+    GetTitleLanguages(titleLanguage, targetLanguage, titleCode);
+    const LanguageTable& languages = GetLanguageTable();
+    mReferenceServer->SetLanguageName(languages.GetDisplayLanguageName(titleLanguage, titleCode));
+    mReferenceServer->SetSecondLanguageName(languages.GetDisplayLanguageName(targetLanguage, titleCode));
+}
+
 void StoryWindow::ApplySettings(const StoryDisplaySettings& settings)
 {
     int titleLanguage = kEnglish;
     int targetLanguage = kEnglish;
     std::string titleCode;
-    if (TitleOpen()) {
-        titleLanguage = mDocument->GetTitleLanguage();
-        targetLanguage = mDocument->GetTargetLanguage();
-        Guarded([&] {
-            UnicodeString code;
-            mDocument->GetPoolString(mDocument->GetHeaderStrings()[0], code);
-            titleCode = UpperAscii(code);
-        });
-    }
+    GetTitleLanguages(titleLanguage, targetLanguage, titleCode);
     mTitleLanguage = titleLanguage;
     mPhraseHighlight = settings.phraseHighlight;
     mSegmentHighlight = settings.segmentHighlight;
@@ -295,11 +317,7 @@ void StoryWindow::ApplySettings(const StoryDisplaySettings& settings)
     if (!face.empty())
         Tools().SelectFontFace(face, this);
     GetStoryServices().SetTitleLanguage(titleLanguage, 1);
-    if (mReferenceServer) {
-        const LanguageTable& languages = GetLanguageTable();
-        mReferenceServer->SetLanguageName(languages.GetDisplayLanguageName(titleLanguage, titleCode));
-        mReferenceServer->SetSecondLanguageName(languages.GetDisplayLanguageName(targetLanguage, titleCode));
-    }
+    TellReferenceServerLanguages();
     if (ScriptConversion* conversion = StoryTools().ChooseLanguageConversion(titleLanguage, targetLanguage))
         SendMessage(WM_DISPLAY_SELECT_SCRIPT, 0, static_cast<LPARAM>(conversion->GetScriptFlag()));
     mLastCurrentItem = -1;

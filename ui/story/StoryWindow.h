@@ -184,6 +184,11 @@ private:
 
     // ---- The current word (StoryWindow.cpp) ----
     bool TitleOpen() const;
+    void GetTitleLanguages(int& titleLanguage, int& targetLanguage, std::string& titleCode);
+    // The reference server learns the open title's two languages (English without a title).
+    void TellReferenceServerLanguages();
+    // The server, once told the open title's languages; null while it has nothing to answer with.
+    ReferenceServerDriver* ReadyReferenceServer();
     void SetColorSet(const StoryColorSet& colours);
     SegmentSpan GetSegmentSpan(int32_t item);
     void RememberOldSpan();

@@ -187,9 +187,19 @@ LRESULT StoryWindow::OnAppendSegment(WPARAM, LPARAM)
 
 // ---- The reference server ----
 
+// The languages are told again before each use: the title may have changed since the settings
+// were last applied.
+ReferenceServerDriver* StoryWindow::ReadyReferenceServer()
+{
+    if (!mReferenceServer)
+        return nullptr;
+    TellReferenceServerLanguages();
+    return mReferenceServer->IsAvailable() ? mReferenceServer : nullptr;
+}
+
 LRESULT StoryWindow::OnReferenceCommand(WPARAM, LPARAM)
 {
-    if (!mReferenceServer || !mReferenceServer->IsAvailable())
+    if (!ReadyReferenceServer())
         return 0;
     mReferenceServer->RunCommand();
     return 1;
@@ -207,7 +217,7 @@ bool StoryWindow::GetWordAndForm(std::string& word, std::string& form)
 
 LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 {
-    if (!mReferenceServer || !mReferenceServer->IsAvailable())
+    if (!ReadyReferenceServer())
         return 0;
     std::string word;
     std::string form;
@@ -218,7 +228,7 @@ LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
 {
-    if (!mReferenceServer || !mReferenceServer->IsAvailable())
+    if (!ReadyReferenceServer())
         return 0;
     std::string word;
     std::string form;
@@ -229,7 +239,7 @@ LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnShowMeanings(WPARAM, LPARAM)
 {
-    if (!mReferenceServer || !mReferenceServer->IsAvailable())
+    if (!ReadyReferenceServer())
         return 0;
     if (!IsWordItem(GetCurrentItem()))
         return 1;
