@@ -101,6 +101,8 @@ TEST_F(UserServletTest, RefusedLoginsAndUnreachableServer)
     EXPECT_EQ(mDialogs.proxyAsked, 1);
 
     ASSERT_TRUE(Connect("ann", "wrong"));
+    EXPECT_EQ(mClient->Login(), 451);
+    ASSERT_TRUE(Connect("nobody", "pw"));
     EXPECT_EQ(mClient->Login(), 450);
 
     ASSERT_TRUE(Connect("ann", "pw", "127.0.0.1:" + std::to_string(webtest::ClosedPort())));

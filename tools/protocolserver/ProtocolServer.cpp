@@ -574,8 +574,11 @@ std::string ProtocolServer::AnswerUser(const std::map<std::string, std::string>&
     };
     const auto user = mUsers.find(value("username"));
     if (has("login")) {
-        if (user == mUsers.end() || user->second.password != value("password"))
+        // 450: no such learner; 451: the password does not match.
+        if (user == mUsers.end())
             return Reply(450, "");
+        if (user->second.password != value("password"))
+            return Reply(451, "");
         const std::string session = "JSESSIONID=s" + std::to_string(++mSessionCounter);
         mSessions[session] = user->first;
         return Reply(200, "OK\r\n", "Set-Cookie: " + session + "; Path=/servlet\r\n");
@@ -585,8 +588,9 @@ std::string ProtocolServer::AnswerUser(const std::map<std::string, std::string>&
         return Reply(200, "");
     }
     if (has("new")) {
+        // The name is taken.
         if (user != mUsers.end())
-            return Reply(451, "");
+            return Reply(454, "");
         ServerUser added{value("password"), {}};
         if (has("userClass"))
             added.classes.push_back(value("userClass"));
