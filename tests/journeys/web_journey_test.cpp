@@ -3,7 +3,8 @@
 // downloaded and opened on the theater with its movie from the server, a segment played from the
 // server, a check-word marked and the program closed (statistics and lists sent, the learner
 // logged out); then a second computer (another program folder) whose first open shows the
-// learner's synced check-word list; then a server whose title files do not come.
+// learner's synced check-word list; then a server whose title files do not come; then a new
+// learner who registers, chooses a language pair on the way in and adds another from the help menu.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -26,12 +27,15 @@
 #include "screens/TitleSelWnd.h"
 #include "shell/MainFrame.h"
 #include "tools/protocolserver/ProtocolServer.h"
+#include "ui/UnicodeListBox.h"
 #include "ui/story/StoryWindow.h"
 #include "video/VideoSegmentFile.h"
+#include "web/LanguagePairDlg.h"
 #include "web/LogonDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -40,6 +44,8 @@
 #include <thread>
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +91,77 @@ void Settle(CDialog&)
         platform::PumpMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
+}
+
+// A mouse click at a point of a window's client area, as the learner makes it inside a dialog (the
+// learner of the journey is not there yet while the logon dialog runs).
+void ClickInside(CWnd& window, POINT clientPoint)
+{
+    QWidget* widget = platform::WidgetOf(&window);
+    ASSERT_NE(widget, nullptr);
+    // The window's widget covers its whole window rectangle.
+    POINT screen = clientPoint;
+    window.ClientToScreen(&screen);
+    RECT place{};
+    window.GetWindowRect(&place);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(screen.x - place.left, screen.y - place.top));
+    platform::PumpMessages();
+}
+
+void ClickCentre(CWnd& window)
+{
+    RECT client{};
+    window.GetClientRect(&client);
+    ClickInside(window, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+}
+
+std::vector<std::string> Rows(UnicodeListBox& list)
+{
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        UnicodeString text;
+        list.GetText(i, text);
+        // The server's pair names here are plain ASCII.
+        std::string row;
+        for (uint32_t c = 0; c < text.GetLength(); ++c)
+            row += static_cast<char>(text.GetData()[c]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Clicks the row showing `name` in one of the language-pair dialog's lists.
+void ClickRow(UnicodeListBox& list, const std::string& name)
+{
+    const std::vector<std::string> rows = Rows(list);
+    const auto row = std::find(rows.begin(), rows.end(), name);
+    ASSERT_NE(row, rows.end()) << name << " is not listed";
+    const int index = static_cast<int>(row - rows.begin());
+    const int height = list.GetLineHeight();
+    ClickInside(list, POINT{8, index * height + height / 2});
+    EXPECT_EQ(list.GetCurSel(), index) << "the click chose another row";
+}
+
+// The pair dialog's answer: the learner's pairs as the dialog shows them (told as `key`), `pair`
+// clicked among the offered ones and added with the picture button, the learner's pairs told
+// again (`key` + "-after"), then OK.
+std::vector<platform::DialogStep> AddPair(const std::string& key, const std::string& pair)
+{
+    auto tellLearnerRows = [](const std::string& told) {
+        return [told](CDialog& d) {
+            std::string rows;
+            for (const std::string& row : Rows(*static_cast<LanguagePairDlg&>(d).GetLearnerList()))
+                rows += (rows.empty() ? "" : ",") + row;
+            Learner::Tell(told, rows.empty() ? "-" : rows);
+        };
+    };
+    return {tellLearnerRows(key),
+            Settle,
+            [pair](CDialog& d) { ClickRow(*static_cast<LanguagePairDlg&>(d).GetAvailableList(), pair); },
+            [](CDialog& d) { ClickCentre(*static_cast<LanguagePairDlg&>(d).GetAddButton()); },
+            Settle,
+            tellLearnerRows(key + "-after"),
+            [](CDialog& d) { platform::ClickDialogButton(d, IDOK); }};
 }
 
 class WebJourney : public ::testing::Test {
@@ -190,26 +267,62 @@ protected:
         return options;
     }
 
+    // The registration as a new learner types it: the new-user box ticked and a name that is taken
+    // (refused), then a free name; the language pair chosen in the dialog that follows.
+    static RunOptions RegisterNewLearner()
+    {
+        RunOptions options;
+        options.beforeStart = [] {
+            platform::DialogScript::Add({
+                [](CDialog& d) { d.SendMessage(WM_TIMER, LogonDlg::kStartTimer); },
+                Settle,
+                [](CDialog& d) { platform::ClickDialogButton(d, LogonDlg::IDC_NEW_USER); },
+                [](CDialog& d) { platform::TypeText(d, LogonDlg::IDC_USER_NAME, "ann"); },
+                [](CDialog& d) { platform::TypeText(d, LogonDlg::IDC_PASSWORD, "secret"); },
+                [](CDialog& d) { platform::ClickDialogButton(d, LogonDlg::IDC_LOGON); },
+                [](CDialog& d) {
+                    Settle(d);
+                    Learner::Tell("taken", static_cast<LogonDlg&>(d).GetErrorLine().GetText());
+                },
+                [](CDialog& d) { platform::TypeText(d, LogonDlg::IDC_USER_NAME, "bea"); },
+                [](CDialog& d) { platform::TypeText(d, LogonDlg::IDC_PASSWORD, "secret"); },
+                [](CDialog& d) { platform::ClickDialogButton(d, LogonDlg::IDC_LOGON); },
+                Settle,
+            });
+            platform::DialogScript::Add(AddPair("pairs-at-registration", "French"));
+        };
+        return options;
+    }
+
     webtest::ProtocolServer server;
     testsupport::TempFolder files;
 };
+
+// The server's tab clicked and the row of the server's title `name` on it; null (and a failure)
+// when it is not listed.
+CWnd* ServerTitleRow(Learner& learner, const std::string& name)
+{
+    CWnd* tab = journey::Tab("Server Titles");
+    EXPECT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
+    if (!tab)
+        return nullptr;
+    learner.Click(*tab);
+    CWnd* row = nullptr;
+    EXPECT_TRUE(learner.WaitUntil([&] {
+        for (CWnd* line : learner.FindAll({"UnicodeStatic"}, learner.ScreenWindow()))
+            if (Learner::Text(*line).find(name) != std::string::npos)
+                row = line;
+        return row != nullptr;
+    })) << "the server's title "
+        << name << " is not listed";
+    return row;
+}
 
 // The server's tab, the title's row and the open button, as the learner clicks them; true when a
 // title screen shows.
 bool OpenServerTitle(Learner& learner)
 {
-    CWnd* tab = journey::Tab("Server Titles");
-    EXPECT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
-    if (!tab)
-        return false;
-    learner.Click(*tab);
-    CWnd* row = nullptr;
-    EXPECT_TRUE(learner.WaitUntil([&] {
-        for (CWnd* line : learner.FindAll({"UnicodeStatic"}, learner.ScreenWindow()))
-            if (Learner::Text(*line).find(kTitleName) != std::string::npos)
-                row = line;
-        return row != nullptr;
-    })) << "the server's title is not listed";
+    CWnd* row = ServerTitleRow(learner, kTitleName);
     if (!row)
         return false;
     learner.Click(*row);
@@ -285,7 +398,7 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_FALSE(run.Seen("refused").empty()) << "the wrong password was not refused in the logon dialog";
+    EXPECT_EQ(run.Seen("refused"), "Wrong password") << "the wrong password was not refused in the logon dialog";
     EXPECT_EQ(run.Seen("checkwords"), "1");
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
     // Downloaded, its movies and sound from the servlets; at the close the statistics and the lists
@@ -312,6 +425,75 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
     EXPECT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(again.Seen("checkwords"), "1");
     EXPECT_GE(CountRequests(server, "&sendCheckwords="), 1u);
+}
+
+// A new learner registers (a taken name refused first), chooses a pair in the dialog that the
+// registration brings, finds the server's titles, and later adds a second pair through the help
+// menu: the server keeps both pairs and the server's page shows what the server offers now.
+TEST_F(WebJourney, ANewLearnerRegistersChoosesAPairAndAddsAnotherFromTheHelpMenu)
+{
+    server.SetClasses({{"EF", "French"}, {"GE", "German"}});
+    webtest::ServerTitle more;
+    more.code = "GE02MORE";
+    more.catalogue = {{"SKU", "GE02MORE"},
+                      {"NAME", "More German"},
+                      {"SOURCELANG", "German"},
+                      {"TARGETLANG", "English"},
+                      {"FILES", "qv6"}};
+    server.Servlets().AddTitle(more);
+    ProgramFolder folder;
+    MakeWebEdition(folder);
+    const journey::RunResult run = journey::RunProgram(folder, RegisterNewLearner(), [](Learner& learner) {
+        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_NE(ServerTitleRow(learner, kTitleName), nullptr);
+        Picture(learner, "6-new-learner");
+        // The account's commands are in the help menu of a logged-on learner.
+        bool offered = false;
+        for (const journey::MenuItem& item : learner.MenuItems())
+            offered = offered || (item.Name() == "Help > Language Pairs..." && item.enabled);
+        EXPECT_TRUE(offered);
+        platform::DialogScript::Add(AddPair("pairs-from-menu", "German"));
+        EXPECT_TRUE(learner.ChooseMenu({"Help", "Language Pairs..."}));
+        // Back on the server's titles, read again for the learner's pairs.
+        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_EQ(journey::TabNames(), (std::vector<std::string>{"Titles", "Reference Tools", "Server Titles"}));
+        EXPECT_NE(ServerTitleRow(learner, "More German"), nullptr);
+        EXPECT_NE(ServerTitleRow(learner, kTitleName), nullptr);
+        Picture(learner, "7-second-pair");
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Seen("taken"), "User name taken") << "the taken name was not refused in the logon dialog";
+    EXPECT_EQ(run.Seen("pairs-at-registration"), "-");
+    EXPECT_EQ(run.Seen("pairs-at-registration-after"), "French");
+    EXPECT_EQ(run.Seen("pairs-from-menu"), "French");
+    EXPECT_EQ(run.Seen("pairs-from-menu-after"), "French,German");
+    // French is taught in another language than the interface's, and neither pair's help is in the
+    // program folder: the learner was told and went on.
+    ASSERT_EQ(run.boxes.size(), 3u) << testing::PrintToString(run.boxes);
+    EXPECT_NE(run.boxes[0].find("another language than the program's interface"), std::string::npos);
+    EXPECT_NE(run.boxes[1].find("help for French is not installed"), std::string::npos);
+    EXPECT_NE(run.boxes[2].find("help for German is not installed"), std::string::npos);
+    // The taken name was left as it was; the new learner is on the server with both pairs.
+    EXPECT_EQ(server.User("ann").password, "pw");
+    ASSERT_TRUE(server.HasUser("bea"));
+    EXPECT_EQ(server.User("bea").password, "secret");
+    EXPECT_EQ(server.User("bea").classes, (std::vector<std::string>{"EF", "GE"}));
+    EXPECT_EQ(CountRequests(server, "/servlet/User?new&username=ann"), 1u);
+    EXPECT_EQ(CountRequests(server, "/servlet/User?new&username=bea"), 1u);
+    EXPECT_GE(CountRequests(server, "/servlet/User?login&client=Sg&username=bea"), 1u);
+    EXPECT_EQ(CountRequests(server, "/servlet/User?logout"), 1u);
+    // The catalogue was read again after the second pair went to the server.
+    const std::vector<std::string> requests = server.Requests();
+    auto last = [&](const std::string& part) {
+        size_t found = requests.size();
+        for (size_t i = 0; i < requests.size(); ++i)
+            if (requests[i].substr(0, requests[i].find("\r\n")).find(part) != std::string::npos)
+                found = i;
+        return found;
+    };
+    ASSERT_LT(last("addUserClass&username=bea&userClass=GE"), requests.size());
+    EXPECT_LT(last("addUserClass&username=bea&userClass=GE"), last("/servlet/Info?available"));
 }
 
 // The server stops answering (slow) or drops the connection (down) while the title's files
