@@ -168,7 +168,7 @@ TEST_F(ReferenceServerTest, AHostileServersMeaningsAreNotShown)
     const std::string endless = [] {
         std::string reply = "150 1 definitions retrieved\r\n151 w fd-fra-eng \"d\"\r\n";
         while (reply.size() <= platform::dict::kMaxReplyBytes)
-            reply += std::string(500, 'z') + "\r\n";
+            reply.append(500, 'z').append("\r\n");
         return reply;
     }();
     const std::string replies[] = {
