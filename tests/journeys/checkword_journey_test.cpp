@@ -45,14 +45,13 @@ int ChooserRows(Learner& learner)
 TEST(CheckwordJourney, AMarkedWordShowsInTheListsAtOnce)
 {
     ProgramFolder folder;
+    // No hint of the day over the screen: it would take the keyboard's focus when it opens.
+    folder.SetIni("Hints", "ShowHint", "0");
     RunOptions options;
     options.arguments = {"FE01DEMO.QV6"};
     const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
         ASSERT_TRUE(learner.WaitUntil(
             [&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
-        if (CWnd* hint = learner.Find({"HintsDlg"}))
-            if (CWnd* ok = learner.Find({"", IDOK}, hint))
-                learner.Click(*ok);
         CWnd* readingTab = journey::Tab("Reading");
         ASSERT_NE(readingTab, nullptr);
         learner.Click(*readingTab);

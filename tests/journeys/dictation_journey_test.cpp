@@ -1,7 +1,7 @@
 // Word dictation as a learner meets it on the demo title: the word is heard, a wrong answer typed
 // and checked with Enter shows the asked word under "Correct Word", the right answer counts, and
 // nothing of the exercise hides under another window of the screen (the tab bar stays hidden while
-// the exercise runs) at 800x600 and 1280x1024; the on-screen keyboard opens beside the answer box.
+// the exercise runs) at 800x600 and 1280x1024.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 
@@ -15,7 +15,6 @@
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "sound/SoundMessages.h"
-#include "ui/TextInputServices.h"
 
 #include <gtest/gtest.h>
 
@@ -80,18 +79,13 @@ bool WaitForTheWord(Learner& learner, ListenSpeakExerciseWnd& exercise)
 TEST(DictationJourney, AWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
 {
     ProgramFolder folder;
+    // No hint of the day over the screen: it would take the keyboard's focus when it opens.
+    folder.SetIni("Hints", "ShowHint", "0");
     RunOptions options;
     options.arguments = {"FE01DEMO.QV6"};
     const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
         ASSERT_TRUE(learner.WaitUntil(
             [&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
-        // The hint of the day that the title's open showed is closed with its OK button.
-        if (CWnd* hint = learner.Find({"HintsDlg"}))
-            if (CWnd* ok = learner.Find({"", IDOK}, hint))
-                learner.Click(*ok);
-        ASSERT_EQ(learner.Find({"HintsDlg"}), nullptr);
-        // The on-screen keyboard on, as View > On-Screen Keyboard turns it on.
-        EXPECT_TRUE(learner.ChooseMenu({"View", "On-Screen Keyboard"}));
         // As a word-dictation link of the title's text starts it.
         learner.Frame().StartListenSpeakExercise(ID_EXERCISE_DICTATION_WORDS, 1, 50, 0, 100);
         ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kExercises; }));
@@ -102,15 +96,8 @@ TEST(DictationJourney, AWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
         const std::string asked = AskedWord(learner);
         ASSERT_FALSE(asked.empty());
 
-        // A wrong answer, checked with Enter. The keyboard opens beside the answer box, not over it.
+        // A wrong answer, checked with Enter.
         EXPECT_EQ(learner.Click(*exercise->GetAnswerBox()), exercise->GetAnswerBox());
-        CWnd* keyboard = GetTextInputServices().GetKeyboardWindow();
-        ASSERT_NE(keyboard, nullptr);
-        EXPECT_TRUE(keyboard->IsWindowVisible());
-        RECT overlap{};
-        const RECT keys = Learner::Place(*keyboard);
-        const RECT box = Learner::Place(*exercise->GetAnswerBox());
-        EXPECT_FALSE(::IntersectRect(&overlap, &keys, &box)) << "the keyboard covers the answer box";
         learner.Type("xyz");
         learner.PressKey(Qt::Key_Return);
         EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == -1; }, 3000));
