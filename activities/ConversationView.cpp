@@ -6,7 +6,7 @@
 #include "foundation/AppGlobals.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <new>
 

@@ -15,12 +15,12 @@
 #include "shell/FrameActivityInfo.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "ui/FontManager.h"
 #include "ui/keyboard/AccentCycleTable.h"
 #include "ui/keyboard/AutomationReferenceServer.h"
 #include "ui/keyboard/KeyMapPS.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 
 #include <algorithm>
 #include <cstring>

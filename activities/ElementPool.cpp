@@ -7,7 +7,7 @@
 #include "foundation/UnicodeCharDatabase.h"
 #include "foundation/UnicodeString.h"
 #include "platform/window/Wnd.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 #include <ctime>

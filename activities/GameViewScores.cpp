@@ -19,7 +19,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/TimeStatsRecorder.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <fstream>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/PronunciationStoryCtl.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "ui/UnicodeStatic.h"
 #include "ui/bitmap/Image.h"
 

@@ -20,7 +20,7 @@
 #include "screens/KestrelView.h"
 #include "screens/PronunciationStoryCtl.h"
 #include "shell/ColorScheme.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 #include "ui/DisplayMessages.h"
 #include "ui/FontManager.h"

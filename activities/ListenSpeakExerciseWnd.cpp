@@ -25,7 +25,7 @@
 #include "screens/BarMessages.h"
 #include "screens/KestrelView.h"
 #include "screens/PronunciationStoryCtl.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "ui/DisplayMessages.h"
 #include "ui/FontManager.h"
 #include "ui/UnicodeStatic.h"

@@ -1,7 +1,7 @@
 #include "activities/Z3GraphWindow.h"
 
 #include "activities/ActivityExchangeRecord.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 
 #include <memory>

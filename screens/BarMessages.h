@@ -4,6 +4,7 @@
 // never caches an answer.
 #pragma once
 
+#include "messages/VideoMessages.h"  // WM_SLOWCTL_SET_TOGGLE, also sent by the video control
 #include "platform/windef.h"
 
 // A button's tip is due (the buttons' WM_SHOW_TIP): wParam 0, lParam the tip text. Named here
@@ -20,8 +21,6 @@ constexpr UINT WM_GET_PREFERENCES = 0x19bb;
 constexpr UINT WM_SLOW_SPEED_CHANGED = 0x13f6;
 // From the word-spacing slider: wParam the pause between words, lParam a screen point.
 constexpr UINT WM_WORD_SPACING_CHANGED = 0x14be;
-// To the slow-sound palette: wParam non-zero shows its toggle checked.
-constexpr UINT WM_SLOWCTL_SET_TOGGLE = 0x13f9;
 
 // Commands of the bars' buttons, handled by the main frame unless noted.
 constexpr UINT ID_TOGGLE_SLOW_SOUND = 1506;
@@ -34,7 +33,6 @@ constexpr UINT ID_PREVIOUS_WORD = 1282;
 constexpr UINT ID_NEXT_WORD = 1286;
 constexpr UINT ID_PLAY_SEGMENT = 1403;
 constexpr UINT ID_PLAY_WORD = 1283;
-constexpr UINT ID_PLAY_CURRENT_SEGMENT = 1405;
 constexpr UINT ID_PLAY_WORDS_FROM_HERE = 1404;
 constexpr UINT ID_PREVIOUS_BOOKMARK = 35023;
 constexpr UINT ID_TOGGLE_BOOKMARK = 5901;

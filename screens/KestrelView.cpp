@@ -27,7 +27,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 #include "ui/CQVWnd.h"
 #include "ui/ListBoxExtractTools.h"

@@ -21,7 +21,7 @@
 #include "shell/ResourceText.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 #include "ui/FontManager.h"
 #include "ui/controls/GradientBoxBtn.h"

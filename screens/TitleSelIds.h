@@ -2,6 +2,7 @@
 // notices the list sends its parent, the screen's own messages and commands, and its child ids.
 #pragma once
 
+#include "messages/WebMessages.h"  // WM_WEB_GET_AUTHOR_INTRO, the screen's request to the web client
 #include "platform/windef.h"
 
 // From the list window to its parent: wParam 0, lParam the row id.
@@ -27,8 +28,3 @@ constexpr UINT ID_TITLESEL_BUTTON_PRESSED = 1325;
 
 // Row ids of the list window start here, in display order.
 constexpr int kTitleRowFirstId = 4000;
-
-// The screen's request to the web client for the author introduction of a server title: wParam the
-// path of the file to write, lParam the catalogue entry; 200 when the file was written. The web
-// client's message list takes it from here.
-constexpr UINT WM_WEB_GET_AUTHOR_INTRO = 1054;

@@ -5,6 +5,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/resource/Resources.h"
 #include "screens/BarMessages.h"
+#include "shell/resource.h"  // ID_PLAY_CURRENT_SEGMENT
 #include "shell/ColorScheme.h"
 
 #include <algorithm>

@@ -12,22 +12,25 @@ root=${1:-"$(dirname "$0")/.."}
 stale_notice=$((($# == 0)))  # only the repository's own list of exceptions can go stale
 cd "$root"
 
-# folder: the folders it may include from besides itself, lowest first.
+# folder: the folders it may include from besides itself, lowest first. messages/ holds, header
+# only, the message numbers the frame shares with the sound window, the video control and the web
+# client, below all four.
 allowed='
 platform:
 dbase:      platform
 foundation: platform dbase
 QVData:     platform dbase foundation
 ui:         platform dbase foundation QVData
-shell:      platform dbase foundation QVData ui
-screens:    platform dbase foundation QVData ui shell
-sound:      platform dbase foundation QVData ui shell screens
-video:      platform dbase foundation QVData ui shell screens
-activities: platform dbase foundation QVData ui shell screens sound video
-learner:    platform dbase foundation QVData ui shell screens
-web:        platform dbase foundation QVData ui shell screens sound video activities learner
-app:        platform dbase foundation QVData ui shell screens sound video activities learner web
-modules:    platform dbase foundation QVData ui shell screens sound video activities learner web
+messages:   platform dbase foundation QVData ui
+shell:      platform dbase foundation QVData ui messages
+screens:    platform dbase foundation QVData ui messages shell
+sound:      platform dbase foundation QVData ui messages shell screens
+video:      platform dbase foundation QVData ui messages shell screens
+activities: platform dbase foundation QVData ui messages shell screens sound video
+learner:    platform dbase foundation QVData ui messages shell screens
+web:        platform dbase foundation QVData ui messages shell screens sound video activities learner
+app:        platform dbase foundation QVData ui messages shell screens sound video activities learner web
+modules:    platform dbase foundation QVData ui messages shell screens sound video activities learner web
 '
 
 # Includes that break the table today, each "folder -> included file". The refactor of the main
@@ -44,14 +47,12 @@ screens -> activities/ExerciseMessages.h
 screens -> learner/LearnerPreferences.h
 screens -> learner/LearnerProfile.h
 screens -> learner/ListManager.h
-screens -> sound/SoundMessages.h
 screens -> sound/graphs/GraphMessages.h
 activities -> learner/GameScoreTable.h
 activities -> learner/LearnerHost.h
 activities -> learner/LearnerPreferences.h
 activities -> learner/LearnerProfile.h
 activities -> learner/ListManager.h
-activities -> web/WebMessages.h
 platform -> QGuiApplication (platform/clipboard/Clipboard.cpp)
 platform -> QApplication (platform/framework/WinApp.cpp)
 platform -> QFontDatabase (platform/framework/WinApp.cpp)

@@ -2,8 +2,17 @@
 // the messages the frame sends to or takes from its child windows, its timers and the view ids.
 // The resource script and the code both include this file, so that they cannot drift apart; no
 // id of the frame is written as a bare number anywhere else. Plain #define lines, so that the
-// resource compiler reads them too.
+// resource compiler reads them too. The messages the frame shares with the sound window, the video
+// control, the web client and the story window are those windows' own, included from below for
+// the C++ compilers only (the resource compiler neither needs nor reads their C++).
 #pragma once
+
+#ifdef __cplusplus
+#include "messages/SoundMessages.h"
+#include "messages/VideoMessages.h"
+#include "messages/WebMessages.h"
+#include "ui/story/StoryMessages.h"
+#endif
 
 // ---- View ids (also the screens' child-window ids) ----
 #define VIEW_TITLE_SELECTION 2
@@ -62,53 +71,22 @@
 #define IDS_ALREADY_RUNNING 61390
 #define IDS_SOCKETS_FAILED 61391
 
-// ---- Messages to the video control ----
-#define WM_VIDEO_IS_OPEN 5000
-#define WM_VIDEO_STOP 5010
-#define WM_VIDEO_QUERY_SEGMENT 5014
-#define WM_VIDEO_SET_NOTIFY_WINDOW 5023
-#define WM_VIDEO_OPEN_MOVIE 5050
-#define WM_VIDEO_CLOSE 5055
-#define WM_VIDEO_SHOW_WINDOW 5062
-#define WM_VIDEO_SET_OWNER 5063
-#define WM_VIDEO_GET_RANGE_KIND 5070
-#define WM_VIDEO_SET_AUX_WINDOW 5071
-#define WM_VIDEO_SET_MEDIA_FOLDER 5072
-#define WM_VIDEO_TRY_CLOSE 5077
-#define WM_VIDEO_SET_MEDIA_LEVEL 5082
-#define WM_VIDEO_FORWARD_5087 5087
-#define WM_VIDEO_GET_PLAYER_STATE 5106
-#define WM_VIDEO_SELECT_SOURCE 5107
-#define WM_VIDEO_SET_PATH_2 5114
-
 // ---- Messages to the sound window ----
 #define ID_SOUND_STOP_COMMAND 5703
 #define WM_SOUND_OPEN_SESSION 5706
 #define WM_SOUND_NEXT_WORD_REPLY 5708
 #define WM_SOUND_ADVANCE_SEGMENT_REPLY 5712
-#define WM_SOUNDWINDOW_LEAVE_VIEW_A 5725
-#define WM_SOUNDWINDOW_LEAVE_VIEW_B 5728
-#define WM_SOUNDWINDOW_LEAVE_VIEW_C 5732
 #define WM_SOUNDWINDOW_SET_RECORD 5740
-#define WM_SOUNDWINDOW_SET_LAYOUT 5742
-#define WM_SOUNDWINDOW_SET_COLORS 5745
-#define WM_SOUNDWINDOW_CREATE_PARTS 5746
 #define WM_SOUND_DELIVERY_STATE 5752
 #define WM_SOUND_CLOSE_SESSION 5753
 #define WM_SOUND_VERSION 5764
-#define WM_SOUNDWINDOW_SET_FONT 5774
-#define WM_SOUNDWINDOW_CLEAR_STATE 5799
 
 // ---- Messages the frame takes ----
 #define WM_STORY_WORD_REPLY 1387
 #define WM_SHOW_HELP_TOPIC 1478
 #define WM_SESSION_READY 1129
 #define WM_TITLESEL_SET_MODE 1374
-#define WM_STORY_GO_TO_WORD 9730
-#define WM_WEB_SET_REPLY_WINDOW 1024
 // Web titles: the frame asks the web client for a title's files; the client reports them stored.
-#define WM_WEB_LOAD_TITLE 1036
-#define WM_TITLE_FILES_READY 1131
 #define WM_DOWNLOADED_TITLE_READY 1134
 #define WM_DOWNLOADED_MOVIE_READY 1135
 #define WM_DOWNLOADED_TITLE_OPEN 1136
@@ -332,7 +310,6 @@
 #define ID_VIDEO_CURRENT_SEGMENT 1353
 #define ID_PLAY_CURRENT_SEGMENT 1405
 // Messages.
-#define WM_VIDEO_SHOW_SEGMENT 5011
 #define WM_APP_ACTIVATED 6588
 #define WM_APP_DEACTIVATED 6589
 // ---- Lesson: current word, playback, lesson tools, service messages, small commands ----
@@ -381,23 +358,14 @@
 #define ID_VIDEO_NEXT 1504
 #define ID_VIDEO_PREVIOUS 1505
 #define ID_VIDEO_PLAY_CURRENT_KEY 1519
-#define ID_VIDEO_ESCAPE 5081
 #define ID_VIDEO_STOP_ALL 35060
 #define ID_VIDEO_SET_CONTINUOUS 1358
 #define WM_VIDEO_PLAYING 5006
-#define WM_VIDEO_STOPPED 5015
-#define WM_VIDEO_PLAY_SEGMENTS 5027
-#define WM_VIDEO_STOP_DONE 5033
-#define WM_VIDEO_GET_SEGMENT_TEXT 5056
 #define WM_VIDEO_BUSY 5058
-#define WM_VIDEO_SUSPEND 5076
-#define WM_VIDEO_GET_MOVIE_NAME 5101
-#define WM_VIDEO_PLAY_ENDED 5103
 #define WM_VIDEO_GET_SEGMENT_RECORD 5122
 #define ID_SHOW_VIDEO_AREA 10059
 #define ID_HIDE_VIDEO_AREA 10060
 #define WM_GET_VIDEO_STATE 6003
-#define WM_VIDEO_SEGMENT_DONE 5123
 // Lesson tools
 #define ID_EDIT_COPY 57634
 #define ID_PASTE_TO_NOTE 1360
@@ -557,11 +525,6 @@
 #define WM_SOUND_WORD_HAS_SOUND 5773
 #define WM_SOUND_SEGMENT_HAS_SOUND 5798
 // ---- Video screens (reading, theater, full screen): video control messages and their ids ----
-#define WM_VIDEO_GET_DISPLAY_SIZE 5016
-#define WM_VIDEO_GET_NATIVE_SIZE 5025
-#define WM_VIDEO_SET_RECT 5065
-#define WM_VIDEO_GET_DISPLAY_SIZE_2 5066
-#define WM_VIDEO_SET_CONTINUE 5073
 #define ID_THEATER_TEXT_TOGGLE 5922
 #define ID_VIDEO_SCREEN_RELAYOUT 5944
 #define IDS_THEATER_TEXT_CAPTION 35603
@@ -640,12 +603,9 @@
 #define ID_MEDIA_LOCATION 35076
 // ---- Lost media and an unreachable server ----
 // The video control's and the sound window's reports that the title's movie or sound is gone (the
-// learner gave up the "Please Replace the CD" prompt), and the web client's report that the server
-// cannot be reached; the three notices no window of this program sends (1127 with wParam 0 leaves
-// for the text screen).
-#define WM_VIDEO_MEDIA_MISSING 5032
-#define WM_SOUND_MEDIA_MISSING 5710
-#define WM_SERVER_UNREACHABLE 1124
+// learner gave up the "Please Replace the CD" prompt) and the web client's report that the server
+// cannot be reached come from their own headers; here the three notices no window of this program
+// sends (1127 with wParam 0 leaves for the text screen).
 #define WM_FRAME_NOTICE_1127 1127
 #define WM_FRAME_NOTICE_1132 1132
 #define WM_FRAME_NOTICE_1133 1133

@@ -1,7 +1,7 @@
 #include "sound/NetworkSoundDelivery.h"
 
 #include "platform/ui/MessageBox.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "sound/NetworkSoundDelivery.h"
 #include "sound/SlowSoundStretcher.h"
 #include "sound/SoundDecoding.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "platform/crt/Crt.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <sys/types.h>
 

@@ -5,7 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 #include <cstring>

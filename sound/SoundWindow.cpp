@@ -6,7 +6,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
 #include "sound/ListeningAids.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechBounds.h"

@@ -4,7 +4,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Wnd.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 
 #include <algorithm>
 #include <vector>

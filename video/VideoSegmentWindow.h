@@ -13,7 +13,7 @@
 
 #include "platform/window/Wnd.h"
 #include "video/QT4Player.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 #include "video/VideoSegmentFile.h"
 
 #include <memory>

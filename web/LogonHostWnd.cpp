@@ -9,7 +9,7 @@
 #include "ui/bitmap/Image.h"
 #include "web/LogonDlg.h"
 #include "web/WebClientWnd.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <array>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "web/WebClientWnd.h"
 
 #include <unistd.h>

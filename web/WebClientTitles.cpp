@@ -12,7 +12,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "web/WebClientWnd.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <algorithm>
 #include <cctype>

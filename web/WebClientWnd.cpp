@@ -10,10 +10,10 @@
 #include "platform/resource/Cursor.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "web/UrlEncoding.h"
 #include "web/StandardWebDialogs.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <array>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include "QVData/QVDoc.h"
 #include "activities/ElementPool.h"
 #include "platform/window/Wnd.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tests/QVData/ConversionListSetup.h"
 #include "tools/titlewriter/TitleWriter.h"
 

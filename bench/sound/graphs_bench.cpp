@@ -7,7 +7,7 @@
 // analysed, scored on the meter and shown in the eight panes of its graphs window.
 #include "platform/fs/Paths.h"
 #include "platform/window/WndClass.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundWindow.h"
 #include "sound/WaveFile.h"
 #include "sound/CWave.h"

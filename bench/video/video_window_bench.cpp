@@ -9,7 +9,7 @@
 #include "platform/video/testing/TestMovieWriter.h"
 #include "platform/window/WndClass.h"
 #include "video/CVideoQvX1Ctrl.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 #include "video/VideoSegmentFile.h"
 
 #include "BenchRatio.h"

@@ -4,7 +4,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
 #include "sound/CWave.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/analysis/SpeechAnalysis.h"
 #include "sound/graphs/GraphMessages.h"
 

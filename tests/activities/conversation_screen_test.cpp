@@ -10,7 +10,7 @@
 #include "platform/window/WndClass.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tests/activities/TestGames.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingWnd.h"

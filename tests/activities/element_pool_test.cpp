@@ -6,7 +6,7 @@
 #include "QVData/QVDocExceptions.h"
 #include "platform/fs/Paths.h"
 #include "platform/window/Wnd.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tests/QVData/ConversionListEnvironment.h"
 #include "tests/QVData/QVDataTestUtil.h"
 #include "tests/QVData/StyleTestUtil.h"

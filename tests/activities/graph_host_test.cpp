@@ -5,7 +5,7 @@
 #include "activities/Z3GraphWindow.h"
 #include "screens/GraphHostWindow.h"
 
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 #include "tests/platform/WindowTestSupport.h"
 

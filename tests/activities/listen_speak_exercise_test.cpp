@@ -29,7 +29,7 @@
 #include "screens/BarMessages.h"
 #include "screens/KestrelView.h"
 #include "shell/ColorScheme.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/graphs/GraphMessages.h"
 #include "tests/QVData/ConversionListEnvironment.h"
 #include "tests/QVData/QVDataTestUtil.h"

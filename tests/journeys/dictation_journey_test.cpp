@@ -14,7 +14,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <gtest/gtest.h>
 

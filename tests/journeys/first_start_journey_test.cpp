@@ -8,7 +8,7 @@
 #include "platform/window/Wnd.h"
 #include "screens/StoryCtl.h"
 #include "shell/MainFrame.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "screens/StoryCtl.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundDelivery.h"
 #include "sound/SoundSessionBlock.h"
 #include "screens/TitleSelViewV2.h"

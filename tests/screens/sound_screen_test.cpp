@@ -20,7 +20,7 @@
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
 #include "shell/FrameBars.h"
 #include "sound/SoundWindow.h"

@@ -12,7 +12,7 @@
 #include "platform/window/MessageQueue.h"
 #include "sound/CWave.h"
 #include "sound/SegmentPlayer.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundSessionBlock.h"
 #include "tools/soundset/SoundSetWriter.h"
 #include "tests/support/RecordingWnd.h"

@@ -5,7 +5,7 @@
 #include "sound/NetworkSoundDelivery.h"
 #include "sound/SegmentPlayer.h"
 #include "sound/SoundDecoding.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tools/soundenc/SoundEncoder.h"
 
 #include "QVData/CTitleListItem.h"

@@ -11,7 +11,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
 #include "sound/SegmentPlayer.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleSoundSet.h"

@@ -2,7 +2,7 @@
 // runs, word runs with their pauses, runs that meet a piece without sound, stopping, slow sound,
 // titles without sound and the recording format chosen by the sound version.
 #include "sound/SegmentPlayer.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tools/soundset/SoundSetWriter.h"
 
 #include "SoundDeviceFixture.h"

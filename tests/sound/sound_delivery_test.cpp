@@ -1,7 +1,7 @@
 // Local sound delivery on writer-made sound sets: versions, has-sound scaling, the version-301
 // chunk header, odd chunks, empty and out-of-range requests, missing files and the CD question.
 #include "sound/SoundDelivery.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tools/soundset/SoundSetWriter.h"
 
 #include "SoundDeviceFixture.h"

@@ -1,6 +1,6 @@
 // The sound device window on the virtual sound device: ranges, progress, stopping, recording
 // into one buffer, the take's size, format choice and device errors.
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
 
 #include "SoundDeviceFixture.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/Geometry.h"
 #include "platform/window/WndClass.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundWindow.h"
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"

@@ -4,7 +4,7 @@
 #include "sound/SegmentPlayer.h"
 #include "sound/SoundDecoding.h"
 #include "sound/SoundDelivery.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleSoundSet.h"
 

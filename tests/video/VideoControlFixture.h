@@ -21,7 +21,7 @@
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 #include "video/CVideoQvX1Ctrl.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 
 #include <gtest/gtest.h>
 

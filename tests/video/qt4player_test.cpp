@@ -15,7 +15,7 @@
 #include "platform/window/MessageQueue.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "web/LanguagePairDlg.h"
 #include "web/ResourceText.h"
 #include "web/StandardWebDialogs.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <filesystem>
 

@@ -17,7 +17,7 @@
 #include "web/LogonDlg.h"
 #include "web/LogonHostWnd.h"
 #include "web/ResourceText.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <filesystem>
 #include <fstream>

@@ -4,8 +4,8 @@
 #include "tests/web/ServerTitleFixture.h"
 
 #include "platform/fs/FileSystem.h"
-#include "sound/SoundMessages.h"
-#include "web/WebMessages.h"
+#include "messages/SoundMessages.h"
+#include "messages/WebMessages.h"
 
 #include <deque>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "foundation/LanguageTable.h"
 #include "platform/framework/File.h"
 #include "tests/web/WebClientFixture.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 #include <filesystem>
 #include <fstream>

@@ -7,7 +7,7 @@
 #include "foundation/UsageTimeRecord.h"
 #include "learner/ListTimeLog.h"
 #include "web/ServerListReader.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 #include "platform/time/Clock.h"
 
 #include <cstring>

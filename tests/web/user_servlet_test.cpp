@@ -5,7 +5,7 @@
 #include "foundation/UnicodeString.h"
 #include "platform/http/HttpConnection.h"
 #include "platform/ini/PrivateProfile.h"
-#include "web/WebMessages.h"
+#include "messages/WebMessages.h"
 
 namespace {
 

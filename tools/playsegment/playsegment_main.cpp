@@ -9,7 +9,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 #include "sound/SegmentPlayer.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "screens/MMSoundView.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
 #include "sound/SoundWindow.h"
 #include "sound/graphs/CompareMeter.h"

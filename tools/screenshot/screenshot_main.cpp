@@ -16,7 +16,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/MainFrame.h"
 #include "shell/MediaLocationDlg.h"
-#include "video/VideoMessages.h"
+#include "messages/VideoMessages.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"
 #include "screens/KestrelView.h"

@@ -1,10 +1,9 @@
 // The window messages of the web client window that no lower subsystem declares: those it handles
 // and those it sends. The sound messages it shares with the sound window are declared in
-// sound/SoundMessages.h, the list messages in learner/ListTimeLog.h. Numbers are fixed.
+// messages/SoundMessages.h, the list messages in learner/ListTimeLog.h. Numbers are fixed.
 #pragma once
 
 #include "platform/windef.h"
-#include "screens/TitleSelIds.h"  // WM_WEB_GET_AUTHOR_INTRO (1054), sent by the title selection
 
 constexpr UINT WM_WEB_SET_REPLY_WINDOW = 1024;
 constexpr UINT WM_WEB_LOGOUT = 1031;
@@ -18,6 +17,10 @@ constexpr UINT WM_WEB_SEND_SCORES = 1046;
 constexpr UINT WM_WEB_SET_AUX_WINDOW = 1050;
 constexpr UINT WM_WEB_SEND_STORED_STATS = 1051;
 constexpr UINT WM_WEB_LOAD_STYLE_FILE = 1058;
+
+// The title selection's request for the author introduction of a server title: wParam the path of
+// the file to write, lParam the catalogue entry; 200 when the file was written.
+constexpr UINT WM_WEB_GET_AUTHOR_INTRO = 1054;
 
 // Sent by the web client window to its reply window when a title's files are stored.
 constexpr UINT WM_TITLE_FILES_READY = 1131;
