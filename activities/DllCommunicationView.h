@@ -32,7 +32,6 @@ constexpr UINT WM_WORD_MET = 6548;              // from a module: lParam the wor
 constexpr UINT WM_CTRL_STATE = 6591;            // to the module window
 constexpr UINT WM_TOGGLE_COMMAND = 6592;        // to the module window
 constexpr UINT WM_DISPLAY_OPTION = 6593;        // to the module window: lParam the value
-constexpr UINT WM_CUSTOM_OPTIONS = 6597;        // from the option panel: wParam custom options
 constexpr UINT WM_SET_TAB_BAR_VISIBLE = 6599;   // from a module: wParam show
 constexpr UINT WM_POSITION_CHANGED = 5088;      // to the practice window
 constexpr UINT WM_STOP_ACTIVITY = 5711;         // to the module window

@@ -113,10 +113,11 @@ ON_COMMAND(GameScoresDlg::kHelp, OnHelpButton)
 ON_COMMAND(GameScoresDlg::kShowScoresCommand, OnShowScoresBox)
 // The check box reports its own clicks under its id.
 ON_COMMAND(GameScoresDlg::kShowScoresBox, OnShowScoresBox)
-ON_MESSAGE(GameScoresDlg::WM_SCORES_BAR_CLICKED, OnBarClicked)
-ON_MESSAGE(GameScoresDlg::WM_SCORES_BAR_HOVERED, OnBarHovered)
-ON_MESSAGE(GameScoresDlg::WM_SCORES_BAR_HINT, OnBarHint)
-ON_MESSAGE(GameScoresDlg::WM_VIDEO_PANEL_QUERY, OnHideHint)
+// What the chart tells the dialog.
+ON_MESSAGE(BarChartWnd::WM_SCORES_BAR_CLICKED, OnBarClicked)
+ON_MESSAGE(BarChartWnd::WM_SCORES_BAR_HOVERED, OnBarHovered)
+ON_MESSAGE(BarChartWnd::WM_SCORES_BAR_HINT, OnBarHint)
+ON_MESSAGE(WM_VIDEO_PANEL_QUERY, OnHideHint)
 ON_MESSAGE(WM_CTLCOLORBTN, OnCtlColor)
 ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColor)
 ON_MESSAGE(WM_CTLCOLOREDIT, OnCtlColor)
@@ -126,11 +127,6 @@ ON_WM_LBUTTONUP()
 ON_WM_PAINT()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
-
-static_assert(GameScoresDlg::WM_SCORES_BAR_CLICKED == BarChartWnd::WM_SCORES_BAR_CLICKED &&
-              GameScoresDlg::WM_SCORES_BAR_HOVERED == BarChartWnd::WM_SCORES_BAR_HOVERED &&
-              GameScoresDlg::WM_SCORES_BAR_HINT == BarChartWnd::WM_SCORES_BAR_HINT &&
-              GameScoresDlg::WM_VIDEO_PANEL_QUERY == BarChartWnd::WM_VIDEO_PANEL_QUERY);
 
 GameScoresDlg::GameScoresDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 

@@ -55,11 +55,6 @@ public:
     static constexpr UINT kTableId = 1001;
     static constexpr UINT kStatusBarId = 59393;
     static constexpr UINT kHelpContext = 440;
-    // What the chart tells the dialog.
-    static constexpr UINT WM_SCORES_BAR_CLICKED = 6000;
-    static constexpr UINT WM_SCORES_BAR_HOVERED = 6001;
-    static constexpr UINT WM_SCORES_BAR_HINT = 6002;
-    static constexpr UINT WM_VIDEO_PANEL_QUERY = 6003;
 
     enum Page { kChart = 1, kTable = 2 };
     enum View { kAllPlayers = 1, kPlayer = 2 };

@@ -145,17 +145,6 @@ protected:
 
     // ---- Running an activity (GameViewRun.cpp) ----
 public:
-    // Commands and messages the running activity takes, beside the chooser's.
-    static constexpr UINT kDictationStartCommand = 9955;
-    static constexpr UINT kPlayWordCommand = 1402;
-    static constexpr UINT kPlaySegmentCommand = 1403;
-    static constexpr UINT kPlayCurrentSegmentCommand = 1405;
-    static constexpr UINT kCurrentVideoCommand = 1353;
-    static constexpr UINT kVideoEscapeCommand = 5081;
-    static constexpr UINT kVideoStopCommand = 5010;
-    static constexpr UINT kSoundStoppedCommand = 5709;
-    static constexpr UINT kAppActivated = 6588;
-    static constexpr UINT kAppDeactivated = 6589;
     static constexpr int kFromToMode = 2;
 
     // The range a typed from-to range runs on (1-based): a range the title cannot give is

@@ -18,6 +18,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
 #include "shell/ResourceText.h"
+#include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
 
 #include <algorithm>
@@ -62,17 +63,18 @@ ON_COMMAND_RANGE(GameView::kFirstChooseCommand, GameView::kLastChooseCommand, On
 ON_CBN_KILLFOCUS(GameView::kPlayerBoxId, OnPlayerBoxLeft)
 // ---- Running an activity (GameViewRun.cpp) ----
 ON_COMMAND_RANGE(GameView::kStartCommand, GameView::kPracticeCommand, OnStartCommand)
-ON_COMMAND_RANGE(GameView::kDictationStartCommand, GameView::kDictationStartCommand, OnStartCommand)
+ON_COMMAND_RANGE(ID_LISTSPK_START, ID_LISTSPK_START, OnStartCommand)
 ON_COMMAND(GameView::kCancelCommand, OnCancelCommand)
-ON_COMMAND_RANGE(GameView::kPlayWordCommand, GameView::kPlaySegmentCommand, OnForwardCommand)
-ON_COMMAND_RANGE(GameView::kPlayCurrentSegmentCommand, GameView::kPlayCurrentSegmentCommand, OnForwardCommand)
-ON_COMMAND_RANGE(GameView::kCurrentVideoCommand, GameView::kCurrentVideoCommand, OnForwardCommand)
-ON_COMMAND_RANGE(GameView::kVideoEscapeCommand, GameView::kVideoEscapeCommand, OnForwardCommand)
-ON_COMMAND_RANGE(GameView::kVideoStopCommand, GameView::kVideoStopCommand, OnForwardCommand)
-ON_COMMAND(GameView::kSoundStoppedCommand, OnSoundStoppedCommand)
-ON_MESSAGE(activity_host::WM_CUSTOM_OPTIONS, OnCustomOptions)
-ON_MESSAGE(GameView::kAppActivated, OnAppActivated)
-ON_MESSAGE(GameView::kAppDeactivated, OnAppDeactivated)
+ON_COMMAND_RANGE(ID_PLAY_WORD_BUTTON, ID_PLAY_WORD_BUTTON, OnForwardCommand)
+ON_COMMAND_RANGE(ID_PLAY_SEGMENT_BUTTON, ID_PLAY_SEGMENT_BUTTON, OnForwardCommand)
+ON_COMMAND_RANGE(ID_PLAY_CURRENT_SEGMENT, ID_PLAY_CURRENT_SEGMENT, OnForwardCommand)
+ON_COMMAND_RANGE(ID_VIDEO_CURRENT_SEGMENT, ID_VIDEO_CURRENT_SEGMENT, OnForwardCommand)
+ON_COMMAND_RANGE(ID_VIDEO_ESCAPE, ID_VIDEO_ESCAPE, OnForwardCommand)
+ON_COMMAND_RANGE(ID_VIDEO_STOP_PLAYBACK, ID_VIDEO_STOP_PLAYBACK, OnForwardCommand)
+ON_COMMAND(ID_SOUND_STOPPED, OnSoundStoppedCommand)
+ON_MESSAGE(GameOptionsPanel::WM_CUSTOM_OPTIONS, OnCustomOptions)
+ON_MESSAGE(WM_APP_ACTIVATED, OnAppActivated)
+ON_MESSAGE(WM_APP_DEACTIVATED, OnAppDeactivated)
 ON_MESSAGE(activity_host::WM_ACTIVITY_ENDED, OnActivityEnded)
 ON_MESSAGE(activity_host::WM_WORD_MET, OnWordMet)
 ON_MESSAGE(activity_host::WM_REFRESH_VIDEO_ITEMS, OnRefreshVideoItems)

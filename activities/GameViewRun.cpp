@@ -440,11 +440,11 @@ void GameView::OnForwardCommand(UINT id)
     if (!HasActivityWindow())
         return;
     UINT command = id;
-    if (id == kPlayWordCommand)
+    if (id == ID_PLAY_WORD_BUTTON)
         command = kForwardedPlayWord;
-    else if (id == kPlaySegmentCommand || id == kPlayCurrentSegmentCommand)
+    else if (id == ID_PLAY_SEGMENT_BUTTON || id == ID_PLAY_CURRENT_SEGMENT)
         command = static_cast<UINT>(mMenuRequest.mCommand);
-    else if (id == kCurrentVideoCommand)
+    else if (id == ID_VIDEO_CURRENT_SEGMENT)
         command = kForwardedCurrentVideo;
     mModuleWindow->SendMessage(WM_COMMAND, command, 0);
 }
@@ -452,21 +452,21 @@ void GameView::OnForwardCommand(UINT id)
 void GameView::OnSoundStoppedCommand()
 {
     if (HasActivityWindow())
-        mModuleWindow->PostMessage(kSoundStoppedCommand);
+        mModuleWindow->PostMessage(ID_SOUND_STOPPED);
 }
 
 LRESULT GameView::OnAppActivated(WPARAM wParam, LPARAM lParam)
 {
     if (HostRecord().mStartFailed != 0 || !HasActivityWindow())
         return 0;
-    return mModuleWindow->SendMessage(kAppActivated, wParam, lParam);
+    return mModuleWindow->SendMessage(WM_APP_ACTIVATED, wParam, lParam);
 }
 
 LRESULT GameView::OnAppDeactivated(WPARAM wParam, LPARAM lParam)
 {
     if (!HasActivityWindow())
         return 0;
-    return mModuleWindow->SendMessage(kAppDeactivated, wParam, lParam);
+    return mModuleWindow->SendMessage(WM_APP_DEACTIVATED, wParam, lParam);
 }
 
 LRESULT GameView::OnCustomOptions(WPARAM wParam, LPARAM lParam)

@@ -245,7 +245,7 @@ TEST_F(ScoreReport, AClickedBarShowsAllOfItsResultAndThenNoBarIsHighlighted)
     GameScoresDlg report(Frame());
     Run(report, [&](GameScoresDlg& d) {
         d.Chart()->SetHighlight(1);
-        d.SendMessage(GameScoresDlg::WM_SCORES_BAR_CLICKED, 1, 0);
+        d.SendMessage(BarChartWnd::WM_SCORES_BAR_CLICKED, 1, 0);
         EXPECT_EQ(d.GetSelected(), playerScores.GetNth(1));
         EXPECT_EQ(d.Chart()->GetHighlight(), -1);
     });
@@ -286,10 +286,10 @@ TEST_F(ScoreReport, TheStatusBarFollowsTheHoveredBarInEachView)
 {
     GameScoresDlg report(Frame());
     Run(report, [&](GameScoresDlg& d) {
-        d.SendMessage(GameScoresDlg::WM_SCORES_BAR_HOVERED, 1, 0);
+        d.SendMessage(BarChartWnd::WM_SCORES_BAR_HOVERED, 1, 0);
         EXPECT_EQ(d.StatusBar()->GetPaneText(0), "Score: 75%    Date: 14 March 2006");
         d.SendMessage(WM_COMMAND, GameScoresDlg::kAllPlayersView, 0);
-        d.SendMessage(GameScoresDlg::WM_SCORES_BAR_HOVERED, 0, 0);
+        d.SendMessage(BarChartWnd::WM_SCORES_BAR_HOVERED, 0, 0);
         EXPECT_EQ(d.StatusBar()->GetPaneText(0), "Player: Bert;    Score: 95%") << "the name without its blanks";
         EXPECT_EQ(d.GetSelected(), titleScores.GetNth(0));
         EXPECT_EQ(d.BarText(-1), "");
@@ -304,7 +304,7 @@ TEST_F(ScoreReport, TheHintStaysInsideTheDialogAndGoesOnRequest)
         RECT window;
         d.GetWindowRect(&window);
         ::SetCursorPos(window.right - 2, window.bottom - 2);
-        EXPECT_EQ(d.SendMessage(GameScoresDlg::WM_SCORES_BAR_HINT, 0, 0), 1);
+        EXPECT_EQ(d.SendMessage(BarChartWnd::WM_SCORES_BAR_HINT, 0, 0), 1);
         ASSERT_NE(d.Hint(), nullptr);
         EXPECT_TRUE(d.Hint()->IsWindowVisible());
         EXPECT_EQ(d.Hint()->GetText(), "Score: 60%    Date: 15 March 2006");
@@ -313,9 +313,9 @@ TEST_F(ScoreReport, TheHintStaysInsideTheDialogAndGoesOnRequest)
         EXPECT_LE(hint.right, window.right);
         EXPECT_LE(hint.bottom, window.bottom);
         EXPECT_GT(hint.right - hint.left, 8);
-        EXPECT_EQ(d.SendMessage(GameScoresDlg::WM_VIDEO_PANEL_QUERY, 0, 0), 1);
+        EXPECT_EQ(d.SendMessage(WM_VIDEO_PANEL_QUERY, 0, 0), 1);
         EXPECT_FALSE(d.Hint()->IsWindowVisible());
-        EXPECT_EQ(d.SendMessage(GameScoresDlg::WM_SCORES_BAR_HINT, 7, 0), 0) << "no such result";
+        EXPECT_EQ(d.SendMessage(BarChartWnd::WM_SCORES_BAR_HINT, 7, 0), 0) << "no such result";
         EXPECT_FALSE(d.Hint()->IsWindowVisible());
     });
 }
@@ -328,7 +328,7 @@ TEST_F(ScoreReport, APlayerWithoutResultsGetsAnEmptyChartWhereClicksDoNothing)
     Run(report, [&](GameScoresDlg& d) {
         EXPECT_EQ(d.Chart()->GetBarCount(), 0);
         d.Chart()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
-        d.SendMessage(GameScoresDlg::WM_SCORES_BAR_CLICKED, 0, 0);
+        d.SendMessage(BarChartWnd::WM_SCORES_BAR_CLICKED, 0, 0);
         platform::PumpMessages();
     });
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), boxes);
