@@ -236,7 +236,7 @@ void PhraseMeaningLabel::CreateButtons()
 // ---- GrammerLabel ----
 
 BEGIN_MESSAGE_MAP(GrammerLabel, HelpWndToggle)
-ON_COMMAND(0, OnPressCommand)
+ON_COMMAND(lessonids::kGrammarPress, OnPressCommand)
 END_MESSAGE_MAP()
 
 GrammerLabel::GrammerLabel(CWnd* panel, bool makeButtons) : HelpWndToggle(panel)

@@ -16,6 +16,8 @@ inline constexpr UINT kPhraseToggle = 5925;
 inline constexpr UINT kWordToolButton = 5926;
 inline constexpr UINT kGrammarToggle = 5927;
 inline constexpr UINT kPlainSegmentToggle = 5943;
+// Command 0, which the grammar label takes as a press of its toggle.
+inline constexpr UINT kGrammarPress = 0;
 
 // ---- Sound rows (to the main window) ----
 inline constexpr UINT kPlayCurrentWord = 1402;

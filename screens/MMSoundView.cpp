@@ -3,6 +3,7 @@
 #include "screens/MMSoundView.h"
 
 #include "QVData/QVDoc.h"
+#include "activities/ExerciseMessages.h"  // ID_SLOW_SOUND_BUTTON
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Timers.h"
 #include "screens/ActivityBtnWnd.h"
+#include "screens/BarMessages.h"
 #include "screens/GraphHostWindow.h"
 #include "screens/IntroPopupTexts.h"
 #include "screens/PronunciationStoryCtl.h"
@@ -43,12 +45,6 @@ constexpr UINT kLeaveMessage = WM_USER + 0x3F00;
 constexpr UINT kListenSpeakExercises = 11;
 constexpr const char* kPictures = "KestrelBitmaps\\";
 
-// Commands of the frame that the screen's own commands turn into.
-constexpr UINT kFramePlayWord = 35018;
-constexpr UINT kFramePlaySegment = 6595;
-constexpr UINT kFrameSlowSound = 37876;
-constexpr UINT kFrameSlowPalette = 37877;
-
 bool Exists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
 std::string Picture(const char* name) { return std::string(kPictures) + name; }
@@ -64,12 +60,12 @@ ON_COMMAND(ID_FRAME_TAKE_SCORED, OnTakeScored)
 ON_COMMAND(ID_PLAY_TAKE_B, OnPlayTake)
 ON_COMMAND(kCancelCommand, OnCancel)
 ON_MESSAGE(kLeaveMessage, OnLeave)
-ON_COMMAND(1283, OnPlayWordCommand)
-ON_COMMAND(1402, OnPlayWordCommand)
-ON_COMMAND(1403, OnPlaySegmentCommand)
-ON_COMMAND(5219, OnSlowSoundCommand)
-ON_COMMAND(1506, OnSlowSoundCommand)
-ON_COMMAND(1388, OnSlowPaletteCommand)
+ON_COMMAND(ID_PLAY_WORD, OnPlayWordCommand)
+ON_COMMAND(ID_PLAY_WORD_BUTTON, OnPlayWordCommand)
+ON_COMMAND(ID_PLAY_SEGMENT_BUTTON, OnPlaySegmentCommand)
+ON_COMMAND(ID_SLOW_SOUND_BUTTON, OnSlowSoundCommand)
+ON_COMMAND(ID_TOGGLE_SLOW_SOUND, OnSlowSoundCommand)
+ON_COMMAND(ID_SHOW_SLOW_PALETTE, OnSlowPaletteCommand)
 END_MESSAGE_MAP()
 
 MMSoundView::MMSoundView() = default;
@@ -512,13 +508,13 @@ LRESULT MMSoundView::OnLeave(WPARAM, LPARAM)
     return 0;
 }
 
-void MMSoundView::OnPlayWordCommand() { CommandToFrame(kFramePlayWord); }
+void MMSoundView::OnPlayWordCommand() { CommandToFrame(ID_LESSON_PLAY_WORD_MENU); }
 
-void MMSoundView::OnPlaySegmentCommand() { CommandToFrame(kFramePlaySegment); }
+void MMSoundView::OnPlaySegmentCommand() { CommandToFrame(ID_LESSON_PLAY_SEGMENT_BUTTON); }
 
-void MMSoundView::OnSlowSoundCommand() { CommandToFrame(kFrameSlowSound); }
+void MMSoundView::OnSlowSoundCommand() { CommandToFrame(ID_LESSON_TOGGLE_SLOW_SOUND_KEY); }
 
-void MMSoundView::OnSlowPaletteCommand() { CommandToFrame(kFrameSlowPalette); }
+void MMSoundView::OnSlowPaletteCommand() { CommandToFrame(ID_LESSON_SLOW_PALETTE_KEY); }
 
 // ---- Screen operations ----
 

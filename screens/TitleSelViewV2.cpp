@@ -58,8 +58,6 @@ constexpr UINT kAboutFirst = 35600;
 constexpr UINT kAboutLast = 35602;
 constexpr int kTitleHelpContext = 470;
 constexpr int kReferenceHelpContext = 480;
-constexpr UINT kServerCommand = 35030;
-constexpr UINT kGettingStartedCommand = 35074;
 constexpr int kAuthorIntroAnswered = 200;
 constexpr int kScrollBarWidth = 15;
 constexpr DWORD kOpenButtonStyle = 0x1000000B;
@@ -473,7 +471,7 @@ void TitleSelViewV2::OnWebTitleForm() { ShowWebTitleForm(); }
 void TitleSelViewV2::OnGettingStarted()
 {
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_COMMAND, kGettingStartedCommand, 0);
+        main->PostMessage(WM_COMMAND, ID_HELP_GETTING_STARTED, 0);
 }
 
 int TitleSelViewV2::GetHelpContext(int) { return mMode == kReferenceTools ? kReferenceHelpContext : kTitleHelpContext; }
@@ -851,7 +849,7 @@ void TitleSelViewV2::OpenReferenceEntry(const CTitleListItem& entry)
     case reference::kStartInFolder: titlesel::StartReferenceProgram(entry, true); break;
     case reference::kServerCommand:
         if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(WM_COMMAND, kServerCommand, 0);
+            main->SendMessage(WM_COMMAND, ID_KEYBOARD_REFERENCE_B, 0);
         break;
     case reference::kOpenHelp: titlesel::OpenReferenceHelp(entry); break;
     case reference::kStartWaiting:

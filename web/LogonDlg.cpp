@@ -102,7 +102,7 @@ constexpr std::array<std::pair<UINT, int>, 14> kTestButtons = {{
     {1010, 110},
     {1011, 111},
     {1012, 112},
-    {10052, 113},
+    {ErrorCodeDlg::IDC_UNEXPECTED_BUTTON, 113},
 }};
 
 std::string ReadUserIni(const std::string& ini, const std::string& user, const char* key, DWORD room)
@@ -166,8 +166,8 @@ void ErrorMessageWindow::OnPaint()
 
 BEGIN_MESSAGE_MAP(ErrorCodeDlg, CDialog)
 ON_WM_TIMER()
-ON_COMMAND_RANGE(1001, 1013, OnCodeButton)
-ON_COMMAND(10052, OnUnexpectedButton)
+ON_COMMAND_RANGE(ErrorCodeDlg::IDC_FIRST_CODE_BUTTON, ErrorCodeDlg::IDC_LAST_CODE_BUTTON, OnCodeButton)
+ON_COMMAND(ErrorCodeDlg::IDC_UNEXPECTED_BUTTON, OnUnexpectedButton)
 END_MESSAGE_MAP()
 
 BOOL ErrorCodeDlg::OnInitDialog()
@@ -198,7 +198,7 @@ void ErrorCodeDlg::OnCodeButton(UINT id)
     }
 }
 
-void ErrorCodeDlg::OnUnexpectedButton() { OnCodeButton(10052); }
+void ErrorCodeDlg::OnUnexpectedButton() { OnCodeButton(IDC_UNEXPECTED_BUTTON); }
 
 // ---- LogonDlg: opening and pages ----
 

@@ -53,6 +53,10 @@ public:
     static constexpr UINT_PTR kReadyTimer = 116;
     static constexpr UINT kReadyMs = 500;
     static constexpr int IDC_CONNECTION_SEEN = 10048;
+    // The buttons that end the dialog with a code: a range, and one outside it.
+    static constexpr UINT IDC_FIRST_CODE_BUTTON = 1001;
+    static constexpr UINT IDC_LAST_CODE_BUTTON = 1013;
+    static constexpr UINT IDC_UNEXPECTED_BUTTON = 10052;
 
     explicit ErrorCodeDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 
