@@ -6,7 +6,7 @@
 #include "activities/ListenSpeakExerciseWnd.h"
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"
-#include "sound/SoundMessages.h"
+#include "messages/SoundMessages.h"
 
 ExercisePicture::ExercisePicture() = default;
 
