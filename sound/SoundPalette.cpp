@@ -38,6 +38,8 @@ const RecordingFormat kRecordingFormats[SoundPalette::kFormatTypes] = {
 };
 
 constexpr int kRecordingSeconds = 15;
+// How long a stop waits for the device to give the sound back before telling the palette itself.
+constexpr uint64_t kStopWaitMs = 2000;
 
 // The recording buffer: 15 s, else 7.5 s, else 3.75 s; null when even that cannot be had.
 std::unique_ptr<BYTE[]> AllocateRecordingBuffer(DWORD& bytes)
@@ -298,7 +300,19 @@ bool StopSoundOutput()
         return false;
     waveOutReset(gDevices.output);
     // The completion message closes the device and tells the palette's parent before we return.
-    platform::WaitForMessage(HWND(), MM_WOM_DONE);
+    // Should it never come (the sound had already been given back and its message is gone), the
+    // palette is told directly, so that stopping can never freeze the program.
+    if (!platform::WaitForMessage(HWND(), MM_WOM_DONE, kStopWaitMs) && gDevices.playing) {
+        if (::IsWindow(gDevices.outputOwner)) {
+            ::SendMessage(gDevices.outputOwner, MM_WOM_DONE, 0, reinterpret_cast<LPARAM>(&gDevices.header));
+        } else {
+            if (gDevices.output)
+                waveOutClose(gDevices.output);
+            gDevices.output = HWAVEOUT();
+            gDevices.outputOwner = HWND();
+            gDevices.playing = false;
+        }
+    }
     return true;
 }
 

@@ -177,8 +177,9 @@ bool RunModalLoop(const std::function<bool()>& done)
     return !QuitPosted();
 }
 
-bool WaitForMessage(HWND hwnd, UINT message)
+bool WaitForMessage(HWND hwnd, UINT message, uint64_t timeoutMs)
 {
+    const uint64_t deadline = timeoutMs ? Clock::NowMs() + timeoutMs : UINT64_MAX;
     for (;;) {
         RunDueWork();
         ProcessNativeEvents(false, 0, false);
@@ -195,6 +196,8 @@ bool WaitForMessage(HWND hwnd, UINT message)
                 Clock::AdvanceVirtual(next - now);
             continue;
         }
+        if (Clock::NowMs() >= deadline)
+            return false;
         WaitForWork(false);
     }
 }

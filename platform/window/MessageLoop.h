@@ -5,6 +5,7 @@
 #include "platform/window/Message.h"
 #include "platform/windef.h"
 
+#include <cstdint>
 #include <functional>
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT removeFlags);
@@ -27,8 +28,9 @@ bool RunModalLoop(const std::function<bool()>& done);
 
 // Blocks until `message` for `hwnd` arrives, dispatches it and returns true; other messages stay
 // queued. On the virtual clock it moves time to the next scheduled event while it waits, and
-// returns false when nothing is scheduled that could bring the message.
-bool WaitForMessage(HWND hwnd, UINT message);
+// returns false when nothing is scheduled that could bring the message. On the real clock it
+// gives up and returns false after `timeoutMs` (never, when 0).
+bool WaitForMessage(HWND hwnd, UINT message, uint64_t timeoutMs = 0);
 
 // Dispatches everything queued now (runs due timers, sends pending paints), without waiting.
 // Stops at WM_QUIT, leaving it queued. Returns how many messages were dispatched.

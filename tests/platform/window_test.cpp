@@ -305,6 +305,18 @@ TEST_F(Messages, WaitingForOneMessageLeavesTheOthersQueued)
     EXPECT_FALSE(platform::WaitForMessage(w->m_hWnd, WM_LOG));
 }
 
+// On the real clock a message that never comes ends the wait at its time-out, not never.
+TEST_F(Messages, OnTheRealClockAWaitGivesUpAtItsTimeout)
+{
+    LogWnd* w = Make("a");
+    platform::Clock::UseVirtual(false);
+    EXPECT_FALSE(platform::WaitForMessage(w->m_hWnd, WM_LOG, 20));
+    w->PostMessage(WM_LOG, 3);
+    EXPECT_TRUE(platform::WaitForMessage(w->m_hWnd, WM_LOG, 20));
+    platform::Clock::UseVirtual(true, 0);
+    EXPECT_EQ(log, std::vector<std::string>{"a:3"});
+}
+
 class Painter : public CWnd {
 public:
     int paints = 0;
