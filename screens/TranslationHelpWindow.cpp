@@ -443,6 +443,9 @@ void TranslationHelpWindow::ReadingLayout()
     y += mPhraseLabel->GetHeight();
     if (mPhraseLabel->IsOpen()) {
         PlacePane(kPhrasePane, RECT{left, y, right, y + lineHeight}, true);
+        // The label is taller than its picture and reaches into the pane: the pane's text stays
+        // above it.
+        mPhrasePane->BringWindowToTop();
         y += mOuter + lineHeight;
     }
     mContentHeight = y;

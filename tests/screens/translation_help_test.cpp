@@ -237,6 +237,28 @@ TEST_F(TranslationHelpTest, TheReadingLayoutGrowsUpFromTheBottomWithTwoLinesForT
     EXPECT_EQ(window->GetContentHeight(), differentLanguages - 2 * lineHeight);
 }
 
+// The phrase label's window is taller than its picture and reaches into the phrase pane below
+// it: the pane lies above the label, so the label never paints over the top of its text.
+TEST_F(TranslationHelpTest, ThePhrasePaneLiesAboveThePhraseLabelItOverlaps)
+{
+    LearnerPreferences prefs;
+    prefs.mSegments = 1;
+    prefs.mWordMeaning = 1;
+    prefs.mPhraseInfo = 1;
+    window->ApplyPreferences(prefs);
+    window->MoveTo(RECT{20, 300, 520, 500});
+    ASSERT_TRUE(window->PhraseLabelWnd()->IsOpen());
+    RECT label = bartest::BarTest::RectIn(*window->PhraseLabelWnd());
+    RECT pane = bartest::BarTest::RectIn(*window->PhrasePane());
+    RECT both;
+    ASSERT_TRUE(IntersectRect(&both, &label, &pane));
+    CWnd* first = nullptr;
+    for (CWnd* child = window->GetTopWindow(); child && !first; child = child->GetNextWindow())
+        if (child == window->PhrasePane() || child == window->PhraseLabelWnd())
+            first = child;
+    EXPECT_EQ(first, window->PhrasePane());
+}
+
 TEST_F(TranslationHelpTest, ColumnPercentZeroHidesTheTheaterSegmentColumn)
 {
     window->SetScreenMode(TranslationPanel::kTheater, 0);
