@@ -27,6 +27,9 @@ packages=(
   python3 python3-dbfread python3-pil espeak-ng sox sndfile-programs poppler-utils
   # a sound server of the tests' own for the real sound device, with its recorder and player
   pulseaudio pulseaudio-utils
+  # a dictionary server for the reference commands, the FreeDict dictionary the demo title
+  # needs, and the tools the reference-server test makes its own small dictionary with
+  dictd dictfmt dictzip dict-freedict-fra-eng
 )
 for option in "$@"; do
   case "$option" in

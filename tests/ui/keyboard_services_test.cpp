@@ -15,6 +15,8 @@
 #include "ui/keyboard/UnicodeClipboard.h"
 #include "ui/story/StoryServices.h"
 
+#include "foundation/AppGlobals.h"
+
 #include "platform/clipboard/Clipboard.h"
 #include "platform/clipboard/memory/MemoryClipboard.h"
 #include "platform/Geometry.h"
@@ -23,6 +25,8 @@
 #include "platform/window/Input.h"
 #include "platform/window/Paint.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "tests/support/FakeDictServer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,10 +68,19 @@ protected:
     {
         edit.reset();
         TerminateKeyboardsAndClipboard();
+        FreeAppGlobals();
         EXPECT_EQ(GetFloatingKeyboard(), nullptr);
         platform::SetClipboardBackend(nullptr);
         platform::MessageBoxScript::Stop();
         WindowTest::TearDown();
+    }
+    // The main INI file names a dictionary server on a port nothing listens on, so that a
+    // server on the usual port of this machine changes nothing.
+    static void UseNoDictionaryServer(const testsupport::TempFolder& program)
+    {
+        program.Write("MRDT.ini", "[@ReferenceServer]\r\nServer=127.0.0.1:" +
+                                      std::to_string(FakeDictServer::UnusedPort()) + "\r\n");
+        ASSERT_TRUE(InitAppGlobals(program.Path() + "/"));
     }
     KeyMapPS& Start()
     {
@@ -551,6 +564,8 @@ TEST_F(InputServicesTest, TheStoryWindowReachesTheServicesOnceInstalled)
     ASSERT_NE(GetFloatingKeyboard(), nullptr);
     story.SetTitleLanguage(1, 0);
     EXPECT_EQ(GetFloatingKeyboard()->GetTitleKeyboardName(), "Russian Student");
+    const testsupport::TempFolder program;
+    UseNoDictionaryServer(program);
     story.ConnectReferenceServer("/opt/program");
     EXPECT_EQ(story.GetReferenceServer(), nullptr);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
@@ -559,6 +574,8 @@ TEST_F(InputServicesTest, TheStoryWindowReachesTheServicesOnceInstalled)
 
 TEST_F(InputServicesTest, TheDictionaryServerIsQuietlyNotAvailable)
 {
+    const testsupport::TempFolder program;
+    UseNoDictionaryServer(program);
     EXPECT_FALSE(ConnectReferenceServer("C:\\Reference"));
     EXPECT_EQ(GetReferenceServer(), nullptr);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());

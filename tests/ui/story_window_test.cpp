@@ -10,6 +10,7 @@
 #include "ui/story/AlternateMeaningsDlg.h"
 #include "ui/keyboard/AutomationReferenceServer.h"
 #include "tests/support/FakeDictServer.h"
+#include "tests/support/LocalDictd.h"
 #include "ui/story/StoryExtractTools.h"
 #include "ui/story/StoryProgressDlg.h"
 #include "ui/story/StoryServices.h"
@@ -186,6 +187,8 @@ protected:
         FreeLibrary(module);
         WindowTest::TearDown();
     }
+
+    std::vector<std::string> MeaningsFromDictionaryServer(int port);
 
     static StoryDisplaySettings Settings()
     {
@@ -803,6 +806,40 @@ private:
     ReferenceServerDriver* mDriver;
 };
 
+// The meanings command on "marché" in a French story whose reference server is the dictionary
+// server on the loopback port: the lines of the meanings dialog.
+std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port)
+{
+    platform::dict::DictSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    settings.idleTimeoutMs = 2000;
+    AutomationReferenceServer driver(settings);
+    uint32_t status = 0;
+    EXPECT_TRUE(driver.CreateDispatch(AutomationReferenceServer::kProgId, status));
+    EXPECT_TRUE(driver.Open("/opt/program/"));
+    DictionaryServices services(&driver);
+    SetStoryServices(&services);
+    Make("segment\nword \"marché\"\n", 300, 200, "French");
+    EXPECT_EQ(driver.GetState(), 1);
+
+    std::vector<std::string> lines;
+    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
+    AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    const LRESULT count = dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = {};
+        if (dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXTLEN, static_cast<WPARAM>(i)) < LRESULT(sizeof text))
+            dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, static_cast<WPARAM>(i),
+                                      reinterpret_cast<LPARAM>(text));
+        lines.emplace_back(text);
+    }
+    story.reset();
+    SetStoryServices(nullptr);
+    return lines;
+}
+
 TEST_F(StoryWindowTest, ADictionaryServersMeaningsReachTheMeaningsDialog)
 {
     FakeDictServer dictionary("220 dictd\r\n", [](const std::string& line) -> std::string {
@@ -811,29 +848,29 @@ TEST_F(StoryWindowTest, ADictionaryServersMeaningsReachTheMeaningsDialog)
         return "150 1 definitions retrieved\r\n151 \"marché\" fd-fra-eng \"French-English\"\r\n"
                "marché\r\n 1. market\r\n 2. deal\r\n.\r\n250 ok\r\n";
     });
-    platform::dict::DictSettings settings;
-    settings.host = "127.0.0.1";
-    settings.port = dictionary.Port();
-    settings.idleTimeoutMs = 2000;
-    AutomationReferenceServer driver(settings);
-    uint32_t status = 0;
-    ASSERT_TRUE(driver.CreateDispatch(AutomationReferenceServer::kProgId, status));
-    ASSERT_TRUE(driver.Open("/opt/program/"));
-    DictionaryServices services(&driver);
-    SetStoryServices(&services);
-    Make("segment\nword \"marché\"\n", 300, 200, "French");
-    EXPECT_EQ(driver.GetState(), 1);
-
-    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
-    AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
-    EXPECT_TRUE(dialog.IsWindowVisible());
-    ASSERT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 3);
-    char text[64] = {};
-    dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(std::string(text), "1. market");
+    const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictionary.Port());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "1. market");
+    EXPECT_EQ(lines[2], "2. deal");
     EXPECT_NE(dictionary.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
-    story.reset();
-    SetStoryServices(nullptr);
+}
+
+// The same path through a real dictd serving a dictionary made for the test.
+TEST_F(StoryWindowTest, ARealDictionaryServersMeaningsReachTheMeaningsDialog)
+{
+    if (!testsupport::LocalDictd::Installed())
+        GTEST_SKIP() << "dictd or dictfmt is not installed";
+    testsupport::LocalDictd dictd;
+    std::string why;
+    ASSERT_TRUE(dictd.Start(
+        "fra-eng", {{"maison", {"house"}}, {"marché", {"market", "deal, bargain"}}, {"marcher", {"to walk"}}}, &why))
+        << why;
+    // The headword line, then its meanings.
+    const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictd.Port());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("march", 0), 0u);
+    EXPECT_EQ(lines[1], "market");
+    EXPECT_EQ(lines[2], "deal, bargain");
 }
 
 TEST_F(StoryWindowTest, TheMeaningsDialogSizesItsFontsByScript)
