@@ -9,6 +9,7 @@
 #include "shell/HintsDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
+#include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,21 +39,7 @@ protected:
     }
     std::string Ini() const { return programFolder + "/MRDT.ini"; }
     // What the menu's update pass answers for the command (true when it leaves the item alone).
-    bool CommandEnabled(UINT id) const
-    {
-        class EnableState : public CCmdUI {
-        public:
-            void Enable(BOOL on) override
-            {
-                enabled = on != FALSE;
-                CCmdUI::Enable(on);
-            }
-            bool enabled = true;
-        } state;
-        state.m_nID = id;
-        state.DoUpdate(Frame(), FALSE);
-        return state.enabled;
-    }
+    bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(Frame(), id); }
     int popups = 0;
 };
 

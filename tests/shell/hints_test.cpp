@@ -4,6 +4,7 @@
 #include "shell/Hints.h"
 #include "shell/HintsDlg.h"
 #include "shell/resource.h"
+#include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
 #include "tools/hintlist/HintListWriter.h"
 #include "ui/UnicodeStatic.h"
@@ -173,21 +174,7 @@ protected:
     }
     HintsDlg* Dialog() const { return Frame()->GetHints() ? Frame()->GetHints()->GetDialog() : nullptr; }
     // What the menu's update pass answers for the command (true when it leaves the item alone).
-    bool CommandEnabled(UINT id) const
-    {
-        class EnableState : public CCmdUI {
-        public:
-            void Enable(BOOL on) override
-            {
-                enabled = on != FALSE;
-                CCmdUI::Enable(on);
-            }
-            bool enabled = true;
-        } state;
-        state.m_nID = id;
-        EXPECT_TRUE(state.DoUpdate(Frame(), FALSE));
-        return state.enabled;
-    }
+    bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(Frame(), id); }
 };
 
 TEST_F(HintOfTheDay, TheFirstTitleShowsTheNextHintAndOkWritesTheState)

@@ -20,6 +20,7 @@
 #include "shell/ScreenView.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/resource.h"
+#include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -206,17 +207,6 @@ public:
     std::vector<int> modes;
 };
 
-// An update pass's answer for one command.
-class EnableState : public CCmdUI {
-public:
-    void Enable(BOOL on) override
-    {
-        enabled = on != FALSE;
-        CCmdUI::Enable(on);
-    }
-    bool enabled = false;
-};
-
 class HelpPanels : public shelltest::ShellAppTest {
 protected:
     void SetUp() override
@@ -262,13 +252,7 @@ protected:
         platform::PumpMessages();
     }
 
-    bool UpdateEnables(UINT id)
-    {
-        EnableState state;
-        state.m_nID = id;
-        EXPECT_TRUE(state.DoUpdate(Frame(), FALSE));
-        return state.enabled;
-    }
+    bool UpdateEnables(UINT id) { return testsupport::CommandEnabled(Frame(), id); }
 };
 
 TEST_F(HelpPanels, EachCommandStopsPlaybackThenChangesItsPartAndTheScreenApplies)

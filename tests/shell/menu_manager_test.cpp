@@ -6,6 +6,7 @@
 #include "shell/MenuManager.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
+#include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -201,18 +202,7 @@ TEST_F(Menus, TheTitlesItemThatIsNoListIsGrayed)
     frame->SetMenuForView(VIEW_READING, true, true, 0);
     HMENU first = frame->GetTopMenu(MenuManager::kTitleMenu);
     ASSERT_EQ(GetMenuItemID(first, 1), static_cast<UINT>(ID_TITLE_LIST_ITEM));
-    class EnableState : public CCmdUI {
-    public:
-        void Enable(BOOL on) override
-        {
-            enabled = on != FALSE;
-            CCmdUI::Enable(on);
-        }
-        bool enabled = true;
-    } state;
-    state.m_nID = ID_TITLE_LIST_ITEM;
-    EXPECT_TRUE(state.DoUpdate(frame, FALSE));
-    EXPECT_FALSE(state.enabled);
+    EXPECT_FALSE(testsupport::CommandEnabled(frame, ID_TITLE_LIST_ITEM));
 }
 
 TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
