@@ -29,6 +29,7 @@
 #include "tools/protocolserver/ProtocolServer.h"
 #include "ui/UnicodeListBox.h"
 #include "ui/story/StoryWindow.h"
+#include "tests/support/VideoIndexFixture.h"
 #include "video/VideoSegmentFile.h"
 #include "web/LanguagePairDlg.h"
 #include "web/LogonDlg.h"
@@ -202,24 +203,7 @@ protected:
             if (key == "SOUND")
                 value = "x-qv-" + std::to_string(sounds.GetSegmentVersion());
         const std::string work = files.Path();
-        VideoSegmentFile index;
-        VideoMovieInfo info;
-        info.name = std::string(kCode) + ".mov";
-        info.width = 160;
-        info.height = 120;
-        info.rate = 30;
-        index.SetMovie(info);
-        index.SetMovieName(info.name);
-        for (int segment = 0; segment < 8; ++segment) {
-            VideoSegment record;
-            record.segment = segment;
-            record.startFrame = segment * 15;
-            record.endFrame = segment * 15 + 15;
-            record.kind = 2;
-            record.stillFrame = -1;
-            index.AppendSegment(record);
-        }
-        index.Save(kCode, work + "/", true, 8);
+        EXPECT_TRUE(testsupport::SaveVideoIndex(kCode, work + "/", 8));
         title.files["su8"] = Bytes(VideoSegmentFile::FileNameFor(kCode, work + "/", true, 8));
         platform::video::testing::TestMovieDescription movie;
         movie.width = 160;

@@ -24,6 +24,7 @@
 #include "ui/controls/GradientBoxBtn.h"
 #include "ui/UnicodeStatic.h"
 #include "platform/video/testing/TestMovieWriter.h"
+#include "tests/support/VideoIndexFixture.h"
 #include "video/VideoSegmentFile.h"
 
 #include <gtest/gtest.h>
@@ -259,24 +260,7 @@ protected:
         ASSERT_FALSE(title.files["qv6"].empty());
         const std::string work = folder / "serverfiles";
         std::filesystem::create_directories(work);
-        VideoSegmentFile index;
-        VideoMovieInfo info;
-        info.name = "EF01DEMO.mov";
-        info.width = 160;
-        info.height = 120;
-        info.rate = 30;
-        index.SetMovie(info);
-        index.SetMovieName(info.name);
-        for (int segment = 0; segment < 4; ++segment) {
-            VideoSegment record;
-            record.segment = segment;
-            record.startFrame = segment * 15;
-            record.endFrame = segment * 15 + 15;
-            record.kind = 2;
-            record.stillFrame = -1;
-            index.AppendSegment(record);
-        }
-        ASSERT_TRUE(index.Save("EF01DEMO", work + "/", true, 8));
+        ASSERT_TRUE(testsupport::SaveVideoIndex("EF01DEMO", work + "/", 4));
         title.files["su8"] = Bytes(VideoSegmentFile::FileNameFor("EF01DEMO", work + "/", true, 8));
         ASSERT_FALSE(title.files["su8"].empty());
         platform::video::testing::TestMovieDescription movie;
