@@ -16,6 +16,17 @@ using testgames::Install;
 using testgames::Log;
 using testgames::LogLines;
 
+// Asks the loaded module what it needs and what it is called, as the activities screen does.
+void AskRequirementsAndName(ActivityModule& module)
+{
+    ActivityExchangeRecord record;
+    module.LookUpGameRequirements()(&record);
+    int name = 0, description = 0, flags = 0;
+    char code[8] = {};
+    ActivityLevelBlock levels;
+    module.Exports().whatName(&name, code, &description, &flags, &levels);
+}
+
 TEST(ActivityModule, ACompleteModuleLoadsWithEveryExportAndItsPrefix)
 {
     testsupport::TempFolder folder;
@@ -68,12 +79,7 @@ TEST(ActivityModule, AnOrdinalExportWinsOverAnotherFunctionOfThatName)
     const std::string path = Install(folder, testgames::kOrdinalDiffers, "QVGO.dll");
     ActivityModule module;
     ASSERT_TRUE(module.Load(path));
-    ActivityExchangeRecord record;
-    module.LookUpGameRequirements()(&record);
-    int name = 0, description = 0, flags = 0;
-    char code[8] = {};
-    ActivityLevelBlock levels;
-    module.Exports().whatName(&name, code, &description, &flags, &levels);
+    AskRequirementsAndName(module);
     const std::vector<std::string> expected = {"CWhatCode", "GetGameRequirements can-run 1", "CWhatName"};
     EXPECT_EQ(Log(path), expected);
     EXPECT_NE(module.FindExport(activity_module::kWhatName, "CWhatName"), GetProcAddress(module.Handle(), "CWhatName"));
@@ -135,12 +141,7 @@ TEST(ActivityModule, TheProgramFoldersSampleWritesNothingBesideItself)
     {
         ActivityModule module;
         ASSERT_TRUE(module.Load(path));
-        ActivityExchangeRecord record;
-        module.LookUpGameRequirements()(&record);
-        int name = 0, description = 0, flags = 0;
-        char code[8] = {};
-        ActivityLevelBlock levels;
-        module.Exports().whatName(&name, code, &description, &flags, &levels);
+        AskRequirementsAndName(module);
     }
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))

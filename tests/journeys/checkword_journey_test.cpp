@@ -12,6 +12,7 @@
 #include "screens/CheckWordsWindow.h"
 #include "screens/GramCheckNotesCtl.h"
 #include "shell/MainFrame.h"
+#include "shell/resource.h"
 #include "ui/UnicodeListBox.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-constexpr int kTitleSelection = 2;
-constexpr int kReading = 4;
 constexpr int kChooserEntries = 100;  // the list chooser's list of the current list's entries
 
 int Rows(CWnd& list) { return static_cast<int>(list.SendMessage(LB_GETCOUNT, 0, 0)); }
@@ -50,12 +49,11 @@ TEST(CheckwordJourney, AMarkedWordShowsInTheListsAtOnce)
     RunOptions options;
     options.arguments = {"FE01DEMO.QV6"};
     const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
-        ASSERT_TRUE(learner.WaitUntil(
-            [&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
+        ASSERT_TRUE(learner.WaitForTitleOpened());
         CWnd* readingTab = journey::Tab("Reading");
         ASSERT_NE(readingTab, nullptr);
         learner.Click(*readingTab);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kReading; }));
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }));
 
         auto* panel = dynamic_cast<CheckWordsWindow*>(learner.Frame().GetCheckWords());
         ASSERT_NE(panel, nullptr);

@@ -26,9 +26,6 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-constexpr int kTitleSelection = 2;
-constexpr int kExercises = 11;
-
 std::string Utf8(const UnicodeString& text)
 {
     std::string out;
@@ -84,11 +81,10 @@ TEST(DictationJourney, AWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
     RunOptions options;
     options.arguments = {"FE01DEMO.QV6"};
     const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
-        ASSERT_TRUE(learner.WaitUntil(
-            [&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
+        ASSERT_TRUE(learner.WaitForTitleOpened());
         // As a word-dictation link of the title's text starts it.
         learner.Frame().StartListenSpeakExercise(ID_EXERCISE_DICTATION_WORDS, 1, 50, 0, 100);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kExercises; }));
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }));
         CWnd* window = learner.WaitFor({"CQVWnd", -1, "ListSpk"});
         auto* exercise = dynamic_cast<ListenSpeakExerciseWnd*>(window);
         ASSERT_NE(exercise, nullptr);

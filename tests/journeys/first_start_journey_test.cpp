@@ -8,6 +8,7 @@
 #include "platform/window/Wnd.h"
 #include "screens/StoryCtl.h"
 #include "shell/MainFrame.h"
+#include "shell/resource.h"
 #include "messages/SoundMessages.h"
 #include "ui/story/StoryWindow.h"
 
@@ -18,10 +19,6 @@ namespace {
 using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
-
-constexpr int kTitleSelection = 2;
-constexpr int kReading = 4;
-constexpr int kTheater = 5;
 
 // The demo title chosen on the title selection and opened with the open button.
 void OpenDemoFromTitleSelection(Learner& learner)
@@ -35,22 +32,21 @@ void OpenDemoFromTitleSelection(Learner& learner)
     CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(learner.Click(*open), open);
-    ASSERT_TRUE(
-        learner.WaitUntil([&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
+    ASSERT_TRUE(learner.WaitForTitleOpened());
 }
 
 TEST(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
 {
     ProgramFolder folder;
     const journey::RunResult run = journey::RunProgram(folder, RunOptions{}, [](Learner& learner) {
-        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
         EXPECT_EQ(learner.Caption(), "Meridian Tongues");
         OpenDemoFromTitleSelection(learner);
         if (testing::Test::HasFatalFailure())
             return;
 
         // Theater: the movie beside the title shows, with no question about media.
-        EXPECT_EQ(learner.Screen(), kTheater);
+        EXPECT_EQ(learner.Screen(), VIEW_THEATER);
         EXPECT_EQ(learner.Caption(), "Meridian Tongues  Au march\xC3\xA9");
         CWnd* video = CWnd::FromHandle(learner.Frame().GetVideoControl());
         ASSERT_NE(video, nullptr);
@@ -64,7 +60,7 @@ TEST(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
         CWnd* readingTab = journey::Tab("Reading");
         ASSERT_NE(readingTab, nullptr) << testing::PrintToString(journey::TabNames());
         learner.Click(*readingTab);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kReading; }));
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }));
         const std::vector<std::string> labels = journey::PanelLabels();
         ASSERT_FALSE(labels.empty());
         for (const std::string& caption : labels)

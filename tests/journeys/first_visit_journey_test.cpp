@@ -19,8 +19,6 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-constexpr int kTitleSelection = 2;
-
 bool IntroductionShown()
 {
     const auto& shown = platform::DialogScript::Shown();
@@ -36,8 +34,7 @@ TEST(FirstVisitJourney, TheHintAndTheScreensIntroductionOpenByThemselves)
     RunOptions options;
     options.arguments = {"FE01DEMO.QV6"};
     const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
-        ASSERT_TRUE(learner.WaitUntil(
-            [&] { return learner.Screen() != kTitleSelection && !learner.Frame().IsOpenInProgress(); }));
+        ASSERT_TRUE(learner.WaitForTitleOpened());
         // The introduction of the screen the title opened on, closed as Escape closes it.
         EXPECT_TRUE(learner.WaitUntil([] { return IntroductionShown(); }, 10000)) << "no introduction opened by itself";
         // The hint of the day, shown over the screen, closed with its OK button.

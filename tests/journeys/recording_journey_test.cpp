@@ -7,6 +7,7 @@
 #include "screens/MMSoundView.h"
 #include "ui/controls/GradientBoxBtn.h"
 #include "shell/MainFrame.h"
+#include "shell/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,12 @@ using journey::ProgramFolder;
 using journey::RunOptions;
 using journey::RunResult;
 
-constexpr int kRecording = 7;
-constexpr int kListenSpeakExercises = 11;
-
 TEST(RecordingJourney, CancelShowsAndGoesBackToTheExercises)
 {
     ProgramFolder folder;
     const RunResult run =
         journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6,S"}), [](Learner& learner) {
-            ASSERT_EQ(learner.Screen(), kRecording);
+            ASSERT_EQ(learner.Screen(), VIEW_LISTEN_SPEAK);
             auto* screen = dynamic_cast<MMSoundView*>(learner.ScreenWindow());
             ASSERT_NE(screen, nullptr);
             CWnd* cancel = screen->GetCancelButton();
@@ -35,7 +33,7 @@ TEST(RecordingJourney, CancelShowsAndGoesBackToTheExercises)
             EXPECT_GT(place.right - place.left, 0);
             EXPECT_GT(place.bottom - place.top, 0);
             EXPECT_EQ(learner.Click(*cancel), cancel);
-            EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kListenSpeakExercises; }, 10000))
+            EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000))
                 << "the screen is " << learner.Screen();
         });
     EXPECT_EQ(run.status, 0) << run.output;

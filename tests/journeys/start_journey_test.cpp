@@ -169,7 +169,7 @@ TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
         CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
         ASSERT_NE(open, nullptr);
         learner.Click(*open);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() != 2 && !learner.Frame().IsOpenInProgress(); }));
+        ASSERT_TRUE(learner.WaitForTitleOpened());
         Learner::Tell("caption", learner.Caption());
         for (const journey::MenuItem& item : learner.MenuItems())
             if (item.Name() == "View > Highlight Segment")

@@ -26,6 +26,7 @@
 #include "screens/TitleSelViewV2.h"
 #include "screens/TitleSelWnd.h"
 #include "shell/MainFrame.h"
+#include "shell/resource.h"
 #include "tools/protocolserver/ProtocolServer.h"
 #include "ui/UnicodeListBox.h"
 #include "ui/story/StoryWindow.h"
@@ -54,9 +55,6 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-constexpr int kTitleSelection = 2;
-constexpr int kReading = 4;
-constexpr int kTheater = 5;
 constexpr const char* kCode = "EF01DEMO";
 constexpr const char* kTitleName = "Server Demo";
 
@@ -323,9 +321,9 @@ bool OpenServerTitle(Learner& learner)
     learner.Click(*open);
     learner.WaitUntil([&] {
         return !learner.Frame().IsOpenInProgress() &&
-               (learner.Screen() != kTitleSelection || learner.Boxes().size() > boxes);
+               (learner.Screen() != VIEW_TITLE_SELECTION || learner.Boxes().size() > boxes);
     });
-    return learner.Screen() != kTitleSelection;
+    return learner.Screen() != VIEW_TITLE_SELECTION;
 }
 
 int CurrentCheckwordCount(Learner& learner)
@@ -340,14 +338,14 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
     ProgramFolder first;
     MakeWebEdition(first);
     const journey::RunResult run = journey::RunProgram(first, LogOn(true), [](Learner& learner) {
-        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
         EXPECT_EQ(journey::TabNames(), (std::vector<std::string>{"Titles", "Reference Tools", "Server Titles"}));
         Picture(learner, "1-title-selection");
         ASSERT_TRUE(OpenServerTitle(learner));
         Picture(learner, "2-theater");
 
         // The theater, with the first segment's movie fetched from the server.
-        EXPECT_EQ(learner.Screen(), kTheater);
+        EXPECT_EQ(learner.Screen(), VIEW_THEATER);
         CWnd* video = CWnd::FromHandle(learner.Frame().GetVideoControl());
         ASSERT_NE(video, nullptr);
         EXPECT_TRUE(video->IsWindowVisible());
@@ -359,7 +357,7 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
         CWnd* readingTab = journey::Tab("Reading");
         ASSERT_NE(readingTab, nullptr);
         learner.Click(*readingTab);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kReading; }));
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }));
         StoryWindow* story = journey::Story();
         ASSERT_NE(story, nullptr);
         const auto word = journey::OtherWordPlace(*story);
@@ -428,7 +426,7 @@ TEST_F(WebJourney, ANewLearnerRegistersChoosesAPairAndAddsAnotherFromTheHelpMenu
     ProgramFolder folder;
     MakeWebEdition(folder);
     const journey::RunResult run = journey::RunProgram(folder, RegisterNewLearner(), [](Learner& learner) {
-        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
         EXPECT_NE(ServerTitleRow(learner, kTitleName), nullptr);
         Picture(learner, "6-new-learner");
         // The account's commands are in the help menu of a logged-on learner.
@@ -439,7 +437,7 @@ TEST_F(WebJourney, ANewLearnerRegistersChoosesAPairAndAddsAnotherFromTheHelpMenu
         platform::DialogScript::Add(AddPair("pairs-from-menu", "German"));
         EXPECT_TRUE(learner.ChooseMenu({"Help", "Language Pairs..."}));
         // Back on the server's titles, read again for the learner's pairs.
-        EXPECT_EQ(learner.Screen(), kTitleSelection);
+        EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
         EXPECT_EQ(journey::TabNames(), (std::vector<std::string>{"Titles", "Reference Tools", "Server Titles"}));
         EXPECT_NE(ServerTitleRow(learner, "More German"), nullptr);
         EXPECT_NE(ServerTitleRow(learner, kTitleName), nullptr);
@@ -492,8 +490,8 @@ TEST_P(ServerTroubleJourney, DuringTheDownloadGivesTheTitleSelectionBack)
                               GetParam() ? webtest::ScriptedReply::Stall() : webtest::ScriptedReply::Close());
     const std::string trouble = GetParam() ? "slow" : "down";
     const journey::RunResult run = journey::RunProgram(folder, LogOn(false), [trouble](Learner& learner) {
-        EXPECT_FALSE(OpenServerTitle(learner) && learner.Screen() != kTitleSelection);
-        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == kTitleSelection; }));
+        EXPECT_FALSE(OpenServerTitle(learner) && learner.Screen() != VIEW_TITLE_SELECTION);
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_TITLE_SELECTION; }));
         Learner::Tell("screen", std::to_string(learner.Screen()));
         Picture(learner, "5-server-" + trouble);
     });

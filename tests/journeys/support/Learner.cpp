@@ -10,6 +10,7 @@
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/resource.h"
 #include "shell/TabWindow.h"
 #include "screens/HelpWndToggle.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -325,6 +326,11 @@ CWnd* Learner::WaitFor(const WindowQuery& query, CWnd* root, int timeoutMs)
 }
 
 // ---- Time ----
+
+bool Learner::WaitForTitleOpened(int timeoutMs)
+{
+    return WaitUntil([&] { return Screen() != VIEW_TITLE_SELECTION && !Frame().IsOpenInProgress(); }, timeoutMs);
+}
 
 bool Learner::WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {

@@ -75,6 +75,8 @@ public:
     // ---- Time ----
     // Lets the program run until `done` is true; false when it was not within the time.
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWait);
+    // Waits until a title has opened: the title selection left and no open in progress.
+    bool WaitForTitleOpened(int timeoutMs = kWait);
     void Pause(int ms);
 
     // ---- Input ----
