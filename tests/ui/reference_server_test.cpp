@@ -1,6 +1,6 @@
 // The reference server on a dictionary server of the test's own (loopback): connecting through the
 // main INI file's setting, the database of the title's language pair, the meanings of a word in
-// the Roman font codes, the quiet "not available" path without a server or a dictionary, and a
+// their 8-bit code page, the quiet "not available" path without a server or a dictionary, and a
 // hostile server's replies.
 #include "ui/keyboard/AutomationReferenceServer.h"
 
@@ -72,7 +72,7 @@ protected:
     testsupport::TempFolder folder;
 };
 
-TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeBackInRomanCodes)
+TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeBackInTheirCodePage)
 {
     FakeDictServer server(kBanner, Dictionary("fd-deu-eng fd-fra-eng"));
     AutomationReferenceServer* driver = Connect(server);
@@ -84,8 +84,9 @@ TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeB
     EXPECT_EQ(driver->GetState(), 1);
     EXPECT_EQ(driver->GetDatabase(), "fd-fra-eng");
 
-    EXPECT_EQ(driver->GetMeanings("march\xE9"), "march\xE9 /ma??e/\r\n1. market\r\n2. deal \x96 \x93"
-                                                "bargain\x94\r\n");
+    // The meanings' code page is 437: é is 0x82 there; the pronunciation's letters and the dash
+    // and quotes have no code in it.
+    EXPECT_EQ(driver->GetMeanings("march\xE9"), "march\x82 /ma  e/\r\n1. market\r\n2. deal    bargain \r\n");
     EXPECT_NE(server.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
@@ -193,8 +194,21 @@ TEST(ReferenceServerText, RomanCodesAndUtf8AndLanguageCodes)
 {
     EXPECT_EQ(Cp1252ToUtf8("march\xE9 \x80\x9C"), "marché €œ");
     EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
-    EXPECT_EQ(Utf8ToCp1252("marché €œ"), "march\xE9 \x80\x9C");
-    EXPECT_EQ(Utf8ToCp1252("ʁ 漢 \xC3"), "? ? ?");
+    EXPECT_EQ(MeaningsEncoding(), 1);
+    struct Case {
+        std::string utf8;
+        std::string codes;
+    };
+    const Case cases[] = {
+        {"marché, garçon, déjà, naïve", "march\x82, gar\x87on, d\x82j\x85, na\x8Bve"},
+        {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+        // No code in page 437: IPA letters, letters of page 1252 only, CJK, beyond 16 bits,
+        // broken UTF-8.
+        {"ʁ œ € 漢 \xF0\x9F\x98\x80 \xC3", "           "},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8ToMeaningsCodes(c.utf8), c.codes) << c.utf8;
     EXPECT_EQ(DictionaryLanguageCode("French"), "fra");
     EXPECT_EQ(DictionaryLanguageCode("Brazilian"), "por");
     EXPECT_EQ(DictionaryLanguageCode("T_ARABIC"), "");

@@ -846,10 +846,12 @@ TEST_F(StoryWindowTest, ADictionaryServersMeaningsReachTheMeaningsDialog)
         if (line == "SHOW DB")
             return "110 1 databases present\r\nfd-fra-eng \"French-English\"\r\n.\r\n250 ok\r\n";
         return "150 1 definitions retrieved\r\n151 \"marché\" fd-fra-eng \"French-English\"\r\n"
-               "marché\r\n 1. market\r\n 2. deal\r\n.\r\n250 ok\r\n";
+               "marché /maʀʃe/ <n, masc>\r\n 1. market\r\n 2. deal\r\n.\r\n250 ok\r\n";
     });
     const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictionary.Port());
     ASSERT_EQ(lines.size(), 3u);
+    // The list's font draws code page 1252; the pronunciation's two letters have no 8-bit code.
+    EXPECT_EQ(lines[0], "march\xE9 /ma  e/ <n, masc>");
     EXPECT_EQ(lines[1], "1. market");
     EXPECT_EQ(lines[2], "2. deal");
     EXPECT_NE(dictionary.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
@@ -868,7 +870,7 @@ TEST_F(StoryWindowTest, ARealDictionaryServersMeaningsReachTheMeaningsDialog)
     // The headword line, then its meanings.
     const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictd.Port());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("march", 0), 0u);
+    EXPECT_EQ(lines[0].rfind("march\xE9", 0), 0u);
     EXPECT_EQ(lines[1], "market");
     EXPECT_EQ(lines[2], "deal, bargain");
 }
@@ -888,6 +890,23 @@ TEST_F(StoryWindowTest, TheMeaningsDialogSizesItsFontsByScript)
     dialog.Show(*roman, "ab", *roman, "no line break");
     EXPECT_EQ(dialog.GetWordPointSize(), 12);
     EXPECT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 1);
+}
+
+// The meanings come in code page 437 and show in the Roman font's 1252; the word is in the codes
+// of its own font already.
+TEST_F(StoryWindowTest, TheMeaningsShowInTheCodesOfTheirFont)
+{
+    Make(kThreeLines);
+    AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
+    ScriptConversion* roman = uitest::Conversion(1);
+    dialog.Show(*roman, "march\xE9", *roman, "march\x82 gar\x87on \x85\r\n\x91\x9B\x9C");
+    EXPECT_EQ(dialog.GetDlgItemTextString(IDC_MEANINGS_WORD), "march\xE9");
+    ASSERT_EQ(dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 2);
+    char text[64] = {};
+    dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text), "march\xE9 gar\xE7on \xE0");
+    dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text), "\xE6\xA2\xA3");
 }
 
 }  // namespace

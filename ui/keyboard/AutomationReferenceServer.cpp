@@ -1,10 +1,13 @@
 #include "ui/keyboard/AutomationReferenceServer.h"
 
 #include "foundation/AppGlobals.h"
+#include "foundation/CodeConverter.h"
+#include "foundation/ScriptTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -61,14 +64,6 @@ char32_t NextUtf8(std::string_view& text)
     return c;
 }
 
-char ToCp1252(char32_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
-    const auto found = std::find(kHighControls.begin(), kHighControls.end(), c);
-    return found != kHighControls.end() && c != 0 ? static_cast<char>(0x80 + (found - kHighControls.begin())) : '?';
-}
-
 std::string_view Trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -120,13 +115,32 @@ std::string Cp1252ToUtf8(const std::string& text)
     return out;
 }
 
-std::string Utf8ToCp1252(const std::string& text)
+int MeaningsEncoding()
 {
-    std::string out;
+    for (const ScriptRow& row : GetScriptTable())
+        if (row.flag == kScriptRoman && row.descriptorCount > 0)
+            return row.descriptors[0].alternativeEncoding >= 0 ? row.descriptors[0].alternativeEncoding
+                                                               : row.descriptors[0].encoding;
+    return -1;
+}
+
+std::string Utf8ToMeaningsCodes(const std::string& text)
+{
+    CodeConverter* made = nullptr;
+    if (text.empty() || !CreateCodeConverter(MeaningsEncoding(), made))
+        return {};
+    const std::unique_ptr<CodeConverter> converter(made);
+    std::u16string units;
     std::string_view rest = text;
-    while (!rest.empty())
-        out += ToCp1252(NextUtf8(rest));
-    return out;
+    while (!rest.empty()) {
+        const char32_t c = NextUtf8(rest);
+        // Nothing beyond the 16-bit plane has an 8-bit code.
+        units += c < 0x10000 ? static_cast<char16_t>(c) : u'\uFFFD';
+    }
+    uint32_t length = 0;
+    const std::unique_ptr<char[]> bytes(
+        converter->UnicodeToNewBytes(units.data(), static_cast<uint32_t>(units.size()), length));
+    return bytes ? std::string(bytes.get(), length) : std::string();
 }
 
 AutomationReferenceServer::AutomationReferenceServer() : mSettings(SettingsFromMainIni()) {}
@@ -213,10 +227,10 @@ std::string AutomationReferenceServer::GetMeanings(const std::string& word)
             const std::string_view line = Trimmed(text.substr(0, end));
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 2);
             if (!line.empty())
-                meanings.append(Utf8ToCp1252(std::string(line))).append("\r\n");
+                meanings.append(line).append("\r\n");
         }
     }
-    return meanings;
+    return Utf8ToMeaningsCodes(meanings);
 }
 
 // The pair's own database when the main INI file maps one, else a FreeDict name the server has.

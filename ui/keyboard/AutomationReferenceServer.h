@@ -11,8 +11,10 @@
 // Without a server, or without a database for the pair, the program's "not available" path holds:
 // no dispatch is made (silently, as a server that is not installed), or the state is 0. The
 // reference program's own window and its word forms have no counterpart here: those calls do
-// nothing. Words go to the server as UTF-8 from the Roman font codes (Windows-1252), and the
-// meanings come back in those codes.
+// nothing. Words go to the server as UTF-8 from the Roman font codes (Windows-1252); the meanings
+// come back as 8-bit text in the Roman script's alternative code page (437), which the meanings
+// dialog turns into the codes of its Roman font. A character that code page lacks becomes a space,
+// as in every encoding of the program.
 #pragma once
 
 #include "platform/dict/DictConnection.h"
@@ -65,6 +67,8 @@ private:
 // The three-letter ISO 639 code that names a language in dictionary names ("French": "fra"); empty
 // for a language that has none here.
 std::string DictionaryLanguageCode(const std::string& displayName);
-// Windows-1252 text as UTF-8, and back (a character without a code becomes '?').
+// Windows-1252 text as UTF-8.
 std::string Cp1252ToUtf8(const std::string& text);
-std::string Utf8ToCp1252(const std::string& text);
+// The encoding number of the meanings' code page, and UTF-8 text in it.
+int MeaningsEncoding();
+std::string Utf8ToMeaningsCodes(const std::string& text);

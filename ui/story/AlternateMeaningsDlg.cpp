@@ -111,10 +111,12 @@ void AlternateMeaningsDlg::Show(const ScriptConversion& wordConversion, const st
     if (meaningsConversion.GetScriptFlag() != GetMeaningsScript()) {
         mMeaningsConversion = SizedCopy(meaningsConversion, mMeaningsFont);
         mTranscoder.reset();
+        // The server's 8-bit text is in the conversion's alternative code page (437 for Roman);
+        // the font draws the codes of the active converter (1252).
         const ScriptConverterSet& converters = mMeaningsConversion->GetConverterSet();
-        const CodeConverter* source = converters.GetConverter();
-        const CodeConverter* target = converters.GetAlternative() ? converters.GetAlternative() : source;
-        if (source)
+        const CodeConverter* target = converters.GetActive();
+        const CodeConverter* source = converters.GetAlternative() ? converters.GetAlternative() : target;
+        if (source && target)
             mTranscoder = std::make_unique<CodeTranscoder>(*source, *target, 0);
         if (CWnd* list = GetDlgItem(IDC_MEANINGS_LIST))
             list->SetFont(&mMeaningsFont);

@@ -31,8 +31,8 @@ public:
     AlternateMeaningsDlg(const AlternateMeaningsDlg&) = delete;
     AlternateMeaningsDlg& operator=(const AlternateMeaningsDlg&) = delete;
 
-    // The word in the codes of its script's font; the meanings as the server gives them, lines
-    // ended by CR LF.
+    // The word in the codes of its script's font; the meanings as the server gives them, 8-bit
+    // text in the meanings conversion's alternative code page, lines ended by CR LF.
     void Show(const ScriptConversion& wordConversion, const std::string& word,
               const ScriptConversion& meaningsConversion, const std::string& meanings);
     BOOL DestroyWindow() override;
