@@ -990,6 +990,7 @@ int DATA4::rewrite(const std::function<bool()>& drop, const std::function<bool()
         }
         keep(rec);
     });
+    bool memoWritten = false;
     while (fill) {
         std::fill(record.begin(), record.end(), ' ');
         blank();
@@ -1001,6 +1002,7 @@ int DATA4::rewrite(const std::function<bool()>& drop, const std::function<bool()
                 continue;
             memo->write(f->memoData(), f->bytes());
             f->memoChanged = false;
+            memoWritten = true;
         }
         record[0] = ' ';
         keep(record.data());
@@ -1011,6 +1013,9 @@ int DATA4::rewrite(const std::function<bool()>& drop, const std::function<bool()
     dbase::stampDbfDate(head.data());
     dbase::putLE32(head.data() + 4, kept);
     fresh.file().writeAll(0, head.data(), head.size());
+    // The new records' memos reach the disk before the records that point at them.
+    if (memoWritten)
+        memo->sync();
     dbase::OsFile packed = fresh.commit();
     restore.done = true;
     // Handles still open on the old file see it marked and open the packed one.

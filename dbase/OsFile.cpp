@@ -3,6 +3,7 @@
 #include "dbase/DbError.h"
 #include "dbase/d4all.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileSync.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,8 +192,8 @@ void OsFile::truncate(uint64_t size)
 
 void OsFile::sync()
 {
-    if (::fsync(fd_) != 0)
-        throw DbError(e4write, "cannot write \"" + path_ + "\" to disk: " + systemError());
+    if (int error = platform::SyncToDisk(fd_, path_); error != 0)
+        throw DbError(e4write, "cannot write \"" + path_ + "\" to disk: " + std::strerror(error));
 }
 
 bool OsFile::tryLock(bool exclusive)

@@ -1,5 +1,7 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "platform/fs/FileSync.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -168,8 +170,11 @@ bool AtomicFile::Commit()
     const mode_t mode = ::lstat(mFinalPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
                             ? (existing.st_mode & 0777)
                             : static_cast<mode_t>(NewFileMode());
-    if (::fchmod(mFd, mode) != 0 || ::fsync(mFd) != 0) {
+    if (::fchmod(mFd, mode) != 0) {
         return Fail(errno);
+    }
+    if (const int error = SyncToDisk(mFd, mFinalPath); error != 0) {
+        return Fail(error);
     }
     const int fd = mFd;
     mFd = -1;

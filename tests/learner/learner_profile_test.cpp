@@ -3,13 +3,16 @@
 // and learner names that must not leave "CfgData\".
 #include "LearnerTestSupport.h"
 
+#include "foundation/GameScore.h"
 #include "foundation/UnicodeString.h"
 #include "learner/LearnerProfile.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ini/PrivateProfile.h"
+#include "tests/support/SyncRecorder.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +197,68 @@ TEST_F(LearnerProfileTest, ItemsAreSavedWithTheTitleAndReadBackUnderTheSameNames
     EXPECT_EQ(Items(profile.GetItems(LearnerProfile::kBookmarkItems)), (std::vector<int>{2, 30}));
     EXPECT_EQ(Names(profile.GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Anna*"}));
     EXPECT_EQ(profile.GetLastTitle(), "ABC");
+}
+
+// Where the learner is told that something is saved (a list saved, a game result recorded, the
+// title closed), the tables changed there are on disk when the call returns, not only in the
+// files; tables that were not changed are not flushed, not even when they are closed.
+TEST_F(LearnerProfileTest, SavedListsAndResultsAreFlushedToDiskAndUntouchedTablesAreNot)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LearnerProfile&, LearnerPreferences&)> save;
+        std::vector<std::string> flushedBeforeReturn;
+        std::vector<std::string> neverFlushed;
+    };
+    const Case cases[] = {
+        {"list saved",
+         [](LearnerProfile& profile, LearnerPreferences&) {
+             Fill(profile.GetItems(LearnerProfile::kCheckwordItems), {3, 1});
+             profile.SaveCheckwordList(UserListInfo("Verbs", "ABC", 1, "Anna", 'c'));
+         },
+         {"Chkword.DBF", "Chkword.CDX"},
+         {"Bookmark.DBF", "NOTES.DBF", "NOTES.FPT", "GAMESC.DBF"}},
+        {"result recorded",
+         [](LearnerProfile& profile, LearnerPreferences&) {
+             auto* result = new GameScore;
+             result->mGame = "Crosswords";
+             result->mTitle = "ABC";
+             result->mUser = "Anna";
+             result->mScore = 70;
+             GameScoreList results;
+             results.Append(result);
+             profile.GetGameScoreTable().WriteScores(results);
+         },
+         {"GAMESC.DBF", "GAMESC.CDX"},
+         {"Chkword.DBF", "Bookmark.DBF", "NOTES.DBF"}},
+        {"title closed",
+         [](LearnerProfile& profile, LearnerPreferences& prefs) {
+             Fill(profile.GetItems(LearnerProfile::kCheckwordItems), {4, 8});
+             Fill(profile.GetItems(LearnerProfile::kBookmarkItems), {2});
+             profile.SaveAndClose("Anna", "ABC", prefs, prefs.mCheckwordsList, 1);
+         },
+         {"Chkword.DBF", "Bookmark.DBF"},
+         {"NOTES.DBF", "NOTES.FPT", "GAMESC.DBF"}},
+        {"lists only read",
+         [](LearnerProfile& profile, LearnerPreferences&) {
+             profile.LoadCheckwordList(UserListInfo("Verbs", "ABC", 1, "Anna", 'c'));
+         },
+         {},
+         {"Chkword.DBF", "Chkword.CDX", "Bookmark.DBF", "NOTES.DBF", "GAMESC.DBF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LearnerPreferences prefs;
+        auto profile = std::make_unique<LearnerProfile>("Anna");
+        ASSERT_TRUE(profile->Open("Anna", "ABC", prefs));
+        testsupport::SyncRecorder flushed;
+        c.save(*profile, prefs);
+        for (const std::string& name : c.flushedBeforeReturn)
+            EXPECT_TRUE(flushed.Flushed(name)) << name;
+        profile.reset();
+        for (const std::string& name : c.neverFlushed)
+            EXPECT_FALSE(flushed.Flushed(name)) << name;
+    }
 }
 
 TEST_F(LearnerProfileTest, CheckwordListsLoadSaveAndDelete)

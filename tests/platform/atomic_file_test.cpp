@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 
+#include "tests/support/SyncRecorder.h"
 #include "tests/support/TempFolder.h"
 
 #include <sys/resource.h>
@@ -72,6 +73,18 @@ TEST_F(AtomicFileTest, TheTemporaryFileIsRemovedWithoutCommit)
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_EQ(folder.Read("a.ini"), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.ini"});
+}
+
+TEST_F(AtomicFileTest, ACommittedFileIsFlushedToDiskUnderItsOwnNameAndAnAbandonedOneIsNot)
+{
+    testsupport::SyncRecorder flushed;
+    {
+        AtomicFile file(folder / "abandoned.ini");
+        ASSERT_TRUE(file.Write("x", 1));
+    }
+    EXPECT_TRUE(flushed.Names().empty());
+    ASSERT_TRUE(WriteWhole(folder / "a.ini", "new content"));
+    EXPECT_EQ(flushed.Names(), std::vector<std::string>{"a.ini"});
 }
 
 TEST_F(AtomicFileTest, LinksPlantedAtTemporaryNamesOrTheTargetAreNotFollowed)
