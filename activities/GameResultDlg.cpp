@@ -6,9 +6,11 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
+#include "learner/LearnerProfile.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/font/LogFont.h"
 #include "platform/resource/Cursor.h"
+#include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
 #include "shell/KestrelApp.h"
@@ -224,6 +226,14 @@ bool GameResultDlg::ValidatePlayer()
     const std::string name = box ? box->GetWindowTextString() : std::string();
     if (!game_result::IsNameAccepted(name)) {
         AfxMessageBox(kNameRefused);
+        return false;
+    }
+    // The name joins the learners' list, so it keeps the learner-name rules: only blanks (which
+    // would list as an empty name), the name of a shared file and the like are refused.
+    if (!LearnerProfile::IsUsableName(name)) {
+        char text[256] = {};
+        AfxLoadString(kNoNameString, text, sizeof text);
+        AfxMessageBox(text);
         return false;
     }
     if (!IsLearner(name)) {

@@ -74,6 +74,8 @@ public:
     static constexpr int kLink = 5001;
     static constexpr int kHelpTopic = 600;
     static constexpr const char* kNameRefused = "Please Enter a Name with Less than 20 Characters";
+    // "Please type your user name.": a name that cannot be a learner's, as the logon refuses it.
+    static constexpr UINT kNoNameString = 35609;
 
     explicit GameResultDlg(CWnd* parent);
     ~GameResultDlg() override;

@@ -299,6 +299,27 @@ TEST_F(ResultDialog, ANameOfTwentyCharactersIsRefusedAndTheDialogStaysOpen)
     EXPECT_FALSE(IsLearner("Twenty characters!!!"));
 }
 
+TEST_F(ResultDialog, ANameThatCannotBeALearnersIsRefusedAndJoinsNoList)
+{
+    // Blanks would list as an empty learner name, ending the list there.
+    for (const std::string name : {" ", "   ", "", "GAMESC.DBF"}) {
+        SCOPED_TRACE("[" + name + "]");
+        platform::MessageBoxScript::ClearRecord();
+        const std::vector<std::string> learners = Program()->App()->GetLearnerNames();
+        const std::string before = LastPlayer();
+        GameResultDlg dialog(Frame());
+        platform::DialogScript::Add({[=](CDialog& d) {
+            d.SetDlgItemText(GameResultDlg::kPlayerBox, name.c_str());
+            platform::ClickDialogButton(d, IDOK);
+        }});
+        EXPECT_EQ(dialog.RunWithScore(false, "", 75, 3, 4), IDCANCEL) << "still open when the steps ran out";
+        ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+        EXPECT_EQ(platform::MessageBoxScript::Shown().back().text, "Please type your user name.");
+        EXPECT_EQ(Program()->App()->GetLearnerNames(), learners);
+        EXPECT_EQ(LastPlayer(), before);
+    }
+}
+
 TEST_F(ResultDialog, AFixedPlayerIsShownAndTheCheckBoxIsKept)
 {
     GameResultDlg dialog(Frame());
