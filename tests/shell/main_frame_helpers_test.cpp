@@ -10,6 +10,7 @@
 #include "learner/LearnerPreferences.h"
 #include "learner/ListManager.h"
 #include "learner/LearnerProfile.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/controls/UserInput.h"
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/menu/Menu.h"
@@ -27,7 +28,11 @@
 #include "shell/WebClientLink.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FakeDictServer.h"
 #include "tools/titlewriter/TitleDescription.h"
+#include "ui/keyboard/InputServices.h"
+#include "ui/story/AlternateMeaningsDlg.h"
+#include "ui/story/StoryWindow.h"
 #include "ui/UnicodeEdit.h"
 #include "ui/UnicodeListBox.h"
 
@@ -618,6 +623,53 @@ TEST_F(FrameHelpers, TheContextMenuOfAnArabicTitleOffersTheMeanings)
     char text[64] = {};
     ::GetMenuString(menu.m_hMenu, ID_SHOW_MEANINGS, text, sizeof text, MF_BYCOMMAND);
     EXPECT_NE(std::string(text), "");
+}
+
+// A dictionary server gives meanings but has no reference program behind it to hand words to: the
+// reference menu and the context menu leave the program's two items out, the story's commands for
+// that program answer 0, and the meanings command shows the server's meanings.
+TEST_F(FrameHelpers, ADictionaryServerGivesMeaningsButNoReferenceProgramItems)
+{
+    FakeDictServer dictionary("220 dictd\r\n", [](const std::string& line) -> std::string {
+        if (line == "SHOW DB")
+            return "110 1 databases present\r\nfd-fra-eng \"French-English\"\r\n.\r\n250 ok\r\n";
+        if (line.rfind("DEFINE", 0) == 0)
+            return "150 1 definitions retrieved\r\n151 \"march\" fd-fra-eng \"French-English\"\r\n"
+                   "marché /maʀʃe/ <n, masc>\r\n1. market\r\n.\r\n250 ok\r\n";
+        return "500 unknown command\r\n";
+    });
+    MakeProgramFolder(true);
+    const std::string ini = (std::filesystem::path(programFolder) / "MRDT.ini").string();
+    WritePrivateProfileString("@ReferenceServer", "Server", dictionary.Address().c_str(), ini.c_str());
+    WritePrivateProfileString("@ReferenceServer", "IdleTimeoutMs", "2000", ini.c_str());
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    ASSERT_TRUE(app->IsTitleOpen());
+    platform::PumpMessages();
+    ASSERT_NE(GetReferenceServer(), nullptr);
+    EXPECT_EQ(Frame()->GetReferenceServerState(), 0);
+
+    const HMENU reference = Frame()->GetTopMenu(MenuManager::kReferenceMenu);
+    ASSERT_TRUE(reference);
+    CMenu context;
+    Frame()->BuildContextMenu(context);
+    for (const UINT id : {ID_KEYBOARD_REFERENCE_A, ID_KEYBOARD_REFERENCE_B}) {
+        EXPECT_EQ(::GetMenuState(reference, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+        EXPECT_EQ(context.GetMenuState(id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+    }
+    StoryWindow* story = Frame()->GetStoryWindow();
+    ASSERT_NE(story, nullptr);
+    for (const UINT message : {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS})
+        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+
+    Command(ID_SHOW_MEANINGS);
+    AlternateMeaningsDlg* dialog = story->GetMeaningsDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    ASSERT_EQ(dialog->SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 2);
+    char text[64] = {};
+    dialog->SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text), "march\xE9 /ma  e/ <n, masc>");
+    EXPECT_EQ(dictionary.Received().find("MATCH"), std::string::npos);
 }
 
 // ---- Web account commands ----

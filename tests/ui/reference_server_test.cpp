@@ -78,17 +78,26 @@ TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeB
     AutomationReferenceServer* driver = Connect(server);
     ASSERT_NE(driver, nullptr);
     // English on both sides until a title says otherwise: nothing to look words up in.
-    EXPECT_EQ(driver->GetState(), 0);
+    EXPECT_FALSE(driver->IsAvailable());
     driver->SetLanguageName("French");
     driver->SetSecondLanguageName("English");
-    EXPECT_EQ(driver->GetState(), 1);
+    EXPECT_TRUE(driver->IsAvailable());
     EXPECT_EQ(driver->GetDatabase(), "fd-fra-eng");
+    // Meanings, but no reference program to hand words to.
+    EXPECT_EQ(driver->GetState(), 0);
 
     // The meanings' code page is 437: é is 0x82 there; the pronunciation's letters and the dash
     // and quotes have no code in it.
     EXPECT_EQ(driver->GetMeanings("march\xE9"), "march\x82 /ma  e/\r\n1. market\r\n2. deal    bargain \r\n");
     EXPECT_NE(server.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+
+    // It has no window of its own to show a word in: the reference program's calls send nothing.
+    const std::string before = server.Received();
+    driver->RunCommand();
+    driver->SendWordPair("march\xE9", "march\xE9");
+    driver->SendWordForms("march\xE9", "march\xE9");
+    EXPECT_EQ(server.Received(), before);
 }
 
 TEST_F(ReferenceServerTest, TheMainIniFileMapsAPairToADictionaryOfItsOwn)
@@ -116,7 +125,6 @@ TEST_F(ReferenceServerTest, TheMainIniFileMapsAPairToADictionaryOfItsOwn)
         driver->SetLanguageName(c.first);
         driver->SetSecondLanguageName(c.second);
         EXPECT_EQ(driver->GetDatabase(), c.chosen) << c.databases << " " << c.mapping;
-        EXPECT_EQ(driver->GetState(), *c.chosen ? 1 : 0);
         EXPECT_EQ(driver->IsAvailable(), *c.chosen != 0);
         DisconnectReferenceServer();
         FreeAppGlobals();

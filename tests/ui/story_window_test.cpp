@@ -111,8 +111,10 @@ public:
         return meanings;
     }
     bool IsAvailable() const override { return available; }
+    int16_t GetState() override { return state; }
 
     bool available = true;
+    int16_t state = 1;
     std::string language;
     std::string secondLanguage;
     std::string meanings;
@@ -748,6 +750,21 @@ TEST_F(StoryServerTest, WhileTheServerHasNothingToAnswerWithTheCommandsAnswerZer
     EXPECT_FALSE(story->GetMeaningsDialog()->IsWindowVisible());
 }
 
+// A server in state 0 has no reference program behind it: the commands that hand it the word
+// answer as without a server, while its meanings still show.
+TEST_F(StoryServerTest, WithoutAReferenceProgramOnlyTheMeaningsAnswer)
+{
+    Make(kThreeLines);
+    services.server.state = 0;
+    services.server.meanings = "first\r\n";
+    for (UINT message : {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS})
+        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+    EXPECT_TRUE(services.server.calls.empty());
+    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
+    EXPECT_EQ(services.server.calls, std::vector<std::string>{"meanings alpha"});
+    EXPECT_TRUE(story->GetMeaningsDialog()->IsWindowVisible());
+}
+
 // The screens do not apply the settings again when a title opens: each lookup tells the server
 // the open title's languages first.
 TEST_F(StoryServerTest, EachLookupTellsTheServerTheOpenTitlesLanguages)
@@ -821,7 +838,10 @@ std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port)
     DictionaryServices services(&driver);
     SetStoryServices(&services);
     Make("segment\nword \"marché\"\n", 300, 200, "French");
-    EXPECT_EQ(driver.GetState(), 1);
+    // No reference program to hand the word to, as without a server; but the meanings.
+    EXPECT_EQ(driver.GetState(), 0);
+    for (const UINT message : {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS})
+        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
 
     std::vector<std::string> lines;
     EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
@@ -854,7 +874,12 @@ TEST_F(StoryWindowTest, ADictionaryServersMeaningsReachTheMeaningsDialog)
     EXPECT_EQ(lines[0], "march\xE9 /ma  e/ <n, masc>");
     EXPECT_EQ(lines[1], "1. market");
     EXPECT_EQ(lines[2], "2. deal");
-    EXPECT_NE(dictionary.Received().find("DEFINE fd-fra-eng \"marché\"\r\n"), std::string::npos);
+    // One lookup, for the meanings; the reference program's commands asked the server nothing.
+    const std::string received = dictionary.Received();
+    const std::size_t define = received.find("DEFINE fd-fra-eng \"marché\"\r\n");
+    EXPECT_NE(define, std::string::npos);
+    EXPECT_EQ(received.find("DEFINE", define + 1), std::string::npos);
+    EXPECT_EQ(received.find("MATCH"), std::string::npos);
 }
 
 // The same path through a real dictd serving a dictionary made for the test.

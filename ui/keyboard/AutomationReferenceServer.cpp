@@ -171,7 +171,8 @@ void AutomationReferenceServer::ReleaseDispatch()
     mDatabase.clear();
 }
 
-int16_t AutomationReferenceServer::GetState() { return IsAvailable() ? 1 : 0; }
+// No reference program stands behind a dictionary server.
+int16_t AutomationReferenceServer::GetState() { return 0; }
 
 void AutomationReferenceServer::SetLanguageName(const std::string& name)
 {

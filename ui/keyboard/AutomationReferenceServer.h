@@ -9,12 +9,15 @@
 // own ("fra-eng=mydict"). The meanings are that database's definitions of the word.
 //
 // Without a server, or without a database for the pair, the program's "not available" path holds:
-// no dispatch is made (silently, as a server that is not installed), or the state is 0. The
-// reference program's own window and its word forms have no counterpart here: those calls do
-// nothing. Words go to the server as UTF-8 from the Roman font codes (Windows-1252); the meanings
-// come back as 8-bit text in the Roman script's alternative code page (437), which the meanings
-// dialog turns into the codes of its Roman font. A character that code page lacks becomes a space,
-// as in every encoding of the program.
+// no dispatch is made (silently, as a server that is not installed), or there are no meanings. A
+// dictionary server has no reference program behind it to show a word or its forms in a window
+// of its own: its state is always 0, so the menus leave the reference-program commands out and
+// the story's commands for them answer 0; those calls do nothing.
+//
+// Words go to the server as UTF-8 from the Roman font codes (Windows-1252); the meanings come back
+// as 8-bit text in the Roman script's alternative code page (437), which the meanings dialog turns
+// into the codes of its Roman font. A character that code page lacks becomes a space, as in every
+// encoding of the program.
 #pragma once
 
 #include "platform/dict/DictConnection.h"
@@ -40,7 +43,7 @@ public:
     void ReleaseDispatch();
     bool IsConnected() const { return mConnected; }
 
-    int16_t GetState();                                                             // dispid 1
+    int16_t GetState() override;                                                    // dispid 1
     void SetLanguageName(const std::string& name) override;                         // dispid 4
     void SetSecondLanguageName(const std::string& name) override;                   // dispid 5
     void RunCommand() override;                                                     // dispid 10

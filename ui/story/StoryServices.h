@@ -6,6 +6,7 @@
 // services proper install their own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class ReferenceServerDriver {
@@ -15,6 +16,9 @@ public:
     // The display names of the title language and of the translations' language.
     virtual void SetLanguageName(const std::string& name) = 0;
     virtual void SetSecondLanguageName(const std::string& name) = 0;
+    // The server's state (dispid 1): not 0 while a reference program stands behind the server to
+    // take words; the reference-program commands are left out while it is 0.
+    virtual int16_t GetState() = 0;
     // The server's own command window (dispid 10).
     virtual void RunCommand() = 0;
     // A word in the codes of its script font and its base form (dispids 13 and 12).

@@ -189,6 +189,8 @@ private:
     void TellReferenceServerLanguages();
     // The server, once told the open title's languages; null while it has nothing to answer with.
     ReferenceServerDriver* ReadyReferenceServer();
+    // The ready server while a reference program stands behind it to take words; else null.
+    ReferenceServerDriver* ReadyReferenceProgram();
     void SetColorSet(const StoryColorSet& colours);
     SegmentSpan GetSegmentSpan(int32_t item);
     void RememberOldSpan();

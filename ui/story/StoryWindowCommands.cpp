@@ -197,9 +197,17 @@ ReferenceServerDriver* StoryWindow::ReadyReferenceServer()
     return mReferenceServer->IsAvailable() ? mReferenceServer : nullptr;
 }
 
+// A server without a program (state 0) has nothing to hand the word to: the commands answer as
+// without a server, as the menus, which leave them out then, expect.
+ReferenceServerDriver* StoryWindow::ReadyReferenceProgram()
+{
+    ReferenceServerDriver* server = ReadyReferenceServer();
+    return server && server->GetState() != 0 ? server : nullptr;
+}
+
 LRESULT StoryWindow::OnReferenceCommand(WPARAM, LPARAM)
 {
-    if (!ReadyReferenceServer())
+    if (!ReadyReferenceProgram())
         return 0;
     mReferenceServer->RunCommand();
     return 1;
@@ -217,7 +225,7 @@ bool StoryWindow::GetWordAndForm(std::string& word, std::string& form)
 
 LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 {
-    if (!ReadyReferenceServer())
+    if (!ReadyReferenceProgram())
         return 0;
     std::string word;
     std::string form;
@@ -228,7 +236,7 @@ LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
 {
-    if (!ReadyReferenceServer())
+    if (!ReadyReferenceProgram())
         return 0;
     std::string word;
     std::string form;
