@@ -10,7 +10,7 @@
 // discovery runs on a table of its own without a screen. UI thread only.
 #pragma once
 
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/ActivityModule.h"
 
 #include <array>

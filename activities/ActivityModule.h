@@ -14,7 +14,7 @@
 // object. UI thread only.
 #pragma once
 
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "foundation/GameMenuStruct.h"
 #include "platform/module/Module.h"
 #include "platform/window/Message.h"

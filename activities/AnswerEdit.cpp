@@ -1,6 +1,6 @@
 #include "activities/AnswerEdit.h"
 
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "platform/framework/WinApp.h"
 
 IMPLEMENT_DYNAMIC(AnswerEdit, UnicodeEdit)

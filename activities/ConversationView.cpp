@@ -4,7 +4,7 @@
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
 

@@ -14,7 +14,7 @@
 #include "screens/ScreenMessages.h"
 #include "shell/FrameActivityInfo.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "messages/SoundMessages.h"
 #include "ui/FontManager.h"
 #include "ui/keyboard/AccentCycleTable.h"
@@ -161,7 +161,7 @@ QVDoc* DllCommunicationView::FillHostRecord()
     r.mSoundWindow = sound.id;
     r.mSoundDeliveryState = sound ? static_cast<int32_t>(::SendMessage(sound, WM_SOUND_GET_DELIVERY_STATE, 0, 0)) : 0;
     r.mVideoControl = r.mMovieOpen ? video.id : 0;
-    CMainFrame* frame = Frame();
+    CWnd* frame = FrameWnd();
     r.mMainWindow = frame ? frame->m_hWnd.id : 0;
     r.mCaptionClicks = 1;
     r.mVideoSegment = video ? static_cast<int32_t>(::SendMessage(video, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
@@ -178,7 +178,7 @@ QVDoc* DllCommunicationView::FillHostRecord()
 void DllCommunicationView::CopyFrameShare()
 {
     FrameActivityInfo info;
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (frame)
         frame->FillActivityInfo(info);
     else if (CKestrelApp* app = GetKestrelApp())
@@ -270,7 +270,7 @@ void DllCommunicationView::HandBackLessonPanels()
     CWnd* translation = shared.translationWindow;
     if (translation && translation->GetSafeHwnd()) {
         if (shared.frame)
-            translation->SetParent(shared.frame);
+            translation->SetParent(shared.frame->FrameWindow());
         translation->ShowWindow(SW_HIDE);
     }
 }

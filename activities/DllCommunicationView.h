@@ -13,7 +13,7 @@
 #pragma once
 
 #include "activities/ActivityDiscovery.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/ActivityModule.h"
 #include "screens/KestrelView.h"
 

@@ -1,6 +1,6 @@
 #include "activities/FoldingWindow.h"
 
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/framework/WinApp.h"

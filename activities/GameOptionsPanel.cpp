@@ -1,6 +1,6 @@
 #include "activities/GameOptionsPanel.h"
 
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/WORDLIST.h"

@@ -2,7 +2,7 @@
 // help on scores.
 #include "activities/GameResultDlg.h"
 
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"

@@ -20,7 +20,7 @@
 #include "screens/ActivityBtnWnd.h"
 #include "screens/IntroPopupTexts.h"
 #include "shell/LessonPanels.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
@@ -123,7 +123,7 @@ void GameView::StartActivity()
     if (index < 0 || index >= Activities().Count())
         return;
     const int kind = Activities()[index].record.mBuiltInKind;
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (kind != 0 && frame && !frame->IsSoundAvailable()) {
         frame->LocateTitleMedia(0);
         if (!frame->IsSoundAvailable())
@@ -184,7 +184,7 @@ void GameView::StartDictation(int kind)
         tabs->SetParent(this);
         tabs->ShowWindow(SW_HIDE);
     }
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->StartListenSpeakExercise(static_cast<int>(kDictationCommandBase) + kind, from, to, mode == 3 ? 1 : 0,
                                         repeat);
 }
@@ -355,10 +355,10 @@ void GameView::RunModule(const std::string& displayName)
     mMenuRequest.mAccelerators = kRunningAccelerators;
     mMenuRequest.mSegmentGate = 0;
     mMenuRequest.mHelpPanelGate = 0;
-    if (CMainFrame* frame = Frame()) {
+    if (FrameServices* frame = Frame()) {
         frame->ApplyGameMenuStruct(mMenuRequest);
         frame->EnableOpenTitleItem(false);
-        frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+        frame->FrameWindow()->SendMessage(WM_NCACTIVATE, TRUE, 0);
     }
     if (mCurrentActivity >= 0 && mCurrentActivity < Activities().Count())
         Activities()[mCurrentActivity].record.mFirstStart = 0;
@@ -493,7 +493,7 @@ LRESULT GameView::OnWordMet(WPARAM wParam, LPARAM lParam)
 
 LRESULT GameView::OnRefreshVideoItems(WPARAM wParam, LPARAM lParam)
 {
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->RefreshVideoItems();
     return 1;
 }
@@ -521,7 +521,7 @@ bool GameView::GetCtrlState()
 void GameView::OnToggleCommand()
 {
     // The module reads the frame's new hints state from its record.
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         HostRecord().mToggle1397 = frame->AreHintsOn() ? 1 : 0;
     if (HasActivityWindow())
         mModuleWindow->SendMessage(activity_host::WM_TOGGLE_COMMAND);
@@ -553,11 +553,11 @@ LRESULT GameView::OnActivityEnded(WPARAM wParam, LPARAM lParam)
         mReturnItem = static_cast<int>(lParam);
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(WM_GOTO_ITEM, 0, mReturnItem);
-    if (CMainFrame* frame = Frame()) {
+    if (FrameServices* frame = Frame()) {
         frame->GrayTitleMenus();
         frame->EnableOpenTitleItem(true);
-        frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
-        frame->SendMessage(WM_FRAME_SET_SLOW_SOUND, 0, 0);
+        frame->FrameWindow()->SendMessage(WM_NCACTIVATE, TRUE, 0);
+        frame->FrameWindow()->SendMessage(WM_FRAME_SET_SLOW_SOUND, 0, 0);
     }
     CancelActivity();
     return 1;
@@ -567,7 +567,7 @@ void GameView::OnCancelCommand() { CancelActivity(); }
 
 void GameView::CancelActivity()
 {
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->EnableMenuUpdates(false);
     mStartRequested = false;
     TakeVideoWindows();
@@ -597,7 +597,7 @@ void GameView::DeactivateScreen(int nextViewId)
         if (QVDoc* document = TitleDocument())
             document->SetSegmentRange(0, document->GetLastSegment());
     }
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_FRAME_SET_SLOW_SOUND, 0, 0);
     ReleaseActivity();
 }

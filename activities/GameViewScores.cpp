@@ -16,7 +16,7 @@
 #include "platform/ObjectIds.h"
 #include "platform/fs/Paths.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/TimeStatsRecorder.h"
 #include "messages/WebMessages.h"
@@ -57,7 +57,7 @@ void AppendScoreLine(const std::string& file, const std::string& user, const Gam
 }
 
 // The open title's name as the report shows it.
-std::string OpenTitleName(const CMainFrame* frame)
+std::string OpenTitleName(const FrameServices* frame)
 {
     if (!frame)
         return {};
@@ -89,7 +89,7 @@ void GameView::AskPlayer()
     const bool fixed = IsWebEdition();
     std::string name = mPlayerName;
     if (fixed) {
-        CMainFrame* frame = Frame();
+        FrameServices* frame = Frame();
         name = frame ? frame->GetLearnerName().substr(0, kWebUserLimit) : std::string();
     }
     const ActivityExchangeRecord& record = HostRecord();
@@ -142,7 +142,7 @@ void GameView::RecordScore()
 
 void GameView::ReportToWeb(GameScore& score)
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (!frame || !frame->GetWebClient() || !mUsesStandardOptions)
         return;
     FormatTodayIso(score.mReportDate, sizeof score.mReportDate);

@@ -2,7 +2,7 @@
 
 #include "QVData/ItemRecord.h"
 #include "QVData/QVDoc.h"
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/FoldingWindow.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/UnicodeString.h"

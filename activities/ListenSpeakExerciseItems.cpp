@@ -3,7 +3,7 @@
 #include "activities/ListenSpeakExerciseWnd.h"
 
 #include "QVData/QVDoc.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/AnswerEdit.h"
 #include "activities/ElementPool.h"
 #include "activities/ListSpkTextWnd.h"
@@ -12,7 +12,7 @@
 #include "learner/ListManager.h"  // WM_GOTO_ITEM
 #include "platform/gdi/DC.h"
 #include "platform/window/Paint.h"
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/PronunciationStoryCtl.h"

@@ -2,9 +2,9 @@
 // kinds, and its painting.
 #include "activities/ListenSpeakExerciseWnd.h"
 
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/AnswerEdit.h"
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ListSpkTextWnd.h"
 #include "activities/Z3GraphWindow.h"
 #include "foundation/AppGlobals.h"
@@ -21,7 +21,7 @@
 #include "screens/PronunciationStoryCtl.h"
 #include "shell/ColorScheme.h"
 #include "messages/SoundMessages.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "ui/DisplayMessages.h"
 #include "ui/FontManager.h"
 #include "ui/UnicodeStatic.h"

@@ -1,11 +1,11 @@
 #include "activities/ListenSpeakExerciseWnd.h"
 
 #include "QVData/QVDoc.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/AnswerEdit.h"
 #include "activities/DictationRangeSettings.h"
 #include "activities/ElementPool.h"
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
 #include "activities/ListSpkTextWnd.h"
 #include "activities/Z3GraphWindow.h"

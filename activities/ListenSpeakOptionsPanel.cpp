@@ -1,7 +1,7 @@
 #include "activities/ListenSpeakOptionsPanel.h"
 
 #include "QVData/QVDoc.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "foundation/AppGlobals.h"
 #include "platform/ObjectIds.h"

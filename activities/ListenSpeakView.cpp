@@ -2,7 +2,7 @@
 
 #include "QVData/QVDoc.h"
 #include "activities/DictationRangeSettings.h"
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ListenSpeakExerciseWnd.h"
 #include "activities/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
@@ -18,7 +18,7 @@
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/FontManager.h"
@@ -130,7 +130,7 @@ void ListenSpeakView::ActivateScreen()
         mSelector->ShowWindow(SW_SHOW);
         SetTimer(kHelpTimer, kHelpDelay);
     }
-    if (CMainFrame* frame = Frame()) {
+    if (FrameServices* frame = Frame()) {
         frame->EnableOpenTitleItem(true);
         frame->EnableMediaCopyItems(false);
     }
@@ -277,7 +277,7 @@ void ListenSpeakView::OnDraw(CDC* dc)
 
 void ListenSpeakView::OnStartCommand()
 {
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->EnableMenuUpdates(true);
     if (mKind == 0) {
         // The free recording screen: the chooser stays as it is.
@@ -359,7 +359,7 @@ void ListenSpeakView::ApplyExerciseMenus()
     menus.mEnablePlay = mKind == 1 || mKind == 3 ? 1 : 0;
     menus.mEnableRecord = mKind == 1 ? 0 : 1;
     menus.mEnableRecordMenu = 0;
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->ApplyGameMenuStruct(menus);
     SendSoundWindow(WM_SOUNDWINDOW_SET_LAYOUT, 0, mKind == 1 ? 1 : mKind == 2 ? 2 : 3);
 }
@@ -389,7 +389,7 @@ void ListenSpeakView::StartExercise()
 
 void ListenSpeakView::OnBackFromExercise()
 {
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->EnableMenuUpdates(false);
     if (mKind == 3 || mKind == 4) {
         ReturnToPreviousView();

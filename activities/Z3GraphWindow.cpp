@@ -1,8 +1,8 @@
 #include "activities/Z3GraphWindow.h"
 
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "messages/SoundMessages.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 
 #include <memory>
 

@@ -13,7 +13,7 @@
 #include "screens/BarMessages.h"
 #include "screens/LessonPanelIds.h"
 #include "shell/ColorScheme.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "ui/bitmap/Image.h"
 #include "ui/keyboard/InputServices.h"
@@ -104,7 +104,7 @@ void Place(CPictBtn& button, int x, int y, int heightLess = 0)
 RECT SliceX(const RECT& source, int count, int index)
 {
     RECT part = source;
-    CMainFrame::GetRectSlice(source, part, 0, count, index);
+    FrameServices::GetRectSlice(source, part, 0, count, index);
     return part;
 }
 

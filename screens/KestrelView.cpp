@@ -2,7 +2,7 @@
 // the frame and help. Drawing and placement are in KestrelViewLayout.cpp.
 #include "screens/KestrelView.h"
 
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
 #include "QVData/QVDoc.h"
@@ -25,10 +25,10 @@
 #include "shell/FrameBars.h"
 #include "shell/SharedWindows.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "ui/CQVWnd.h"
 #include "ui/ListBoxExtractTools.h"
 #include "platform/Geometry.h"
@@ -136,7 +136,7 @@ int CKestrelView::OnCreate(LPCREATESTRUCT cs)
 {
     const int result = CView::OnCreate(cs);
     // A screen made by the frame takes the frame's windows as they are now.
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetParent()))
+    if (auto* frame = dynamic_cast<FrameServices*>(GetParent()))
         SetSharedWindows(frame);
     if (Shared().firstScreen)
         CreateStartupItems();
@@ -211,7 +211,7 @@ void CKestrelView::ReleaseStartupItems()
 
 // ---- Shared references and state ----
 
-void CKestrelView::SetSharedWindows(CMainFrame* frame)
+void CKestrelView::SetSharedWindows(FrameServices* frame)
 {
     ScreenSharedWindows& windows = Shared().windows;
     windows.frame = frame;
@@ -227,7 +227,7 @@ void CKestrelView::SetSharedWindows(const ScreenSharedWindows& windows) { Shared
 void CKestrelView::TakeSharedWindows(const FrameSharedWindows& shared)
 {
     ScreenSharedWindows& windows = Shared().windows;
-    windows.frame = dynamic_cast<CMainFrame*>(shared.frame);
+    windows.frame = dynamic_cast<FrameServices*>(shared.frame);
     windows.hSoundWindow = shared.soundWindow;
     windows.soundWindow = CWnd::FromHandle(shared.soundWindow);
     windows.hVideoControl = shared.videoControl;
@@ -285,25 +285,31 @@ RECT CKestrelView::GetCurrentClientRect() { return Shared().clientRect; }
 
 void CKestrelView::ResetSharedState() { Shared() = ScreenShared{}; }
 
-CMainFrame* CKestrelView::Frame()
+FrameServices* CKestrelView::Frame()
 {
     ScreenSharedWindows& windows = Shared().windows;
     if (windows.frame)
         return windows.frame;
     if (CKestrelApp* app = GetKestrelApp())
-        windows.frame = app->GetMainFrame();
+        windows.frame = dynamic_cast<FrameServices*>(app->m_pMainWnd);
     return windows.frame;
+}
+
+CWnd* CKestrelView::FrameWnd()
+{
+    FrameServices* frame = Frame();
+    return frame ? frame->FrameWindow() : nullptr;
 }
 
 void CKestrelView::CloseHint()
 {
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_COMMAND, ID_CLOSE_HINT, 0);
 }
 
 void CKestrelView::ReturnToPreviousView()
 {
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_COMMAND, ID_RETURN_TO_PREVIOUS_VIEW, 0);
 }
 
@@ -331,7 +337,7 @@ void CKestrelView::FillExchangeRecord()
     mExchange.mSoundDeliveryState =
         sound ? static_cast<int32_t>(::SendMessage(sound, WM_SOUND_GET_DELIVERY_STATE, 0, 0)) : 0;
     mExchange.mVideoControl = video.id;
-    CMainFrame* frame = Frame();
+    CWnd* frame = FrameWnd();
     mExchange.mMainWindow = frame ? frame->m_hWnd.id : 0;
 }
 
@@ -382,7 +388,7 @@ void CKestrelView::HandleKey(UINT key)
 {
     if (!IsWindow(m_hWnd))
         return;
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (key == VK_CONTROL)
         return;
     if (key == VK_ESCAPE) {
@@ -397,11 +403,11 @@ void CKestrelView::HandleKey(UINT key)
 
 void CKestrelView::OnMouseMove(UINT flags, CPoint point)
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (!frame)
         return;
     if (flags & MK_LBUTTON)
-        frame->SendMessage(WM_CLOSE_HINT, 0, static_cast<LPARAM>(m_hWnd.id));
+        frame->FrameWindow()->SendMessage(WM_CLOSE_HINT, 0, static_cast<LPARAM>(m_hWnd.id));
     CloseHint();
 }
 
@@ -426,26 +432,26 @@ LRESULT CKestrelView::OnMoving(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKestrelView::OnGotoItem(WPARAM wParam, LPARAM lParam)
 {
-    CMainFrame* frame = Frame();
+    CWnd* frame = FrameWnd();
     return frame ? frame->SendMessage(WM_GOTO_ITEM, wParam, lParam) : 0;
 }
 
 LRESULT CKestrelView::OnPlaySegments(WPARAM wParam, LPARAM lParam)
 {
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_PLAY_SEGMENTS, wParam, lParam);
     return 1;
 }
 
 LRESULT CKestrelView::OnVideoMediaMissing(WPARAM wParam, LPARAM lParam)
 {
-    CMainFrame* frame = Frame();
+    CWnd* frame = FrameWnd();
     return frame ? frame->SendMessage(WM_VIDEO_MEDIA_MISSING, wParam, lParam) : 0;
 }
 
 LRESULT CKestrelView::OnTipButtonEntered(WPARAM wParam, LPARAM lParam)
 {
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_HINT_OWNER, 0, lParam);
     return 1;
 }
@@ -480,7 +486,7 @@ int CKestrelView::CurrentWord() const
 
 void CKestrelView::ToggleCheckword()
 {
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_COMMAND, ID_TOGGLE_CHECKWORD, 0);
 }
 
@@ -519,7 +525,7 @@ INT_PTR CKestrelView::RunIntroPopup(const char* key, const std::string& body, co
 // The rows of a printed list come from the frame; without a printed list there are none.
 LRESULT CKestrelView::OnNextCheckword(WPARAM wParam, LPARAM lParam)
 {
-    CMainFrame* frame = Frame();
+    CWnd* frame = FrameWnd();
     if (!mPrintCheckwords || !frame)
         return 0;
     return frame->SendMessage(WM_NEXT_CHECKWORD, wParam, lParam);
@@ -527,7 +533,7 @@ LRESULT CKestrelView::OnNextCheckword(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKestrelView::OnNextNote(WPARAM wParam, LPARAM lParam)
 {
-    CMainFrame* frame = Frame();
+    CWnd* frame = FrameWnd();
     if (!mPrintNotes || !frame)
         return 0;
     return frame->SendMessage(WM_NEXT_NOTE, wParam, lParam);
@@ -537,7 +543,7 @@ LRESULT CKestrelView::OnNextNote(WPARAM wParam, LPARAM lParam)
 
 void CKestrelView::ShowHelp()
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (!frame || frame->IsIntroVideoPlaying())
         return;
     if (CKestrelApp* app = GetKestrelApp())

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "QVData/CTitleListItem.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "platform/framework/WinApp.h"
 #include "shell/ScreenView.h"
 #include "ui/story/StoryMessages.h"
@@ -31,7 +31,7 @@ class CPrintInfo;
 class HintList;
 class UnicodeDisplay;
 class CFont;
-class CMainFrame;
+class FrameServices;
 class ControlsWindow;
 struct FrameActivityInfo;
 class CQVWnd;
@@ -51,7 +51,7 @@ public:
 // The frame-owned windows that all screens borrow. Null (or an empty handle) where a window does
 // not exist; every step that uses one is skipped without it.
 struct ScreenSharedWindows {
-    CMainFrame* frame = nullptr;
+    FrameServices* frame = nullptr;
     CWnd* textPopup = nullptr;
     CWnd* soundWindow = nullptr;
     HWND hSoundWindow;
@@ -150,7 +150,7 @@ public:
 
     // ---- Shared references and state ----
     // Takes the frame and the windows it offers (sound window, video control).
-    static void SetSharedWindows(CMainFrame* frame);
+    static void SetSharedWindows(FrameServices* frame);
     // Replaces the whole set (the owner of the shared windows, tests).
     static void SetSharedWindows(const ScreenSharedWindows& windows);
     // The frame's shared windows as it hands them to every screen: copied into the shared set.
@@ -218,7 +218,9 @@ public:
 
 protected:
     // The frame: the shared reference, else the application's main frame (then kept).
-    CMainFrame* Frame();
+    FrameServices* Frame();
+    // The frame's window, null without a frame.
+    CWnd* FrameWnd();
     // Asks the frame to close the hint popup.
     void CloseHint();
     // The plain screen's drawing; screens that draw themselves override it.

@@ -12,7 +12,7 @@
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "ui/CQVWnd.h"
 #include "ui/drawing/GdiHelpers.h"
@@ -107,7 +107,7 @@ void CKestrelView::OnSize(UINT type, int cx, int cy)
 
 void CKestrelView::RelayoutCurrentView()
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (!frame)
         return;
     frame->StopPlayback();
@@ -283,7 +283,7 @@ void CKestrelView::PlaceStoryWindow(const RECT& rect)
     if (!story || !story->GetSafeHwnd())
         return;
     const RECT old = ChildRectIn(*story, *this);
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     const bool reserve = frame && frame->HasLessonCompleteReserve();
     const bool keep = IsRecordingLayout() || (frame && frame->GetCurrentViewId() == VIEW_ZOOM);
     const StoryPlacement placement = ComputeStoryPlacement(rect, story->GetLineHeight(), reserve, keep);

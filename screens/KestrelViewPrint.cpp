@@ -13,7 +13,7 @@
 #include "screens/ScreenMessages.h"
 #include "screens/KestrelView.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "ui/DisplayMessages.h"
 #include "ui/DisplayTextExport.h"

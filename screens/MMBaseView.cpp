@@ -9,7 +9,7 @@
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/SegmentListDlg.h"
 #include "shell/resource.h"
 #include "ui/CQVWnd.h"
@@ -196,12 +196,12 @@ void MMBaseView::FillPanel(CDC* dc, const RECT& rect)
 
 void MMBaseView::RunSegmentList()
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (!frame)
         return;
     frame->StopPlayback();
     frame->SwitchView(frame->GetCurrentViewId());
     CKestrelApp* app = GetKestrelApp();
-    SegmentListDlg segments(nullptr, app ? app->GetDocument() : nullptr, frame);
+    SegmentListDlg segments(nullptr, app ? app->GetDocument() : nullptr, frame->FrameWindow());
     segments.DoModal();
 }

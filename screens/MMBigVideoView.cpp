@@ -14,7 +14,7 @@
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/controls/PictBtn.h"
@@ -104,7 +104,7 @@ void MMBigVideoView::ActivateScreen()
     if (Exists(shared.plainBar))
         shared.plainBar->Show(SW_HIDE);
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
         tabs->SetParent(this);
     PaintNow();
@@ -273,9 +273,9 @@ void MMBigVideoView::PlaceVideoAndText()
     }
     if (SendVideo(WM_VIDEO_IS_OPEN) != 0)
         SendVideo(WM_VIDEO_SHOW_SEGMENT, 1, CurrentSegment());
-    if (CMainFrame* frame = Frame()) {
+    if (FrameServices* frame = Frame()) {
         int32_t word = 0;
-        frame->SendMessage(WM_GET_PANEL_FONT_B, 0, reinterpret_cast<LPARAM>(&word));
+        frame->FrameWindow()->SendMessage(WM_GET_PANEL_FONT_B, 0, reinterpret_cast<LPARAM>(&word));
     }
 }
 
@@ -371,7 +371,7 @@ void MMBigVideoView::OnDraw(CDC* dc)
     const ScreenSharedWindows& shared = SharedWindows();
     if (mTextToggle && mTextToggle->GetSafeHwnd())
         mTextToggle->Invalidate(TRUE);
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
         tabs->Invalidate(TRUE);
     if (Exists(shared.videoBar))

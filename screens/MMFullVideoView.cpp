@@ -6,7 +6,7 @@
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/drawing/GdiHelpers.h"
@@ -30,7 +30,7 @@ END_MESSAGE_MAP()
 void MMFullVideoView::ActivateScreen()
 {
     LayoutScreen();
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->UpdateVideoButtons();
 }
 
@@ -55,7 +55,7 @@ void MMFullVideoView::LayoutScreen()
             bar->SetParentWnd(this);
     if (Exists(shared.storyBar))
         shared.storyBar->Show(SW_HIDE);
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
         tabs->SetParent(this);
     TakeStoryWindows();

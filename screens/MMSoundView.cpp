@@ -3,7 +3,7 @@
 #include "screens/MMSoundView.h"
 
 #include "QVData/QVDoc.h"
-#include "activities/ExerciseMessages.h"  // ID_SLOW_SOUND_BUTTON
+#include "messages/ExerciseMessages.h"  // ID_SLOW_SOUND_BUTTON
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"
@@ -19,12 +19,12 @@
 #include "screens/TranslationHelpWindow.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "ui/FontManager.h"
 #include "ui/controls/GradientBoxBtn.h"
 #include "ui/controls/PictBtn.h"
@@ -80,7 +80,7 @@ LRESULT MMSoundView::SendSound(UINT message, WPARAM wParam, LPARAM lParam)
 
 void MMSoundView::CommandToFrame(UINT command)
 {
-    if (CMainFrame* frame = Frame())
+    if (CWnd* frame = FrameWnd())
         frame->SendMessage(WM_COMMAND, command, 0);
 }
 
@@ -100,7 +100,7 @@ void MMSoundView::ActivateScreen()
     MakeStoryBar();
     const ScreenSharedWindows& shared = SharedWindows();
     mButtonFont = shared.buttonFont;
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
         tabs->ShowWindow(SW_HIDE);
     FillExchangeRecord();
@@ -172,7 +172,7 @@ void MMSoundView::MakeHelpButton()
     mHelpButton->LoadBitmapsTwoTone("KestrelBitmaps\\ID_LISTSPK_HELP_RES.BMP",
                                     "KestrelBitmaps\\ID_LISTSPK_HELP_SEL.BMP", "", "", "", "", 15, upper, lower);
     mHelpButton->SetTipIds(static_cast<int>(kHelpTip), 0, false);
-    mHelpButton->SetTipWindow(Frame());
+    mHelpButton->SetTipWindow(FrameWnd());
     mHelpButton->SetClickMessages(0, ID_HELP_INDEX, 0);
 }
 
@@ -209,7 +209,7 @@ void MMSoundView::MakeCancelButton()
         return;
     }
     mCancel->SetTipIds(static_cast<int>(kCancelTip), 0, false);
-    mCancel->SetTipWindow(Frame());
+    mCancel->SetTipWindow(FrameWnd());
     mCancel->SetClickMessages(0, kCancelCommand, 0);
     mCancel->SetCaptionId(kCancelCaption, mButtonFont);
     mCancel->SetTextPos(-1, -1);
@@ -221,7 +221,7 @@ void MMSoundView::MakeCancelButton()
 // Sound items on, the recording submenu off; the video items off, the video menu on.
 void MMSoundView::HandMenus()
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (!frame)
         return;
     GameMenuStruct record;
@@ -239,7 +239,7 @@ void MMSoundView::HandMenus()
     frame->EnableMenuUpdates(true);
     frame->ApplyGameMenuStruct(record);
     // The caption is drawn active although the focus went to a child.
-    frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    frame->FrameWindow()->SendMessage(WM_NCACTIVATE, TRUE, 0);
     frame->EnableMenuUpdates(false);
 }
 
@@ -503,7 +503,7 @@ void MMSoundView::OnCancel()
 LRESULT MMSoundView::OnLeave(WPARAM, LPARAM)
 {
     SendSound(WM_SOUNDWINDOW_STOP_ALL, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->SwitchView(kListenSpeakExercises);
     return 0;
 }

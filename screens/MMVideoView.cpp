@@ -7,7 +7,7 @@
 #include "screens/StoryCtl.h"
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/drawing/GdiHelpers.h"
@@ -31,7 +31,7 @@ END_MESSAGE_MAP()
 
 bool MMVideoView::FrameVideoEnabled()
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     return frame && frame->IsVideoEnabled();
 }
 
@@ -55,7 +55,7 @@ void MMVideoView::ActivateScreen()
     SetVideoBarKind(1);
 
     const ScreenSharedWindows& shared = SharedWindows();
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     TabWindow* tabs = frame ? frame->GetTabBar() : nullptr;
     if (Exists(tabs))
         tabs->SetParent(this);
@@ -71,7 +71,7 @@ void MMVideoView::ActivateScreen()
     SendVideo(WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     if (frame && !frame->IsVideoAvailable())
-        frame->SendMessage(WM_COMMAND, ID_HIDE_VIDEO_AREA, 0);
+        frame->FrameWindow()->SendMessage(WM_COMMAND, ID_HIDE_VIDEO_AREA, 0);
     if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(shared.checkWordsWindow); Exists(checkwords)) {
         checkwords->RefreshCurrentWord();
         checkwords->ShowWindow(SW_SHOW);
@@ -178,7 +178,7 @@ void MMVideoView::RepaintWithTabs()
 {
     Invalidate(TRUE);
     UpdateWindow();
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs)) {
         tabs->Invalidate(TRUE);
         tabs->UpdateWindow();

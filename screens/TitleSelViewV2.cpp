@@ -30,7 +30,7 @@
 #include "screens/TitleSelWnd.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/FontManager.h"
@@ -164,7 +164,7 @@ void TitleSelViewV2::ActivateScreen()
     mList->SetSelectedEntryIndex(mSelectedEntryIndex);
     mList->SetFocus();
     if (mMode == kReferenceTools)
-        if (CMainFrame* frame = Frame())
+        if (FrameServices* frame = Frame())
             frame->SetMenuForView(0, false, false, 0);
     SetTimer(kIdleTimer, 100);
 
@@ -203,7 +203,7 @@ void TitleSelViewV2::FillTitleList()
 void TitleSelViewV2::MakeOpenButton()
 {
     mOpenButton = std::make_unique<GameButton>();
-    CWnd* notify = Frame() ? static_cast<CWnd*>(Frame()) : static_cast<CWnd*>(this);
+    CWnd* notify = FrameWnd() ? FrameWnd() : static_cast<CWnd*>(this);
     mOpenButton->Create("mOpenTitleV2Btn", kOpenButtonStyle, RECT{0, 0, 250, 28}, this, notify, 0);
     const bool reference = mMode == kReferenceTools;
     mOpenButton->SetCaptionId(reference ? kOpenReferenceCaption : kOpenTitleCaption, mButtonFont);
@@ -347,7 +347,7 @@ void TitleSelViewV2::UseLocalCatalogue()
 
 int TitleSelViewV2::BuildReferenceList()
 {
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->AddOpenReferenceItem();
     mMode = kReferenceTools;
     if (!mReferenceList)
@@ -365,7 +365,7 @@ void TitleSelViewV2::ShowReferenceForm()
     if (mOpenButton)
         mOpenButton->SetCaptionId(kOpenReferenceCaption, mButtonFont);
     SetFrameTitleSelMode(kReferenceTools);
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->EnableMediaCopyItems(false);
     mHeading = kReferenceHeading;
     SelectPageTab(1);
@@ -384,7 +384,7 @@ void TitleSelViewV2::ShowReferenceForm()
 
 void TitleSelViewV2::SelectPageTab(int index)
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     TabWindow* tabs = frame ? frame->GetTabBar() : nullptr;
     if (!tabs || !tabs->GetSafeHwnd())
         return;
@@ -404,7 +404,7 @@ void TitleSelViewV2::ShowLocalTitleForm()
         mOpenButton->SetCaptionId(kOpenTitleCaption, mButtonFont);
         ColorChildBackground(mOpenButton.get());
     }
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->EnableMediaCopyItems(true);
     mHeading = kTitleHeading;
     SelectPageTab(0);
@@ -478,7 +478,7 @@ int TitleSelViewV2::GetHelpContext(int) { return mMode == kReferenceTools ? kRef
 
 void TitleSelViewV2::OnHelp()
 {
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     CKestrelApp* app = GetKestrelApp();
     if (!frame || !app || frame->IsIntroVideoPlaying())
         return;
@@ -839,7 +839,7 @@ void TitleSelViewV2::OpenTitleEntry(CTitleListItem& entry)
     mOpening = 1;
     Invalidate(TRUE);
     UpdateWindow();
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->OpenTitle(mTitlePath);
 }
 
@@ -884,7 +884,7 @@ void TitleSelViewV2::SetOpenButtonState(int state)
 
 void TitleSelViewV2::SetFrameTitleSelMode(int page)
 {
-    if (CMainFrame* frame = Frame())
+    if (FrameServices* frame = Frame())
         frame->SetTitleSelMode(page);
 }
 
@@ -892,7 +892,7 @@ LanguagePairNames* TitleSelViewV2::PairNames()
 {
     if (mPairNamesOverride)
         return mPairNamesOverride;
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     return frame ? dynamic_cast<LanguagePairNames*>(frame->GetWebClient()) : nullptr;
 }
 
@@ -900,7 +900,7 @@ HWND TitleSelViewV2::AuthorIntroWindow()
 {
     if (mAuthorIntroWindow)
         return mAuthorIntroWindow;
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Frame();
     CWnd* client = frame ? frame->GetWebClient() : nullptr;
     return client ? client->GetSafeHwnd() : HWND();
 }

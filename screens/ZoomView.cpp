@@ -4,7 +4,7 @@
 #include "foundation/GameMenuStruct.h"
 #include "screens/BookmarkCtl.h"
 #include "screens/StoryCtl.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 
 IMPLEMENT_DYNCREATE(ZoomView, TitleBaseView)
 
@@ -40,10 +40,10 @@ void ZoomView::ActivateScreen()
             panel->ShowWindow(SW_HIDE);
     if (shared.storyBar && shared.storyBar->GetSafeHwnd())
         shared.storyBar->SetZoomed(true);
-    if (CMainFrame* frame = Frame()) {
+    if (FrameServices* frame = Frame()) {
         frame->ApplyGameMenuStruct(ZoomMenuRecord());
         // The caption is drawn active although the focus went to the story window.
-        frame->SendMessage(WM_NCACTIVATE, TRUE, 0);
+        frame->FrameWindow()->SendMessage(WM_NCACTIVATE, TRUE, 0);
     }
     Invalidate(TRUE);
 }

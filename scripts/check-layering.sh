@@ -42,12 +42,9 @@ shell -> learner/LearnerProfile.h
 shell -> learner/ListManager.h
 shell -> learner/PrefsFile.h
 shell -> sound/SoundSessionBlock.h
-screens -> activities/ActivityExchangeRecord.h
-screens -> activities/ExerciseMessages.h
 screens -> learner/LearnerPreferences.h
 screens -> learner/LearnerProfile.h
 screens -> learner/ListManager.h
-screens -> sound/graphs/GraphMessages.h
 activities -> learner/GameScoreTable.h
 activities -> learner/LearnerHost.h
 activities -> learner/LearnerPreferences.h

@@ -12,6 +12,7 @@
 #include "QVData/CTitleListItem.h"
 #include "foundation/UnicodeString.h"
 #include "platform/framework/WinApp.h"
+#include "shell/FrameServices.h"
 #include "shell/HelpFiles.h"
 #include "shell/LessonPanels.h"
 #include "shell/MenuManager.h"
@@ -54,7 +55,7 @@ class TitleList;
 struct TitleMediaPaths;
 class WORDLIST;
 
-class CMainFrame : public CFrameWnd, public MenuManager, public LessonPanelHost {
+class CMainFrame : public CFrameWnd, public MenuManager, public LessonPanelHost, public FrameServices {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -90,6 +91,19 @@ public:
     // The frame's accelerator table (the menu manager's) takes keys first.
     BOOL PreTranslateMessage(MSG* msg) override;
     const std::string& GetCaptionText() const { return mBaseCaption; }
+    CWnd* FrameWindow() override { return this; }
+    // The menu operations the screens use, as the menu manager has them.
+    void SetMenuForView(int viewId, bool sound, bool video, int unused) override
+    {
+        MenuManager::SetMenuForView(viewId, sound, video, unused);
+    }
+    void ApplyGameMenuStruct(const GameMenuStruct& record) override { MenuManager::ApplyGameMenuStruct(record); }
+    void EnableOpenTitleItem(bool on) override { MenuManager::EnableOpenTitleItem(on); }
+    void EnableMediaCopyItems(bool on) override { MenuManager::EnableMediaCopyItems(on); }
+    void RefreshVideoItems() override { MenuManager::RefreshVideoItems(); }
+    void EnableMenuUpdates(bool on) override { MenuManager::EnableMenuUpdates(on); }
+    void GrayTitleMenus() override { MenuManager::GrayTitleMenus(); }
+    void AddOpenReferenceItem() override { MenuManager::AddOpenReferenceItem(); }
     // The shared windows as the screens receive them, and handing them to every screen.
     FrameSharedWindows GetSharedWindows() const;
     void HandSharedWindowsToScreens();
@@ -98,7 +112,7 @@ public:
     // Opens a title. A title whose reading fails anywhere on the way (the title document's
     // exceptions, a text too long to convert) is shown as the error's text in a box captioned
     // "Error", closed, and the learner is back on the title selection.
-    void OpenTitle(const std::string& path);
+    void OpenTitle(const std::string& path) override;
     int PrepareTitle(const std::string& path, ProgressDlg* progress);
     void FinishTitleOpen(int viewId);
     void CloseTitleSession();
@@ -118,14 +132,14 @@ public:
     int GetTitleSelPage() const { return mTitleSelPage; }
     // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
     // learner cancelled; 0 while no prompt is installed.
-    int LocateTitleMedia(int mode);
+    int LocateTitleMedia(int mode) override;
     void SetMediaPrompt(MediaPrompt* prompt) { mMediaPrompt = prompt; }
     // The first screen for a catalogue entry's "UseView" letter.
     static int FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView);
-    const CTitleListItem& GetTitleEntry() const { return mTitleEntry; }
+    const CTitleListItem& GetTitleEntry() const override { return mTitleEntry; }
     int GetTitleType() const { return mTitleType; }
-    bool IsSoundAvailable() const { return mSoundAvailable; }
-    bool IsVideoAvailable() const { return mVideoAvailable; }
+    bool IsSoundAvailable() const override { return mSoundAvailable; }
+    bool IsVideoAvailable() const override { return mVideoAvailable; }
     // ---- Title media step and media management ----
     TitleMediaStep* GetTitleMediaStep() const { return mTitleMediaStep.get(); }
     MediaManagement* GetMediaManagement() const { return mMediaManagement.get(); }
@@ -134,7 +148,7 @@ public:
     // 1 when closing may go on, 0 when the video control refuses, -1 when it refuses on the game
     // or conversation screen; once it said 1 or refused, later calls answer 1.
     int CanClose();
-    void StopPlayback(bool restoreFocus = false);
+    void StopPlayback(bool restoreFocus = false) override;
     // Starts the intro clip named by [@IntroVideo] "IntroVideo" when the file exists.
     void StartIntroVideo();
     void StopIntroVideo();
@@ -148,21 +162,21 @@ public:
 
     // ---- Screens (MainFrameScreens.cpp) ----
     bool SetUpViews(CTitleListItem* titleItem);
-    void SwitchView(int viewId);
-    int GetCurrentViewId() const { return mCurrentViewId; }
+    void SwitchView(int viewId) override;
+    int GetCurrentViewId() const override { return mCurrentViewId; }
     int GetPreviousViewId() const { return mPreviousViewId; }
     ScreenView* GetScreen(int viewId) const;
-    ScreenView* GetCurrentScreen() const { return mCurrentScreen; }
+    ScreenView* GetCurrentScreen() const override { return mCurrentScreen; }
     bool IsSetUp() const { return mSetUpDone; }
     bool IsOpenInProgress() const { return mOpenInProgress; }
     // What the screen base reads of the frame: the intro clip still playing, and the reserve
     // below the story for the lesson-complete panel (30 pixels).
-    bool IsIntroVideoPlaying() const { return mIntroPlaying != 0; }
-    bool HasLessonCompleteReserve() const { return mLessonCompleteReserve; }
+    bool IsIntroVideoPlaying() const override { return mIntroPlaying != 0; }
+    bool HasLessonCompleteReserve() const override { return mLessonCompleteReserve; }
     void SetLessonCompleteReserve(bool on) { mLessonCompleteReserve = on; }
     // Shows the tab bar over the top 30 pixels of the client area, or hides it; false without one.
     bool ShowTabBar(bool show);
-    TabWindow* GetTabBar() const { return mTabBar.get(); }
+    TabWindow* GetTabBar() const override { return mTabBar.get(); }
     // The reference menu's tool items from the tools found for the title and the reference
     // server's state (at every switch and when the title's media are located).
     void RefreshToolItems();
@@ -176,7 +190,7 @@ public:
     virtual void OnSettingsChanged();
     // An activity's exercise request: the command picks the exercise kind; the four values go to
     // the listen-and-speak screen.
-    void StartListenSpeakExercise(int command, int a, int b, int c, int d);
+    void StartListenSpeakExercise(int command, int a, int b, int c, int d) override;
     bool IsZoomMode() const { return mZoomMode; }
     bool IsFullScreenMode() const { return mFullScreenMode; }
     bool IsZoomOn() const { return mZoomOn != 0; }
@@ -189,7 +203,7 @@ public:
     bool SendSoundSession();
     bool LocateSound();
     const SoundSessionBlock* GetSoundSession() const { return mSoundSession.get(); }
-    HWND GetSoundWindow() const { return mhSoundWindow; }
+    HWND GetSoundWindow() const override { return mhSoundWindow; }
     StoryWindow* GetStoryWindow() const { return mStoryWindow.get(); }
     CWnd* GetTextStrip() const { return mTextStrip.get(); }
     // Posts the item to the story window, which makes it current; 0 (nothing posted) while closing.
@@ -211,14 +225,14 @@ public:
 
     // ---- Video (MainFrameVideo.cpp) ----
     bool CreateVideoControl();
-    HWND GetVideoControl() const { return mhVideoControl; }
+    HWND GetVideoControl() const override { return mhVideoControl; }
     // The video bar's media mode from the current segment's video state.
-    void UpdateVideoButtons();
+    void UpdateVideoButtons() override;
     // Shows the video area first; false when the title's video is still missing.
     bool ShowVideo();
     bool IsStepping() const { return mContinuous; }
     // The video area is shown (the video screens open their video column by it).
-    bool IsVideoEnabled() const { return mVideoShown != 0; }
+    bool IsVideoEnabled() const override { return mVideoShown != 0; }
     int GetVideoRetryCount() const { return mVideoRetryCount; }
 
     // ---- Lists (MainFrameLists.cpp) ----
@@ -241,14 +255,14 @@ public:
     void EnableCheckwordNavigation(bool atFirst, bool atLast) override;
     void EnableNoteNavigation(bool atFirst, bool atLast) override;
     // The frame's share of an activity's exchange record.
-    void FillActivityInfo(FrameActivityInfo& info);
+    void FillActivityInfo(FrameActivityInfo& info) override;
     // Property 1 of the reference server; 0 without one.
     int GetReferenceServerState() const;
     // Where a tip of `text` size shows for an owner rectangle inside the frame's rectangle.
     static CRect PlaceTip(const CRect& owner, const CRect& frame, CSize text);
     CHintWnd* GetHintWindow() const { return mHintWnd.get(); }
     bool IsHintShown() const { return mHintShown; }
-    bool AreHintsOn() const { return mHintsOn; }
+    bool AreHintsOn() const override { return mHintsOn; }
     // The frame's right-button menu, built for the open title; and shown at a screen point.
     void BuildContextMenu(CMenu& menu);
     // A search the learner ran (0 text, 1 word forms, 2 grammar categories), kept for its repeats.
@@ -260,7 +274,7 @@ public:
     // Loads the interface language's modules; on failure the old modules stay and the frame
     // stays closable. An empty name reads "ResourceLanguage".
     BOOL SetResourceLanguage(const std::string& name);
-    const std::string& GetLearnerName() const { return mLearnerName; }
+    const std::string& GetLearnerName() const override { return mLearnerName; }
     bool MayChangePreferences() const { return mMayChangePreferences; }
 
     // ---- Web (MainFrameWeb.cpp) ----
@@ -299,13 +313,13 @@ public:
 
     // ---- Title selection (what the title selection screen asks of the frame) ----
     // The page handed to the title selection screen with WM_TITLESEL_SET_MODE when it is shown again.
-    void SetTitleSelMode(int page) { mTitleSelPage = page; }
+    void SetTitleSelMode(int page) override { mTitleSelPage = page; }
     int GetTitleSelMode() const { return mTitleSelPage; }
     // The web client window; null until it exists.
-    CWnd* GetWebClient() const { return mWebClient; }
+    CWnd* GetWebClient() const override { return mWebClient; }
     // ---- Activity results (what the activities screen asks of the frame) ----
     // How a finished activity's result is reported: 2 sent to the server, 1 the usage log, 0 none.
-    int GetScoreReportMode() const { return mTimeStatsMode; }
+    int GetScoreReportMode() const override { return mTimeStatsMode; }
 
     // ---- Settings (MainFrameSettings.cpp) ----
     bool StartColorScheme();
@@ -315,9 +329,6 @@ public:
     // Sets the title text size (tenths of a point, held within the range), the learner's title
     // and reference sizes, the story window's font and the text-size menu items.
     void SetTitleFontSize(int size);
-    // Part `index` of `count` equal parts of `source` along x (direction 0) or y (1); the first
-    // part begins one unit before the source. False, with `out` the source, for another direction.
-    static bool GetRectSlice(const RECT& source, RECT& out, int direction, int count, int index);
     // Writes the colour factors of the current screen kind and tab to "ModifyColors.ini".
     static void WriteColorFactors(bool titleSelection, int tab, double factorA, double factorB);
     // The go-to-segment dialog on the current word; the word chosen, or -1 when none was (a
@@ -387,7 +398,7 @@ public:
     TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }
     // The pending usage file of the web editions ("CfgData\<learner>\TimeStats.txt"); empty
     // in the local edition.
-    const std::string& GetTimeStatsFile() const { return mTimeStatsFile; }
+    const std::string& GetTimeStatsFile() const override { return mTimeStatsFile; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -139,7 +139,7 @@ void CMainFrame::OnTextLargest()
     SetTitleFontSize(maxSize * 10);
 }
 
-bool CMainFrame::GetRectSlice(const RECT& source, RECT& out, int direction, int count, int index)
+bool FrameServices::GetRectSlice(const RECT& source, RECT& out, int direction, int count, int index)
 {
     out = source;
     if (direction != 0 && direction != 1)

@@ -10,7 +10,7 @@
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechBounds.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "ui/drawing/GdiHelpers.h"
 
 #include <algorithm>

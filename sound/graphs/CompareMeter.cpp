@@ -2,7 +2,7 @@
 
 #include "platform/window/Paint.h"
 #include "sound/graphs/FontHeight.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "ui/drawing/GdiHelpers.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "sound/CWave.h"
 #include "messages/SoundMessages.h"
 #include "sound/analysis/SpeechAnalysis.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "sound/SegmentPlayer.h"
 #include "sound/SoundPalette.h"
 #include "sound/graphs/FontHeight.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The exchange record's fixed layout, its reset values, the two copies and who frees the shared
 // input record; the BSTR text of ShowGameData; the layer's object ids behind the pointer fields.
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "platform/ObjectIds.h"
 
 #include <gtest/gtest.h>

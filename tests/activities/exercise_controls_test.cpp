@@ -3,7 +3,7 @@
 // and to the main window, the grey bar of a folded panel) and the answer edit (locked and
 // unlocked keys, Return as the check command, the Ctrl reports to the main window).
 #include "activities/AnswerEdit.h"
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
 #include "activities/FoldingWindow.h"
 

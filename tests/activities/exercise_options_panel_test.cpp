@@ -2,7 +2,7 @@
 // edition, the range buttons and what they write into the from and to boxes, the range check with
 // its beeps and corrections, the pages and their texts, the check-word label's limit and the Start
 // command to the owner screen.
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "activities/DictationRangeSettings.h"
 #include "activities/ListenSpeakOptionsPanel.h"

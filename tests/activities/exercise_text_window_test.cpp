@@ -3,7 +3,7 @@
 // what they hold before and after a dictation's answer shows, the shared fold flags and the
 // learner's preferences that open them, the notices to the owner and the main window, and the
 // help popup with its show-again setting.
-#include "activities/ExerciseMessages.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
 #include "activities/FoldingWindow.h"
 #include "activities/ListSpkTextWnd.h"

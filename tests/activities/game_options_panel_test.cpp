@@ -3,7 +3,7 @@
 // choice and the beeps of an invalid from-to range, on a five-segment writer-made title.
 #include "activities/GameOptionsPanel.h"
 #include "QVData/QVDoc.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "foundation/WORDLIST.h"
 #include "platform/ObjectIds.h"

@@ -1,12 +1,12 @@
 // The graph host on stand-ins of the sound window and its graphs window: what it asks and tells
 // them, in order, when it is made, placed, shown and used, and that without a sound window it is
 // an empty child window whose graph calls do nothing.
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/Z3GraphWindow.h"
 #include "screens/GraphHostWindow.h"
 
 #include "messages/SoundMessages.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "tests/platform/WindowTestSupport.h"
 
 #include <gtest/gtest.h>

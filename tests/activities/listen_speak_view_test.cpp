@@ -3,7 +3,7 @@
 // selector's choices, the Start with a wrong range (nothing starts) and a pending start with one
 // (it starts on the corrected range), leaving for the title selection or another screen, Enter
 // with nothing chosen and a scored take without a recording.
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "activities/DictationRangeSettings.h"
 #include "activities/ListenSpeakExerciseWnd.h"

@@ -5,7 +5,7 @@
 #include "activities/GameResultDlg.h"
 #include "activities/GameScoresDlg.h"
 #include "activities/PrintDetails.h"
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "platform/controls/UserInput.h"

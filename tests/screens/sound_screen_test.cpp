@@ -26,7 +26,7 @@
 #include "sound/SoundWindow.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/graphs/CompareMeter.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "sound/graphs/GraphPane.h"
 #include "sound/graphs/GraphWindowCtrl.h"
 #include "tests/screens/StartedProgramSupport.h"

@@ -10,7 +10,7 @@
 #include "platform/window/WndClass.h"
 #include "sound/analysis/SpeechAnalysis.h"
 #include "sound/graphs/CompareMeter.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "sound/graphs/GraphPane.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"

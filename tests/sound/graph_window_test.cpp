@@ -10,7 +10,7 @@
 #include "platform/window/WndClass.h"
 #include "sound/SegmentPlayer.h"
 #include "sound/analysis/SpeechAnalysis.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "sound/graphs/GraphWindowCtrl.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TempFolder.h"

@@ -14,7 +14,7 @@
 #include "sound/WaveFile.h"
 #include "sound/analysis/ComparisonScore.h"
 #include "sound/analysis/SpeechAnalysis.h"
-#include "sound/graphs/GraphMessages.h"
+#include "messages/GraphMessages.h"
 #include "tools/soundset/SoundSetWriter.h"
 #include "ui/bitmap/Image.h"
 

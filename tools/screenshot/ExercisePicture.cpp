@@ -1,8 +1,8 @@
 #include "tools/screenshot/ExercisePicture.h"
 
 #include "activities/AnswerEdit.h"
-#include "activities/ActivityExchangeRecord.h"
-#include "activities/ExerciseMessages.h"
+#include "screens/ActivityExchangeRecord.h"
+#include "messages/ExerciseMessages.h"
 #include "activities/ListenSpeakExerciseWnd.h"
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"

@@ -1,4 +1,4 @@
-#include "activities/ActivityExchangeRecord.h"
+#include "screens/ActivityExchangeRecord.h"
 
 #include "platform/ObjectIds.h"
 
