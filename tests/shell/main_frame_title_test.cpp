@@ -17,9 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +259,83 @@ TEST_F(TitleOpen, ATitleThatFailsWhileOpeningShowsTheErrorAndReturnsToTheTitleSe
         TearDown();
         SetUp();
     }
+}
+
+// A set of damaged copies of the demo title, each opened from the catalogue through the frame:
+// every one opens, or shows its error and leaves the learner on the title selection; none ends
+// the program. The set: every header field given each of four extreme values, fields further on
+// overwritten at places drawn from a fixed seed, and the file cut at several lengths.
+TEST_F(TitleOpen, EveryTitleOfAMutationSetOpensOrShowsItsErrorAndTheProgramGoesOn)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start());
+    const std::filesystem::path path = std::filesystem::path(programFolder) / "FE01DEMO.QV6";
+    const std::string good = ReadProgramFile("FE01DEMO.QV6");
+    ASSERT_GT(good.size(), 1024u);
+    const CTitleListItem* found = nullptr;
+    TitleList& titles = app->GetTitles();
+    for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N'))
+        if (std::string(entry->mTitleCode) == "FE01DEMO")
+            found = entry;
+    ASSERT_NE(found, nullptr);
+    const CTitleListItem entry = *found;
+
+    struct Mutation {
+        std::string what;
+        std::string bytes;
+    };
+    std::vector<Mutation> set;
+    auto withField = [&](size_t offset, uint32_t value) {
+        std::string bytes = good;
+        for (size_t i = 0; i < 4 && offset + i < bytes.size(); ++i)
+            bytes[offset + i] = static_cast<char>(value >> (24 - 8 * i));
+        char what[48];
+        std::snprintf(what, sizeof what, "field at %zu = 0x%08X", offset, static_cast<unsigned>(value));
+        set.push_back({what, bytes});
+    };
+    // Big-endian fields: a count or an offset far too large, or negative.
+    const uint32_t extremes[] = {0xFFFFFFFFu, 0x7FFFFFFFu, 0u, 0x80000000u};
+    constexpr size_t kHeaderBytes = 0x48;
+    for (size_t offset = 0; offset < kHeaderBytes; offset += 4)
+        for (uint32_t value : {extremes[0], extremes[1]})
+            withField(offset, value);
+    std::mt19937 random(75);
+    for (int i = 0; i < 30; ++i) {
+        const size_t offset = kHeaderBytes + random() % (good.size() - kHeaderBytes);
+        withField(offset, i % 5 == 4 ? static_cast<uint32_t>(random()) : extremes[i % 4]);
+    }
+    for (size_t length :
+         {size_t(0), kHeaderBytes - 1, good.size() / 4, good.size() / 2, good.size() - 5, good.size() - 1})
+        set.push_back({"cut to " + std::to_string(length), good.substr(0, length)});
+
+    int opened = 0;
+    for (const Mutation& mutation : set) {
+        SCOPED_TRACE(mutation.what);
+        {
+            std::ofstream title(path, std::ios::binary | std::ios::trunc);
+            title.write(mutation.bytes.data(), static_cast<std::streamsize>(mutation.bytes.size()));
+        }
+        platform::MessageBoxScript::ClearRecord();
+        Frame()->GetCurrentScreen()->SetCurrentTitle(entry);
+        Frame()->OpenTitle(entry.mPath);
+        platform::PumpMessages();
+        if (app->IsTitleOpen()) {
+            ++opened;
+            Frame()->GiveUpTitle();
+            platform::PumpMessages();
+            ASSERT_FALSE(app->IsTitleOpen());
+        } else {
+            bool errorShown = false;
+            for (const platform::ShownMessageBox& shown : platform::MessageBoxScript::Shown())
+                errorShown = errorShown || !shown.text.empty();
+            EXPECT_TRUE(errorShown) << "a title that did not open said nothing";
+        }
+        ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        ASSERT_TRUE(exitStatuses.empty());
+    }
+    // The set reaches past the checks of the open: some damaged titles do open.
+    EXPECT_GT(opened, 0);
+    EXPECT_LT(opened, static_cast<int>(set.size()));
 }
 
 // A media prompt that gives the answers it is handed, in order, and counts how often it was asked.
