@@ -492,38 +492,61 @@ TEST_F(Ini, ListsSectionsAndKeysAsWindowsDoes)
 // The edges where Windows' answers are its own: a key line without a name is listed as it
 // stands; the section names fill no buffer exactly (one that the names and the final NUL would
 // just fill is too small); a missing file gives one NUL; a key written in other letters keeps
-// the file's spelling.
+// the file's spelling. Each case runs on a fresh file and gives the call's result, the bytes it
+// left (the buffer's, or the file's after a write) and the last error.
 TEST_F(Ini, ListEdgesAndKeySpellingAsWindowsHasThem)
 {
-    Make("[One]\r\n=value\r\nKey=1\r\n[Two]\r\n");
-    char buffer[32];
-    DWORD length = GetPrivateProfileSection("One", buffer, sizeof buffer, FilePath().c_str());
-    EXPECT_EQ(Split(buffer, length), (std::vector<std::string>{"=value", "Key=1"}));
-
-    struct SizeCase {
-        DWORD size;
-        DWORD length;
+    const std::string file = "[One]\r\n=value\r\nKey=1\r\n[Two]\r\n";
+    struct Answer {
+        DWORD result;
         std::string bytes;
         DWORD error;
     };
-    const SizeCase sizes[] = {
-        {10, 8, std::string("One\0Two\0\0", 9), ERROR_SUCCESS},
-        {9, 7, std::string("One\0Two\0\0", 9), ERROR_MORE_DATA},
-        {8, 6, std::string("One\0Tw\0\0", 8), ERROR_MORE_DATA},
+    struct Case {
+        const char* what;
+        std::function<Answer(char* buffer)> call;
+        Answer expected;
     };
-    for (const SizeCase& c : sizes) {
+    const std::string path = FilePath();
+    auto names = [&](DWORD size, size_t shown) {
+        return [=](char* buffer) {
+            const DWORD result = GetPrivateProfileSectionNames(buffer, size, path.c_str());
+            return Answer{result, std::string(buffer, shown), GetLastError()};
+        };
+    };
+    const Case cases[] = {
+        {"a key line without a name",
+         [&](char* buffer) {
+             const DWORD result = GetPrivateProfileSection("One", buffer, 32, path.c_str());
+             return Answer{result, std::string(buffer, result + 1), GetLastError()};
+         },
+         {13, std::string("=value\0Key=1\0\0", 14), ERROR_SUCCESS}},
+        {"names with room to spare", names(10, 9), {8, std::string("One\0Two\0\0", 9), ERROR_SUCCESS}},
+        {"names and final NUL filling the buffer", names(9, 9), {7, std::string("One\0Two\0\0", 9), ERROR_MORE_DATA}},
+        {"names cut", names(8, 8), {6, std::string("One\0Tw\0\0", 8), ERROR_MORE_DATA}},
+        {"names of a missing file",
+         [&](char* buffer) {
+             const DWORD result = GetPrivateProfileSectionNames(buffer, 32, (folder / "missing.ini").c_str());
+             return Answer{result, std::string(buffer, 2), GetLastError()};
+         },
+         {0, std::string("\0X", 2), ERROR_FILE_NOT_FOUND}},
+        {"a key written in other letters",
+         [&](char*) {
+             const BOOL result = WritePrivateProfileString("one", "KEY", "2", path.c_str());
+             return Answer{static_cast<DWORD>(result), Read(), GetLastError()};
+         },
+         {TRUE, "[One]\r\n=value\r\nKey=2\r\n[Two]\r\n", ERROR_SUCCESS}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make(file);
+        char buffer[32];
         std::memset(buffer, 'X', sizeof buffer);
-        EXPECT_EQ(GetPrivateProfileSectionNames(buffer, c.size, FilePath().c_str()), c.length) << c.size;
-        EXPECT_EQ(std::string(buffer, c.bytes.size()), c.bytes) << c.size;
-        EXPECT_EQ(GetLastError(), c.error) << c.size;
+        const Answer answer = c.call(buffer);
+        EXPECT_EQ(answer.result, c.expected.result);
+        EXPECT_EQ(answer.bytes, c.expected.bytes);
+        EXPECT_EQ(answer.error, c.expected.error);
     }
-    std::memset(buffer, 'X', sizeof buffer);
-    EXPECT_EQ(GetPrivateProfileSectionNames(buffer, sizeof buffer, (folder / "missing.ini").c_str()), 0u);
-    EXPECT_EQ(buffer[0], '\0');
-    EXPECT_EQ(buffer[1], 'X');
-
-    ASSERT_TRUE(WritePrivateProfileString("one", "KEY", "2", FilePath().c_str()));
-    EXPECT_EQ(Read(), "[One]\r\n=value\r\nKey=2\r\n[Two]\r\n");
 }
 
 TEST_F(Ini, ReadsAndReplacesWholeSections)
