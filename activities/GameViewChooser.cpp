@@ -422,7 +422,9 @@ void GameView::TakePlayerName()
     if (app)
         for (const std::string& name : app->GetLearnerNames())
             known = known || Upper(name) == Upper(mPlayerName);
-    if (!known && app && !mPlayerName.empty()) {
+    // Only a name that can be a learner's joins the learners' list: blanks would list as an
+    // empty name, which ends the list.
+    if (!known && app && LearnerProfile::IsUsableName(mPlayerName)) {
         app->AddLearnerName(mPlayerName);
         mPlayerBox->AddString(mPlayerName.c_str());
     }

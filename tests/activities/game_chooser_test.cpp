@@ -261,4 +261,17 @@ TEST_F(GameChooser, ANewPlayerIsCutToWhatTheScoreTableKeepsAndBecomesTheLastPlay
     EXPECT_TRUE(added);
 }
 
+TEST_F(GameChooser, APlayerNameThatCannotBeALearnersJoinsNoList)
+{
+    Frame()->SwitchView(VIEW_GAME);
+    ASSERT_NE(view->PlayerBox(), nullptr);
+    for (const char* name : {" ", "  ", "", "GAMESC.DBF"}) {
+        SCOPED_TRACE(std::string("[") + name + "]");
+        const std::vector<std::string> learners = app->GetLearnerNames();
+        view->PlayerBox()->SetWindowText(name);
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(GameView::kPlayerBoxId, CBN_KILLFOCUS), 0);
+        EXPECT_EQ(app->GetLearnerNames(), learners);
+    }
+}
+
 }  // namespace
