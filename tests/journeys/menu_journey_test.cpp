@@ -1,0 +1,287 @@
+// Every item of every menu of the English module, chosen through the menu bar with the demo title
+// open, does what its text names: the dialog or box that opens, the screen that shows, the sound
+// that plays, the setting that changes. Every dialog an item opens lays out its controls apart at
+// the window sizes learners have.
+#include "tests/journeys/support/Learner.h"
+#include "tests/journeys/support/ProgramRun.h"
+#include "tests/journeys/support/ScreenParts.h"
+
+#include "learner/LearnerPreferences.h"
+#include "messages/VideoMessages.h"
+#include "platform/clipboard/Clipboard.h"
+#include "platform/dialog/Dialog.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Wnd.h"
+#include "shell/MainFrame.h"
+#include "shell/resource.h"
+#include "sound/SegmentPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using journey::Learner;
+using journey::MenuItem;
+using journey::ProgramFolder;
+using journey::RunOptions;
+
+// What the learner sees after choosing an item.
+enum class Sees {
+    Dialog,      // a modal dialog: `number` its template (0: a common dialog), `text` its caption
+    Window,      // a window that stays open beside the screen: `text` its class
+    Box,         // a message box: `text`
+    Screen,      // the screen with view id `number`
+    Plays,       // the sound window plays: `number` the play mode (SegmentPlayer)
+    Stops,       // whatever played stops
+    VideoPlays,  // the movie plays
+    Clipboard,   // the clipboard's text: `text`, or the text before it with `text` after it ("+ ...")
+    Toggles,     // the item's check mark turns over (and back when chosen again)
+    TextSize,    // the title text's size in points becomes `number`
+    Grayed,      // the item is grayed on this screen
+};
+
+struct Case {
+    const char* item;  // "Menu > Item" as the menu bar shows it
+    Sees sees;
+    int number = 0;
+    const char* text = "";
+};
+
+// In the order a learner could choose them on the Reading screen of the demo, which opens on its
+// first word ("Marie") in its first segment.
+const Case kReadingCases[] = {
+    {"Title > Titles", Sees::Grayed},
+    {"Title > Print Setup...", Sees::Dialog, 0, "Print Setup"},
+    {"Title > Install a Title...", Sees::Grayed},
+    {"Title > Remove a Title...", Sees::Grayed},
+    {"Edit > Copy", Sees::Grayed},
+    {"Edit > Paste into Note", Sees::Grayed},
+    {"Lesson > Find by Word Category...", Sees::Grayed},
+    {"Lesson > Previous > Previous Check-Word", Sees::Grayed},
+    {"Lesson > Previous > Previous Bookmark", Sees::Grayed},
+    {"Lesson > Previous > Previous Note", Sees::Grayed},
+    {"Lesson > Next > Next Check-Word", Sees::Grayed},
+    {"Lesson > Next > Next Bookmark", Sees::Grayed},
+    {"Lesson > Next > Next Note", Sees::Grayed},
+    {"View > Highlight Segment", Sees::Toggles},
+    {"View > Highlight Phrase", Sees::Toggles},
+    {"View > Lesson Tools", Sees::Toggles},
+    {"View > Show Stress", Sees::Grayed},
+    {"View > Keyboard: French", Sees::Grayed},
+    {"View > Text Size > Smallest Text", Sees::TextSize, 8},
+    {"View > Text Size > Larger Text", Sees::TextSize, 9},
+    {"View > Text Size > Standard Text", Sees::TextSize, 12},
+    {"View > Text Size > Larger Text", Sees::TextSize, 14},
+    {"View > Text Size > Smaller Text", Sees::TextSize, 12},
+    {"View > Text Size > Colours...", Sees::Dialog, 37866, "Colour Factors"},
+    {"View > Check-Word List", Sees::Dialog, 624, "Check-Word Lists"},
+    {"View > Note List", Sees::Dialog, 624, "Note Lists"},
+    {"Sound > Slow Sound", Sees::Toggles},
+    {"Sound > Stop All Playback", Sees::Stops},
+    {"Sound > Video Segment Text...", Sees::Dialog, 630, "Picture Text"},
+    {"Sound > Sound Settings...", Sees::Dialog, 658, "Sound Settings"},
+    {"Sound > Media Location...", Sees::Grayed},
+    {"Reference > Pronunciation Help", Sees::Grayed},
+    {"Reference > Alphabet", Sees::Grayed},
+    {"Help > Contents", Sees::Box, 0, "No help file is installed for this language."},
+    {"Help > Getting Started", Sees::Box, 0, "No help file is installed for this language."},
+    {"Help > Hint of the Day", Sees::Window, 0, "HintsDlg"},
+    {"Help > Title Introduction...", Sees::Dialog, 620, "Title Introduction"},
+    {"Help > Title Information...", Sees::Dialog, 619, "Title Information"},
+    {"Help > About Meridian Tongues...", Sees::Dialog, 602, "About Meridian Tongues"},
+};
+
+// Items that change the screen, one after another from the Reading screen.
+const Case kScreenCases[] = {
+    {"View > Zoom Title", Sees::Screen, VIEW_ZOOM},
+    {"View > Zoom Title", Sees::Screen, VIEW_READING},
+    {"View > Zoom Video", Sees::Screen, VIEW_FULL_SCREEN},
+    {"View > Zoom Video", Sees::Screen, VIEW_THEATER},
+    {"Title > Open Title...", Sees::Screen, VIEW_TITLE_SELECTION},
+};
+
+// The largest size at each window size: the module allows 40 points, the menu 30 on a window less
+// than 700 pixels high.
+struct Size {
+    int width;
+    int height;
+    int largestText;
+};
+constexpr Size kSizes[] = {{800, 600, 30}, {1280, 1024, 40}};
+
+std::optional<MenuItem> FindItem(Learner& learner, const std::string& name)
+{
+    for (const MenuItem& item : learner.MenuItems())
+        if (item.Name() == name)
+            return item;
+    return std::nullopt;
+}
+
+std::vector<std::string> PathOf(const std::string& name)
+{
+    std::vector<std::string> path;
+    size_t start = 0;
+    for (size_t at; (at = name.find(" > ", start)) != std::string::npos; start = at + 3)
+        path.push_back(name.substr(start, at - start));
+    path.push_back(name.substr(start));
+    return path;
+}
+
+SegmentPlayer* SoundWindow(Learner& learner)
+{
+    return dynamic_cast<SegmentPlayer*>(CWnd::FromHandle(learner.Frame().GetSoundWindow()));
+}
+
+std::string ClipboardText()
+{
+    const auto contents = platform::GetClipboardBackend().Get();
+    if (!contents || !contents->count(CF_TEXT))
+        return "";
+    const std::vector<uint8_t>& bytes = contents->at(CF_TEXT);
+    std::string text(bytes.begin(), bytes.end());
+    return text.substr(0, text.find('\0'));
+}
+
+// Layout faults of a dialog, one line each, named by the item and the window size.
+void CheckLayout(Learner& learner, CWnd& dialog, const std::string& item, const Size& size)
+{
+    for (const std::string& fault : learner.LayoutFaults(dialog))
+        ADD_FAILURE() << item << " at " << size.width << "x" << size.height << ": " << fault;
+}
+
+// Chooses the item and checks what the case says the learner sees.
+void Check(Learner& learner, const Case& c, const Size& size)
+{
+    const std::string name = c.item;
+    SCOPED_TRACE(name);
+    const std::optional<MenuItem> before = FindItem(learner, name);
+    ASSERT_TRUE(before.has_value()) << "no item " << name;
+    if (c.sees == Sees::Grayed) {
+        EXPECT_FALSE(before->enabled);
+        return;
+    }
+    ASSERT_TRUE(before->enabled);
+
+    const size_t dialogs = platform::DialogScript::Shown().size();
+    const size_t boxes = platform::MessageBoxScript::Shown().size();
+    const std::string clipboard = ClipboardText();
+    bool laidOut = false;
+    if (c.sees == Sees::Dialog)
+        platform::DialogScript::Add({[&](CDialog& dialog) {
+            CheckLayout(learner, dialog, name, size);
+            laidOut = true;
+        }});
+    ASSERT_TRUE(learner.ChooseMenu(PathOf(name)));
+
+    switch (c.sees) {
+    case Sees::Dialog: {
+        ASSERT_TRUE(learner.WaitUntil([&] { return platform::DialogScript::Shown().size() > dialogs; }, 5000));
+        const platform::ShownDialog& shown = platform::DialogScript::Shown()[dialogs];
+        EXPECT_EQ(shown.templateId, static_cast<UINT>(c.number));
+        EXPECT_EQ(shown.caption, c.text);
+        EXPECT_TRUE(laidOut);
+        break;
+    }
+    case Sees::Window: {
+        CWnd* window = learner.WaitFor({c.text});
+        ASSERT_NE(window, nullptr);
+        CheckLayout(learner, *window, name, size);
+        if (CWnd* ok = learner.Find({"", IDOK}, window))
+            learner.Click(*ok);
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Find({c.text}) == nullptr; }));
+        break;
+    }
+    case Sees::Box:
+        ASSERT_TRUE(learner.WaitUntil([&] { return platform::MessageBoxScript::Shown().size() > boxes; }, 5000));
+        EXPECT_EQ(platform::MessageBoxScript::Shown()[boxes].text, c.text);
+        break;
+    case Sees::Screen:
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == c.number; }, 10000)) << learner.Screen();
+        break;
+    case Sees::Plays: {
+        SegmentPlayer* sound = SoundWindow(learner);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == c.number; }, 5000))
+            << "play mode " << sound->GetPlayMode();
+        break;
+    }
+    case Sees::Stops: {
+        SegmentPlayer* sound = SoundWindow(learner);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == SegmentPlayer::kIdle; }, 5000));
+        break;
+    }
+    case Sees::VideoPlays:
+        EXPECT_TRUE(learner.WaitUntil(
+            [&] { return ::SendMessage(learner.Frame().GetVideoControl(), WM_VIDEO_IS_BUSY, 0, 0) != 0; }, 5000));
+        break;
+    case Sees::Clipboard: {
+        const std::string text = c.text;
+        const std::string expected = text.rfind("+ ", 0) == 0 ? clipboard + text.substr(2) : text;
+        EXPECT_TRUE(learner.WaitUntil([&] { return ClipboardText() == expected; }, 5000)) << ClipboardText();
+        break;
+    }
+    case Sees::Toggles: {
+        const std::optional<MenuItem> after = FindItem(learner, name);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_NE(after->checked, before->checked);
+        ASSERT_TRUE(learner.ChooseMenu(PathOf(name)));
+        const std::optional<MenuItem> again = FindItem(learner, name);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->checked, before->checked);
+        break;
+    }
+    case Sees::TextSize:
+        EXPECT_TRUE(learner.WaitUntil(
+            [&] { return learner.Frame().GetLearnerPreferences()->mTitleFontSize == c.number; }, 5000))
+            << learner.Frame().GetLearnerPreferences()->mTitleFontSize;
+        break;
+    case Sees::Grayed: break;
+    }
+}
+
+void GoToScreen(Learner& learner, const char* tab, int view)
+{
+    if (learner.Screen() == view)
+        return;
+    CWnd* button = journey::Tab(tab);
+    ASSERT_NE(button, nullptr) << tab;
+    learner.Click(*button);
+    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == view; }, 10000)) << tab;
+    learner.Pause(200);
+}
+
+TEST(MenuJourney, EveryItemDoesWhatItsTextNames)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    folder.SetIni("FontRanges", "DefaultMaxSize", "40");
+    const journey::RunResult run =
+        journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+            ASSERT_TRUE(learner.WaitForTitleOpened());
+            for (const Size& size : kSizes) {
+                learner.SetClientSize(size.width, size.height);
+                // Every item once at the first size; at the others what depends on the size: the
+                // dialogs' layout and the largest text.
+                const bool first = &size == &kSizes[0];
+                for (const Case& c : kReadingCases) {
+                    if (!first && c.sees != Sees::Dialog && c.sees != Sees::Window)
+                        continue;
+                    GoToScreen(learner, "Reading", VIEW_READING);
+                    Check(learner, c, size);
+                }
+                GoToScreen(learner, "Reading", VIEW_READING);
+                Check(learner, Case{"View > Text Size > Largest Text", Sees::TextSize, size.largestText}, size);
+            }
+            GoToScreen(learner, "Reading", VIEW_READING);
+            for (const Case& c : kScreenCases)
+                Check(learner, c, kSizes[0]);
+        });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+}  // namespace
