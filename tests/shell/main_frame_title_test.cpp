@@ -11,6 +11,8 @@
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
+#include "tools/titlewriter/TitleDescription.h"
+#include "tools/titlewriter/TitleWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -336,6 +338,88 @@ TEST_F(TitleOpen, EveryTitleOfAMutationSetOpensOrShowsItsErrorAndTheProgramGoesO
     // The set reaches past the checks of the open: some damaged titles do open.
     EXPECT_GT(opened, 0);
     EXPECT_LT(opened, static_cast<int>(set.size()));
+}
+
+// Titles that are unusual rather than damaged, and a group naming items that are not there, each
+// opened from the catalogue through the frame: a title the document can read opens (its word-sound
+// file and the lesson controls are made from it) and its group words can be gone to; the others
+// show their error; none ends the program.
+TEST_F(TitleOpen, UnusualTitlesOpenOrShowTheirErrorAndTheProgramGoesOn)
+{
+    const std::string head = "language \"English\"\ntarget \"English\"\n";
+    auto words = [](const std::string& stem, int count, const std::string& extra) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "word \"" + stem + std::to_string(i) + "\" meaning \"m" + std::to_string(i) + "\"" + extra +
+                    "\nspace\n";
+        return text;
+    };
+    struct Edge {
+        const char* what;
+        const char* file;
+        std::string description;
+        std::function<void(titlewriter::Title&)> change;
+        bool opens;
+    };
+    const Edge edges[] = {
+        {"a word group of 61 members over three segments", "EDGEA.QV6",
+         head + "group 0 \"big\"\nsegment \"one\"\n" + words("a", 20, " group 0") + "segment \"two\"\n" +
+             words("b", 20, " group 0") + "segment \"three\"\n" + words("c", 21, " group 0"),
+         nullptr, true},
+        {"words of segment -1 and no segment table", "EDGEB.QV6", head + words("w", 5, ""),
+         [](titlewriter::Title& title) {
+             title.segments.clear();
+             for (titlewriter::Item& item : title.items)
+                 item.segment = -1;
+         },
+         false},
+        {"a word group naming items -1 and far past the last", "EDGEC.QV6",
+         head + "group 0 \"odd\" members -1 2 2147483647\nsegment \"one\"\n" + words("x", 3, " group 0"), nullptr,
+         true},
+    };
+    MakeProgramFolder(true);
+    for (const Edge& edge : edges) {
+        titlewriter::Title title = titlewriter::ParseDescription(edge.description);
+        if (edge.change)
+            edge.change(title);
+        const std::vector<uint8_t> bytes = titlewriter::WriteTitle(title);
+        std::ofstream out(std::filesystem::path(programFolder) / edge.file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_TRUE(Start());
+    for (const Edge& edge : edges) {
+        SCOPED_TRACE(edge.what);
+        const std::string code = std::string(edge.file).substr(0, 5);
+        const CTitleListItem* found = nullptr;
+        TitleList& titles = app->GetTitles();
+        for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N'))
+            if (code == entry->mTitleCode)
+                found = entry;
+        ASSERT_NE(found, nullptr);
+        const CTitleListItem entry = *found;
+        platform::MessageBoxScript::ClearRecord();
+        Frame()->GetCurrentScreen()->SetCurrentTitle(entry);
+        Frame()->OpenTitle(entry.mPath);
+        platform::PumpMessages();
+        ASSERT_TRUE(exitStatuses.empty());
+        EXPECT_EQ(app->IsTitleOpen(), edge.opens);
+        if (app->IsTitleOpen()) {
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programFolder) / (code + ".WSN")));
+            for (WPARAM item : {0, 2, 4})
+                Frame()->SendMessage(WM_GOTO_ITEM, item, 0);
+            platform::PumpMessages();
+            EXPECT_TRUE(app->IsTitleOpen());
+            Frame()->GiveUpTitle();
+            platform::PumpMessages();
+        } else {
+            bool errorShown = false;
+            for (const platform::ShownMessageBox& shown : platform::MessageBoxScript::Shown())
+                errorShown = errorShown || (shown.caption == "Error" && !shown.text.empty());
+            EXPECT_TRUE(errorShown) << "a title that did not open said nothing";
+        }
+        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    }
 }
 
 // A media prompt that gives the answers it is handed, in order, and counts how often it was asked.
