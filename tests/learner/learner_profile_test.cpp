@@ -10,6 +10,8 @@
 #include "platform/ini/PrivateProfile.h"
 #include "tests/support/SyncRecorder.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -419,6 +421,46 @@ TEST_F(LearnerProfileTest, ALearnersReadOnlyPrefsFileIsMadeWritable)
     EXPECT_EQ(Value("CfgData/Anna/Prefs.ini", "DEFAULT", "CheckwordsListOwner"), "NotFound");
     EXPECT_TRUE(profile.SavePreferences(mPrefs));
     EXPECT_EQ(Value("CfgData/Anna/Prefs.ini", "ABC", "Volume"), "3");
+}
+
+// Under a strict umask every file and folder a learner's first use and saves make stays the
+// learner's own, even the preference files copied from a factory file that everyone may read.
+TEST_F(LearnerProfileTest, UnderAStrictUmaskTheLearnersFilesStayPrivate)
+{
+    fs::permissions(mFolder / "CfgData/DefPref.ini",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    std::vector<fs::path> before;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(mFolder / "CfgData"))
+        before.push_back(entry.path());
+    const mode_t saved = ::umask(077);
+    {
+        LearnerProfile profile("Anna");
+        ASSERT_TRUE(profile.Open("Anna", "ABC", mPrefs));
+        Fill(profile.GetItems(LearnerProfile::kCheckwordItems), {3, 1});
+        profile.SaveCheckwordList(UserListInfo("Verbs", "ABC", 1, "Anna", 'c'));
+        auto* result = new GameScore;
+        result->mGame = "Crosswords";
+        result->mTitle = "ABC";
+        result->mUser = "Anna";
+        result->mScore = 70;
+        GameScoreList results;
+        results.Append(result);
+        profile.GetGameScoreTable().WriteScores(results);
+        Fill(profile.GetItems(LearnerProfile::kBookmarkItems), {2});
+        EXPECT_TRUE(profile.SaveAndClose("Anna", "ABC", mPrefs, mPrefs.mCheckwordsList, 1));
+    }
+    ::umask(saved);
+    std::vector<std::string> made;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(mFolder / "CfgData")) {
+        if (std::find(before.begin(), before.end(), entry.path()) != before.end())
+            continue;
+        made.push_back(fs::relative(entry.path(), mFolder.Path()).string());
+        const fs::perms perms = fs::symlink_status(entry.path()).permissions();
+        EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << made.back();
+    }
+    for (const char* file : {"CfgData/Default/Prefs.ini", "CfgData/Anna/Prefs.ini", "CfgData/Anna/Chkword.DBF",
+                             "CfgData/Anna/Bookmark.DBF", "CfgData/GAMESC.DBF"})
+        EXPECT_NE(std::find(made.begin(), made.end(), file), made.end()) << file;
 }
 
 TEST_F(LearnerProfileTest, DefaultPreferencesComeFromTheFactoryFile)
