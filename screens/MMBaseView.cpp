@@ -10,7 +10,7 @@
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
-#include "shell/SegmentListDlg.h"
+#include "shell/dialogs/SegmentListDlg.h"
 #include "shell/resource.h"
 #include "ui/CQVWnd.h"
 

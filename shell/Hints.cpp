@@ -2,7 +2,7 @@
 
 #include "foundation/ScanUnicodeString.h"
 #include "platform/fs/Paths.h"
-#include "shell/HintsDlg.h"
+#include "shell/dialogs/HintsDlg.h"
 
 #include <algorithm>
 #include <cctype>

@@ -21,7 +21,7 @@
 #include "platform/module/Module.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/AboutDlg.h"
+#include "shell/dialogs/AboutDlg.h"
 #include "ui/FontManager.h"
 #include "ui/bitmap/Image.h"
 #include "ui/keyboard/InputServices.h"

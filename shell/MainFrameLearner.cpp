@@ -34,7 +34,7 @@
 #include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
 #include "shell/Hints.h"
-#include "shell/HintsDlg.h"
+#include "shell/dialogs/HintsDlg.h"
 #include "shell/LinkActions.h"
 #include "shell/ScreenHelp.h"
 #include "foundation/FileHelpers.h"

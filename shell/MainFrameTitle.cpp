@@ -29,10 +29,10 @@
 #include "shell/TimeStatsRecorder.h"
 #include "shell/WebClientLink.h"
 #include "shell/MediaPrompt.h"
-#include "shell/ProgressDlg.h"
+#include "shell/dialogs/ProgressDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
-#include "shell/SegmentListDlg.h"
+#include "shell/dialogs/SegmentListDlg.h"
 #include "shell/TitleMediaStep.h"
 #include "shell/resource.h"
 

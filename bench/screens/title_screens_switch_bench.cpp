@@ -25,7 +25,7 @@
 #include "screens/KestrelView.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
-#include "shell/MediaLocationDlg.h"
+#include "shell/dialogs/MediaLocationDlg.h"
 #include "shell/resource.h"
 #include "tests/screens/StartedProgramSupport.h"
 #include "tools/titlewriter/TitleDescription.h"

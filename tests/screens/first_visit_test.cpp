@@ -6,7 +6,7 @@
 #include "platform/window/MessageLoop.h"
 #include "screens/IntroPopupDlg.h"
 #include "shell/Hints.h"
-#include "shell/HintsDlg.h"
+#include "shell/dialogs/HintsDlg.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "tests/support/CommandUpdate.h"

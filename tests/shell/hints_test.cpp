@@ -2,7 +2,7 @@
 // records) on lists the hint-list writer makes, and the frame's hint on the demo title (once a
 // run, the [Hints] keys it reads and writes, the unreadable list's message).
 #include "shell/Hints.h"
-#include "shell/HintsDlg.h"
+#include "shell/dialogs/HintsDlg.h"
 #include "shell/resource.h"
 #include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"

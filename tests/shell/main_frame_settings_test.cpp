@@ -11,7 +11,7 @@
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "QVData/QVDoc.h"
-#include "shell/FindTextDlg.h"
+#include "shell/dialogs/FindTextDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/UnicodeEdit.h"

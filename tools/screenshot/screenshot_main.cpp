@@ -15,7 +15,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/ColorScheme.h"
 #include "shell/MainFrame.h"
-#include "shell/MediaLocationDlg.h"
+#include "shell/dialogs/MediaLocationDlg.h"
 #include "messages/VideoMessages.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"

@@ -1,4 +1,4 @@
-#include "shell/TitleDialogs.h"
+#include "shell/dialogs/TitleDialogs.h"
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"

@@ -1,4 +1,4 @@
-#include "shell/FolderBrowserDlg.h"
+#include "shell/dialogs/FolderBrowserDlg.h"
 
 #include "foundation/AppGlobals.h"
 #include "platform/controls/ComboBox.h"

@@ -1,4 +1,4 @@
-#include "shell/TitleFolderBrowserDlg.h"
+#include "shell/dialogs/TitleFolderBrowserDlg.h"
 
 #include "QVData/CTitleListItem.h"
 #include "foundation/AppGlobals.h"

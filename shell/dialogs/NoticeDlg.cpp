@@ -1,4 +1,4 @@
-#include "shell/NoticeDlg.h"
+#include "shell/dialogs/NoticeDlg.h"
 
 #include "platform/dialog/DataExchange.h"
 #include "platform/window/WndMessageMap.h"

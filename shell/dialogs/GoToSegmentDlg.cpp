@@ -1,4 +1,4 @@
-#include "shell/GoToSegmentDlg.h"
+#include "shell/dialogs/GoToSegmentDlg.h"
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"

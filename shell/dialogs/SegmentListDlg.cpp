@@ -1,4 +1,4 @@
-#include "shell/SegmentListDlg.h"
+#include "shell/dialogs/SegmentListDlg.h"
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"

@@ -1,4 +1,4 @@
-#include "shell/AboutDlg.h"
+#include "shell/dialogs/AboutDlg.h"
 
 #include "foundation/AppGlobals.h"
 #include "foundation/VersionInfo.h"

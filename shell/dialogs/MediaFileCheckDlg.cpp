@@ -1,9 +1,9 @@
-#include "shell/MediaFileCheckDlg.h"
+#include "shell/dialogs/MediaFileCheckDlg.h"
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/window/WndMessageMap.h"
-#include "shell/MediaFolderBrowserDlg.h"
+#include "shell/dialogs/MediaFolderBrowserDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "QVData/TitleList.h"
-#include "shell/FolderBrowserDlg.h"
+#include "shell/dialogs/FolderBrowserDlg.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/MediaFolderBrowserDlg.h"
+#include "shell/dialogs/MediaFolderBrowserDlg.h"
 
 #include "QVData/MediaLocator.h"
 #include "foundation/AppGlobals.h"

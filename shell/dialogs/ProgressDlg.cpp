@@ -1,4 +1,4 @@
-#include "shell/ProgressDlg.h"
+#include "shell/dialogs/ProgressDlg.h"
 
 #include "platform/Geometry.h"
 #include "platform/controls/ControlMessages.h"

@@ -1,4 +1,4 @@
-#include "shell/CopyMediaPromptDlg.h"
+#include "shell/dialogs/CopyMediaPromptDlg.h"
 
 #include "shell/resource.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MediaLocationDlg.h"
+#include "shell/dialogs/MediaLocationDlg.h"
 
 #include "QVData/CTitleListItem.h"
 #include "QVData/MediaLocator.h"
@@ -11,8 +11,8 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WndMessageMap.h"
-#include "shell/MediaFileCheckDlg.h"
-#include "shell/MediaFolderBrowserDlg.h"
+#include "shell/dialogs/MediaFileCheckDlg.h"
+#include "shell/dialogs/MediaFolderBrowserDlg.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"

@@ -1,4 +1,4 @@
-#include "shell/ColorFactorDlg.h"
+#include "shell/dialogs/ColorFactorDlg.h"
 
 #include "platform/dialog/DataExchange.h"
 #include "shell/resource.h"

@@ -1,4 +1,4 @@
-#include "shell/PlaybackSettingsDlg.h"
+#include "shell/dialogs/PlaybackSettingsDlg.h"
 
 #include "platform/dialog/DataExchange.h"
 #include "platform/shell/ShellService.h"

@@ -1,4 +1,4 @@
-#include "shell/HintsDlg.h"
+#include "shell/dialogs/HintsDlg.h"
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/framework/WinApp.h"

@@ -1,4 +1,4 @@
-#include "shell/CheckListSearchDlg.h"
+#include "shell/dialogs/CheckListSearchDlg.h"
 
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlMessages.h"

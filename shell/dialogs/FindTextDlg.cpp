@@ -1,4 +1,4 @@
-#include "shell/FindTextDlg.h"
+#include "shell/dialogs/FindTextDlg.h"
 
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndMessageMap.h"

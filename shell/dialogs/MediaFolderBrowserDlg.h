@@ -5,7 +5,7 @@
 // runs it.
 #pragma once
 
-#include "shell/FolderBrowserDlg.h"
+#include "shell/dialogs/FolderBrowserDlg.h"
 
 #include <array>
 #include <memory>
