@@ -224,6 +224,9 @@ bool CKestrelApp::CheckSingleInstance()
         mInstanceLock = std::move(lock);
         return true;
     }
+    // With no lock file of the user's own to be had, nothing shows another copy running: start.
+    if (!lock->HeldByAnother())
+        return true;
     // The check comes before the interface language is loaded; its message is in that language.
     if (!GetResourceDll()) {
         char language[35] = {};

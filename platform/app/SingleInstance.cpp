@@ -21,8 +21,17 @@ bool IsPrivateFolder(const std::string& path)
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// `path` as a folder closed to others: made (0700) when missing, then checked; empty when it is
+// someone else's, open to others or a link.
+std::string OwnFolder(const std::string& path)
+{
+    ::mkdir(path.c_str(), 0700);
+    return IsPrivateFolder(path) ? path : std::string();
+}
+
 // The user's runtime folder; without one, a folder of the user's own in the temp folder, made
-// closed to others; empty when neither can be had (then no lock is taken).
+// closed to others; when another user took that name first, one in the user's cache folder;
+// empty when none can be had (then no lock is taken).
 std::string RuntimeFolder()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -30,9 +39,19 @@ std::string RuntimeFolder()
         return runtime;
     const char* temp = std::getenv("TMPDIR");
     const std::string base = temp && *temp == '/' ? temp : "/tmp";
-    const std::string own = base + "/meridian-" + std::to_string(::getuid());
-    ::mkdir(own.c_str(), 0700);
-    return IsPrivateFolder(own) ? own : std::string();
+    if (std::string own = OwnFolder(base + "/meridian-" + std::to_string(::getuid())); !own.empty())
+        return own;
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string cacheFolder;
+    if (cache && *cache == '/')
+        cacheFolder = cache;
+    else if (home && *home == '/')
+        cacheFolder = std::string(home) + "/.cache";
+    if (cacheFolder.empty())
+        return {};
+    ::mkdir(cacheFolder.c_str(), 0700);
+    return OwnFolder(cacheFolder + "/meridian");
 }
 
 // A file name for any title: the safe characters kept, the rest replaced, plus a hash of the
@@ -70,6 +89,7 @@ bool SingleInstance::Acquire()
     if (mFd >= 0) {
         return true;
     }
+    mHeldByAnother = false;
     if (mPath.empty()) {
         return false;
     }
@@ -88,6 +108,7 @@ bool SingleInstance::Acquire()
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
+        mHeldByAnother = errno == EWOULDBLOCK;
         ::close(fd);
         return false;
     }

@@ -1,6 +1,7 @@
 // One running copy per name and user: an advisory lock on a file in a folder only the user can
 // write: the user's runtime folder ($XDG_RUNTIME_DIR), else "meridian-<uid>" of the temp folder,
-// made closed to others (no lock can be taken when that folder is someone else's or open to others).
+// made closed to others, else (when another user took that name) "meridian" of the user's cache
+// folder. No lock can be taken when none of these is the user's own and closed to others.
 // The lock is keyed by a name such as the application title and its program folder. The lock belongs
 // to the open file, so it goes away when the holder releases it or its process ends.
 #pragma once
@@ -22,6 +23,9 @@ public:
     bool Acquire();
     void Release();
     bool IsHeld() const { return mFd >= 0; }
+    // True when the last Acquire failed because another holder has the lock, false when it failed
+    // for want of a lock file (no private folder, a file that cannot be opened).
+    bool HeldByAnother() const { return mHeldByAnother; }
 
     // The lock file for the name; empty when there is no private folder for it.
     const std::string& LockPath() const { return mPath; }
@@ -29,6 +33,7 @@ public:
 private:
     std::string mPath;
     int mFd = -1;
+    bool mHeldByAnother = false;
 };
 
 }  // namespace platform

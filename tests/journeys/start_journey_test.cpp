@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -139,6 +140,32 @@ TEST(SecondStartJourney, WithoutARuntimeFolderTheLockIsInAFolderOnlyTheUserCanWr
     EXPECT_EQ(second.status, 1) << second.output;
     folder.Write("done.flag", "1");
     EXPECT_EQ(first.Finish().status, 0);
+}
+
+// Another local user who made the temp folder's lock folder first stops no start: the lock is then
+// in the user's cache folder, and a second program in the same folder is still refused.
+TEST(SecondStartJourney, ALockFolderAnotherUserTookFirstStopsNoStart)
+{
+    ProgramFolder folder;
+    const std::string temp = folder / "tmp";
+    const std::string taken = temp + "/meridian-" + std::to_string(::getuid());
+    std::filesystem::create_directories(taken);
+    std::filesystem::create_directories(folder / "home");
+    if (::chown(taken.c_str(), ::getuid() + 1, ::getgid()) != 0)
+        GTEST_SKIP() << "giving a folder to another user takes the superuser";
+    RunOptions takenTemp;
+    takenTemp.environment["XDG_RUNTIME_DIR"] = "";
+    takenTemp.environment["TMPDIR"] = temp;
+    takenTemp.environment["HOME"] = folder / "home";
+    takenTemp.environment["XDG_CACHE_HOME"] = "";
+    journey::BackgroundRun first(folder, takenTemp, StayUntilTold(folder));
+    ASSERT_TRUE(WaitForFile(folder / "started.flag"));
+    const RunResult second = journey::RunProgram(
+        folder, takenTemp, [](Learner&) { ADD_FAILURE() << "a second program started in the same folder"; });
+    EXPECT_EQ(second.status, 1) << second.output;
+    folder.Write("done.flag", "1");
+    EXPECT_EQ(first.Finish().status, 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "home/.cache/meridian"));
 }
 
 // ---- Exit and a new start ----

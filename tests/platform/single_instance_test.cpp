@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -42,12 +43,19 @@ TEST_F(SingleInstanceTest, LockLivesInTheRuntimeFolder)
 }
 
 // Without a usable runtime folder the lock goes into a folder of the user's own in the temp folder,
-// made closed to others; one that others can write, or that is a link, takes no lock.
+// made closed to others; when that name is another user's, open to others or a link, into one in
+// the user's cache folder; with neither, no lock is taken, and nobody is said to hold it.
 TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAPrivateFolder)
 {
     testsupport::TempFolder temp;
+    testsupport::TempFolder home;
+    const char* realHome = std::getenv("HOME");
+    const std::string savedHome = realHome ? realHome : "";
     ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    ::setenv("HOME", home.Path().c_str(), 1);
+    ::unsetenv("XDG_CACHE_HOME");
     const std::string own = temp / ("meridian-" + std::to_string(::getuid()));
+    const std::string cache = home / ".cache/meridian";
     for (const char* runtime : {"", "relative/folder", "/no/such/folder"}) {
         ::setenv("XDG_RUNTIME_DIR", runtime, 1);
         platform::SingleInstance lock("Meridian Tongues");
@@ -64,17 +72,49 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockIsInAPrivateFolder)
     EXPECT_EQ(platform::SingleInstance("Meridian Tongues").LockPath().rfind(own + "/", 0), 0u);
     ::chmod(folder.Path().c_str(), 0700);
 
-    // A private folder someone made open to others, or replaced by a link, is refused.
+    // The temp folder's name made open to others, replaced by a link, or taken by another user
+    // first: the lock is in the cache folder, and the program's first copy gets it.
     ::setenv("XDG_RUNTIME_DIR", "", 1);
+    const struct {
+        const char* what;
+        std::function<bool()> spoil;  // false when this user cannot make the case
+    } takenNames[] = {
+        {"open to others", [&] { return ::chmod(own.c_str(), 0777) == 0; }},
+        {"a link",
+         [&] {
+             std::filesystem::remove_all(own);
+             std::filesystem::create_directory_symlink(folder.Path(), own);
+             return true;
+         }},
+        // Giving a folder away takes the superuser, as the test suite runs in CI.
+        {"another user's", [&] { return ::chown(own.c_str(), ::getuid() + 1, ::getgid()) == 0; }},
+    };
+    for (const auto& taken : takenNames) {
+        SCOPED_TRACE(taken.what);
+        std::filesystem::remove_all(own);
+        std::filesystem::create_directory(own);
+        if (!taken.spoil())
+            continue;
+        platform::SingleInstance lock("Meridian Tongues");
+        EXPECT_EQ(lock.LockPath().rfind(cache + "/", 0), 0u);
+        EXPECT_TRUE(lock.Acquire());
+        EXPECT_FALSE(platform::SingleInstance("Meridian Tongues").Acquire());
+        ASSERT_EQ(::lstat(cache.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        std::filesystem::remove(own);
+    }
+
+    // Neither folder the user's own: no lock, and no other holder either.
+    std::filesystem::create_directory(own);
     ::chmod(own.c_str(), 0777);
-    platform::SingleInstance open("Meridian Tongues");
-    EXPECT_TRUE(open.LockPath().empty());
-    EXPECT_FALSE(open.Acquire());
+    ::unsetenv("HOME");
+    platform::SingleInstance none("Meridian Tongues");
+    EXPECT_TRUE(none.LockPath().empty());
+    EXPECT_FALSE(none.Acquire());
+    EXPECT_FALSE(none.HeldByAnother());
     ::chmod(own.c_str(), 0700);
-    std::filesystem::remove_all(own);
-    std::filesystem::create_directory_symlink(folder.Path(), own);
-    EXPECT_FALSE(platform::SingleInstance("Meridian Tongues").Acquire());
     ::unsetenv("TMPDIR");
+    ::setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilRelease)
@@ -85,6 +125,7 @@ TEST_F(SingleInstanceTest, SecondHolderIsRefusedUntilRelease)
     ASSERT_TRUE(first.Acquire());
     EXPECT_TRUE(first.Acquire());  // holding it already
     EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.HeldByAnother());
     EXPECT_TRUE(other.Acquire());
     first.Release();
     EXPECT_FALSE(first.IsHeld());
