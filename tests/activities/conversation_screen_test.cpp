@@ -2,7 +2,7 @@
 // stand-in "ConPrac.dll" and what it is handed, the empty screen without a usable module, the tab
 // bar request, the sound window's leave sequence, the return to the item, and the close that
 // waits for a busy video player.
-#include "activities/ConversationView.h"
+#include "activities/screens/ConversationView.h"
 
 #include "QVData/QVDoc.h"
 #include "learner/ListManager.h"

@@ -5,7 +5,7 @@
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "activities/DictationRangeSettings.h"
-#include "activities/ListenSpeakOptionsPanel.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"

@@ -6,7 +6,7 @@
 #include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
 #include "activities/FoldingWindow.h"
-#include "activities/ListSpkTextWnd.h"
+#include "activities/screens/ListSpkTextWnd.h"
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"

@@ -1,11 +1,11 @@
 // The activities screen's discovery and chooser on the started program with the demo title: the
 // order of the listed activities, the chooser's controls after activation, choosing an activity,
 // Enter without a choice, and the player box.
-#include "activities/GameView.h"
+#include "activities/screens/GameView.h"
 
-#include "activities/GameOptionsPanel.h"
-#include "activities/ListenSpeakOptionsPanel.h"
-#include "activities/ListenSpeakView.h"
+#include "activities/screens/GameOptionsPanel.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
+#include "activities/screens/ListenSpeakView.h"
 #include "foundation/AppGlobals.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlMessages.h"

@@ -1,7 +1,7 @@
 // The activities chooser's option panel: the part-of-speech lines and their reading back, which
 // ranges an activity is offered, the Start and High Scores buttons, the range buttons, the level
 // choice and the beeps of an invalid from-to range, on a five-segment writer-made title.
-#include "activities/GameOptionsPanel.h"
+#include "activities/screens/GameOptionsPanel.h"
 #include "QVData/QVDoc.h"
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"

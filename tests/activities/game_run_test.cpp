@@ -3,12 +3,12 @@
 // throws or fails its start, the words met, the return to the item, the frame's keyboard and hints
 // commands reaching the running activity, and the keyboard callback, which never outlives its
 // module.
-#include "activities/GameView.h"
+#include "activities/screens/GameView.h"
 
 #include "QVData/QVDoc.h"
 #include "activities/CFromToBox.h"
-#include "activities/GameOptionsPanel.h"
-#include "activities/GameResultDlg.h"
+#include "activities/screens/GameOptionsPanel.h"
+#include "activities/screens/GameResultDlg.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "learner/GameScoreTable.h"

@@ -2,7 +2,7 @@
 // them, in order, when it is made, placed, shown and used, and that without a sound window it is
 // an empty child window whose graph calls do nothing.
 #include "screens/ActivityExchangeRecord.h"
-#include "activities/Z3GraphWindow.h"
+#include "activities/screens/Z3GraphWindow.h"
 #include "screens/GraphHostWindow.h"
 
 #include "messages/SoundMessages.h"

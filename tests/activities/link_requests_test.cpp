@@ -3,10 +3,10 @@
 // activity of that export prefix on the link's range (or leaves the chooser when none is listed),
 // an exercise link starts its exercise without an item limit and without check-words until a start
 // request gave others; and the application's share of the exchange records the screens fill.
-#include "activities/ConversationView.h"
-#include "activities/GameView.h"
-#include "activities/ListenSpeakOptionsPanel.h"
-#include "activities/ListenSpeakView.h"
+#include "activities/screens/ConversationView.h"
+#include "activities/screens/GameView.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
+#include "activities/screens/ListenSpeakView.h"
 
 #include "QVData/QVDoc.h"
 #include "foundation/ResourceLanguage.h"

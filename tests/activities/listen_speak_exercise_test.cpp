@@ -2,7 +2,7 @@
 // window (with its graphs window and meter) and the screen that record what the window sends them, and timers
 // on the virtual clock: the answer check, the item sequence, the item limit, Continue while sound plays, the
 // ranges, the failures of the pools, and the notices of a scored take.
-#include "activities/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 
 #include "QVData/QVDoc.h"
 #include "screens/ActivityExchangeRecord.h"
@@ -11,7 +11,7 @@
 #include "activities/ElementPool.h"
 #include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
-#include "activities/Z3GraphWindow.h"
+#include "activities/screens/Z3GraphWindow.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/WORDLIST.h"

@@ -6,9 +6,9 @@
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
 #include "activities/DictationRangeSettings.h"
-#include "activities/ListenSpeakExerciseWnd.h"
-#include "activities/ListenSpeakOptionsPanel.h"
-#include "activities/ListenSpeakView.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
+#include "activities/screens/ListenSpeakView.h"
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"

@@ -2,11 +2,11 @@
 // its views, pages and labels, the details and hints of a result, the show-scores check box,
 // closing, and the activities screen opening it with the stored results; the "g" line a result
 // leaves in the pending usage file.
-#include "activities/BarChartWnd.h"
-#include "activities/GameOptionsPanel.h"
-#include "activities/GameScoresDlg.h"
-#include "activities/GameView.h"
-#include "activities/PrintDetails.h"
+#include "activities/screens/BarChartWnd.h"
+#include "activities/screens/GameOptionsPanel.h"
+#include "activities/screens/GameScoresDlg.h"
+#include "activities/screens/GameView.h"
+#include "activities/screens/PrintDetails.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"

@@ -2,8 +2,8 @@
 // its rows need, each row once whatever the screen's scroll position, and the chart on one page
 // scaled to a high-resolution printer; a cancelled print dialog prints nothing and a printer that
 // cannot start is told. PDFs of both pages are left in the test's folder for a person to look at.
-#include "activities/BarChartWnd.h"
-#include "activities/PrintDetails.h"
+#include "activities/screens/BarChartWnd.h"
+#include "activities/screens/PrintDetails.h"
 #include "foundation/GameScore.h"
 #include "platform/gdi/fake/RecordingPrinter.h"
 #include "platform/dialog/Dialog.h"

@@ -1,10 +1,10 @@
 // The score report's pieces that need no window: the result's percentage and the player rules,
 // the bar chart's geometry on the screen and on a printer page, the hint's placement and the
 // table's short date.
-#include "activities/BarChartWnd.h"
-#include "activities/GameResultDlg.h"
-#include "activities/GameScoresDlg.h"
-#include "activities/PrintDetails.h"
+#include "activities/screens/BarChartWnd.h"
+#include "activities/screens/GameResultDlg.h"
+#include "activities/screens/GameScoresDlg.h"
+#include "activities/screens/PrintDetails.h"
 #include "screens/ActivityExchangeRecord.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"

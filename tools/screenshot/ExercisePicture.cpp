@@ -3,7 +3,7 @@
 #include "activities/AnswerEdit.h"
 #include "screens/ActivityExchangeRecord.h"
 #include "messages/ExerciseMessages.h"
-#include "activities/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"
 #include "messages/SoundMessages.h"

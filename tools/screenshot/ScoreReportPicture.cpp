@@ -1,7 +1,7 @@
 // The score report pictured on made-up results.
 #include "tools/screenshot/ScoreReportPicture.h"
 
-#include "activities/GameScoresDlg.h"
+#include "activities/screens/GameScoresDlg.h"
 #include "foundation/GameScore.h"
 #include "platform/window/qt/WidgetBridge.h"
 

@@ -2,12 +2,12 @@
 // of a built-in dictation to the listen-and-speak screen), the refusals, the commands and messages
 // passed between the frame and the module window while it runs, and its end by the module, by
 // Cancel or by leaving the screen.
-#include "activities/GameView.h"
+#include "activities/screens/GameView.h"
 
 #include "QVData/QVDoc.h"
 #include "activities/DictationRangeSettings.h"
-#include "activities/GameOptionsPanel.h"
-#include "activities/ListenSpeakOptionsPanel.h"
+#include "activities/screens/GameOptionsPanel.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
 #include "learner/ListManager.h"

@@ -1,4 +1,4 @@
-#include "activities/Z3GraphWindow.h"
+#include "activities/screens/Z3GraphWindow.h"
 
 #include "screens/ActivityExchangeRecord.h"
 #include "messages/SoundMessages.h"

@@ -1,13 +1,13 @@
 // The items of an exercise: drawing the next one, playing the native recording, and checking a typed
 // dictation answer.
-#include "activities/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 
 #include "QVData/QVDoc.h"
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/AnswerEdit.h"
 #include "activities/ElementPool.h"
-#include "activities/ListSpkTextWnd.h"
-#include "activities/Z3GraphWindow.h"
+#include "activities/screens/ListSpkTextWnd.h"
+#include "activities/screens/Z3GraphWindow.h"
 #include "foundation/UnicodeCharDatabase.h"
 #include "learner/ListManager.h"  // WM_GOTO_ITEM
 #include "platform/gdi/DC.h"

@@ -1,7 +1,7 @@
 // The score bar chart: its geometry, drawing and printing, and the clicks and hovering it reports.
-#include "activities/BarChartWnd.h"
+#include "activities/screens/BarChartWnd.h"
 
-#include "activities/PrintDetails.h"
+#include "activities/screens/PrintDetails.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/framework/ViewPrint.h"

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "activities/ActivityDiscovery.h"
-#include "activities/DllCommunicationView.h"
-#include "activities/GameResultDlg.h"
+#include "activities/screens/DllCommunicationView.h"
+#include "activities/screens/GameResultDlg.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/WORDLIST.h"
 

@@ -1,6 +1,6 @@
 // The printable score table: a row's texts, the rows' pages, and the scrolling window that draws
 // and prints them.
-#include "activities/PrintDetails.h"
+#include "activities/screens/PrintDetails.h"
 
 #include "foundation/GameScore.h"
 #include "foundation/LanguageModule.h"

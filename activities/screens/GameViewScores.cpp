@@ -1,11 +1,11 @@
 // The results of module activities on the activities screen: the end-of-game dialog, storing the
 // result in the learner's game-score table (the player's newest 20 kept before it is added), the
 // web report of a standard-options result.
-#include "activities/GameView.h"
+#include "activities/screens/GameView.h"
 
-#include "activities/GameOptionsPanel.h"
-#include "activities/GameResultDlg.h"
-#include "activities/GameScoresDlg.h"
+#include "activities/screens/GameOptionsPanel.h"
+#include "activities/screens/GameResultDlg.h"
+#include "activities/screens/GameScoresDlg.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DateHelpers.h"
 #include "foundation/GameScore.h"

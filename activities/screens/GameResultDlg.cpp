@@ -1,6 +1,6 @@
 // The end-of-game dialog: the result's texts, the player box, the name check and the link to the
 // help on scores.
-#include "activities/GameResultDlg.h"
+#include "activities/screens/GameResultDlg.h"
 
 #include "screens/ActivityExchangeRecord.h"
 #include "foundation/AppGlobals.h"

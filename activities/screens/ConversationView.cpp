@@ -1,6 +1,6 @@
 // The conversation practice screen: starting "ConPrac.dll" when the screen becomes current, ending
 // it when the learner leaves, and passing the frame's messages to the practice window.
-#include "activities/ConversationView.h"
+#include "activities/screens/ConversationView.h"
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"

@@ -1,4 +1,4 @@
-#include "activities/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 
 #include "QVData/QVDoc.h"
 #include "screens/ActivityExchangeRecord.h"
@@ -7,8 +7,8 @@
 #include "activities/ElementPool.h"
 #include "messages/ExerciseMessages.h"
 #include "activities/ExerciseScreenLink.h"
-#include "activities/ListSpkTextWnd.h"
-#include "activities/Z3GraphWindow.h"
+#include "activities/screens/ListSpkTextWnd.h"
+#include "activities/screens/Z3GraphWindow.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ResourceLanguage.h"

@@ -1,4 +1,4 @@
-#include "activities/GameOptionsPanel.h"
+#include "activities/screens/GameOptionsPanel.h"
 
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"

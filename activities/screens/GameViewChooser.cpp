@@ -1,9 +1,9 @@
 // The activities screen: construction, the discovery of the activities, and the chooser (its
 // controls, layout, painting, the choice of an activity and the player box).
-#include "activities/GameView.h"
+#include "activities/screens/GameView.h"
 
-#include "activities/GameOptionsPanel.h"
-#include "activities/ListenSpeakOptionsPanel.h"
+#include "activities/screens/GameOptionsPanel.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "learner/GameScoreTable.h"
 #include "learner/LearnerProfile.h"

@@ -1,12 +1,12 @@
 // The exercise window's controls, fonts and pictures, its layouts for the pronunciation and the dictation
 // kinds, and its painting.
-#include "activities/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/AnswerEdit.h"
 #include "messages/ExerciseMessages.h"
-#include "activities/ListSpkTextWnd.h"
-#include "activities/Z3GraphWindow.h"
+#include "activities/screens/ListSpkTextWnd.h"
+#include "activities/screens/Z3GraphWindow.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/ResourceLanguage.h"

@@ -1,9 +1,9 @@
 // The score report dialog: its views and pages, the chart's clicks and hints, the check box, the
 // captions it paints, and closing.
-#include "activities/GameScoresDlg.h"
+#include "activities/screens/GameScoresDlg.h"
 
-#include "activities/BarChartWnd.h"
-#include "activities/PrintDetails.h"
+#include "activities/screens/BarChartWnd.h"
+#include "activities/screens/PrintDetails.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
 #include "platform/controls/ControlMessages.h"

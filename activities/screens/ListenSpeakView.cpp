@@ -1,10 +1,10 @@
-#include "activities/ListenSpeakView.h"
+#include "activities/screens/ListenSpeakView.h"
 
 #include "QVData/QVDoc.h"
 #include "activities/DictationRangeSettings.h"
 #include "messages/ExerciseMessages.h"
-#include "activities/ListenSpeakExerciseWnd.h"
-#include "activities/ListenSpeakOptionsPanel.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"

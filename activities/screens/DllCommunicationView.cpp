@@ -1,6 +1,6 @@
 // The activity host screen: loading and closing one module, the host fill of the exchange record,
 // the module window's layout, and the messages every host screen answers.
-#include "activities/DllCommunicationView.h"
+#include "activities/screens/DllCommunicationView.h"
 
 #include "QVData/QVDoc.h"
 #include "learner/ListManager.h"

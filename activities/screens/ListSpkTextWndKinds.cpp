@@ -1,6 +1,6 @@
 // The four exercise kinds of the text window: their panels, heights, texts, fold flags and help.
 #include "activities/FoldingWindow.h"
-#include "activities/ListSpkTextWnd.h"
+#include "activities/screens/ListSpkTextWnd.h"
 #include "learner/LearnerHost.h"
 #include "learner/LearnerPreferences.h"
 

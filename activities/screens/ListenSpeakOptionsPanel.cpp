@@ -1,4 +1,4 @@
-#include "activities/ListenSpeakOptionsPanel.h"
+#include "activities/screens/ListenSpeakOptionsPanel.h"
 
 #include "QVData/QVDoc.h"
 #include "screens/ActivityExchangeRecord.h"

@@ -1,4 +1,4 @@
-#include "activities/ListSpkTextWnd.h"
+#include "activities/screens/ListSpkTextWnd.h"
 
 #include "QVData/ItemRecord.h"
 #include "QVData/QVDoc.h"

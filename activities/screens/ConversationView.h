@@ -8,7 +8,7 @@
 // is closed. UI thread only.
 #pragma once
 
-#include "activities/DllCommunicationView.h"
+#include "activities/screens/DllCommunicationView.h"
 #include "platform/ole/Bstr.h"
 
 #include <string>
