@@ -41,7 +41,6 @@ shell -> learner/LearnerPreferences.h
 shell -> learner/LearnerProfile.h
 shell -> learner/ListManager.h
 shell -> learner/PrefsFile.h
-shell -> sound/SoundSessionBlock.h
 screens -> learner/LearnerPreferences.h
 screens -> learner/LearnerProfile.h
 screens -> learner/ListManager.h
@@ -50,11 +49,6 @@ activities -> learner/LearnerHost.h
 activities -> learner/LearnerPreferences.h
 activities -> learner/LearnerProfile.h
 activities -> learner/ListManager.h
-platform -> QGuiApplication (platform/clipboard/Clipboard.cpp)
-platform -> QApplication (platform/framework/WinApp.cpp)
-platform -> QFontDatabase (platform/framework/WinApp.cpp)
-platform -> QImageReader (platform/framework/WinApp.cpp)
-platform -> QThreadPool (platform/framework/WinApp.cpp)
 '
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

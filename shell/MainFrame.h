@@ -16,7 +16,7 @@
 #include "shell/HelpFiles.h"
 #include "shell/LessonPanels.h"
 #include "shell/MenuManager.h"
-#include "sound/SoundSessionBlock.h"
+#include "messages/SoundSessionBlock.h"
 
 #include <array>
 #include <functional>

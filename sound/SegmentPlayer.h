@@ -11,7 +11,7 @@
 #include "sound/CWave.h"
 #include "sound/SoundDelivery.h"
 #include "sound/SoundPalette.h"
-#include "sound/SoundSessionBlock.h"
+#include "messages/SoundSessionBlock.h"
 #include "sound/analysis/SpeechAnalysis.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/window/Wnd.h"
-#include "sound/SoundSessionBlock.h"
+#include "messages/SoundSessionBlock.h"
 
 #include <cstdint>
 #include <cstdio>

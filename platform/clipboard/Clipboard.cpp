@@ -5,8 +5,6 @@
 #include "platform/clipboard/qt/QtClipboard.h"
 #include "platform/memory/GlobalMemory.h"
 
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -148,7 +146,7 @@ ClipboardBackend& GetClipboardBackend()
     ClipboardState& state = State();
     if (state.backend)
         return *state.backend;
-    if (QGuiApplication::instance())
+    if (platform::QtClipboard::Available())
         return state.qt;
     return state.memory;
 }

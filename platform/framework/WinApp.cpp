@@ -2,6 +2,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/font/FontProvider.h"
+#include "platform/framework/qt/QtToolkit.h"
 #include "platform/memory/StartHeap.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -10,10 +11,6 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 
-#include <QApplication>
-#include <QFontDatabase>
-#include <QImageReader>
-#include <QThreadPool>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -264,10 +261,9 @@ private:
             if (!mChanged.wait(lock, stop, [this] { return mToolkitReady; }))
                 return;  // the Qt application never came
         }
-        QFontDatabase::families();
+        WarmToolkitFonts();
         GetFontProvider().Faces();
-        QImageReader::supportedImageFormats();
-        QThreadPool::globalInstance()->start([] {});
+        WarmToolkitImagesAndThreads();
     }
 
     std::mutex mMutex;
@@ -288,19 +284,13 @@ private:
     ToolkitWarmup& mWarmup;
 };
 
-// Qt's raster engine hands the rows of a large fill or blit to the global thread pool in parts and
-// waits for them; the pool makes a thread per processor the first time, which would be in the first
-// paint, where making them costs more than the parts save. The program draws its windows itself
-// and hands Qt finished pixels, so one drawing thread serves, made ahead by the warm-up thread.
-void UseOneDrawingThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
-
 }  // namespace
 
 int RunApplication(int argc, char** argv)
 {
     PrepareStartHeap();
     ToolkitWarmup warmup;
-    QApplication qtApp(argc, argv);
+    const ToolkitApplication toolkit(argc, argv);
     UseOneDrawingThread();
     warmup.ToolkitReady();
     const JoinBeforeToolkit joinWarmup(warmup);

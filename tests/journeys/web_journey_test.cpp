@@ -22,7 +22,7 @@
 #include "screens/StoryCtl.h"
 #include "messages/SoundMessages.h"
 #include "sound/SoundDelivery.h"
-#include "sound/SoundSessionBlock.h"
+#include "messages/SoundSessionBlock.h"
 #include "screens/TitleSelViewV2.h"
 #include "screens/TitleSelWnd.h"
 #include "shell/MainFrame.h"

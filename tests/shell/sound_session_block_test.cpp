@@ -1,7 +1,7 @@
 // The sound session block: its byte layout as the sound window reads it, zeroed whole, and a
 // path too long for its field leaving the title without sound instead of a cut path.
+#include "messages/SoundSessionBlock.h"
 #include "shell/MainFrame.h"
-#include "sound/SoundSessionBlock.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
 

@@ -13,7 +13,7 @@
 #include "sound/CWave.h"
 #include "sound/SegmentPlayer.h"
 #include "messages/SoundMessages.h"
-#include "sound/SoundSessionBlock.h"
+#include "messages/SoundSessionBlock.h"
 #include "tools/soundset/SoundSetWriter.h"
 #include "tests/support/RecordingWnd.h"
 

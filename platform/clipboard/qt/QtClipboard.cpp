@@ -53,6 +53,8 @@ QClipboard* SystemClipboard() { return QGuiApplication::instance() ? QGuiApplica
 
 }  // namespace
 
+bool QtClipboard::Available() { return QGuiApplication::instance() != nullptr; }
+
 std::string MimeTypeOfFormat(UINT format)
 {
     std::string name = GetClipboardFormatName(format);

@@ -9,6 +9,8 @@ namespace platform {
 
 class QtClipboard : public ClipboardBackend {
 public:
+    // Whether there is a system clipboard to use: only while the Qt application exists.
+    static bool Available();
     bool Put(const ClipboardContents& contents) override;
     std::optional<ClipboardContents> Get() override;
 };
