@@ -7,7 +7,6 @@
 #include "tests/journeys/support/ScreenParts.h"
 
 #include "learner/LearnerPreferences.h"
-#include "messages/VideoMessages.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"
@@ -16,6 +15,7 @@
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "sound/SegmentPlayer.h"
+#include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,9 @@ enum class Sees {
     Screen,      // the screen with view id `number`
     Plays,       // the sound window plays: `number` the play mode (SegmentPlayer)
     Stops,       // whatever played stops
-    VideoPlays,  // the movie plays
-    Clipboard,   // the clipboard's text: `text`, or the text before it with `text` after it ("+ ...")
+    VideoShows,  // the movie shows on the screen
+    Word,        // the current word becomes item `number`
+    Clipboard,   // the clipboard's text becomes `text` (8-bit)
     Toggles,     // the item's check mark turns over (and back when chosen again)
     TextSize,    // the title text's size in points becomes `number`
     Grayed,      // the item is grayed on this screen
@@ -79,8 +80,28 @@ const Case kReadingCases[] = {
     {"View > Text Size > Colours...", Sees::Dialog, 37866, "Colour Factors"},
     {"View > Check-Word List", Sees::Dialog, 624, "Check-Word Lists"},
     {"View > Note List", Sees::Dialog, 624, "Note Lists"},
-    {"Sound > Slow Sound", Sees::Toggles},
+    {"Edit > Bookmark", Sees::Toggles},
+    {"Edit > Check-Word", Sees::Toggles},
+    {"Edit > Copy Word", Sees::Clipboard, 0, "Au"},
+    {"Edit > Copy Segment", Sees::Clipboard, 0, "Au march\xE9\n"},
+    {"Edit > Append Word", Sees::Clipboard, 0, "Au march\xE9\nAu"},
+    {"Edit > Append Segment", Sees::Clipboard, 0, "Au march\xE9\nAu Au march\xE9\n"},
+    // The demo's first word has no note: the clipboard keeps what it held.
+    {"Edit > Copy Note", Sees::Clipboard, 0, "Au march\xE9\nAu Au march\xE9\n"},
+    {"Sound > Play Word", Sees::Plays, SegmentPlayer::kSingleWord},
     {"Sound > Stop All Playback", Sees::Stops},
+    {"Sound > Play Segment", Sees::Plays, SegmentPlayer::kSingleSegment},
+    {"Sound > Stop All Playback", Sees::Stops},
+    {"Sound > Play From Here > Words", Sees::Plays, SegmentPlayer::kWordRun},
+    {"Sound > Stop All Playback", Sees::Stops},
+    {"Sound > Play From Here > Segments", Sees::Plays, SegmentPlayer::kSegmentRun},
+    {"Sound > Stop All Playback", Sees::Stops},
+    {"Sound > Slow Sound", Sees::Toggles},
+    // The movie shows first. The second segment begins at the demo's fifth item; a step back lands
+    // on the last word of the first segment ("march\xE9", the third item).
+    {"Sound > Video > Play From Here", Sees::VideoShows},
+    {"Sound > Video > Next Segment", Sees::Word, 4},
+    {"Sound > Video > Previous Segment", Sees::Word, 2},
     {"Sound > Video Segment Text...", Sees::Dialog, 630, "Picture Text"},
     {"Sound > Sound Settings...", Sees::Dialog, 658, "Sound Settings"},
     {"Sound > Media Location...", Sees::Grayed},
@@ -167,7 +188,6 @@ void Check(Learner& learner, const Case& c, const Size& size)
 
     const size_t dialogs = platform::DialogScript::Shown().size();
     const size_t boxes = platform::MessageBoxScript::Shown().size();
-    const std::string clipboard = ClipboardText();
     bool laidOut = false;
     if (c.sees == Sees::Dialog)
         platform::DialogScript::Add({[&](CDialog& dialog) {
@@ -214,14 +234,19 @@ void Check(Learner& learner, const Case& c, const Size& size)
         EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == SegmentPlayer::kIdle; }, 5000));
         break;
     }
-    case Sees::VideoPlays:
-        EXPECT_TRUE(learner.WaitUntil(
-            [&] { return ::SendMessage(learner.Frame().GetVideoControl(), WM_VIDEO_IS_BUSY, 0, 0) != 0; }, 5000));
+    case Sees::VideoShows: {
+        CWnd* video = CWnd::FromHandle(learner.Frame().GetVideoControl());
+        ASSERT_NE(video, nullptr);
+        EXPECT_TRUE(
+            learner.WaitUntil([&] { return learner.Frame().IsVideoEnabled() && video->IsWindowVisible(); }, 5000));
+        break;
+    }
+    case Sees::Word:
+        EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() == c.number; }, 5000))
+            << journey::Story()->GetCurrentItem();
         break;
     case Sees::Clipboard: {
-        const std::string text = c.text;
-        const std::string expected = text.rfind("+ ", 0) == 0 ? clipboard + text.substr(2) : text;
-        EXPECT_TRUE(learner.WaitUntil([&] { return ClipboardText() == expected; }, 5000)) << ClipboardText();
+        EXPECT_TRUE(learner.WaitUntil([&] { return ClipboardText() == c.text; }, 5000)) << ClipboardText();
         break;
     }
     case Sees::Toggles: {

@@ -350,7 +350,7 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
         ASSERT_NE(video, nullptr);
         EXPECT_TRUE(video->IsWindowVisible());
         // The current segment's movie played.
-        EXPECT_TRUE(learner.ChooseMenu({"Sound", "Video", "Play Segment"}));
+        EXPECT_TRUE(learner.ChooseMenu({"Sound", "Play Segment Video"}));
         learner.Pause(1500);
 
         // The reading screen: a word clicked, its segment played, the word made a check-word.
