@@ -14,6 +14,7 @@
 #include "learner/ListFile.h"
 #include "learner/ListTimeLog.h"
 #include "learner/UserListInfo.h"
+#include "messages/ListMessages.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/window/Wnd.h"
 #include "shell/ListService.h"
@@ -35,14 +36,6 @@ class WORDLIST;
 // The record through which list boxes pull their rows: texts[0] the check-word entry text,
 // texts[2] the note entry text; texts[1] is not touched here.
 using ListItemQuery = CheckwordRowQuery;
-
-// Sent to the frame.
-constexpr UINT WM_CHECKWORD_LIST_CHANGED = 1399;
-constexpr UINT WM_NOTE_LIST_CHANGED = 1400;
-constexpr UINT WM_GOTO_ITEM = 1313;
-constexpr UINT WM_LIST_EXPORTING = 1407;
-constexpr UINT ID_PRINT_CHECKWORD_LIST = 35064;
-constexpr UINT ID_PRINT_NOTE_LIST = 35065;
 
 // Handled by the manager (WM_NEXT_CHECKWORD and WM_LIST_GOTO_ITEM come from ui/).
 constexpr UINT WM_SELECT_LIST = 1279;

@@ -7,7 +7,7 @@
 #include "foundation/UnicodeCharDatabase.h"
 #include "learner/LearnerPreferences.h"
 #include "learner/LearnerProfile.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/gdi/DC.h"
 #include "platform/resource/Cursor.h"

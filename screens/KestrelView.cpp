@@ -7,7 +7,7 @@
 #include "foundation/WORDLIST.h"
 #include "QVData/QVDoc.h"
 #include "learner/LearnerProfile.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"

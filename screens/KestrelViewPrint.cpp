@@ -8,7 +8,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/PrintJob.h"
 #include "platform/ui/MessageBox.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/window/SystemMetrics.h"
 #include "screens/ScreenMessages.h"
 #include "screens/KestrelView.h"

@@ -43,12 +43,10 @@ shell -> learner/ListManager.h
 shell -> learner/PrefsFile.h
 screens -> learner/LearnerPreferences.h
 screens -> learner/LearnerProfile.h
-screens -> learner/ListManager.h
 activities -> learner/GameScoreTable.h
 activities -> learner/LearnerHost.h
 activities -> learner/LearnerPreferences.h
 activities -> learner/LearnerProfile.h
-activities -> learner/ListManager.h
 '
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

@@ -5,7 +5,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
 #include "learner/LearnerProfile.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "learner/PrefsFile.h"
 #include "platform/font/LogFont.h"
 #include "platform/ini/PrivateProfile.h"

@@ -8,7 +8,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/Geometry.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/gdi/GdiObjects.h"

@@ -3,7 +3,7 @@
 #include "activities/screens/DllCommunicationView.h"
 
 #include "QVData/QVDoc.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/gdi/GdiObjects.h"

@@ -10,7 +10,7 @@
 #include "activities/screens/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/ui/MessageBox.h"

@@ -9,7 +9,7 @@
 #include "activities/screens/ListSpkTextWnd.h"
 #include "activities/screens/Z3GraphWindow.h"
 #include "foundation/UnicodeCharDatabase.h"
-#include "learner/ListManager.h"  // WM_GOTO_ITEM
+#include "messages/ListMessages.h"
 #include "platform/gdi/DC.h"
 #include "platform/window/Paint.h"
 #include "messages/ExerciseMessages.h"

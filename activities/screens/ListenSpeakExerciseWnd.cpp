@@ -13,7 +13,7 @@
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/WORDLIST.h"
-#include "learner/ListManager.h"  // WM_GOTO_ITEM
+#include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
 #include "platform/framework/File.h"
 #include "platform/framework/WinApp.h"

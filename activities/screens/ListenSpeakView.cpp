@@ -9,7 +9,7 @@
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"
 #include "learner/LearnerHost.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/font/CFont.h"
 #include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"

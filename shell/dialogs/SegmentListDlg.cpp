@@ -3,7 +3,7 @@
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
 #include "foundation/WORDLIST.h"
-#include "learner/ListManager.h"
+#include "messages/ListMessages.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndMessageMap.h"
