@@ -35,9 +35,10 @@ void ordinal_24(ResourceLayoutInfo* info)
     info->SetInt(ResourceLayoutInfo::kPaletteLabelPositions + 8, 0);
     info->SetInt(ResourceLayoutInfo::kPaletteLabelPositions + 12, -10);
     info->SetInt(ResourceLayoutInfo::kCounterWidth, 64);
-    // Lesson labels: where the caption starts on a fold toggle (past its triangle).
+    // Lesson labels: where the caption starts on a fold toggle (past its triangle); the y margin
+    // leaves the caption font's descenders room in the 20-pixel toggle.
     info->SetInt(ResourceLayoutInfo::kHelpLabelTextX, 20);
-    info->SetInt(ResourceLayoutInfo::kHelpLabelTextY, 3);
+    info->SetInt(ResourceLayoutInfo::kHelpLabelTextY, 2);
 }
 
 // The target language of editions 200 and 800 changes nothing in English texts.

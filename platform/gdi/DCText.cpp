@@ -6,11 +6,15 @@
 #include "platform/gdi/GlyphRasterizer.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/TextDevice.h"
+#include "platform/gdi/TextWatch.h"
 
 #include "platform/font/Fonts.h"
 
 #include <cmath>
+#include <algorithm>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using platform::gdi::DeviceContext;
@@ -63,7 +67,78 @@ void FillRunBox(PixelBuffer& pixels, const Region* clip, const Direction& d, dou
     FillRegion(pixels, Region::FromPolygon(corners, 4, ALTERNATE), pixel, clip);
 }
 
+TextWatcher& Watcher()
+{
+    static TextWatcher watcher;
+    return watcher;
+}
+
+// The bounds of a run's ink, relative to its cell's top-left corner: the run drawn again on scratch
+// pixels with room around the cell, faint edge pixels of the smoothing left out. Null when the
+// rasterizer cannot draw the font or nothing shows.
+std::optional<RECT> InkBox(const GlyphRun& run, const TEXTMETRIC& tm, double cellX, double cellY)
+{
+    const int pad = tm.tmHeight;
+    PixelBuffer scratch(run.width + 2 * pad, tm.tmHeight + 2 * pad, 0);
+    GlyphRun shifted = run;
+    shifted.originX = run.originX - cellX + pad;
+    shifted.originY = run.originY - cellY + pad;
+    shifted.pixel = 0xFFFFFFFFu;
+    if (!run.font || !GetGlyphRasterizer().Draw(scratch, nullptr, shifted))
+        return std::nullopt;
+    RECT ink{scratch.Width(), scratch.Height(), 0, 0};
+    for (int y = 0; y < scratch.Height(); ++y)
+        for (int x = 0; x < scratch.Width(); ++x)
+            if ((scratch.At(x, y) & 0xFF) >= 0x40) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    if (ink.right <= ink.left)
+        return std::nullopt;
+    OffsetRect(&ink, -pad, -pad);
+    return ink;
+}
+
+// Tells the watcher of an upright run whose cell starts at (cellX, cellY) of the buffer.
+void TellWatcher(HFONT font, const TEXTMETRIC& tm, const GlyphRun& run, double cellX, double cellY,
+                 const uint16_t* codes, int count, const PixelBuffer& pixels, const Region* clip)
+{
+    int first = 0;
+    while (first < count && codes[first] == ' ')
+        ++first;
+    int last = count;
+    while (last > first && codes[last - 1] == ' ')
+        --last;
+    if (first == last)
+        return;
+    DrawnText text;
+    text.codes.assign(codes, codes + count);
+    const int left = GetFontCodesExtent(font, codes, first).cx;
+    const RECT cell{left, 0, left + GetFontCodesExtent(font, codes + first, last - first).cx, tm.tmHeight};
+    text.box = cell;
+    if (const std::optional<RECT> ink = InkBox(run, tm, cellX, cellY)) {
+        // Ink beyond the cell (an accent over a capital rising above the ascent) is the font's own.
+        const RECT inCell{ink->left, std::max(ink->top, cell.top), ink->right, std::min(ink->bottom, cell.bottom)};
+        text.box = inCell;
+    }
+    OffsetRect(&text.box, static_cast<int>(std::lround(cellX)), static_cast<int>(std::lround(cellY)));
+    text.room = pixels.Bounds();
+    if (clip) {
+        const RECT bounds = clip->Bounds();
+        IntersectRect(&text.room, &text.room, &bounds);
+    }
+    Watcher()(text);
+}
+
 }  // namespace
+
+TextWatcher WatchDrawnText(TextWatcher watcher)
+{
+    std::swap(Watcher(), watcher);
+    return watcher;
+}
 
 BOOL DrawCodes(DeviceContext& dc, int x, int y, UINT align, const uint16_t* codes, int count, const Region* clip)
 {
@@ -103,6 +178,8 @@ BOOL DrawCodes(DeviceContext& dc, int x, int y, UINT align, const uint16_t* code
         run.originY = by;
         run.angle = lf.lfEscapement / 10.0;
         run.pixel = ink;
+        if (Watcher() && d.upright)
+            TellWatcher(font, tm, run, cx, cy, codes, count, *pixels, clip);
         if (run.font && !GetGlyphRasterizer().Draw(*pixels, clip, run)) {
             // A font without outlines: each visible code is a solid box one pixel narrower than its
             // advance, as high as the ascent.

@@ -1,9 +1,14 @@
 // Every screen of the demo title at the sizes learners' windows have: no two visible sibling
-// controls overlap, none reaches outside its parent, none that shows is 0 pixels wide or high.
+// controls overlap, none reaches outside its parent, none that shows is 0 pixels wide or high, and
+// no text shows only in part.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
 
+#include "platform/controls/Button.h"
+#include "platform/controls/Static.h"
+#include "platform/font/LogFont.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "screens/GramCheckNotesCtl.h"
 #include "screens/HelpWndToggle.h"
@@ -11,6 +16,9 @@
 #include "shell/MainFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -60,6 +68,87 @@ TEST_P(LayoutJourney, EveryScreenOfTheDemoLaysOutItsControlsApart)
             }
         });
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A window that draws its caption in the rectangle it is given, as the program's own buttons and
+// labels draw theirs.
+class CaptionWindow : public CWnd {
+public:
+    explicit CaptionWindow(RECT room) : mRoom(room) {}
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_PAINT)
+            return CWnd::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        RECT room = mRoom;
+        dc.DrawText(GetWindowTextString(), &room, DT_SINGLELINE | DT_VCENTER);
+        return 0;
+    }
+
+private:
+    RECT mRoom;
+};
+
+// The check finds text that shows only in part, drawn by the program or by a standard control,
+// and passes the same texts given room enough.
+TEST(LayoutCheck, FindsTextThatShowsOnlyInPart)
+{
+    ProgramFolder folder;
+    const RunResult run = journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+        CWnd* screen = learner.ScreenWindow();
+        ASSERT_NE(screen, nullptr);
+        const std::string text = "A caption far too long for its room";
+        LOGFONT face{};
+        face.lfHeight = -13;
+        SetLogFontFace(face, "Arial");
+        CFont font;
+        font.CreateFontIndirect(&face);
+        struct Case {
+            const char* what;
+            std::function<std::unique_ptr<CWnd>(const RECT&)> make;
+        };
+        const Case cases[] = {
+            {"drawn caption",
+             [&](const RECT& place) {
+                 auto window = std::make_unique<CaptionWindow>(RECT{2, 2, place.right - place.left - 2, 18});
+                 window->Create(nullptr, text.c_str(), WS_CHILD | WS_VISIBLE, place, screen, 7001);
+                 return std::unique_ptr<CWnd>(std::move(window));
+             }},
+            {"wrapped static",
+             [&](const RECT& place) {
+                 auto window = std::make_unique<CStatic>();
+                 window->Create(text.c_str(), WS_VISIBLE, place, screen, 7002);
+                 window->SetFont(&font);
+                 return std::unique_ptr<CWnd>(std::move(window));
+             }},
+            {"push button",
+             [&](const RECT& place) {
+                 auto window = std::make_unique<CButton>();
+                 window->Create(text.c_str(), WS_VISIBLE | BS_PUSHBUTTON, place, screen, 7003);
+                 window->SetFont(&font);
+                 return std::unique_ptr<CWnd>(std::move(window));
+             }},
+        };
+        for (const Case& c : cases) {
+            for (const bool roomy : {false, true}) {
+                // Too narrow: 60 by 20 pixels; roomy: the whole width of the screen and 200 high.
+                const RECT place = roomy ? RECT{0, 0, 760, 200} : RECT{0, 0, 60, 20};
+                std::unique_ptr<CWnd> window = c.make(place);
+                ASSERT_TRUE(window->GetSafeHwnd()) << c.what;
+                learner.Pause(50);
+                const std::vector<std::string> faults = learner.TextFaults(*window);
+                if (roomy)
+                    EXPECT_TRUE(faults.empty()) << c.what << ": " << testing::PrintToString(faults);
+                else
+                    EXPECT_FALSE(faults.empty()) << c.what << " cut at 60x20 was not found";
+                window->DestroyWindow();
+            }
+        }
+    });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.journeyRan) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutJourney,

@@ -7,11 +7,14 @@
 #include "platform/font/Fonts.h"
 #include "platform/font/fake/FakeFontProvider.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/TextWatch.h"
 #include "platform/gdi/fake/RecordingPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 using namespace testsupport;
 
@@ -250,6 +253,78 @@ TEST_F(FakeText, DrawTextPlacesLinesByItsFlags)
         EXPECT_EQ(canvas->DrawText(c.text, -1, &r, c.format), c.answer) << c.text << " " << c.format;
         EXPECT_EQ(InkBounds(canvas.Dc(), RECT{0, 0, 100, 60}, kWhite), c.ink) << c.text << " " << c.format;
         EXPECT_EQ(r, (RECT{10, 10, 60, 40}));
+        canvas->SelectStockObject(SYSTEM_FONT);
+    }
+}
+
+// The watcher sees each run with the box of its glyphs and the room the clip leaves it: what a
+// layout check needs to find text that shows only in part.
+TEST_F(FakeText, TheWatcherSeesEachRunWithItsRoom)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CDC&)> draw;
+        std::vector<RECT> boxes;  // one a run, in order
+        std::vector<bool> cut;
+    };
+    const Case cases[] = {
+        {"a single line in a rectangle wide enough",
+         [](CDC& dc) {
+             RECT r{10, 10, 60, 40};
+             dc.DrawText("abc", -1, &r, DT_SINGLELINE);
+         },
+         {{10, 10, 25, 20}},
+         {false}},
+        {"a single line wider than its rectangle",
+         [](CDC& dc) {
+             RECT r{10, 10, 30, 40};
+             dc.DrawText("abcdef", -1, &r, DT_SINGLELINE | DT_CENTER);
+         },
+         {{5, 10, 35, 20}},
+         {true}},
+        {"a centred line lower than its rectangle",
+         [](CDC& dc) {
+             RECT r{10, 10, 60, 16};
+             dc.DrawText("abc", -1, &r, DT_SINGLELINE | DT_VCENTER);
+         },
+         {{10, 8, 25, 18}},
+         {true}},
+        {"wrapped lines, the third below the rectangle",
+         [](CDC& dc) {
+             RECT r{10, 10, 40, 30};
+             dc.DrawText("aaaa bbbb cccc", -1, &r, DT_WORDBREAK);
+         },
+         {{10, 10, 30, 20}, {10, 20, 30, 30}, {10, 30, 30, 40}},
+         {false, false, true}},
+        {"no clip: the surface is the room; spaces at the ends take none",
+         [](CDC& dc) {
+             RECT r{80, 0, 90, 10};
+             dc.DrawText("  ab  ", -1, &r, DT_NOCLIP);
+             dc.TextOut(85, 52, "a", 1);
+         },
+         {{90, 0, 100, 10}, {85, 52, 90, 62}},
+         {false, true}},
+        {"the program's clip region",
+         [](CDC& dc) {
+             dc.IntersectClipRect(0, 0, 50, 60);
+             dc.TextOut(40, 0, "ab", 2);
+             dc.SelectClipRgn(nullptr);
+         },
+         {{40, 0, 50, 10}},
+         {false}},
+    };
+    for (const Case& c : cases) {
+        MemoryCanvas canvas(100, 60);
+        UseFont(canvas.Dc());
+        std::vector<platform::gdi::DrawnText> seen;
+        platform::gdi::WatchDrawnText([&](const platform::gdi::DrawnText& text) { seen.push_back(text); });
+        c.draw(canvas.Dc());
+        platform::gdi::WatchDrawnText({});
+        ASSERT_EQ(seen.size(), c.boxes.size()) << c.what;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].box, c.boxes[i]) << c.what << " " << i;
+            EXPECT_EQ(seen[i].Cut(), c.cut[i]) << c.what << " " << i;
+        }
         canvas->SelectStockObject(SYSTEM_FONT);
     }
 }

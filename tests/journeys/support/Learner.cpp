@@ -1,10 +1,14 @@
 #include "tests/journeys/support/Learner.h"
 
+#include "platform/controls/Button.h"
+#include "platform/controls/Static.h"
 #include "platform/fs/Paths.h"
+#include "platform/gdi/TextWatch.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/qt/WidgetBridge.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -29,6 +34,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 
 namespace journey {
 
@@ -102,6 +108,85 @@ std::string RectText(const RECT& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
+}
+
+std::string CodesText(const std::vector<uint16_t>& codes)
+{
+    QString text;
+    for (const uint16_t code : codes)
+        text += QChar(code);
+    return text.toStdString();
+}
+
+// The room a standard control's view leaves its text: a push button's edges, a check box's or
+// radio button's box and gap, a group box's corners. Nothing for a control whose text is drawn by
+// the program (an owner-drawn button) or that shows no text.
+std::optional<RECT> ControlTextRoom(const CWnd& window, UINT& format)
+{
+    const auto* control = dynamic_cast<const platform::ControlWnd*>(&window);
+    if (!control || !control->HasView())
+        return std::nullopt;
+    RECT room;
+    window.GetClientRect(&room);
+    if (dynamic_cast<const CStatic*>(&window)) {
+        // The static's view wraps its text at spaces whatever its alignment.
+        if ((window.GetStyle() & SS_TYPEMASK) > SS_RIGHT)
+            return std::nullopt;
+        format = DT_WORDBREAK;
+        return room;
+    }
+    const auto* button = dynamic_cast<const CButton*>(&window);
+    if (!button)
+        return std::nullopt;
+    format = DT_SINGLELINE;
+    switch (button->GetButtonStyle()) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON: InflateRect(&room, -3, -3); return room;
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE: room.left += 13 + 4; return room;
+    case BS_GROUPBOX: InflateRect(&room, -8, 0); return room;
+    default: return std::nullopt;
+    }
+}
+
+// A standard control's text measured in its font as its view shows it; "" when it fits.
+std::string CutControlText(const CWnd& window)
+{
+    UINT format = 0;
+    const std::optional<RECT> room = ControlTextRoom(window, format);
+    const std::string text = window.GetWindowTextString();
+    if (!room || text.empty())
+        return "";
+    CDC* dc = CDC::FromHandle(::GetDC(HWND()));
+    if (!dc)
+        return "";
+    if (CFont* font = window.GetFont())
+        dc->SelectObject(font);
+    RECT measured{0, 0, room->right - room->left, 0};
+    dc->DrawText(text, &measured, format | DT_CALCRECT);
+    ::ReleaseDC(HWND(), dc->m_hDC);
+    if (measured.right <= room->right - room->left && measured.bottom <= room->bottom - room->top)
+        return "";
+    return "\"" + text + "\" needs " + std::to_string(measured.right) + "x" + std::to_string(measured.bottom) +
+           " px, has " + std::to_string(room->right - room->left) + "x" + std::to_string(room->bottom - room->top);
+}
+
+// The runs of text a window draws when it paints all of itself, which show only in part.
+std::vector<platform::gdi::DrawnText> CutDrawnText(CWnd& window)
+{
+    std::vector<platform::gdi::DrawnText> cut;
+    window.InvalidateRect(nullptr, TRUE);
+    platform::gdi::TextWatcher previous = platform::gdi::WatchDrawnText([&](const platform::gdi::DrawnText& text) {
+        if (text.Cut())
+            cut.push_back(text);
+    });
+    window.SendMessage(WM_PAINT);
+    platform::gdi::WatchDrawnText(std::move(previous));
+    return cut;
 }
 
 QMenuBar* MenuBarOf(CMainFrame& frame)
@@ -353,24 +438,27 @@ void Learner::Pause(int ms)
 
 // ---- Input ----
 
-CWnd* Learner::Click(CWnd& window)
-{
-    RECT client;
-    window.GetClientRect(&client);
-    return ClickAt(window, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
-}
+namespace {
 
-CWnd* Learner::ClickAt(CWnd& window, POINT clientPoint)
+// Where the mouse meets the screen at a client point of a window: the widget that shows there,
+// the point in its coordinates, and the program's window it belongs to.
+struct MouseSpot {
+    QWidget* widget = nullptr;
+    QPoint point;
+    CWnd* window = nullptr;
+};
+
+std::optional<MouseSpot> SpotAt(CWnd& window, POINT clientPoint)
 {
     QWidget* widget = platform::WidgetOf(&window);
     if (!widget) {
         ADD_FAILURE() << Describe(window) << " is not on the screen";
-        return nullptr;
+        return std::nullopt;
     }
     // The window's widget covers its whole window rectangle.
     POINT screen = clientPoint;
     window.ClientToScreen(&screen);
-    const RECT place = Place(window);
+    const RECT place = Learner::Place(window);
     const QPoint global = widget->mapToGlobal(QPoint(screen.x - place.left, screen.y - place.top));
     QWidget* top = widget->window();
     QWidget* hit = top->childAt(top->mapFromGlobal(global));
@@ -379,13 +467,48 @@ CWnd* Learner::ClickAt(CWnd& window, POINT clientPoint)
     std::map<const QWidget*, CWnd*> widgets;
     if (CWnd* topWindow = window.GetTopLevelParent())
         MapWidgets(*topWindow, widgets);
-    CWnd* hitWindow = nullptr;
-    for (const QWidget* w = hit; w && !hitWindow; w = w->parentWidget())
+    MouseSpot spot{hit, hit->mapFromGlobal(global), nullptr};
+    for (const QWidget* w = hit; w && !spot.window; w = w->parentWidget())
         if (const auto it = widgets.find(w); it != widgets.end())
-            hitWindow = it->second;
-    QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, hit->mapFromGlobal(global));
+            spot.window = it->second;
+    return spot;
+}
+
+POINT ClientCentre(const CWnd& window)
+{
+    RECT client;
+    window.GetClientRect(&client);
+    return POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+}
+
+}  // namespace
+
+CWnd* Learner::Click(CWnd& window) { return ClickAt(window, ClientCentre(window)); }
+
+CWnd* Learner::ClickAt(CWnd& window, POINT clientPoint)
+{
+    const std::optional<MouseSpot> spot = SpotAt(window, clientPoint);
+    if (!spot)
+        return nullptr;
+    QTest::mouseClick(spot->widget, Qt::LeftButton, Qt::NoModifier, spot->point);
     platform::PumpMessages();
-    return hitWindow;
+    return spot->window;
+}
+
+CWnd* Learner::Hold(CWnd& window, int ms)
+{
+    const std::optional<MouseSpot> spot = SpotAt(window, ClientCentre(window));
+    if (!spot)
+        return nullptr;
+    const QPointer<QWidget> pressed = spot->widget;
+    QTest::mousePress(pressed, Qt::LeftButton, Qt::NoModifier, spot->point);
+    platform::PumpMessages();
+    Pause(ms);
+    // The button is let go where it was pressed.
+    if (pressed)
+        QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, spot->point);
+    platform::PumpMessages();
+    return spot->window;
 }
 
 void Learner::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -494,7 +617,8 @@ void Learner::CloseProgram()
 
 // ---- Checks ----
 
-std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::function<bool(const CWnd&)>& placedByDesign) const
+std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::function<bool(const CWnd&)>& placedByDesign,
+                                               const std::function<bool(const CWnd&)>& mayCut) const
 {
     std::vector<std::string> faults;
     auto allowed = [&](const CWnd& window) { return placedByDesign && placedByDesign(window); };
@@ -529,6 +653,27 @@ std::vector<std::string> Learner::LayoutFaults(CWnd& root, const std::function<b
             }
         for (const auto& [child, rect] : shown)
             check(*child);
+    };
+    check(root);
+    for (const std::string& fault : TextFaults(root, mayCut))
+        faults.push_back(fault);
+    return faults;
+}
+
+std::vector<std::string> Learner::TextFaults(CWnd& root, const std::function<bool(const CWnd&)>& mayCut) const
+{
+    std::vector<std::string> faults;
+    std::function<void(CWnd&)> check = [&](CWnd& window) {
+        if (!window.IsWindowVisible() || (mayCut && mayCut(window)))
+            return;
+        if (const std::string cut = CutControlText(window); !cut.empty())
+            faults.push_back(Describe(window) + " cuts its text: " + cut);
+        for (const platform::gdi::DrawnText& text : CutDrawnText(window))
+            faults.push_back(Describe(window) + " shows \"" + CodesText(text.codes) + "\" cut: drawn at " +
+                             RectText(text.box) + ", room " + RectText(text.room));
+        for (HWND handle : std::vector<HWND>(window.Children()))
+            if (CWnd* child = CWnd::FromHandle(handle))
+                check(*child);
     };
     check(root);
     return faults;

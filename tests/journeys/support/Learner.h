@@ -84,6 +84,8 @@ public:
     // the press and release go to whatever window shows at that place. Returns the window hit.
     CWnd* Click(CWnd& window);
     CWnd* ClickAt(CWnd& window, POINT clientPoint);
+    // The mouse button pressed on the window's centre, held for `ms` and let go there.
+    CWnd* Hold(CWnd& window, int ms);
     // A key pressed and released on the window with the keyboard focus.
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void Type(const std::string& text);
@@ -99,11 +101,17 @@ public:
 
     // ---- Checks ----
     // The layout faults of a window's visible descendants: two visible siblings that overlap, one
-    // that reaches outside its parent's client area, one that is 0 pixels wide or high. One line
-    // each. A window for which `placedByDesign` is true (its place is the one its screen's design
-    // gives it) may overlap and reach out; it still may not be empty.
-    std::vector<std::string> LayoutFaults(CWnd& root,
-                                          const std::function<bool(const CWnd&)>& placedByDesign = {}) const;
+    // that reaches outside its parent's client area, one that is 0 pixels wide or high, and cut text
+    // (see TextFaults). One line each. A window for which `placedByDesign` is true (its place is the
+    // one its screen's design gives it) may overlap and reach out; it still may not be empty.
+    std::vector<std::string> LayoutFaults(CWnd& root, const std::function<bool(const CWnd&)>& placedByDesign = {},
+                                          const std::function<bool(const CWnd&)>& mayCut = {}) const;
+    // Text that shows only in part in the window or its visible descendants: each window is painted
+    // anew and every run of text it draws must lie within the room its drawing gives it (its
+    // rectangle, its clip, its pixels); the text of a standard static or button, measured in the
+    // control's font (wrapped where the control wraps it), must fit the control. A window for which
+    // `mayCut` is true is left out (with its descendants).
+    std::vector<std::string> TextFaults(CWnd& root, const std::function<bool(const CWnd&)>& mayCut = {}) const;
     // A line the test reads from the run's output (RunResult::Seen).
     static void Tell(const std::string& key, const std::string& value);
 
