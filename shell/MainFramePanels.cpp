@@ -15,9 +15,14 @@
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
+
+// Fold flags 0 to 6: the help parts of the theater (segment, word), the reading screen (segment,
+// word, phrase) and the listen-and-speak screen (segment, word).
+constexpr size_t kHelpPartFoldFlags = 7;
 
 // The scripts the title language is written in; 0 when the language has no conversion.
 uint32_t TitleScriptMask(const QVDoc* document)
@@ -79,6 +84,9 @@ void CMainFrame::OnResetHelpPanels()
     prefs.mWordMeaning = -1;
     prefs.mBaseWord = -1;
     prefs.mPhraseInfo = -1;
+    // The screens lay the help parts out by their fold flags: these open too, or the next layout
+    // would fold the labels again over texts that show.
+    std::fill_n(mFoldFlags.begin(), kHelpPartFoldFlags, uint8_t{1});
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->ApplyPreferences(prefs);
     if (mCurrentScreen)

@@ -12,6 +12,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"
+#include "screens/HelpWndToggle.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "sound/SegmentPlayer.h"
@@ -40,6 +41,9 @@ enum class Sees {
     Word,        // the current word becomes item `number`
     Clipboard,   // the clipboard's text becomes `text` (8-bit)
     Toggles,     // the item's check mark turns over (and back when chosen again)
+    Folds,       // the translation panel's part under label `text`: 0 folded, 1 open with its text,
+                 // 2 open (the part has nothing to show for the current word)
+    PanelsOpen,  // every part of the translation panel open, the segment's and word's texts shown
     TextSize,    // the title text's size in points becomes `number`
     Grayed,      // the item is grayed on this screen
 };
@@ -67,6 +71,16 @@ const Case kReadingCases[] = {
     {"Lesson > Next > Next Check-Word", Sees::Grayed},
     {"Lesson > Next > Next Bookmark", Sees::Grayed},
     {"Lesson > Next > Next Note", Sees::Grayed},
+    // The demo's first word is in no phrase: its phrase part has nothing to show.
+    {"Lesson > Help Panels > Segment Help", Sees::Folds, 0, "Segment Meaning"},
+    {"Lesson > Help Panels > Word Help", Sees::Folds, 0, "Word and Meaning"},
+    {"Lesson > Help Panels > Phrase Help", Sees::Folds, 0, "Phrase Meaning"},
+    {"Lesson > Help Panels > Phrase Help", Sees::Folds, 2, "Phrase Meaning"},
+    {"View > Reset Help Panels", Sees::PanelsOpen},
+    {"Lesson > Help Panels > Segment Help", Sees::Folds, 0, "Segment Meaning"},
+    {"Lesson > Help Panels > Segment Help", Sees::Folds, 1, "Segment Meaning"},
+    {"Lesson > Help Panels > Word Help", Sees::Folds, 0, "Word and Meaning"},
+    {"Lesson > Help Panels > Word Help", Sees::Folds, 1, "Word and Meaning"},
     {"View > Highlight Segment", Sees::Toggles},
     {"View > Highlight Phrase", Sees::Toggles},
     {"View > Lesson Tools", Sees::Toggles},
@@ -166,6 +180,27 @@ std::string ClipboardText()
     return text.substr(0, text.find('\0'));
 }
 
+HelpWndToggle* PanelLabel(const std::string& caption)
+{
+    CWnd* panel = journey::TranslationPanel();
+    if (!panel)
+        return nullptr;
+    for (HWND child : panel->Children())
+        if (auto* label = dynamic_cast<HelpWndToggle*>(CWnd::FromHandle(child));
+            label && label->IsWindowVisible() && journey::LabelCaption(*label) == caption)
+            return label;
+    return nullptr;
+}
+
+void CheckPart(Learner& learner, const std::string& caption, int state)
+{
+    HelpWndToggle* label = PanelLabel(caption);
+    ASSERT_NE(label, nullptr) << caption;
+    EXPECT_TRUE(learner.WaitUntil([&] { return label->IsOpen() == (state != 0); }, 5000)) << caption;
+    if (state != 2)
+        EXPECT_EQ(journey::PanelText(caption) != nullptr, state == 1) << caption;
+}
+
 // Layout faults of a dialog, one line each, named by the item and the window size.
 void CheckLayout(Learner& learner, CWnd& dialog, const std::string& item, const Size& size)
 {
@@ -259,6 +294,11 @@ void Check(Learner& learner, const Case& c, const Size& size)
         EXPECT_EQ(again->checked, before->checked);
         break;
     }
+    case Sees::Folds: CheckPart(learner, c.text, c.number); break;
+    case Sees::PanelsOpen:
+        for (const std::string& caption : journey::PanelLabels())
+            CheckPart(learner, caption, caption == "Phrase Meaning" ? 2 : 1);
+        break;
     case Sees::TextSize:
         EXPECT_TRUE(learner.WaitUntil(
             [&] { return learner.Frame().GetLearnerPreferences()->mTitleFontSize == c.number; }, 5000))
