@@ -13,6 +13,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
 #include "shell/MediaManagement.h"
+#include "shell/SoundSession.h"
 #include "shell/TitleMediaStep.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
@@ -109,53 +110,7 @@ ON_COMMAND(ID_FIND_WORD_FORM, OnFindWordForm)
 // Grammar search, the video segment's text (MainFrameSettings.cpp)
 ON_COMMAND(ID_FIND_GRAMMAR, OnFindGrammar)
 ON_COMMAND(ID_VIDEO_SEGMENT_TEXT, OnVideoSegmentText)
-// Sound: the current word and its playback (MainFrameSound.cpp)
-ON_COMMAND(ID_LESSON_PREVIOUS_WORD, OnPreviousWord)
-ON_COMMAND(ID_LESSON_NEXT_WORD, OnNextWord)
-ON_COMMAND(ID_LESSON_PREVIOUS_SEGMENT, OnPreviousSegment)
-ON_COMMAND(ID_LESSON_NEXT_SEGMENT, OnNextSegment)
-ON_COMMAND(ID_LESSON_PLAY_WORD, OnPlayWordCommand)
-ON_COMMAND(ID_LESSON_PLAY_WORD_MENU, OnPlayWordCommand)
-ON_COMMAND(ID_SOUND_SESSION_COMMAND_3, OnPlayWordCommand)
-ON_COMMAND(ID_GATED_PLAY, OnPlayWordCommand)
-ON_COMMAND(ID_SOUND_SESSION_COMMAND_1, OnPlaySegmentCommand)
-ON_COMMAND(ID_LESSON_PLAY_SEGMENT_BUTTON, OnPlaySegmentCommand)
-ON_COMMAND(ID_LESSON_PLAY_SEGMENT_MENU, OnPlaySegmentCommand)
-ON_COMMAND(ID_GATED_RECORD, OnPlaySegmentCommand)
-ON_COMMAND(ID_LESSON_PLAY_WORDS_TO_END, OnPlayWordsToEnd)
-ON_COMMAND(ID_LESSON_PLAY_WORDS_MENU, OnPlayWordsToEnd)
-ON_COMMAND(ID_GATED_PLAY_SEGMENT, OnPlayWordsToEnd)
-ON_COMMAND(ID_PLAY_CURRENT_SEGMENT, OnPlaySegmentsToEnd)
-ON_COMMAND(ID_LESSON_PLAY_SEGMENTS_MENU, OnPlaySegmentsToEnd)
-ON_COMMAND(ID_GATED_PLAY_WORD, OnPlaySegmentsToEnd)
-ON_COMMAND(ID_LESSON_PLAY_BUTTONS_OFF, OnPlayButtonsOff)
-ON_COMMAND(ID_LESSON_STOP, OnStopCommand)
-ON_COMMAND(ID_LESSON_STOP_VIDEO_USER, OnStopCommand)
-ON_COMMAND(ID_ESCAPE_PRESSED, OnStopCommand)
-ON_COMMAND(ID_FRAME_TAKE_SCORED, OnTakeScored)
-ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND, OnToggleSlowSound)
-ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND_KEY, OnToggleSlowSound)
-ON_UPDATE_COMMAND_UI(ID_LESSON_TOGGLE_SLOW_SOUND, OnUpdateToggleSlowSound)
-ON_COMMAND(ID_SOUND_SESSION_COMMAND_2, OnSlowSoundPalette)
-ON_COMMAND(ID_LESSON_SLOW_PALETTE_KEY, OnSlowSoundPalette)
-ON_COMMAND(ID_LESSON_SLOW_PALETTE_BUTTON, OnSlowSoundPalette)
-ON_COMMAND(ID_LESSON_WORD_SPACE_PALETTE, OnWordSpacePalette)
-ON_MESSAGE(WM_FRAME_PLAY_WORD, OnPlayWordMessage)
-ON_MESSAGE(WM_PLAY_SEGMENTS, OnPlaySegments)
-ON_MESSAGE(WM_STORY_CURRENT_WORD_CHANGED, OnStoryCurrentWordChanged)
-ON_MESSAGE(WM_STORY_WORD_DOUBLE_CLICKED, OnStoryWordDoubleClicked)
-ON_MESSAGE(WM_GOTO_ITEM, OnGoToItem)
-ON_MESSAGE(WM_STORY_WORD_REPLY, OnStoryWordReply)
-ON_MESSAGE(WM_FRAME_GO_TO_SEGMENT, OnSegmentReached)
-ON_MESSAGE(WM_SOUND_NEXT_WORD_REPLY, OnSoundNextWord)
-ON_MESSAGE(WM_SOUND_ADVANCE_SEGMENT_REPLY, OnAdvanceSegment)
-ON_MESSAGE(WM_SOUND_RANGE_DONE, OnSoundRangeDone)
-ON_MESSAGE(WM_FRAME_SET_SLOW_SOUND, OnSetSlowSound)
-ON_MESSAGE(WM_FRAME_SLOW_SPEED, OnSlowSpeedChanged)
-ON_MESSAGE(WM_FRAME_WORD_SPACING, OnWordSpacingChanged)
-ON_MESSAGE(WM_FRAME_WORD_SPACING_B, OnWordSpacingChanged)
-ON_MESSAGE(WM_FRAME_GET_SLOW_SOUND, OnGetSlowSound)
-ON_MESSAGE(WM_FRAME_SLOW_SOUND_WANTED, OnSlowSoundWanted)
+// Sound: the current word and its playback go to the sound session (SoundSession.cpp)
 // Video playback (MainFrameVideo.cpp)
 ON_COMMAND(ID_VIDEO_CURRENT_SEGMENT, OnVideoPlayCurrent)
 ON_COMMAND(ID_VIDEO_PLAY_CURRENT_KEY, OnVideoPlayCurrentKey)
@@ -338,6 +293,7 @@ CMainFrame::CMainFrame()
     mTitleMediaStep = TitleMediaStep::ForFrame(*this);
     mMediaPrompt = mTitleMediaStep.get();
     mMediaManagement = std::make_unique<MediaManagement>(*this);
+    mSound = std::make_unique<SoundSession>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -433,15 +389,25 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
-    // The current screen first, then the frame, then the application.
+    // The current screen first, then the helpers, then the frame, then the application.
     if (mCurrentScreen)
         if (CView* view = mCurrentScreen->GetScreenWindow())
             if (view->OnCmdMsg(id, code, extra, handlerInfo))
                 return TRUE;
-    // ---- Title media step and media management ----
     if (mMediaManagement && mMediaManagement->OnCmdMsg(id, code, extra, handlerInfo))
         return TRUE;
+    if (mSound && mSound->OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
     return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The helpers' window messages: each is in one map only, the frame's or a helper's.
+    LRESULT result = 0;
+    if (mSound && mSound->TakeMessage(message, wParam, lParam, result))
+        return result;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
@@ -484,7 +450,7 @@ BOOL CMainFrame::DestroyWindow()
         mCurrentScreen->DeactivateScreen(-1);
         mCurrentScreen = nullptr;
     }
-    mSoundSession.reset();
+    mSound->CloseBlock();
     mMediaPaths.reset();
     if (mMediaLocator) {
         mMediaLocator->DestroyWindow();

@@ -16,7 +16,7 @@
 #include "shell/HelpFiles.h"
 #include "shell/LessonPanels.h"
 #include "shell/MenuManager.h"
-#include "messages/SoundSessionBlock.h"
+#include "shell/SoundSession.h"
 
 #include <array>
 #include <functional>
@@ -55,7 +55,11 @@ class TitleList;
 struct TitleMediaPaths;
 class WORDLIST;
 
-class CMainFrame : public CFrameWnd, public MenuManager, public LessonPanelHost, public FrameServices {
+class CMainFrame : public CFrameWnd,
+                   public MenuManager,
+                   public LessonPanelHost,
+                   public FrameServices,
+                   public SoundSessionHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -88,6 +92,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL DestroyWindow() override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    // The helpers' window messages go to them; the rest to the frame's map.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The frame's accelerator table (the menu manager's) takes keys first.
     BOOL PreTranslateMessage(MSG* msg) override;
     const std::string& GetCaptionText() const { return mBaseCaption; }
@@ -151,11 +157,11 @@ public:
     void StopPlayback(bool restoreFocus = false) override;
     // Starts the intro clip named by [@IntroVideo] "IntroVideo" when the file exists.
     void StartIntroVideo();
-    void StopIntroVideo();
+    void StopIntroVideo() override;
     IntroBackdropWnd* GetIntroWindow() const { return mIntroWindow; }
-    bool IsClosing() const { return mClosing; }
+    bool IsClosing() const override { return mClosing; }
     // Gives the keyboard focus back to the story window (or the exercises screen) after a command.
-    void RestoreFocus();
+    void RestoreFocus() override;
     bool IsDragActive() const { return mDragActive; }
     bool HasResizeAnswer() const { return mResizeAnswer; }
     const POINT& GetMinTrackSize() const { return mMinTrackSize; }
@@ -182,7 +188,7 @@ public:
     void RefreshToolItems();
     // The lesson-complete button under the story window (editions 200 and 800; other editions
     // only note that it was asked for), ready for its command half a second later.
-    void ShowLessonCompleteButton();
+    void ShowLessonCompleteButton() override;
     GameButton* GetLessonButton() const { return mLessonButton.get(); }
     bool IsLessonButtonReady() const { return mLessonButtonReady; }
     void RelayoutCurrentView();
@@ -197,31 +203,13 @@ public:
     int GetLastTitleViewId() const { return mLastTitleViewId; }
     bool IsGameMenuKept() const { return mKeepGameMenu; }
 
-    // ---- Sound (MainFrameSound.cpp) ----
-    // Fills the block for the open title and sends it; false, sending nothing, when a path does
-    // not fit its field.
-    bool SendSoundSession();
+    // ---- Sound (MainFrameSound.cpp; the session's commands and messages in SoundSession.cpp) ----
+    SoundSession* GetSound() const { return mSound.get(); }
+    // Locates the title's sound and opens the sound session; true when the title has sound.
     bool LocateSound();
-    const SoundSessionBlock* GetSoundSession() const { return mSoundSession.get(); }
     HWND GetSoundWindow() const override { return mhSoundWindow; }
-    StoryWindow* GetStoryWindow() const { return mStoryWindow.get(); }
+    StoryWindow* GetStoryWindow() const override { return mStoryWindow.get(); }
     CWnd* GetTextStrip() const { return mTextStrip.get(); }
-    // Posts the item to the story window, which makes it current; 0 (nothing posted) while closing.
-    int SetCurrentWord(int item);
-    void PlayCurrentWord();
-    void PlayWord(int item);
-    void PlayCurrentSegment();
-    // Stops the intro clip, the screen's activity, the video and the sound, and brings the story
-    // bar's buttons in step; true when the focus was given back (with `refocus`).
-    bool ResetLessonControls(bool refocus);
-    void OnCurrentWordChanged(int item);
-    void UpdateLessonButtons(int item, int segment);
-    // Whether the sound window has sound for a word (5773) or a segment (5798).
-    bool HasWordSound(int word) const;
-    bool HasSegmentSound(int segment) const;
-    bool IsPlayingSegments() const { return mPlayingSegments; }
-    bool IsPlayingWords() const { return mPlayingWords; }
-    bool IsSlowSoundOn() const { return mSlowSound; }
 
     // ---- Video (MainFrameVideo.cpp) ----
     bool CreateVideoControl();
@@ -230,7 +218,7 @@ public:
     void UpdateVideoButtons() override;
     // Shows the video area first; false when the title's video is still missing.
     bool ShowVideo();
-    bool IsStepping() const { return mContinuous; }
+    bool IsStepping() const override { return mContinuous; }
     // The video area is shown (the video screens open their video column by it).
     bool IsVideoEnabled() const override { return mVideoShown != 0; }
     int GetVideoRetryCount() const { return mVideoRetryCount; }
@@ -241,10 +229,10 @@ public:
     bool IsBookmarked() const { return mBookmarked; }
 
     // ---- Learner (MainFrameLearner.cpp) ----
-    FrameBars* GetBars() const { return mBars.get(); }
-    CWnd* GetTranslationHelp() const { return mTranslationHelp.get(); }
-    CWnd* GetGrammarHelp() const { return mGrammarHelp.get(); }
-    CWnd* GetCheckWords() const { return mCheckWords.get(); }
+    FrameBars* GetBars() const override { return mBars.get(); }
+    CWnd* GetTranslationHelp() const override { return mTranslationHelp.get(); }
+    CWnd* GetGrammarHelp() const override { return mGrammarHelp.get(); }
+    CWnd* GetCheckWords() const override { return mCheckWords.get(); }
     // ---- What the lesson panels ask of the frame (LessonPanelHost) ----
     bool MayChangeHelpSettings() override;
     bool HasGrammarHelpFile() override;
@@ -302,12 +290,12 @@ public:
     afx_msg LRESULT OnDownloadedTitleReady(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDownloadedMovieReady(WPARAM wParam, LPARAM lParam);
     int GetMediaLevel() const { return mMediaLevel; }
-    bool IsWebSessionOpen() const { return mWebSessionOpen != 0; }
+    bool IsWebSessionOpen() const override { return mWebSessionOpen != 0; }
     bool OffersServerTitles() const override { return mWebSessionOpen != 0; }
     bool HasServerAccount() const override { return mWebSessionOpen != 0; }
     // The learner logged on to the web server at the start (cleared when the server is lost).
     bool IsLoggedOn() const { return mLoggedOn; }
-    HWND GetWebClientHandle() const { return mhWebClient; }
+    HWND GetWebClientHandle() const override { return mhWebClient; }
     // Opens "http://" + address with the desktop; false (after string 35494) when it cannot.
     bool OpenWebAddress(const std::string& address);
 
@@ -395,7 +383,7 @@ public:
     void ReadStoryFonts();
 
     // ---- Usage-time recorder (MainFrameScreens.cpp) ----
-    TimeStatsRecorder* GetTimeStats() const { return mTimeStats.get(); }
+    TimeStatsRecorder* GetTimeStats() const override { return mTimeStats.get(); }
     // The pending usage file of the web editions ("CfgData\<learner>\TimeStats.txt"); empty
     // in the local edition.
     const std::string& GetTimeStatsFile() const override { return mTimeStatsFile; }
@@ -475,7 +463,7 @@ private:
     // Opens the movie whose index the media search found; true when a movie is open then.
     bool OpenFoundVideo(const std::string& titlePath);
     // A title of the web catalogue: its media come from the server.
-    bool IsWebCatalogueTitle() const;
+    bool IsWebCatalogueTitle() const override;
     // The video control's media level for the open title: the learner's level and the movie
     // kinds the server holds for a title of the web catalogue, every kind at level 4 otherwise.
     void SendTitleMediaLevel();
@@ -525,58 +513,16 @@ private:
     void CreateTextStrip();
     void CreateStoryWindow();
     QVDoc* OpenDocument() const;
-    int CurrentItem() const;
-    int CurrentSegment() const;
-    bool IsTitleRightToLeft() const;
-    bool WordHasSound(int item) const;
-    bool IsSoundBusy() const;
-    bool IsVideoPlaying() const;
-    bool IsActivityScreen() const;
-    // The gates of the play commands: false when the command is to end after stopping playback.
-    bool PassSoundGate();
-    bool PassVideoGate();
-    void SendSoundStop();
-    void SetStoryButton(int button, int state);
-    void SetPositionMarkers(int item, int segment);
-    void UpdateWordDisplayAfterAdvance();
-    void ApplySlowSound(bool on);
-    // Moves the document's current word by word or by segment; false when it cannot.
-    bool MoveCurrent(bool bySegment, bool forward);
-    void StepWord(bool forward);
-    void StepSegment(bool forward);
-    void PlaySegmentsToEnd();
-    void PlayWordsToEnd();
-    void PlaySegmentButtons();
-    afx_msg void OnPreviousWord();
-    afx_msg void OnNextWord();
-    afx_msg void OnPreviousSegment();
-    afx_msg void OnNextSegment();
-    afx_msg void OnPlayWordCommand();
-    afx_msg void OnPlaySegmentCommand();
-    afx_msg void OnPlayWordsToEnd();
-    afx_msg void OnPlaySegmentsToEnd();
-    afx_msg void OnPlayButtonsOff();
-    afx_msg void OnStopCommand();
-    afx_msg void OnTakeScored();
-    afx_msg void OnToggleSlowSound();
-    afx_msg void OnUpdateToggleSlowSound(CCmdUI* cmdUI);
-    afx_msg void OnSlowSoundPalette();
-    afx_msg void OnWordSpacePalette();
-    afx_msg LRESULT OnPlayWordMessage(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnPlaySegments(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnStoryCurrentWordChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnStoryWordDoubleClicked(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGoToItem(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnStoryWordReply(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSegmentReached(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSoundNextWord(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnAdvanceSegment(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSoundRangeDone(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSetSlowSound(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSlowSpeedChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnWordSpacingChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetSlowSound(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnSlowSoundWanted(WPARAM wParam, LPARAM lParam);
+    // What the sound session asks of the frame besides its public members.
+    QVDoc* GetDocument() const override;
+    const TitleMediaPaths* GetMediaPaths() const override;
+    HWND GetMediaLocatorWindow() const override;
+    void NoteNoSoundShown() override { mSoundDialogShown = true; }
+    void StopStepping() override { mContinuous = false; }
+    int ContinuousVideo() const override { return mContinuousVideo; }
+    void SetContinuousVideo(int on) override { mContinuousVideo = on; }
+    void SetSegmentVideoState(int state) override { mSegmentVideoState = state; }
+    void UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound) override;
     // ---- Video ----
     // A child window of the class registered under `className`, else the stand-in; null when
     // its window cannot be made.
@@ -584,7 +530,7 @@ private:
     int QuerySegmentVideo();
     void StepVideo(bool forward, UINT command);
     // The video control's report that a segment stopped: `next` plays on from the next segment.
-    void OnVideoStoppedCore(bool next);
+    void OnVideoStoppedCore(bool next) override;
     afx_msg void OnVideoPlayCurrent();
     afx_msg void OnVideoPlayCurrentKey();
     afx_msg void OnVideoNext();
@@ -612,7 +558,7 @@ private:
     void ClearTitlePanels();
     // The title's media are gone: sound and video are closed and forgotten, the story bar has no
     // sound, and the title goes on in the text screen.
-    void ReleaseLostMedia();
+    void ReleaseLostMedia() override;
     afx_msg LRESULT OnMediaMissing(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnServerUnreachable(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnMediaGoneNotice(WPARAM wParam, LPARAM lParam);
@@ -625,7 +571,7 @@ private:
     // A list manager made anew on the application's learner profile (the learner changed).
     void RenewListManager();
     void GoToListEntry(int kind, bool forward);
-    void UpdateBookmarkState(int item);
+    void UpdateBookmarkState(int item) override;
     afx_msg LRESULT OnCheckwordListChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNoteListChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNextCheckwordQuery(WPARAM wParam, LPARAM lParam);
@@ -880,26 +826,15 @@ private:
     POINT mMinTrackSize{0, 0};
 
     // ---- Sound ----
-    std::unique_ptr<SoundSessionBlock> mSoundSession;
+    std::unique_ptr<SoundSession> mSound;
     CWnd* mSoundWindow = nullptr;  // a child: deleted by DestroyWindow
     HWND mhSoundWindow;
     bool mSoundAvailable = false;
     int mMediaLevel = 4;
     std::unique_ptr<StoryWindow> mStoryWindow;
     std::unique_ptr<CWnd> mTextStrip;
-    bool mPlayingSegments = false;
-    bool mPlayingWords = false;
-    bool mWordCommand = false;
-    bool mEchoPending = false;  // the story window's next report is the frame's own move
-    bool mAdvancing = false;
-    bool mSlowSound = false;
-    bool mSlowSoundSent = false;
-    int mContinuousVideo = 0;
-    int mSegmentMarker = 0;  // -1 first segment, 1 last, else 0
-    int mItemMarker = 0;     // -1 first word, 1 last, else 0
+    int mContinuousVideo = 0;  // the video plays on from segment to segment
     int mSegmentVideoState = 0;
-    int mLastItemSeen = -1;
-    int mLastSegmentSeen = -1;
 
     // ---- Video ----
     CWnd* mVideoControl = nullptr;  // a child: deleted by DestroyWindow

@@ -535,7 +535,7 @@ void CMainFrame::OnRelocateMedia()
     if (mMediaLocator)
         mMediaLocator->SetWebClient(mWebClient);
     if (mStoryWindow && mStoryWindow->GetSafeHwnd())
-        mStoryWindow->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(CurrentItem()), 0);
+        mStoryWindow->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(mSound->CurrentItem()), 0);
     RestoreFocus();
 }
 
@@ -594,7 +594,7 @@ LRESULT CMainFrame::OnShowTip(WPARAM wParam, LPARAM lParam)
     const int id = static_cast<int>(wParam);
     if (!mHintWnd || !mHintOwner || !IsWindow(mHintOwner) || !mHintEnabled || !mHintsOn)
         return 1;
-    if ((id == 0 && lParam == 0) || IsVideoPlaying() || IsSoundBusy())
+    if ((id == 0 && lParam == 0) || mSound->IsVideoPlaying() || mSound->IsSoundBusy())
         return 1;
     const std::string text = id > 0 ? ResourceText(static_cast<UINT>(id)) : reinterpret_cast<const char*>(lParam);
     if (text.empty())
@@ -718,7 +718,7 @@ void CMainFrame::ShowSearchResult(int item, UINT notFoundText)
     if (item < 0)
         MessageBox(m_hWnd, ResourceText(notFoundText).c_str(), "", MB_OK);
     else
-        SetCurrentWord(item);
+        mSound->SetCurrentWord(item);
     RestoreFocus();
 }
 
@@ -900,7 +900,7 @@ int CMainFrame::RunLinkAction(WPARAM kind, const std::u16string& text)
         int segment = 0;
         int word = 0;
         const int item = ParseItemLink(text, segment, word);
-        SetCurrentWord(item);
+        mSound->SetCurrentWord(item);
         RestoreFocus();
         return item;
     }

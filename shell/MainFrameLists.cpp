@@ -65,7 +65,7 @@ LRESULT CMainFrame::OnNoteListChanged(WPARAM, LPARAM)
         LearnerPreferences::SetText(app->GetPreferences().mNotesList, list->mName);
     }
     if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
-        checkWords->UpdateForWord(CurrentItem());
+        checkWords->UpdateForWord(mSound->CurrentItem());
     return 1;
 }
 
@@ -128,10 +128,10 @@ void CMainFrame::GoToListEntry(int kind, bool forward)
         RestoreFocus();
         return;
     }
-    const int item = CurrentItem();
+    const int item = mSound->CurrentItem();
     const int found = forward ? profile->GetNextListItem(kind, item) : profile->GetPreviousListItem(kind, item);
     if (found >= 0 && found != item)
-        SetCurrentWord(found);
+        mSound->SetCurrentWord(found);
     RestoreFocus();
 }
 
@@ -140,8 +140,8 @@ void CMainFrame::OnNextBookmark() { GoToListEntry(LearnerProfile::kBookmarkItems
 void CMainFrame::OnPreviousCheckword() { GoToListEntry(LearnerProfile::kCheckwordItems, false); }
 void CMainFrame::OnNextCheckword() { GoToListEntry(LearnerProfile::kCheckwordItems, true); }
 // A title written right to left takes its notes the other way round.
-void CMainFrame::OnPreviousNote() { GoToListEntry(LearnerProfile::kNoteItems, IsTitleRightToLeft()); }
-void CMainFrame::OnNextNote() { GoToListEntry(LearnerProfile::kNoteItems, !IsTitleRightToLeft()); }
+void CMainFrame::OnPreviousNote() { GoToListEntry(LearnerProfile::kNoteItems, mSound->IsTitleRightToLeft()); }
+void CMainFrame::OnNextNote() { GoToListEntry(LearnerProfile::kNoteItems, !mSound->IsTitleRightToLeft()); }
 
 void CMainFrame::OnToggleBookmark()
 {
@@ -151,7 +151,7 @@ void CMainFrame::OnToggleBookmark()
     if (OpenDocument() && profile) {
         int atFirst = 0;
         int atLast = 0;
-        mBookmarked = profile->ToggleListItem(LearnerProfile::kBookmarkItems, CurrentItem(), atFirst, atLast);
+        mBookmarked = profile->ToggleListItem(LearnerProfile::kBookmarkItems, mSound->CurrentItem(), atFirst, atLast);
         if (mBars)
             mBars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
     }
@@ -164,7 +164,7 @@ void CMainFrame::OnToggleCheckword()
 {
     StopPlayback();
     auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get());
-    if (!checkWords || !WordHasSound(CurrentItem())) {
+    if (!checkWords || !mSound->WordHasSound(mSound->CurrentItem())) {
         MessageBeep(0);
         return;
     }

@@ -15,7 +15,7 @@
 
 void CMainFrame::OnClose()
 {
-    ResetLessonControls(false);
+    mSound->ResetLessonControls(false);
     ReparentSharedWindows();
     HideBarsAndPopups();
     if (mCurrentScreen)
@@ -151,7 +151,7 @@ void CMainFrame::StopPlayback(bool restoreFocus)
 {
     KillTimer(TIMER_SHOW_VIDEO_SEGMENT);
     // The stop itself: the screen's activity, the video, the sound and the lesson controls.
-    ResetLessonControls(restoreFocus);
+    mSound->ResetLessonControls(restoreFocus);
     if (mCurrentScreen)
         return;
     if (mhVideoControl)

@@ -128,10 +128,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         mIntroPlaying = 0;
         ShowWindow(SW_SHOW);
         CreateChildWindows();
-        mSoundSession = std::make_unique<SoundSessionBlock>();
-        // Zeroed whole: the sound window finds no stale bytes in the fields it owns.
-        *mSoundSession = SoundSessionBlock{};
-        mSoundSession->mediaLevel = mMediaLevel;
+        mSound->NewBlock(mMediaLevel);
         CreateScreens();
         mWebSessionOpen = IsWebEdition() ? mWebSessionOpen : 0;
         if (!mWebSessionOpen)
@@ -356,7 +353,7 @@ void CMainFrame::SwitchView(int viewId)
 
     // 10. The listening palettes close and slow sound ends with the screen.
     HideListeningPalettes();
-    OnSetSlowSound(0, 0);
+    mSound->ApplySlowSound(false);
 
     // 11. The last title screen is what the zoom toggle returns to.
     if (mCurrentViewId > VIEW_TITLE_SELECTION && mCurrentViewId < VIEW_ZOOM)
@@ -451,7 +448,7 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
         CheckItem35057(app->GetPreferences().mHighlightPhrase != 0);
     }
     // Slow sound stays off on the new screen.
-    ApplySlowSound(false);
+    mSound->ApplySlowSound(false);
 }
 
 void CMainFrame::RefreshToolItems()

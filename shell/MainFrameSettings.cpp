@@ -209,10 +209,7 @@ void CMainFrame::OnPlaybackSettings()
     prefs.mWordSpacing = dialog.mWordSpacing;
     prefs.mSlowFactor = dialog.GetSlowFactor();
     // The sound session's copies, which the sound window plays by.
-    if (mSoundSession) {
-        mSoundSession->slowSoundSpeed = prefs.mSlowFactor;
-        mSoundSession->timeBetweenWords = prefs.mWordSpacing;
-    }
+    mSound->TakePlaybackSettings(prefs.mSlowFactor, prefs.mWordSpacing);
     if (profile)
         profile->SavePreferences(prefs);
     if (dialog.mSaveAsDefaults) {
@@ -393,7 +390,7 @@ void CMainFrame::OnVideoSegmentText()
         return;
     CWaitCursor wait;
     UnicodeString text;
-    ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_TEXT, static_cast<WPARAM>(CurrentSegment()),
+    ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_TEXT, static_cast<WPARAM>(mSound->CurrentSegment()),
                   reinterpret_cast<LPARAM>(&text));
     // The caption follows the video control's last answer for the segment: 2 is a picture.
     const UINT caption = mVideoSegmentAnswer == 2 ? IDS_PICTURE_TEXT_CAPTION : IDS_SEGMENT_TEXT_CAPTION;

@@ -233,7 +233,7 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     StoreTitleEntry();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-    mSlowSound = false;
+    mSound->ForgetSlowSound();
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
     StopPlayback();
 
@@ -541,7 +541,7 @@ LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
     mWebSessionOpen = 0;
     mLoggedOn = false;
     ShowFrameMessage(IDS_SERVER_UNREACHABLE);
-    if (!mSoundSession)
+    if (!mSound->GetBlock())
         return 1;
     SwitchView(VIEW_TEXT);
     mSoundAvailable = false;

@@ -57,7 +57,7 @@ int CMainFrame::QuerySegmentVideo()
 {
     if (!mhVideoControl)
         return 0;
-    return static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, CurrentSegment()));
+    return static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, mSound->CurrentSegment()));
 }
 
 void CMainFrame::UpdateVideoButtons()
@@ -65,9 +65,9 @@ void CMainFrame::UpdateVideoButtons()
     if (!OpenDocument())
         return;
     mSegmentVideoState = QuerySegmentVideo();
-    SetPositionMarkers(CurrentItem(), CurrentSegment());
+    mSound->SetPositionMarkers(mSound->CurrentItem(), mSound->CurrentSegment());
     if (mBars)
-        mBars->SetVideoMediaMode(mSegmentVideoState, mSegmentMarker + 100);
+        mBars->SetVideoMediaMode(mSegmentVideoState, mSound->SegmentMarker() + 100);
 }
 
 bool CMainFrame::ShowVideo()
@@ -83,7 +83,7 @@ bool CMainFrame::ShowVideo()
     if (mCheckWords && mCheckWords->GetSafeHwnd())
         mCheckWords->Invalidate();
     if (mBars)
-        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSound->SegmentMarker() + 100);
     return true;
 }
 
@@ -98,14 +98,14 @@ void CMainFrame::OnHideVideoCommand()
     if (mCheckWords && mCheckWords->GetSafeHwnd())
         mCheckWords->Invalidate();
     if (mBars)
-        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSound->SegmentMarker() + 100);
 }
 
 void CMainFrame::OnVideoPlayCurrent()
 {
     if (!mVideoAvailable)
         return;
-    if (!PassVideoGate()) {
+    if (!mSound->PassVideoGate()) {
         RestoreFocus();
         return;
     }
@@ -116,11 +116,11 @@ void CMainFrame::OnVideoPlayCurrent()
         }
         return;
     }
-    const int segment = CurrentSegment();
+    const int segment = mSound->CurrentSegment();
     const LRESULT record = mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, segment) : 0;
     if (!mContinuous && record < 1 && mBars)
         mBars->SetCurrentVideoButtonState(0);
-    if (IsVideoPlaying()) {
+    if (mSound->IsVideoPlaying()) {
         StopPlayback();
     } else {
         if (mCurrentScreen) {
@@ -143,7 +143,7 @@ void CMainFrame::OnVideoPlayCurrentKey()
 
 void CMainFrame::StepVideo(bool forward, UINT command)
 {
-    if (!PassVideoGate()) {
+    if (!mSound->PassVideoGate()) {
         RestoreFocus();
         return;
     }
@@ -156,15 +156,16 @@ void CMainFrame::StepVideo(bool forward, UINT command)
         return;
     }
     QVDoc* document = OpenDocument();
-    const bool moved = MoveCurrent(true, forward);
+    const bool moved = mSound->MoveCurrent(true, forward);
     if (moved) {
         if (forward)
             mSegmentVideoPending = false;
-        SetCurrentWord(CurrentItem());
+        mSound->SetCurrentWord(mSound->CurrentItem());
         mContinuous = true;
         if (QuerySegmentVideo() != 0) {
             if (forward) {
-                const LRESULT record = ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, CurrentSegment());
+                const LRESULT record =
+                    ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, mSound->CurrentSegment());
                 if (record < 0) {
                     if (mBars)
                         mBars->PressNextVideoButton();
@@ -173,13 +174,13 @@ void CMainFrame::StepVideo(bool forward, UINT command)
             } else if (mBars) {
                 mBars->PressPreviousVideoButton();
             }
-            mWordCommand = true;
             OnVideoPlayCurrent();
             return;
         }
     }
     mContinuous = false;
-    const bool atEdge = !moved || (forward ? CurrentSegment() >= document->GetLastSegment() : CurrentSegment() <= 0);
+    const bool atEdge =
+        !moved || (forward ? mSound->CurrentSegment() >= document->GetLastSegment() : mSound->CurrentSegment() <= 0);
     if (mBars)
         mBars->SetVideoStepButtonState(atEdge ? 4 : 0);
     RestoreFocus();
@@ -192,7 +193,7 @@ void CMainFrame::OnVideoPrevious() { StepVideo(false, ID_VIDEO_PREVIOUS); }
 void CMainFrame::OnVideoPlayAll()
 {
     QVDoc* document = OpenDocument();
-    if (!PassVideoGate() || !document) {
+    if (!mSound->PassVideoGate() || !document) {
         RestoreFocus();
         return;
     }
@@ -207,10 +208,10 @@ void CMainFrame::OnVideoPlayAll()
     if (mBars)
         mBars->SetAllVideosButtonState(1);
     mContinuousVideo = 1;
-    const LRESULT started =
-        mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_PLAY_SEGMENTS, static_cast<WPARAM>(CurrentSegment()),
-                                       static_cast<LPARAM>(document->GetLastSegment()))
-                       : 0;
+    const LRESULT started = mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_PLAY_SEGMENTS,
+                                                           static_cast<WPARAM>(mSound->CurrentSegment()),
+                                                           static_cast<LPARAM>(document->GetLastSegment()))
+                                           : 0;
     if (started == 0) {
         // The movie was not ready: try again shortly, at most twice.
         mContinuous = false;
@@ -228,7 +229,7 @@ void CMainFrame::OnVideoPlayAll()
 
 LRESULT CMainFrame::OnScreenPlayVideo(WPARAM wParam, LPARAM lParam)
 {
-    if (!PassVideoGate())
+    if (!mSound->PassVideoGate())
         return 0;
     if (!mVideoShown)
         ShowVideo();
@@ -273,27 +274,27 @@ LRESULT CMainFrame::OnVideoPlayEnded(WPARAM, LPARAM)
     StopPlayback();
     mContinuousVideo = 0;
     if (OpenDocument() && mBars)
-        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSound->SegmentMarker() + 100);
     return 1;
 }
 
 void CMainFrame::OnVideoStoppedCore(bool next)
 {
     mSegmentVideoPending = true;
-    if (IsActivityScreen())
+    if (mSound->IsActivityScreen())
         return;
     if (!mContinuousVideo) {
         if (next)
             OnVideoNext();
         else
             mContinuous = false;
-    } else if (MoveCurrent(true, true)) {
-        SetCurrentWord(CurrentItem());
+    } else if (mSound->MoveCurrent(true, true)) {
+        mSound->SetCurrentWord(mSound->CurrentItem());
         RestoreFocus();
         return;
     }
     if (OpenDocument() && mBars)
-        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSegmentMarker + 100);
+        mBars->SetVideoMediaMode(QuerySegmentVideo(), mSound->SegmentMarker() + 100);
     RestoreFocus();
 }
 
@@ -308,7 +309,7 @@ LRESULT CMainFrame::OnGetVideoState(WPARAM, LPARAM) { return QuerySegmentVideo()
 LRESULT CMainFrame::OnVideoSegmentDone(WPARAM, LPARAM)
 {
     QVDoc* document = OpenDocument();
-    const bool last = document && CurrentSegment() >= document->GetLastSegment();
+    const bool last = document && mSound->CurrentSegment() >= document->GetLastSegment();
     if (mBars) {
         mBars->SetCurrentVideoButtonState(0);
         mBars->SetVideoStepButtonState(last ? 4 : 0);

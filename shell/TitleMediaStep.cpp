@@ -227,7 +227,7 @@ public:
         mFrame.mSoundAvailable = sound;
         mFrame.mVideoAvailable = video;
     }
-    void RebuildSoundSession() override { mFrame.SendSoundSession(); }
+    void RebuildSoundSession() override { mFrame.GetSound()->SendBlock(); }
     void SetStoryBarSound(bool sound) override
     {
         if (mFrame.mBars)

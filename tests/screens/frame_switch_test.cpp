@@ -38,12 +38,12 @@ TEST_F(FrameSwitch, PalettesCloseSlowSoundEndsAndTheBarsMoveWithTheScreen)
     frame->SendMessage(WM_COMMAND, ID_LESSON_TOGGLE_SLOW_SOUND, 0);
     frame->SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
     frame->SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
-    ASSERT_TRUE(frame->IsSlowSoundOn());
+    ASSERT_TRUE(frame->GetSound()->IsSlowSoundOn());
     ASSERT_TRUE(bars->SlowSoundPalette()->IsWindowVisible());
     ASSERT_TRUE(bars->WordSpacingPalette()->IsWindowVisible());
 
     frame->SwitchView(VIEW_READING);
-    EXPECT_FALSE(frame->IsSlowSoundOn());
+    EXPECT_FALSE(frame->GetSound()->IsSlowSoundOn());
     EXPECT_FALSE(bars->SlowSoundPalette()->IsWindowVisible());
     EXPECT_FALSE(bars->WordSpacingPalette()->IsWindowVisible());
     CWnd* screen = frame->GetScreen(VIEW_READING)->GetScreenWindow();

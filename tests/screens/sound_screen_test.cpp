@@ -303,11 +303,11 @@ TEST_F(RecordingScreen, TheOwnStoryBarCounterShowsTheCurrentPosition)
 TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
 {
     // 1506 and 5219 become the frame's slow-sound toggle.
-    const bool slow = Frame()->IsSlowSoundOn();
+    const bool slow = Frame()->GetSound()->IsSlowSoundOn();
     Command(1506);
-    EXPECT_NE(Frame()->IsSlowSoundOn(), slow);
+    EXPECT_NE(Frame()->GetSound()->IsSlowSoundOn(), slow);
     Command(5219);
-    EXPECT_EQ(Frame()->IsSlowSoundOn(), slow);
+    EXPECT_EQ(Frame()->GetSound()->IsSlowSoundOn(), slow);
     // 1388 becomes the frame's slow-palette key (37877): the palette opens, and closes again.
     ASSERT_NE(Frame()->GetBars(), nullptr);
     CWnd* palette = Frame()->GetBars()->SlowSoundPalette();
@@ -350,7 +350,7 @@ TEST_F(RecordingScreen, TheFramesPlayAndSlowSoundShowOnTheOwnStoryBar)
     EXPECT_EQ(bar->CurSegButton().GetState(), 0) << "after the sound window reported the end";
 
     Command(1506);
-    ASSERT_TRUE(Frame()->IsSlowSoundOn());
+    ASSERT_TRUE(Frame()->GetSound()->IsSlowSoundOn());
     EXPECT_EQ(bar->SlowToggle().GetState(), 8);
     Command(1506);
     EXPECT_EQ(bar->SlowToggle().GetState(), 0);
@@ -368,7 +368,7 @@ TEST_F(RecordingScreen, AWordOfTheNextSegmentMovesTheCounterAndHidesTheOldTake)
     QVDoc* document = app->GetDocument();
     ASSERT_GE(document->GetLastSegment(), 1);
     const int32_t next = document->GetWordFromSegmentAndOffset(1, 0);
-    Frame()->SetCurrentWord(next);
+    Frame()->GetSound()->SetCurrentWord(next);
     platform::PumpMessages();
     ASSERT_EQ(document->GetCurrentItem().mItem, next) << "the story window made the word current";
     EXPECT_NE(bar->GetCounterText(), before);

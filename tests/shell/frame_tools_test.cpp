@@ -25,6 +25,7 @@
 #include "ui/story/StoryWindow.h"
 // After the story window's header, whose message constants the resource ids would replace.
 #include "shell/resource.h"
+#include "messages/SoundSessionBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -271,7 +272,7 @@ TEST_F(FrameTools, PlaybackSettingsHideThePalettesFirstAndReachTheSoundSession)
     }});
     Command(ID_PLAYBACK_SETTINGS);
     ASSERT_EQ(DialogScript::Shown().size(), 1u);
-    const SoundSessionBlock* session = Frame()->GetSoundSession();
+    const SoundSessionBlock* session = Frame()->GetSound()->GetBlock();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(static_cast<int>(session->slowSoundSpeed), -70);
     EXPECT_EQ(static_cast<int>(session->timeBetweenWords), 55);
@@ -358,7 +359,7 @@ protected:
         QVDoc& doc = *app->GetDocument();
         const int item = doc.GetWordFromSegmentAndOffset(doc.GetLastSegment(), 0);
         doc.SetCurrentItem(item);
-        Frame()->OnCurrentWordChanged(item);
+        Frame()->GetSound()->OnCurrentWordChanged(item);
     }
 
     std::string Done() const
@@ -398,7 +399,7 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
     EXPECT_EQ(place.Height(), 26);
     EXPECT_EQ(place.left - story.left, (story.Width() - 300) / 2);
     // A second report on the last segment makes no second button.
-    Frame()->OnCurrentWordChanged(app->GetDocument()->GetCurrentItem().mItem);
+    Frame()->GetSound()->OnCurrentWordChanged(app->GetDocument()->GetCurrentItem().mItem);
     EXPECT_EQ(Frame()->GetLessonButton(), button);
 
     // Before the half second is up the command does nothing.

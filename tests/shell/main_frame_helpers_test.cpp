@@ -492,7 +492,7 @@ TEST_F(FrameHelpers, TheListItemsAreGrayedAtTheListsEnds)
     for (const Case& c : {Case{0, true, false}, Case{1, false, false}, Case{2, false, true}}) {
         SCOPED_TRACE(c.word);
         Doc().SetCurrentItem(words[c.word]);
-        Frame()->OnCurrentWordChanged(words[c.word]);
+        Frame()->GetSound()->OnCurrentWordChanged(words[c.word]);
         EXPECT_EQ(Grayed(previous, 0, MF_BYPOSITION), c.previousGrayed);
         EXPECT_EQ(Grayed(next, 0, MF_BYPOSITION), c.nextGrayed);
         // The empty bookmark and note lists have nothing before or after any word.
@@ -514,7 +514,7 @@ TEST_F(FrameHelpers, AWordWithSoundEnablesThePlayItems)
     ASSERT_TRUE(sound);
     ::EnableMenuItem(sound, ID_SOUND_SESSION_COMMAND_3, MF_BYCOMMAND | MF_GRAYED);
     ::EnableMenuItem(sound, ID_SOUND_SESSION_COMMAND_1, MF_BYCOMMAND | MF_GRAYED);
-    Frame()->OnCurrentWordChanged(Current());
+    Frame()->GetSound()->OnCurrentWordChanged(Current());
     EXPECT_FALSE(Grayed(sound, ID_SOUND_SESSION_COMMAND_3, MF_BYCOMMAND));
     EXPECT_FALSE(Grayed(sound, ID_SOUND_SESSION_COMMAND_1, MF_BYCOMMAND));
 }

@@ -25,6 +25,7 @@
 #include "shell/MainFrame.h"
 #include "shell/SharedWindows.h"
 #include "shell/resource.h"
+#include "messages/SoundSessionBlock.h"
 #include "tests/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +239,7 @@ TEST_F(Lesson, AClickWhileSegmentsPlayStopsAndResumesFromTheWordsSegment)
     GoToSegment(0);
     Command(ID_PLAY_CURRENT_SEGMENT);
     platform::PumpMessages();
-    ASSERT_TRUE(Frame()->IsPlayingSegments());
+    ASSERT_TRUE(Frame()->GetSound()->IsPlayingSegments());
     SoundWindow::calls.clear();
     // The learner clicks a word of the second segment.
     GoToSegment(1);
@@ -268,7 +269,7 @@ TEST_F(Lesson, TheStoryEchoOfAnAdvanceDoesNotStopThePlay)
     // The story window reports the word the frame made current.
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
     EXPECT_TRUE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
-    EXPECT_TRUE(Frame()->IsPlayingSegments());
+    EXPECT_TRUE(Frame()->GetSound()->IsPlayingSegments());
     // The next report is the learner's again.
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
     EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
@@ -311,7 +312,7 @@ TEST_F(Lesson, ABusySoundWindowMakesAPlayCommandOnlyStop)
     OpenDemo();
     SoundWindow::busy = true;
     Command(ID_LESSON_PLAY_WORDS_TO_END);
-    EXPECT_FALSE(Frame()->IsPlayingWords());
+    EXPECT_FALSE(Frame()->GetSound()->IsPlayingWords());
     EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS).empty());
     EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
 }
@@ -321,13 +322,13 @@ TEST_F(Lesson, TheSlowSoundSliderSetsThePreferenceAndTheBlock)
     OpenDemo();
     EXPECT_EQ(Send(WM_FRAME_SLOW_SPEED, 80), 1);
     EXPECT_EQ(app->GetPreferences().mSlowFactor, -20);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(Frame()->GetSoundSession());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Frame()->GetSound()->GetBlock());
     int32_t stored = 0;
     std::memcpy(&stored, bytes + 38, sizeof stored);
     EXPECT_EQ(stored, -20);
     EXPECT_EQ(Send(WM_FRAME_WORD_SPACING, 30), 1);
     EXPECT_EQ(app->GetPreferences().mWordSpacing, 30);
-    const int32_t spacing = Frame()->GetSoundSession()->timeBetweenWords;
+    const int32_t spacing = Frame()->GetSound()->GetBlock()->timeBetweenWords;
     EXPECT_EQ(spacing, 30);
 }
 

@@ -17,6 +17,7 @@
 #include "shell/MenuManager.h"
 #include "platform/menu/Menu.h"
 #include "shell/resource.h"
+#include "messages/SoundSessionBlock.h"
 #include "platform/ui/MessageBox.h"
 #include "screens/TitleSelIds.h"
 #include "screens/TitleSelViewV2.h"
@@ -223,7 +224,7 @@ TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
     platform::PumpMessages();
 
     ASSERT_TRUE(app->IsTitleOpen());
-    const SoundSessionBlock* block = Frame()->GetSoundSession();
+    const SoundSessionBlock* block = Frame()->GetSound()->GetBlock();
     ASSERT_NE(block, nullptr);
     const int networkSound = block->networkSound;  // copies: the block's fields are packed
     const uint32_t webClient = block->webClientWindow;
