@@ -341,8 +341,12 @@ bool MMSoundView::LayoutStory(int lines, bool lastPass)
     const int c = d - 2 * v.spacing - 2 * v.margin - translationHeight;
     const int columnWidth = 2 * v.margin + 2 * v.spacing + meterWidth;
     const int rightLimit = w - meterWidth - 4 * v.spacing - 4 * v.margin - 20;
-    const RECT story = NonNegativeRect(RECT{2 * v.spacing + columnWidth, 2 * v.spacing + v.gap,
-                                            rightLimit - v.spacing + columnWidth, c - 2 * v.margin - 2 * v.spacing});
+    const int top = 2 * v.spacing + v.gap;
+    int right = rightLimit - v.spacing + columnWidth;
+    // The help button at the top right lies beside the story, never over its first lines.
+    if (mHelpButton && mHelpButton->GetSafeHwnd() && top < 4 + mHelpButton->GetBitmapHeight())
+        right = std::min(right, w - mHelpButton->GetBitmapWidth() - 4 - v.spacing);
+    const RECT story = NonNegativeRect(RECT{2 * v.spacing + columnWidth, top, right, c - 2 * v.margin - 2 * v.spacing});
     StoryWindow* storyWindow = GetStoryWindow();
     const int lineHeight = Exists(storyWindow) ? storyWindow->GetLineHeight() : 0;
     if (!lastPass && story.bottom - story.top < lineHeight)

@@ -575,6 +575,9 @@ void CGraphWindowCtrl::SetCompareButtonsState(int state)
     for (size_t k : {0u, 1u, 2u, 3u, 5u})
         if (mButtons[k] && mButtons[k]->m_hWnd)
             mButtons[k]->SetState(state);
+    // A state shows the button; with all graphs the mode compare button has no place and stays hidden.
+    if (mMode == 0 && mButtons[5] && mButtons[5]->m_hWnd)
+        mButtons[5]->ShowWindow(SW_HIDE);
 }
 
 void CGraphWindowCtrl::OnGraphOptions()

@@ -1,15 +1,32 @@
-// The recording screen as a learner meets it from the command line's view code: its Cancel button
-// shows and takes the learner back to the listen-and-speak exercises.
+// The recording screen as a learner meets it: from the pronunciation chooser's "Listen & Speak" the
+// learner hears the current segment, holds the record button while repeating it, sees the score on
+// the meter, and Cancel takes them back to the chooser; from the command line's view code, the
+// Cancel button shows and goes back as well. The microphone is the virtual sound device's, which
+// records from a WAVE file: what the learner heard.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
+#include "tests/journeys/support/ScreenParts.h"
+#include "tests/support/WaveFileWriter.h"
 
+#include "activities/screens/ListenSpeakView.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/virtual/VirtualAudioDevice.h"
+#include "platform/fs/Paths.h"
 #include "platform/window/Wnd.h"
+#include "screens/ActivityBtnWnd.h"
 #include "screens/MMSoundView.h"
-#include "ui/controls/GradientBoxBtn.h"
+#include "screens/PronunciationStoryCtl.h"
+#include "screens/TransparentBtn.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
+#include "sound/SoundPalette.h"
+#include "sound/SoundWindow.h"
+#include "sound/graphs/CompareMeter.h"
+#include "ui/controls/GradientBoxBtn.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -17,6 +34,90 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 using journey::RunResult;
+
+SoundWindow* Sound(Learner& learner)
+{
+    return dynamic_cast<SoundWindow*>(CWnd::FromHandle(learner.Frame().GetSoundWindow()));
+}
+
+TEST(RecordingJourney, ATakeOfTheHeardSegmentIsScoredAndCancelGoesBackToTheChooser)
+{
+    ProgramFolder folder;
+    // No hint of the day over the screen.
+    folder.SetIni("Hints", "ShowHint", "0");
+    const RunResult run = journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        CWnd* tab = journey::Tab("Pronunciation");
+        ASSERT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
+        learner.Click(*tab);
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000));
+        auto* chooser = dynamic_cast<ListenSpeakView*>(learner.ScreenWindow());
+        ASSERT_NE(chooser, nullptr);
+        ASSERT_NE(chooser->GetSelector(), nullptr);
+        TransparentBtn* listenAndSpeak = chooser->GetSelector()->GetButton(0);
+        ASSERT_NE(listenAndSpeak, nullptr);
+        learner.Click(*listenAndSpeak);
+        EXPECT_EQ(chooser->GetKind(), 0);
+        CWnd* start = learner.WaitFor({"", -1, "mStartBtn"}, chooser);
+        ASSERT_NE(start, nullptr);
+        learner.Click(*start);
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_LISTEN_SPEAK; }, 10000))
+            << "the screen is " << learner.Screen();
+        auto* screen = dynamic_cast<MMSoundView*>(learner.ScreenWindow());
+        ASSERT_NE(screen, nullptr);
+
+        // The learner hears the current segment.
+        auto* device = dynamic_cast<platform::audio::VirtualAudioDevice*>(&platform::audio::GetAudioDevice());
+        ASSERT_NE(device, nullptr) << "the run's sound device is the virtual one";
+        ASSERT_NE(screen->GetStoryBar(), nullptr);
+        CWnd& currentSegment = screen->GetStoryBar()->CurSegButton();
+        ASSERT_TRUE(currentSegment.IsWindowVisible());
+        learner.Click(currentSegment);
+        ASSERT_TRUE(learner.WaitUntil([&] { return !device->Played().empty() && GetSoundDeviceState() == 0; }, 20000))
+            << "the current segment did not play to its end";
+        const platform::audio::PlayedSound heard = device->Played().back();
+        ASSERT_GT(heard.bytes.size(), 1000u);
+
+        // ... and says it again into the microphone while holding the record button.
+        const std::string take = (std::filesystem::path(platform::ProgramFolder()) / "take.wav").string();
+        testsupport::WriteWaveFile(take, heard.format, heard.bytes);
+        std::string error;
+        ASSERT_TRUE(device->SetInputFile(take, &error)) << error;
+        ASSERT_NE(screen->GetRecordButton(), nullptr);
+        TransparentBtn* record = screen->GetRecordButton()->GetButton(0);
+        ASSERT_NE(record, nullptr);
+        const int seconds = static_cast<int>(heard.bytes.size() / std::max<DWORD>(1, heard.format.nAvgBytesPerSec));
+        learner.Hold(*record, 1000 * std::clamp(seconds + 1, 1, 5));
+        SoundWindow* sound = Sound(learner);
+        ASSERT_NE(sound, nullptr);
+        ASSERT_TRUE(learner.WaitUntil([&] { return sound->IsScored(); }, 10000)) << "the take was not scored";
+        EXPECT_TRUE(learner.Boxes().empty()) << testing::PrintToString(learner.Boxes());
+
+        // The score shows on the meter of the screen, with the play button for the take.
+        CompareMeter* meter = sound->GetMeter();
+        ASSERT_NE(meter, nullptr);
+        EXPECT_EQ(HWND(meter->m_hWnd), screen->GetMeterWindow());
+        EXPECT_TRUE(meter->IsWindowVisible());
+        EXPECT_GT(meter->GetScore(), 0) << "the native speaker's own words as the take";
+        EXPECT_TRUE(learner.WaitUntil([&] { return screen->IsPlayButtonShown(); }, 5000));
+        for (const std::string& fault : learner.LayoutFaults(*screen))
+            ADD_FAILURE() << "after the take: " << fault;
+
+        // Cancel: back to the chooser.
+        CWnd* cancel = screen->GetCancelButton();
+        ASSERT_NE(cancel, nullptr);
+        ASSERT_TRUE(cancel->IsWindowVisible());
+        EXPECT_EQ(learner.Click(*cancel), cancel);
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000))
+            << "the screen is " << learner.Screen();
+        auto* back = dynamic_cast<ListenSpeakView*>(learner.ScreenWindow());
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->IsChooserShown());
+        EXPECT_TRUE(back->GetSelector() && back->GetSelector()->IsWindowVisible());
+    });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.journeyRan) << run.output;
+}
 
 TEST(RecordingJourney, CancelShowsAndGoesBackToTheExercises)
 {

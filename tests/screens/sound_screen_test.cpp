@@ -32,6 +32,7 @@
 #include "tests/screens/StartedProgramSupport.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/RecordingWnd.h"
+#include "tests/support/WaveFileWriter.h"
 #include "ui/controls/GradientBoxBtn.h"
 #include "ui/story/StoryWindow.h"
 
@@ -93,27 +94,6 @@ private:
     HWND mGraph;
 };
 
-// The bytes of a PCM WAVE file.
-void WriteWave(const std::string& path, const WAVEFORMATEX& format, const std::vector<BYTE>& data)
-{
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(static_cast<uint32_t>(36 + data.size()));
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(format.wFormatTag);
-    u16(format.nChannels);
-    u32(format.nSamplesPerSec);
-    u32(format.nAvgBytesPerSec);
-    u16(format.nBlockAlign);
-    u16(format.wBitsPerSample);
-    out.write("data", 4);
-    u32(static_cast<uint32_t>(data.size()));
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-}
-
 class RecordingScreen : public shelltest::ShellAppTest {
 protected:
     void SetUp() override
@@ -172,7 +152,7 @@ protected:
         const platform::audio::PlayedSound& played = audio.Played().back();
         ASSERT_GT(played.bytes.size(), 1000u);
         const std::string path = programFolder + "/speech.wav";
-        WriteWave(path, played.format, played.bytes);
+        testsupport::WriteWaveFile(path, played.format, played.bytes);
         std::string error;
         ASSERT_TRUE(audio.SetInputFile(path, &error)) << error;
     }

@@ -154,8 +154,15 @@ TEST_F(GraphWindowTest, WithoutATakeTheCompareButtonsAreHiddenAfterEveryPlayback
         EXPECT_FALSE(graphs->GetButton(k)->IsWindowVisible()) << k;
     GiveLearnerTake();
     graphs->OnPlaybackDone();
-    for (int k : {0, 1, 2, 3, 5})
+    for (int k : {0, 1, 2, 3})
         EXPECT_TRUE(graphs->GetButton(k)->IsWindowVisible()) << k;
+    // With all graphs the mode compare button has no place: it stays hidden, not shown 0 pixels
+    // wide; with one graph it shows.
+    ASSERT_EQ(graphs->GetMode(), 0);
+    EXPECT_FALSE(graphs->GetButton(5)->IsWindowVisible());
+    graphs->SetMode(1);
+    graphs->OnPlaybackDone();
+    EXPECT_TRUE(graphs->GetButton(5)->IsWindowVisible());
 }
 
 TEST_F(GraphWindowTest, AListeningAidIsMadeOnceAndAMissingAnalysisEndsTheSequence)
