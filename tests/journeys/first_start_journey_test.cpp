@@ -20,29 +20,13 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-// The demo title chosen on the title selection and opened with the open button.
-void OpenDemoFromTitleSelection(Learner& learner)
-{
-    CWnd* entry = nullptr;
-    for (CWnd* line : learner.FindAll({"UnicodeStatic"}, learner.ScreenWindow()))
-        if (Learner::Text(*line).find("At the Market") != std::string::npos)
-            entry = line;
-    ASSERT_NE(entry, nullptr) << "the title list does not show the demo title";
-    learner.Click(*entry);
-    CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
-    ASSERT_NE(open, nullptr);
-    EXPECT_EQ(learner.Click(*open), open);
-    ASSERT_TRUE(learner.WaitForTitleOpened());
-}
-
 TEST(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
 {
     ProgramFolder folder;
     const journey::RunResult run = journey::RunProgram(folder, RunOptions{}, [](Learner& learner) {
         EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
         EXPECT_EQ(learner.Caption(), "Meridian Tongues");
-        OpenDemoFromTitleSelection(learner);
-        if (testing::Test::HasFatalFailure())
+        if (!journey::OpenFromTitleSelection(learner, "At the Market"))
             return;
 
         // Theater: the movie beside the title shows, with no question about media.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -509,6 +510,23 @@ CWnd* Learner::Hold(CWnd& window, int ms)
         QTest::mouseRelease(pressed, Qt::LeftButton, Qt::NoModifier, spot->point);
     platform::PumpMessages();
     return spot->window;
+}
+
+void Learner::DoubleClick(CWnd& window)
+{
+    const std::optional<MouseSpot> spot = SpotAt(window, ClientCentre(window));
+    if (!spot)
+        return;
+    const QPoint global = spot->widget->mapToGlobal(spot->point);
+    auto post = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(spot->widget, new QMouseEvent(type, QPointF(spot->point), QPointF(global),
+                                                                  Qt::LeftButton, buttons, Qt::NoModifier));
+    };
+    for (int click = 0; click < 2; ++click) {
+        post(QEvent::MouseButtonPress, Qt::LeftButton);
+        post(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    platform::PumpMessages();
 }
 
 void Learner::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -86,6 +86,9 @@ public:
     CWnd* ClickAt(CWnd& window, POINT clientPoint);
     // The mouse button pressed on the window's centre, held for `ms` and let go there.
     CWnd* Hold(CWnd& window, int ms);
+    // Two clicks in quick succession at the window's centre, both queued before the program
+    // handles the first (as a double click reaches a program that is busy).
+    void DoubleClick(CWnd& window);
     // A key pressed and released on the window with the keyboard focus.
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void Type(const std::string& text);

@@ -51,6 +51,9 @@ std::string ReadAll(const std::string& path)
     for (const auto& [name, value] : options.environment)
         setenv(name.c_str(), value.c_str(), 1);
     platform::SetProgramFolder(folder.Path());
+    // Started from its folder, as scripts/run.sh starts it.
+    if (::chdir(folder.Path().c_str()) != 0)
+        std::perror("chdir");
     Learner::Install(journey);
     if (options.beforeStart)
         options.beforeStart();

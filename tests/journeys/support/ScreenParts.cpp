@@ -12,6 +12,8 @@
 #include "ui/GlyphBlock.h"
 #include "ui/story/StoryWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace journey {
@@ -31,6 +33,28 @@ T* FindOfType(CWnd& root)
 }
 
 }  // namespace
+
+bool OpenFromTitleSelection(Learner& learner, const std::string& listed)
+{
+    CWnd* entry = nullptr;
+    for (CWnd* line : learner.FindAll({"UnicodeStatic"}, learner.ScreenWindow()))
+        if (Learner::Text(*line).find(listed) != std::string::npos)
+            entry = line;
+    if (!entry) {
+        ADD_FAILURE() << "the title list does not show \"" << listed << "\"";
+        return false;
+    }
+    learner.Click(*entry);
+    CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
+    if (!open) {
+        ADD_FAILURE() << "the title selection shows no open button";
+        return false;
+    }
+    EXPECT_EQ(learner.Click(*open), open);
+    const bool opened = learner.WaitForTitleOpened();
+    EXPECT_TRUE(opened) << "\"" << listed << "\" did not open";
+    return opened;
+}
 
 std::vector<std::string> PanelLabels()
 {

@@ -15,6 +15,12 @@ class StoryWindow;
 
 namespace journey {
 
+class Learner;
+
+// The title whose list entry shows `listed` chosen on the title selection and opened with the open
+// button; false (and a failure) when it is not listed or no title screen came.
+bool OpenFromTitleSelection(Learner& learner, const std::string& listed);
+
 // The names of the visible tabs, left to right.
 std::vector<std::string> TabNames();
 // The visible tab of the tab bar with this name ("Reading", "Theater", ...); null when none.
