@@ -59,15 +59,20 @@ BOOL CPropertyPage::CreatePage(CPropertySheet& sheet, const RECT& display)
     auto tpl = PageTemplate(mTemplateId);
     if (!tpl)
         return FALSE;
-    // A page is a child of the sheet without a frame of its own, whatever its template says.
-    tpl->style = (tpl->style & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_SYSMENU)) | WS_CHILD;
+    // A page is an enabled child of the sheet without a frame of its own, whatever its template says
+    // (page templates are commonly made disabled).
+    tpl->style =
+        (tpl->style & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE | WS_SYSMENU | WS_DISABLED)) | WS_CHILD;
     tpl->x = 0;
     tpl->y = 0;
     mModal = false;
     mEnded = false;
     if (!CreateFromTemplate(*tpl, &sheet))
         return FALSE;
-    MoveWindow(display);
+    // Above the tab control, whose display area it fills: a new child goes below its siblings, and
+    // the tab control would otherwise take the clicks meant for the page's controls.
+    SetWindowPos(&CWnd::wndTop, display.left, display.top, display.right - display.left, display.bottom - display.top,
+                 SWP_NOACTIVATE);
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dialog/PropertySheet.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/WindowPos.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/platform/data/DialogIds.h"
 
@@ -88,6 +89,12 @@ TEST_F(PropertySheets, AModelessSheetMakesPagesWhenTheyAreFirstShown)
     tabs->GetWindowRect(&tabRect);
     EXPECT_GT(page.top, tabRect.top);
     EXPECT_LE(page.bottom, tabRect.bottom);
+    // The page lies above the tab control: a click on its control reaches that control.
+    CWnd* nameBox = name.GetDlgItem(IDC_NAME);
+    ASSERT_TRUE(nameBox);
+    RECT box;
+    nameBox->GetWindowRect(&box);
+    EXPECT_EQ(::WindowFromPoint(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}), nameBox->m_hWnd);
 
     tabs->UserSelect(1);
     EXPECT_EQ(sheet.GetActiveIndex(), 1);

@@ -456,6 +456,9 @@ void KeyMapPS::ShowOrHide()
         Fit();
     if (!IsWindowVisible() && !mPlacedByCaller)
         PlaceBesideTarget(*target);
+    // Above the program's windows, without taking the activation from the window typed into: the
+    // sheet was made before them and would otherwise open behind the main window.
+    SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ShowWindow(SW_SHOWNOACTIVATE);
 }
 
