@@ -1,24 +1,32 @@
-// Word dictation as a learner meets it on the demo title: the word is heard, a wrong answer typed
-// and checked with Enter shows the asked word under "Correct Word", the right answer counts, and
-// nothing of the exercise hides under another window of the screen (the tab bar stays hidden while
-// the exercise runs) at 800x600 and 1280x1024.
+// Word and sentence dictation as a learner meets them on the demo title, on screens of the sizes
+// learners have: the on-screen keyboard, turned on from the View menu, opens where it covers nothing
+// of the exercise and types into the answer box; the word is heard, a wrong answer typed and checked
+// with Enter shows the asked word under "Correct Word", the right answer counts, and nothing of the
+// exercise hides under another window of the screen (the tab bar stays hidden while it runs).
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
+#include "tests/journeys/support/ScreenParts.h"
 
 #include "QVData/QVDoc.h"
 #include "activities/AnswerEdit.h"
 #include "activities/FoldingWindow.h"
 #include "activities/screens/ListSpkTextWnd.h"
 #include "activities/screens/ListenSpeakExerciseWnd.h"
+#include "ui/controls/GradientBoxBtn.h"
+#include "ui/controls/PictBtn.h"
 #include "screens/ActivityBtnWnd.h"
+#include "platform/window/SystemMetrics.h"
 #include "platform/window/Wnd.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
+#include "ui/TextInputServices.h"
+#include "ui/keyboard/KeyMapPS.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +61,14 @@ bool IsPlainAscii(const std::string& text)
     return true;
 }
 
+// What the answer box holds.
+std::string Typed(AnswerEdit& box)
+{
+    UnicodeString text;
+    box.GetText(text);
+    return Utf8(text);
+}
+
 // The word the exercise asks for: the title's current word once the native speaker said it.
 std::string AskedWord(Learner& learner)
 {
@@ -73,24 +89,133 @@ bool WaitForTheWord(Learner& learner, ListenSpeakExerciseWnd& exercise)
     });
 }
 
-TEST(DictationJourney, AWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
+struct Size {
+    int width;
+    int height;
+    // Whether the screen has room for the whole keyboard beside the answer box with none of the
+    // exercise under it. At 800x600 the bands above and below the box are about 220 pixels high and
+    // the keyboard 285: there it covers the heading, never the answer box.
+    bool roomForKeyboard;
+};
+
+// The exercise's own parts a floating window must leave free: the answer box, the heading and every
+// button that shows.
+std::vector<CWnd*> ExerciseParts(ListenSpeakExerciseWnd& exercise)
 {
+    std::vector<CWnd*> parts{exercise.GetAnswerBox(), exercise.GetTitleLine(), exercise.GetHelpButton(),
+                             exercise.GetExitButton()};
+    for (int b = 0; b < ListenSpeakExerciseWnd::kButtonCount; ++b)
+        parts.push_back(exercise.GetButton(static_cast<ListenSpeakExerciseWnd::Button>(b)));
+    std::vector<CWnd*> shown;
+    for (CWnd* part : parts)
+        if (part && part->m_hWnd && part->IsWindowVisible())
+            shown.push_back(part);
+    return shown;
+}
+
+KeyMapPS* FloatingKeyboard() { return dynamic_cast<KeyMapPS*>(GetTextInputServices().GetKeyboardWindow()); }
+
+// The keyboard, on for the exercise: it opens when the learner clicks into the answer box, covers
+// none of the exercise's parts, lies on the screen, and a key clicked on its picture types into the
+// answer box. The box is left empty again.
+void KeyboardServesTheAnswerBox(Learner& learner, ListenSpeakExerciseWnd& exercise, bool roomForKeyboard,
+                                const std::string& where)
+{
+    SCOPED_TRACE(where);
+    AnswerEdit& box = *exercise.GetAnswerBox();
+    learner.Click(box);
+    KeyMapPS* keyboard = FloatingKeyboard();
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(learner.WaitUntil([&] { return keyboard->IsWindowVisible() != FALSE; }, 5000))
+        << "the on-screen keyboard did not open";
+    const RECT keys = Learner::Place(*keyboard);
+    SCOPED_TRACE("the keyboard at " + std::to_string(keys.left) + "," + std::to_string(keys.top) + " " +
+                 std::to_string(keys.right - keys.left) + "x" + std::to_string(keys.bottom - keys.top));
+    const std::vector<CWnd*> parts =
+        roomForKeyboard ? ExerciseParts(exercise) : std::vector<CWnd*>{exercise.GetAnswerBox()};
+    for (CWnd* part : parts) {
+        RECT overlap{};
+        const RECT place = Learner::Place(*part);
+        EXPECT_FALSE(::IntersectRect(&overlap, &keys, &place))
+            << "the keyboard covers " << journey::Describe(*part) << " at " << place.left << "," << place.top << " "
+            << place.right - place.left << "x" << place.bottom - place.top;
+    }
+    const RECT screen = platform::WorkArea();
+    EXPECT_TRUE(keys.left >= screen.left && keys.top >= screen.top && keys.right <= screen.right &&
+                keys.bottom <= screen.bottom)
+        << "the keyboard reaches off the screen";
+
+    // A letter key of the picture's upper row types into the answer box.
+    CKBD1& picture = keyboard->GetDisplay().GetPicture();
+    const RECT key = CKBD1::KeyRect(16);
+    learner.ClickAt(picture, POINT{(key.left + key.right) / 2, (key.top + key.bottom) / 2});
+    EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).size() == 1; }, 3000))
+        << "the key typed \"" << Typed(box) << "\"";
+    learner.Click(box);
+    learner.PressKey(Qt::Key_Backspace);
+    EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).empty(); }, 3000)) << Typed(box);
+}
+
+// A dictation exercise started as a link of the title's text starts it, once its first item was said.
+ListenSpeakExerciseWnd* StartDictation(Learner& learner, UINT command)
+{
+    learner.Frame().StartListenSpeakExercise(command, 1, 50, 0, 100);
+    if (!learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }))
+        return nullptr;
+    auto* exercise = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
+    if (exercise && !WaitForTheWord(learner, *exercise)) {
+        ADD_FAILURE() << "the first item was not said";
+        return nullptr;
+    }
+    return exercise;
+}
+
+// Out of the exercise with its exit button, and on to the reading screen with its tab.
+void BackToReading(Learner& learner, ListenSpeakExerciseWnd& exercise)
+{
+    ASSERT_NE(exercise.GetExitButton(), nullptr);
+    learner.Click(*exercise.GetExitButton());
+    EXPECT_TRUE(learner.WaitUntil([&] { return !FloatingKeyboard()->IsWindowVisible(); }, 3000))
+        << "the keyboard stayed on the screen after the exercise";
+    CWnd* readingTab = nullptr;
+    ASSERT_TRUE(learner.WaitUntil([&] { return (readingTab = journey::Tab("Reading")) != nullptr; }))
+        << "no way back from the exercise";
+    learner.Click(*readingTab);
+    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }));
+}
+
+bool KeyboardItemChecked(Learner& learner)
+{
+    for (const journey::MenuItem& item : learner.MenuItems())
+        if (item.path == std::vector<std::string>{"View", "On-Screen Keyboard"})
+            return item.checked;
+    ADD_FAILURE() << "no keyboard item in the View menu";
+    return false;
+}
+
+class DictationJourney : public testing::TestWithParam<Size> {};
+
+TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
+{
+    const Size size = GetParam();
     ProgramFolder folder;
     // No hint of the day over the screen: it would take the keyboard's focus when it opens.
     folder.SetIni("Hints", "ShowHint", "0");
     RunOptions options;
     options.arguments = {"FE01DEMO.QV6"};
-    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+    options.screenWidth = size.width;
+    options.screenHeight = size.height;
+    const journey::RunResult run = journey::RunProgram(folder, options, [size](Learner& learner) {
         ASSERT_TRUE(learner.WaitForTitleOpened());
-        // As a word-dictation link of the title's text starts it.
-        learner.Frame().StartListenSpeakExercise(ID_EXERCISE_DICTATION_WORDS, 1, 50, 0, 100);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }));
-        CWnd* window = learner.WaitFor({"CQVWnd", -1, "ListSpk"});
-        auto* exercise = dynamic_cast<ListenSpeakExerciseWnd*>(window);
+        learner.SetClientSize(size.width, size.height - 60);
+        // The on-screen keyboard on, as the learner turns it on.
+        ASSERT_TRUE(learner.ChooseMenu({"View", "On-Screen Keyboard"}));
+
+        ListenSpeakExerciseWnd* exercise = StartDictation(learner, ID_EXERCISE_DICTATION_WORDS);
         ASSERT_NE(exercise, nullptr);
-        ASSERT_TRUE(WaitForTheWord(learner, *exercise)) << "the word was not said";
         const std::string asked = AskedWord(learner);
         ASSERT_FALSE(asked.empty());
+        KeyboardServesTheAnswerBox(learner, *exercise, size.roomForKeyboard, "word dictation");
 
         // A wrong answer, checked with Enter.
         EXPECT_EQ(learner.Click(*exercise->GetAnswerBox()), exercise->GetAnswerBox());
@@ -118,17 +243,33 @@ TEST(DictationJourney, AWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
         EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == 1; }))
             << "the right answer \"" << second << "\" did not count";
 
-        // Nothing of the exercise lies under another window of the screen, at the sizes a learner
-        // gives the window.
-        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{1280, 1024}}) {
-            learner.SetClientSize(width, height);
-            learner.Pause(300);
-            for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
-                ADD_FAILURE() << width << "x" << height << ": " << fault;
-        }
+        // Nothing of the exercise lies under another window of the screen.
+        for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
+            ADD_FAILURE() << "word dictation: " << fault;
+
+        // Sentence dictation, started from the reading screen as its link there starts it.
+        BackToReading(learner, *exercise);
+        exercise = StartDictation(learner, ID_EXERCISE_DICTATION_SENTENCES);
+        ASSERT_NE(exercise, nullptr);
+        EXPECT_EQ(exercise->GetKind(), ListenSpeakExerciseWnd::kSentenceDictation);
+        KeyboardServesTheAnswerBox(learner, *exercise, size.roomForKeyboard, "sentence dictation");
+        for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
+            ADD_FAILURE() << "sentence dictation: " << fault;
+
+        // The keyboard off from the menu of the reading screen.
+        BackToReading(learner, *exercise);
+        EXPECT_TRUE(KeyboardItemChecked(learner));
+        ASSERT_TRUE(learner.ChooseMenu({"View", "On-Screen Keyboard"}));
+        EXPECT_FALSE(KeyboardItemChecked(learner)) << "the keyboard stayed on";
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, DictationJourney,
+                         testing::Values(Size{800, 600, false}, Size{1280, 1024, true}, Size{1920, 1080, true}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

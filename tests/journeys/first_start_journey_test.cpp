@@ -1,5 +1,6 @@
-// A learner's first start on a fresh program folder: the title selection, the demo title opened
-// from it on the theater, then the reading screen: its labels, a word's meaning, a segment played.
+// A learner's first start on a fresh program folder, on screens of the sizes learners have: the title
+// selection, the demo title opened from it on the theater, then the reading screen: its labels, a
+// word's meaning, a segment played.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -20,10 +21,23 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-TEST(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
+struct Size {
+    int width;
+    int height;
+};
+
+class FirstStartJourney : public testing::TestWithParam<Size> {};
+
+TEST_P(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
 {
+    const Size size = GetParam();
     ProgramFolder folder;
-    const journey::RunResult run = journey::RunProgram(folder, RunOptions{}, [](Learner& learner) {
+    RunOptions options;
+    options.screenWidth = size.width;
+    options.screenHeight = size.height;
+    const journey::RunResult run = journey::RunProgram(folder, options, [size](Learner& learner) {
+        // The window as large as the screen leaves it (the caption and menu bar take the rest).
+        learner.SetClientSize(size.width, size.height - 60);
         EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
         EXPECT_EQ(learner.Caption(), "Meridian Tongues");
         if (!journey::OpenFromTitleSelection(learner, "At the Market"))
@@ -82,5 +96,11 @@ TEST(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
     EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
     EXPECT_FALSE(run.Seen("meaning").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, FirstStartJourney,
+                         testing::Values(Size{800, 600}, Size{1280, 1024}, Size{1920, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -46,6 +46,13 @@ std::string ReadAll(const std::string& path)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::mkdir(folder.RuntimeFolder().c_str(), 0700);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (options.screenWidth > 0 && options.screenHeight > 0) {
+        const std::string config = folder.RuntimeFolder() + "/screen.json";
+        std::ofstream(config) << "{\"screens\": [{\"name\": \"journey\", \"x\": 0, \"y\": 0, \"width\": "
+                              << options.screenWidth << ", \"height\": " << options.screenHeight
+                              << ", \"logicalDpi\": 96}]}";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+    }
     setenv("MERIDIAN_AUDIO", "virtual", 1);
     setenv("XDG_RUNTIME_DIR", folder.RuntimeFolder().c_str(), 1);
     for (const auto& [name, value] : options.environment)

@@ -48,6 +48,9 @@ struct RunOptions {
     std::vector<std::string> arguments;              // the command line after the program's name
     std::map<std::string, std::string> environment;  // more settings for the run
     int timeoutSeconds = 240;                        // a run still going then is ended and fails
+    // The size of the screen the program runs on; 0 for the offscreen platform's own (800x600).
+    int screenWidth = 0;
+    int screenHeight = 0;
     // Runs in the program's process just before it starts, after the box and dialog script is on:
     // the answers to dialogs that come before the journey can run (the web editions' logon).
     std::function<void()> beforeStart;
