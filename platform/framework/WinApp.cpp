@@ -11,8 +11,6 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <memory>
@@ -255,7 +253,7 @@ public:
 private:
     void Run(std::stop_token stop)
     {
-        FcInit();
+        WarmFontconfig();
         {
             std::unique_lock lock(mMutex);
             if (!mChanged.wait(lock, stop, [this] { return mToolkitReady; }))

@@ -245,6 +245,7 @@ const std::vector<FaceFileMetrics::Style>& FaceFileMetrics::StylesOf(const std::
     if (found != mFamilies.end())
         return found->second;
     std::vector<Style>& styles = mFamilies[family];
+    LoadFontconfigOnce();
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
     FcFontSet* fonts = nullptr;
@@ -312,6 +313,12 @@ std::optional<FaceFile> FaceFileMetrics::Find(const std::string& family, int wei
     if (closest.size() != 1)
         return std::nullopt;
     return closest.front()->file;
+}
+
+void LoadFontconfigOnce()
+{
+    static std::once_flag loaded;
+    std::call_once(loaded, [] { FcInit(); });
 }
 
 std::optional<FaceLineMetrics> FaceFileMetrics::Measure(const FaceFile& file, double pixelSize)

@@ -61,6 +61,11 @@ std::optional<FaceTables> ReadFaceTables(const FaceFile& file);
 // overflow the engine's 32-bit fixed point.
 std::optional<FaceLineMetrics> ScaleFaceTables(const FaceTables& tables, double pixelSize);
 
+// Loads fontconfig's configuration and font list once for the process. A second thread that asks
+// while the first is loading waits for that load instead of making a second one (fontconfig would
+// load its configuration again in each thread that finds none, and keep only one).
+void LoadFontconfigOnce();
+
 class FaceFileMetrics {
 public:
     // The file that Qt's font matching takes for the installed family's style (`weight` on Qt's

@@ -180,6 +180,8 @@ const std::vector<FontFaceInfo>& QtFontProvider::Installed()
     mRead = true;
     if (!platform::EnsureQtGuiApplication())
         return mInstalled;
+    // Qt's database loads fontconfig; a load the start's warm-up has begun is waited for.
+    platform::LoadFontconfigOnce();
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family))
             continue;

@@ -1,5 +1,7 @@
 #include "platform/framework/qt/QtToolkit.h"
 
+#include "platform/font/qt/FaceFileMetrics.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImageReader>
@@ -10,6 +12,8 @@ namespace platform {
 ToolkitApplication::ToolkitApplication(int& argc, char** argv) : mApp(std::make_unique<QApplication>(argc, argv)) {}
 
 ToolkitApplication::~ToolkitApplication() = default;
+
+void WarmFontconfig() { LoadFontconfigOnce(); }
 
 void WarmToolkitFonts() { QFontDatabase::families(); }
 

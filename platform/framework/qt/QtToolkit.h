@@ -21,6 +21,9 @@ private:
     std::unique_ptr<QApplication> mApp;
 };
 
+// Loads fontconfig's configuration and font list, once for the process: the font provider waits
+// for a load in progress instead of making its own. Needs no Qt application.
+void WarmFontconfig();
 // Loads the font families' list; safe on a helper thread once the Qt application exists.
 void WarmToolkitFonts();
 // Loads the image format plug-ins and makes the drawing thread ahead of the first paint; safe on a
