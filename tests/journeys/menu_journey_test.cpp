@@ -11,6 +11,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
 #include "screens/HelpWndToggle.h"
 #include "shell/MainFrame.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -39,6 +41,7 @@ enum class Sees {
     Stops,       // whatever played stops
     VideoShows,  // the movie shows on the screen
     Word,        // the current word becomes item `number`
+    Advances,    // the current word moves past item `number`, the last of its segment
     Clipboard,   // the clipboard's text becomes `text` (8-bit)
     Toggles,     // the item's check mark turns over (and back when chosen again)
     Folds,       // the translation panel's part under label `text`: 0 folded, 1 open with its text,
@@ -46,6 +49,8 @@ enum class Sees {
     PanelsOpen,  // every part of the translation panel open, the segment's and word's texts shown
     TextSize,    // the title text's size in points becomes `number`
     Grayed,      // the item is grayed on this screen
+    Grays,       // the item named by `text` becomes grayed
+    Ends,        // the program ends
 };
 
 struct Case {
@@ -53,7 +58,12 @@ struct Case {
     Sees sees;
     int number = 0;
     const char* text = "";
+    void (*before)(Learner&) = nullptr;  // what the learner does first
 };
+
+// Ctrl+F searches for the current word's text ("march\xE9", the demo's third item) from it on: the
+// next one is the eighteenth item, the last.
+void SearchForTheCurrentWord(Learner& learner);
 
 // In the order a learner could choose them on the Reading screen of the demo, which opens on its
 // first word ("Marie") in its first segment.
@@ -110,12 +120,21 @@ const Case kReadingCases[] = {
     {"Sound > Stop All Playback", Sees::Stops},
     {"Sound > Play From Here > Segments", Sees::Plays, SegmentPlayer::kSegmentRun},
     {"Sound > Stop All Playback", Sees::Stops},
+    {"Sound > Play Segment", Sees::Plays, SegmentPlayer::kSingleSegment},
+    {"Sound > Stop Video", Sees::Stops},
     {"Sound > Slow Sound", Sees::Toggles},
-    // The movie shows first. The second segment begins at the demo's fifth item; a step back lands
-    // on the last word of the first segment ("march\xE9", the third item).
-    {"Sound > Video > Play From Here", Sees::VideoShows},
+    // The movie shows for the current segment. The second segment begins at the demo's fifth item;
+    // a step back lands on the last word of the first segment ("march\xE9", the third item).
+    {"Sound > Play Segment Video", Sees::VideoShows},
     {"Sound > Video > Next Segment", Sees::Word, 4},
     {"Sound > Video > Previous Segment", Sees::Word, 2},
+    // The search goes round the title's end back to the third item.
+    {"Lesson > Find Next", Sees::Word, 2, "", SearchForTheCurrentWord},
+    // The movie plays on from segment to segment, the current word with it.
+    {"Sound > Video > Play From Here", Sees::Advances, 3},
+    {"Sound > Stop Video", Sees::Stops},
+    {"View > On-Screen Keyboard", Sees::Toggles},
+    {"Help > About This Screen", Sees::Dialog, 115, "Introduction"},
     {"Sound > Video Segment Text...", Sees::Dialog, 630, "Picture Text"},
     {"Sound > Sound Settings...", Sees::Dialog, 658, "Sound Settings"},
     {"Sound > Media Location...", Sees::Grayed},
@@ -136,6 +155,25 @@ const Case kScreenCases[] = {
     {"View > Zoom Video", Sees::Screen, VIEW_FULL_SCREEN},
     {"View > Zoom Video", Sees::Screen, VIEW_THEATER},
     {"Title > Open Title...", Sees::Screen, VIEW_TITLE_SELECTION},
+};
+
+// On the title selection, where the title menus are grayed.
+const Case kTitleSelectionCases[] = {
+    {"Title > Titles", Sees::Grayed},
+    {"Title > Print Setup...", Sees::Grayed},
+    {"Title > Install a Title...", Sees::Dialog, 631, "Choose the title to install"},
+    {"Title > Remove a Title...", Sees::Dialog, 631, "Choose the title to remove"},
+    {"Help > Contents", Sees::Box, 0, "No help file is installed for this language."},
+    {"Help > Getting Started", Sees::Box, 0, "No help file is installed for this language."},
+    {"Help > About This Screen", Sees::Dialog, 115, "Introduction"},
+    {"Help > Title Introduction...", Sees::Grayed},
+    {"Help > Title Information...", Sees::Grayed},
+    {"Help > About Meridian Tongues...", Sees::Dialog, 602, "About Meridian Tongues"},
+    {"Help > Hint of the Day", Sees::Window, 0, "HintsDlg"},
+    // The reference tools take the titles' place: none can be installed from there.
+    {"Reference > Open a Reference", Sees::Grays, 0, "Title > Install a Title..."},
+    {"Title > Open Title...", Sees::Screen, VIEW_TITLE_SELECTION},
+    {"Title > Exit", Sees::Ends},
 };
 
 // The largest size at each window size: the module allows 40 points, the menu 30 on a window less
@@ -221,6 +259,8 @@ void Check(Learner& learner, const Case& c, const Size& size)
     }
     ASSERT_TRUE(before->enabled);
 
+    if (c.before)
+        c.before(learner);
     const size_t dialogs = platform::DialogScript::Shown().size();
     const size_t boxes = platform::MessageBoxScript::Shown().size();
     bool laidOut = false;
@@ -280,6 +320,10 @@ void Check(Learner& learner, const Case& c, const Size& size)
         EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() == c.number; }, 5000))
             << journey::Story()->GetCurrentItem();
         break;
+    case Sees::Advances:
+        EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() > c.number; }, 10000))
+            << journey::Story()->GetCurrentItem();
+        break;
     case Sees::Clipboard: {
         EXPECT_TRUE(learner.WaitUntil([&] { return ClipboardText() == c.text; }, 5000)) << ClipboardText();
         break;
@@ -304,8 +348,40 @@ void Check(Learner& learner, const Case& c, const Size& size)
             [&] { return learner.Frame().GetLearnerPreferences()->mTitleFontSize == c.number; }, 5000))
             << learner.Frame().GetLearnerPreferences()->mTitleFontSize;
         break;
+    case Sees::Grays: {
+        const std::optional<MenuItem> other = FindItem(learner, c.text);
+        ASSERT_TRUE(other.has_value()) << c.text;
+        EXPECT_FALSE(other->enabled) << c.text;
+        break;
+    }
+    case Sees::Ends: EXPECT_TRUE(learner.WaitUntil([] { return platform::QuitPosted(); }, 10000)); break;
     case Sees::Grayed: break;
     }
+}
+
+void SearchForTheCurrentWord(Learner& learner)
+{
+    platform::DialogScript::AddAnswer(IDOK);
+    learner.PressKey(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(learner.WaitUntil([] { return journey::Story()->GetCurrentItem() == 17; }, 5000))
+        << journey::Story()->GetCurrentItem();
+}
+
+// Every item the menu bar shows has its case.
+void CheckEveryItemHasACase(Learner& learner, const std::vector<const Case*>& cases, const std::string& screen)
+{
+    for (const MenuItem& item : learner.MenuItems()) {
+        const bool known =
+            std::any_of(cases.begin(), cases.end(), [&](const Case* c) { return item.Name() == c->item; });
+        EXPECT_TRUE(known) << "no case for " << item.Name() << " on " << screen;
+    }
+}
+
+template <size_t N>
+void AddCases(std::vector<const Case*>& to, const Case (&cases)[N])
+{
+    for (const Case& c : cases)
+        to.push_back(&c);
 }
 
 void GoToScreen(Learner& learner, const char* tab, int view)
@@ -342,8 +418,29 @@ TEST(MenuJourney, EveryItemDoesWhatItsTextNames)
                 Check(learner, Case{"View > Text Size > Largest Text", Sees::TextSize, size.largestText}, size);
             }
             GoToScreen(learner, "Reading", VIEW_READING);
+            std::vector<const Case*> titleScreens;
+            AddCases(titleScreens, kReadingCases);
+            AddCases(titleScreens, kScreenCases);
+            const Case largest{"View > Text Size > Largest Text", Sees::TextSize};
+            const Case exit{"Title > Exit", Sees::Ends};
+            titleScreens.insert(titleScreens.end(), {&largest, &exit});
+            CheckEveryItemHasACase(learner, titleScreens, "the Reading screen");
             for (const Case& c : kScreenCases)
                 Check(learner, c, kSizes[0]);
+
+            std::vector<const Case*> titleSelection;
+            AddCases(titleSelection, kTitleSelectionCases);
+            CheckEveryItemHasACase(learner, titleSelection, "the title selection");
+            for (const Size& size : kSizes) {
+                learner.SetClientSize(size.width, size.height);
+                for (const Case& c : kTitleSelectionCases)
+                    if (c.sees == Sees::Dialog || &size == &kSizes[0])
+                        if (c.sees != Sees::Ends && c.sees != Sees::Grays)
+                            Check(learner, c, size);
+            }
+            for (const Case& c : kTitleSelectionCases)
+                if (c.sees == Sees::Grays || c.sees == Sees::Ends)
+                    Check(learner, c, kSizes[1]);
         });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
