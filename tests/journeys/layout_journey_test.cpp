@@ -5,6 +5,7 @@
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
 
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
 #include "platform/font/LogFont.h"
@@ -14,6 +15,7 @@
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"
+#include "shell/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,69 @@ TEST(LayoutCheck, FindsTextThatShowsOnlyInPart)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.journeyRan) << run.output;
 }
+
+class ScreensBeyondTheTabs : public testing::TestWithParam<Size> {};
+
+// The screens a learner reaches through menus, commands and the exercises rather than the tab bar:
+// the text, full-screen video, zoom, conversation and recording screens, and each listen-and-speak
+// exercise under way.
+TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
+{
+    ProgramFolder folder;
+    // No hint of the day over the screens.
+    folder.SetIni("Hints", "ShowHint", "0");
+    const Size size = GetParam();
+    const RunResult run =
+        journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [size](Learner& learner) {
+            ASSERT_TRUE(learner.WaitForTitleOpened());
+            learner.SetClientSize(size.width, size.height);
+            const std::string at = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            auto check = [&](const std::string& name) {
+                CWnd* screen = learner.ScreenWindow();
+                ASSERT_NE(screen, nullptr) << name;
+                for (const std::string& fault : learner.LayoutFaults(*screen, PlacedByDesign))
+                    ADD_FAILURE() << name << at << ": " << fault;
+            };
+            for (const int view : {VIEW_TEXT, VIEW_FULL_SCREEN, VIEW_ZOOM, VIEW_CONVERSATION, VIEW_LISTEN_SPEAK}) {
+                learner.Frame().SwitchView(view);
+                EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == view; }, 5000))
+                    << "view " << view << " did not show; the screen is " << learner.Screen();
+                learner.Pause(300);
+                check("view " + std::to_string(view));
+                learner.Frame().SwitchView(VIEW_READING);
+                learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }, 5000);
+            }
+
+            const struct {
+                const char* name;
+                int command;
+            } exercises[] = {
+                {"word pronunciation", ID_EXERCISE_PRONUNCIATION},
+                {"sentence pronunciation", ID_EXERCISE_PRONUNCIATION_2},
+                {"word dictation", ID_EXERCISE_DICTATION_WORDS},
+                {"sentence dictation", ID_EXERCISE_DICTATION_SENTENCES},
+            };
+            for (const auto& exercise : exercises) {
+                learner.Frame().StartListenSpeakExercise(exercise.command, 1, 50, 0, 100);
+                ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; })) << exercise.name;
+                auto* window = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
+                ASSERT_NE(window, nullptr) << exercise.name;
+                // The first item drawn and heard.
+                learner.WaitUntil([&] { return window->GetEnterAction() == 1; }, 10000);
+                learner.Pause(300);
+                check(exercise.name);
+                learner.Frame().SwitchView(VIEW_READING);
+                learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }, 5000);
+            }
+        });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.journeyRan) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreensBeyondTheTabs, testing::Values(Size{800, 600}, Size{1280, 1024}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutJourney,
                          testing::Values(Size{800, 600}, Size{1280, 1024}, Size{1920, 1080}),
