@@ -361,7 +361,7 @@ bool CKestrelApp::IsTitleAllowed(CTitleListItem& entry) const
     if (ReadMainIniString("@Misc", "LimitLocal", limit, sizeof limit) && limit[0] != 'Y')
         return true;
     CMainFrame* frame = GetMainFrame();
-    WebClientLink* client = frame ? frame->GetWebClientLink() : nullptr;
+    WebClientLink* client = frame ? frame->GetWeb()->GetClientLink() : nullptr;
     return client && client->IsLearnerLanguagePair(entry.GetLanguagePrefix());
 }
 
@@ -374,7 +374,7 @@ LanguageModuleTitleFileCheckProc CKestrelApp::TitleFileCheck() const
 int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
 {
     const CMainFrame* mainFrame = GetMainFrame();
-    const bool loggedOn = mainFrame && mainFrame->IsLoggedOn();
+    const bool loggedOn = mainFrame && mainFrame->GetWeb()->IsLoggedOn();
     list.DeleteAll();
     if (IsTargetLanguageEdition()) {
         char target[36] = {};

@@ -14,6 +14,7 @@
 #include "shell/KestrelDoc.h"
 #include "shell/MediaManagement.h"
 #include "shell/SoundSession.h"
+#include "shell/WebSession.h"
 #include "shell/TitleMediaStep.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
@@ -81,18 +82,12 @@ ON_COMMAND(ID_VIEW_GAME, OnViewGame)
 ON_COMMAND_RANGE(ID_VIEW_GAME_FIRST, ID_VIEW_GAME_LAST, OnViewGameNumber)
 ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
 ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
-// Web (MainFrameWeb.cpp)
-ON_MESSAGE(WM_SESSION_READY, OnSessionReady)
 // Lists: choosers and saving as text (MainFrameLists.cpp)
 ON_COMMAND(ID_SHOW_CHECKWORD_LISTS, OnShowCheckwordLists)
 ON_COMMAND(ID_SHOW_NOTE_LISTS, OnShowNoteLists)
 ON_COMMAND(ID_SAVE_STORY_TEXT, OnSaveStoryText)
 ON_COMMAND(ID_SAVE_CHECKWORDS, OnSaveCheckwords)
 ON_COMMAND(ID_SAVE_NOTES, OnSaveNotes)
-ON_MESSAGE(WM_TITLE_FILES_READY, OnTitleFilesReady)
-ON_MESSAGE(WM_DOWNLOADED_TITLE_READY, OnDownloadedTitleReady)
-ON_MESSAGE(WM_DOWNLOADED_TITLE_OPEN, OnDownloadedTitleReady)
-ON_MESSAGE(WM_DOWNLOADED_MOVIE_READY, OnDownloadedMovieReady)
 // Settings: text size, colour factors and playback settings (MainFrameSettings.cpp)
 ON_COMMAND(ID_TEXT_LARGER, OnTextLarger)
 ON_COMMAND(ID_TEXT_SMALLER, OnTextSmaller)
@@ -224,9 +219,7 @@ ON_MESSAGE(WM_SERVER_UNREACHABLE, OnServerUnreachable)
 ON_MESSAGE(WM_FRAME_NOTICE_1127, OnMediaGoneNotice)
 ON_MESSAGE(WM_FRAME_NOTICE_1132, OnServerNotice)
 ON_MESSAGE(WM_FRAME_NOTICE_1133, OnServerNotice)
-// Web: the web catalogue (MainFrameWeb.cpp)
-ON_COMMAND(ID_WEB_CATALOG, OnWebCatalog)
-ON_COMMAND(ID_WEB_CATALOG_B, OnWebCatalog)
+// Web: the web session's commands and the web client's reports go to the web session (WebSession.cpp)
 // Hint of the day (MainFrameLearner.cpp)
 ON_MESSAGE(WM_HINTS_CLOSED, OnHintsClosed)
 ON_MESSAGE(WM_HINTS_PUMP, OnHintsPump)
@@ -267,13 +260,6 @@ ON_UPDATE_COMMAND_UI(ID_HELP_POPUP_OF_VIEW, OnUpdateHelpPopupOfView)
 ON_UPDATE_COMMAND_UI(ID_TITLE_LIST_ITEM, OnUpdateTitleListItem)
 ON_COMMAND(ID_PANEL_LAYOUT_CHANGED, OnPanelLayoutChanged)
 ON_COMMAND(ID_PANEL_SETTINGS_CHANGED, OnPanelSettingsChanged)
-// Web account commands: media level, language pairs, password (MainFrameWebAccount.cpp)
-ON_COMMAND(ID_MEDIA_LEVEL_4, OnMediaLevel4)
-ON_COMMAND(ID_MEDIA_LEVEL_3, OnMediaLevel3)
-ON_COMMAND(ID_MEDIA_LEVEL_2, OnMediaLevel2)
-ON_COMMAND(ID_MEDIA_LEVEL_0, OnMediaLevel0)
-ON_COMMAND(ID_LANGUAGE_PAIRS, OnLanguagePairs)
-ON_COMMAND(ID_CHANGE_PASSWORD, OnChangePassword)
 // Print (MainFramePrint.cpp)
 ON_COMMAND(ID_FILE_PRINT_SETUP, OnPrintSetup)
 ON_COMMAND_RANGE(ID_PRINT_TEXT, ID_PRINT_NOTES, OnPrintCommand)
@@ -294,6 +280,7 @@ CMainFrame::CMainFrame()
     mMediaPrompt = mTitleMediaStep.get();
     mMediaManagement = std::make_unique<MediaManagement>(*this);
     mSound = std::make_unique<SoundSession>(*this);
+    mWeb = std::make_unique<WebSession>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -398,6 +385,8 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
         return TRUE;
     if (mSound && mSound->OnCmdMsg(id, code, extra, handlerInfo))
         return TRUE;
+    if (mWeb && mWeb->OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
     return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
@@ -406,6 +395,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // The helpers' window messages: each is in one map only, the frame's or a helper's.
     LRESULT result = 0;
     if (mSound && mSound->TakeMessage(message, wParam, lParam, result))
+        return result;
+    if (mWeb && mWeb->TakeMessage(message, wParam, lParam, result))
         return result;
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
@@ -439,12 +430,7 @@ BOOL CMainFrame::DestroyWindow()
     DestroyTimeStats();
     mClosing = true;
     DestroyLessonButton();
-    if (mWebClient) {
-        mWebClient->DestroyWindow();
-        mWebClient = nullptr;
-        mWebClientOwner.reset();
-        mhWebClient = HWND();
-    }
+    mWeb->DestroyClient();
     if (mCurrentScreen) {
         mCurrentScreen->PrepareToClose();
         mCurrentScreen->DeactivateScreen(-1);
@@ -496,7 +482,7 @@ FrameSharedWindows CMainFrame::GetSharedWindows() const
     shared.storyWindow = mStoryWindow.get();
     shared.soundWindow = mhSoundWindow;
     shared.videoControl = mhVideoControl;
-    shared.webClient = mhWebClient;
+    shared.webClient = mWeb->GetClientHandle();
     shared.textStrip = mTextStrip.get();
     shared.translationHelp = mTranslationHelp.get();
     shared.grammarHelp = mGrammarHelp.get();

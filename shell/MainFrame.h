@@ -17,6 +17,7 @@
 #include "shell/LessonPanels.h"
 #include "shell/MenuManager.h"
 #include "shell/SoundSession.h"
+#include "shell/WebSession.h"
 
 #include <array>
 #include <functional>
@@ -59,7 +60,8 @@ class CMainFrame : public CFrameWnd,
                    public MenuManager,
                    public LessonPanelHost,
                    public FrameServices,
-                   public SoundSessionHost {
+                   public SoundSessionHost,
+                   public WebSessionHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -80,7 +82,6 @@ public:
     static constexpr int kArabicLanguage = 8;
     static constexpr int kCheckwordListIndex = 0;
     static constexpr int kNoteListIndex = 2;
-    static constexpr size_t kWebAddressMax = 1023;
     static constexpr DWORD kPrintSetupFlags = 0x0014000C;
     static constexpr int kSoundWindowFontHeight = 14;
     // The video bar's media-mode position that takes any media level.
@@ -261,50 +262,35 @@ public:
     void ApplyLearnerRules();
     // Loads the interface language's modules; on failure the old modules stay and the frame
     // stays closable. An empty name reads "ResourceLanguage".
-    BOOL SetResourceLanguage(const std::string& name);
+    BOOL SetResourceLanguage(const std::string& name) override;
     const std::string& GetLearnerName() const override { return mLearnerName; }
     bool MayChangePreferences() const { return mMayChangePreferences; }
 
-    // ---- Web (MainFrameWeb.cpp) ----
+    // ---- Web (MainFrameWeb.cpp; the session's commands and messages in WebSession.cpp) ----
+    WebSession* GetWeb() const { return mWeb.get(); }
     // The start step before the message loop: colour scheme, web connection, deferred start.
     // False when the start failed.
     bool PrepareRun();
     // False when the learner quit at a web edition's logon: the frame is destroyed then.
     bool ConnectWeb();
-    // Web editions: the logon loop (a new host per interface language chosen); false when the
-    // learner quit, after the frame was destroyed (and deleted) and the loop told to quit.
-    bool RunWebLogon();
-    void QuitProgram();
-    // The splash a web edition shows while the screens are built; SetUpViews closes it.
-    void ShowSplash();
-    void CloseSplash();
-    bool HasSplash() const { return mSplashDlg != nullptr; }
-    const std::string& GetLogonLanguagePair() const { return mLogonLanguagePair; }
+    void QuitProgram() override;
     // ---- Web titles (MainFrameWebTitle.cpp) ----
     // A title of the web catalogue: its files are asked of the web client; the open goes on when
     // the client reports them stored.
     void PrepareNetworkTitle();
-    void OpenDownloadedTitle(bool withExtension);
-    WebClientLink* GetWebClientLink() const;
-    afx_msg LRESULT OnTitleFilesReady(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDownloadedTitleReady(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnDownloadedMovieReady(WPARAM wParam, LPARAM lParam);
-    int GetMediaLevel() const { return mMediaLevel; }
-    bool IsWebSessionOpen() const override { return mWebSessionOpen != 0; }
-    bool OffersServerTitles() const override { return mWebSessionOpen != 0; }
-    bool HasServerAccount() const override { return mWebSessionOpen != 0; }
-    // The learner logged on to the web server at the start (cleared when the server is lost).
-    bool IsLoggedOn() const { return mLoggedOn; }
-    HWND GetWebClientHandle() const override { return mhWebClient; }
-    // Opens "http://" + address with the desktop; false (after string 35494) when it cannot.
-    bool OpenWebAddress(const std::string& address);
+    void OpenDownloadedTitle(bool withExtension) override;
+    void OpenDownloadedMovie() override;
+    bool IsWebSessionOpen() const override { return mWeb->IsOpen(); }
+    bool OffersServerTitles() const override { return mWeb->IsOpen(); }
+    bool HasServerAccount() const override { return mWeb->IsOpen(); }
+    HWND GetWebClientHandle() const override { return mWeb->GetClientHandle(); }
 
     // ---- Title selection (what the title selection screen asks of the frame) ----
     // The page handed to the title selection screen with WM_TITLESEL_SET_MODE when it is shown again.
     void SetTitleSelMode(int page) override { mTitleSelPage = page; }
     int GetTitleSelMode() const { return mTitleSelPage; }
     // The web client window; null until it exists.
-    CWnd* GetWebClient() const override { return mWebClient; }
+    CWnd* GetWebClient() const override { return mWeb->GetClient(); }
     // ---- Activity results (what the activities screen asks of the frame) ----
     // How a finished activity's result is reported: 2 sent to the server, 1 the usage log, 0 none.
     int GetScoreReportMode() const override { return mTimeStatsMode; }
@@ -396,7 +382,6 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnAppExit();
     afx_msg void OnIntroVideoDone();
-    afx_msg LRESULT OnSessionReady(WPARAM wParam, LPARAM lParam);
     // Title media: the media-location dialog's proposal (1268).
     afx_msg LRESULT OnMediaChosen(WPARAM wParam, LPARAM lParam);
     // Screens: the screen commands.
@@ -702,8 +687,11 @@ private:
     afx_msg LRESULT OnHintsPump(WPARAM wParam, LPARAM lParam);
     afx_msg void OnShowHintCommand();
     afx_msg void OnUpdateShowHintCommand(CCmdUI* cmdUI);
-    // ---- Web ----
-    void RunDeferredStart(bool loggedOn);
+    // ---- Web: what the web session asks of the frame besides its public members ----
+    void RunDeferredStart(bool loggedOn) override;
+    TitleList* GetServerTitles() const override;
+    void ApplyMediaLevel(int level) override;
+    void OnLanguagePairsChanged(WebClientLink& client) override;
     // ---- Settings ----
     // The story window, a child of the frame or of the current screen; null when there is none.
     HWND FindStoryWindow() const;
@@ -717,18 +705,6 @@ private:
     void FindWord(bool byForm);
     // Gives the focus back to the current screen after a dialog.
     void FocusCurrentScreen();
-    void CreateWebClient();
-    afx_msg void OnWebCatalog();
-    // ---- Web account commands (MainFrameWebAccount.cpp) ----
-    // Web editions: the level goes to "QVUser.ini", the program, the video control and the menus;
-    // 0 also leaves the video screens for the text screen.
-    void SetLearnerMediaLevel(int level);
-    afx_msg void OnMediaLevel4();
-    afx_msg void OnMediaLevel3();
-    afx_msg void OnMediaLevel2();
-    afx_msg void OnMediaLevel0();
-    afx_msg void OnLanguagePairs();
-    afx_msg void OnChangePassword();
     // ---- Window helpers, the stored tab and panel changes ----
     afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEnableOpenTitleItem(WPARAM wParam, LPARAM lParam);
@@ -830,7 +806,6 @@ private:
     CWnd* mSoundWindow = nullptr;  // a child: deleted by DestroyWindow
     HWND mhSoundWindow;
     bool mSoundAvailable = false;
-    int mMediaLevel = 4;
     std::unique_ptr<StoryWindow> mStoryWindow;
     std::unique_ptr<CWnd> mTextStrip;
     int mContinuousVideo = 0;  // the video plays on from segment to segment
@@ -886,13 +861,7 @@ private:
     std::vector<int32_t> mSearchCategories;
 
     // ---- Web ----
-    int mWebSessionOpen = 0;
-    bool mLoggedOn = false;
-    std::unique_ptr<CWnd> mWebClientOwner;
-    CWnd* mWebClient = nullptr;
-    HWND mhWebClient;
-    std::unique_ptr<CDialog> mSplashDlg;
-    std::string mLogonLanguagePair;
+    std::unique_ptr<WebSession> mWeb;
     std::map<std::u16string, int> mProgramLinks;
 
     // ---- Settings ----

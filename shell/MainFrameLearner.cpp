@@ -531,9 +531,9 @@ void CMainFrame::OnRelocateMedia()
     StopPlayback();
     LocateTitleMedia(0);
     if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, 0, static_cast<LPARAM>(mhWebClient.id));
+        ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, 0, static_cast<LPARAM>(mWeb->GetClientHandle().id));
     if (mMediaLocator)
-        mMediaLocator->SetWebClient(mWebClient);
+        mMediaLocator->SetWebClient(mWeb->GetClient());
     if (mStoryWindow && mStoryWindow->GetSafeHwnd())
         mStoryWindow->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(mSound->CurrentItem()), 0);
     RestoreFocus();

@@ -23,7 +23,7 @@ void CMainFrame::CreateListManager()
     if (!app || !app->GetLearnerProfile())
         return;  // no learner yet: the lists are made with the learner
     mListManager = std::make_unique<ListManager>(this, app->GetDocument(), app->GetLearnerProfile());
-    mListManager->SetTargetWindow(mhWebClient);
+    mListManager->SetTargetWindow(mWeb->GetClientHandle());
     mListManager->SetSyncMode(mTimeStatsMode);
 }
 

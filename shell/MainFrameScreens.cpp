@@ -128,15 +128,15 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         mIntroPlaying = 0;
         ShowWindow(SW_SHOW);
         CreateChildWindows();
-        mSound->NewBlock(mMediaLevel);
+        mSound->NewBlock(mWeb->GetMediaLevel());
         CreateScreens();
-        mWebSessionOpen = IsWebEdition() ? mWebSessionOpen : 0;
-        if (!mWebSessionOpen)
+        mWeb->CloseUnlessWebEdition();
+        if (!mWeb->IsOpen())
             mTimeStatsMode = 0;
         OpenTimeStatsFile();
         CreateListManager();
         if (mTimeStats)
-            mTimeStats->Attach(mTimeStatsMode, mhWebClient, mTimeStatsFile);
+            mTimeStats->Attach(mTimeStatsMode, mWeb->GetClientHandle(), mTimeStatsFile);
         HandSharedWindowsToScreens();
     } catch (const std::exception&) {
         // The message was shown where the failure happened; the program ends with a failure.
@@ -146,8 +146,8 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         return false;
     }
     mSetUpDone = true;
-    CloseSplash();
-    mTitleSelPage = mWebSessionOpen ? 1 : 0;
+    mWeb->CloseSplash();
+    mTitleSelPage = mWeb->IsOpen() ? 1 : 0;
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
         selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
     mPreviousViewId = VIEW_TITLE_SELECTION;
@@ -170,7 +170,7 @@ void CMainFrame::CreateChildWindows()
         CreateTimeStats();
         mMediaPaths = std::make_unique<TitleMediaPaths>();
         mMediaPaths->Clear();
-        mMediaLocator = std::make_unique<MediaLocator>(mWebClient);
+        mMediaLocator = std::make_unique<MediaLocator>(mWeb->GetClient());
         mMediaLocator->CreateLocatorWindow();
         // The shared children, in order: text strip, story window, sound window, panels, bars.
         CreateTextStrip();
@@ -513,7 +513,7 @@ void CMainFrame::OnViewReading()
     }
     StopPlayback();
     if (!IsVideoAvailableNow() && mTitleEntry.MediaIsOnWeb) {
-        const bool webVideo = mWebSessionOpen && WebVideoPresent();
+        const bool webVideo = mWeb->IsOpen() && WebVideoPresent();
         if (!webVideo)
             ShowMediaNotice();
     }
@@ -572,7 +572,7 @@ bool CMainFrame::CheckVideoForScreen()
         PromptForMedia();
         return IsVideoAvailableNow();
     }
-    if (!mWebSessionOpen) {
+    if (!mWeb->IsOpen()) {
         ShowMediaNotice();
         return false;
     }
@@ -620,7 +620,7 @@ void CMainFrame::OnViewFullScreen()
 void CMainFrame::OnViewListenSpeak()
 {
     KillScreenTimer();
-    if (mMediaLevel <= 0)
+    if (mWeb->GetMediaLevel() <= 0)
         mSoundBlocked = true;
     if (mSoundBlocked) {
         GiveUpScreenCommand();
@@ -1031,7 +1031,7 @@ void CMainFrame::OpenTimeStatsFile()
     // Created empty when missing; never emptied here: its lines wait for the web client.
     if (!FileExists(mTimeStatsFile))
         std::ofstream(platform::ResolvePath(mTimeStatsFile), std::ios::binary);
-    mTimeStatsMode = mWebSessionOpen ? 2 : 1;
+    mTimeStatsMode = mWeb->IsOpen() ? 2 : 1;
 }
 
 void CMainFrame::DestroyTimeStats()

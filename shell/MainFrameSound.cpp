@@ -115,13 +115,13 @@ void CMainFrame::CreateStoryWindow()
 bool CMainFrame::LocateSound()
 {
     if (mMediaLocator && mMediaPaths) {
-        mMediaLocator->SetWebClient(mWebClient);
+        mMediaLocator->SetWebClient(mWeb->GetClient());
         mMediaLocator->SetTitleCode(mTitleEntry.mTitleCode);
         mMediaLocator->LocateTitleMedia(&mTitleEntry, mMediaPaths.get());
     }
     mSoundAvailable = mSound->Open();
     const int soundMode = mMediaLocator ? mMediaLocator->SoundMode() : 0;
-    return mSoundAvailable && (mWebSessionOpen != 0 || soundMode != 2);
+    return mSoundAvailable && (mWeb->IsOpen() || soundMode != 2);
 }
 
 // ---- What the sound session asks of the frame ----

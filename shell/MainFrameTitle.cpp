@@ -98,7 +98,7 @@ bool CMainFrame::OpenFoundVideo(const std::string& titlePath)
 {
     if (!mhVideoControl || !mMediaPaths || !mMediaPaths->mVideoFound)
         return false;
-    if (mTitleEntry.MediaIsOnWeb && !mWebSessionOpen)
+    if (mTitleEntry.MediaIsOnWeb && !mWeb->IsOpen())
         return false;
     const bool fromServer = IsWebEdition() && mTitleEntry.MediaIsOnWeb;
     ::SendMessage(mhVideoControl, WM_VIDEO_SELECT_SOURCE, fromServer ? 0 : 1, 0);
@@ -217,16 +217,16 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
     SetCurrentTitleCode(mTitleEntry.mTitleCode);
-    if (mTimeStats && mWebSessionOpen)
+    if (mTimeStats && mWeb->IsOpen())
         mTimeStats->SetTitle(mTitleEntry.mTitleCode);
-    if (mWebSessionOpen && mTitleEntry.TitleIsOnWeb) {
+    if (mWeb->IsOpen() && mTitleEntry.TitleIsOnWeb) {
         // The open goes on when the web client reports the title's files.
         PrepareNetworkTitle();
         mOpenInProgress = false;
         return;
     }
-    if (mWebSessionOpen)
-        if (WebClientLink* client = GetWebClientLink())
+    if (mWeb->IsOpen())
+        if (WebClientLink* client = mWeb->GetClientLink())
             client->SetCurrentTitle(&mTitleEntry);
     if (!mTitleEntry.MediaIsOnWeb)
         mTitleEntry.ReadFromIni(GetMainIniPath());
@@ -282,7 +282,7 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     }
     ResetPanelLabels();
     if (IsWebEdition())
-        if (WebClientLink* client = GetWebClientLink())
+        if (WebClientLink* client = mWeb->GetClientLink())
             client->EmptyTempMedia();
     if (mBars)
         mBars->LayoutBookmarkButtons();
@@ -322,7 +322,7 @@ void CMainFrame::SetTitleCaption()
 int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
 {
     if (ListService* lists = GetListService()) {
-        if (mWebSessionOpen) {
+        if (mWeb->IsOpen()) {
             lists->SyncCheckwordLists();
             lists->SyncNoteLists();
         }
@@ -336,7 +336,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     // The movie the search found is opened before the prompt, which then knows the video is there.
     OpenFoundVideo(path);
     mTitlePath.clear();
-    if (proposed == 0 && !mSoundAvailable && mMediaLevel != 0 && !mMediaRetry) {
+    if (proposed == 0 && !mSoundAvailable && mWeb->GetMediaLevel() != 0 && !mMediaRetry) {
         if (PromptForMedia() == MediaPrompt::kCancelled) {
             if (mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM)
                 mMediaRetry = true;
@@ -496,7 +496,7 @@ void CMainFrame::CloseTitleSession()
         ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_TRY_CLOSE, 0, 0);
-    if (WebClientLink* client = GetWebClientLink())
+    if (WebClientLink* client = mWeb->GetClientLink())
         client->EmptyTempMedia();
     mSoundAvailable = false;
     mVideoAvailable = false;
@@ -536,10 +536,9 @@ LRESULT CMainFrame::OnMediaMissing(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
 {
-    if (!mWebClient)
+    if (!mWeb->GetClient())
         return 1;
-    mWebSessionOpen = 0;
-    mLoggedOn = false;
+    mWeb->LoseServer();
     ShowFrameMessage(IDS_SERVER_UNREACHABLE);
     if (!mSound->GetBlock())
         return 1;
@@ -607,7 +606,7 @@ void CMainFrame::ReturnToTitleSelection()
         mMediaPaths->Clear();
     // The reference page is shown again; the web titles' page stays; else the titles of the session.
     if (mTitleSelPage != kReferencePage)
-        mTitleSelPage = (mTitleSelPage == kWebTitlesPage || mWebSessionOpen) ? kWebTitlesPage : 0;
+        mTitleSelPage = (mTitleSelPage == kWebTitlesPage || mWeb->IsOpen()) ? kWebTitlesPage : 0;
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
         selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
     mBaseCaption = GetAppTitle();

@@ -29,7 +29,7 @@ bool CMainFrame::CreateVideoControl()
     mVideoControl = video;
     mhVideoControl = video->m_hWnd;
     ::SendMessage(mhVideoControl, WM_VIDEO_FORWARD_5087, static_cast<WPARAM>(GetEditionCode()), 0);
-    ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, 0, static_cast<LPARAM>(mhWebClient.id));
+    ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, 0, static_cast<LPARAM>(mWeb->GetClientHandle().id));
     const std::string folder = GetAppDirectory();
     ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_FOLDER, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     ::SendMessage(mhVideoControl, WM_VIDEO_SET_PATH_2, 0, reinterpret_cast<LPARAM>(folder.c_str()));

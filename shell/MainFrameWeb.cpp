@@ -1,22 +1,13 @@
-// The start step before the message loop: colour scheme, web connection and the deferred start.
-#include "QVData/MediaLocator.h"
+// The start step before the message loop (colour scheme, web connection, deferred start) and what
+// the web session asks of the frame.
 #include "foundation/AppGlobals.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
-#include "platform/shell/ShellService.h"
-#include "platform/ui/MessageBox.h"
-#include "shell/ResourceText.h"
+#include "shell/ScreenView.h"
+#include "shell/WebClientLink.h"
+#include "shell/WebSession.h"
 #include "shell/resource.h"
-#include "shell/WebLogon.h"
-#include "platform/dialog/Dialog.h"
-#include "platform/Geometry.h"
-#include "platform/gdi/GdiObjects.h"
-#include "platform/resource/Cursor.h"
-#include "platform/window/Object.h"
-#include "platform/window/WndClass.h"
-#include "platform/window/MessageLoop.h"
-
-#include <memory>
 
 bool CMainFrame::PrepareRun()
 {
@@ -32,17 +23,10 @@ bool CMainFrame::ConnectWeb()
 {
     mLearnerName = "DEFAULT";
     mLearnerPassword.clear();
-    mLogonLanguagePair.clear();
-    if (mWebClient) {
-        mWebClient->DestroyWindow();
-        mWebClient = nullptr;
-        mWebClientOwner.reset();
-        mhWebClient = HWND();
-    }
-    CreateWebClient();
-    mWebSessionOpen = 0;
-    mLoggedOn = false;
-    if (IsWebEdition() && !RunWebLogon())
+    mWeb->DestroyClient();
+    mWeb->CreateClient();
+    mWeb->TakeStartState(false);
+    if (IsWebEdition() && !mWeb->RunLogon(mLearnerName, mLearnerPassword))
         return false;  // the learner quit at the logon: the program ends before any screen is built
     SetLogonUserName(mLearnerName);
     if (CKestrelApp* app = App())
@@ -50,54 +34,12 @@ bool CMainFrame::ConnectWeb()
     // The list manager works on the learner's profile, which the learner just set replaced.
     if (mListManager)
         RenewListManager();
-    if (mhWebClient)
-        ::SendMessage(mhWebClient, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
+    if (HWND client = mWeb->GetClientHandle())
+        ::SendMessage(client, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     if (IsWebEdition())
-        ShowSplash();
-    RunDeferredStart(mLoggedOn);
+        mWeb->ShowSplash();
+    RunDeferredStart(mWeb->IsLoggedOn());
     return true;
-}
-
-bool CMainFrame::RunWebLogon()
-{
-    for (;;) {
-        CObject* made = CRuntimeClass::CreateObject(WebLogon::kClassName);
-        auto* wnd = dynamic_cast<CWnd*>(made);
-        auto* logon = dynamic_cast<WebLogon*>(made);
-        if (!wnd || !logon) {
-            delete made;
-            return true;  // no web client library: the program runs offline
-        }
-        std::unique_ptr<CWnd> host(wnd);
-        if (!logon->CreateHost(this) || !logon->AttachClient(mWebClient, App() ? App()->GetServerTitles() : nullptr))
-            return true;
-        logon->SetMediaLevel(mMediaLevel);
-        const int result = logon->RunLogon();
-        if (result == WebLogon::kLanguageChanged) {
-            SetResourceLanguage(logon->GetChosenLanguage());
-            continue;  // a fresh host on the newly loaded resources
-        }
-        if (result == WebLogon::kQuit) {
-            host.reset();
-            QuitProgram();
-            return false;
-        }
-        const bool online = result != 0 && result != WebLogon::kOffline;
-        mWebSessionOpen = online ? 1 : 0;
-        mLoggedOn = online;
-        char pair[6] = {};
-        logon->GetLogonResult(mLearnerName, mLearnerPassword, pair);
-        mLogonLanguagePair = pair;
-        if (mLearnerName.empty())
-            mLearnerName = "DEFAULT";
-        mMediaLevel = logon->GetMediaLevel();
-        // The program-wide level the web client and the web video window go by.
-        CurrentMediaLevel = mMediaLevel;
-        host.reset();
-        Invalidate();
-        UpdateWindow();
-        return true;
-    }
 }
 
 void CMainFrame::QuitProgram()
@@ -106,57 +48,9 @@ void CMainFrame::QuitProgram()
     PostQuitMessage(0);
 }
 
-void CMainFrame::ShowSplash()
-{
-    CObject* made = CRuntimeClass::CreateObject(WebLogon::kSplashClassName);
-    std::unique_ptr<CDialog> splash(dynamic_cast<CDialog*>(made));
-    if (!splash) {
-        delete made;
-        return;
-    }
-    if (!splash->Create(WebLogon::kSplashTemplate, this))
-        return;
-    splash->CenterWindow();
-    splash->ShowWindow(SW_SHOW);
-    splash->UpdateWindow();
-    mSplashDlg = std::move(splash);
-}
-
-void CMainFrame::CloseSplash()
-{
-    if (!mSplashDlg)
-        return;
-    mSplashDlg->DestroyWindow();
-    mSplashDlg.reset();
-}
-
-void CMainFrame::CreateWebClient()
-{
-    CObject* made = CRuntimeClass::CreateObject("WebClientWnd");
-    std::unique_ptr<CWnd> client(dynamic_cast<CWnd*>(made));
-    if (!client) {
-        delete made;
-        return;  // no web client registered: requests have no window to go to
-    }
-    const char* windowClass =
-        AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
-    if (!client->CreateEx(0, windowClass, nullptr, WS_CHILD, CRect(10, 10, 100, 200), m_hWnd, IDC_WEB_CLIENT))
-        return;
-    mWebClientOwner = std::move(client);
-    mWebClient = mWebClientOwner.get();
-    mhWebClient = mWebClient->m_hWnd;
-}
-
-LRESULT CMainFrame::OnSessionReady(WPARAM, LPARAM lParam)
-{
-    RunDeferredStart(lParam != 0);
-    return 1;
-}
-
 void CMainFrame::RunDeferredStart(bool loggedOn)
 {
-    mWebSessionOpen = loggedOn ? 1 : 0;
-    mLoggedOn = loggedOn;
+    mWeb->TakeStartState(loggedOn);
     if (!mStartPending)
         return;
     mStartPending = false;
@@ -164,30 +58,49 @@ void CMainFrame::RunDeferredStart(bool loggedOn)
         app->RunStartSequence("StartSession");
 }
 
-// ---- The web catalogue and web addresses ----
+// ---- What the web session asks of the frame ----
 
-void CMainFrame::OnWebCatalog()
+TitleList* CMainFrame::GetServerTitles() const { return App() ? App()->GetServerTitles() : nullptr; }
+
+void CMainFrame::ApplyMediaLevel(int level)
 {
-    StopPlayback();
-    char address[260] = {};
-    ReadMainIniString("@WebPaths", "CatalogURL", address, sizeof address);
-    if (address[0]) {
-        OpenWebAddress(address);
+    // The web video window picks the movie kind from the level and the title's three kinds.
+    if (mhVideoControl) {
+        unsigned char kinds[3] = {static_cast<unsigned char>(mTitleEntry.HasVideoPoster ? 1 : 0),
+                                  static_cast<unsigned char>(mTitleEntry.HasVideoNormal ? 1 : 0),
+                                  static_cast<unsigned char>(mTitleEntry.HasVideoSmall ? 1 : 0)};
+        ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, static_cast<WPARAM>(level),
+                      reinterpret_cast<LPARAM>(kinds));
+    }
+    RefreshFirstMenu();
+    CKestrelApp* app = App();
+    if (!app || !app->IsTitleOpen())
+        return;
+    if (WebClientLink* client = mWeb->GetClientLink())
+        client->SetCurrentTitle(&mTitleEntry);
+    if (level == 0) {
+        StopPlayback();
+        mVideoAvailable = false;
+        SwitchView(VIEW_TEXT);
         return;
     }
-    const std::string text = ResourceText(IDS_NO_CATALOG_ADDRESS) + "\n" + address;
-    MessageBox(m_hWnd, text.c_str(), "", MB_OK);
+    mVideoAvailable = IsVideoAvailableNow() || (mTitleEntry.MediaIsOnWeb && WebVideoPresent());
+    UpdateVideoButtons();
 }
 
-bool CMainFrame::OpenWebAddress(const std::string& address)
+void CMainFrame::OnLanguagePairsChanged(WebClientLink& client)
 {
-    std::string full = "http://" + address;
-    if (full.size() > kWebAddressMax)
-        full.resize(kWebAddressMax);
-    SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const INT_PTR result = ShellExecute(m_hWnd, "open", full.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    if (result > 32)
-        return true;
-    MessageBox(m_hWnd, ResourceText(IDS_WEB_ADDRESS_FAILED).c_str(), "", MB_OK);
-    return false;
+    // A page of the server's titles shown is refilled.
+    if (mCurrentViewId == VIEW_TITLE_SELECTION && GetTitleSelectionPage() == 1 && mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    CKestrelApp* app = App();
+    if (!app)
+        return;
+    if (!app->IsTitleOpen()) {
+        app->LoadTitles();
+        return;
+    }
+    // The open title's pair may no longer be one of the learner's.
+    if (!client.IsLearnerLanguagePair(mTitleEntry.GetLanguagePrefix()))
+        GiveUpTitle();
 }

@@ -5,6 +5,7 @@
 #include "foundation/AppGlobals.h"
 #include "shell/MainFrame.h"
 #include "shell/WebClientLink.h"
+#include "shell/WebSession.h"
 #include "shell/resource.h"
 
 #include <string>
@@ -31,8 +32,6 @@ std::string BaseName(const std::string& path)
 
 }  // namespace
 
-WebClientLink* CMainFrame::GetWebClientLink() const { return dynamic_cast<WebClientLink*>(mWebClient); }
-
 void CMainFrame::PrepareNetworkTitle()
 {
     mTitleEntry.mPath = GetAppDirectory();
@@ -53,11 +52,11 @@ void CMainFrame::PrepareNetworkTitle()
         }
     }
     StoreTitleEntry();
-    if (!mhWebClient)
+    if (!mWeb->GetClientHandle())
         return;
     // The client answers 1 once the title has opened; anything else is a download that failed
     // (a status, or no answer at all): the learner is told and gets the title selection back.
-    if (::SendMessage(mhWebClient, WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mTitleEntry)) == 1)
+    if (::SendMessage(mWeb->GetClientHandle(), WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mTitleEntry)) == 1)
         return;
     ShowFrameMessage(IDS_TITLE_DOWNLOAD_FAILED);
     GiveUpTitle();
@@ -73,19 +72,7 @@ void CMainFrame::OpenDownloadedTitle(bool withExtension)
     OpenTitle(path);
 }
 
-LRESULT CMainFrame::OnTitleFilesReady(WPARAM, LPARAM)
-{
-    OpenDownloadedTitle(true);
-    return 1;
-}
-
-LRESULT CMainFrame::OnDownloadedTitleReady(WPARAM, LPARAM)
-{
-    OpenDownloadedTitle(false);
-    return 1;
-}
-
-LRESULT CMainFrame::OnDownloadedMovieReady(WPARAM, LPARAM)
+void CMainFrame::OpenDownloadedMovie()
 {
     mTitleEntry.TitleIsOnWeb = false;
     mTitleEntry.SetTitleCode(BaseName(mTitleEntry.mPath) + mTitleEntry.mTitleCode);
@@ -93,5 +80,4 @@ LRESULT CMainFrame::OnDownloadedMovieReady(WPARAM, LPARAM)
         const std::string movie = WithSeparator(mMediaPaths->mVideoFolder) + mTitleEntry.mTitleCode;
         ::SendMessage(mhVideoControl, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
     }
-    return 1;
 }

@@ -238,7 +238,7 @@ public:
         mFrame.SetMediaAvailability(sound, video);
         mFrame.RefreshToolItems();
     }
-    bool IsWebSessionOpen() const override { return mFrame.mWebSessionOpen != 0; }
+    bool IsWebSessionOpen() const override { return mFrame.mWeb->IsOpen(); }
     bool IsInCatalog(const std::string& code) override
     {
         CKestrelApp* app = GetKestrelApp();
@@ -252,7 +252,7 @@ public:
     }
     bool WebOffersLanguage(const std::string& prefix) override
     {
-        auto* web = dynamic_cast<WebMediaClient*>(mFrame.mWebClient);
+        auto* web = dynamic_cast<WebMediaClient*>(mFrame.mWeb->GetClient());
         return !web || web->OffersTitleLanguage(prefix);
     }
     std::string LearnerName() const override { return mFrame.mLearnerName; }
@@ -265,7 +265,7 @@ public:
     void ConnectWebForMedia() override
     {
         mFrame.ConnectWeb();
-        mFrame.mTimeStatsMode = mFrame.mWebSessionOpen ? 2 : 1;
+        mFrame.mTimeStatsMode = mFrame.mWeb->IsOpen() ? 2 : 1;
         if (mFrame.mListManager)
             mFrame.mListManager->SetSyncMode(mFrame.mTimeStatsMode);
         mFrame.LocateSound();

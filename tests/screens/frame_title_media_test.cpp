@@ -234,7 +234,7 @@ TEST_F(FrameTitleMedia, AnUnreachableServerLeavesTheTitleWithoutItsMedia)
     EXPECT_EQ(BoxesShown().back(), ResourceText(IDS_SERVER_UNREACHABLE));
     ExpectTextScreenWithoutMedia();
     EXPECT_FALSE(Frame()->IsWebSessionOpen());
-    EXPECT_FALSE(Frame()->IsLoggedOn());
+    EXPECT_FALSE(Frame()->GetWeb()->IsLoggedOn());
     EXPECT_EQ(::SendMessage(Frame()->GetSoundWindow(), WM_SOUND_DELIVERY_STATE, 0, 0), 0)
         << "the sound window no longer counts on its sound";
 }

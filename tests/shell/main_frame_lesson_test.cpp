@@ -615,7 +615,7 @@ TEST_F(Lesson, AnAddressTheShellCannotOpenIsTold)
     FakeShellService shell;
     shell.answer = false;
     platform::SetShellService(&shell);
-    EXPECT_FALSE(Frame()->OpenWebAddress("example.org"));
+    EXPECT_FALSE(Frame()->GetWeb()->OpenWebAddress("example.org"));
     platform::SetShellService(nullptr);
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].target, "http://example.org");

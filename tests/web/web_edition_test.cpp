@@ -80,7 +80,7 @@ TEST_P(LocalTitlesOfTheWebEdition, AreThoseOfTheLearnersPairsUnlessLimitLocalIsO
         WritePrivateProfileString("@Misc", "LimitLocal", GetParam().limitLocal, (programFolder + "/MRDT.ini").c_str());
     ASSERT_TRUE(StartLoggedOn());
     ASSERT_NE(Frame(), nullptr);
-    ASSERT_TRUE(Frame()->IsLoggedOn());
+    ASSERT_TRUE(Frame()->GetWeb()->IsLoggedOn());
     EXPECT_EQ(Codes(app->GetTitles()), GetParam().listed);
 }
 

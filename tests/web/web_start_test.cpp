@@ -87,8 +87,8 @@ TEST_F(WebStartTest, LogsOnLoadsTheCatalogueAndOpensADownloadedTitle)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsWebSessionOpen());
     EXPECT_EQ(frame->GetLearnerName(), "ann");
-    EXPECT_EQ(frame->GetLogonLanguagePair(), "EF");
-    EXPECT_FALSE(frame->HasSplash()) << "the screens are set up, so the splash is gone";
+    EXPECT_EQ(frame->GetWeb()->GetLogonLanguagePair(), "EF");
+    EXPECT_FALSE(frame->GetWeb()->HasSplash()) << "the screens are set up, so the splash is gone";
     // The title list's header rows name the learner's language pairs through the web client.
     auto* names = dynamic_cast<LanguagePairNames*>(frame->GetWebClient());
     ASSERT_NE(names, nullptr);
