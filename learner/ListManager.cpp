@@ -9,6 +9,7 @@
 #include "learner/ListChooserDlg.h"
 #include "learner/ListFile.h"
 #include "learner/ListNameDlg.h"
+#include "shell/resource.h"
 #include "platform/fs/Paths.h"
 #include "platform/resource/Resources.h"
 #include "platform/shell/ShellService.h"
@@ -542,7 +543,7 @@ int ListManager::DeleteList(UserListInfo* list)
 
 int ListManager::PrintListRequest()
 {
-    const UINT command = mKind == kNotes ? ID_PRINT_NOTE_LIST : ID_PRINT_CHECKWORD_LIST;
+    const UINT command = mKind == kNotes ? ID_PRINT_NOTES : ID_PRINT_CHECKWORDS;
     if (!mFrame)
         return 1;
     return static_cast<int>(::SendMessage(mFrame->GetSafeHwnd(), WM_COMMAND, command, 0));

@@ -12,6 +12,3 @@ constexpr UINT WM_NOTE_LIST_CHANGED = 1400;
 constexpr UINT WM_GOTO_ITEM = 1313;
 // To the main frame: a list is being exported.
 constexpr UINT WM_LIST_EXPORTING = 1407;
-// WM_COMMAND to the reading screen: print the current check-word (note) list.
-constexpr UINT ID_PRINT_CHECKWORD_LIST = 35064;
-constexpr UINT ID_PRINT_NOTE_LIST = 35065;

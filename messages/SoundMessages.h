@@ -2,7 +2,8 @@
 // their parent, the main frame and the web client, and those they receive from the devices.
 #pragma once
 
-#include "QVData/MediaLocator.h"  // WM_LOCATE_MEDIA, the media locator's own message
+#include "QVData/MediaLocator.h"   // WM_LOCATE_MEDIA, the media locator's own message
+#include "messages/WebMessages.h"  // WM_SERVER_UNREACHABLE
 #include "platform/windef.h"
 
 #include <cstdint>
@@ -91,7 +92,7 @@ constexpr UINT ID_PLAY_TAKE_B = 5713;
 constexpr UINT ID_PLAY_TAKE_C = 5729;
 constexpr UINT ID_COMPARE_PLAY_B = 5747;
 constexpr UINT ID_SLOW_TOGGLE = 209;
-constexpr UINT ID_SLOW_RIGHT_CLICK = 1388;
+constexpr UINT ID_SHOW_SLOW_PALETTE = 1388;
 constexpr UINT ID_PLAY_WORD_BUTTON = 1402;
 constexpr UINT ID_PLAY_SEGMENT_BUTTON = 1403;
 constexpr UINT ID_RECORD_DOWN = 5720;
@@ -120,9 +121,6 @@ constexpr UINT WM_WEB_GET_AUDIO_KIND = 1032;
 constexpr UINT WM_WEB_GET_WORD_SOUND = 1033;
 constexpr UINT WM_WEB_GET_SEGMENT_SOUND = 1034;
 constexpr UINT WM_WEB_SET_SOUND_WINDOW = 1049;
-#ifndef WM_SERVER_UNREACHABLE  // also a macro of the shell's resource header
-constexpr UINT WM_SERVER_UNREACHABLE = 1124;
-#endif
 
 // Interface-language strings of the sound windows.
 constexpr UINT IDS_SLOW_SOUND_FAILED = 58001;

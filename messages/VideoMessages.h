@@ -3,6 +3,7 @@
 // commands they route, and the records some messages point at. Numbers are fixed.
 #pragma once
 
+#include "messages/WebMessages.h"  // WM_WEB_GET_MOVIE, WM_SERVER_UNREACHABLE
 #include "platform/windef.h"
 
 #include <cstddef>
@@ -101,16 +102,13 @@ constexpr UINT ID_VIDEO_CHECK_TIME = 5200;
 constexpr UINT ID_VIDEO_STOP_PLAYBACK = 5010;
 
 // ---- Messages of neighbours that the video windows send ----
-// To the web client window: fetch one movie (wParam the letter, lParam the segment or frame
-// number) into its "TempMedia\" folder; the web client declares it as WM_WEB_GET_MOVIE.
-constexpr UINT WM_VIDEO_FETCH_MOVIE = 1039;
-// To the owner: the server cannot be reached (the sound windows send it too).
-constexpr UINT WM_VIDEO_SERVER_UNREACHABLE = 1124;
+// To the web client window, WM_WEB_GET_MOVIE: fetch one movie (wParam the letter, lParam the
+// segment or frame number) into its "TempMedia\" folder. To the owner, WM_SERVER_UNREACHABLE.
 // To the notify window and the owner: make segment wParam the current one.
 constexpr UINT WM_VIDEO_ADVANCE_TO_SEGMENT = 5712;
 
 // The video control's child id and the id of its video windows.
-constexpr UINT kVideoControlId = 4001;
+constexpr UINT IDC_VIDEO_CONTROL = 4001;
 
 // ---- Records that messages point at ----
 // A caller's text buffer and its room in bytes (terminator included), for the names copied out

@@ -33,7 +33,7 @@ GameButton* BarCounter::Create(CWnd* parent, CWnd* notify, UINT captionId, int t
 {
     mButton = std::make_unique<GameButton>();
     CFont* font = FontOrNull();
-    mButton->CreateCaptioned(parent, notify, captionId, 0, ID_GOTO_SEGMENT, GetSchemePalette(), font, font, 0);
+    mButton->CreateCaptioned(parent, notify, captionId, 0, ID_GO_TO_SEGMENT_BUTTON, GetSchemePalette(), font, font, 0);
     mButton->SetGradientSteps(2);
     mButton->SetBevelColorA(mBevels[0]);
     mButton->SetBevelColorB(mBevels[1]);

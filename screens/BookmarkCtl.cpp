@@ -31,19 +31,19 @@ BOOL BookmarkCtl::CreateCtl(CWnd* owner, POINT point)
     prev.name = "PrevBookmarkBtn";
     prev.pictures = StatePictures("PREV");
     prev.tip = kPrevTip;
-    prev.command = ID_PREVIOUS_BOOKMARK;
+    prev.command = ID_PREVIOUS_BOOKMARK_MENU;
     BarButtonSetup toggle;
     toggle.name = "BookmarkBtn";
     toggle.pictures =
         BarPictures{"ID_BTN_BOOKMARK_RES.BMP", "ID_BTN_BOOKMARK_SEL.BMP", "", "", "ID_BTN_BOOKMARK_CHK.BMP"};
     toggle.tip = kToggleTip;
-    toggle.command = ID_TOGGLE_BOOKMARK;
+    toggle.command = ID_TOGGLE_BOOKMARK_BUTTON;
     toggle.mode = 2;
     BarButtonSetup next;
     next.name = "NextBookmarkBtn";
     next.pictures = StatePictures("NEXT");
     next.tip = kNextTip;
-    next.command = ID_NEXT_BOOKMARK;
+    next.command = ID_NEXT_BOOKMARK_BUTTON;
     MakeBarButton(mPrev, prev, this, owner, mButtonBackgroundIndex);
     MakeBarButton(mToggle, toggle, this, owner, mButtonBackgroundIndex);
     MakeBarButton(mNext, next, this, owner, mButtonBackgroundIndex);
@@ -66,11 +66,11 @@ void BookmarkCtl::ShowBookmarkState(bool bookmarked, bool noPrevious, bool noNex
 void BookmarkCtl::LayoutButtons()
 {
     if (AskTitleDirection().rightToLeft) {
-        SetTipAndCommand(mPrev, kNextTip, ID_NEXT_BOOKMARK);
-        SetTipAndCommand(mNext, kPrevTip, ID_PREVIOUS_BOOKMARK);
+        SetTipAndCommand(mPrev, kNextTip, ID_NEXT_BOOKMARK_BUTTON);
+        SetTipAndCommand(mNext, kPrevTip, ID_PREVIOUS_BOOKMARK_MENU);
     } else {
-        SetTipAndCommand(mPrev, kPrevTip, ID_PREVIOUS_BOOKMARK);
-        SetTipAndCommand(mNext, kNextTip, ID_NEXT_BOOKMARK);
+        SetTipAndCommand(mPrev, kPrevTip, ID_PREVIOUS_BOOKMARK_MENU);
+        SetTipAndCommand(mNext, kNextTip, ID_NEXT_BOOKMARK_BUTTON);
     }
     PlaceButton(mPrev, 0, 0);
     PlaceButton(mToggle, ButtonWidth(mPrev) + kSpacing, 0);

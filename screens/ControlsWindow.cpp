@@ -17,7 +17,7 @@ constexpr DWORD kBarStyleBit = 0x100;
 BEGIN_MESSAGE_MAP(ControlsWindow, CQVWnd)
 ON_WM_PAINT()
 ON_WM_MOUSEMOVE()
-ON_MESSAGE(WM_BAR_SHOW_TIP, OnShowTip)
+ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
 END_MESSAGE_MAP()
 
 TitleDirection AskTitleDirection()
@@ -68,7 +68,7 @@ LRESULT ControlsWindow::NotifyOwner(WPARAM, LPARAM lParam)
 {
     if (!mOwner)
         return 0;
-    return mOwner->SendMessage(WM_BAR_SHOW_TIP, 0, lParam);
+    return mOwner->SendMessage(WM_SHOW_TIP, 0, lParam);
 }
 
 LRESULT ControlsWindow::OnShowTip(WPARAM wParam, LPARAM lParam) { return NotifyOwner(wParam, lParam); }

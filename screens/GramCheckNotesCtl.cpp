@@ -127,7 +127,7 @@ ON_COMMAND(lessonids::kNotesTab, OnNotesTabCommand)
 ON_COMMAND(lessonids::kExpandButton, OnExpandCommand)
 ON_COMMAND(lessonids::kWordToolButton, OnGrammarToolCommand)
 ON_COMMAND(lessonids::kKeyboardButton, OnKeyboardCommand)
-ON_MESSAGE(WM_BAR_SHOW_TIP, OnShowTip)
+ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
 END_MESSAGE_MAP()
 
 GramCheckNotesCtl::GramCheckNotesCtl(CWnd* owner) : mOwner(owner)
@@ -395,7 +395,7 @@ void GramCheckNotesCtl::OnKeyboardCommand() { ToggleKeyboardLanguage(); }
 
 LRESULT GramCheckNotesCtl::OnShowTip(WPARAM wParam, LPARAM)
 {
-    return mOwner ? mOwner->SendMessage(WM_BAR_SHOW_TIP, wParam, 0) : 0;
+    return mOwner ? mOwner->SendMessage(WM_SHOW_TIP, wParam, 0) : 0;
 }
 
 // ---- The hidden check-word and notes panels ----
@@ -406,7 +406,7 @@ ON_COMMAND(lessonids::kNotesTab, OnResetButtons)
 ON_COMMAND(lessonids::kExpandButton, OnResetButtons)
 ON_COMMAND(lessonids::kCheckwordsTab, OnResetButtons)
 ON_COMMAND(lessonids::kKeyboardButton, OnKeyboardCommand)
-ON_MESSAGE(WM_BAR_SHOW_TIP, OnShowTip)
+ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
 ON_MESSAGE(kTipButtonEntered, OnTipButtonEntered)
 END_MESSAGE_MAP()
 
@@ -545,7 +545,7 @@ void ListButtonPanel::OnKeyboardCommand()
 
 LRESULT ListButtonPanel::OnShowTip(WPARAM wParam, LPARAM lParam)
 {
-    return mOwner ? mOwner->SendMessage(WM_BAR_SHOW_TIP, wParam, lParam) : 0;
+    return mOwner ? mOwner->SendMessage(WM_SHOW_TIP, wParam, lParam) : 0;
 }
 
 LRESULT ListButtonPanel::OnTipButtonEntered(WPARAM wParam, LPARAM lParam)

@@ -119,7 +119,7 @@ LRESULT HelpWndToggle::NotifyOwner(WPARAM wParam, LPARAM)
 {
     if (!mPanel)
         return 0;
-    return mPanel->SendMessage(WM_BAR_SHOW_TIP, wParam, 0);
+    return mPanel->SendMessage(WM_SHOW_TIP, wParam, 0);
 }
 
 void HelpWndToggle::PlaceToggle()
@@ -223,7 +223,7 @@ void SegmentLabel::CreateButtons()
     MakeToggle("ID_BTN_GRAM", lessonids::kTipSegmentMeaning, lessonids::kPlainSegmentToggle, lessonids::kCaptionGrammar,
                0);
     MakeSecondButton("ID_BTN_STY_CURSEG_RES.BMP", "ID_BTN_STY_CURSEG_SEL.BMP", "ID_BTN_STY_CURSEG_DIS.BMP",
-                     lessonids::kTipCurrentSegment, ID_PLAY_SEGMENT);
+                     lessonids::kTipCurrentSegment, ID_PLAY_SEGMENT_BUTTON);
 }
 
 PhraseMeaningLabel::PhraseMeaningLabel(CWnd* panel) : HelpWndToggle(panel) { CreateButtons(); }
@@ -379,10 +379,10 @@ void SegSoundLabel::CreateButtons()
 {
     MakeToggle("ID_BTN_HLP", lessonids::kTipSegmentMeaning, lessonids::kSegSoundToggle, lessonids::kCaptionGrammar, 0);
     static constexpr SoundButtonSetup kRow[5] = {
-        {"SegSnd", "ID_BTN_STY_CURSEG", false, lessonids::kTipCurrentSegment, ID_PLAY_SEGMENT},
-        {"NextSegSnd", "ID_BTN_STY_NXTSEG", false, lessonids::kTipNextSegment, ID_NEXT_SEGMENT},
+        {"SegSnd", "ID_BTN_STY_CURSEG", false, lessonids::kTipCurrentSegment, ID_PLAY_SEGMENT_BUTTON},
+        {"NextSegSnd", "ID_BTN_STY_NXTSEG", false, lessonids::kTipNextSegment, ID_LESSON_NEXT_SEGMENT},
         {"ContSegSnd", "ID_BTN_STY_ALLSEG", false, lessonids::kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
-        {"PrevSegSnd", "ID_BTN_STY_PREVSEG", false, lessonids::kTipNextSegment, ID_NEXT_SEGMENT},
+        {"PrevSegSnd", "ID_BTN_STY_PREVSEG", false, lessonids::kTipNextSegment, ID_LESSON_NEXT_SEGMENT},
         {"ArabicContSnd", "ID_BTN_STY_ALLSEG_ARAB", false, lessonids::kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
     };
     MakeSoundRow(kRow);
@@ -396,10 +396,10 @@ void WordSoundLabel::CreateButtons()
     mToggle.SetTipIds(lessonids::kTipWordMeaning, lessonids::kTipWordExplanation, false);
     static constexpr SoundButtonSetup kRow[5] = {
         {"WordSnd", "ID_BTN_STY_CURWORD", true, lessonids::kTipCurrentWord, lessonids::kPlayCurrentWord},
-        {"NextWordSnd", "ID_BTN_STY_NXTWORD", false, lessonids::kTipNextWord, ID_NEXT_WORD},
-        {"ContWordSnd", "ID_BTN_STY_ALLWORD", false, lessonids::kTipAllWords, ID_PLAY_WORDS_FROM_HERE},
-        {"PrevWordSnd", "ID_BTN_STY_PREVSEG", false, lessonids::kTipNextWord, ID_NEXT_WORD},
-        {"ArabicContWordSnd", "ID_BTN_STY_ALLSEG_ARAB", false, lessonids::kTipAllWords, ID_PLAY_WORDS_FROM_HERE},
+        {"NextWordSnd", "ID_BTN_STY_NXTWORD", false, lessonids::kTipNextWord, ID_LESSON_NEXT_WORD},
+        {"ContWordSnd", "ID_BTN_STY_ALLWORD", false, lessonids::kTipAllWords, ID_LESSON_PLAY_WORDS_TO_END},
+        {"PrevWordSnd", "ID_BTN_STY_PREVSEG", false, lessonids::kTipNextWord, ID_LESSON_NEXT_WORD},
+        {"ArabicContWordSnd", "ID_BTN_STY_ALLSEG_ARAB", false, lessonids::kTipAllWords, ID_LESSON_PLAY_WORDS_TO_END},
     };
     MakeSoundRow(kRow);
 }

@@ -250,7 +250,7 @@ protected:
     afx_msg void OnHelpCommand();
     afx_msg void OnCloseHintCommand();
     afx_msg void OnStartVideoTimer();
-    // ID_PRINT_VIEW_TEXT, ID_PRINT_CHECKWORD_LIST, ID_PRINT_NOTE_LIST.
+    // ID_PRINT_TEXT, ID_PRINT_CHECKWORDS, ID_PRINT_NOTES.
     afx_msg void OnPrintCommand(UINT id);
     DECLARE_MESSAGE_MAP()
 

@@ -15,6 +15,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
+#include "shell/resource.h"
 #include "ui/DisplayMessages.h"
 #include "ui/DisplayTextExport.h"
 #include "ui/UnicodeListBox.h"
@@ -134,7 +135,7 @@ UnicodeDisplay* CKestrelView::PrintWindow() const
 bool CKestrelView::MakePrintWindow(CDC* dc)
 {
     const RECT& area = mPrintArea;
-    if (mPrintKind == ID_PRINT_VIEW_TEXT) {
+    if (mPrintKind == ID_PRINT_TEXT) {
         CKestrelApp* app = GetKestrelApp();
         QVDoc* doc = app ? app->GetDocument() : nullptr;
         if (!doc)
@@ -148,7 +149,7 @@ bool CKestrelView::MakePrintWindow(CDC* dc)
         MatchUnicodeDrawFonts(*mPrintStory, *dc);
         return true;
     }
-    const bool checkwords = mPrintKind == ID_PRINT_CHECKWORD_LIST;
+    const bool checkwords = mPrintKind == ID_PRINT_CHECKWORDS;
     UnicodeListBox* list = nullptr;
     if (checkwords) {
         mPrintCheckwords = std::make_unique<CheckwordSelectList>();
@@ -196,7 +197,7 @@ void CKestrelView::PrintPageContent(CDC* dc, int page)
     const int width = area.right - area.left;
     const std::string pageText = FormatText(kPageText, page);
     UnicodeString heading = TitleHeading();
-    const bool story = mPrintKind == ID_PRINT_VIEW_TEXT;
+    const bool story = mPrintKind == ID_PRINT_TEXT;
 
     const int bodyTop = area.top + 3 * lh;
     int bottom = area.bottom - 3 * lh;
@@ -212,7 +213,7 @@ void CKestrelView::PrintPageContent(CDC* dc, int page)
         RECT title{area.left + indent, area.top, area.left + width * 2 / 3, area.top + 2 * lh};
         DrawUnicodeText(*dc, heading, &title, DT_LEFT);
         CKestrelApp* app = GetKestrelApp();
-        const bool checkwords = mPrintKind == ID_PRINT_CHECKWORD_LIST;
+        const bool checkwords = mPrintKind == ID_PRINT_CHECKWORDS;
         const std::string listName = app ? app->GetListName(checkwords ? kCheckwordListName : kNoteListName) : "";
         RECT right{title.right, area.top, area.right, area.top + 2 * lh};
         dc->DrawText(FormatText(checkwords ? kCheckwordHeading : kNoteHeading, listName.c_str()), &right,

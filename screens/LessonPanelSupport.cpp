@@ -1,5 +1,6 @@
 #include "screens/LessonPanelSupport.h"
 
+#include "messages/ExerciseMessages.h"
 #include "platform/window/WndClass.h"
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"
@@ -54,7 +55,7 @@ void SetShowStress(std::initializer_list<CWnd*> targets, int flag)
 IMPLEMENT_DYNAMIC(LessonPanelWnd, CQVWnd)
 
 BEGIN_MESSAGE_MAP(LessonPanelWnd, CQVWnd)
-ON_COMMAND(ID_HIDE_HINT_POPUP, OnHideHint)
+ON_COMMAND(ID_CLOSE_HINT_POPUP, OnHideHint)
 ON_COMMAND(ID_HIDE_TIP, OnHideHint)
 ON_COMMAND(ID_CONTROL_CLICKED, OnHideHint)
 ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
@@ -85,7 +86,7 @@ void LessonPanelWnd::SendOwnerCommand(UINT command)
         mOwner->SendMessage(WM_COMMAND, command, 0);
 }
 
-void LessonPanelWnd::OnHideHint() { SendOwnerCommand(ID_HIDE_HINT_POPUP); }
+void LessonPanelWnd::OnHideHint() { SendOwnerCommand(ID_CLOSE_HINT_POPUP); }
 
 LRESULT LessonPanelWnd::OnShowTip(WPARAM wParam, LPARAM lParam)
 {

@@ -8,7 +8,7 @@ constexpr int kLockedCounterTip = 35126;
 }
 
 BEGIN_MESSAGE_MAP(PronunciationStoryCtl, StoryCtl)
-ON_COMMAND(ID_GOTO_SEGMENT, OnCounterClicked)
+ON_COMMAND(ID_GO_TO_SEGMENT_BUTTON, OnCounterClicked)
 END_MESSAGE_MAP()
 
 void PronunciationStoryCtl::SetExerciseKind(int kind)
@@ -73,5 +73,5 @@ void PronunciationStoryCtl::OnCounterClicked()
     if (!mCounterClickable)
         return;
     if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_COMMAND, ID_GOTO_SEGMENT, 0);
+        main->SendMessage(WM_COMMAND, ID_GO_TO_SEGMENT_BUTTON, 0);
 }

@@ -31,8 +31,6 @@ constexpr UINT WM_SCREEN_IGNORED_6512 = 6512;
 
 // Commands.
 constexpr UINT ID_START_VIDEO_TIMER = 4167;
-constexpr UINT ID_PRINT_VIEW_TEXT = 35063;
-constexpr UINT ID_CLOSE_HINT_6536 = 6536;
 
 // To the tab strip's parent: lParam the hovered tab's RECT in screen coordinates (not answered).
 constexpr UINT WM_TAB_TIP_RECT = 37875;

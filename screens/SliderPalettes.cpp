@@ -236,7 +236,7 @@ bool SlowSoundCtl::MakeButton()
                                      "ID_BTN_SLO_TOGGLE_GRY.BMP", "ID_BTN_SLO_TOGGLE_DIS.BMP",
                                      "ID_BTN_SLO_TOGGLE_CHK.BMP"},
                          kSlowTip,
-                         ID_TOGGLE_SLOW_SOUND,
+                         ID_LESSON_TOGGLE_SLOW_SOUND,
                          2,
                          false};
     return MakeBarButton(*mButton, setup, this, AfxGetMainWnd(), kPictureBackground);

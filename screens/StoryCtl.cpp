@@ -80,19 +80,20 @@ bool StoryCtl::MakeButtons(CWnd* owner)
     };
     const BarPictures allRtl = StatePictures("STY_ALLSEG_ARAB");
     const Row rows[] = {
-        {&mPrevSeg, StatePictures("STY_PREVSEG"), kPrevSegTip, ID_PREVIOUS_SEGMENT},
-        {&mCurSeg, StatePictures("STY_CURSEG"), kCurSegTip, ID_PLAY_SEGMENT},
-        {&mNextSeg, StatePictures("STY_NXTSEG"), kNextSegTip, ID_NEXT_SEGMENT},
+        {&mPrevSeg, StatePictures("STY_PREVSEG"), kPrevSegTip, ID_LESSON_PREVIOUS_SEGMENT},
+        {&mCurSeg, StatePictures("STY_CURSEG"), kCurSegTip, ID_PLAY_SEGMENT_BUTTON},
+        {&mNextSeg, StatePictures("STY_NXTSEG"), kNextSegTip, ID_LESSON_NEXT_SEGMENT},
         {&mAllSeg, StatePictures("STY_ALLSEG"), kAllSegTip, ID_PLAY_CURRENT_SEGMENT},
         {&mAllSegRtl, allRtl, kAllSegTip, ID_PLAY_CURRENT_SEGMENT},
-        {&mPrevWord, StatePictures("STY_PREVWORD"), kPrevWordTip, ID_PREVIOUS_WORD},
-        {&mCurWord, StatePictures("STY_CURWORD", true), kCurWordTip, ID_PLAY_WORD},
-        {&mNextWord, StatePictures("STY_NXTWORD"), kNextWordTip, ID_NEXT_WORD},
-        {&mAllWord, StatePictures("STY_ALLWORD"), kAllWordTip, ID_PLAY_WORDS_FROM_HERE},
-        {&mAllWordRtl, allRtl, kAllWordTip, ID_PLAY_WORDS_FROM_HERE},
+        {&mPrevWord, StatePictures("STY_PREVWORD"), kPrevWordTip, ID_LESSON_PREVIOUS_WORD},
+        {&mCurWord, StatePictures("STY_CURWORD", true), kCurWordTip, ID_LESSON_PLAY_WORD},
+        {&mNextWord, StatePictures("STY_NXTWORD"), kNextWordTip, ID_LESSON_NEXT_WORD},
+        {&mAllWord, StatePictures("STY_ALLWORD"), kAllWordTip, ID_LESSON_PLAY_WORDS_TO_END},
+        {&mAllWordRtl, allRtl, kAllWordTip, ID_LESSON_PLAY_WORDS_TO_END},
     };
     bool made = true;
-    BarButtonSetup slow{"", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
+    BarButtonSetup slow{"", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_LESSON_TOGGLE_SLOW_SOUND,
+                        2,  false};
     made &= MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     for (const Row& row : rows) {
@@ -102,17 +103,18 @@ bool StoryCtl::MakeButtons(CWnd* owner)
         made &= MakeBarButton(*row.button, setup, this, owner, mButtonBackgroundIndex);
         row.button->SetShownFlag(true);
     }
-    mAllWord.SetRightClickCommands(0, ID_SHOW_WORD_SPACING_PALETTE);
+    mAllWord.SetRightClickCommands(0, ID_LESSON_WORD_SPACE_PALETTE);
 
     CWnd* main = AfxGetMainWnd();
     mMagnify = std::make_unique<BarButton>();
     mShrink = std::make_unique<BarButton>();
     BarButtonSetup magnify{
-        "", 0,    0, BarPictures{"ID_MAGNIFY_RES.BMP", "ID_MAGNIFY_SEL.BMP", "", "", ""}, kMagnifyTip, ID_TEXT_MAGNIFY,
+        "", 0,    0, BarPictures{"ID_MAGNIFY_RES.BMP", "ID_MAGNIFY_SEL.BMP", "", "", ""}, kMagnifyTip, ID_VIEW_ZOOM_ON,
         0,  false};
-    BarButtonSetup shrink{
-        "", 0,    0, BarPictures{"ID_SHRINK_RES.BMP", "ID_SHRINK_SEL.BMP", "", "", ""}, kShrinkTip, ID_TEXT_SHRINK,
-        0,  false};
+    BarButtonSetup shrink{"",         0,
+                          0,          BarPictures{"ID_SHRINK_RES.BMP", "ID_SHRINK_SEL.BMP", "", "", ""},
+                          kShrinkTip, ID_VIEW_READING_UNZOOMED,
+                          0,          false};
     made &= MakeBarButton(*mMagnify, magnify, this, main, mButtonBackgroundIndex);
     made &= MakeBarButton(*mShrink, shrink, this, main, mButtonBackgroundIndex);
     return made;
@@ -165,16 +167,16 @@ void StoryCtl::ApplyDirectionCommands(bool rightToLeft)
 {
     mCounterFormat = "%d - %d";
     if (!rightToLeft) {
-        SetTipAndCommand(mPrevSeg, kPrevSegTip, ID_PREVIOUS_SEGMENT);
-        SetTipAndCommand(mNextSeg, kNextSegTip, ID_NEXT_SEGMENT);
-        SetTipAndCommand(mPrevWord, kPrevWordTip, ID_PREVIOUS_WORD);
-        SetTipAndCommand(mNextWord, kNextWordTip, ID_NEXT_WORD);
+        SetTipAndCommand(mPrevSeg, kPrevSegTip, ID_LESSON_PREVIOUS_SEGMENT);
+        SetTipAndCommand(mNextSeg, kNextSegTip, ID_LESSON_NEXT_SEGMENT);
+        SetTipAndCommand(mPrevWord, kPrevWordTip, ID_LESSON_PREVIOUS_WORD);
+        SetTipAndCommand(mNextWord, kNextWordTip, ID_LESSON_NEXT_WORD);
         return;
     }
-    SetTipAndCommand(mPrevSeg, kNextSegTip, ID_NEXT_SEGMENT);
-    SetTipAndCommand(mNextSeg, kPrevSegTip, ID_PREVIOUS_SEGMENT);
-    SetTipAndCommand(mPrevWord, kNextWordTip, ID_NEXT_WORD);
-    SetTipAndCommand(mNextWord, kPrevWordTip, ID_PREVIOUS_WORD);
+    SetTipAndCommand(mPrevSeg, kNextSegTip, ID_LESSON_NEXT_SEGMENT);
+    SetTipAndCommand(mNextSeg, kPrevSegTip, ID_LESSON_PREVIOUS_SEGMENT);
+    SetTipAndCommand(mPrevWord, kNextWordTip, ID_LESSON_NEXT_WORD);
+    SetTipAndCommand(mNextWord, kPrevWordTip, ID_LESSON_PREVIOUS_WORD);
 }
 
 int StoryCtl::PlaceGroup(std::initializer_list<BarButton*> buttons, int x, int gap, int barHeight)

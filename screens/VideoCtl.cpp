@@ -76,8 +76,8 @@ BOOL VideoCtl::CreateCtl(CWnd* owner, POINT point)
 void VideoCtl::MakeButtons(CWnd* owner)
 {
     CWnd* main = AfxGetMainWnd();
-    BarButtonSetup slow{"",       kButtonStyle,         0, StatePictures("SLO_TOGGLE", true),
-                        kSlowTip, ID_TOGGLE_SLOW_SOUND, 2, false};
+    BarButtonSetup slow{"", kButtonStyle, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_LESSON_TOGGLE_SLOW_SOUND,
+                        2,  false};
     MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     struct Row {
@@ -88,13 +88,13 @@ void VideoCtl::MakeButtons(CWnd* owner)
         UINT command;
     };
     const Row videoRows[] = {
-        {&mPrev, "PrevVideoBtn", NamedPictures("ID_BTN_VID_PREV"), kPrevVideoTip, ID_PREVIOUS_VIDEO},
-        {&mCur, "CurVideoBtn", NamedPictures("ID_CurrentVidSeg"), kCurVideoTip, ID_CURRENT_VIDEO},
+        {&mPrev, "PrevVideoBtn", NamedPictures("ID_BTN_VID_PREV"), kPrevVideoTip, ID_VIDEO_PREVIOUS},
+        {&mCur, "CurVideoBtn", NamedPictures("ID_CurrentVidSeg"), kCurVideoTip, ID_VIDEO_CURRENT_SEGMENT},
         {&mCurStill, "CurStillPlusVideoBtn", NamedPictures("ID_BTN_ILL_SOUND", false), kCurPictureTip,
-         ID_CURRENT_VIDEO},
-        {&mNext, "NextVideoBtn", NamedPictures("ID_BTN_VID_NEXT"), kNextVideoTip, ID_NEXT_VIDEO},
-        {&mAll, "AllVideoBtn", NamedPictures("ID_AllVideoBtn"), kAllVideoTip, ID_ALL_VIDEO},
-        {&mAllRtl, "AllVideoBtn", NamedPictures("ID_ArabicAllVideoBtn"), kAllVideoTip, ID_ALL_VIDEO},
+         ID_VIDEO_CURRENT_SEGMENT},
+        {&mNext, "NextVideoBtn", NamedPictures("ID_BTN_VID_NEXT"), kNextVideoTip, ID_VIDEO_NEXT},
+        {&mAll, "AllVideoBtn", NamedPictures("ID_AllVideoBtn"), kAllVideoTip, ID_VIDEO_ALL_SEGMENTS},
+        {&mAllRtl, "AllVideoBtn", NamedPictures("ID_ArabicAllVideoBtn"), kAllVideoTip, ID_VIDEO_ALL_SEGMENTS},
     };
     for (const Row& row : videoRows) {
         BarButtonSetup setup{row.name, kButtonStyle, 0, row.pictures, row.tip, row.command, 3, true};
@@ -104,10 +104,10 @@ void VideoCtl::MakeButtons(CWnd* owner)
 
     mMagnify = std::make_unique<BarButton>();
     mShrink = std::make_unique<BarButton>();
-    BarButtonSetup magnify{"",          kButtonStyle,     0, NamedPictures("ID_MAGNIFY", false),
-                           kMagnifyTip, ID_VIDEO_MAGNIFY, 0, false};
-    BarButtonSetup shrink{"",         kButtonStyle,        0, NamedPictures("ID_SHRINK", false),
-                          kShrinkTip, ID_VIDEO_SHRINK_TAB, 0, false};
+    BarButtonSetup magnify{"",          kButtonStyle,           0, NamedPictures("ID_MAGNIFY", false),
+                           kMagnifyTip, ID_VIEW_FULL_SCREEN_ON, 0, false};
+    BarButtonSetup shrink{"",         kButtonStyle,    0, NamedPictures("ID_SHRINK", false),
+                          kShrinkTip, ID_VIEW_THEATER, 0, false};
     MakeBarButton(*mMagnify, magnify, this, main, mButtonBackgroundIndex);
     MakeBarButton(*mShrink, shrink, this, main, mButtonBackgroundIndex);
 
@@ -119,11 +119,11 @@ void VideoCtl::MakeButtons(CWnd* owner)
         UINT command;
     };
     const StepRow stepRows[] = {
-        {&mSegCur, 5000, "STY_CURSEG", kSegCurTip, ID_PLAY_SEGMENT},
-        {&mSegNext, 5001, "STY_NXTSEG", kSegNextTip, ID_NEXT_SEGMENT},
+        {&mSegCur, 5000, "STY_CURSEG", kSegCurTip, ID_PLAY_SEGMENT_BUTTON},
+        {&mSegNext, 5001, "STY_NXTSEG", kSegNextTip, ID_LESSON_NEXT_SEGMENT},
         {&mSegAll, 5002, "STY_ALLSEG", kSegAllTip, ID_PLAY_CURRENT_SEGMENT},
         {&mSegAllRtl, 5002, "STY_ALLSEG_ARAB", kSegAllTip, ID_PLAY_CURRENT_SEGMENT},
-        {&mSegNextRtl, 5001, "STY_PREVSEG", kSegNextTip, ID_NEXT_SEGMENT},
+        {&mSegNextRtl, 5001, "STY_PREVSEG", kSegNextTip, ID_LESSON_NEXT_SEGMENT},
     };
     for (const StepRow& row : stepRows) {
         *row.button = std::make_unique<BarButton>();
@@ -146,7 +146,7 @@ void VideoCtl::SetLayoutKind(int kind)
     mHasLayoutKind = true;
     const bool rightToLeft = AskTitleDirection().rightToLeft;
     CWnd* main = AfxGetMainWnd();
-    const LRESULT panel = main ? main->SendMessage(WM_VIDEO_PANEL_QUERY) : 0;
+    const LRESULT panel = main ? main->SendMessage(WM_GET_VIDEO_STATE) : 0;
     const int s = panel >= 2 ? 0 : 4;
     if (kind >= 1) {
         for (BarButton* button : VideoButtons())
@@ -204,9 +204,9 @@ void VideoCtl::SetMediaMode(int mode, int position)
     if (video)
         mVideoMode = 2;
     const int prevTip = video ? kPrevVideoTip : kPrevPictureTip;
-    const UINT prevCommand = video ? ID_PREVIOUS_VIDEO : ID_PREVIOUS_PICTURE;
+    const UINT prevCommand = video ? ID_VIDEO_PREVIOUS : ID_VIDEO_PREVIOUS_B;
     const int nextTip = video ? kNextVideoTip : kNextPictureTip;
-    const UINT nextCommand = video ? ID_NEXT_VIDEO : ID_NEXT_PICTURE;
+    const UINT nextCommand = video ? ID_VIDEO_NEXT : ID_VIDEO_NEXT_B;
     SetTipAndCommand(previous, prevTip, prevCommand);
     SetTipAndCommand(next, nextTip, nextCommand);
     if (video) {
@@ -354,8 +354,8 @@ void VideoCtl::LayoutRow()
     mCounter->ShowWindow(SW_HIDE);
     for (BarButton* button : {mMagnify.get(), mShrink.get(), mSegCur.get(), mSegNext.get(), mSegAll.get(), &mSlow})
         ShowButton(*button, false);
-    SetTipAndCommand(*mMagnify, kCompactMagnifyTip, ID_COMPACT_MAGNIFY);
-    SetTipAndCommand(*mShrink, kCompactShrinkTip, ID_COMPACT_SHRINK);
+    SetTipAndCommand(*mMagnify, kCompactMagnifyTip, ID_SHOW_VIDEO_AREA);
+    SetTipAndCommand(*mShrink, kCompactShrinkTip, ID_HIDE_VIDEO_AREA);
 
     mRowStart = (mWidth - mRowWidth) / 2;
     const int y = (mHeight - ButtonHeight(mCur)) / 2;
@@ -404,8 +404,8 @@ void VideoCtl::LayoutRow()
 void VideoCtl::LayoutWithCounter()
 {
     LayoutRow();
-    SetTipAndCommand(*mMagnify, kMagnifyTip, ID_VIDEO_MAGNIFY);
-    SetTipAndCommand(*mShrink, kShrinkTip, ID_VIDEO_SHRINK);
+    SetTipAndCommand(*mMagnify, kMagnifyTip, ID_VIEW_FULL_SCREEN_ON);
+    SetTipAndCommand(*mShrink, kShrinkTip, ID_VIEW_THEATER_BAR);
     if (mLayoutKind == 3) {
         LayoutCentredCounter();
         return;

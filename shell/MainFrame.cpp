@@ -4,6 +4,8 @@
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
+#include "messages/ExerciseMessages.h"
+#include "messages/GraphMessages.h"
 #include "platform/Geometry.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/menu/Accelerator.h"
@@ -152,8 +154,8 @@ ON_UPDATE_COMMAND_UI(ID_TOGGLE_CHECKWORD, OnUpdateToggleCheckword)
 ON_MESSAGE(WM_GET_PROGRAM_FOLDER, OnGetProgramFolder)
 ON_MESSAGE(WM_GET_PALETTE, OnGetPalette)
 ON_MESSAGE(WM_GET_PALETTE_B, OnGetPalette)
-ON_MESSAGE(WM_FRAME_GET_PREFERENCES, OnGetPreferences)
-ON_MESSAGE(WM_FRAME_TITLE_DIRECTION, OnGetTitleDirection)
+ON_MESSAGE(WM_GET_PREFERENCES, OnGetPreferences)
+ON_MESSAGE(WM_GET_TITLE_DIRECTION, OnGetTitleDirection)
 ON_MESSAGE(WM_GET_PANEL_STATE_A, OnGetPanelFontA)
 ON_MESSAGE(WM_GET_PANEL_FONT_B, OnGetPanelFontB)
 ON_MESSAGE(WM_GET_LEARNER_MODE, OnGetLearnerMode)
@@ -162,8 +164,8 @@ ON_MESSAGE(WM_KEYBOARD_SELECTED, OnKeyboardSelected)
 ON_MESSAGE(WM_LINK_CLICKED, OnLinkClicked)
 ON_MESSAGE(WM_SHOW_HELP_TOPIC, OnShowHelpTopic)
 ON_MESSAGE(WM_FRAME_QUIET_1356, OnNoAction)
-ON_MESSAGE(WM_FRAME_QUIET_1322, OnNoAction)
-ON_MESSAGE(WM_FRAME_QUIET_9803, OnNoAction)
+ON_MESSAGE(WM_EDIT_CONTROL_KEY_STATE, OnNoAction)
+ON_MESSAGE(WM_CONTROL_KEY_STATE, OnNoAction)
 ON_MESSAGE(WM_STORY_CONTROL_KEY, OnNoAction)
 ON_MESSAGE(WM_FRAME_QUIET_5314, OnNoAction)
 ON_MESSAGE(WM_FRAME_QUIET_1130, OnNoAction)
@@ -203,7 +205,7 @@ ON_MESSAGE(WM_HINT_OWNER, OnHintOwner)
 ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
 ON_MESSAGE(WM_SHOW_TIP_B, OnShowTip)
 ON_COMMAND(ID_HIDE_TIP, OnHideTip)
-ON_COMMAND(ID_CLOSE_HINT_A, OnCloseHintCommand)
+ON_COMMAND(ID_CLOSE_HINT, OnCloseHintCommand)
 ON_COMMAND(ID_CLOSE_HINT_B, OnCloseHintCommand)
 ON_MESSAGE(WM_CLOSE_HINT, OnCloseHintMessage)
 ON_MESSAGE(WM_CLOSE_HINT_B, OnCloseHintMessage)
@@ -250,7 +252,7 @@ ON_COMMAND(ID_LOCATE_MISSING_SOUND, OnLocateMissingSound)
 ON_COMMAND(ID_MEDIA_LOCATION, OnMediaLocation)
 ON_UPDATE_COMMAND_UI(ID_MEDIA_LOCATION, OnUpdateMediaLocation)
 // Usage-time recorder (MainFrameScreens.cpp)
-ON_COMMAND(ID_CLOSE_TIME_RECORD, OnCloseTimeRecord)
+ON_COMMAND(ID_USAGE_NOTICE, OnCloseTimeRecord)
 // Window helpers, the stored tab and panel changes (MainFrameHelpers.cpp)
 ON_MESSAGE(WM_MOVING, OnMoving)
 ON_MESSAGE(WM_ENABLE_OPEN_TITLE_ITEM, OnEnableOpenTitleItem)

@@ -158,7 +158,7 @@ void CMainFrame::StopPlayback(bool restoreFocus)
         ::SendMessage(mhVideoControl, WM_VIDEO_STOP, 0, 0);
     CKestrelApp* app = App();
     if (mhSoundWindow && app && app->IsTitleOpen())
-        ::SendMessage(mhSoundWindow, ID_SOUND_STOP_COMMAND, 0, 0);
+        ::SendMessage(mhSoundWindow, ID_SOUND_STOP, 0, 0);
 }
 
 void CMainFrame::StopIntroVideo()
@@ -194,5 +194,5 @@ void CMainFrame::ReparentSharedWindows()
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     }
     if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_SET_RECORD, 0, 0);
+        ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_SET_NOTIFY, 0, 0);
 }

@@ -84,7 +84,7 @@ void CMainFrame::SetTitleFontSize(int size)
     font.lfHeight = points * 10;
     std::strncpy(font.lfFaceName, prefs.mTitleFontFacename, LF_FACESIZE - 1);
     if (HWND story = FindStoryWindow())
-        ::SendMessage(story, WM_STORY_SET_LOGFONT, kAllScripts, reinterpret_cast<LPARAM>(&font));
+        ::SendMessage(story, WM_DISPLAY_SET_LOGFONT, kAllScripts, reinterpret_cast<LPARAM>(&font));
     ApplyPanelFonts();
     if (mCurrentScreen)
         mCurrentScreen->LayoutScreen();

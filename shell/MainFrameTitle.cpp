@@ -287,7 +287,7 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     if (mBars)
         mBars->LayoutBookmarkButtons();
     if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SOUND_VERSION, 0, 0);
+        ::SendMessage(mhSoundWindow, WM_SOUND_GET_VERSION, 0, 0);
     SetTitleCaption();
     // Also when the title opened on the screen that was current, which the switch leaves alone.
     ApplyTitleFontSize();
@@ -493,7 +493,7 @@ void CMainFrame::CloseTitleSession()
         mTimeStats->SendTimes();
     }
     if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
+        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE, 0, 0);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_TRY_CLOSE, 0, 0);
     if (WebClientLink* client = mWeb->GetClientLink())
@@ -517,7 +517,7 @@ void CMainFrame::CloseTitleSession()
 void CMainFrame::ReleaseLostMedia()
 {
     if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE_SESSION, 0, 0);
+        ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE, 0, 0);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
     mSoundAvailable = false;
@@ -547,7 +547,7 @@ LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
     mVideoAvailable = false;
     // With lParam 1 the sound window forgets that its sound was there.
     if (mhSoundWindow)
-        ::SendMessage(mhSoundWindow, WM_SOUND_DELIVERY_STATE, 0, 1);
+        ::SendMessage(mhSoundWindow, WM_SOUND_GET_DELIVERY_STATE, 0, 1);
     if (mBars)
         mBars->SetStorySoundAvailable(mSoundAvailable);
     // The title's sound is now looked for on the local media only.

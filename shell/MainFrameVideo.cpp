@@ -117,7 +117,7 @@ void CMainFrame::OnVideoPlayCurrent()
         return;
     }
     const int segment = mSound->CurrentSegment();
-    const LRESULT record = mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, segment) : 0;
+    const LRESULT record = mhVideoControl ? ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_LENGTH, 0, segment) : 0;
     if (!mContinuous && record < 1 && mBars)
         mBars->SetCurrentVideoButtonState(0);
     if (mSound->IsVideoPlaying()) {
@@ -165,7 +165,7 @@ void CMainFrame::StepVideo(bool forward, UINT command)
         if (QuerySegmentVideo() != 0) {
             if (forward) {
                 const LRESULT record =
-                    ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_RECORD, 0, mSound->CurrentSegment());
+                    ::SendMessage(mhVideoControl, WM_VIDEO_GET_SEGMENT_LENGTH, 0, mSound->CurrentSegment());
                 if (record < 0) {
                     if (mBars)
                         mBars->PressNextVideoButton();

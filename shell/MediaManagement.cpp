@@ -271,7 +271,7 @@ std::string Formatted(const char* format, const std::string& a, DWORD error)
     return text;
 }
 
-// The buffer of WM_VIDEO_MOVIE_OF_INDEX as the video control reads it: the text and its room.
+// The buffer of WM_VIDEO_MEDIA_CHECK as the video control reads it: the text and its room.
 struct MovieNameBuffer {
     char* text = nullptr;
     size_t room = 0;
@@ -483,7 +483,7 @@ std::string MediaManagement::MovieNameOf(const std::string& indexPath) const
         return {};
     char name[260] = {};
     MovieNameBuffer buffer{name, sizeof name};
-    if (::SendMessage(video, WM_VIDEO_MOVIE_OF_INDEX, reinterpret_cast<WPARAM>(indexPath.c_str()),
+    if (::SendMessage(video, WM_VIDEO_MEDIA_CHECK, reinterpret_cast<WPARAM>(indexPath.c_str()),
                       reinterpret_cast<LPARAM>(&buffer)) == 0)
         return {};
     return name;

@@ -34,9 +34,9 @@ ON_COMMAND(ID_LESSON_PREVIOUS_SEGMENT, OnPreviousSegment)
 ON_COMMAND(ID_LESSON_NEXT_SEGMENT, OnNextSegment)
 ON_COMMAND(ID_LESSON_PLAY_WORD, OnPlayWordCommand)
 ON_COMMAND(ID_LESSON_PLAY_WORD_MENU, OnPlayWordCommand)
-ON_COMMAND(ID_SOUND_SESSION_COMMAND_3, OnPlayWordCommand)
+ON_COMMAND(ID_PLAY_WORD_BUTTON, OnPlayWordCommand)
 ON_COMMAND(ID_GATED_PLAY, OnPlayWordCommand)
-ON_COMMAND(ID_SOUND_SESSION_COMMAND_1, OnPlaySegmentCommand)
+ON_COMMAND(ID_PLAY_SEGMENT_BUTTON, OnPlaySegmentCommand)
 ON_COMMAND(ID_LESSON_PLAY_SEGMENT_BUTTON, OnPlaySegmentCommand)
 ON_COMMAND(ID_LESSON_PLAY_SEGMENT_MENU, OnPlaySegmentCommand)
 ON_COMMAND(ID_GATED_RECORD, OnPlaySegmentCommand)
@@ -46,15 +46,15 @@ ON_COMMAND(ID_GATED_PLAY_SEGMENT, OnPlayWordsToEnd)
 ON_COMMAND(ID_PLAY_CURRENT_SEGMENT, OnPlaySegmentsToEnd)
 ON_COMMAND(ID_LESSON_PLAY_SEGMENTS_MENU, OnPlaySegmentsToEnd)
 ON_COMMAND(ID_GATED_PLAY_WORD, OnPlaySegmentsToEnd)
-ON_COMMAND(ID_LESSON_PLAY_BUTTONS_OFF, OnPlayButtonsOff)
+ON_COMMAND(ID_SOUND_STOPPED, OnPlayButtonsOff)
 ON_COMMAND(ID_LESSON_STOP, OnStopCommand)
 ON_COMMAND(ID_LESSON_STOP_VIDEO_USER, OnStopCommand)
 ON_COMMAND(ID_ESCAPE_PRESSED, OnStopCommand)
-ON_COMMAND(ID_FRAME_TAKE_SCORED, OnTakeScored)
+ON_COMMAND(ID_TAKE_SCORED, OnTakeScored)
 ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND, OnToggleSlowSound)
 ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND_KEY, OnToggleSlowSound)
 ON_UPDATE_COMMAND_UI(ID_LESSON_TOGGLE_SLOW_SOUND, OnUpdateToggleSlowSound)
-ON_COMMAND(ID_SOUND_SESSION_COMMAND_2, OnSlowSoundPalette)
+ON_COMMAND(ID_SHOW_SLOW_PALETTE, OnSlowSoundPalette)
 ON_COMMAND(ID_LESSON_SLOW_PALETTE_KEY, OnSlowSoundPalette)
 ON_COMMAND(ID_LESSON_SLOW_PALETTE_BUTTON, OnSlowSoundPalette)
 ON_COMMAND(ID_LESSON_WORD_SPACE_PALETTE, OnWordSpacePalette)
@@ -64,16 +64,16 @@ ON_MESSAGE(WM_STORY_CURRENT_WORD_CHANGED, OnStoryCurrentWordChanged)
 ON_MESSAGE(WM_STORY_WORD_DOUBLE_CLICKED, OnStoryWordDoubleClicked)
 ON_MESSAGE(WM_GOTO_ITEM, OnGoToItem)
 ON_MESSAGE(WM_STORY_WORD_REPLY, OnStoryWordReply)
-ON_MESSAGE(WM_FRAME_GO_TO_SEGMENT, OnSegmentReached)
-ON_MESSAGE(WM_SOUND_NEXT_WORD_REPLY, OnSoundNextWord)
-ON_MESSAGE(WM_SOUND_ADVANCE_SEGMENT_REPLY, OnAdvanceSegment)
-ON_MESSAGE(WM_SOUND_RANGE_DONE, OnSoundRangeDone)
-ON_MESSAGE(WM_FRAME_SET_SLOW_SOUND, OnSetSlowSound)
-ON_MESSAGE(WM_FRAME_SLOW_SPEED, OnSlowSpeedChanged)
-ON_MESSAGE(WM_FRAME_WORD_SPACING, OnWordSpacingChanged)
+ON_MESSAGE(WM_VIDEO_SEGMENT_REACHED, OnSegmentReached)
+ON_MESSAGE(WM_SOUND_NEXT_WORD, OnSoundNextWord)
+ON_MESSAGE(WM_ADVANCE_SEGMENT, OnAdvanceSegment)
+ON_MESSAGE(WM_SOUND_PLAY_DONE, OnSoundRangeDone)
+ON_MESSAGE(WM_SET_SLOW_SOUND, OnSetSlowSound)
+ON_MESSAGE(WM_SLOW_SPEED_CHANGED, OnSlowSpeedChanged)
+ON_MESSAGE(WM_WORD_SPACING_CHANGED, OnWordSpacingChanged)
 ON_MESSAGE(WM_FRAME_WORD_SPACING_B, OnWordSpacingChanged)
 ON_MESSAGE(WM_FRAME_GET_SLOW_SOUND, OnGetSlowSound)
-ON_MESSAGE(WM_FRAME_SLOW_SOUND_WANTED, OnSlowSoundWanted)
+ON_MESSAGE(WM_SOUND_QUERY_SLOW, OnSlowSoundWanted)
 END_MESSAGE_MAP()
 
 SoundSession::SoundSession(SoundSessionHost& host) : mHost(host) {}
@@ -99,7 +99,7 @@ bool SoundSession::Open()
 {
     if (!SendBlock())
         return false;
-    return SoundWindow() && ::SendMessage(SoundWindow(), WM_SOUND_DELIVERY_STATE, 0, 0) != 0;
+    return SoundWindow() && ::SendMessage(SoundWindow(), WM_SOUND_GET_DELIVERY_STATE, 0, 0) != 0;
 }
 
 void SoundSession::TakePlaybackSettings(int slowSoundSpeed, int wordSpacing)
@@ -140,18 +140,18 @@ bool SoundSession::SendBlock()
     block->soundVersion = 301;
     block->timeBetweenWords = prefs->mWordSpacing;
     block->slowSoundSpeed = prefs->mSlowFactor;
-    block->nextWordMessage = WM_SOUND_NEXT_WORD_REPLY;
+    block->nextWordMessage = WM_SOUND_NEXT_WORD;
     block->wordMessage = WM_STORY_WORD_REPLY;
-    block->advanceSegmentMessage = WM_SOUND_ADVANCE_SEGMENT_REPLY;
+    block->advanceSegmentMessage = WM_ADVANCE_SEGMENT;
     SoundSessionBlock::SetText(block->caption, SoundSessionBlock::kCaptionSize,
                                ResourceText(IDS_SOUND_CAPTION).substr(0, SoundSessionBlock::kCaptionSize - 1));
-    block->command1 = ID_SOUND_SESSION_COMMAND_1;
-    block->command2 = ID_SOUND_SESSION_COMMAND_2;
+    block->command1 = ID_PLAY_SEGMENT_BUTTON;
+    block->command2 = ID_SHOW_SLOW_PALETTE;
     block->helpMessage = WM_SHOW_HELP_TOPIC;
-    block->command3 = ID_SOUND_SESSION_COMMAND_3;
+    block->command3 = ID_PLAY_WORD_BUTTON;
     block->openResult = 0;
     if (SoundWindow())
-        ::SendMessage(SoundWindow(), WM_SOUND_OPEN_SESSION, 0, reinterpret_cast<LPARAM>(block));
+        ::SendMessage(SoundWindow(), WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(block));
     if (block->openResult == SoundSessionBlock::kOpenFailed) {
         mHost.NoteNoSoundShown();
         CDialog noSound(IDD_NO_SOUND, mHost.FrameWindow());
@@ -195,13 +195,13 @@ bool SoundSession::IsTitleRightToLeft() const
 // ---- Title media step: the sound window's word and segment sound ----
 bool SoundSession::HasWordSound(int word) const
 {
-    return SoundWindow() && ::SendMessage(SoundWindow(), WM_SOUND_WORD_HAS_SOUND, 0, static_cast<LPARAM>(word)) != 0;
+    return SoundWindow() && ::SendMessage(SoundWindow(), WM_SOUND_HAS_WORD_SOUND, 0, static_cast<LPARAM>(word)) != 0;
 }
 
 bool SoundSession::HasSegmentSound(int segment) const
 {
     return SoundWindow() &&
-           ::SendMessage(SoundWindow(), WM_SOUND_SEGMENT_HAS_SOUND, 0, static_cast<LPARAM>(segment)) != 0;
+           ::SendMessage(SoundWindow(), WM_SOUND_HAS_SEGMENT_SOUND, 0, static_cast<LPARAM>(segment)) != 0;
 }
 
 bool SoundSession::WordHasSound(int item) const
@@ -220,12 +220,12 @@ bool SoundSession::WordHasSound(int item) const
 
 bool SoundSession::IsSoundBusy() const
 {
-    return SoundWindow() && ::SendMessage(SoundWindow(), WM_SOUND_BUSY, 0, 0) == 1;
+    return SoundWindow() && ::SendMessage(SoundWindow(), WM_SOUND_IS_PLAYING, 0, 0) == 1;
 }
 
 bool SoundSession::IsVideoPlaying() const
 {
-    return VideoControl() && ::SendMessage(VideoControl(), WM_VIDEO_PLAYING, 0, 0) != 0;
+    return VideoControl() && ::SendMessage(VideoControl(), WM_VIDEO_IS_PLAYING, 0, 0) != 0;
 }
 
 bool SoundSession::IsActivityScreen() const
@@ -258,7 +258,7 @@ bool SoundSession::PassVideoGate()
 void SoundSession::SendSoundStop()
 {
     if (SoundWindow())
-        ::SendMessage(SoundWindow(), ID_SOUND_STOP_COMMAND, 0, 0);
+        ::SendMessage(SoundWindow(), ID_SOUND_STOP, 0, 0);
 }
 
 void SoundSession::SetStoryButton(int button, int state)
@@ -292,7 +292,7 @@ void SoundSession::PlayWord(int item)
     if (!IsVideoPlaying()) {
         SetStoryButton(static_cast<int>(FrameBars::StoryButton::CurrentWord), 1);
         if (SoundWindow() && !IsSoundBusy())
-            ::SendMessage(SoundWindow(), WM_SOUND_PLAY_SEGMENTS, static_cast<WPARAM>(item), static_cast<LPARAM>(item));
+            ::SendMessage(SoundWindow(), WM_SOUND_PLAY_WORDS, static_cast<WPARAM>(item), static_cast<LPARAM>(item));
     }
     mHost.RestoreFocus();
 }
@@ -436,7 +436,7 @@ void SoundSession::PlayWordsToEnd()
     if (auto* translation = Translation())
         translation->SetWordPlayState(1);
     if (SoundWindow())
-        ::SendMessage(SoundWindow(), WM_SOUND_PLAY_SEGMENTS, static_cast<WPARAM>(item),
+        ::SendMessage(SoundWindow(), WM_SOUND_PLAY_WORDS, static_cast<WPARAM>(item),
                       static_cast<LPARAM>(document->GetLastValidItem()));
 }
 
@@ -456,7 +456,7 @@ void SoundSession::PlaySegmentsToEnd()
     if (auto* translation = Translation())
         translation->SetSegmentPlayState(1);
     if (SoundWindow())
-        ::PostMessage(SoundWindow(), WM_SOUND_POST_SEGMENTS, static_cast<WPARAM>(CurrentSegment()),
+        ::PostMessage(SoundWindow(), WM_SOUND_PLAY_SEGMENTS_POSTED, static_cast<WPARAM>(CurrentSegment()),
                       static_cast<LPARAM>(document->GetLastSegment()));
 }
 
@@ -482,7 +482,7 @@ void SoundSession::OnStopCommand() { mHost.StopPlayback(true); }
 void SoundSession::OnTakeScored()
 {
     if (Screen())
-        Screen()->GetScreenWindow()->PostMessage(WM_COMMAND, ID_FRAME_TAKE_SCORED, 0);
+        Screen()->GetScreenWindow()->PostMessage(WM_COMMAND, ID_TAKE_SCORED, 0);
 }
 
 LRESULT SoundSession::OnPlayWordMessage(WPARAM, LPARAM lParam)
@@ -512,7 +512,7 @@ LRESULT SoundSession::OnPlaySegments(WPARAM wParam, LPARAM lParam)
                         mPlayingSegments = true;
                     }
                     if (SoundWindow())
-                        ::PostMessage(SoundWindow(), WM_SOUND_POST_SEGMENTS, wParam, lParam);
+                        ::PostMessage(SoundWindow(), WM_SOUND_PLAY_SEGMENTS_POSTED, wParam, lParam);
                 }
             } catch (const qvdoc_error& error) {
                 MessageBox(mHost.FrameWindow()->m_hWnd, error.what(), "", MB_OK);
@@ -533,7 +533,7 @@ LRESULT SoundSession::OnStoryCurrentWordChanged(WPARAM wParam, LPARAM)
     }
     if (!IsActivityScreen()) {
         const bool segmentsWerePlaying = mPlayingSegments;
-        const bool videoBusy = VideoControl() && ::SendMessage(VideoControl(), WM_VIDEO_BUSY, 0, 0) != 0;
+        const bool videoBusy = VideoControl() && ::SendMessage(VideoControl(), WM_VIDEO_IS_BUSY, 0, 0) != 0;
         if (segmentsWerePlaying || videoBusy) {
             mPlayingSegments = false;
             mHost.StopPlayback();
@@ -701,9 +701,9 @@ void SoundSession::ApplySlowSound(bool on)
     if (Screen())
         Screen()->SetSlowSoundState(on);
     if (SoundWindow())
-        ::SendMessage(SoundWindow(), WM_FRAME_SET_SLOW_SOUND, 0, on ? 1 : 0);
+        ::SendMessage(SoundWindow(), WM_SET_SLOW_SOUND, 0, on ? 1 : 0);
     if (Bars() && Bars()->SlowSoundPalette() && Bars()->SlowSoundPalette()->GetSafeHwnd())
-        Bars()->SlowSoundPalette()->SendMessage(WM_SLOWCTL_TOGGLE, on ? 1 : 0, 0);
+        Bars()->SlowSoundPalette()->SendMessage(WM_SLOWCTL_SET_TOGGLE, on ? 1 : 0, 0);
 }
 
 LRESULT SoundSession::OnSetSlowSound(WPARAM, LPARAM lParam)
@@ -849,7 +849,7 @@ void SoundSession::OnCurrentWordChanged(int item)
     if (IsVideoPlaying()) {
         mHost.StopPlayback();
     } else if (SoundWindow() && (item != mLastItemSeen || segment != mLastSegmentSeen)) {
-        ::SendMessage(SoundWindow(), WM_SOUND_SEGMENT_CHANGED, segment != mLastSegmentSeen ? 1 : 0, 0);
+        ::SendMessage(SoundWindow(), WM_SOUNDWINDOW_STOP_ALL, segment != mLastSegmentSeen ? 1 : 0, 0);
     }
     mLastItemSeen = item;
     mLastSegmentSeen = segment;

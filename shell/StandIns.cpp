@@ -17,7 +17,7 @@ LRESULT StandInVideoControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT StandInSoundWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_SOUND_DELIVERY_STATE)
+    if (message == WM_SOUND_GET_DELIVERY_STATE)
         return 0;  // no sound
     if (message >= 5700 && message < 5900)
         return 0;

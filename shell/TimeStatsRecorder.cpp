@@ -225,12 +225,12 @@ void TimeStatsRecorder::SendPendingLines()
             UsageTimeRecord record;
             readable = ParsePendingUsageLine(line, record);
             if (readable)
-                answer = ::SendMessage(mWebClient, WM_USAGE_SEND_STORED, 0, reinterpret_cast<LPARAM>(&record));
+                answer = ::SendMessage(mWebClient, WM_WEB_SEND_STORED_STATS, 0, reinterpret_cast<LPARAM>(&record));
         } else if (!line.empty() && line[0] == 'g') {
             GameScore score;
             readable = ParsePendingScoreLine(line, score);
             if (readable)
-                answer = ::SendMessage(mWebClient, WM_USAGE_SEND_GAME_SCORE, 0, reinterpret_cast<LPARAM>(&score));
+                answer = ::SendMessage(mWebClient, WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score));
         }
         if (readable && answer != 0 && answer != kTakenAndSent)
             kept += line + "\n";
@@ -304,7 +304,7 @@ void TimeStatsRecorder::SendTimes()
         mList.Append(record);
     }
     if (!mList.IsEmpty()) {
-        const LRESULT answer = mMode == 2 && mWebClient ? ::SendMessage(mWebClient, WM_USAGE_SEND_TOTALS, 0,
+        const LRESULT answer = mMode == 2 && mWebClient ? ::SendMessage(mWebClient, WM_WEB_SEND_USAGE_STATS, 0,
                                                                         reinterpret_cast<LPARAM>(&mList))
                                                         : 0;
         if (answer == kTakenAndSent) {

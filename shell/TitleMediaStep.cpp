@@ -48,7 +48,7 @@ TitleMediaStep::~TitleMediaStep() = default;
 bool TitleMediaStep::AskSound() const
 {
     const HWND sound = mHost.SoundWindow();
-    return sound && ::SendMessage(sound, WM_SOUND_DELIVERY_STATE, 0, 0) != 0;
+    return sound && ::SendMessage(sound, WM_SOUND_GET_DELIVERY_STATE, 0, 0) != 0;
 }
 
 bool TitleMediaStep::AskVideo() const

@@ -26,12 +26,10 @@
 #define VIEW_CONVERSATION 10
 #define VIEW_EXERCISES 11
 
-// ---- Child window ids ----
-#define IDC_WEB_CLIENT 3001
+// ---- Child window ids (the web client's and the video control's are in their message headers) ----
 #define IDC_TIME_STATS 3001
 #define IDC_SOUND_WINDOW 1001
 #define IDC_LESSON_PANEL 1001
-#define IDC_VIDEO_CONTROL 4001
 #define IDC_STORY_WINDOW 9747
 
 // ---- Framework commands ----
@@ -72,14 +70,6 @@
 #define IDS_SOCKETS_FAILED 61391
 
 // ---- Messages to the sound window ----
-#define ID_SOUND_STOP_COMMAND 5703
-#define WM_SOUND_OPEN_SESSION 5706
-#define WM_SOUND_NEXT_WORD_REPLY 5708
-#define WM_SOUND_ADVANCE_SEGMENT_REPLY 5712
-#define WM_SOUNDWINDOW_SET_RECORD 5740
-#define WM_SOUND_DELIVERY_STATE 5752
-#define WM_SOUND_CLOSE_SESSION 5753
-#define WM_SOUND_VERSION 5764
 
 // ---- Messages the frame takes ----
 #define WM_STORY_WORD_REPLY 1387
@@ -105,7 +95,6 @@
 // Commands the panels send to the frame.
 #define ID_PANEL_LAYOUT_CHANGED 5920
 #define ID_PANEL_SETTINGS_CHANGED 5921
-#define ID_HIDE_HINT_POPUP 1323
 #define ID_TOGGLE_KEYBOARD_LANGUAGE 1288
 #define ID_NEXT_CHECKWORD 35020
 #define ID_PREVIOUS_CHECKWORD 35022
@@ -117,9 +106,6 @@
 #define ID_GRAMMAR_TOPIC_FIRST 12000
 
 // ---- Sound session block: the sound window's commands ----
-#define ID_SOUND_SESSION_COMMAND_1 1403
-#define ID_SOUND_SESSION_COMMAND_2 1388
-#define ID_SOUND_SESSION_COMMAND_3 1402
 
 // ---- Frame timers ----
 #define TIMER_GO_TO_CURRENT_WORD 202
@@ -226,7 +212,6 @@
 #define IDS_MONTH_JANUARY 35800
 #define IDS_CATEGORY_NAME_BASE 12000
 // Messages.
-#define WM_STORY_SET_LOGFONT 9764
 // ---- Screen switching, menu bar, tab bar, frame timers and window behaviour ----
 // Menus and accelerator tables of the resource module.
 #define IDR_FIRST_MENU_BAR 2
@@ -327,9 +312,7 @@
 #define ID_LESSON_PLAY_SEGMENT_MENU 35019
 #define ID_LESSON_PLAY_SEGMENTS_MENU 35058
 #define ID_LESSON_PLAY_WORDS_MENU 35059
-#define ID_LESSON_PLAY_BUTTONS_OFF 5709
 #define ID_LESSON_STOP_ACTIVITY 5711
-#define ID_FRAME_TAKE_SCORED 5716
 #define ID_LESSON_STOP 35077
 #define ID_LESSON_STOP_VIDEO_USER 5034
 #define ID_LESSON_TOGGLE_SLOW_SOUND 1506
@@ -338,19 +321,12 @@
 #define ID_LESSON_SLOW_PALETTE_BUTTON 6590
 #define ID_LESSON_WORD_SPACE_PALETTE 1476
 #define WM_FRAME_PLAY_WORD 6594
-#define WM_FRAME_GO_TO_SEGMENT 5051
-#define WM_SOUND_PLAY_SEGMENTS 5701
-#define WM_SOUND_POST_SEGMENTS 5702
-#define WM_SOUND_BUSY 5704
-#define WM_SOUND_RANGE_DONE 5707
-#define WM_SOUND_SEGMENT_CHANGED 5789
-#define WM_FRAME_SET_SLOW_SOUND 5718
-#define WM_FRAME_SLOW_SPEED 5110
-#define WM_FRAME_WORD_SPACING 5310
+// From the slow-sound slider: wParam the value (slow factor + 100), lParam a screen point.
+#define WM_SLOW_SPEED_CHANGED 5110
+// From the word-spacing slider: wParam the pause between words, lParam a screen point.
+#define WM_WORD_SPACING_CHANGED 5310
 #define WM_FRAME_WORD_SPACING_B 5313
 #define WM_FRAME_GET_SLOW_SOUND 5114
-#define WM_FRAME_SLOW_SOUND_WANTED 5755
-#define WM_SLOWCTL_TOGGLE 5113
 // Video commands and reports
 #define ID_VIDEO_PREVIOUS_B 1359
 #define ID_VIDEO_NEXT_B 1361
@@ -360,11 +336,9 @@
 #define ID_VIDEO_PLAY_CURRENT_KEY 1519
 #define ID_VIDEO_STOP_ALL 35060
 #define ID_VIDEO_SET_CONTINUOUS 1358
-#define WM_VIDEO_PLAYING 5006
-#define WM_VIDEO_BUSY 5058
-#define WM_VIDEO_GET_SEGMENT_RECORD 5122
 #define ID_SHOW_VIDEO_AREA 10059
 #define ID_HIDE_VIDEO_AREA 10060
+// The video panel's state, asked by the control bars; 2 or more means the video buttons may be used.
 #define WM_GET_VIDEO_STATE 6003
 // Lesson tools
 #define ID_EDIT_COPY 57634
@@ -390,9 +364,7 @@
 #define ID_TOGGLE_KEYBOARD 644
 #define ID_TOGGLE_KEYBOARD_LANGUAGE_A 1350
 #define ID_LESSON_COMPLETE 10003
-#define ID_CLOSE_TIME_RECORD 6596
 #define ID_SCREEN_COMMAND_1264 1264
-#define ID_CLOSE_HINT_A 5750
 #define ID_CLOSE_HINT_B 6536
 #define WM_SHOW_TIP_B 6537
 #define WM_CLOSE_HINT_B 9801
@@ -405,8 +377,11 @@
 #define ID_RELOCATE_MEDIA 1477
 // Frame service messages
 #define WM_GET_PALETTE_B 1352
-#define WM_FRAME_GET_PREFERENCES 6587
-#define WM_FRAME_TITLE_DIRECTION 1368
+// lParam the address of a LearnerPreferences pointer; answers 1.
+#define WM_GET_PREFERENCES 6587
+// wParam the address of a byte (1 for a right-to-left title), lParam the address of an int (the
+// title language id, -1 with no title); answers the id.
+#define WM_GET_TITLE_DIRECTION 1368
 #define WM_GET_PANEL_FONT_B 1370
 #define WM_GET_LEARNER_MODE 6001
 #define WM_LEARNERS_CHANGED 6002
@@ -419,8 +394,6 @@
 #define WM_OPEN_AND_GO_EXERCISES 1377
 #define WM_OPEN_AND_GO_GAME 1376
 #define WM_FRAME_QUIET_1356 1356
-#define WM_FRAME_QUIET_1322 1322
-#define WM_FRAME_QUIET_9803 9803
 #define WM_FRAME_QUIET_5314 5314
 #define WM_FRAME_QUIET_1130 1130
 #define WM_FRAME_QUIET_9806 9806
@@ -521,9 +494,6 @@
 #define IDS_WEB_LANGUAGE_MISSING_C 35657
 // The video control's name of the movie a video index file names (wParam the index path, lParam
 // the caller's buffer: a char* and its room in bytes); 0 when it cannot tell.
-#define WM_VIDEO_MOVIE_OF_INDEX 5118
-#define WM_SOUND_WORD_HAS_SOUND 5773
-#define WM_SOUND_SEGMENT_HAS_SOUND 5798
 // ---- Video screens (reading, theater, full screen): video control messages and their ids ----
 #define ID_THEATER_TEXT_TOGGLE 5922
 #define ID_VIDEO_SCREEN_RELAYOUT 5944
@@ -544,9 +514,6 @@
 #define ID_SHOW_HINT_OF_THE_DAY 35068
 // Usage-time recorder: its idle timer, and what it sends the web client (which handles them).
 #define TIMER_TIME_STATS_IDLE 116
-#define WM_USAGE_SEND_TOTALS 1041
-#define WM_USAGE_SEND_GAME_SCORE 1046
-#define WM_USAGE_SEND_STORED 1051
 // Links, web links, reference programs and the screen help.
 #define ID_WEB_LINK_FIRST 1701
 #define ID_WEB_LINK_LAST 1711

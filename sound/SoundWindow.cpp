@@ -175,7 +175,7 @@ ON_COMMAND(ID_COMPARE_PLAY_B, ComparePlay)
 ON_COMMAND(ID_SOUND_STOP, OnStopCommand)
 ON_MESSAGE(ID_SOUND_STOP, OnStopMessage)
 ON_COMMAND(ID_SLOW_TOGGLE, OnSlowButton)
-ON_COMMAND(ID_SLOW_RIGHT_CLICK, OnSlowRightClick)
+ON_COMMAND(ID_SHOW_SLOW_PALETTE, OnSlowRightClick)
 ON_COMMAND(ID_SOUND_HELP, OnHelpButton)
 ON_COMMAND(ID_TOGGLE_COMPARE_MODE, OnToggleCompareMode)
 ON_COMMAND(ID_TAKE_READY, NotifyTakeReady)
@@ -264,7 +264,7 @@ void SoundWindow::CreateButtons()
          ID_PLAY_SEGMENT_BUTTON, 3);
     mButtons[kSegment]->SetState(0);
     make(kSlow, "SloSndBtn", PicturesOf("ID_BTN_SLO_TOGGLE", true, true), IDS_SLOW_TIP, 0, ID_SLOW_TOGGLE, 2);
-    mButtons[kSlow]->SetRightClickCommands(0, ID_SLOW_RIGHT_CLICK);
+    mButtons[kSlow]->SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     make(kWord, "CurWordBtn", PicturesOf("ID_BTN_STY_CURWORD", true, true), IDS_WORD_TIP, 0, ID_PLAY_WORD_BUTTON, 3);
     make(kRecord, "RecordUserBtn", PicturesOf("ID_BTN_SndPal_Record", true, true), IDS_RECORD_TIP,
          static_cast<int>(ID_RECORD_DOWN), ID_RECORD_UP, -1);
@@ -769,7 +769,7 @@ void SoundWindow::OnSlowButton()
 void SoundWindow::OnSlowRightClick()
 {
     const SoundSessionBlock* record = GetRecord();
-    ToFrame(WM_COMMAND, record ? static_cast<UINT>(record->command2) : ID_SLOW_RIGHT_CLICK);
+    ToFrame(WM_COMMAND, record ? static_cast<UINT>(record->command2) : ID_SHOW_SLOW_PALETTE);
 }
 
 void SoundWindow::OnHelpButton()

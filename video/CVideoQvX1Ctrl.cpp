@@ -146,10 +146,10 @@ int CVideoQvX1Ctrl::OnCreate(LPCREATESTRUCT cs)
     // Created hidden: the control shows the active one when it is shown.
     const DWORD style = cs->style & ~(WS_BORDER | WS_VISIBLE);
     const RECT rect{cs->x, cs->y, cs->x + cs->cx, cs->y + cs->cy};
-    if (!mWeb->CreateEx(0, VideoWindowClass(), "mpVideoWindowWeb", style, rect, m_hWnd, kVideoControlId))
+    if (!mWeb->CreateEx(0, VideoWindowClass(), "mpVideoWindowWeb", style, rect, m_hWnd, IDC_VIDEO_CONTROL))
         return -1;
     mWeb->SetPlayer(mPlayer.get());
-    if (!mLocal->CreateEx(0, VideoWindowClass(), "mpVideoWindowLocal", style, rect, m_hWnd, kVideoControlId))
+    if (!mLocal->CreateEx(0, VideoWindowClass(), "mpVideoWindowLocal", style, rect, m_hWnd, IDC_VIDEO_CONTROL))
         return -1;
     mLocal->SetPlayer(mPlayer.get());
     mActive = mLocal.get();

@@ -88,14 +88,14 @@ int WebVideoWindow::FetchSegmentMovie(int number, char letter)
 {
     if (!mDownloader)
         return 0;
-    mFrameStatus = static_cast<int>(::SendMessage(mDownloader, WM_VIDEO_FETCH_MOVIE,
-                                                  static_cast<WPARAM>(static_cast<unsigned char>(letter)), number));
+    mFrameStatus = static_cast<int>(
+        ::SendMessage(mDownloader, WM_WEB_GET_MOVIE, static_cast<WPARAM>(static_cast<unsigned char>(letter)), number));
     if (mFrameStatus == kStatusOk)
         return kStatusOk;
     if (mFrameStatus == kStatusUnreachable) {
         mContinuous = false;
         mDownloader = HWND();
-        ::SendMessage(mOwner, WM_VIDEO_SERVER_UNREACHABLE, 0, 0);
+        ::SendMessage(mOwner, WM_SERVER_UNREACHABLE, 0, 0);
         CloseCommand();
         return 0;
     }

@@ -31,7 +31,7 @@ bool LogonHostWnd::CreateHost(CWnd* frame)
     const char* cls =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
     return CreateEx(0, cls, nullptr, WS_CHILD, RECT{10, 10, 100, 200}, frame ? frame->m_hWnd : HWND(),
-                    WebClientWnd::kWindowId) != FALSE;
+                    IDC_WEB_CLIENT) != FALSE;
 }
 
 bool LogonHostWnd::Attach(WebClientWnd* client)

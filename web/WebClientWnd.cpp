@@ -99,8 +99,8 @@ bool WebClientWnd::CreateClient(CWnd* parent)
 {
     const char* cls =
         AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));
-    return CreateEx(0, cls, nullptr, WS_CHILD, RECT{10, 10, 100, 200}, parent ? parent->m_hWnd : HWND(), kWindowId) !=
-           FALSE;
+    return CreateEx(0, cls, nullptr, WS_CHILD, RECT{10, 10, 100, 200}, parent ? parent->m_hWnd : HWND(),
+                    IDC_WEB_CLIENT) != FALSE;
 }
 
 BOOL WebClientWnd::DestroyWindow()

@@ -38,7 +38,6 @@ class WebClientWnd : public CWnd, public WebClientLink, public LanguagePairNames
     DECLARE_DYNCREATE(WebClientWnd)
 
 public:
-    static constexpr UINT kWindowId = 3001;
     static constexpr UINT_PTR kWatchdogTimer = 116;
     static constexpr UINT kWatchdogMs = 30000;
     // The pause between two tries of a request to a server in trouble.

@@ -367,7 +367,7 @@ void BarChartWnd::OnMouseMove(UINT flags, CPoint point)
     if (index == mHovered || mLabels)
         return;
     if (parent)
-        parent->SendMessage(WM_VIDEO_PANEL_QUERY);
+        parent->SendMessage(BarChartWnd::WM_SCORES_HINT_ENDED);
     SetTimer(kHintTimer, kHintDelay);
     mHovered = index;
 }
@@ -375,7 +375,7 @@ void BarChartWnd::OnMouseMove(UINT flags, CPoint point)
 void BarChartWnd::LeaveBars()
 {
     if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_VIDEO_PANEL_QUERY);
+        parent->SendMessage(BarChartWnd::WM_SCORES_HINT_ENDED);
     mHovered = -1;
     KillTimer(kHintTimer);
 }
@@ -393,7 +393,7 @@ void BarChartWnd::OnTimer(UINT_PTR id)
         return;
     }
     if (id == kHintEndTimer && parent)
-        parent->SendMessage(WM_VIDEO_PANEL_QUERY);
+        parent->SendMessage(BarChartWnd::WM_SCORES_HINT_ENDED);
 }
 
 int BarChartWnd::OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message) { return MA_ACTIVATE; }

@@ -15,7 +15,6 @@
 #include "platform/framework/PrintInfo.h"
 #include "platform/framework/WinApp.h"
 #include "platform/windef.h"
-#include "screens/BarMessages.h"  // WM_VIDEO_PANEL_QUERY, sent to the parent when a hint ends
 
 #include <array>
 #include <string>
@@ -67,6 +66,7 @@ public:
     static constexpr UINT WM_SCORES_BAR_CLICKED = 6000;
     static constexpr UINT WM_SCORES_BAR_HOVERED = 6001;
     static constexpr UINT WM_SCORES_BAR_HINT = 6002;
+    static constexpr UINT WM_SCORES_HINT_ENDED = 6003;  // to the parent when a hint ends
     static constexpr UINT_PTR kHintTimer = 116;
     static constexpr UINT_PTR kHintEndTimer = 117;
     static constexpr UINT kHintDelay = 750;

@@ -24,7 +24,6 @@ class QVDoc;
 // Messages between the activity screens, their modules and the frame.
 namespace activity_host {
 constexpr UINT WM_ACTIVITY_ENDED = 1312;        // from a module: lParam the item to return to
-constexpr UINT WM_PROGRESS_PING = 9771;         // to the frame during discovery
 constexpr UINT WM_RESULT_READY = 4164;          // from a module: a result is in the record
 constexpr UINT WM_REFRESH_VIDEO_ITEMS = 4168;   // from a module: lParam for the menu manager
 constexpr UINT WM_OPEN_HELP = 6539;             // wParam the help context

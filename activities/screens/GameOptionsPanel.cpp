@@ -2,6 +2,7 @@
 
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
+#include "activities/screens/GameView.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/WORDLIST.h"
 #include "platform/ObjectIds.h"
@@ -499,7 +500,7 @@ void GameOptionsPanel::OnFieldLeft()
 void GameOptionsPanel::OnStart()
 {
     if (CWnd* owner = GetParent())
-        owner->PostMessage(WM_COMMAND, kOwnerStartCommand, 0);
+        owner->PostMessage(WM_COMMAND, GameView::kStartCommand, 0);
 }
 
 void GameOptionsPanel::OnHighScores()

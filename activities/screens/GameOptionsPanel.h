@@ -1,9 +1,9 @@
 // The option panel of the activities chooser: the chosen module activity's name and description,
 // the text range the learner picks (entire title, up to the current segment, a from-to range of
 // segments, the check-words, a part of speech), the level, and the Start and High Scores buttons.
-// Start posts WM_COMMAND 1225 to the owner screen; the standard-options check tells the owner
-// with message 6597 (wParam: custom options). An invalid from-to range only beeps here; the start
-// corrects it.
+// Start posts the chooser's Start command (GameView::kStartCommand) to the owner screen; the
+// standard-options check tells the owner with message 6597 (wParam: custom options). An invalid
+// from-to range only beeps here; the start corrects it.
 //
 // The part-of-speech box holds one line per word category of at least 40 words:
 // "<name> (<count>)" padded with blanks, with the category's string id (12000 + code) from column
@@ -47,7 +47,6 @@ public:
     static constexpr UINT kFromBox = 2001;
     static constexpr UINT kToBox = 2002;
     // To the owner screen.
-    static constexpr UINT kOwnerStartCommand = 1225;
     static constexpr UINT WM_CUSTOM_OPTIONS = 6597;
 
     static constexpr int kRangeButtons = 5;

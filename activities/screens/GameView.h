@@ -41,7 +41,6 @@ public:
     static constexpr UINT kCancelCommand = 2003;
     static constexpr UINT kPlayerBoxId = 3001;
     static constexpr UINT kHeadingMessage = 1482;  // to the main frame
-    static constexpr UINT WM_DISCOVERY_PROGRESS = 9771;
     static constexpr COLORREF kBackgroundColor = 0xDDDDDD;
     // The score table keeps 31 characters of a player's name.
     static constexpr size_t kPlayerNameLimit = 31;

@@ -129,9 +129,10 @@ ActivityProbeServices GameView::ProbeServices()
         return rightToLeft != 0;
     };
     services.loadString = [](int id) { return ResourceText(static_cast<UINT>(id)); };
+    // Each file found lets the frame pump its progress window, which stays responsive meanwhile.
     services.fileFound = [] {
         if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(WM_DISCOVERY_PROGRESS, 0, 0);
+            main->SendMessage(WM_HINTS_PUMP, 0, 0);
     };
     return services;
 }

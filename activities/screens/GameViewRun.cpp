@@ -10,6 +10,7 @@
 #include "activities/screens/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
+#include "messages/ExerciseMessages.h"
 #include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
 #include "platform/controls/ComboBox.h"
@@ -479,7 +480,7 @@ LRESULT GameView::OnCustomOptions(WPARAM wParam, LPARAM lParam)
 LRESULT GameView::OnWordMet(WPARAM wParam, LPARAM lParam)
 {
     if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_COMMAND, ID_CLOSE_TIME_RECORD, 0);
+        main->SendMessage(WM_COMMAND, ID_USAGE_NOTICE, 0);
     WORDLIST* words = platform::ObjectFromId<WORDLIST>(HostRecord().mReportWordList);
     if (!words)
         return 1;
@@ -507,7 +508,7 @@ void GameView::StopActivity()
 void GameView::SetSlowSoundState(bool on)
 {
     if (HasActivityWindow())
-        mModuleWindow->SendMessage(WM_FRAME_SET_SLOW_SOUND, 0, on ? 1 : 0);
+        mModuleWindow->SendMessage(WM_SET_SLOW_SOUND, 0, on ? 1 : 0);
 }
 
 bool GameView::GetCtrlState()
@@ -557,7 +558,7 @@ LRESULT GameView::OnActivityEnded(WPARAM wParam, LPARAM lParam)
         frame->GrayTitleMenus();
         frame->EnableOpenTitleItem(true);
         frame->FrameWindow()->SendMessage(WM_NCACTIVATE, TRUE, 0);
-        frame->FrameWindow()->SendMessage(WM_FRAME_SET_SLOW_SOUND, 0, 0);
+        frame->FrameWindow()->SendMessage(WM_SET_SLOW_SOUND, 0, 0);
     }
     CancelActivity();
     return 1;
@@ -598,7 +599,7 @@ void GameView::DeactivateScreen(int nextViewId)
             document->SetSegmentRange(0, document->GetLastSegment());
     }
     if (CWnd* frame = FrameWnd())
-        frame->SendMessage(WM_FRAME_SET_SLOW_SOUND, 0, 0);
+        frame->SendMessage(WM_SET_SLOW_SOUND, 0, 0);
     ReleaseActivity();
 }
 

@@ -74,7 +74,7 @@ void ListenSpeakExerciseWnd::CreateControls()
     MakeElementText();
     MakeExitButton();
     MakeButton(kSlowSound, "ID_SloSnd", false, false, ID_SLOW_SOUND_BUTTON, 58079);
-    mButtons[kSlowSound]->SetSingleButtonRightClickCommands(0, ID_SLOW_RIGHT_CLICK);
+    mButtons[kSlowSound]->SetSingleButtonRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     MakeButton(kPlayNativeWord, "ID_NativeSpeakWord", false, false, ID_PLAY_NATIVE, 58002);
     MakeButton(kPlayNativeSentence, "ID_NativeSpeakSeg", false, false, ID_PLAY_NATIVE, 58002);
     MakeButton(kContinue, "ID_Continue", false, false, ID_NEXT_ITEM, 35345);

@@ -75,10 +75,10 @@ ON_COMMAND(ID_CHECK_SPELLING, OnCheckCommand)
 ON_COMMAND(ID_CHECK_ANSWER, OnEnterCommand)
 ON_COMMAND(ID_PLAY_NATIVE, OnPlayNativeCommand)
 ON_COMMAND(ID_PLAY_SEGMENT_BUTTON, OnPlayNativeCommand)
-ON_COMMAND(ID_PLAY_WORD, OnPlayNativeCommand)
+ON_COMMAND(ID_LESSON_PLAY_WORD, OnPlayNativeCommand)
 ON_COMMAND(ID_SLOW_SOUND_BUTTON, OnSlowSoundCommand)
-ON_COMMAND(ID_TOGGLE_SLOW_SOUND, OnSlowSoundCommand)
-ON_COMMAND(ID_SLOW_RIGHT_CLICK, OnSlowSoundRightCommand)
+ON_COMMAND(ID_LESSON_TOGGLE_SLOW_SOUND, OnSlowSoundCommand)
+ON_COMMAND(ID_SHOW_SLOW_PALETTE, OnSlowSoundRightCommand)
 ON_COMMAND(ID_RECORD_DOWN, OnRecordDown)
 ON_COMMAND(ID_RECORD_UP, OnRecordUp)
 ON_COMMAND(ID_PLAY_TAKE_B, OnPlayVoice)
@@ -425,14 +425,14 @@ void ListenSpeakExerciseWnd::OnPlayNativeCommand()
 
 void ListenSpeakExerciseWnd::OnSlowSoundCommand()
 {
-    FrameCommand(ID_TOGGLE_SLOW_SOUND);
+    FrameCommand(ID_LESSON_TOGGLE_SLOW_SOUND);
     if (IsDictation() && mAnswerBox)
         mAnswerBox->SetFocus();
 }
 
 void ListenSpeakExerciseWnd::OnSlowSoundRightCommand()
 {
-    FrameCommand(ID_SLOW_RIGHT_CLICK);
+    FrameCommand(ID_SHOW_SLOW_PALETTE);
     if (IsDictation() && mAnswerBox)
         mAnswerBox->SetFocus();
 }

@@ -33,9 +33,6 @@
 
 namespace {
 
-// The sound window's state question, answered nonzero when the take has a recording.
-constexpr UINT kSoundStateB = 5738;
-constexpr UINT kStoppedCommand = ID_LESSON_STOP_ACTIVITY;
 constexpr UINT kRangeCorrected = 35166;
 constexpr UINT kChooserFailed = 35376;
 constexpr UINT kNoRecordingDetail = 59048;
@@ -75,9 +72,9 @@ ON_COMMAND(ID_LISTSPK_START, OnStartCommand)
 ON_COMMAND_RANGE(kSelectorFirst, kSelectorLast, OnSelectorButton)
 ON_COMMAND(ID_EXERCISE_ENDED, OnBackFromExercise)
 ON_COMMAND(ID_RETURN_TO_PREVIOUS_VIEW, OnBackFromExercise)
-ON_COMMAND(ID_FRAME_TAKE_SCORED, OnTakeScored)
-ON_COMMAND(ID_LESSON_PLAY_BUTTONS_OFF, OnPassLessonCommand)
-ON_COMMAND(kStoppedCommand, OnStopCommand)
+ON_COMMAND(ID_TAKE_SCORED, OnTakeScored)
+ON_COMMAND(ID_SOUND_STOPPED, OnPassLessonCommand)
+ON_COMMAND(ID_LESSON_STOP_ACTIVITY, OnStopCommand)
 ON_COMMAND(ID_SCREEN_COMMAND_1264, OnNextItemCommand)
 ON_COMMAND(ID_EXERCISE_HELP, OnHelpCommand)
 ON_COMMAND(ID_HELP_INDEX, OnHelpCommand)
@@ -490,10 +487,10 @@ void ListenSpeakView::OnSelectorButton(UINT id)
 void ListenSpeakView::OnTakeScored()
 {
     const HWND sound = SharedWindows().hSoundWindow;
-    const LRESULT state = sound ? ::SendMessage(sound, kSoundStateB, 0, 0) : 0;
+    const LRESULT state = sound ? ::SendMessage(sound, WM_SOUNDWINDOW_GET_STATE_B, 0, 0) : 0;
     if (state != 0) {
         if (mExercise) {
-            mExercise->PostMessage(WM_COMMAND, ID_FRAME_TAKE_SCORED, 0);
+            mExercise->PostMessage(WM_COMMAND, ID_TAKE_SCORED, 0);
             mExercise->SetRecordingAvailable(true);
         }
         return;
@@ -507,7 +504,7 @@ void ListenSpeakView::OnTakeScored()
 void ListenSpeakView::OnPassLessonCommand()
 {
     if (mExercise)
-        mExercise->PostMessage(WM_COMMAND, ID_LESSON_PLAY_BUTTONS_OFF, 0);
+        mExercise->PostMessage(WM_COMMAND, ID_SOUND_STOPPED, 0);
 }
 
 void ListenSpeakView::OnStopCommand() { StopActivity(); }

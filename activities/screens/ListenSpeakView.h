@@ -28,7 +28,6 @@ class ListenSpeakView : public CKestrelView, public ExerciseScreenLink {
     DECLARE_DYNCREATE(ListenSpeakView)
 
 public:
-    static constexpr int kViewId = 11;
     static constexpr int kStartBase = 9950;
     static constexpr UINT_PTR kFirstItemTimer = 116;
     static constexpr UINT kHelpDelay = 100;

@@ -77,7 +77,7 @@ public:
             throw std::runtime_error("no frame window");
         mControl = new CVideoQvX1Ctrl;
         if (!mControl->CreateEx(0, cls, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, mFrame.m_hWnd,
-                                kVideoControlId))
+                                IDC_VIDEO_CONTROL))
             throw std::runtime_error("no video control");
         mControl->SendMessage(WM_VIDEO_SET_OWNER, 0, static_cast<LPARAM>(mFrame.m_hWnd.id));
         const std::string index = Folder() + kCode + ".SMM";

@@ -227,9 +227,9 @@ TEST_F(GameChooser, TheExercisesChooserShowsItsSelectorAndNoVideoBar)
     Frame()->SwitchView(4);
     platform::PumpMessages();
     ASSERT_TRUE(bar->IsWindowVisible()) << "the reading screen shows its video bar";
-    Frame()->SwitchView(ListenSpeakView::kViewId);
+    Frame()->SwitchView(VIEW_EXERCISES);
     platform::PumpMessages();
-    auto* exercises = dynamic_cast<ListenSpeakView*>(Frame()->GetScreen(ListenSpeakView::kViewId));
+    auto* exercises = dynamic_cast<ListenSpeakView*>(Frame()->GetScreen(VIEW_EXERCISES));
     ASSERT_NE(exercises, nullptr);
     ASSERT_NE(exercises->GetSelector(), nullptr);
     EXPECT_TRUE(exercises->GetSelector()->IsWindowVisible());

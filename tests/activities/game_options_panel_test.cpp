@@ -5,6 +5,7 @@
 #include "QVData/QVDoc.h"
 #include "screens/ActivityExchangeRecord.h"
 #include "activities/CFromToBox.h"
+#include "activities/screens/GameView.h"
 #include "foundation/WORDLIST.h"
 #include "platform/ObjectIds.h"
 #include "platform/fs/Paths.h"
@@ -209,8 +210,7 @@ TEST_F(PanelTest, StartPostsTheStartCommandToTheScreen)
     platform::PumpMessages();
     bool started = false;
     for (const auto& sent : screen->Received())
-        started =
-            started || (sent.message == WM_COMMAND && LOWORD(sent.wParam) == GameOptionsPanel::kOwnerStartCommand);
+        started = started || (sent.message == WM_COMMAND && LOWORD(sent.wParam) == GameView::kStartCommand);
     EXPECT_TRUE(started);
 }
 

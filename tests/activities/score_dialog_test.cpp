@@ -313,7 +313,7 @@ TEST_F(ScoreReport, TheHintStaysInsideTheDialogAndGoesOnRequest)
         EXPECT_LE(hint.right, window.right);
         EXPECT_LE(hint.bottom, window.bottom);
         EXPECT_GT(hint.right - hint.left, 8);
-        EXPECT_EQ(d.SendMessage(WM_VIDEO_PANEL_QUERY, 0, 0), 1);
+        EXPECT_EQ(d.SendMessage(BarChartWnd::WM_SCORES_HINT_ENDED, 0, 0), 1);
         EXPECT_FALSE(d.Hint()->IsWindowVisible());
         EXPECT_EQ(d.SendMessage(BarChartWnd::WM_SCORES_BAR_HINT, 7, 0), 0) << "no such result";
         EXPECT_FALSE(d.Hint()->IsWindowVisible());

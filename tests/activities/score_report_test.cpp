@@ -352,7 +352,7 @@ protected:
         platform::Scheduler::Clear();
         platform::MessageQueue::Clear();
         dialog.watched = {BarChartWnd::WM_SCORES_BAR_CLICKED, BarChartWnd::WM_SCORES_BAR_HOVERED,
-                          BarChartWnd::WM_SCORES_BAR_HINT, WM_VIDEO_PANEL_QUERY};
+                          BarChartWnd::WM_SCORES_BAR_HINT, BarChartWnd::WM_SCORES_HINT_ENDED};
         ASSERT_TRUE(dialog.CreateEx(0, AfxRegisterWndClass(0), "Report", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                     RECT{0, 0, 640, 480}, HWND(), 0));
         ASSERT_TRUE(chart.Create(AfxRegisterWndClass(0), "BarChartWnd", WS_CHILD | WS_VISIBLE, RECT{0, 0, 600, 400},
@@ -430,9 +430,9 @@ TEST_F(ChartWindow, WithLabelsOffEachNewBarRestartsTheHintWaitAndLeavingHidesAtO
     platform::PumpMessages();
     ASSERT_EQ(Count(BarChartWnd::WM_SCORES_BAR_HINT), 1);
     EXPECT_EQ(chart.GetHovered(), 3);
-    const int hidesBefore = Count(WM_VIDEO_PANEL_QUERY);
+    const int hidesBefore = Count(BarChartWnd::WM_SCORES_HINT_ENDED);
     MoveTo(599, 300);
-    EXPECT_EQ(Count(WM_VIDEO_PANEL_QUERY), hidesBefore + 1) << "leaving the bars hides the hint";
+    EXPECT_EQ(Count(BarChartWnd::WM_SCORES_HINT_ENDED), hidesBefore + 1) << "leaving the bars hides the hint";
     EXPECT_EQ(chart.GetHovered(), -1);
     MoveTo(CentreOf(2), 300);
     MoveTo(599, 300);

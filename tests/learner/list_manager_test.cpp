@@ -6,6 +6,7 @@
 #include "learner/ChoiceDlg.h"
 #include "learner/SegmentRangeDlg.h"
 #include "platform/shell/ShellService.h"
+#include "shell/resource.h"
 
 namespace {
 
@@ -208,8 +209,8 @@ TEST_F(ListManagerTest, PrintRequestAndHelpTakeTheFrameAndTheHelpPath)
     mManager->UseKind(ListManager::kCheckwords);
     Send(WM_PRINT_LIST_REQUEST);
     ASSERT_EQ(mFrame.Received().size(), 2u);
-    EXPECT_EQ(mFrame.Received()[0].wParam, ID_PRINT_NOTE_LIST);
-    EXPECT_EQ(mFrame.Received()[1].wParam, ID_PRINT_CHECKWORD_LIST);
+    EXPECT_EQ(mFrame.Received()[0].wParam, ID_PRINT_NOTES);
+    EXPECT_EQ(mFrame.Received()[1].wParam, ID_PRINT_CHECKWORDS);
 
     platform::ClearHelpCalls();
     Send(WM_COMMAND, ID_LIST_HELP);

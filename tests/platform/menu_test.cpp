@@ -131,21 +131,21 @@ TEST_F(Menus, TheMenuBarTakesItsHeightFromTheClientArea)
 TEST_F(Menus, APopupMenuAnsweredByScriptSendsItsCommandToTheOwner)
 {
     CMenu* edit = menu.GetSubMenu(2);
-    DialogScript::AddMenuChoice(ID_EDIT_PASTE);
+    DialogScript::AddMenuChoice(ID_TEST_PASTE);
     EXPECT_TRUE(edit->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_LEFTALIGN, 120, 80, frame));
     ASSERT_EQ(Of(WM_INITMENUPOPUP).size(), 1u);
     EXPECT_TRUE(Commands().empty());  // posted: it arrives after the menu has closed
     platform::PumpMessages();
-    EXPECT_EQ(Commands(), std::vector<std::string>{std::to_string(ID_EDIT_PASTE) + ":0"});
+    EXPECT_EQ(Commands(), std::vector<std::string>{std::to_string(ID_TEST_PASTE) + ":0"});
     ASSERT_EQ(DialogScript::ShownMenus().size(), 1u);
     EXPECT_EQ(DialogScript::ShownMenus()[0].point, (POINT{120, 80}));
     EXPECT_EQ(DialogScript::ShownMenus()[0].flags, TPM_RIGHTBUTTON);
 
     log.clear();
-    DialogScript::AddMenuChoice(ID_EDIT_COPY);
-    EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, 0, 0, frame), ID_EDIT_COPY);
-    edit->EnableMenuItem(ID_EDIT_COPY, MF_BYCOMMAND | MF_GRAYED);
-    DialogScript::AddMenuChoice(ID_EDIT_COPY);  // a grayed item cannot be chosen
+    DialogScript::AddMenuChoice(ID_TEST_COPY);
+    EXPECT_EQ(edit->TrackPopupMenu(TPM_RETURNCMD, 0, 0, frame), ID_TEST_COPY);
+    edit->EnableMenuItem(ID_TEST_COPY, MF_BYCOMMAND | MF_GRAYED);
+    DialogScript::AddMenuChoice(ID_TEST_COPY);  // a grayed item cannot be chosen
     EXPECT_FALSE(edit->TrackPopupMenu(0, 0, 0, frame));
     EXPECT_FALSE(edit->TrackPopupMenu(0, 0, 0, frame));  // no choice left: dismissed
     platform::PumpMessages();
@@ -165,7 +165,7 @@ TEST_F(Menus, AcceleratorsSendTheirCommands)
     const Case cases[] = {
         {WM_KEYDOWN, 'O', true, ID_FILE_OPEN},     {WM_KEYDOWN, 'O', false, 0},
         {WM_KEYDOWN, VK_F5, false, ID_VIEW_HINTS}, {WM_KEYDOWN, VK_F5, true, 0},  // Ctrl is not part of that entry
-        {WM_CHAR, 3, false, ID_EDIT_COPY},         {WM_KEYUP, 'O', true, 0},
+        {WM_CHAR, 3, false, ID_TEST_COPY},         {WM_KEYUP, 'O', true, 0},
     };
     for (const Case& c : cases) {
         log.clear();

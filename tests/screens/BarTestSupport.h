@@ -79,7 +79,7 @@ protected:
             *reinterpret_cast<BYTE*>(wParam) = rightToLeft ? 1 : 0;
             *reinterpret_cast<int32_t*>(lParam) = languageId;
             return languageId;
-        case WM_VIDEO_PANEL_QUERY: return panelState;
+        case WM_GET_VIDEO_STATE: return panelState;
         case WM_GET_PREFERENCES: *reinterpret_cast<LearnerPreferences**>(lParam) = preferences; return 1;
         case WM_SLOW_SPEED_CHANGED:
         case WM_WORD_SPACING_CHANGED:
@@ -88,7 +88,7 @@ protected:
             received.push_back({message, wParam, lParam});
             return 1;
         case WM_COMMAND:
-        case WM_BAR_SHOW_TIP: received.push_back({message, wParam, lParam}); return 1;
+        case WM_SHOW_TIP: received.push_back({message, wParam, lParam}); return 1;
         default:
             if (std::find(watched.begin(), watched.end(), message) != watched.end()) {
                 received.push_back({message, wParam, lParam});

@@ -4,6 +4,7 @@
 // read), going to list items, the tab switches, the right-to-left list buttons and the text popup.
 #include "LessonPanelTestSupport.h"
 
+#include "messages/ExerciseMessages.h"
 #include "foundation/AppGlobals.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
@@ -124,7 +125,7 @@ protected:
         platform::PumpMessages();
         std::vector<WPARAM> commands;
         for (WPARAM id : main->Commands())
-            if (id != ID_HIDE_HINT_POPUP)  // the button's tip handling, passed on
+            if (id != ID_CLOSE_HINT_POPUP)  // the button's tip handling, passed on
                 commands.push_back(id);
         return commands;
     }

@@ -102,8 +102,8 @@ TEST_F(BarTest, AButtonsTipReachesTheOwnerAsTextWithWParamZero)
     CountingBar bar;
     ASSERT_TRUE(bar.Create(main.get(), 1, false));
     static const char tip[] = "tip";
-    bar.SendMessage(WM_BAR_SHOW_TIP, 5, reinterpret_cast<LPARAM>(tip));
-    const auto tips = main->Of(WM_BAR_SHOW_TIP);
+    bar.SendMessage(WM_SHOW_TIP, 5, reinterpret_cast<LPARAM>(tip));
+    const auto tips = main->Of(WM_SHOW_TIP);
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0].wParam, 0u);
     EXPECT_EQ(tips[0].lParam, reinterpret_cast<LPARAM>(tip));

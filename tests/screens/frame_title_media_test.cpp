@@ -235,7 +235,7 @@ TEST_F(FrameTitleMedia, AnUnreachableServerLeavesTheTitleWithoutItsMedia)
     ExpectTextScreenWithoutMedia();
     EXPECT_FALSE(Frame()->IsWebSessionOpen());
     EXPECT_FALSE(Frame()->GetWeb()->IsLoggedOn());
-    EXPECT_EQ(::SendMessage(Frame()->GetSoundWindow(), WM_SOUND_DELIVERY_STATE, 0, 0), 0)
+    EXPECT_EQ(::SendMessage(Frame()->GetSoundWindow(), WM_SOUND_GET_DELIVERY_STATE, 0, 0), 0)
         << "the sound window no longer counts on its sound";
 }
 
@@ -315,16 +315,16 @@ TEST_P(ScreenButtons, TheFramesCommandReachesTheScreensOwnButton)
     EXPECT_EQ(StateOf(c.button), c.state);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, ScreenButtons,
-    ::testing::Values(ScreenButtonCase{"TheaterNextSegment", VIEW_THEATER, ID_LESSON_NEXT_SEGMENT,
-                                       OwnButton::TranslationSegmentStep, 1},
-                      ScreenButtonCase{"ReadingNextSegment", VIEW_READING, ID_LESSON_NEXT_SEGMENT,
-                                       OwnButton::TranslationSegmentStep, 0},
-                      ScreenButtonCase{"FullScreenPlaySegment", VIEW_FULL_SCREEN, ID_SOUND_SESSION_COMMAND_1,
-                                       OwnButton::VideoBarCurrentSegment, 1},
-                      ScreenButtonCase{"ReadingPlaySegment", VIEW_READING, ID_SOUND_SESSION_COMMAND_1,
-                                       OwnButton::VideoBarCurrentSegment, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Commands, ScreenButtons,
+                         ::testing::Values(ScreenButtonCase{"TheaterNextSegment", VIEW_THEATER, ID_LESSON_NEXT_SEGMENT,
+                                                            OwnButton::TranslationSegmentStep, 1},
+                                           ScreenButtonCase{"ReadingNextSegment", VIEW_READING, ID_LESSON_NEXT_SEGMENT,
+                                                            OwnButton::TranslationSegmentStep, 0},
+                                           ScreenButtonCase{"FullScreenPlaySegment", VIEW_FULL_SCREEN,
+                                                            ID_PLAY_SEGMENT_BUTTON, OwnButton::VideoBarCurrentSegment,
+                                                            1},
+                                           ScreenButtonCase{"ReadingPlaySegment", VIEW_READING, ID_PLAY_SEGMENT_BUTTON,
+                                                            OwnButton::VideoBarCurrentSegment, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "LessonPanelTestSupport.h"
 
 #include "QVData/StyleRunList.h"
+#include "messages/ExerciseMessages.h"
 #include "platform/menu/Menu.h"
 #include "screens/GrammarHelpWindow.h"
 #include "screens/LessonPanelIds.h"
@@ -188,7 +189,7 @@ TEST_F(GrammarHelpTest, TheWordToolAsksForTheTopicMenuAtThePlacement)
     // Hint and tip notices become the frame's hide-hint command.
     main->received.clear();
     window->SendMessage(WM_COMMAND, ID_CONTROL_CLICKED, 0);
-    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_HIDE_HINT_POPUP});
+    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_CLOSE_HINT_POPUP});
 }
 
 TEST_F(GrammarHelpTest, MovingLaysThePaneOverTheWholeClientArea)

@@ -23,7 +23,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_BAR_SHOW_TIP || message == WM_COMMAND) {
+        if (message == WM_SHOW_TIP || message == WM_COMMAND) {
             received.push_back({message, wParam, lParam});
             return 1;
         }
@@ -198,7 +198,7 @@ TEST_F(HelpLabelTest, InARightToLeftTitleTheSegmentRowReadsContinuousNextCurrent
     main->received.clear();
     seg.NextRtlButton()->Click();
     platform::PumpMessages();
-    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_NEXT_SEGMENT});
+    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_LESSON_NEXT_SEGMENT});
 }
 
 TEST_F(HelpLabelTest, SoundButtonStatesPressTheCurrentAndDisableTheOthers)
@@ -217,7 +217,7 @@ TEST_F(HelpLabelTest, SoundButtonStatesPressTheCurrentAndDisableTheOthers)
     word.CurrentButton()->Click();
     word.ContinuousButton()->Click();
     platform::PumpMessages();
-    EXPECT_EQ(main->Commands(), (std::vector<WPARAM>{lessonids::kPlayCurrentWord, ID_PLAY_WORDS_FROM_HERE}));
+    EXPECT_EQ(main->Commands(), (std::vector<WPARAM>{lessonids::kPlayCurrentWord, ID_LESSON_PLAY_WORDS_TO_END}));
     // The current word button has a checked picture.
     EXPECT_NE(word.CurrentButton()->GetStateImage(8), nullptr);
 }
@@ -245,7 +245,7 @@ TEST_F(HelpLabelTest, TipsGoToThePanelAndCaptionsComeFromTheModule)
     panel->received.clear();
     segment.NotifyOwner(7, 99);
     ASSERT_EQ(panel->received.size(), 1u);
-    EXPECT_EQ(panel->received[0].message, WM_BAR_SHOW_TIP);
+    EXPECT_EQ(panel->received[0].message, WM_SHOW_TIP);
     EXPECT_EQ(panel->received[0].wParam, 7u);
     EXPECT_EQ(panel->received[0].lParam, 0);
     segment.SetCaptionId(35104);

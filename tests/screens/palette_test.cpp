@@ -100,7 +100,7 @@ TEST_F(PaletteTest, TheSlowToggleSendsItsCommandAndShowsTheFramesAnswer)
     main->received.clear();
     p.GetButton()->Click();
     platform::PumpMessages();
-    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_TOGGLE_SLOW_SOUND});
+    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_LESSON_TOGGLE_SLOW_SOUND});
     EXPECT_EQ(p.SendMessage(WM_SLOWCTL_SET_TOGGLE, 1, 0), 1);
     EXPECT_EQ(p.GetButton()->GetState(), 8);
     p.SendMessage(WM_SLOWCTL_SET_TOGGLE, 0, 0);

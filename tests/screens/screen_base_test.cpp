@@ -496,7 +496,7 @@ protected:
 
 TEST_F(Printing, AStoryThatFitsOnePagePrintsOnePage)
 {
-    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 20000), 1);
+    EXPECT_EQ(Print(ID_PRINT_TEXT, 20000), 1);
     // The print window is gone, and the list rows are refused again.
     EXPECT_EQ(screen->SendMessage(WM_NEXT_CHECKWORD, 0, 0), 0);
 }
@@ -505,19 +505,19 @@ TEST_F(Printing, ALongerStoryGoesOnOverPagesAndStopsAfterItsLastLine)
 {
     // The open title limits the story to its own scripts, whose lines are lower than those of every
     // script: a page 250 high leaves room for one line of the demo story under the heading.
-    const int pages = Print(ID_PRINT_VIEW_TEXT, 250);
+    const int pages = Print(ID_PRINT_TEXT, 250);
     EXPECT_GT(pages, 1);
     // A page 300 high holds the whole story: the count follows the lines, with no empty page after.
-    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 300), 1);
+    EXPECT_EQ(Print(ID_PRINT_TEXT, 300), 1);
     // A page too low for one line under the heading ends the document after one page.
-    EXPECT_EQ(Print(ID_PRINT_VIEW_TEXT, 200), 1);
+    EXPECT_EQ(Print(ID_PRINT_TEXT, 200), 1);
 }
 
 TEST_F(Printing, ACheckwordListTakesItsRowsThroughTheScreen)
 {
-    EXPECT_EQ(Print(ID_PRINT_CHECKWORD_LIST, 792), 1);
+    EXPECT_EQ(Print(ID_PRINT_CHECKWORDS, 792), 1);
     EXPECT_GT(screen->checkwordRows, 0);
-    EXPECT_EQ(Print(ID_PRINT_NOTE_LIST, 792), 1);
+    EXPECT_EQ(Print(ID_PRINT_NOTES, 792), 1);
 }
 
 struct LogoCase {

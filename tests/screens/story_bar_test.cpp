@@ -70,7 +70,7 @@ TEST_F(StoryBarTest, ARightToLeftTitlePutsTheLeftArrowAfterTheAllButtonAsNextSeg
     EXPECT_FALSE(Visible(s.NextSegButton()));
     EXPECT_FALSE(Visible(s.AllSegButton()));
     EXPECT_EQ(s.PrevSegButton().GetTipId(), 35235);
-    EXPECT_EQ(ClickCommands(s.PrevSegButton()), std::vector<WPARAM>{ID_NEXT_SEGMENT});
+    EXPECT_EQ(ClickCommands(s.PrevSegButton()), std::vector<WPARAM>{ID_LESSON_NEXT_SEGMENT});
     EXPECT_EQ(s.NextSegButton().GetTipId(), 35234);
 
     s.UpdateNavButtons(StoryNavState{0, 3, 0, 0, 1});
@@ -89,7 +89,7 @@ TEST_F(StoryBarTest, ALeftToRightTitleKeepsItsArrowsAndCommands)
     EXPECT_EQ(RectIn(s.AllSegButton()).left, RectIn(s.NextSegButton()).right + 4);
     EXPECT_FALSE(Visible(s.PrevSegButton()));
     EXPECT_FALSE(Visible(s.AllSegRtlButton()));
-    EXPECT_EQ(ClickCommands(s.NextSegButton()), std::vector<WPARAM>{ID_NEXT_SEGMENT});
+    EXPECT_EQ(ClickCommands(s.NextSegButton()), std::vector<WPARAM>{ID_LESSON_NEXT_SEGMENT});
     s.UpdateNavButtons(StoryNavState{0, 9, 1, 1, 1});
     EXPECT_FALSE(Visible(s.NextSegButton()));
     EXPECT_FALSE(Visible(s.AllSegButton()));
@@ -186,7 +186,7 @@ TEST_F(StoryBarTest, TheBookmarkArrowsFollowTheTitleDirection)
         EXPECT_EQ(enabled.GetState(), 0) << rtl;
         bookmark->ShowBookmarkState(false, false, false);
         EXPECT_EQ(ClickCommands(bookmark->PrevButton()),
-                  std::vector<WPARAM>{rtl ? ID_NEXT_BOOKMARK : ID_PREVIOUS_BOOKMARK});
+                  std::vector<WPARAM>{static_cast<WPARAM>(rtl ? ID_NEXT_BOOKMARK_BUTTON : ID_PREVIOUS_BOOKMARK_MENU)});
         EXPECT_EQ(bookmark->PrevButton().GetTipId(), rtl ? 35260 : 35233);
     }
 }
@@ -203,7 +203,7 @@ TEST_F(StoryBarTest, TheBookmarkToggleShowsCheckedAndSendsItsCommand)
     EXPECT_EQ(bookmark->ToggleButton().GetState(), 8);
     EXPECT_EQ(bookmark->PrevButton().GetState(), 0);
     EXPECT_EQ(bookmark->NextButton().GetState(), 0);
-    EXPECT_EQ(ClickCommands(bookmark->ToggleButton()), std::vector<WPARAM>{ID_TOGGLE_BOOKMARK});
+    EXPECT_EQ(ClickCommands(bookmark->ToggleButton()), std::vector<WPARAM>{ID_TOGGLE_BOOKMARK_BUTTON});
     EXPECT_EQ(bookmark->ToggleButton().GetState(), 0);  // flipped at once
 }
 
@@ -235,8 +235,8 @@ TEST_F(StoryBarTest, TheExerciseKindChoosesThePlayButtonsAndTheCounter)
                  &pronunciation->AllWordButton(), pronunciation->MagnifyButton()})
             EXPECT_FALSE(Visible(*hidden)) << c.kind;
         main->received.clear();
-        pronunciation->SendMessage(WM_COMMAND, ID_GOTO_SEGMENT, 0);
-        EXPECT_EQ(main->Commands(), c.clickable ? std::vector<WPARAM>{ID_GOTO_SEGMENT} : std::vector<WPARAM>{})
+        pronunciation->SendMessage(WM_COMMAND, ID_GO_TO_SEGMENT_BUTTON, 0);
+        EXPECT_EQ(main->Commands(), c.clickable ? std::vector<WPARAM>{ID_GO_TO_SEGMENT_BUTTON} : std::vector<WPARAM>{})
             << c.kind;
     }
 }
@@ -247,7 +247,7 @@ TEST_F(StoryBarTest, TheFreeExerciseCounterClickOpensTheGoToSegmentDialog)
     ASSERT_TRUE(pronunciation->CreateCtl(main.get(), RECT{0, 0, 600, 27}));
     pronunciation->SetExerciseKind(0);
     EXPECT_EQ(pronunciation->CounterButton()->GetNotifyWindow(), pronunciation.get());
-    EXPECT_EQ(ClickCommands(*pronunciation->CounterButton()), std::vector<WPARAM>{ID_GOTO_SEGMENT});
+    EXPECT_EQ(ClickCommands(*pronunciation->CounterButton()), std::vector<WPARAM>{ID_GO_TO_SEGMENT_BUTTON});
     const RECT word = RectIn(pronunciation->CurWordButton());
     EXPECT_EQ(word.left, 3 * 600 / 4);
     EXPECT_EQ(pronunciation->GetBarWidth(), word.right);

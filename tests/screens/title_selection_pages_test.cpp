@@ -44,7 +44,7 @@ protected:
 TEST_F(TitleSelectionPages, EachPageTakesItsTabAndItsColours)
 {
     ASSERT_NE(GetColorScheme(), nullptr);
-    view->SendMessage(WM_COMMAND, ID_TITLESEL_REFERENCE_FORM, 0);
+    view->SendMessage(WM_COMMAND, ID_TAB_REFERENCE_TOOLS, 0);
     EXPECT_EQ(tabs->GetSelectedIndex(), 1);
     const COLORREF reference = SchemeBase();
     for (UINT command : {1383u, 35046u})
@@ -52,9 +52,9 @@ TEST_F(TitleSelectionPages, EachPageTakesItsTabAndItsColours)
     // The reference menu's first item opens the reference page.
     HMENU referenceMenu = Frame()->GetTopMenu(MenuManager::kReferenceMenu);
     ASSERT_NE(referenceMenu, HMENU());
-    EXPECT_EQ(GetMenuItemID(referenceMenu, 0), ID_TITLESEL_REFERENCE_FORM);
+    EXPECT_EQ(GetMenuItemID(referenceMenu, 0), ID_TAB_REFERENCE_TOOLS);
 
-    view->SendMessage(WM_COMMAND, ID_TITLESEL_LOCAL_FORM, 0);
+    view->SendMessage(WM_COMMAND, ID_TAB_TITLES, 0);
     EXPECT_EQ(tabs->GetSelectedIndex(), 0);
     for (UINT command : {1383u, 35046u})
         EXPECT_TRUE(MediaCopyEnabled(command)) << command;

@@ -133,7 +133,7 @@ TEST_F(TitleSelectionTest, OpeningWithNothingSelectedWarnsByPage)
     Show(TitleSelViewV2::kLocalTitles);  // an empty catalogue: no rows
     view->SendMessage(WM_COMMAND, ID_TITLESEL_OPEN, 0);
     AddHelpFile("FREGPRO.HLP");
-    view->SendMessage(WM_COMMAND, ID_TITLESEL_REFERENCE_FORM, 0);
+    view->SendMessage(WM_COMMAND, ID_TAB_REFERENCE_TOOLS, 0);
     EXPECT_EQ(view->GetMode(), TitleSelViewV2::kReferenceTools);
     EXPECT_EQ(view->GetListWindow()->GetSelectedRow(), nullptr);
     view->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
@@ -241,7 +241,7 @@ TEST_F(TitleSelectionTest, ServerTitlesShowTheIntroductionTheWebClientWrites)
     Show(TitleSelViewV2::kLocalTitles);
     view->SetServerTitles(&server);
     view->SetAuthorIntroWindow(web->m_hWnd);
-    view->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    view->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     EXPECT_EQ(view->GetMode(), TitleSelViewV2::kWebTitles);
     EXPECT_EQ(server.Get('F')->mItemKind, 1);
     EXPECT_TRUE(server.Get('F')->TitleIsOnWeb);
@@ -265,7 +265,7 @@ TEST_F(TitleSelectionTest, AServerTitleLeavingTheProgramFolderIsNeitherKeptNorOp
     server.Get('L')->mPath = GetAppDirectory() + "TempMedia\\WEBOK.QV6";
     Show(TitleSelViewV2::kLocalTitles);
     view->SetServerTitles(&server);
-    view->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    view->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     view->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
     EXPECT_FALSE(view->IsOpening());
     view->SendMessage(WM_TITLESEL_OPEN_ENTRY, 1, 0);

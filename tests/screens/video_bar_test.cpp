@@ -65,7 +65,7 @@ TEST_F(VideoBarTest, ARightToLeftTitleGivesTheLeftArrowTheNextCommandAndPlacesIt
     main->received.clear();
     v.PrevVideoBtn().Click();
     platform::PumpMessages();
-    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_NEXT_VIDEO});
+    EXPECT_EQ(main->Commands(), std::vector<WPARAM>{ID_VIDEO_NEXT});
     EXPECT_EQ(RectIn(v.AllVideoRtlBtn()).left, v.GetRowStart());
     EXPECT_EQ(RectIn(v.PrevVideoBtn()).left, RectIn(v.AllVideoRtlBtn()).right + 4);
     EXPECT_EQ(RectIn(v.CurVideoBtn()).left, RectIn(v.PrevVideoBtn()).right + 4);

@@ -76,8 +76,8 @@ class SoundWindow : public CWnd {
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_SOUND_DELIVERY_STATE || message == WM_SOUND_WORD_HAS_SOUND ||
-            message == WM_SOUND_SEGMENT_HAS_SOUND)
+        if (message == WM_SOUND_GET_DELIVERY_STATE || message == WM_SOUND_HAS_WORD_SOUND ||
+            message == WM_SOUND_HAS_SEGMENT_SOUND)
             return 1;
         if (message >= 5700 && message < 5900)
             return 0;
@@ -512,11 +512,11 @@ TEST_F(FrameHelpers, AWordWithSoundEnablesThePlayItems)
     ASSERT_TRUE(Frame()->IsSoundAvailable());
     const HMENU sound = Frame()->GetTopMenu(MenuManager::kSoundMenu);
     ASSERT_TRUE(sound);
-    ::EnableMenuItem(sound, ID_SOUND_SESSION_COMMAND_3, MF_BYCOMMAND | MF_GRAYED);
-    ::EnableMenuItem(sound, ID_SOUND_SESSION_COMMAND_1, MF_BYCOMMAND | MF_GRAYED);
+    ::EnableMenuItem(sound, ID_PLAY_WORD_BUTTON, MF_BYCOMMAND | MF_GRAYED);
+    ::EnableMenuItem(sound, ID_PLAY_SEGMENT_BUTTON, MF_BYCOMMAND | MF_GRAYED);
     Frame()->GetSound()->OnCurrentWordChanged(Current());
-    EXPECT_FALSE(Grayed(sound, ID_SOUND_SESSION_COMMAND_3, MF_BYCOMMAND));
-    EXPECT_FALSE(Grayed(sound, ID_SOUND_SESSION_COMMAND_1, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(sound, ID_PLAY_WORD_BUTTON, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(sound, ID_PLAY_SEGMENT_BUTTON, MF_BYCOMMAND));
 }
 
 // ---- Searches ----

@@ -67,9 +67,9 @@ protected:
         if (message < 5700 || message >= 5900)
             return CWnd::WindowProc(message, wParam, lParam);
         calls.push_back({message, wParam, lParam});
-        if (message == WM_SOUND_DELIVERY_STATE)
+        if (message == WM_SOUND_GET_DELIVERY_STATE)
             return 1;
-        if (message == WM_SOUND_BUSY)
+        if (message == WM_SOUND_IS_PLAYING)
             return busy ? 1 : 0;
         return 0;
     }
@@ -96,7 +96,7 @@ protected:
         case WM_VIDEO_TRY_CLOSE:
         case WM_VIDEO_GET_PLAYER_STATE:
         case WM_VIDEO_QUERY_SEGMENT:
-        case WM_VIDEO_GET_SEGMENT_RECORD: return 1;
+        case WM_VIDEO_GET_SEGMENT_LENGTH: return 1;
         case WM_VIDEO_PLAY_SEGMENTS: {
             if (playAnswers.empty())
                 return 1;
@@ -245,14 +245,14 @@ TEST_F(Lesson, AClickWhileSegmentsPlayStopsAndResumesFromTheWordsSegment)
     GoToSegment(1);
     const int clicked = Doc().GetCurrentItem().mItem;
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(clicked));
-    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
-    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_POST_SEGMENTS).empty());
+    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
+    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS_POSTED).empty());
     platform::AdvanceTime(249);
     platform::PumpMessages();
-    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_POST_SEGMENTS).empty());
+    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS_POSTED).empty());
     platform::AdvanceTime(1);
     platform::PumpMessages();
-    const auto plays = Only(SoundWindow::calls, WM_SOUND_POST_SEGMENTS);
+    const auto plays = Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS_POSTED);
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].wParam, 1u);
     EXPECT_EQ(plays[0].lParam, Doc().GetLastSegment());
@@ -265,14 +265,14 @@ TEST_F(Lesson, TheStoryEchoOfAnAdvanceDoesNotStopThePlay)
     Command(ID_PLAY_CURRENT_SEGMENT);
     platform::PumpMessages();
     SoundWindow::calls.clear();
-    EXPECT_EQ(Send(WM_SOUND_ADVANCE_SEGMENT_REPLY), 1);
+    EXPECT_EQ(Send(WM_ADVANCE_SEGMENT), 1);
     // The story window reports the word the frame made current.
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
-    EXPECT_TRUE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
+    EXPECT_TRUE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
     EXPECT_TRUE(Frame()->GetSound()->IsPlayingSegments());
     // The next report is the learner's again.
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
-    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
+    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
 }
 
 TEST_F(Lesson, NextSegmentAtTheLastStopsTheSoundAndSetsNoButton)
@@ -283,8 +283,8 @@ TEST_F(Lesson, NextSegmentAtTheLastStopsTheSoundAndSetsNoButton)
     SharedBarSet::storyButtons.clear();
     SharedBarSet::stepButton.clear();
     Command(ID_LESSON_NEXT_SEGMENT);
-    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
-    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_POST_SEGMENTS).empty());
+    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
+    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS_POSTED).empty());
     EXPECT_EQ(Doc().GetCurrentItem().mItem, item);
     for (const auto& [button, state] : SharedBarSet::storyButtons)
         EXPECT_NE(button, static_cast<int>(FrameBars::StoryButton::NextSegment));
@@ -298,7 +298,7 @@ TEST_F(Lesson, NextSegmentPlaysTheNewSegmentAndPressesItsButton)
     Command(ID_LESSON_NEXT_SEGMENT);
     platform::PumpMessages();
     EXPECT_EQ(Segment(), 1);
-    const auto plays = Only(SoundWindow::calls, WM_SOUND_POST_SEGMENTS);
+    const auto plays = Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS_POSTED);
     ASSERT_FALSE(plays.empty());
     EXPECT_EQ(plays.back().wParam, 1u);
     EXPECT_EQ(plays.back().lParam, 1);
@@ -313,20 +313,20 @@ TEST_F(Lesson, ABusySoundWindowMakesAPlayCommandOnlyStop)
     SoundWindow::busy = true;
     Command(ID_LESSON_PLAY_WORDS_TO_END);
     EXPECT_FALSE(Frame()->GetSound()->IsPlayingWords());
-    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_SEGMENTS).empty());
-    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
+    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_WORDS).empty());
+    EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
 }
 
 TEST_F(Lesson, TheSlowSoundSliderSetsThePreferenceAndTheBlock)
 {
     OpenDemo();
-    EXPECT_EQ(Send(WM_FRAME_SLOW_SPEED, 80), 1);
+    EXPECT_EQ(Send(WM_SLOW_SPEED_CHANGED, 80), 1);
     EXPECT_EQ(app->GetPreferences().mSlowFactor, -20);
     const auto* bytes = reinterpret_cast<const unsigned char*>(Frame()->GetSound()->GetBlock());
     int32_t stored = 0;
     std::memcpy(&stored, bytes + 38, sizeof stored);
     EXPECT_EQ(stored, -20);
-    EXPECT_EQ(Send(WM_FRAME_WORD_SPACING, 30), 1);
+    EXPECT_EQ(Send(WM_WORD_SPACING_CHANGED, 30), 1);
     EXPECT_EQ(app->GetPreferences().mWordSpacing, 30);
     const int32_t spacing = Frame()->GetSound()->GetBlock()->timeBetweenWords;
     EXPECT_EQ(spacing, 30);
@@ -337,7 +337,7 @@ TEST_F(Lesson, SlowSoundTogglesAndTellsTheSoundWindow)
     OpenDemo();
     Command(ID_LESSON_TOGGLE_SLOW_SOUND);
     EXPECT_EQ(Send(WM_FRAME_GET_SLOW_SOUND), 1);
-    const auto told = Only(SoundWindow::calls, WM_FRAME_SET_SLOW_SOUND);
+    const auto told = Only(SoundWindow::calls, WM_SET_SLOW_SOUND);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].lParam, 1);
     Command(ID_LESSON_TOGGLE_SLOW_SOUND_KEY);
@@ -357,7 +357,7 @@ TEST_F(Lesson, ANewWordTellsTheSoundWindowWhetherTheSegmentChanged)
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(next));
     GoToSegment(1);
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
-    const auto told = Only(SoundWindow::calls, WM_SOUND_SEGMENT_CHANGED);
+    const auto told = Only(SoundWindow::calls, WM_SOUNDWINDOW_STOP_ALL);
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].wParam, 0u);
     EXPECT_EQ(told[1].wParam, 1u);
@@ -467,7 +467,7 @@ TEST_F(Lesson, RepeatingASearchBeforeAnySearchDoesNothing)
     Command(ID_FIND_AGAIN);
     Command(ID_FIND_PREVIOUS);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
-    EXPECT_TRUE(Only(SoundWindow::calls, ID_SOUND_STOP_COMMAND).empty());
+    EXPECT_TRUE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
     EXPECT_EQ(Doc().GetCurrentItem().mItem, item);
 }
 
@@ -506,9 +506,8 @@ TEST_F(Lesson, TheTitleDirectionWithoutATitleIsMinusOneAndLeftToRight)
     ASSERT_TRUE(Start());
     uint8_t rightToLeft = 7;
     int language = 7;
-    EXPECT_EQ(
-        Send(WM_FRAME_TITLE_DIRECTION, reinterpret_cast<WPARAM>(&rightToLeft), reinterpret_cast<LPARAM>(&language)),
-        -1);
+    EXPECT_EQ(Send(WM_GET_TITLE_DIRECTION, reinterpret_cast<WPARAM>(&rightToLeft), reinterpret_cast<LPARAM>(&language)),
+              -1);
     EXPECT_EQ(rightToLeft, 0);
     EXPECT_EQ(language, -1);
 }

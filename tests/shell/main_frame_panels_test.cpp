@@ -4,6 +4,7 @@
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
+#include "messages/ExerciseMessages.h"
 #include "learner/LearnerPreferences.h"
 #include "platform/font/LogFont.h"
 #include "platform/ini/PrivateProfile.h"
@@ -58,7 +59,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_SOUND_DELIVERY_STATE)
+        if (message == WM_SOUND_GET_DELIVERY_STATE)
             return soundThere ? 1 : 0;
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -439,11 +440,11 @@ TEST_F(HelpPanels, ClosingTheUsageRecordCountsTheScreensTimeOnce)
     ASSERT_NE(recorder, nullptr);
     recorder->ViewStarted(VIEW_GAME);
     platform::AdvanceTime(10000);
-    Command(ID_CLOSE_TIME_RECORD);
+    Command(ID_USAGE_NOTICE);
     EXPECT_EQ(recorder->GetCounter(4), 10);
     EXPECT_EQ(recorder->GetKind(), 0);
     platform::AdvanceTime(5000);
-    Command(ID_CLOSE_TIME_RECORD);
+    Command(ID_USAGE_NOTICE);
     EXPECT_EQ(recorder->GetCounter(4), 10);
 }
 

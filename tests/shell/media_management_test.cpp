@@ -93,7 +93,7 @@ public:
         video.Make("video");
         record.Clear();
         sound.answer = [this](UINT message, WPARAM, LPARAM) -> LRESULT {
-            return message == WM_SOUND_DELIVERY_STATE && AllExist(record) ? 1 : 0;
+            return message == WM_SOUND_GET_DELIVERY_STATE && AllExist(record) ? 1 : 0;
         };
         video.answer = [this](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
             if (message == WM_VIDEO_OPEN_MOVIE) {

@@ -20,13 +20,13 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_SOUND_OPEN_SESSION) {
+        if (message == WM_SOUND_OPEN) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(lParam);
             blocks.emplace_back(bytes, bytes + sizeof(SoundSessionBlock));
             return 1;
         }
         // Sound is delivered only once a session was opened, as the sound window does.
-        if (message == WM_SOUND_DELIVERY_STATE)
+        if (message == WM_SOUND_GET_DELIVERY_STATE)
             return blocks.empty() ? 0 : 1;
         return CWnd::WindowProc(message, wParam, lParam);
     }

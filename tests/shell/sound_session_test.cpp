@@ -50,9 +50,9 @@ protected:
         if (message < WM_USER)
             return CWnd::WindowProc(message, wParam, lParam);
         sent.push_back({message, wParam, lParam});
-        if (message == WM_SOUND_OPEN_SESSION)
+        if (message == WM_SOUND_OPEN)
             blocks.push_back(*reinterpret_cast<const SoundSessionBlock*>(lParam));
-        if (message == WM_SOUND_DELIVERY_STATE)
+        if (message == WM_SOUND_GET_DELIVERY_STATE)
             return delivers ? 1 : 0;
         return 0;
     }
@@ -136,7 +136,7 @@ TEST_F(SoundSessionTest, SlowSoundFollowsItsCommandsAndMessages)
 {
     ASSERT_TRUE(Command(ID_LESSON_TOGGLE_SLOW_SOUND));
     EXPECT_TRUE(session.IsSlowSoundOn());
-    EXPECT_TRUE(host.soundWindow.Got(WM_FRAME_SET_SLOW_SOUND, 1));
+    EXPECT_TRUE(host.soundWindow.Got(WM_SET_SLOW_SOUND, 1));
     EXPECT_EQ(UpdateCheck(ID_LESSON_TOGGLE_SLOW_SOUND), 1);
 
     LRESULT answer = -1;
@@ -147,7 +147,7 @@ TEST_F(SoundSessionTest, SlowSoundFollowsItsCommandsAndMessages)
     ASSERT_TRUE(Command(ID_LESSON_TOGGLE_SLOW_SOUND_KEY));
     EXPECT_FALSE(session.IsSlowSoundOn());
     EXPECT_EQ(UpdateCheck(ID_LESSON_TOGGLE_SLOW_SOUND), 0);
-    ASSERT_TRUE(session.TakeMessage(WM_FRAME_SET_SLOW_SOUND, 0, 1, answer));
+    ASSERT_TRUE(session.TakeMessage(WM_SET_SLOW_SOUND, 0, 1, answer));
     EXPECT_TRUE(session.IsSlowSoundOn());
 }
 
@@ -167,7 +167,7 @@ TEST_F(SoundSessionTest, AStepWithNoTitleOpenStopsTheSoundAndReturnsTheFocus)
         host.soundWindow.sent.clear();
         const int focus = host.focusReturns;
         ASSERT_TRUE(Command(id));
-        EXPECT_TRUE(host.soundWindow.Got(ID_SOUND_STOP_COMMAND, 0));
+        EXPECT_TRUE(host.soundWindow.Got(ID_SOUND_STOP, 0));
         EXPECT_EQ(host.focusReturns, focus + 1);
     }
 }
@@ -202,8 +202,8 @@ TEST_F(SoundSessionTest, OpensTheTitlesSoundWithItsPathsAndTheLearnersSettings)
 
     // The palettes' changes reach the learner's settings and the block the sound window plays by.
     LRESULT answer = 0;
-    ASSERT_TRUE(session.TakeMessage(WM_FRAME_SLOW_SPEED, 150, 0, answer));
-    ASSERT_TRUE(session.TakeMessage(WM_FRAME_WORD_SPACING, 70, 0, answer));
+    ASSERT_TRUE(session.TakeMessage(WM_SLOW_SPEED_CHANGED, 150, 0, answer));
+    ASSERT_TRUE(session.TakeMessage(WM_WORD_SPACING_CHANGED, 70, 0, answer));
     EXPECT_EQ(host.prefs.mSlowFactor, 50);
     EXPECT_EQ(int32_t{session.GetBlock()->slowSoundSpeed}, 50);
     EXPECT_EQ(host.prefs.mWordSpacing, 70);

@@ -34,7 +34,7 @@ protected:
         platform::SetFixedLocalTime(2026, 12, 15, 10, 0, 0);
         ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, CRect(0, 0, 200, 200), HWND(), 0));
         web.name = "web";
-        web.watched = {WM_USAGE_SEND_TOTALS, WM_USAGE_SEND_STORED, WM_USAGE_SEND_GAME_SCORE};
+        web.watched = {WM_WEB_SEND_USAGE_STATS, WM_WEB_SEND_STORED_STATS, WM_WEB_SEND_SCORES};
         ASSERT_TRUE(web.CreateEx(0, nullptr, "web", WS_OVERLAPPED, CRect(0, 0, 10, 10), HWND(), 0));
         pending = folder / "pending.txt";
     }
@@ -108,11 +108,11 @@ TEST_F(UsageTime, IdleMinutesAreNotCountedAndTotalsBecomePendingLines)
 
 TEST_F(UsageTime, OnlineTheTotalsGoToTheWebClientAsOneList)
 {
-    web.answers[WM_USAGE_SEND_TOTALS] = 200;
+    web.answers[WM_WEB_SEND_USAGE_STATS] = 200;
     TimeStatsRecorder& stats = Make(2);
     std::vector<std::pair<int, int>> sent;
     web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
-        if (message != WM_USAGE_SEND_TOTALS)
+        if (message != WM_WEB_SEND_USAGE_STATS)
             return;
         auto* list = reinterpret_cast<UsageTimeList*>(lParam);
         for (UsageTimeRecord* record = list->Get('F'); record; record = list->Get('N')) {
@@ -133,19 +133,19 @@ TEST_F(UsageTime, OnlineTotalsTheServerDidNotTakeWaitForTheNextThatItTakes)
 {
     std::vector<std::string> stored;
     web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
-        if (message == WM_USAGE_SEND_STORED) {
+        if (message == WM_WEB_SEND_STORED_STATS) {
             const auto* record = reinterpret_cast<UsageTimeRecord*>(lParam);
             stored.push_back(std::to_string(record->mKind) + "/" + std::to_string(record->mSeconds) + "/" +
                              record->mTitleCode);
         }
     };
     TimeStatsRecorder& stats = Make(2);
-    web.answers[WM_USAGE_SEND_TOTALS] = 500;
+    web.answers[WM_WEB_SEND_USAGE_STATS] = 500;
     RunGameThenReading(stats);
     stats.SendTimes();
     EXPECT_EQ(Read(pending), "u\tAnna\t1\t60\t2026-12-15\tFE01\nu\tAnna\t4\t100\t2026-12-15\tFE01\n");
-    web.answers[WM_USAGE_SEND_TOTALS] = 200;
-    web.answers[WM_USAGE_SEND_STORED] = 200;
+    web.answers[WM_WEB_SEND_USAGE_STATS] = 200;
+    web.answers[WM_WEB_SEND_STORED_STATS] = 200;
     stats.ViewStarted(3);
     stats.NoteActivity();
     Seconds(30);
@@ -209,12 +209,12 @@ TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
     std::vector<UsageTimeRecord> records;
     std::vector<GameScore> scores;
     // The usage lines are sent (200); the score's server cannot be reached (12029).
-    web.answers[WM_USAGE_SEND_STORED] = 200;
-    web.answers[WM_USAGE_SEND_GAME_SCORE] = 12029;
+    web.answers[WM_WEB_SEND_STORED_STATS] = 200;
+    web.answers[WM_WEB_SEND_SCORES] = 12029;
     web.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
-        if (message == WM_USAGE_SEND_STORED)
+        if (message == WM_WEB_SEND_STORED_STATS)
             records.push_back(*reinterpret_cast<UsageTimeRecord*>(lParam));
-        if (message == WM_USAGE_SEND_GAME_SCORE)
+        if (message == WM_WEB_SEND_SCORES)
             scores.push_back(*reinterpret_cast<GameScore*>(lParam));
     };
     Make(2);

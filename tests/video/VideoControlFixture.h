@@ -99,7 +99,7 @@ protected:
                           WM_VIDEO_SEGMENT_DONE,
                           WM_VIDEO_MEDIA_MISSING,
                           WM_VIDEO_SEGMENT_MOVIE_MISSING,
-                          WM_VIDEO_SERVER_UNREACHABLE,
+                          WM_SERVER_UNREACHABLE,
                           WM_VIDEO_ESCAPE_RELEASED,
                           WM_VIDEO_PLAY_SEGMENTS,
                           WM_VIDEO_ASK_FRAME_RATE,
@@ -113,7 +113,7 @@ protected:
         const LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW),
                                                static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         ASSERT_TRUE(ctrl->CreateEx(0, cls, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{0, 0, 0, 0}, frame.m_hWnd,
-                                   kVideoControlId));
+                                   IDC_VIDEO_CONTROL));
     }
     void TearDown() override
     {

@@ -68,7 +68,7 @@ TEST_F(LocalVideo, RightAfterStartUpNoMovieIsOpenAndTheProgramMayClose)
     EXPECT_EQ(QT4Player::GetOwnerWindow(), ctrl->LocalWindow()->m_hWnd);
     EXPECT_EQ(ctrl->LocalWindow()->GetWindowTextString(), "mpVideoWindowLocal");
     EXPECT_EQ(ctrl->WebWindow()->GetWindowTextString(), "mpVideoWindowWeb");
-    EXPECT_EQ(ctrl->LocalWindow()->GetDlgCtrlID(), static_cast<int>(kVideoControlId));
+    EXPECT_EQ(ctrl->LocalWindow()->GetDlgCtrlID(), static_cast<int>(IDC_VIDEO_CONTROL));
     EXPECT_FALSE(ctrl->GetStyle() & WS_BORDER);
     // The frame's settings reached both windows.
     EXPECT_EQ(ctrl->WebWindow()->ProgramFolder(), folder);
@@ -512,7 +512,7 @@ TEST(DemoMovie, ShowingASegmentShowsItsStillFrame)
     ASSERT_TRUE(frame.CreateEx(0, "Test", "frame", WS_VISIBLE, RECT{0, 0, 800, 600}, HWND(), 0));
     auto* ctrl = new CVideoQvX1Ctrl;
     ASSERT_TRUE(
-        ctrl->CreateEx(0, "Test", nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, frame.m_hWnd, kVideoControlId));
+        ctrl->CreateEx(0, "Test", nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, frame.m_hWnd, IDC_VIDEO_CONTROL));
     ctrl->SendMessage(WM_VIDEO_SET_OWNER, 0, static_cast<LPARAM>(frame.m_hWnd.id));
     const std::string index = program + "FE01DEMO.SMM";
     ASSERT_EQ(ctrl->SendMessage(WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(index.c_str())), 1);

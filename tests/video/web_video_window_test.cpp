@@ -24,7 +24,7 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message != WM_VIDEO_FETCH_MOVIE)
+        if (message != WM_WEB_GET_MOVIE)
             return CWnd::WindowProc(message, wParam, lParam);
         const char letter = static_cast<char>(wParam);
         const int number = static_cast<int>(lParam);
@@ -232,7 +232,7 @@ TEST_F(WebVideo, AnUnreachableServerIsToldOnceAndNothingIsFetchedAgain)
     OpenTitle();
     web.answers[{'n', 5}] = 12029;
     EXPECT_EQ(Send(WM_VIDEO_SHOW_SEGMENT, 0, 5), 0);
-    EXPECT_EQ(Lines(log, {WM_VIDEO_SERVER_UNREACHABLE}), (std::vector<std::string>{"frame:1124(0)"}));
+    EXPECT_EQ(Lines(log, {WM_SERVER_UNREACHABLE}), (std::vector<std::string>{"frame:1124(0)"}));
     EXPECT_FALSE(Web().DownloaderWindow());
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
     web.requests.clear();

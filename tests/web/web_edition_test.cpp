@@ -144,7 +144,7 @@ TEST_F(ServerTitlesPage, ShowsTheAuthorsIntroductionTheWebClientFetched)
     ASSERT_NE(screen, nullptr);
 
     // The page of the server's titles (its tab command, through the frame), then its first row.
-    Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
     server.ClearRequests();
@@ -172,7 +172,7 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
     ASSERT_TRUE(StartLoggedOn());
     auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
     ASSERT_NE(screen, nullptr);
-    Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
 
@@ -218,7 +218,7 @@ TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
     ASSERT_TRUE(StartLoggedOn());
     auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
     ASSERT_NE(screen, nullptr);
-    Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
     platform::PumpMessages();
@@ -280,7 +280,7 @@ protected:
     {
         auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
         ASSERT_NE(screen, nullptr);
-        Frame()->SendMessage(WM_COMMAND, ID_TITLESEL_WEB_FORM, 0);
+        Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
         platform::PumpMessages();
         server.ClearRequests();
         screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
