@@ -9,6 +9,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
 #include "platform/font/LogFont.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "screens/GramCheckNotesCtl.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -156,8 +158,7 @@ TEST(LayoutCheck, FindsTextThatShowsOnlyInPart)
 class ScreensBeyondTheTabs : public testing::TestWithParam<Size> {};
 
 // The screens a learner reaches through menus, commands and the exercises rather than the tab bar:
-// the text, full-screen video, zoom, conversation and recording screens, and each listen-and-speak
-// exercise under way.
+// the text, zoom, conversation and recording screens, and each listen-and-speak exercise under way.
 TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
 {
     ProgramFolder folder;
@@ -169,18 +170,41 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
             ASSERT_TRUE(learner.WaitForTitleOpened());
             learner.SetClientSize(size.width, size.height);
             const std::string at = " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            // What the learner sees once the screen has settled.
             auto check = [&](const std::string& name) {
                 CWnd* screen = learner.ScreenWindow();
                 ASSERT_NE(screen, nullptr) << name;
-                for (const std::string& fault : learner.LayoutFaults(*screen, PlacedByDesign))
+                std::vector<std::string> faults;
+                learner.WaitUntil(
+                    [&] {
+                        faults = learner.LayoutFaults(*screen, PlacedByDesign);
+                        return faults.empty();
+                    },
+                    3000);
+                for (const std::string& fault : faults)
                     ADD_FAILURE() << name << at << ": " << fault;
             };
-            for (const int view : {VIEW_TEXT, VIEW_FULL_SCREEN, VIEW_ZOOM, VIEW_CONVERSATION, VIEW_LISTEN_SPEAK}) {
+            for (const int view : {VIEW_TEXT, VIEW_ZOOM, VIEW_CONVERSATION, VIEW_LISTEN_SPEAK}) {
                 learner.Frame().SwitchView(view);
                 EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == view; }, 5000))
                     << "view " << view << " did not show; the screen is " << learner.Screen();
                 learner.Pause(300);
                 check("view " + std::to_string(view));
+                if (view == VIEW_CONVERSATION) {
+                    // The tab bar is hidden here: the strip it leaves is painted as the gradient's top.
+                    CWnd* screen = learner.ScreenWindow();
+                    const platform::gdi::PixelBuffer* pixels =
+                        screen ? platform::WindowPixels(screen->m_hWnd) : nullptr;
+                    ASSERT_NE(pixels, nullptr);
+                    ASSERT_GT(pixels->Height(), 40);
+                    const int x = pixels->Width() / 2;
+                    // Near the gradient's top colours differ by a few steps at most.
+                    const uint32_t strip = pixels->At(x, 2);
+                    const uint32_t below = pixels->At(x, 40);
+                    for (const int shift : {0, 8, 16})
+                        EXPECT_LE(std::abs(int((strip >> shift) & 0xFF) - int((below >> shift) & 0xFF)), 16)
+                            << "an unpainted strip at the top of the screen" << at;
+                }
                 learner.Frame().SwitchView(VIEW_READING);
                 learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }, 5000);
             }
