@@ -40,6 +40,8 @@ constexpr UINT kStartCaption = 35223;
 constexpr UINT kSelectorFirst = 1800;
 constexpr UINT kSelectorLast = 1802;
 constexpr int kChooserHelpContext = 300;
+// The corner radius of the box around the options panel.
+constexpr int kPanelBoxRadius = 6;
 constexpr char kProduct[] = "Meridian Tongues";
 constexpr char kChooserPopupKey[] = "PopupPronunciation";
 
@@ -247,7 +249,9 @@ void ListenSpeakView::LayoutChooser()
     mPanel->MoveWindow(270, 60, std::max(0, client.right - 20 - 270), std::max(0, mStartTop - 90 - 60), TRUE);
     mPanel->Layout();
     mPanel->ShowWindow(SW_SHOW);
-    mPanelBox = RECT{270, 60, client.right - 20, mStartTop - 30};
+    // The box is drawn grown by its corner radius; on the left it starts where the panel does, as
+    // the selector beside it covers whatever the screen paints under it.
+    mPanelBox = RECT{270 + kPanelBoxRadius, 60, client.right - 20, mStartTop - 30};
 }
 
 void ListenSpeakView::OnDraw(CDC* dc)
@@ -267,7 +271,7 @@ void ListenSpeakView::OnDraw(CDC* dc)
     RECT box = mPanelBox;
     const QvColorScheme* scheme = GetColorScheme();
     const COLORREF shadow = scheme ? scheme->GetColor(2) : RGB(153, 153, 153);
-    FillShadowedRoundedBox(dc, &box, kBackground, 6, shadow, true, false, false);
+    FillShadowedRoundedBox(dc, &box, kBackground, kPanelBoxRadius, shadow, true, false, false);
 }
 
 // ---- Starting ----

@@ -14,8 +14,10 @@
 #include "foundation/AppGlobals.h"
 #include "learner/ListManager.h"
 #include "platform/framework/WinApp.h"
+#include "platform/gdi/PixelBuffer.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/IntroPopupDlg.h"
@@ -129,6 +131,31 @@ TEST_F(ViewTest, ActivationShowsTheChooserWithTheIntroductionPage)
     EXPECT_EQ(panel.left, 270);
     EXPECT_EQ(panel.top, 60);
     EXPECT_EQ(panel.right, 980);
+}
+
+// The selector covers what the screen paints under it, so the rounded box around the options panel
+// must lie right of it: otherwise the box's left edge shows only below the selector, a notch.
+TEST_F(ViewTest, TheBoxAroundTheOptionsPanelLiesClearOfTheSelector)
+{
+    view->ActivateScreen();
+    ASSERT_NE(view->GetSelector(), nullptr);
+    ASSERT_NE(view->GetOptionsPanel(), nullptr);
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(view->m_hWnd);
+    ASSERT_NE(pixels, nullptr);
+    RECT selector;
+    view->GetSelector()->GetWindowRect(&selector);
+    view->ScreenToClient(&selector);
+    RECT panel;
+    view->GetOptionsPanel()->GetWindowRect(&panel);
+    view->ScreenToClient(&panel);
+    ASSERT_LE(selector.right, panel.left);
+    // Left of the panel, down to the screen's bottom, the screen shows only its vertical gradient:
+    // the same colour as at x 5 on each row.
+    for (const int x : {int(selector.right) - 1, int(panel.left) - 1})
+        for (int y = panel.top - 10; y < pixels->Height(); ++y)
+            ASSERT_EQ(pixels->At(x, y), pixels->At(5, y)) << "at x " << x << ", y " << y;
 }
 
 TEST_F(ViewTest, TheSelectorChoosesTheKindAndThePanelsPage)
