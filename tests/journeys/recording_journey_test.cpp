@@ -1,8 +1,9 @@
 // The recording screen as a learner meets it: from the pronunciation chooser's "Listen & Speak" the
 // learner hears the current segment, holds the record button while repeating it, sees the score on
 // the meter, and Cancel takes them back to the chooser; from the command line's view code, the
-// Cancel button shows and goes back as well. The microphone is the virtual sound device's, which
-// records from a WAVE file: what the learner heard.
+// Cancel button shows and goes back as well. The take is recorded on screens of the sizes learners
+// have. The microphone is the virtual sound device's, which records from a WAVE file: what the
+// learner heard.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -40,13 +42,26 @@ SoundWindow* Sound(Learner& learner)
     return dynamic_cast<SoundWindow*>(CWnd::FromHandle(learner.Frame().GetSoundWindow()));
 }
 
-TEST(RecordingJourney, ATakeOfTheHeardSegmentIsScoredAndCancelGoesBackToTheChooser)
+struct Size {
+    int width;
+    int height;
+};
+
+class ScreenRecordingJourney : public testing::TestWithParam<Size> {};
+
+TEST_P(ScreenRecordingJourney, ATakeOfTheHeardSegmentIsScoredAndCancelGoesBackToTheChooser)
 {
+    const Size size = GetParam();
     ProgramFolder folder;
     // No hint of the day over the screen.
     folder.SetIni("Hints", "ShowHint", "0");
-    const RunResult run = journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+    RunOptions options = RunOptions::CommandLine({"FE01DEMO.QV6"});
+    options.screenWidth = size.width;
+    options.screenHeight = size.height;
+    const RunResult run = journey::RunProgram(folder, options, [size](Learner& learner) {
         ASSERT_TRUE(learner.WaitForTitleOpened());
+        // The window as large as the screen leaves it (the caption and menu bar take the rest).
+        learner.SetClientSize(size.width, size.height - 60);
         CWnd* tab = journey::Tab("Pronunciation");
         ASSERT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
         learner.Click(*tab);
@@ -118,6 +133,12 @@ TEST(RecordingJourney, ATakeOfTheHeardSegmentIsScoredAndCancelGoesBackToTheChoos
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(run.journeyRan) << run.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, ScreenRecordingJourney,
+                         testing::Values(Size{800, 600}, Size{1280, 1024}, Size{1920, 1080}),
+                         [](const testing::TestParamInfo<Size>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(RecordingJourney, CancelShowsAndGoesBackToTheExercises)
 {

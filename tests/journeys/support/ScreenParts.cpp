@@ -164,4 +164,37 @@ std::optional<WordPlace> OtherWordPlace(StoryWindow& story)
     return std::nullopt;
 }
 
+std::vector<std::vector<WordShown>> StoryLines(StoryWindow& story)
+{
+    RECT client;
+    story.GetClientRect(&client);
+    auto itemAt = [&](int x, int y) {
+        int32_t item = -1;
+        const GlyphBlock* block = story.HitTestOffset(POINT{x, y}, &item);
+        return block && block->IsWordOrNumber() ? item : -1;
+    };
+    // Every pixel row of a line meets the same words; the next line meets others.
+    std::vector<std::vector<WordShown>> lines;
+    for (int y = client.top; y < client.bottom; y += 2) {
+        std::vector<WordShown> row;
+        for (int x = client.left; x < client.right; ++x) {
+            const int32_t item = itemAt(x, y);
+            if (item < 0)
+                continue;
+            if (!row.empty() && row.back().item == item && row.back().right == x)
+                row.back().right = x + 1;
+            else
+                row.push_back(WordShown{item, x, x + 1});
+        }
+        const auto sameWords = [&](const std::vector<WordShown>& line) {
+            return line.size() == row.size() &&
+                   std::equal(line.begin(), line.end(), row.begin(),
+                              [](const WordShown& a, const WordShown& b) { return a.item == b.item; });
+        };
+        if (!row.empty() && (lines.empty() || !sameWords(lines.back())))
+            lines.push_back(row);
+    }
+    return lines;
+}
+
 }  // namespace journey

@@ -40,5 +40,13 @@ struct WordPlace {
     int32_t item;
 };
 std::optional<WordPlace> OtherWordPlace(StoryWindow& story);
+// The words of the story as they show, line by line from the top: each word's item and the client
+// columns it takes, left to right.
+struct WordShown {
+    int32_t item;
+    int left;
+    int right;
+};
+std::vector<std::vector<WordShown>> StoryLines(StoryWindow& story);
 
 }  // namespace journey
