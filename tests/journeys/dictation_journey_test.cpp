@@ -1,8 +1,9 @@
 // Word and sentence dictation as a learner meets them on the demo title, on screens of the sizes
-// learners have: the on-screen keyboard, turned on from the View menu, opens where it covers nothing
-// of the exercise and types into the answer box; the word is heard, a wrong answer typed and checked
-// with Enter shows the asked word under "Correct Word", the right answer counts, and nothing of the
-// exercise hides under another window of the screen (the tab bar stays hidden while it runs).
+// learners have: the on-screen keyboard, turned on from the View menu (and off and on again between
+// the exercises), opens where it covers nothing of the exercise and types into the answer box; the
+// word is heard, a wrong answer typed and checked with Enter shows the asked word under "Correct
+// Word", the right answer counts, and nothing of the exercise hides under another window of the
+// screen (the tab bar stays hidden while it runs).
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,9 +188,9 @@ void BackToReading(Learner& learner, ListenSpeakExerciseWnd& exercise)
 
 bool KeyboardItemChecked(Learner& learner)
 {
-    for (const journey::MenuItem& item : learner.MenuItems())
-        if (item.path == std::vector<std::string>{"View", "On-Screen Keyboard"})
-            return item.checked;
+    const std::optional<journey::MenuItem> item = learner.FindMenuItem({"View", "On-Screen Keyboard"});
+    if (item)
+        return item->checked;
     ADD_FAILURE() << "no keyboard item in the View menu";
     return false;
 }
@@ -247,8 +249,15 @@ TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAn
         for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
             ADD_FAILURE() << "word dictation: " << fault;
 
-        // Sentence dictation, started from the reading screen as its link there starts it.
+        // The keyboard turned off and on again from the reading screen's menu.
         BackToReading(learner, *exercise);
+        EXPECT_TRUE(KeyboardItemChecked(learner));
+        ASSERT_TRUE(learner.ChooseMenu({"View", "On-Screen Keyboard"}));
+        EXPECT_FALSE(KeyboardItemChecked(learner)) << "the keyboard stayed on";
+        ASSERT_TRUE(learner.ChooseMenu({"View", "On-Screen Keyboard"}));
+        EXPECT_TRUE(KeyboardItemChecked(learner)) << "the keyboard did not come back on";
+
+        // Sentence dictation, started from the reading screen as its link there starts it.
         exercise = StartDictation(learner, ID_EXERCISE_DICTATION_SENTENCES);
         ASSERT_NE(exercise, nullptr);
         EXPECT_EQ(exercise->GetKind(), ListenSpeakExerciseWnd::kSentenceDictation);

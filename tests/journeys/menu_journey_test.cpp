@@ -185,14 +185,6 @@ struct Size {
 };
 constexpr Size kSizes[] = {{800, 600, 30}, {1280, 1024, 40}};
 
-std::optional<MenuItem> FindItem(Learner& learner, const std::string& name)
-{
-    for (const MenuItem& item : learner.MenuItems())
-        if (item.Name() == name)
-            return item;
-    return std::nullopt;
-}
-
 std::vector<std::string> PathOf(const std::string& name)
 {
     std::vector<std::string> path;
@@ -201,6 +193,11 @@ std::vector<std::string> PathOf(const std::string& name)
         path.push_back(name.substr(start, at - start));
     path.push_back(name.substr(start));
     return path;
+}
+
+std::optional<MenuItem> FindItem(Learner& learner, const std::string& name)
+{
+    return learner.FindMenuItem(PathOf(name));
 }
 
 SegmentPlayer* SoundWindow(Learner& learner)

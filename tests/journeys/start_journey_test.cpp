@@ -177,10 +177,8 @@ TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
         journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
             // The learner turns the segment highlight off, then leaves through Title > Exit.
             ASSERT_TRUE(learner.ChooseMenu({"View", "Highlight Segment"}));
-            const auto items = learner.MenuItems();
-            for (const journey::MenuItem& item : items)
-                if (item.Name() == "View > Highlight Segment")
-                    Learner::Tell("highlight", item.checked ? "on" : "off");
+            if (const auto item = learner.FindMenuItem({"View", "Highlight Segment"}))
+                Learner::Tell("highlight", item->checked ? "on" : "off");
             ASSERT_TRUE(learner.ChooseMenu({"Title", "Exit"}));
         });
     EXPECT_EQ(first.status, 0) << first.output;
@@ -198,9 +196,8 @@ TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
         learner.Click(*open);
         ASSERT_TRUE(learner.WaitForTitleOpened());
         Learner::Tell("caption", learner.Caption());
-        for (const journey::MenuItem& item : learner.MenuItems())
-            if (item.Name() == "View > Highlight Segment")
-                Learner::Tell("highlight", item.checked ? "on" : "off");
+        if (const auto item = learner.FindMenuItem({"View", "Highlight Segment"}))
+            Learner::Tell("highlight", item->checked ? "on" : "off");
     });
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.Seen("screen"), "2");

@@ -430,10 +430,8 @@ TEST_F(WebJourney, ANewLearnerRegistersChoosesAPairAndAddsAnotherFromTheHelpMenu
         EXPECT_NE(ServerTitleRow(learner, kTitleName), nullptr);
         Picture(learner, "6-new-learner");
         // The account's commands are in the help menu of a logged-on learner.
-        bool offered = false;
-        for (const journey::MenuItem& item : learner.MenuItems())
-            offered = offered || (item.Name() == "Help > Language Pairs..." && item.enabled);
-        EXPECT_TRUE(offered);
+        const auto pairs = learner.FindMenuItem({"Help", "Language Pairs..."});
+        EXPECT_TRUE(pairs && pairs->enabled);
         platform::DialogScript::Add(AddPair("pairs-from-menu", "German"));
         EXPECT_TRUE(learner.ChooseMenu({"Help", "Language Pairs..."}));
         // Back on the server's titles, read again for the learner's pairs.

@@ -205,9 +205,10 @@ QAction* ActionByText(const QList<QAction*>& actions, const std::string& text)
 }
 
 // A popup of the bar or of another popup opened by a click on its item; null when it did not open.
+// A submenu opens on a timer of its menu, which a loaded machine may run late.
 QMenu* WaitShown(QMenu* menu)
 {
-    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, Learner::kWait))
         return nullptr;
     return menu;
 }
@@ -573,6 +574,33 @@ bool Learner::ChooseMenu(const std::vector<std::string>& path)
     CloseMenus();
     platform::PumpMessages();
     return true;
+}
+
+std::optional<MenuItem> Learner::FindMenuItem(const std::vector<std::string>& path)
+{
+    QMenuBar* bar = MenuBarOf(Frame());
+    QAction* top = bar && path.size() >= 2 ? ActionByText(bar->actions(), path.front()) : nullptr;
+    if (!top || !top->menu() || !top->isEnabled())
+        return std::nullopt;
+    // Only the popups on the way are opened (they are filled and checked when they open).
+    std::optional<MenuItem> found;
+    QMenu* popup = OpenPopup(*bar, *top);
+    for (size_t level = 1; popup && level < path.size(); ++level) {
+        QAction* item = ActionByText(popup->actions(), path[level]);
+        if (!item)
+            break;
+        if (level + 1 == path.size()) {
+            if (!item->menu())
+                found = MenuItem{path, item->data().toUInt(), item->isEnabled(), item->isChecked()};
+            break;
+        }
+        if (!item->menu() || !item->isEnabled())
+            break;
+        popup = OpenSubmenu(*popup, *item);
+    }
+    CloseMenus();
+    platform::PumpMessages();
+    return found;
 }
 
 std::vector<MenuItem> Learner::MenuItems()

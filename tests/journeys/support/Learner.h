@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     bool ChooseMenu(const std::vector<std::string>& path);
     // Every item of the menu bar, its popups opened as the learner opens them (and closed again).
     std::vector<MenuItem> MenuItems();
+    // The item at the texts' path as the menu bar shows it, only the popups on the way opened;
+    // nothing when the bar has no such item or a menu on the way is grayed.
+    std::optional<MenuItem> FindMenuItem(const std::vector<std::string>& path);
     // Sizes the main window so that its client area is width by height, as the window manager does.
     void SetClientSize(int width, int height);
     // Closes the main window as its close box does.
