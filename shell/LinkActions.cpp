@@ -1,5 +1,6 @@
 #include "shell/LinkActions.h"
 
+#include "foundation/UtfConversion.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "shell/resource.h"
@@ -9,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,14 @@ bool IsInside(const std::filesystem::path& path, const std::filesystem::path& fo
 }
 
 }  // namespace
+
+std::string Utf8Of(const std::u16string& text)
+{
+    std::vector<unsigned char> bytes(text.size() * 4 + 1);
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(text.data(), text.data() + text.size(), bytes.data(), bytes.data() + bytes.size() - 1, written);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
+}
 
 int32_t LinkNumber(std::u16string_view text)
 {

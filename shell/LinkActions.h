@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// A link's UTF-16 text (or a title's name) as UTF-8.
+std::string Utf8Of(const std::u16string& text);
+
 // The links' longest number text.
 constexpr size_t kLinkNumberChars = 20;
 

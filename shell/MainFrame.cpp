@@ -98,36 +98,13 @@ ON_COMMAND(ID_TEXT_SMALLEST, OnTextSmallest)
 ON_COMMAND(ID_TEXT_LARGEST, OnTextLargest)
 ON_COMMAND(ID_COLOR_FACTORS, OnColorFactors)
 ON_COMMAND(ID_PLAYBACK_SETTINGS, OnPlaybackSettings)
-ON_COMMAND(ID_GO_TO_SEGMENT_MENU, OnGoToSegment)
-ON_COMMAND(ID_GO_TO_SEGMENT_BUTTON, OnGoToSegment)
 ON_COMMAND(ID_TITLE_INTRODUCTION, OnTitleIntroduction)
 ON_COMMAND(ID_TITLE_INFORMATION, OnTitleInformation)
-ON_COMMAND(ID_FIND_TEXT, OnFindText)
-ON_COMMAND(ID_FIND_WORD_FORM, OnFindWordForm)
-// Grammar search, the video segment's text (MainFrameSettings.cpp)
-ON_COMMAND(ID_FIND_GRAMMAR, OnFindGrammar)
+// The video segment's text (MainFrameSettings.cpp)
 ON_COMMAND(ID_VIDEO_SEGMENT_TEXT, OnVideoSegmentText)
 // Sound: the current word and its playback go to the sound session (SoundSession.cpp)
-// Video playback (MainFrameVideo.cpp)
-ON_COMMAND(ID_VIDEO_CURRENT_SEGMENT, OnVideoPlayCurrent)
-ON_COMMAND(ID_VIDEO_PLAY_CURRENT_KEY, OnVideoPlayCurrentKey)
-ON_COMMAND(ID_VIDEO_NEXT, OnVideoNext)
-ON_COMMAND(ID_VIDEO_NEXT_B, OnVideoNext)
-ON_COMMAND(ID_VIDEO_NEXT_C, OnVideoNext)
-ON_COMMAND(ID_VIDEO_PREVIOUS, OnVideoPrevious)
-ON_COMMAND(ID_VIDEO_PREVIOUS_B, OnVideoPrevious)
-ON_COMMAND(ID_VIDEO_ALL_SEGMENTS, OnVideoPlayAll)
-ON_COMMAND(ID_VIDEO_ESCAPE, OnVideoEscape)
-ON_COMMAND(ID_VIDEO_STOP_ALL, OnVideoStopAll)
-ON_COMMAND(ID_VIDEO_SET_CONTINUOUS, OnSetContinuous)
-ON_COMMAND(ID_SHOW_VIDEO_AREA, OnShowVideoCommand)
-ON_COMMAND(ID_HIDE_VIDEO_AREA, OnHideVideoCommand)
-ON_MESSAGE(WM_VIDEO_PLAY_SEGMENTS, OnScreenPlayVideo)
-ON_MESSAGE(WM_VIDEO_PLAY_ENDED, OnVideoPlayEnded)
-ON_MESSAGE(WM_VIDEO_STOPPED, OnVideoStopped)
-ON_MESSAGE(WM_VIDEO_STOP_DONE, OnVideoStopped)
-ON_MESSAGE(WM_GET_VIDEO_STATE, OnGetVideoState)
-ON_MESSAGE(WM_VIDEO_SEGMENT_DONE, OnVideoSegmentDone)
+// Video playback: the commands and the video control's reports go to the video helper
+// (VideoPlayback.cpp)
 // Lists: changes, queries and walking them (MainFrameLists.cpp)
 ON_MESSAGE(WM_CHECKWORD_LIST_CHANGED, OnCheckwordListChanged)
 ON_MESSAGE(WM_NOTE_LIST_CHANGED, OnNoteListChanged)
@@ -150,67 +127,10 @@ ON_COMMAND(ID_TOGGLE_BOOKMARK_BUTTON, OnToggleBookmark)
 ON_UPDATE_COMMAND_UI(ID_TOGGLE_BOOKMARK_MENU, OnUpdateToggleBookmark)
 ON_COMMAND(ID_TOGGLE_CHECKWORD, OnToggleCheckword)
 ON_UPDATE_COMMAND_UI(ID_TOGGLE_CHECKWORD, OnUpdateToggleCheckword)
-// Learner: lesson tools, hints and the frame's services (MainFrameLearner.cpp)
-ON_MESSAGE(WM_GET_PROGRAM_FOLDER, OnGetProgramFolder)
-ON_MESSAGE(WM_GET_PALETTE, OnGetPalette)
-ON_MESSAGE(WM_GET_PALETTE_B, OnGetPalette)
-ON_MESSAGE(WM_GET_PREFERENCES, OnGetPreferences)
-ON_MESSAGE(WM_GET_TITLE_DIRECTION, OnGetTitleDirection)
-ON_MESSAGE(WM_GET_PANEL_STATE_A, OnGetPanelFontA)
-ON_MESSAGE(WM_GET_PANEL_FONT_B, OnGetPanelFontB)
-ON_MESSAGE(WM_GET_LEARNER_MODE, OnGetLearnerMode)
-ON_MESSAGE(WM_LEARNERS_CHANGED, OnNoAction)
-ON_MESSAGE(WM_KEYBOARD_SELECTED, OnKeyboardSelected)
-ON_MESSAGE(WM_LINK_CLICKED, OnLinkClicked)
-ON_MESSAGE(WM_SHOW_HELP_TOPIC, OnShowHelpTopic)
-ON_MESSAGE(WM_FRAME_QUIET_1356, OnNoAction)
-ON_MESSAGE(WM_EDIT_CONTROL_KEY_STATE, OnNoAction)
-ON_MESSAGE(WM_CONTROL_KEY_STATE, OnNoAction)
-ON_MESSAGE(WM_STORY_CONTROL_KEY, OnNoAction)
-ON_MESSAGE(WM_FRAME_QUIET_5314, OnNoAction)
-ON_MESSAGE(WM_FRAME_QUIET_1130, OnNoAction)
-ON_MESSAGE(WM_FRAME_QUIET_9806, OnNoAction)
-ON_COMMAND(ID_HELP_INDEX_B, OnHelpIndexCommand)
-ON_COMMAND(ID_HELP_USING, OnHelpIndexCommand)
-ON_COMMAND(ID_HELP_GETTING_STARTED, OnHelpGettingStarted)
-ON_COMMAND(ID_HIGHLIGHT_SEGMENT, OnHighlightSegment)
-ON_UPDATE_COMMAND_UI(ID_HIGHLIGHT_SEGMENT, OnUpdateHighlightSegment)
-ON_COMMAND(ID_HIGHLIGHT_PHRASE, OnHighlightPhrase)
-ON_UPDATE_COMMAND_UI(ID_HIGHLIGHT_PHRASE, OnUpdateHighlightPhrase)
-ON_COMMAND(ID_TOGGLE_STRESS, OnToggleStress)
-ON_COMMAND(ID_TOGGLE_KEYBOARD, OnToggleKeyboard)
-ON_UPDATE_COMMAND_UI(ID_TOGGLE_KEYBOARD, OnUpdateToggleKeyboard)
-ON_COMMAND(ID_TOGGLE_KEYBOARD_LANGUAGE_A, OnToggleKeyboardLanguage)
-ON_COMMAND(ID_TOGGLE_KEYBOARD_LANGUAGE, OnToggleKeyboardLanguage)
-ON_COMMAND(ID_LESSON_TOOLS, OnToggleHints)
-ON_UPDATE_COMMAND_UI(ID_LESSON_TOOLS, OnUpdateToggleHints)
-ON_COMMAND(ID_COPY_WORD, OnCopyWord)
-ON_COMMAND(ID_COPY_SEGMENT, OnCopySegment)
-ON_COMMAND(ID_COPY_NOTE, OnCopyNote)
-ON_COMMAND(ID_APPEND_WORD, OnAppendWord)
-ON_COMMAND(ID_APPEND_SEGMENT, OnAppendSegment)
-ON_COMMAND(ID_APPEND_NOTE, OnAppendNote)
-ON_COMMAND(ID_SHOW_MEANINGS, OnShowMeanings)
-ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
-ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
-ON_COMMAND(ID_PASTE_TO_NOTE, OnPasteToNote)
-ON_UPDATE_COMMAND_UI(ID_PASTE_TO_NOTE, OnUpdatePasteToNote)
+// Learner: the small lesson commands (MainFrameLearner.cpp)
 ON_COMMAND(ID_LESSON_COMPLETE, OnLessonComplete)
-ON_COMMAND(ID_FIND_AGAIN, OnFindAgain)
-ON_COMMAND(ID_FIND_PREVIOUS, OnFindPrevious)
 ON_COMMAND(ID_RELOCATE_MEDIA, OnRelocateMedia)
 ON_COMMAND(ID_SCREEN_COMMAND_1264, OnScreenCommand1264)
-ON_MESSAGE(WM_TIP_BUTTON_ENTERED, OnHintOwner)
-ON_MESSAGE(WM_HINT_OWNER, OnHintOwner)
-ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
-ON_MESSAGE(WM_SHOW_TIP_B, OnShowTip)
-ON_COMMAND(ID_HIDE_TIP, OnHideTip)
-ON_COMMAND(ID_CLOSE_HINT, OnCloseHintCommand)
-ON_COMMAND(ID_CLOSE_HINT_B, OnCloseHintCommand)
-ON_MESSAGE(WM_CLOSE_HINT, OnCloseHintMessage)
-ON_MESSAGE(WM_CLOSE_HINT_B, OnCloseHintMessage)
-ON_MESSAGE(WM_STORY_CONTEXT_MENU, OnContextMenuMessage)
-ON_MESSAGE(WM_SHOW_TEXT_HINT, OnContextMenuMessage)
 // Title: returning to the title selection and small commands (MainFrameTitle.cpp)
 ON_COMMAND(ID_SHOW_REFERENCE_PAGE, OnShowReferencePage)
 ON_COMMAND(ID_RETURN_TO_PREVIOUS_VIEW, OnReturnToPreviousView)
@@ -222,23 +142,12 @@ ON_MESSAGE(WM_FRAME_NOTICE_1127, OnMediaGoneNotice)
 ON_MESSAGE(WM_FRAME_NOTICE_1132, OnServerNotice)
 ON_MESSAGE(WM_FRAME_NOTICE_1133, OnServerNotice)
 // Web: the web session's commands and the web client's reports go to the web session (WebSession.cpp)
-// Hint of the day (MainFrameLearner.cpp)
-ON_MESSAGE(WM_HINTS_CLOSED, OnHintsClosed)
-ON_MESSAGE(WM_HINTS_PUMP, OnHintsPump)
-ON_COMMAND(ID_SHOW_HINT_OF_THE_DAY, OnShowHintCommand)
-ON_UPDATE_COMMAND_UI(ID_SHOW_HINT_OF_THE_DAY, OnUpdateShowHintCommand)
-// Links, web links, external programs and help files (MainFrameLearner.cpp)
-ON_COMMAND_RANGE(ID_WEB_LINK_FIRST, ID_WEB_LINK_LAST, OnWebLink)
-ON_COMMAND(ID_REFERENCE_PROGRAM, OnReferenceProgram)
-ON_COMMAND(ID_OPTIONAL_PROGRAM, OnOptionalProgram)
-ON_COMMAND(ID_SCREEN_HELP, OnScreenHelp)
-ON_COMMAND_RANGE(ID_GRAMMAR_TOPIC_FIRST, ID_CONTEXT_HELP_LAST, OnContextHelp)
-ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
-ON_COMMAND(ID_HELP_CONTENTS_B, OnHelpContents)
-ON_COMMAND(ID_LANGUAGE_HELP_CONTENTS, OnLanguageHelpContents)
-ON_COMMAND(ID_ALPHABET_PROGRAM, OnAlphabetProgram)
-ON_COMMAND(ID_KEYBOARD_REFERENCE_A, OnWordFormsReference)
-ON_COMMAND(ID_KEYBOARD_REFERENCE_B, OnWordPairReference)
+// The neighbours' questions and the reports taken without action go to FrameQueries.cpp
+// The display options, copying and the right-button menu go to LessonCommands.cpp
+// Go to a segment, the searches and their repeats go to the search helper (TitleSearch.cpp)
+// Tips, the hints switch and the hint of the day go to the tips helper (TipsAndHints.cpp)
+// Links, web links, external programs and help files: the commands and the link and help-topic
+// messages go to the links helper (LinksAndHelp.cpp)
 // Help panels and their folds (MainFramePanels.cpp)
 ON_COMMAND(ID_HELP_PANEL_SEGMENTS, OnHelpPanelSegments)
 ON_COMMAND(ID_HELP_PANEL_WORD, OnHelpPanelWordMeaning)
@@ -276,13 +185,18 @@ CMainFrame::CMainFrame()
     char percentage[5] = "50";
     ReadMainIniString("@Misc", "DSPercentage", percentage, sizeof percentage);
     SetColorFactor(8, std::atof(percentage) / 100.0);
-    mProgramLinks[u"alphabetreference"] = 1461;
     // ---- Title media step and media management ----
     mTitleMediaStep = TitleMediaStep::ForFrame(*this);
     mMediaPrompt = mTitleMediaStep.get();
     mMediaManagement = std::make_unique<MediaManagement>(*this);
     mSound = std::make_unique<SoundSession>(*this);
     mWeb = std::make_unique<WebSession>(*this);
+    mLinks = std::make_unique<LinksAndHelp>(*this);
+    mTips = std::make_unique<TipsAndHints>(*this);
+    mSearch = std::make_unique<TitleSearch>(*this);
+    mLessonCommands = std::make_unique<LessonCommands>(*this);
+    mQueries = std::make_unique<FrameQueries>(*this);
+    mVideo = std::make_unique<VideoPlayback>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -383,23 +297,24 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
         if (CView* view = mCurrentScreen->GetScreenWindow())
             if (view->OnCmdMsg(id, code, extra, handlerInfo))
                 return TRUE;
-    if (mMediaManagement && mMediaManagement->OnCmdMsg(id, code, extra, handlerInfo))
-        return TRUE;
-    if (mSound && mSound->OnCmdMsg(id, code, extra, handlerInfo))
-        return TRUE;
-    if (mWeb && mWeb->OnCmdMsg(id, code, extra, handlerInfo))
-        return TRUE;
+    CCmdTarget* const helpers[] = {mMediaManagement.get(), mSound.get(), mWeb.get(),
+                                   mLinks.get(),           mTips.get(),  mSearch.get(),
+                                   mLessonCommands.get(),  mVideo.get()};
+    for (CCmdTarget* helper : helpers)
+        if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
+            return TRUE;
     return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The helpers' window messages: each is in one map only, the frame's or a helper's.
+    FrameCommandTarget* const helpers[] = {mSound.get(),          mWeb.get(),   mLinks.get(),  mTips.get(),
+                                           mLessonCommands.get(), mVideo.get(), mQueries.get()};
     LRESULT result = 0;
-    if (mSound && mSound->TakeMessage(message, wParam, lParam, result))
-        return result;
-    if (mWeb && mWeb->TakeMessage(message, wParam, lParam, result))
-        return result;
+    for (FrameCommandTarget* helper : helpers)
+        if (helper && helper->TakeMessage(message, wParam, lParam, result))
+            return result;
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
@@ -461,10 +376,7 @@ BOOL CMainFrame::DestroyWindow()
     }
     DestroyLessonWindows();
     DestroyIntroWindow();
-    WriteHintState();
-    CloseHints();
-    mHintWnd.reset();
-    mContextMenu.reset();
+    mTips->Destroy();
     mDestroyed = 1;
     mViews.fill(nullptr);
     SetTabWindow(nullptr);

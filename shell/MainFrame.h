@@ -12,11 +12,16 @@
 #include "QVData/CTitleListItem.h"
 #include "foundation/UnicodeString.h"
 #include "platform/framework/WinApp.h"
+#include "shell/FrameQueries.h"
 #include "shell/FrameServices.h"
-#include "shell/HelpFiles.h"
+#include "shell/LessonCommands.h"
 #include "shell/LessonPanels.h"
+#include "shell/LinksAndHelp.h"
 #include "shell/MenuManager.h"
 #include "shell/SoundSession.h"
+#include "shell/TipsAndHints.h"
+#include "shell/TitleSearch.h"
+#include "shell/VideoPlayback.h"
 #include "shell/WebSession.h"
 
 #include <array>
@@ -43,8 +48,6 @@ class QVDoc;
 class CCmdUI;
 class CDialog;
 class WebClientLink;
-class CHintWnd;
-class Hints;
 class IntroBackdropWnd;
 class TimeStatsRecorder;
 class CMenu;
@@ -61,7 +64,13 @@ class CMainFrame : public CFrameWnd,
                    public LessonPanelHost,
                    public FrameServices,
                    public SoundSessionHost,
-                   public WebSessionHost {
+                   public WebSessionHost,
+                   public LinksAndHelpHost,
+                   public TipsAndHintsHost,
+                   public TitleSearchHost,
+                   public LessonCommandsHost,
+                   public FrameQueriesHost,
+                   public VideoPlaybackHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -73,13 +82,6 @@ public:
     // The title selection's pages.
     static constexpr int kWebTitlesPage = 1;
     static constexpr int kReferencePage = 4;
-    // What the askers of the program folder reserve when they do not say.
-    static constexpr size_t kProgramFolderRoom = 256;
-    // The link kind that names a program to start.
-    static constexpr WPARAM kProgramLink = 16;
-    static constexpr UINT_PTR kGettingStartedTopic = 250;
-    static constexpr UINT kHelpIndexCommand = 3;  // the help engine's contents command
-    static constexpr int kArabicLanguage = 8;
     static constexpr int kCheckwordListIndex = 0;
     static constexpr int kNoteListIndex = 2;
     static constexpr DWORD kPrintSetupFlags = 0x0014000C;
@@ -125,14 +127,6 @@ public:
     void CloseTitleSession();
     void GiveUpTitle();
     void ReturnToTitleSelection();
-    // The alphabet program of the title's language: true (the first tool flag set) when it exists.
-    // Throws the title document's current-word error when no title is open.
-    bool CheckAlphabetProgram();
-    const std::string& GetAlphabetPath() const { return mAlphabetPath; }
-    int GetToolFound(int n) const { return mToolsFound.at(n); }
-    // Hands the current word to the reference program ("t" word pair, "c" word forms), then waits a
-    // second and raises its windows.
-    void ShowInReferenceProgram(const std::string& mode);
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
@@ -172,7 +166,7 @@ public:
     void SwitchView(int viewId) override;
     int GetCurrentViewId() const override { return mCurrentViewId; }
     int GetPreviousViewId() const { return mPreviousViewId; }
-    ScreenView* GetScreen(int viewId) const;
+    ScreenView* GetScreen(int viewId) const override;
     ScreenView* GetCurrentScreen() const override { return mCurrentScreen; }
     bool IsSetUp() const { return mSetUpDone; }
     bool IsOpenInProgress() const { return mOpenInProgress; }
@@ -198,6 +192,8 @@ public:
     // An activity's exercise request: the command picks the exercise kind; the four values go to
     // the listen-and-speak screen.
     void StartListenSpeakExercise(int command, int a, int b, int c, int d) override;
+    // A resource string in a box captioned with the program's title.
+    void ShowFrameMessage(UINT stringId) override;
     bool IsZoomMode() const { return mZoomMode; }
     bool IsFullScreenMode() const { return mFullScreenMode; }
     bool IsZoomOn() const { return mZoomOn != 0; }
@@ -205,7 +201,7 @@ public:
     bool IsGameMenuKept() const { return mKeepGameMenu; }
 
     // ---- Sound (MainFrameSound.cpp; the session's commands and messages in SoundSession.cpp) ----
-    SoundSession* GetSound() const { return mSound.get(); }
+    SoundSession* GetSound() const override { return mSound.get(); }
     // Locates the title's sound and opens the sound session; true when the title has sound.
     bool LocateSound();
     HWND GetSoundWindow() const override { return mhSoundWindow; }
@@ -215,14 +211,9 @@ public:
     // ---- Video (MainFrameVideo.cpp) ----
     bool CreateVideoControl();
     HWND GetVideoControl() const override { return mhVideoControl; }
-    // The video bar's media mode from the current segment's video state.
-    void UpdateVideoButtons() override;
-    // Shows the video area first; false when the title's video is still missing.
-    bool ShowVideo();
-    bool IsStepping() const override { return mContinuous; }
-    // The video area is shown (the video screens open their video column by it).
-    bool IsVideoEnabled() const override { return mVideoShown != 0; }
-    int GetVideoRetryCount() const { return mVideoRetryCount; }
+    VideoPlayback* GetVideo() const { return mVideo.get(); }
+    void UpdateVideoButtons() override { mVideo->UpdateVideoButtons(); }
+    bool IsVideoEnabled() const override { return mVideo->IsVideoEnabled(); }
 
     // ---- Lists (MainFrameLists.cpp) ----
     ListService* GetListService() const;
@@ -246,19 +237,10 @@ public:
     // The frame's share of an activity's exchange record.
     void FillActivityInfo(FrameActivityInfo& info) override;
     // Property 1 of the reference server; 0 without one.
-    int GetReferenceServerState() const;
-    // Where a tip of `text` size shows for an owner rectangle inside the frame's rectangle.
-    static CRect PlaceTip(const CRect& owner, const CRect& frame, CSize text);
-    CHintWnd* GetHintWindow() const { return mHintWnd.get(); }
-    bool IsHintShown() const { return mHintShown; }
-    bool AreHintsOn() const override { return mHintsOn; }
-    // The frame's right-button menu, built for the open title; and shown at a screen point.
-    void BuildContextMenu(CMenu& menu);
-    // A search the learner ran (0 text, 1 word forms, 2 grammar categories), kept for its repeats.
-    void SetSearch(int mode, const UnicodeString& text, const std::vector<int32_t>& categories = {});
-    // The item found becomes the current word; -1 shows resource string `notFoundText`.
-    void ShowSearchResult(int item, UINT notFoundText);
-    void ShowContextMenu(CPoint point);
+    int GetReferenceServerState() const override;
+    bool AreHintsOn() const override { return mTips->AreHintsOn(); }
+    // ---- Display options, copying and the right-button menu (LessonCommands.cpp) ----
+    LessonCommands* GetLessonCommands() const { return mLessonCommands.get(); }
     void ApplyLearnerRules();
     // Loads the interface language's modules; on failure the old modules stay and the frame
     // stays closable. An empty name reads "ResourceLanguage".
@@ -305,48 +287,17 @@ public:
     void SetTitleFontSize(int size);
     // Writes the colour factors of the current screen kind and tab to "ModifyColors.ini".
     static void WriteColorFactors(bool titleSelection, int tab, double factorA, double factorB);
-    // The go-to-segment dialog on the current word; the word chosen, or -1 when none was (a
-    // title-document error is told in a message box).
-    int ChooseSegmentWord();
-    // The search by word category over `codes` (the grammar window's codes of the title): the
-    // dialog, then the next (OK) or previous word with every checked category becomes current.
-    void RunCategorySearch(const std::vector<int32_t>& codes);
-    // The texts kept from the last search by text and by word form, for the repeat searches.
-    const UnicodeString& GetSearchText() const { return mSearchText; }
-    const UnicodeString& GetFormText() const { return mFormText; }
-    bool IsSearchDone() const { return mSearchDone; }
+    // ---- Go to a segment and the searches (TitleSearch.cpp) ----
+    TitleSearch* GetSearch() const { return mSearch.get(); }
 
-    // ---- Hint of the day (MainFrameLearner.cpp) ----
-    // False once a hint was shown in this run; else [Hints] ShowHint (1 when missing).
-    bool ShouldShowHint() const;
-    // The hint dialog on the next hint of the interface language's list; at most once a run from
-    // a title open. A list that cannot be read shows string 22000 and no dialog.
-    void ShowHintOfTheDay();
-    void CloseHints();
-    // Writes [Hints] ShowHint and NextHint from the hints, then closes them.
-    void SaveHintState();
-    void PumpHintsDialog();
-    Hints* GetHints() const { return mHints.get(); }
+    // ---- Tips and the hint of the day (TipsAndHints.cpp) ----
+    TipsAndHints* GetTips() const { return mTips.get(); }
 
-    // ---- Links, web links, external programs and help files (MainFrameLearner.cpp) ----
-    // The item an item link names (segment x 100000 + word, both from 1); a number that names no
-    // item shows the document's error and gives the first valid item.
-    int ParseItemLink(const std::u16string& text, int& segment, int& word);
-    // The segment range a link works on, both from 1: the whole title, or the linked item's section.
-    void ParseItemRange(const std::u16string& text, int& first, int& last);
-    // A web or mail address, or a document inside the open title's folder, opened with the
-    // desktop; false (nothing opened) for anything else.
-    bool OpenExternal(const std::string& text);
-    // Starts a program ("X.EXE" is the executable X) with an argument list, from the program
-    // folder; false when it could not be started.
-    bool StartProgram(const std::string& path, const std::vector<std::string>& arguments = {});
-    // Hands "<list name> unique list.DOD" of the program folder to the import tool "DOD".
-    void ImportUniqueWordList(const std::string& listName);
-    void FindHelpFiles();
-    const HelpFileChoice& GetHelpFiles() const { return mHelpFiles; }
+    // ---- Links, web links, external programs and help files (LinksAndHelp.cpp) ----
+    LinksAndHelp* GetLinks() const { return mLinks.get(); }
+    // ---- The list choosers and saving as text (MainFrameLists.cpp) ----
     // The save dialog on the title's name with the two parts; true with the chosen path.
     bool ChooseExportFile(const std::string& partOne, const std::string& partTwo, std::string& path);
-    // ---- The list choosers and saving as text (MainFrameLists.cpp) ----
     afx_msg void OnShowCheckwordLists();
     afx_msg void OnShowNoteLists();
     afx_msg void OnSaveStoryText();
@@ -420,13 +371,9 @@ protected:
     afx_msg void OnTextLargest();
     afx_msg void OnColorFactors();
     afx_msg void OnPlaybackSettings();
-    afx_msg void OnGoToSegment();
     afx_msg void OnTitleIntroduction();
     afx_msg void OnTitleInformation();
-    afx_msg void OnFindText();
-    afx_msg void OnFindWordForm();
-    // ---- Grammar search, the video segment's text and the lesson-complete button ----
-    afx_msg void OnFindGrammar();
+    // ---- The video segment's text ----
     afx_msg void OnVideoSegmentText();
     DECLARE_MESSAGE_MAP()
 
@@ -491,7 +438,6 @@ private:
     int TitleLanguageId() const;
     bool IsVideoAvailableNow();
     bool WebVideoPresent() const;
-    void ShowFrameMessage(UINT stringId);
     void CheckByZoom();
     // ---- Sound ----
     void CreateSoundWindow();
@@ -503,34 +449,18 @@ private:
     const TitleMediaPaths* GetMediaPaths() const override;
     HWND GetMediaLocatorWindow() const override;
     void NoteNoSoundShown() override { mSoundDialogShown = true; }
-    void StopStepping() override { mContinuous = false; }
-    int ContinuousVideo() const override { return mContinuousVideo; }
-    void SetContinuousVideo(int on) override { mContinuousVideo = on; }
-    void SetSegmentVideoState(int state) override { mSegmentVideoState = state; }
+    // The video's share of the sound session's playback.
+    bool IsStepping() const override { return mVideo->IsStepping(); }
+    void StopStepping() override { mVideo->StopStepping(); }
+    int ContinuousVideo() const override { return mVideo->ContinuousVideo(); }
+    void SetContinuousVideo(int on) override { mVideo->SetContinuousVideo(on); }
+    void SetSegmentVideoState(int state) override { mVideo->SetSegmentVideoState(state); }
+    void OnVideoStoppedCore(bool next) override { mVideo->OnVideoStoppedCore(next); }
     void UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound) override;
     // ---- Video ----
     // A child window of the class registered under `className`, else the stand-in; null when
     // its window cannot be made.
     CWnd* CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id);
-    int QuerySegmentVideo();
-    void StepVideo(bool forward, UINT command);
-    // The video control's report that a segment stopped: `next` plays on from the next segment.
-    void OnVideoStoppedCore(bool next) override;
-    afx_msg void OnVideoPlayCurrent();
-    afx_msg void OnVideoPlayCurrentKey();
-    afx_msg void OnVideoNext();
-    afx_msg void OnVideoPrevious();
-    afx_msg void OnVideoPlayAll();
-    afx_msg void OnVideoEscape();
-    afx_msg void OnVideoStopAll();
-    afx_msg void OnSetContinuous();
-    afx_msg void OnShowVideoCommand();
-    afx_msg void OnHideVideoCommand();
-    afx_msg LRESULT OnScreenPlayVideo(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnVideoPlayEnded(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnVideoStopped(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetVideoState(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnVideoSegmentDone(WPARAM wParam, LPARAM lParam);
     // ---- Title ----
     // Stops everything of the open title and closes its session (timers, playback, movie).
     void LeaveTitle();
@@ -550,7 +480,6 @@ private:
     afx_msg LRESULT OnServerNotice(WPARAM wParam, LPARAM lParam);
     afx_msg void OnShowReferencePage();
     afx_msg void OnReturnToPreviousView();
-    void ForgetHintOwner();
     // ---- Lists ----
     void CreateListManager();
     // A list manager made anew on the application's learner profile (the learner changed).
@@ -588,77 +517,22 @@ private:
     void ResetPanelLabels();
     bool CreateBlankPanel(CWnd& panel, DWORD exStyle);
     void CreateControlBars();
-    void CreateHintWindow();
     void DestroyLessonWindows();
-    void SendToStory(UINT message);
-    void TakeHintOwner(HWND owner);
-    void CloseHint();
-    afx_msg LRESULT OnGetProgramFolder(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetPalette(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetPreferences(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetTitleDirection(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetPanelFontA(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnGetPanelFontB(WPARAM wParam, LPARAM lParam);
-    static LRESULT AnswerFont(CFont* font, LPARAM lParam);
-    afx_msg LRESULT OnGetLearnerMode(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnKeyboardSelected(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnNoAction(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnShowHelpTopic(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnLinkClicked(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnHintOwner(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnShowTip(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnCloseHintMessage(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnContextMenuMessage(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnHelpIndexCommand();
-    afx_msg void OnHelpGettingStarted();
-    afx_msg void OnHighlightSegment();
-    afx_msg void OnHighlightPhrase();
-    afx_msg void OnUpdateHighlightSegment(CCmdUI* cmdUI);
-    afx_msg void OnUpdateHighlightPhrase(CCmdUI* cmdUI);
-    afx_msg void OnToggleStress();
-    afx_msg void OnToggleKeyboard();
-    afx_msg void OnUpdateToggleKeyboard(CCmdUI* cmdUI);
-    afx_msg void OnToggleKeyboardLanguage();
-    afx_msg void OnToggleHints();
-    afx_msg void OnUpdateToggleHints(CCmdUI* cmdUI);
-    afx_msg void OnCopyWord();
-    afx_msg void OnCopySegment();
-    afx_msg void OnAppendWord();
-    afx_msg void OnAppendSegment();
-    afx_msg void OnShowMeanings();
-    afx_msg void OnCopyNote();
-    afx_msg void OnAppendNote();
-    afx_msg void OnEditCopy();
-    afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
-    afx_msg void OnPasteToNote();
-    afx_msg void OnUpdatePasteToNote(CCmdUI* cmdUI);
+    // ---- What the answers to the neighbours ask of the frame (FrameQueriesHost) ----
+    CFont* GetPanelFont(bool second) const override { return second ? mPanelFontB : mPanelFontA; }
     afx_msg void OnLessonComplete();
     afx_msg void OnRelocateMedia();
     afx_msg void OnScreenCommand1264();
-    afx_msg void OnHideTip();
-    afx_msg void OnCloseHintCommand();
-    void RepeatSearch(bool forward);
-    afx_msg void OnFindAgain();
-    afx_msg void OnFindPrevious();
-    // ---- Links, web links, external programs and help files ----
-    int RunLinkAction(WPARAM kind, const std::u16string& text);
-    int LinkToExercise(int exerciseCode, const std::u16string& text);
-    int LinkToActivity(const char* activity, const std::u16string& text);
-    int LinkToConversation(const std::u16string* dialogName);
-    int LinkToNamedCommand(const std::u16string& text);
-    int LinkToDocument(const std::u16string& text);
-    std::string TitleFolder() const;
-    void ShowHelpMessage(UINT stringId);
-    afx_msg void OnWebLink(UINT id);
-    afx_msg void OnReferenceProgram();
-    afx_msg void OnOptionalProgram();
-    afx_msg void OnScreenHelp();
-    afx_msg void OnContextHelp(UINT id);
-    afx_msg void OnHelpContents();
-    afx_msg void OnLanguageHelpContents();
-    afx_msg void OnAlphabetProgram();
-    afx_msg void OnWordFormsReference();
-    afx_msg void OnWordPairReference();
+    // ---- What the links and help files ask of the frame (LinksAndHelpHost) ----
+    bool IsTitleOpen() const override;
+    const std::string& GetTitlePath() const override { return mTitlePath; }
+    void MakeWordCurrent(int item) override;
+    void MinimizeFrame() override;
+    std::string GetReferenceCode(size_t index) const override;
+    // ---- What the searches ask of the frame (TitleSearchHost) ----
+    void EnableRepeatSearch() override { EnableItem35055(true); }
+    // ---- What the tips ask of the frame (TipsAndHintsHost) ----
+    bool IsPlaybackBusy() const override;
     // ---- Help panels (MainFramePanels.cpp) ----
     // The shared start of 1139, 35011-35015 and 35038: false (nothing done) while the learner's
     // help settings are forced or the menu's gate is closed; else playback stops.
@@ -681,12 +555,6 @@ private:
     void OpenTimeStatsFile();
     void DestroyTimeStats();
     afx_msg void OnCloseTimeRecord();
-    // ---- Hint of the day ----
-    void WriteHintState();
-    afx_msg LRESULT OnHintsClosed(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnHintsPump(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnShowHintCommand();
-    afx_msg void OnUpdateShowHintCommand(CCmdUI* cmdUI);
     // ---- Web: what the web session asks of the frame besides its public members ----
     void RunDeferredStart(bool loggedOn) override;
     TitleList* GetServerTitles() const override;
@@ -698,11 +566,6 @@ private:
     // The title language's standard size in points.
     int StandardFontSize() const;
     QVDoc* TitleDocument() const;
-    // The current word's item number; -1 without one.
-    int CurrentWordItem() const;
-    // Makes the word current as a chosen list row does (WM_GOTO_ITEM).
-    void GoToWord(int item);
-    void FindWord(bool byForm);
     // Gives the focus back to the current screen after a dialog.
     void FocusCurrentScreen();
     // ---- Window helpers, the stored tab and panel changes ----
@@ -751,7 +614,6 @@ private:
     int mProposedView = 0;
     bool mOpenInProgress = false;
     bool mSoundDialogShown = false;
-    bool mSearchDone = false;
     bool mMediaRetry = false;
     // The learner left the media prompt without video and without "ask me again": the screens
     // that need video do not prompt again until the next title open.
@@ -763,13 +625,10 @@ private:
     // ---- Title media step and media management ----
     std::unique_ptr<TitleMediaStep> mTitleMediaStep;
     std::unique_ptr<MediaManagement> mMediaManagement;
-    std::string mAlphabetPath;
-    std::array<int, 3> mToolsFound{};  // alphabet program, language help file, program help file
 
     // ---- Navigation ----
     int mCloseAnswer = -2;  // CanClose's first answer; -2 until asked
     int mVideoSegmentAnswer = 0;
-    UINT mRepeatVideoCommand = 0;  // the video step command timer 143 runs again
 
     // ---- Screens ----
     std::array<ScreenView*, kViewCount> mViews{};
@@ -808,17 +667,11 @@ private:
     bool mSoundAvailable = false;
     std::unique_ptr<StoryWindow> mStoryWindow;
     std::unique_ptr<CWnd> mTextStrip;
-    int mContinuousVideo = 0;  // the video plays on from segment to segment
-    int mSegmentVideoState = 0;
 
     // ---- Video ----
     CWnd* mVideoControl = nullptr;  // a child: deleted by DestroyWindow
     HWND mhVideoControl;
     bool mVideoAvailable = false;
-    int mVideoShown = 0;       // the video area is shown (the video bar's shown flag)
-    bool mContinuous = false;  // stepping through segments
-    bool mSegmentVideoPending = false;
-    int mVideoRetryCount = 0;  // command 1354's retries of a movie that was not ready
 
     // ---- Lists ----
     std::unique_ptr<ListManager> mListManager;
@@ -839,40 +692,26 @@ private:
     std::array<uint8_t, 25> mFoldFlags = MakeOpenFoldFlags();  // the panels' parts: all open at first
     std::pair<bool, bool> mCheckwordNavigation{true, true};
     std::pair<bool, bool> mNoteNavigation{true, true};
-    std::unique_ptr<CHintWnd> mHintWnd;
-    HWND mHintOwner;
-    bool mHintsOn = true;
-    bool mHintShown = false;
-    bool mHintHiddenByCommand = false;
-    bool mHintEnabled = false;
-    std::unique_ptr<CMenu> mContextMenu;
-    // The hint of the day: its reader and dialog, whether one was shown in this run, and the
-    // same-language answer its list was opened under.
-    std::unique_ptr<Hints> mHints;
-    // The title language's help files, found at each title open.
-    HelpFileChoice mHelpFiles;
     // The usage-time recorder (child 3001) and its pending usage file.
     std::unique_ptr<TimeStatsRecorder> mTimeStats;
     std::string mTimeStatsFile;
-    bool mHintOfTheDayShown = false;
-    bool mHintsSameLanguage = false;
-    int mSearchMode = 0;
-    UnicodeString mFormText;
-    std::vector<int32_t> mSearchCategories;
 
     // ---- Web ----
     std::unique_ptr<WebSession> mWeb;
-    std::map<std::u16string, int> mProgramLinks;
-
-    // ---- Settings ----
-    UnicodeString mSearchText;
+    // ---- Video playback ----
+    std::unique_ptr<VideoPlayback> mVideo;
+    // ---- Links, web links, external programs and help files ----
+    std::unique_ptr<LinksAndHelp> mLinks;
+    // ---- Tips and the hint of the day ----
+    std::unique_ptr<TipsAndHints> mTips;
+    // ---- Go to a segment and the searches ----
+    std::unique_ptr<TitleSearch> mSearch;
+    // ---- Display options, copying and the right-button menu ----
+    std::unique_ptr<LessonCommands> mLessonCommands;
+    // ---- The answers to the neighbours' questions ----
+    std::unique_ptr<FrameQueries> mQueries;
 
     // ---- Window helpers, the stored tab and panel changes ----
     int mStoredTab = -1;
     int mCurrentTab = -1;
 };
-
-// The part of a resource string after its last line break (the tip of a "prompt\ntip" string);
-// empty without a line break or with only one at its start.
-std::string LoadTipText(UINT id);
-std::string TipTextOf(const std::string& text);

@@ -6,14 +6,18 @@
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
+#include "foundation/AppGlobals.h"
+#include "platform/dialog/CommonDialogs.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/CmdUI.h"
 #include "platform/window/Input.h"
 #include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
+#include "shell/HelpFiles.h"
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
+#include "shell/LinkActions.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 
@@ -247,4 +251,24 @@ void CMainFrame::OnSaveNotes()
     if (!mListManager || !ChooseExportFile(" Notes ", mListManager->GetCurrentNoteListName(), path))
         return;
     mListManager->SaveNotesAsText(path);
+}
+
+bool CMainFrame::ChooseExportFile(const std::string& partOne, const std::string& partTwo, std::string& path)
+{
+    path.clear();
+    StopPlayback();
+    CKestrelApp* app = App();
+    if (!app || !app->IsTitleOpen())
+        return false;
+    RefreshTitleEntry();
+    const UnicodeString& name = mTitleEntry.mSecondName;
+    std::string name8 = Utf8Of(std::u16string(name.GetData(), name.GetLength()));
+    if (name8.size() > 512)
+        name8.resize(512);
+    const std::string proposed = GetAppDirectory() + ExportFileName(name8, partOne, partTwo);
+    CFileDialog dialog(FALSE, "txt", proposed.c_str(), 0x200802, "Text Files (*.txt)|*.txt||", this);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
 }

@@ -64,7 +64,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
     case TIMER_SHOW_VIDEO_SEGMENT: OnTimerShowVideoSegment(); break;
     case TIMER_VIDEO_ALL: OnTimerRepeatCommand(ID_VIDEO_ALL_SEGMENTS); break;
     case TIMER_VIDEO_CURRENT: OnTimerRepeatCommand(ID_VIDEO_CURRENT_SEGMENT); break;
-    case TIMER_VIDEO_STEP: OnTimerRepeatCommand(mRepeatVideoCommand); break;
+    case TIMER_VIDEO_STEP: OnTimerRepeatCommand(mVideo->GetRepeatCommand()); break;
     case TIMER_PLAY_PENDING_SEGMENT: OnTimerRepeatCommand(ID_PLAY_CURRENT_SEGMENT); break;
     case TIMER_LESSON_BUTTON_READY: OnTimerLessonButtonReady(); break;
     default: break;

@@ -342,7 +342,7 @@ void CMainFrame::SwitchView(int viewId)
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
         translation->SetScreenMode(TranslationPanel::kReading, TranslationPanel::kPlainColumnPercent);
     StopPlayback();
-    CloseHint();
+    mTips->CloseHint();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_OWNER, 0, static_cast<LPARAM>(m_hWnd.id));
     if (mhSoundWindow) {
@@ -453,7 +453,8 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
 
 void CMainFrame::RefreshToolItems()
 {
-    SetUpReferenceMenu(mToolsFound[0] != 0, mToolsFound[1] != 0, mToolsFound[2] != 0, GetReferenceServerState());
+    SetUpReferenceMenu(mLinks->GetToolFound(0) != 0, mLinks->GetToolFound(1) != 0, mLinks->GetToolFound(2) != 0,
+                       GetReferenceServerState());
 }
 
 void CMainFrame::ApplyTitleFontSize()
@@ -914,7 +915,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
     CFrameWnd::OnActivateApp(active, thread);
     if (mClosing)
         return;
-    CloseHint();
+    mTips->CloseHint();
     if (!mCurrentScreen)
         return;
     if (mTimeStats) {

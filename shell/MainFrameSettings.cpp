@@ -227,59 +227,10 @@ QVDoc* CMainFrame::TitleDocument() const
     return app ? app->GetDocument() : nullptr;
 }
 
-int CMainFrame::CurrentWordItem() const
-{
-    QVDoc* doc = TitleDocument();
-    if (!doc)
-        return -1;
-    try {
-        int32_t current = -1;
-        int32_t first = -1;
-        doc->CheckCurrentItem(current, first);
-        return current;
-    } catch (const qvdoc_error&) {
-        return -1;
-    }
-}
-
-void CMainFrame::GoToWord(int item) { SendMessage(WM_GOTO_ITEM, static_cast<WPARAM>(item), 0); }
-
 void CMainFrame::FocusCurrentScreen()
 {
     if (CView* screen = mCurrentScreen ? mCurrentScreen->GetScreenWindow() : nullptr)
         screen->SetFocus();
-}
-
-int CMainFrame::ChooseSegmentWord()
-{
-    QVDoc* doc = TitleDocument();
-    if (!doc)
-        return -1;
-    GoToSegmentDlg dialog(doc, this);
-    if (const int current = CurrentWordItem(); current >= 0) {
-        try {
-            dialog.mSegment = doc->GetSegmentOfWord(current) + 1;
-            dialog.mWord = doc->GetWordOffsetOfItem(current) + 1;
-        } catch (const qvdoc_error&) {
-            // The dialog starts at segment 1, word 1.
-        }
-    }
-    if (dialog.DoModal() != IDOK)
-        return -1;
-    try {
-        if (!dialog.GetError().empty())
-            throw qvdoc_error(dialog.GetError());
-        return doc->GetWordFromSegmentAndOffset(dialog.mSegment - 1, dialog.mWord - 1);
-    } catch (const qvdoc_error& error) {
-        ::MessageBox(m_hWnd, error.what(), "", MB_OK);
-        return -1;
-    }
-}
-
-void CMainFrame::OnGoToSegment()
-{
-    if (const int item = ChooseSegmentWord(); item >= 0)
-        GoToWord(item);
 }
 
 void CMainFrame::OnTitleIntroduction()
@@ -300,88 +251,6 @@ void CMainFrame::OnTitleInformation()
     TitleInfoDlg dialog(doc, this);
     dialog.DoModal();
     FocusCurrentScreen();
-}
-
-void CMainFrame::FindWord(bool byForm)
-{
-    QVDoc* doc = TitleDocument();
-    if (!doc)
-        return;
-    UnicodeString initial;
-    if (const int current = CurrentWordItem(); current >= 0) {
-        try {
-            if (byForm)
-                doc->GetWordForm(current, initial);
-            else
-                doc->GetWordText(current, initial);
-        } catch (const qvdoc_error&) {
-            initial = UnicodeString();
-        }
-    }
-    FindTextDlg dialog(initial, this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    // Kept for the repeats 35055 and 1299: a form search's text apart from a text search's.
-    SetSearch(byForm ? 1 : 0, dialog.mSearchText);
-    int item = -1;
-    try {
-        item = byForm ? doc->FindNextWordForm(dialog.mSearchText, false) : doc->FindNextWordText(dialog.mSearchText);
-    } catch (const qvdoc_error& error) {
-        ::MessageBox(m_hWnd, error.what(), "", MB_OK);
-        return;
-    }
-    if (item == -1) {
-        ::MessageBox(m_hWnd, ResourceText(IDS_TEXT_NOT_FOUND).c_str(), "", MB_OK);
-        return;
-    }
-    GoToWord(item);
-}
-
-void CMainFrame::OnFindText() { FindWord(false); }
-
-void CMainFrame::OnFindWordForm() { FindWord(true); }
-
-void CMainFrame::RunCategorySearch(const std::vector<int32_t>& codes)
-{
-    QVDoc* doc = TitleDocument();
-    if (!doc)
-        return;
-    if (codes.empty()) {
-        ::MessageBox(m_hWnd, ResourceText(IDS_NO_CATEGORIES).c_str(), "", MB_OK);
-        return;
-    }
-    CheckListSearchDlg dialog(codes, GetExtraStringsDll(), this);
-    const INT_PTR result = dialog.DoModal();
-    // Whatever the answer, the repeat commands count a search as run.
-    mSearchDone = true;
-    EnableItem35055(true);
-    if (result != IDOK && result != IDC_SEARCH_BACKWARD)
-        return;
-    SetSearch(2, UnicodeString(), dialog.GetCheckedCodes());
-    int item = -1;
-    try {
-        item = result == IDOK ? doc->FindNextWordWithCategories(dialog.GetCheckedCodes())
-                              : doc->FindPreviousWordWithCategories(dialog.GetCheckedCodes());
-    } catch (const qvdoc_error& error) {
-        ::MessageBox(m_hWnd, error.what(), "", MB_OK);
-        return;
-    }
-    if (item == -1) {
-        ::MessageBox(m_hWnd, ResourceText(IDS_NO_WORD_WITH_CATEGORIES).c_str(), "", MB_OK);
-        return;
-    }
-    GoToWord(item);
-}
-
-void CMainFrame::OnFindGrammar()
-{
-    StopPlayback();
-    std::vector<int32_t> codes;
-    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
-        if (const int32_t* topics = grammar->GetTopics(); topics && grammar->GetTopicCount() > 0)
-            codes.assign(topics, topics + grammar->GetTopicCount());
-    RunCategorySearch(codes);
-    RestoreFocus();
 }
 
 void CMainFrame::OnVideoSegmentText()

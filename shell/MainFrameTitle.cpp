@@ -209,10 +209,10 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     CWaitCursor wait;
     mOpenInProgress = true;
     mSoundDialogShown = false;
-    mSearchDone = false;
+    mSearch->ForgetSearch();
     mMediaPromptDeclined = false;
     mTitleType = 0;
-    CloseHint();
+    mTips->CloseHint();
     RefreshTitleEntry();
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
@@ -301,9 +301,9 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         mBars->SetVideoSoundAvailable(mSoundAvailable);
     // Last, the hint of the day over the title just opened (once a run); its dialog's pending
     // messages are handled before the open returns.
-    if (ShouldShowHint())
-        ShowHintOfTheDay();
-    PumpHintsDialog();
+    if (mTips->ShouldShowHint())
+        mTips->ShowHintOfTheDay();
+    mTips->PumpHintsDialog();
 }
 
 void CMainFrame::SetTitleCaption()
@@ -389,7 +389,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_STORY, 90);
     }
     ShowTitleHeader();
-    FindHelpFiles();
+    mLinks->FindHelpFiles();
     // The check-words panel starts each title on its grammar tab, with its two spare button
     // panels hidden (left visible, they lie over the tab strip).
     if (mCheckWords && mCheckWords->GetSafeHwnd()) {
@@ -406,11 +406,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
 void CMainFrame::PrepareTitleTools()
 {
     // The alphabet program of the title's language, for the reference menu.
-    try {
-        CheckAlphabetProgram();
-    } catch (const qvdoc_error&) {
-        mToolsFound[0] = 0;
-    }
+    mLinks->FindAlphabetProgram();
     ApplyPanelFonts();
     CKestrelApp* app = App();
     if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()); translation && app)
@@ -627,12 +623,6 @@ void CMainFrame::OnShowReferencePage()
     SwitchView(VIEW_TITLE_SELECTION);
 }
 
-void CMainFrame::ForgetHintOwner()
-{
-    mHintOwner = HWND();
-    mHintEnabled = false;
-}
-
 void CMainFrame::OnReturnToPreviousView()
 {
     StopPlayback();
@@ -647,53 +637,36 @@ void CMainFrame::OnReturnToPreviousView()
         }
         strip->SetPopupText(name);
     }
-    ForgetHintOwner();
+    mTips->ForgetHintOwner();
     SwitchView(mPreviousViewId);
 }
 
 void CMainFrame::ShowSegmentListDlg(WORDLIST* words)
 {
     StopPlayback();
-    ForgetHintOwner();
+    mTips->ForgetHintOwner();
     SwitchView(mPreviousViewId);
     SegmentListDlg segments(words, OpenDocument(), this);
     segments.DoModal();
 }
 
-bool CMainFrame::CheckAlphabetProgram()
+// ---- What the links and help files ask of the frame ----
+
+bool CMainFrame::IsTitleOpen() const
 {
-    char drive[4] = {};
-    ReadMainIniString("@RegularCdDrive", "Drive", drive, sizeof drive);
-    mAlphabetPath = drive;
-    QVDoc* document = App() ? App()->GetDocument() : nullptr;
-    if (!document)
-        throw qvdoc_current_word_error("no title is open");
-    // A closed title or a current item out of range throws the document's current-word error.
-    ItemRecord current;
-    document->ExtractItem(document->GetCurrentItem().mItem, current);
-    GetLanguageTable().GetAlphabetProgramPath(mAlphabetPath, document->GetTitleLanguage(), GetAppDirectory());
-    mToolsFound[0] = !mAlphabetPath.empty() && FileExists(mAlphabetPath) ? 1 : 0;
-    if (!mToolsFound[0])
-        mAlphabetPath.clear();
-    return mToolsFound[0] != 0;
+    CKestrelApp* app = App();
+    return app && app->IsTitleOpen();
 }
 
-void CMainFrame::ShowInReferenceProgram(const std::string& mode)
+void CMainFrame::MakeWordCurrent(int item) { mSound->SetCurrentWord(item); }
+
+void CMainFrame::MinimizeFrame() { OnSize(SIZE_MINIMIZED, 0, 0); }
+
+std::string CMainFrame::GetReferenceCode(size_t index) const
 {
-    StopPlayback();
-    if (mStoryWindow && mStoryWindow->GetSafeHwnd()) {
-        if (!OpenDocument())
-            mStoryWindow->SendMessage(WM_STORY_REFERENCE_COMMAND, 0, 0);
-        else if (mode == "t")
-            mStoryWindow->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0);
-        else if (mode == "c")
-            mStoryWindow->SendMessage(WM_STORY_SEND_WORD_FORMS, 0, 0);
-    }
-    // The reference program takes its time to show the word.
-    Sleep(1000);
-    for (const char* caption : {"Lexiwing", "Lexiwing!", "Lexiwing"}) {
-        const HWND window = FindWindow(nullptr, caption);
-        if (window)
-            ::SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
+    return index < GetReferenceCodes().size() ? GetReferenceCodes()[index] : std::string();
 }
+
+// ---- What the tips ask of the frame ----
+
+bool CMainFrame::IsPlaybackBusy() const { return mSound->IsVideoPlaying() || mSound->IsSoundBusy(); }

@@ -437,7 +437,7 @@ bool MediaManagement::InstallTitleFiles(const CTitleListItem& entry, std::string
         if (!ReplaceFile(titleFolder + listName, programFolder + listName, false))
             return false;
         // The title's own words become a check-word list through the import tool.
-        mFrame.ImportUniqueWordList(code);
+        mFrame.GetLinks()->ImportUniqueWordList(code);
     }
 
     report = ResourceText(IDS_INSTALL_REPORT_A) + "\n\n" + ResourceText(IDS_INSTALL_REPORT_B) + "\n" +

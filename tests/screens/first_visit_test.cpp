@@ -46,9 +46,9 @@ protected:
 TEST_F(FirstVisit, TheHintAndTheScreensIntroductionOpenByThemselves)
 {
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_NE(Frame()->GetHints(), nullptr);
-    ASSERT_NE(Frame()->GetHints()->GetDialog(), nullptr);
-    EXPECT_TRUE(Frame()->GetHints()->GetDialog()->IsWindowVisible());
+    ASSERT_NE(Frame()->GetTips()->GetHints(), nullptr);
+    ASSERT_NE(Frame()->GetTips()->GetHints()->GetDialog(), nullptr);
+    EXPECT_TRUE(Frame()->GetTips()->GetHints()->GetDialog()->IsWindowVisible());
     platform::AdvanceTime(1000);
     platform::PumpMessages();
     const int view = Frame()->GetCurrentViewId();

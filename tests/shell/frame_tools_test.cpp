@@ -199,7 +199,7 @@ TEST_F(FrameTools, TheGrammarSearchOffersTheTopicsAndItsRepeatKeepsTheCategories
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
     EXPECT_NE(Current(), start);
     EXPECT_EQ(Current(), firstNoun);
-    EXPECT_TRUE(Frame()->IsSearchDone());
+    EXPECT_TRUE(Frame()->GetSearch()->IsSearchDone());
     EXPECT_FALSE(Grayed(Frame()->GetTopMenu(MenuManager::kLessonMenu), ID_FIND_AGAIN));
 
     // The repeat searches by the noun category alone, from the word found.
@@ -223,7 +223,7 @@ TEST_F(FrameTools, CancellingTheGrammarSearchStaysOnTheWord)
     ASSERT_EQ(DialogScript::Shown().size(), 1u);
     EXPECT_EQ(Current(), start);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
-    EXPECT_TRUE(Frame()->IsSearchDone());
+    EXPECT_TRUE(Frame()->GetSearch()->IsSearchDone());
 }
 
 TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
@@ -234,7 +234,7 @@ TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
         std::u16string keptText;
         std::u16string keptForm;
     };
-    const UnicodeString textBefore = Frame()->GetSearchText();
+    const UnicodeString textBefore = Frame()->GetSearch()->GetSearchText();
     const std::u16string before(textBefore.GetData(), textBefore.GetLength());
     for (const Step& step :
          {Step{ID_FIND_WORD_FORM, u"marché", before, u"marché"}, Step{ID_FIND_TEXT, u"zzzz", u"zzzz", u"marché"}}) {
@@ -244,9 +244,9 @@ TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
             platform::ClickDialogButton(dialog, IDOK);
         }});
         Command(step.command);
-        EXPECT_TRUE(Frame()->IsSearchDone());
-        EXPECT_EQ(Frame()->GetSearchText(), UnicodeString(step.keptText.c_str()));
-        EXPECT_EQ(Frame()->GetFormText(), UnicodeString(step.keptForm.c_str()));
+        EXPECT_TRUE(Frame()->GetSearch()->IsSearchDone());
+        EXPECT_EQ(Frame()->GetSearch()->GetSearchText(), UnicodeString(step.keptText.c_str()));
+        EXPECT_EQ(Frame()->GetSearch()->GetFormText(), UnicodeString(step.keptForm.c_str()));
     }
     // The repeat goes by the last search, the text one: nothing has "zzzz".
     platform::MessageBoxScript::Start();
@@ -318,7 +318,7 @@ TEST_F(FrameTools, TheSwitchSetsTheToolItemsByTheToolsFoundAndTheServerState)
             std::ofstream(alphabet) << "program";
         else
             std::filesystem::remove(alphabet);
-        EXPECT_EQ(Frame()->CheckAlphabetProgram(), present);
+        EXPECT_EQ(Frame()->GetLinks()->CheckAlphabetProgram(), present);
         Frame()->SwitchView(VIEW_ZOOM);
         Frame()->SwitchView(VIEW_TEXT);
         HMENU reference = Frame()->GetTopMenu(MenuManager::kReferenceMenu);

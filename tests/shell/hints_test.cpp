@@ -172,7 +172,10 @@ protected:
         GetPrivateProfileString("Hints", key, "", value, sizeof value, (programFolder + "/MRDT.ini").c_str());
         return value;
     }
-    HintsDlg* Dialog() const { return Frame()->GetHints() ? Frame()->GetHints()->GetDialog() : nullptr; }
+    HintsDlg* Dialog() const
+    {
+        return Frame()->GetTips()->GetHints() ? Frame()->GetTips()->GetHints()->GetDialog() : nullptr;
+    }
     // What the menu's update pass answers for the command (true when it leaves the item alone).
     bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(Frame(), id); }
 };
@@ -186,15 +189,15 @@ TEST_F(HintOfTheDay, TheFirstTitleShowsTheNextHintAndOkWritesTheState)
     ASSERT_NE(dialog->GetDisplay(), nullptr);
     // The learner sees it at once.
     EXPECT_TRUE(dialog->IsWindowVisible());
-    EXPECT_EQ(Text(*Frame()->GetHints()), u"Third hint");
+    EXPECT_EQ(Text(*Frame()->GetTips()->GetHints()), u"Third hint");
     EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_HINTS_KEEP_SHOWING), 1u);
     // The next hint wraps to the first.
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HINTS_NEXT, BN_CLICKED), 0);
-    EXPECT_EQ(Text(*Frame()->GetHints()), u"First hint");
+    EXPECT_EQ(Text(*Frame()->GetTips()->GetHints()), u"First hint");
     dialog->CheckDlgButton(IDC_HINTS_KEEP_SHOWING, BST_UNCHECKED);
     dialog->SendMessage(WM_COMMAND, IDOK, 0);
     platform::PumpMessages();
-    EXPECT_EQ(Frame()->GetHints(), nullptr);
+    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
     EXPECT_EQ(IniValue("ShowHint"), "0");
     EXPECT_EQ(IniValue("NextHint"), "1");
 }
@@ -203,7 +206,7 @@ TEST_F(HintOfTheDay, ShowHintZeroShowsNothing)
 {
     Prepare("0", "0");
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_EQ(Frame()->GetHints(), nullptr);
+    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
@@ -214,12 +217,12 @@ TEST_F(HintOfTheDay, ASecondTitleInTheRunShowsNoHint)
     ASSERT_NE(Dialog(), nullptr);
     Dialog()->SendMessage(WM_COMMAND, IDCANCEL, 0);
     platform::PumpMessages();
-    ASSERT_EQ(Frame()->GetHints(), nullptr);
+    ASSERT_EQ(Frame()->GetTips()->GetHints(), nullptr);
     EXPECT_EQ(IniValue("NextHint"), "1");
     Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
-    EXPECT_EQ(Frame()->GetHints(), nullptr);
-    EXPECT_FALSE(Frame()->ShouldShowHint());
+    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
+    EXPECT_FALSE(Frame()->GetTips()->ShouldShowHint());
     // The menu command still shows one, and is grey only while it shows.
     EXPECT_TRUE(CommandEnabled(ID_SHOW_HINT_OF_THE_DAY));
     Frame()->SendMessage(WM_COMMAND, ID_SHOW_HINT_OF_THE_DAY, 0);
@@ -235,12 +238,12 @@ TEST_F(HintOfTheDay, AMissingListShowsTheMessageAndNoDialog)
 {
     Prepare("1", "0", false);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_EQ(Frame()->GetHints(), nullptr);
+    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
     const auto& shown = platform::MessageBoxScript::Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("hints"), std::string::npos);
     // The message counts as this run's hint: the next title says nothing more.
-    EXPECT_FALSE(Frame()->ShouldShowHint());
+    EXPECT_FALSE(Frame()->GetTips()->ShouldShowHint());
     Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);

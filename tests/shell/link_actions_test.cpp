@@ -166,7 +166,7 @@ TEST_F(FrameLinks, AnItemLinkNamesTheWordOfItsSegment)
     const int expected = document->GetWordFromSegmentAndOffset(1, 2);
     int segment = 0;
     int word = 0;
-    EXPECT_EQ(Frame()->ParseItemLink(u"200003", segment, word), expected);
+    EXPECT_EQ(Frame()->GetLinks()->ParseItemLink(u"200003", segment, word), expected);
     EXPECT_EQ(segment, 2);
     EXPECT_EQ(word, 3);
     EXPECT_EQ(Link(0, u"200003"), expected);
@@ -175,7 +175,7 @@ TEST_F(FrameLinks, AnItemLinkNamesTheWordOfItsSegment)
     int32_t current = 0;
     int32_t firstValid = 0;
     document->CheckCurrentItem(current, firstValid);
-    EXPECT_EQ(Frame()->ParseItemLink(u"999999999", segment, word), firstValid);
+    EXPECT_EQ(Frame()->GetLinks()->ParseItemLink(u"999999999", segment, word), firstValid);
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
 }
 
@@ -199,12 +199,12 @@ TEST_F(FrameLinks, TheImportToolGetsItsListBesideIt)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    Frame()->ImportUniqueWordList("Verbs");
+    Frame()->GetLinks()->ImportUniqueWordList("Verbs");
     EXPECT_FALSE(std::filesystem::exists(programFolder + "/tempImport.list"));
     EXPECT_TRUE(shell.requests.empty());
 
     std::ofstream(programFolder + "/Verbs unique list.DOD") << "DOD LIST\n";
-    Frame()->ImportUniqueWordList("Verbs");
+    Frame()->GetLinks()->ImportUniqueWordList("Verbs");
     EXPECT_EQ(ReadProgramFile("tempImport.list"), "DOD LIST\nVersion 1\n\nVerbs unique list.dod\nVerbs\n\nEND\n");
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].kind, "program");
@@ -235,8 +235,8 @@ TEST_F(FrameLinks, ContextHelpAsksForTheTopicOfTheRecentFile)
     };
     std::filesystem::last_write_time(first, at(1995));
     std::filesystem::last_write_time(second, at(1998));
-    Frame()->FindHelpFiles();
-    EXPECT_EQ(Frame()->GetHelpFiles().choice, 1);
+    Frame()->GetLinks()->FindHelpFiles();
+    EXPECT_EQ(Frame()->GetLinks()->GetHelpFiles().choice, 1);
     platform::ClearHelpCalls();
     Frame()->SendMessage(WM_COMMAND, 12000, 0);
     Frame()->SendMessage(WM_COMMAND, 12300, 0);

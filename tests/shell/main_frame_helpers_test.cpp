@@ -588,7 +588,7 @@ TEST_F(FrameHelpers, NextNoteOnARightToLeftTitleGoesToTheEntryBefore)
     StartWith({{"AR01TEST.QV6", kArabicTitle}});
     Open("AR01TEST");
     ASSERT_TRUE(app->IsTitleOpen());
-    ASSERT_EQ(Doc().GetTitleLanguage(), CMainFrame::kArabicLanguage);
+    ASSERT_EQ(Doc().GetTitleLanguage(), LessonCommands::kArabicLanguage);
     const std::vector<int32_t> words = Words();
     ASSERT_EQ(words.size(), 3u);
     WORDLIST* notes = app->GetLearnerProfile()->GetItems(LearnerProfile::kNoteItems);
@@ -612,7 +612,7 @@ TEST_F(FrameHelpers, TheContextMenuOfAnArabicTitleOffersTheMeanings)
     Open("AR01TEST");
     ASSERT_TRUE(app->IsTitleOpen());
     CMenu menu;
-    Frame()->BuildContextMenu(menu);
+    Frame()->GetLessonCommands()->BuildContextMenu(menu);
     int meanings = -1;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i)
         if (menu.GetMenuItemID(i) == ID_SHOW_MEANINGS)
@@ -651,7 +651,7 @@ TEST_F(FrameHelpers, ADictionaryServerGivesMeaningsButNoReferenceProgramItems)
     const HMENU reference = Frame()->GetTopMenu(MenuManager::kReferenceMenu);
     ASSERT_TRUE(reference);
     CMenu context;
-    Frame()->BuildContextMenu(context);
+    Frame()->GetLessonCommands()->BuildContextMenu(context);
     for (const UINT id : {ID_KEYBOARD_REFERENCE_A, ID_KEYBOARD_REFERENCE_B}) {
         EXPECT_EQ(::GetMenuState(reference, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
         EXPECT_EQ(context.GetMenuState(id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;

@@ -23,6 +23,7 @@
 #include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "shell/ResourceText.h"
 #include "shell/SharedWindows.h"
 #include "shell/resource.h"
 #include "messages/SoundSessionBlock.h"
@@ -372,19 +373,19 @@ TEST_F(Lesson, PlayAllRetriesAMovieThatIsNotReadyTwiceThenStops)
     CVideoQvX1Ctrl::playAnswers = {0, 0, 0, 0};
     Command(ID_VIDEO_ALL_SEGMENTS);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 1u);
-    EXPECT_FALSE(Frame()->IsStepping());
+    EXPECT_FALSE(Frame()->GetVideo()->IsStepping());
     platform::AdvanceTime(100);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 2u);
     platform::AdvanceTime(100);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 3u);
     platform::AdvanceTime(1000);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 3u);
-    EXPECT_EQ(Frame()->GetVideoRetryCount(), 3);
+    EXPECT_EQ(Frame()->GetVideo()->GetRetryCount(), 3);
     // A later success starts the count again.
     CVideoQvX1Ctrl::playAnswers = {1};
     Command(ID_VIDEO_ALL_SEGMENTS);
-    EXPECT_EQ(Frame()->GetVideoRetryCount(), 0);
-    EXPECT_TRUE(Frame()->IsStepping());
+    EXPECT_EQ(Frame()->GetVideo()->GetRetryCount(), 0);
+    EXPECT_TRUE(Frame()->GetVideo()->IsStepping());
 }
 
 TEST_F(Lesson, NextVideoAtTheLastSegmentOnlyHidesTheStepButton)
@@ -432,7 +433,7 @@ class TipPlacement : public ::testing::TestWithParam<TipCase> {};
 TEST_P(TipPlacement, KeepsTheTipInsideTheFrame)
 {
     const TipCase& row = GetParam();
-    const CRect place = CMainFrame::PlaceTip(row.owner, row.frame, row.text);
+    const CRect place = TipsAndHints::PlaceTip(row.owner, row.frame, row.text);
     EXPECT_EQ(place, row.expected);
 }
 
@@ -452,11 +453,11 @@ TEST_F(Lesson, ATipShowsTopmostWithoutActivationForItsOwner)
     Send(WM_TIP_BUTTON_ENTERED, 0, static_cast<LPARAM>(owner.m_hWnd.id));
     const char* text = "Play";
     Send(WM_SHOW_TIP, 0, reinterpret_cast<LPARAM>(text));
-    ASSERT_NE(Frame()->GetHintWindow(), nullptr);
-    EXPECT_TRUE(Frame()->IsHintShown());
-    EXPECT_TRUE(Frame()->GetHintWindow()->IsWindowVisible());
+    ASSERT_NE(Frame()->GetTips()->GetHintWindow(), nullptr);
+    EXPECT_TRUE(Frame()->GetTips()->IsHintShown());
+    EXPECT_TRUE(Frame()->GetTips()->GetHintWindow()->IsWindowVisible());
     Command(ID_HIDE_TIP);
-    EXPECT_FALSE(Frame()->IsHintShown());
+    EXPECT_FALSE(Frame()->GetTips()->IsHintShown());
     owner.DestroyWindow();
 }
 
@@ -486,7 +487,7 @@ TEST_F(Lesson, TheContextMenuOfALeftToRightTitleHasNoMeaningsItem)
 {
     OpenDemo();
     CMenu menu;
-    Frame()->BuildContextMenu(menu);
+    Frame()->GetLessonCommands()->BuildContextMenu(menu);
     EXPECT_EQ(menu.GetMenuState(ID_SHOW_MEANINGS, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_NE(menu.GetMenuState(ID_COPY_WORD, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
@@ -595,16 +596,16 @@ TEST_F(Lesson, TheReferenceProgramWaitsASecondEvenWhenNothingIsSent)
 {
     OpenDemo();
     const uint64_t before = platform::Clock::NowMs();
-    Frame()->ShowInReferenceProgram("x");
+    Frame()->GetLinks()->ShowInReferenceProgram("x");
     EXPECT_GE(platform::Clock::NowMs() - before, 1000u);
 }
 
 TEST_F(Lesson, WithoutAnAlphabetProgramTheFlagIsZeroAndThePathEmpty)
 {
     OpenDemo();
-    EXPECT_FALSE(Frame()->CheckAlphabetProgram());
-    EXPECT_EQ(Frame()->GetToolFound(0), 0);
-    EXPECT_TRUE(Frame()->GetAlphabetPath().empty());
+    EXPECT_FALSE(Frame()->GetLinks()->CheckAlphabetProgram());
+    EXPECT_EQ(Frame()->GetLinks()->GetToolFound(0), 0);
+    EXPECT_TRUE(Frame()->GetLinks()->GetAlphabetPath().empty());
 }
 
 TEST_F(Lesson, AnAddressTheShellCannotOpenIsTold)

@@ -419,12 +419,12 @@ TEST_F(HelpPanels, TheHintsDialogsCloseSavesTheStateAndOffersTheHintAgain)
     MakeProgramFolder(true);
     WritePrivateProfileString("Hints", "ShowHint", "1", (programFolder + "/MRDT.ini").c_str());
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_NE(Frame()->GetHints(), nullptr);
+    ASSERT_NE(Frame()->GetTips()->GetHints(), nullptr);
     EXPECT_FALSE(UpdateEnables(ID_SHOW_HINT_OF_THE_DAY));
     EXPECT_EQ(Frame()->SendMessage(WM_HINTS_PUMP, 0, 0), 1);
     // The dialog reports its close.
     EXPECT_EQ(Frame()->SendMessage(WM_HINTS_CLOSED, 0, 0), 1);
-    EXPECT_EQ(Frame()->GetHints(), nullptr);
+    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
     char next[8] = {};
     GetPrivateProfileString("Hints", "NextHint", "", next, sizeof next, (programFolder + "/MRDT.ini").c_str());
     EXPECT_STRNE(next, "");

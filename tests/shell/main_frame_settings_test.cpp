@@ -238,9 +238,9 @@ TEST_F(FrameSettings, GoToSegmentStartsAtTheCurrentWordAndAnswersTheWordChosen)
         platform::TypeText(dialog, IDC_GOTO_WORD, "1");
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    EXPECT_EQ(Frame()->ChooseSegmentWord(), doc->GetWordFromSegmentAndOffset(doc->GetLastSegment(), 0));
+    EXPECT_EQ(Frame()->GetSearch()->ChooseSegmentWord(), doc->GetWordFromSegmentAndOffset(doc->GetLastSegment(), 0));
     DialogScript::AddAnswer(IDCANCEL);
-    EXPECT_EQ(Frame()->ChooseSegmentWord(), -1);
+    EXPECT_EQ(Frame()->GetSearch()->ChooseSegmentWord(), -1);
 }
 
 TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
@@ -266,14 +266,15 @@ TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
             EXPECT_EQ(boxes[0].text, ResourceText(IDS_TEXT_NOT_FOUND));
         }
         // A form search keeps its text apart from the text search's.
-        const UnicodeString& kept = c.command == ID_FIND_WORD_FORM ? Frame()->GetFormText() : Frame()->GetSearchText();
+        const UnicodeString& kept = c.command == ID_FIND_WORD_FORM ? Frame()->GetSearch()->GetFormText()
+                                                                   : Frame()->GetSearch()->GetSearchText();
         EXPECT_EQ(kept, UnicodeString(c.text.c_str()));
     }
 }
 
 TEST_F(FrameSettings, TheCategorySearchSaysWhenNothingOrNoWordIsFound)
 {
-    Frame()->RunCategorySearch({});
+    Frame()->GetSearch()->RunCategorySearch({});
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_NO_CATEGORIES));
     EXPECT_TRUE(DialogScript::Shown().empty());
@@ -290,7 +291,7 @@ TEST_F(FrameSettings, TheCategorySearchSaysWhenNothingOrNoWordIsFound)
                 platform::ClickDialogButton(dialog, IDC_CATEGORY_FIRST + 1);
             platform::ClickDialogButton(dialog, IDOK);
         }});
-        Frame()->RunCategorySearch({12, 19});
+        Frame()->GetSearch()->RunCategorySearch({12, 19});
         const auto& boxes = platform::MessageBoxScript::Shown();
         if (c.found) {
             EXPECT_TRUE(boxes.empty());
