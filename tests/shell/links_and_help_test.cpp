@@ -32,9 +32,9 @@ public:
 
     FakeHost()
     {
-        window.watched = {WM_COMMAND};
-        window.onMessage = [this](UINT, WPARAM wParam, LPARAM) {
-            steps.push_back("command " + std::to_string(wParam));
+        window.onMessage = [this](UINT message, WPARAM wParam, LPARAM) {
+            if (message == WM_COMMAND)
+                steps.push_back("command " + std::to_string(wParam));
         };
         window.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, CRect(0, 0, 10, 10), HWND(), 0);
     }
