@@ -140,7 +140,12 @@ void CKestrelView::GetGradientColors(COLORREF& top, COLORREF& bottom)
 RECT CKestrelView::GradientRect() const
 {
     RECT rect = GetCurrentClientRect();
-    rect.top += mGradientTopOffset;
+    // The offset leaves the tab bar's strip to the tab bar; on a screen that hides the tab bar the
+    // gradient starts at the top, so that no strip stays unpainted there.
+    CWnd* tabs = SharedWindows().tabBar;
+    const bool tabsHidden = tabs && tabs->GetSafeHwnd() && (tabs->GetStyle() & WS_VISIBLE) == 0;
+    if (!tabsHidden)
+        rect.top += mGradientTopOffset;
     return rect;
 }
 

@@ -196,13 +196,8 @@ void ConversationView::OnTimer(UINT_PTR id)
 
 void ConversationView::OnDraw(CDC* dc)
 {
-    // With the tab bar hidden the gradient starts at the top, leaving no unpainted strip where the
-    // tab bar lies otherwise.
-    CWnd* tabs = SharedWindows().tabBar;
-    const bool tabsShown = tabs && tabs->GetSafeHwnd() && tabs->IsWindowVisible();
-    mGradientTopOffset = tabsShown ? kGradientTopOffset : 0;
     PaintBackground(dc);
-    if (tabsShown)
+    if (CWnd* tabs = SharedWindows().tabBar; tabs && tabs->GetSafeHwnd() && tabs->IsWindowVisible())
         tabs->Invalidate(TRUE);
 }
 

@@ -190,14 +190,15 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                     << "view " << view << " did not show; the screen is " << learner.Screen();
                 learner.Pause(300);
                 check("view " + std::to_string(view));
-                if (view == VIEW_CONVERSATION) {
+                if (view == VIEW_CONVERSATION || view == VIEW_LISTEN_SPEAK) {
                     // The tab bar is hidden here: the strip it leaves is painted as the gradient's top.
                     CWnd* screen = learner.ScreenWindow();
                     const platform::gdi::PixelBuffer* pixels =
                         screen ? platform::WindowPixels(screen->m_hWnd) : nullptr;
                     ASSERT_NE(pixels, nullptr);
                     ASSERT_GT(pixels->Height(), 40);
-                    const int x = pixels->Width() / 2;
+                    // Left of the recording screen's meter and story.
+                    const int x = 2;
                     // Near the gradient's top colours differ by a few steps at most.
                     const uint32_t strip = pixels->At(x, 2);
                     const uint32_t below = pixels->At(x, 40);
