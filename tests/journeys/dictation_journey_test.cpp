@@ -128,7 +128,7 @@ void KeyboardServesTheAnswerBox(Learner& learner, ListenSpeakExerciseWnd& exerci
     learner.Click(box);
     KeyMapPS* keyboard = FloatingKeyboard();
     ASSERT_NE(keyboard, nullptr);
-    ASSERT_TRUE(learner.WaitUntil([&] { return keyboard->IsWindowVisible() != FALSE; }, 5000))
+    ASSERT_TRUE(learner.WaitUntil([&] { return keyboard->IsWindowVisible() != FALSE; }))
         << "the on-screen keyboard did not open";
     const RECT keys = Learner::Place(*keyboard);
     SCOPED_TRACE("the keyboard at " + std::to_string(keys.left) + "," + std::to_string(keys.top) + " " +
@@ -151,11 +151,10 @@ void KeyboardServesTheAnswerBox(Learner& learner, ListenSpeakExerciseWnd& exerci
     CKBD1& picture = keyboard->GetDisplay().GetPicture();
     const RECT key = CKBD1::KeyRect(16);
     learner.ClickAt(picture, POINT{(key.left + key.right) / 2, (key.top + key.bottom) / 2});
-    EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).size() == 1; }, 3000))
-        << "the key typed \"" << Typed(box) << "\"";
+    EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).size() == 1; })) << "the key typed \"" << Typed(box) << "\"";
     learner.Click(box);
     learner.PressKey(Qt::Key_Backspace);
-    EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).empty(); }, 3000)) << Typed(box);
+    EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).empty(); })) << Typed(box);
 }
 
 // A dictation exercise started as a link of the title's text starts it, once its first item was said.
@@ -177,7 +176,7 @@ void BackToReading(Learner& learner, ListenSpeakExerciseWnd& exercise)
 {
     ASSERT_NE(exercise.GetExitButton(), nullptr);
     learner.Click(*exercise.GetExitButton());
-    EXPECT_TRUE(learner.WaitUntil([&] { return !FloatingKeyboard()->IsWindowVisible(); }, 3000))
+    EXPECT_TRUE(learner.WaitUntil([&] { return !FloatingKeyboard()->IsWindowVisible(); }))
         << "the keyboard stayed on the screen after the exercise";
     CWnd* readingTab = nullptr;
     ASSERT_TRUE(learner.WaitUntil([&] { return (readingTab = journey::Tab("Reading")) != nullptr; }))
@@ -223,7 +222,7 @@ TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAn
         EXPECT_EQ(learner.Click(*exercise->GetAnswerBox()), exercise->GetAnswerBox());
         learner.Type("xyz");
         learner.PressKey(Qt::Key_Return);
-        EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == -1; }, 3000));
+        EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == -1; }));
         ASSERT_NE(exercise->GetTextWindow(), nullptr);
         const CWnd& correct = exercise->GetTextWindow()->PanelAt(ListSpkTextWndWindow::kWord).Body();
         EXPECT_EQ(Learner::Text(correct), asked) << "\"Correct Word\" shows another word";

@@ -231,7 +231,7 @@ void CheckPart(Learner& learner, const std::string& caption, int state)
 {
     HelpWndToggle* label = PanelLabel(caption);
     ASSERT_NE(label, nullptr) << caption;
-    EXPECT_TRUE(learner.WaitUntil([&] { return label->IsOpen() == (state != 0); }, 5000)) << caption;
+    EXPECT_TRUE(learner.WaitUntil([&] { return label->IsOpen() == (state != 0); })) << caption;
     if (state != 2)
         EXPECT_EQ(journey::PanelText(caption) != nullptr, state == 1) << caption;
 }
@@ -270,7 +270,7 @@ void Check(Learner& learner, const Case& c, const Size& size)
 
     switch (c.sees) {
     case Sees::Dialog: {
-        ASSERT_TRUE(learner.WaitUntil([&] { return platform::DialogScript::Shown().size() > dialogs; }, 5000));
+        ASSERT_TRUE(learner.WaitUntil([&] { return platform::DialogScript::Shown().size() > dialogs; }));
         const platform::ShownDialog& shown = platform::DialogScript::Shown()[dialogs];
         EXPECT_EQ(shown.templateId, static_cast<UINT>(c.number));
         EXPECT_EQ(shown.caption, c.text);
@@ -287,42 +287,41 @@ void Check(Learner& learner, const Case& c, const Size& size)
         break;
     }
     case Sees::Box:
-        ASSERT_TRUE(learner.WaitUntil([&] { return platform::MessageBoxScript::Shown().size() > boxes; }, 5000));
+        ASSERT_TRUE(learner.WaitUntil([&] { return platform::MessageBoxScript::Shown().size() > boxes; }));
         EXPECT_EQ(platform::MessageBoxScript::Shown()[boxes].text, c.text);
         break;
     case Sees::Screen:
-        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == c.number; }, 10000)) << learner.Screen();
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == c.number; })) << learner.Screen();
         break;
     case Sees::Plays: {
         SegmentPlayer* sound = SoundWindow(learner);
         ASSERT_NE(sound, nullptr);
-        EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == c.number; }, 5000))
+        EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == c.number; }))
             << "play mode " << sound->GetPlayMode();
         break;
     }
     case Sees::Stops: {
         SegmentPlayer* sound = SoundWindow(learner);
         ASSERT_NE(sound, nullptr);
-        EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == SegmentPlayer::kIdle; }, 5000));
+        EXPECT_TRUE(learner.WaitUntil([&] { return sound->GetPlayMode() == SegmentPlayer::kIdle; }));
         break;
     }
     case Sees::VideoShows: {
         CWnd* video = CWnd::FromHandle(learner.Frame().GetVideoControl());
         ASSERT_NE(video, nullptr);
-        EXPECT_TRUE(
-            learner.WaitUntil([&] { return learner.Frame().IsVideoEnabled() && video->IsWindowVisible(); }, 5000));
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Frame().IsVideoEnabled() && video->IsWindowVisible(); }));
         break;
     }
     case Sees::Word:
-        EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() == c.number; }, 5000))
+        EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() == c.number; }))
             << journey::Story()->GetCurrentItem();
         break;
     case Sees::Advances:
-        EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() > c.number; }, 10000))
+        EXPECT_TRUE(learner.WaitUntil([&] { return journey::Story()->GetCurrentItem() > c.number; }))
             << journey::Story()->GetCurrentItem();
         break;
     case Sees::Clipboard: {
-        EXPECT_TRUE(learner.WaitUntil([&] { return ClipboardText() == c.text; }, 5000)) << ClipboardText();
+        EXPECT_TRUE(learner.WaitUntil([&] { return ClipboardText() == c.text; })) << ClipboardText();
         break;
     }
     case Sees::Toggles: {
@@ -351,7 +350,7 @@ void Check(Learner& learner, const Case& c, const Size& size)
         EXPECT_FALSE(other->enabled) << c.text;
         break;
     }
-    case Sees::Ends: EXPECT_TRUE(learner.WaitUntil([] { return platform::QuitPosted(); }, 10000)); break;
+    case Sees::Ends: EXPECT_TRUE(learner.WaitUntil([] { return platform::QuitPosted(); })); break;
     case Sees::Grayed: break;
     }
 }
@@ -360,7 +359,7 @@ void SearchForTheCurrentWord(Learner& learner)
 {
     platform::DialogScript::AddAnswer(IDOK);
     learner.PressKey(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(learner.WaitUntil([] { return journey::Story()->GetCurrentItem() == 17; }, 5000))
+    ASSERT_TRUE(learner.WaitUntil([] { return journey::Story()->GetCurrentItem() == 17; }))
         << journey::Story()->GetCurrentItem();
 }
 
@@ -388,7 +387,7 @@ void GoToScreen(Learner& learner, const char* tab, int view)
     CWnd* button = journey::Tab(tab);
     ASSERT_NE(button, nullptr) << tab;
     learner.Click(*button);
-    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == view; }, 10000)) << tab;
+    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == view; })) << tab;
     learner.Pause(200);
 }
 
