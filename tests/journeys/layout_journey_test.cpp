@@ -5,6 +5,7 @@
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
 
+#include "QVData/QVDoc.h"
 #include "activities/screens/ListenSpeakExerciseWnd.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
@@ -17,7 +18,9 @@
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
+#include "ui/UnicodeStatic.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -155,10 +158,22 @@ TEST(LayoutCheck, FindsTextThatShowsOnlyInPart)
     EXPECT_TRUE(run.journeyRan) << run.output;
 }
 
+// The text of the word the title makes current.
+std::string CurrentWordText(Learner& learner)
+{
+    QVDoc* document = learner.Frame().GetTitleDocument();
+    if (!document)
+        return {};
+    UnicodeString word;
+    document->GetRecordText(document->GetCurrentItem(), word);
+    return QString::fromStdU16String(std::u16string(word.GetData(), word.GetLength())).toStdString();
+}
+
 class ScreensBeyondTheTabs : public testing::TestWithParam<Size> {};
 
 // The screens a learner reaches through menus, commands and the exercises rather than the tab bar:
-// the text, zoom, conversation and recording screens, and each listen-and-speak exercise under way.
+// the text, zoom, conversation and recording screens, and each listen-and-speak exercise under way
+// (word pronunciation showing the word it drew).
 TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
 {
     ProgramFolder folder;
@@ -228,6 +243,13 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                 learner.WaitUntil([&] { return window->GetEnterAction() == 1; }, 10000);
                 learner.Pause(300);
                 check(exercise.name);
+                if (exercise.command == ID_EXERCISE_PRONUNCIATION) {
+                    // The word shown to say is the word drawn: the one the title makes current and
+                    // the learner hears.
+                    ASSERT_NE(window->GetElementText(), nullptr);
+                    EXPECT_EQ(Learner::Text(*window->GetElementText()), CurrentWordText(learner))
+                        << "the word shown is not the word heard" << at;
+                }
                 learner.Frame().SwitchView(VIEW_READING);
                 learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }, 5000);
             }
