@@ -16,7 +16,10 @@ constexpr UINT ID_COMPARE_PLAY = 205;
 constexpr UINT ID_GRAPH_OPTIONS = 206;
 constexpr UINT ID_SOUND_HELP = 1371;
 
-// Interface-language strings.
+// Interface-language strings: the tips, and the labels of the native speaker's and the learner's
+// rows (beside the sound window's meter and the graphs).
 constexpr UINT IDS_COMPARE_TIP = 58072;
 constexpr UINT IDS_GRAPH_OPTION_TIP = 58073;
 constexpr UINT IDS_SMALL_HELP_TIP = 58095;
+constexpr UINT IDS_NATIVE_LABEL = 58077;
+constexpr UINT IDS_LEARNER_LABEL = 58081;

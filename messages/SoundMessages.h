@@ -23,9 +23,7 @@ constexpr UINT WM_SOUND_OPEN = 5706;
 constexpr UINT WM_SOUND_PLAY_DONE = 5707;
 constexpr UINT WM_SOUND_NEXT_WORD = 5708;
 constexpr UINT ID_SOUND_STOPPED = 5709;
-#ifndef WM_SOUND_MEDIA_MISSING  // also a macro of the shell's resource header
 constexpr UINT WM_SOUND_MEDIA_MISSING = 5710;
-#endif
 constexpr UINT WM_ADVANCE_SEGMENT = 5712;
 constexpr UINT WM_SOUND_GET_DELIVERY_STATE = 5752;
 constexpr UINT WM_SOUND_CLOSE = 5753;
@@ -42,19 +40,13 @@ constexpr UINT WM_SOUND_WORD_SOUND_STATE = 5801;
 constexpr UINT WM_SOUNDWINDOW_TAKE_FORMAT = 5715;  // the compare mode
 constexpr UINT WM_SOUNDWINDOW_GET_CLIENT_RECT = 5719;
 constexpr UINT WM_SOUNDWINDOW_REPLAY_NATIVE = 5724;
-#ifndef WM_SOUNDWINDOW_LEAVE_VIEW_A  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_LEAVE_VIEW_A = 5725;
-#endif
 constexpr UINT WM_SOUNDWINDOW_SAVE_RECORDING = 5726;
 constexpr UINT WM_SOUNDWINDOW_LOAD_RECORDING = 5727;
-#ifndef WM_SOUNDWINDOW_LEAVE_VIEW_B  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_LEAVE_VIEW_B = 5728;
-#endif
 constexpr UINT WM_SOUNDWINDOW_END_RUN = 5730;
 constexpr UINT WM_SOUNDWINDOW_SHOW_HELP = 5731;
-#ifndef WM_SOUNDWINDOW_LEAVE_VIEW_C  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_LEAVE_VIEW_C = 5732;
-#endif
 constexpr UINT WM_SOUNDWINDOW_GET_PLAY_KIND = 5734;
 constexpr UINT WM_SOUNDWINDOW_GET_HAS_TAKE = 5735;
 constexpr UINT WM_SOUNDWINDOW_GET_STATE_A = 5736;
@@ -62,29 +54,19 @@ constexpr UINT WM_SOUNDWINDOW_GET_ZERO = 5737;
 constexpr UINT WM_SOUNDWINDOW_GET_STATE_B = 5738;
 constexpr UINT WM_SOUNDWINDOW_SET_MODE = 5739;
 constexpr UINT WM_SOUNDWINDOW_SET_NOTIFY = 5740;
-#ifndef WM_SOUNDWINDOW_SET_LAYOUT  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_SET_LAYOUT = 5742;
-#endif
 constexpr UINT WM_SOUNDWINDOW_SET_BUTTON_BACKGROUND = 5743;
 constexpr UINT WM_SOUNDWINDOW_SET_SLOW_STATE = 5744;
-#ifndef WM_SOUNDWINDOW_SET_COLORS  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_SET_COLORS = 5745;
-#endif
-#ifndef WM_SOUNDWINDOW_CREATE_PARTS  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_CREATE_PARTS = 5746;
-#endif
 constexpr UINT WM_SOUNDWINDOW_SET_RECT = 5761;
 constexpr UINT WM_SOUNDWINDOW_NOTHING = 5772;
-#ifndef WM_SOUNDWINDOW_SET_FONT  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_SET_FONT = 5774;
-#endif
 constexpr UINT WM_SOUNDWINDOW_GET_GRAPH = 5775;
 constexpr UINT WM_SOUNDWINDOW_STOP_ALL = 5789;
 constexpr UINT WM_SOUNDWINDOW_ADOPT_CHILDREN = 5790;
 constexpr UINT WM_SOUNDWINDOW_GET_METER = 5797;
-#ifndef WM_SOUNDWINDOW_CLEAR_STATE  // also a macro of the shell's resource header
 constexpr UINT WM_SOUNDWINDOW_CLEAR_STATE = 5799;
-#endif
 constexpr UINT WM_SOUNDWINDOW_SET_BACKGROUND = 5808;
 constexpr UINT WM_SET_SLOW_SOUND = 5718;  // to the frame: lParam the slow toggle's state
 constexpr UINT ID_PLAY_TAKE = 204;

@@ -30,9 +30,7 @@ constexpr UINT WM_VIDEO_PLAY_SEGMENTS = 5027;
 constexpr UINT WM_VIDEO_ADVANCE_SEGMENT = 5029;
 constexpr UINT WM_VIDEO_GET_AUX_VALUES = 5030;
 constexpr UINT WM_VIDEO_SHOW_FRAME = 5031;
-#ifndef WM_VIDEO_MEDIA_MISSING  // also a macro of the shell's resource header
 constexpr UINT WM_VIDEO_MEDIA_MISSING = 5032;
-#endif
 constexpr UINT WM_VIDEO_STOP_DONE = 5033;
 constexpr UINT WM_VIDEO_USER_STOPPED = 5034;
 constexpr UINT WM_VIDEO_OPEN_MOVIE = 5050;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting and the layering of the includes, then makes two builds and runs
-# the tests in each:
+# Sets up, checks the formatting, the layering of the includes and that each id name is defined
+# once, then makes two builds and runs the tests in each:
 #   1. an instrumented build with clang in build/test/ (AddressSanitizer and UBSan everywhere,
 #      libFuzzer coverage in the libraries): the unit tests and every fuzz target once over its
 #      seeds (ctest -LE fuzz);
@@ -44,6 +44,9 @@ phase_done "format check"
 
 bash scripts/check-layering.sh
 phase_done "layering check"
+
+bash scripts/check-ids.sh
+phase_done "id names check"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFUZZ=ON \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \

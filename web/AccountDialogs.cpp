@@ -99,7 +99,7 @@ void OfflineNoticeDlg::DoDataExchange(CDataExchange* dx) { DDX_Check(dx, IDC_DEC
 BOOL OfflineNoticeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(IDC_EXPLANATION,
+    SetDlgItemText(IDC_OFFLINE_EXPLANATION,
                    web::JoinResourceTexts({IDS_OFFLINE_NOTICE_1, IDS_OFFLINE_NOTICE_2, IDS_OFFLINE_NOTICE_3}).c_str());
     return TRUE;
 }

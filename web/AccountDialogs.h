@@ -75,7 +75,7 @@ private:
 class OfflineNoticeDlg : public CDialog {
 public:
     static constexpr UINT kTemplate = 652;
-    static constexpr int IDC_EXPLANATION = 10045;
+    static constexpr int IDC_OFFLINE_EXPLANATION = 10045;
     static constexpr int IDC_DECLINE = 10044;
 
     explicit OfflineNoticeDlg(CWnd* parent = nullptr) : CDialog(kTemplate, parent) {}

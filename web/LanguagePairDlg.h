@@ -36,7 +36,7 @@ public:
     static constexpr int IDC_AVAILABLE_LABEL = 1007;
     static constexpr int IDC_LEARNER_LABEL = 1008;
     static constexpr int IDC_ERROR_LINE = 1009;
-    static constexpr int IDC_HELP = 1010;
+    static constexpr int IDC_HELP_BUTTON = 1010;
     static constexpr int IDC_CANCEL_OR_QUIT = 3;
     static constexpr int IDC_EXPLANATION = 10043;
     static constexpr int kHelpTopic = 620;

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr UINT IDS_ITEM_LIMIT_REACHED = 35497;
-constexpr UINT IDS_NOTHING_TO_PRACTISE = 35523;
 constexpr WPARAM kAllSound = static_cast<WPARAM>(-1);
 constexpr LPARAM kAllSoundL = -1;
 

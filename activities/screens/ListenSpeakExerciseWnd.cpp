@@ -41,7 +41,6 @@ namespace {
 
 constexpr UINT IDS_CONTROLS_FILE_ERROR = 35278;
 constexpr UINT IDS_CONTROLS_ERROR = 35279;
-constexpr UINT IDS_NOTHING_TO_PRACTISE = 35523;
 
 // Per kind: the exercise-name string, the caption above the element, the Continue tip and the story bar kind.
 struct KindTexts {

@@ -65,6 +65,8 @@ public:
     static constexpr int kMaxSoundDraws = 51;
     static constexpr UINT kAnswerBoxId = 100;
     static constexpr UINT kTitleLineId = 1001;
+    // Interface-language string shown when the chosen range holds nothing to practise.
+    static constexpr UINT IDS_NOTHING_TO_PRACTISE = 35523;
 
     // The screen, its exchange record and the title document are borrowed and outlive the window.
     ListenSpeakExerciseWnd(CKestrelView& screen, ActivityExchangeRecord& record, QVDoc& doc);

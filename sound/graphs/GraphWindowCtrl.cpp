@@ -19,8 +19,6 @@ constexpr int kButtonBackground = 42;
 constexpr RECT kNoRect{0, 0, 0, 0};
 
 // Interface-language strings of the labels and titles.
-constexpr UINT IDS_NATIVE_LABEL = 58077;
-constexpr UINT IDS_LEARNER_LABEL = 58081;
 constexpr UINT IDS_PITCH_TITLE = 58097;
 constexpr UINT IDS_FRICATIVES_TITLE = 58099;
 constexpr UINT IDS_VOWELS_TITLE = 58116;

@@ -376,8 +376,8 @@ TEST_F(WebDialogsTest, OkFetchesTheLearnersClassesAgainAndHelpAsksTheApplication
     ASSERT_EQ(mClient->Login(), 200);
     std::vector<int> topics;
     mClient->SetHelpOpener([&](int topic) { topics.push_back(topic); });
-    DialogScript::Add(
-        {ChooseAvailable(u"German"), Click(LanguagePairDlg::IDC_ADD), Click(LanguagePairDlg::IDC_HELP), Click(IDOK)});
+    DialogScript::Add({ChooseAvailable(u"German"), Click(LanguagePairDlg::IDC_ADD),
+                       Click(LanguagePairDlg::IDC_HELP_BUTTON), Click(IDOK)});
     StandardWebDialogs dialogs;
     EXPECT_EQ(dialogs.RunLanguagePairDialog(*mClient, mClient->GetAllClasses(), mClient->GetLearnerClasses()), 1);
     EXPECT_EQ(topics, std::vector<int>{LanguagePairDlg::kHelpTopic});
@@ -509,7 +509,7 @@ TEST_F(WebDialogsTest, OfflineNoticeExplainsAndItsBoxIsReadEitherWay)
     for (const Case c : {Case{IDOK, false}, Case{IDCANCEL, true}, Case{IDOK, true}}) {
         DialogScript::Add({
             [](CDialog& d) {
-                EXPECT_EQ(d.GetDlgItemTextString(OfflineNoticeDlg::IDC_EXPLANATION),
+                EXPECT_EQ(d.GetDlgItemTextString(OfflineNoticeDlg::IDC_OFFLINE_EXPLANATION),
                           web::JoinResourceTexts({35645, 35646, 35647}));
             },
             [c](CDialog& d) {
