@@ -32,7 +32,8 @@ constexpr UINT ID_EXERCISE_HELP_BUTTON = 5204;
 constexpr UINT ID_EXERCISE_ENDED = 5203;
 // WM_COMMAND to the main window: an exercise item began (the usage-time recorder's activity notice).
 constexpr UINT ID_USAGE_NOTICE = 6596;
-// WM_COMMAND to the exercise window: its Exit button (the number of the video's check-time command).
+// WM_COMMAND to the exercise window: its Exit button; to the recording screen: its Cancel button,
+// the same button leaving that screen (the number of the video's check-time command).
 constexpr UINT ID_EXERCISE_EXIT = 5200;
 // WM_COMMAND to the screen: help on the exercise.
 constexpr UINT ID_EXERCISE_HELP = 6539;

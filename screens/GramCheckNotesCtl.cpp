@@ -16,13 +16,12 @@
 #include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "ui/bitmap/Image.h"
+#include "ui/controls/ButtonMessages.h"
 #include "ui/keyboard/InputServices.h"
 
 namespace {
 
 constexpr UINT kPanelId = 1001;
-// A button the mouse entered (the buttons' WM_TIP_BUTTON_ENTERED), named here beside the scheme.
-constexpr UINT kTipButtonEntered = 1317;
 constexpr DWORD kPanelStyleBit = 0x8;
 constexpr int kRowTop = GramCheckNotesCtl::kMargin + 28;
 
@@ -407,7 +406,7 @@ ON_COMMAND(lessonids::kExpandButton, OnResetButtons)
 ON_COMMAND(lessonids::kCheckwordsTab, OnResetButtons)
 ON_COMMAND(lessonids::kKeyboardButton, OnKeyboardCommand)
 ON_MESSAGE(WM_SHOW_TIP, OnShowTip)
-ON_MESSAGE(kTipButtonEntered, OnTipButtonEntered)
+ON_MESSAGE(WM_TIP_BUTTON_ENTERED, OnTipButtonEntered)
 END_MESSAGE_MAP()
 
 ListButtonPanel::ListButtonPanel(CWnd* owner, Kind kind) : mKind(kind), mOwner(owner)
@@ -552,5 +551,5 @@ LRESULT ListButtonPanel::OnTipButtonEntered(WPARAM wParam, LPARAM lParam)
 {
     if (mKind != Kind::Notes || !mOwner)
         return 0;
-    return mOwner->SendMessage(kTipButtonEntered, wParam, lParam);
+    return mOwner->SendMessage(WM_TIP_BUTTON_ENTERED, wParam, lParam);
 }

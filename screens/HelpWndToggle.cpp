@@ -12,6 +12,7 @@
 #include "screens/LessonPanelIds.h"
 #include "shell/ColorScheme.h"
 #include "shell/resource.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 #include <string>
@@ -395,7 +396,7 @@ void WordSoundLabel::CreateButtons()
     MakeToggle("ID_BTN_HLP", lessonids::kTipWordMeaning, lessonids::kWordSoundToggle, lessonids::kCaptionGrammar, 0);
     mToggle.SetTipIds(lessonids::kTipWordMeaning, lessonids::kTipWordExplanation, false);
     static constexpr SoundButtonSetup kRow[5] = {
-        {"WordSnd", "ID_BTN_STY_CURWORD", true, lessonids::kTipCurrentWord, lessonids::kPlayCurrentWord},
+        {"WordSnd", "ID_BTN_STY_CURWORD", true, lessonids::kTipCurrentWord, ID_PLAY_WORD_BUTTON},
         {"NextWordSnd", "ID_BTN_STY_NXTWORD", false, lessonids::kTipNextWord, ID_LESSON_NEXT_WORD},
         {"ContWordSnd", "ID_BTN_STY_ALLWORD", false, lessonids::kTipAllWords, ID_LESSON_PLAY_WORDS_TO_END},
         {"PrevWordSnd", "ID_BTN_STY_PREVSEG", false, lessonids::kTipNextWord, ID_LESSON_NEXT_WORD},

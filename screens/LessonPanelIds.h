@@ -19,9 +19,6 @@ inline constexpr UINT kPlainSegmentToggle = 5943;
 // Command 0, which the grammar label takes as a press of its toggle.
 inline constexpr UINT kGrammarPress = 0;
 
-// ---- Sound rows (to the main window) ----
-inline constexpr UINT kPlayCurrentWord = 1402;
-
 // ---- Check-words panel: tabs and buttons ----
 inline constexpr UINT kNotesTab = 5930;
 inline constexpr UINT kCheckwordsTab = 5931;

@@ -3,7 +3,7 @@
 #include "screens/MMSoundView.h"
 
 #include "QVData/QVDoc.h"
-#include "messages/ExerciseMessages.h"  // ID_SLOW_SOUND_BUTTON
+#include "messages/ExerciseMessages.h"  // ID_SLOW_SOUND_BUTTON, ID_EXERCISE_EXIT
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"
@@ -39,7 +39,6 @@ constexpr UINT kHelpTimerDelay = 100;
 constexpr int kFrameRadius = 6;
 constexpr COLORREF kBoxWhite = 0x02FFFFFF;
 constexpr int kCaptionFontId = 103;  // "styleType_SmallDescriptiveLabel"
-constexpr UINT kCancelCommand = 5200;
 // Posted by Cancel to leave the screen after the button's click has returned.
 constexpr UINT kLeaveMessage = WM_USER + 0x3F00;
 constexpr UINT kListenSpeakExercises = 11;
@@ -58,7 +57,7 @@ ON_COMMAND(ID_RECORD_DOWN, OnRecordDown)
 ON_COMMAND(ID_RECORD_UP, OnRecordUp)
 ON_COMMAND(ID_TAKE_SCORED, OnTakeScored)
 ON_COMMAND(ID_PLAY_TAKE_B, OnPlayTake)
-ON_COMMAND(kCancelCommand, OnCancel)
+ON_COMMAND(ID_EXERCISE_EXIT, OnCancel)
 ON_MESSAGE(kLeaveMessage, OnLeave)
 ON_COMMAND(ID_LESSON_PLAY_WORD, OnPlayWordCommand)
 ON_COMMAND(ID_PLAY_WORD_BUTTON, OnPlayWordCommand)
@@ -210,7 +209,7 @@ void MMSoundView::MakeCancelButton()
     }
     mCancel->SetTipIds(static_cast<int>(kCancelTip), 0, false);
     mCancel->SetTipWindow(FrameWnd());
-    mCancel->SetClickMessages(0, kCancelCommand, 0);
+    mCancel->SetClickMessages(0, ID_EXERCISE_EXIT, 0);
     mCancel->SetCaptionId(kCancelCaption, mButtonFont);
     mCancel->SetTextPos(-1, -1);
     mCancel->SetButtonMode(3);

@@ -205,7 +205,7 @@ void MenuManager::ApplyViewRules(int viewId)
             for (int i = 0; i < 8; ++i)
                 ::DeleteMenu(reference, 2, MF_BYPOSITION);
         mSelectedTab = TitleSelectionTab();
-        LoadAccelerators(kTitleSelectionAccelerators);
+        LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
         SetGates(false, false, false, false, false, false);
         return;
     case VIEW_TEXT:
@@ -260,13 +260,13 @@ void MenuManager::ApplyViewRules(int viewId)
     case VIEW_CONVERSATION:
         GrayTitleMenus();
         mSelectedTab = viewId == VIEW_GAME ? 2 : 4;
-        LoadAccelerators(kTitleSelectionAccelerators);
+        LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
         SetGates(false, false, false, false, false, false);
         return;
     case VIEW_EXERCISES:
         GrayTitleMenus();
         mSelectedTab = mExerciseFromActivity ? 2 : 3;
-        LoadAccelerators(kTitleSelectionAccelerators);
+        LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
         SetGates(false, false, true, false, false, false);
         return;
     default: return;
@@ -714,7 +714,7 @@ void MenuManager::GrayTitleMenus()
             ::EnableMenuItem(mMenuBar, position, MF_BYPOSITION | MF_GRAYED | MF_DISABLED);
     if (mMenuWindow && mMenuWindow->m_hWnd)
         mMenuWindow->Invalidate();
-    LoadAccelerators(kTitleSelectionAccelerators);
+    LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
 }
 
 void MenuManager::GrayVideoItems()

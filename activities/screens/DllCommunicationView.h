@@ -23,20 +23,22 @@ class QVDoc;
 
 // Messages between the activity screens, their modules and the frame.
 namespace activity_host {
-constexpr UINT WM_ACTIVITY_ENDED = 1312;        // from a module: lParam the item to return to
-constexpr UINT WM_RESULT_READY = 4164;          // from a module: a result is in the record
-constexpr UINT WM_REFRESH_VIDEO_ITEMS = 4168;   // from a module: lParam for the menu manager
-constexpr UINT WM_OPEN_HELP = 6539;             // wParam the help context
-constexpr UINT WM_WORD_MET = 6548;              // from a module: lParam the word's number
-constexpr UINT WM_CTRL_STATE = 6591;            // to the module window
-constexpr UINT WM_TOGGLE_COMMAND = 6592;        // to the module window
-constexpr UINT WM_DISPLAY_OPTION = 6593;        // to the module window: lParam the value
-constexpr UINT WM_SET_TAB_BAR_VISIBLE = 6599;   // from a module: wParam show
-constexpr UINT WM_POSITION_CHANGED = 5088;      // to the practice window
-constexpr UINT WM_STOP_ACTIVITY = 5711;         // to the module window
-constexpr UINT WM_MODULE_HELP_POPUP = 1509;     // to the module window: wParam automatic
-constexpr UINT WM_MODULE_APP_ACTIVATED = 3043;  // to the practice window
-constexpr UINT ID_LEAVE_CONVERSATION = 3003;    // the conversation screen's leave command
+constexpr UINT WM_ACTIVITY_ENDED = 1312;                // from a module: lParam the item to return to
+constexpr UINT WM_RESULT_READY = 4164;                  // from a module: a result is in the record
+constexpr UINT WM_REFRESH_VIDEO_ITEMS = 4168;           // from a module: lParam for the menu manager
+constexpr UINT WM_OPEN_HELP = 6539;                     // wParam the help context
+constexpr UINT WM_WORD_MET = 6548;                      // from a module: lParam the word's number
+constexpr UINT WM_CTRL_STATE = 6591;                    // to the module window
+constexpr UINT WM_TOGGLE_COMMAND = 6592;                // to the module window
+constexpr UINT WM_DISPLAY_OPTION = 6593;                // to the module window: lParam the value
+constexpr UINT ID_MODULE_PLAY_WORD = 6594;              // WM_COMMAND to the module window: the play-word button
+constexpr UINT ID_MODULE_CURRENT_VIDEO_SEGMENT = 4109;  // WM_COMMAND to the module window: the segment's video
+constexpr UINT WM_SET_TAB_BAR_VISIBLE = 6599;           // from a module: wParam show
+constexpr UINT WM_POSITION_CHANGED = 5088;              // to the practice window
+constexpr UINT WM_STOP_ACTIVITY = 5711;                 // to the module window
+constexpr UINT WM_MODULE_HELP_POPUP = 1509;             // to the module window: wParam automatic
+constexpr UINT WM_MODULE_APP_ACTIVATED = 3043;          // to the practice window
+constexpr UINT ID_LEAVE_CONVERSATION = 3003;            // the conversation screen's leave command
 constexpr UINT_PTR kCloseTimer = 316;
 constexpr UINT kCloseRetryMs = 100;
 }  // namespace activity_host

@@ -109,7 +109,7 @@ ON_COMMAND(GameScoresDlg::kPrintChart, OnPrintChart)
 ON_COMMAND(GameScoresDlg::kPrintTable, OnPrintTable)
 ON_COMMAND_RANGE(GameScoresDlg::kClose, GameScoresDlg::kClose, OnCloseCommand)
 ON_COMMAND_RANGE(GameScoresDlg::kCloseOther, GameScoresDlg::kCloseOther, OnCloseCommand)
-ON_COMMAND(GameScoresDlg::kHelp, OnHelpButton)
+ON_COMMAND(ID_HELP_INDEX, OnHelpButton)
 ON_COMMAND(GameScoresDlg::kShowScoresCommand, OnShowScoresBox)
 // The check box reports its own clicks under its id.
 ON_COMMAND(GameScoresDlg::kShowScoresBox, OnShowScoresBox)
@@ -209,13 +209,13 @@ void GameScoresDlg::CreateStatusBar()
 void GameScoresDlg::CreateHelpButton()
 {
     mHelpButton = std::make_unique<CPictBtn>();
-    if (!mHelpButton->Create("ListHelp", WS_CHILD, RECT{0, 0, 0, 0}, this, this, kHelp)) {
+    if (!mHelpButton->Create("ListHelp", WS_CHILD, RECT{0, 0, 0, 0}, this, this, ID_HELP_INDEX)) {
         mHelpButton.reset();
         return;
     }
     mHelpButton->LoadBitmaps("KestrelBitmaps\\ID_BTN_NAV_HLP_RES.BMP", "KestrelBitmaps\\ID_BTN_NAV_HLP_SEL.BMP", "", "",
                              "", "", kHelpPaletteIndex, kHelpPaletteIndex);
-    mHelpButton->SetClickMessages(0, kHelp, 0);
+    mHelpButton->SetClickMessages(0, ID_HELP_INDEX, 0);
     mHelpButton->SetTipIds(static_cast<int>(kHelpTip), 0, false);
     RECT client;
     GetClientRect(&client);

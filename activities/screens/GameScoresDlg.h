@@ -47,7 +47,6 @@ public:
     static constexpr UINT kPrintTable = 35035;
     static constexpr UINT kClose = 1150;
     static constexpr UINT kCloseOther = 1205;
-    static constexpr UINT kHelp = 57670;
     static constexpr UINT kShowScoresCommand = 10071;
     static constexpr UINT kShowScoresBox = 10073;
     // Children the dialog makes.

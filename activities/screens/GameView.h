@@ -14,6 +14,7 @@
 #include "activities/screens/GameResultDlg.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/WORDLIST.h"
+#include "screens/ActivityBtnWnd.h"
 
 #include <array>
 #include <memory>
@@ -34,8 +35,9 @@ class GameView : public DllCommunicationView {
 
 public:
     // Commands and ids of the chooser.
-    static constexpr UINT kFirstChooseCommand = 1800;
-    static constexpr UINT kLastChooseCommand = 1815;
+    // The activity buttons' commands: button i of the row sends the row's first command + i.
+    static constexpr UINT kFirstChooseCommand = ActivityBtnWnd::kFirstCommand;
+    static constexpr UINT kLastChooseCommand = kFirstChooseCommand + 15;
     static constexpr UINT kStartCommand = 1225;
     static constexpr UINT kPracticeCommand = 1226;
     static constexpr UINT kCancelCommand = 2003;

@@ -43,12 +43,7 @@ constexpr LPARAM kFullDisplayScale = 100;
 constexpr UINT kDictationCommandBase = 1819;
 constexpr int kDictationDefaultFrom = 1;
 constexpr int kDictationDefaultTo = 50;
-constexpr UINT kForwardedPlayWord = 6594;
-constexpr UINT kForwardedCurrentVideo = 4109;
 constexpr int kTranslationScreen = 1;
-// The video control's messages that the shell's ids do not name.
-constexpr UINT kVideoSetDisplayScale = 5018;
-constexpr UINT kVideoIgnored = 5086;
 constexpr const char* kIntroKey = "PopupActivities";
 
 bool EqualsNoCase(const std::string& a, const std::string& b)
@@ -442,11 +437,11 @@ void GameView::OnForwardCommand(UINT id)
         return;
     UINT command = id;
     if (id == ID_PLAY_WORD_BUTTON)
-        command = kForwardedPlayWord;
+        command = activity_host::ID_MODULE_PLAY_WORD;
     else if (id == ID_PLAY_SEGMENT_BUTTON || id == ID_PLAY_CURRENT_SEGMENT)
         command = static_cast<UINT>(mMenuRequest.mCommand);
     else if (id == ID_VIDEO_CURRENT_SEGMENT)
-        command = kForwardedCurrentVideo;
+        command = activity_host::ID_MODULE_CURRENT_VIDEO_SEGMENT;
     mModuleWindow->SendMessage(WM_COMMAND, command, 0);
 }
 
@@ -609,8 +604,8 @@ void GameView::ReleaseActivity()
     if (mActivityRunning) {
         TakeVideoWindows();
         if (const HWND video = SharedWindows().hVideoControl) {
-            ::SendMessage(video, kVideoSetDisplayScale, 0, kFullDisplayScale);
-            ::SendMessage(video, kVideoIgnored, 0, 0);
+            ::SendMessage(video, WM_VIDEO_SET_DISPLAY_SCALE, 0, kFullDisplayScale);
+            ::SendMessage(video, WM_VIDEO_IGNORED, 0, 0);
         }
         CloseActivity();
         mModuleWindow = nullptr;

@@ -37,8 +37,9 @@ constexpr UINT kRangeCorrected = 35166;
 constexpr UINT kChooserFailed = 35376;
 constexpr UINT kNoRecordingDetail = 59048;
 constexpr UINT kStartCaption = 35223;
-constexpr UINT kSelectorFirst = 1800;
-constexpr UINT kSelectorLast = 1802;
+// The selector row's three buttons carry the row's first three commands.
+constexpr UINT kSelectorFirst = ActivityBtnWnd::kFirstCommand;
+constexpr UINT kSelectorLast = kSelectorFirst + 2;
 constexpr int kChooserHelpContext = 300;
 // The corner radius of the box around the options panel.
 constexpr int kPanelBoxRadius = 6;
@@ -168,7 +169,7 @@ void ListenSpeakView::CreateChooserControls()
             set.buttons.push_back(ActivityButtonPictures{folder, picture, picture, picture, picture, "", ""});
         mSelector = std::make_unique<ActivityBtnWnd>(this, 3, set);
         static const char* const kNames[] = {"Listen & Speak", "Words", "Sentences"};
-        static const int kCommands[] = {1800, 1801, 1802};
+        static const int kCommands[] = {kSelectorFirst, kSelectorFirst + 1, kSelectorFirst + 2};
         mSelector->SetButtons(3, 0, kNames, kCommands);
 
         mStartAnchor = std::make_unique<CPictBtn>();

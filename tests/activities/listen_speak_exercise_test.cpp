@@ -538,7 +538,7 @@ TEST_F(ExerciseTest, ExitStopsTheSoundAndSendsTheScreenBackToItsChooser)
     ListenSpeakExerciseWnd& made = Start(ListenSpeakExerciseWnd::kWordPronunciation);
     Continue();
     log.clear();
-    made.SendMessage(WM_COMMAND, 5200, 0);
+    made.SendMessage(WM_COMMAND, ID_EXERCISE_EXIT, 0);
     platform::PumpMessages();
     EXPECT_EQ(Sequence(), (std::vector<UINT>{ID_SOUND_STOP}));
     EXPECT_TRUE(Ended());

@@ -391,7 +391,7 @@ TEST_F(ScoreReport, TheHelpButtonOpensHelpContext440)
 {
     platform::ClearHelpCalls();
     GameScoresDlg report(Frame());
-    Run(report, [&](GameScoresDlg& d) { d.SendMessage(WM_COMMAND, GameScoresDlg::kHelp, 0); });
+    Run(report, [&](GameScoresDlg& d) { d.SendMessage(WM_COMMAND, ID_HELP_INDEX, 0); });
     ASSERT_FALSE(platform::HelpCalls().empty());
     EXPECT_EQ(platform::HelpCalls().back().command, HELP_CONTEXT);
     EXPECT_EQ(platform::HelpCalls().back().data, 440u);

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/GdiObjects.h"
 #include "screens/HelpWndToggle.h"
+#include "messages/SoundMessages.h"
 #include "screens/LessonPanelIds.h"
 
 #include <functional>
@@ -217,7 +218,7 @@ TEST_F(HelpLabelTest, SoundButtonStatesPressTheCurrentAndDisableTheOthers)
     word.CurrentButton()->Click();
     word.ContinuousButton()->Click();
     platform::PumpMessages();
-    EXPECT_EQ(main->Commands(), (std::vector<WPARAM>{lessonids::kPlayCurrentWord, ID_LESSON_PLAY_WORDS_TO_END}));
+    EXPECT_EQ(main->Commands(), (std::vector<WPARAM>{ID_PLAY_WORD_BUTTON, ID_LESSON_PLAY_WORDS_TO_END}));
     // The current word button has a checked picture.
     EXPECT_NE(word.CurrentButton()->GetStateImage(8), nullptr);
 }

@@ -20,6 +20,7 @@
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
+#include "messages/ExerciseMessages.h"
 #include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
 #include "shell/FrameBars.h"
@@ -238,7 +239,7 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
     ScreenSharedWindows shared = saved;
     shared.hSoundWindow = spy.m_hWnd;
     CKestrelView::SetSharedWindows(shared);
-    Command(5200);
+    Command(ID_EXERCISE_EXIT);
     CKestrelView::SetSharedWindows(saved);
     ASSERT_EQ(spy.Received().size(), 1u);
     EXPECT_EQ(spy.Received()[0].wParam, static_cast<WPARAM>(-1));
@@ -249,7 +250,7 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
     Frame()->SwitchView(kRecordingView);
     platform::PumpMessages();
     ASSERT_EQ(GetSoundDeviceState(), 0);
-    Command(5200);
+    Command(ID_EXERCISE_EXIT);
     EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
 }
 
