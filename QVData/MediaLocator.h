@@ -95,9 +95,7 @@ public:
     const std::string& ConPracPath() const { return mConPracPath; }
     // 0 none, 1 local files, 2 network sound with a web client, 3 network sound without one.
     int32_t SoundMode() const { return mSoundMode; }
-    CWnd* WebClient() const { return mWebClient; }
-    // The record and the catalog entry of the last search or take; they belong to the caller.
-    TitleMediaPaths* MediaPaths() const { return mMediaPaths; }
+    // The catalog entry of the last search or take; it belongs to the caller.
     CTitleListItem* TitleEntry() const { return mTitleEntry; }
 
 protected:

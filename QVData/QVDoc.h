@@ -201,7 +201,6 @@ public:
     const SegmentStyleMap& GetSegmentStyles() const { return mSegmentStyles; }
     const std::string& GetTitlePath() const { return mTitlePath; }
     // Whether Open reads the title's style file (set once at start-up from the edition).
-    bool GetReadStyleFile() const { return mReadStyleFile != 0; }
     void SetReadStyleFile(bool read) { mReadStyleFile = read ? 1 : 0; }
 
 private:

@@ -103,7 +103,6 @@ public:
     // With header flag 0x100000: P for (13, 10), P + 1 for (10, 13); otherwise -1.
     int PairCode(uint32_t code, uint32_t next) const;
 
-    const CharMapHeader& GetHeader() const { return *mHeader; }
     uint32_t GetFlags() const { return mHeader->mFlags; }
     // P, or -1 for a header without one.
     int GetPairCodeBase() const;

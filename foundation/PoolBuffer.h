@@ -14,9 +14,6 @@ public:
     // Makes room for at least size bytes (rounded up to the step); false when the pool has none.
     bool Reserve(int32_t size);
     void SetUsedSize(int32_t used) { mUsed = used; }
-    int32_t GetUsedSize() const { return mUsed; }
-    int32_t GetAllocatedSize() const { return mAllocated; }
-    PoolHandle GetHandle() const { return mHandle; }
 
     int32_t Release(int32_t bytesNeeded, PoolHandle protectedHandle, int pass) override;
 

@@ -24,7 +24,6 @@ public:
 
     // The set of every entry of the list: one bit per entry that exists.
     uint32_t GetAllEntriesSet() const { return mAllEntries; }
-    uint32_t GetLongestSequence() const { return mLongest; }
     size_t GetSequenceCount() const { return mSequences.size(); }
 
     // For each unit, the set of the longest known sequence that covers it; false when some unit is

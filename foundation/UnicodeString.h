@@ -94,7 +94,6 @@ public:
     bool operator!=(const UnicodeString& other) const { return !(*this == other); }
 
     uint32_t GetLength() const { return mLength; }
-    uint32_t GetCapacity() const { return mCapacity; }
     const char16_t* GetData() const { return mBuffer; }
     bool IsEmpty() const { return mLength == 0; }
 

@@ -74,7 +74,6 @@ public:
     UserListCollection& GetBookmarkLists() { return mBookmarkLists; }
     UserListInfo* GetCurrentCheckwordList() const { return mCurrentCheckwordList; }
     UserListInfo* GetCurrentNoteList() const { return mCurrentNoteList; }
-    UserListInfo* GetCurrentBookmarkList() const { return mCurrentBookmarkList; }
     void SetCurrentCheckwordList(UserListInfo* list) { mCurrentCheckwordList = list; }
     void SetCurrentNoteList(UserListInfo* list) { mCurrentNoteList = list; }
     // The item numbers of a kind (null for an unknown kind).
@@ -114,11 +113,9 @@ public:
     std::string GetLearnerName(int n) const { return mRecord.GetLearnerName(n); }
     LearnerRecord& GetRecord() { return mRecord; }
     const std::string& GetName() const { return mName; }
-    int GetMultiUserType() const { return mMultiUserType; }
     GameScoreTable& GetGameScoreTable() { return mGameScores; }
     NotesTable& GetNotesTable() { return mNotes; }
     WordListTable& GetCheckwordTable() { return mCheckwords; }
-    WordListTable& GetBookmarkTable() { return mBookmarks; }
     PrefsFile& GetLearnerPrefsFile() { return mLearnerPrefs; }
     // The learner's folder ("...CfgData\<name>"), empty until a checked name opened it.
     const std::string& GetFolder() const { return mFolder; }

@@ -82,7 +82,6 @@ public:
     void SetTargetWindow(HWND webClient) override { mWebClient = webClient; }
     // Makes both list time logs anew: 0 local, 1 web offline, 2 web online.
     void SetSyncMode(int mode) override;
-    int GetSyncMode() const { return mSyncMode; }
 
     // ---- current lists ----
     // Both collections get their single DEFAULT and single current list.
@@ -137,7 +136,6 @@ public:
     // (checked against the open title).
     void CollectItems(ListFileItemList& items);
     void ImportItems(ListFileItemList& items);
-    void SetInteractive(bool interactive) { mInteractive = interactive ? 1 : 0; }
 
     // ---- synchronisation with the server's copies (ListManagerSync.cpp) ----
     // At a title's open in a web edition, after RefreshCurrentLists: check-words, then notes.

@@ -77,10 +77,8 @@ public:
 
     const std::string& GetIniPath() const { return mIniPath; }
     const std::string& GetCurrentName() const { return mCurrentName; }
-    const std::string& GetKindName() const { return mKindName; }
     const std::string& GetExtension() const { return mExtension; }
     char GetKind() const { return mKind; }
-    const ListTimeRecord& GetLastRecord() const { return mLastRecord; }
     ListTimeRecordList& GetServerLists() { return mServerLists; }
 
 protected:

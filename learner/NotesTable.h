@@ -43,9 +43,6 @@ public:
     void DeleteNotes(std::string_view title, std::string_view listName);
     bool IsEof();
 
-    void SetRecordNote(const UnicodeString& note) { mRecordNote = note; }
-    const UnicodeString& GetRecordNote() const { return mRecordNote; }
-
 private:
     // The memo of the engine's current record as text.
     void ReadMemo(UnicodeString& text);

@@ -63,7 +63,6 @@ public:
     const std::string& GetPath() const { return mPath; }
     const std::string& GetOwner() const { return mOwner; }
     const std::string& GetSection() const { return mSection; }
-    const IniFile& GetIniFile() const { return *mIni; }
 
 private:
     template <std::size_t N>

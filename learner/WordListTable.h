@@ -62,12 +62,8 @@ public:
 
     // The current record.
     void SetRecord(std::string_view title, std::string_view listName, int32_t itemNumber);
-    const std::string& GetRecordTitle() const { return mRecordTitle; }
-    const std::string& GetRecordListName() const { return mRecordList; }
-    int32_t GetRecordItem() const { return mRecordItem; }
 
     void SetSearchTitle(std::string_view title) { mSearchTitle = PadKey(title, kTitleWidth); }
-    const std::string& GetSearchTitle() const { return mSearchTitle; }
     const std::string& GetSearchListName() const { return mSearchList; }
     // The item number the last list search found first (kNoItem when none).
     int GetFirstFound() const { return mFirstFound; }

@@ -19,7 +19,6 @@ public:
         return CPictBtn::SetState(state);
     }
     void SetShownFlag(bool shown) { mShownFlag = shown; }
-    bool GetShownFlag() const { return mShownFlag; }
     bool IsDisabled() const { return mDisabled; }
     bool GetHideFlag() const { return mHideFlag; }
 

@@ -19,7 +19,6 @@ public:
     INT_PTR RunForWord(bool remove);
     // The "don't ask again" box as the dialog ended with OK; 0 at construction.
     int GetDontAskState() const { return mDontAsk; }
-    const std::string& GetQuestion() const { return mQuestion; }
 
 protected:
     BOOL OnInitDialog() override;

@@ -37,10 +37,8 @@ public:
     void SetParentWnd(CWnd* parent);
     // Stores the scheme and takes its palette index nearest to light grey for the buttons.
     void SetColorScheme(QvColorScheme* scheme);
-    QvColorScheme* GetColorSchemeOfBar() const { return mColorScheme; }
     int GetButtonBackgroundIndex() const { return mButtonBackgroundIndex; }
     CWnd* GetOwnerWindow() const { return mOwner; }
-    int GetBackgroundKind() const { return mBackgroundKind; }
 
 protected:
     afx_msg void OnPaint();

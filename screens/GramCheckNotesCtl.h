@@ -49,7 +49,6 @@ public:
     void OnNotesTab();
 
     int GetPanelHeight() const { return mHeight; }
-    bool IsNotesMode() const { return mNotesMode != 0; }
     BitmapTabWnd* TabStrip() { return mTabs.get(); }
     CPictBtn& GrammarToolButton() { return mGrammarTool; }
     CPictBtn& KeyboardButton() { return mKeyboard; }

@@ -65,7 +65,6 @@ public:
 
     CPictBtn& ToggleButton() { return mToggle; }
     CPictBtn* SecondButton() { return mSecond.get(); }
-    CWnd* GetPanel() const { return mPanel; }
 
 protected:
     // The toggle, made from the four pictures of `group` ("ID_BTN_GRAM"), with its tip, command

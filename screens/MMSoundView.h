@@ -68,7 +68,6 @@ public:
     GraphHostWindow* GetGraphHost() const { return mGraphHost.get(); }
     PronunciationStoryCtl* GetStoryBar() const { return mStoryBar.get(); }
     HWND GetMeterWindow() const { return mMeter; }
-    const RECT& GetGraphArea() const { return mGraphArea; }
 
 protected:
     void OnDraw(CDC* dc) override;

@@ -31,8 +31,6 @@ public:
     // WM_CHAR: the frame stops playback, stays on this screen and runs the segment list.
     virtual void OnChar(UINT character, UINT repeatCount, UINT flags);
 
-    bool IsVideoShown() const { return mVideoShown != 0; }
-
 protected:
     void OnDraw(CDC* dc) override;
     DECLARE_MESSAGE_MAP()

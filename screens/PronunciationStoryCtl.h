@@ -17,10 +17,7 @@ public:
     void SetExerciseKind(int kind);
     void LayoutButtons() override;
 
-    int GetExerciseKind() const { return mExerciseKind; }
     bool IsCounterClickable() const { return mCounterClickable != 0; }
-    int GetSentenceRow() const { return mSentenceRow; }
-    int GetWordRow() const { return mWordRow; }
 
 protected:
     afx_msg void OnCounterClicked();

@@ -28,8 +28,6 @@ public:
     SliderControlWindow* GetSlider() const { return mSlider.get(); }
     CPictBtn* GetButton() const { return mButton.get(); }
     const RECT& GetButtonRect() const { return mButtonRect; }
-    int GetSliderTop() const { return mSliderTop; }
-    int GetSliderBottom() const { return mSliderBottom; }
 
 protected:
     struct Traits {

@@ -73,17 +73,13 @@ public:
     BarButton& NextSegButton() { return mNextSeg; }
     BarButton& AllSegButton() { return mAllSeg; }
     BarButton& AllSegRtlButton() { return mAllSegRtl; }
-    BarButton& PrevWordButton() { return mPrevWord; }
     BarButton& CurWordButton() { return mCurWord; }
     BarButton& NextWordButton() { return mNextWord; }
     BarButton& AllWordButton() { return mAllWord; }
-    BarButton& AllWordRtlButton() { return mAllWordRtl; }
     GameButton* CounterButton() const { return mCounter; }
     BarButton* MagnifyButton() const { return mMagnify.get(); }
-    BarButton* ShrinkButton() const { return mShrink.get(); }
     const std::string& GetCounterText() const { return mCounterText; }
     int GetCounterWidth() const { return mCounterWidth; }
-    int GetMargin() const { return mMargin; }
 
     // The word-playable flag remembered by all story bars, back to its start value (tests).
     static void ResetSharedWordFlag();

@@ -92,13 +92,7 @@ public:
     TitleSelWnd* GetListWindow() const { return mList.get(); }
     UnicodeStatic* GetDescription() const { return mDescription.get(); }
     GameButton* GetOpenButton() const { return mOpenButton.get(); }
-    ActivityBtnWnd* GetLogo(int which) const { return mLogos.at(static_cast<size_t>(which)).get(); }
-    platform::ScrollBarControl* GetScrollBar() const { return mScrollBar.get(); }
     const RECT& GetListRect() const { return mListRect; }
-    const RECT& GetDescriptionRect() const { return mDescriptionRect; }
-    // The header names of title pages: the frame's web client unless a test sets
-    // another (not owned; null goes back to the web client).
-    void SetPairNames(LanguagePairNames* names) { mPairNamesOverride = names; }
     // The window that answers the author introduction of server titles: the
     // frame's web client unless a test sets another.
     void SetAuthorIntroWindow(HWND window) { mAuthorIntroWindow = window; }

@@ -96,7 +96,6 @@ public:
     WordSoundLabel* WordLabelWnd() { return mWordLabel.get(); }
     PhraseMeaningLabel* PhraseLabelWnd() { return mPhraseLabel.get(); }
     UnicodeStatic* SegmentPane() { return mSegPane.get(); }
-    UnicodeStatic* PlainSegmentPane() { return mPlainSegPane.get(); }
     UnicodeStatic* WordPane() { return mWordPane.get(); }
     UnicodeStatic* PhrasePane() { return mPhrasePane.get(); }
 

@@ -25,7 +25,6 @@ public:
     explicit TransparentBtn(CWnd* parent);
 
     void SetIndexValue(int value) { mIndexValue = value; }
-    int GetIndexValue() const { return mIndexValue; }
     UINT GetClickMessage() const { return mClickMessage; }
     // The client point of the last mouse move, press or release.
     POINT GetLastPoint() const { return mLastPoint; }

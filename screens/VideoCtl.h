@@ -61,11 +61,7 @@ public:
     BarButton& AllVideoRtlBtn() { return mAllRtl; }
     BarButton& SegCurrentBtn() { return *mSegCur; }
     BarButton& SegNextBtn() { return *mSegNext; }
-    BarButton& SegAllBtn() { return *mSegAll; }
     BarButton& SegNextRtlBtn() { return *mSegNextRtl; }
-    BarButton& SegAllRtlBtn() { return *mSegAllRtl; }
-    BarButton& MagnifyBtn() { return *mMagnify; }
-    BarButton& ShrinkBtn() { return *mShrink; }
     GameButton& CounterBtn() { return *mCounter; }
     const std::string& GetCounterText() const { return mCounterText; }
     int GetLayoutKind() const { return mLayoutKind; }
@@ -74,7 +70,6 @@ public:
     bool IsCompact() const { return mCompact; }
     int GetCounterWidth() const { return mCounterWidth; }
     int GetRowStart() const { return mRowStart; }
-    int GetRowWidth() const { return mRowWidth; }
 
 protected:
     void MakeButtons(CWnd* owner);

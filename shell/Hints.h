@@ -74,7 +74,6 @@ public:
     HintsDlg* GetDialog() const { return mDialog; }
     // The dialog tells its owner when it goes (it deletes itself once its handlers have returned).
     void ForgetDialog(const HintsDlg* dialog);
-    int GetFileState() const { return mFileState; }
     int GetCount() const { return mCount; }
     int GetNextIndex() const { return mNextIndex; }
 

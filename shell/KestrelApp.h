@@ -75,7 +75,6 @@ public:
     bool OpenTitleDocument(const std::string& path);
     void CloseTitle();
     QVDoc* GetDocument() const { return mDocument.get(); }
-    const std::string& GetTitleFolder() const { return mTitleFolder; }
     bool IsTitleOpen() const;
 
     // ---- Learner ----
@@ -89,7 +88,6 @@ public:
     void SetListName(int n, std::string_view name) { mListNames.at(n) = std::string(name.substr(0, kListNameMax)); }
     void AddLearnerName(std::string_view name);
     const std::vector<std::string>& GetLearnerNames();
-    WORDLIST* GetWordList() const { return mWordList.get(); }
     // The application's share of an activity's exchange record: the shared input objects.
     void FillActivityInfo(FrameActivityInfo& info);
 

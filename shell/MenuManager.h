@@ -67,7 +67,6 @@ public:
     // The window whose menu bar and accelerators these are, and the tab bar (owned by the frame).
     void SetMenuWindow(CWnd* window) { mMenuWindow = window; }
     void SetTabWindow(TabWindow* tabs) { mTabWindow = tabs; }
-    TabWindow* GetTabWindow() const { return mTabWindow; }
 
     // ---- Building ----
     // Start step: menu 2 as a first bar, then the bar of view 0. 1.
@@ -135,7 +134,6 @@ public:
     // ---- State ----
     bool IsGateOpen(Gate gate) const { return mGates[gate]; }
     int GetMenuViewId() const { return mMenuViewId; }
-    bool IsMenuSetUp() const { return mMenuSetUp; }
     int GetSelectedTab() const { return mSelectedTab; }
     int GetAcceleratorTableId() const { return mAcceleratorId; }
     HACCEL GetAcceleratorTable() const { return mAccelerators; }
@@ -145,25 +143,19 @@ public:
     const MenuItemTable* GetItemTable() const { return mItems.get(); }
     bool AreMenuUpdatesOn() const { return mUpdatesOn; }
     void SetExerciseFromActivity(bool on) { mExerciseFromActivity = on; }
-    bool IsExerciseFromActivity() const { return mExerciseFromActivity; }
     void SetTitleSelectionPage(int page) { mTitleSelectionPage = page; }
     int GetTitleSelectionPage() const { return mTitleSelectionPage; }
-    // The frame's flag of command 1397 (lesson tools shown), which CheckItem1397 shows.
-    void SetLessonToolsFlag(bool on) { mLessonToolsFlag = on; }
     // The tab bar's two colour factors: A (1.5) colours the tabs, B (0.7) is only kept.
     void SetTabColorFactors(double a, double b);
     double GetTabColorFactorA() const { return mColorFactorA; }
     double GetTabColorFactorB() const { return mColorFactorB; }
     const std::array<std::string, kReferenceCodeCount>& GetReferenceCodes() const { return mReferenceCodes; }
-    const std::string& GetReferenceProgramPath(int which) const { return mReferencePaths[which != 0 ? 1 : 0]; }
 
 protected:
     // While the learner is logged on to the server, the title selection offers its titles.
     virtual bool OffersServerTitles() const { return false; }
     // The web editions keep the account items (language pairs, password) in the help menu.
     virtual bool HasServerAccount() const { return false; }
-    // The menu's stored position, -1 when not taken.
-    int MenuPosition(Menu menu) const { return mMenuPositions[menu]; }
 
 private:
     void BuildMenuForView(int viewId);

@@ -44,8 +44,6 @@ public:
 
     bool IsSelected() const { return mSelected; }
     int GetCommand() const { return mCommand; }
-    int GetIndex() const { return mIndex; }
-    UINT GetControlNumber() const { return mControlNumber; }
     const std::string& GetTabName() const { return mName; }
     const ColorSchemeRecord& GetColorScheme() const { return mScheme; }
     // The colour the tab's face is filled with (palette-relative), by selection and press.
@@ -110,9 +108,6 @@ public:
     double GetRightReserve() const { return mRightReserve; }
     bool IsGettingStartedShown() const { return mShowGettingStarted; }
     CPictBtn* GetHelpButton() const { return mHelpButton.get(); }
-    CPictBtn* GetGettingStartedButton() const { return mGettingStartedButton.get(); }
-    CPictBtn* GetExpandButton() const { return mExpandButton.get(); }
-    COLORREF GetMenuColor() const { return mMenuColor; }
 
 protected:
     afx_msg void OnPaint();

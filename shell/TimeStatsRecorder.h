@@ -62,7 +62,6 @@ public:
     int GetCounter(int kind) const { return kind >= 0 && kind < kKindCount ? mCounters[kind] : 0; }
     int GetKind() const { return mKind; }
     bool IsPaused() const { return mPaused; }
-    const std::string& GetTitle() const { return mTitle; }
     int GetMode() const { return mMode; }
 
 protected:

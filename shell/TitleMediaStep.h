@@ -66,9 +66,7 @@ public:
     // none). Answers (sound available ? 2 : 0) + (video available ? 1 : 0).
     LRESULT OnMediaChosen(WPARAM drive, const TitleMediaPaths* chosen);
 
-    int GetDialogCheck() const { return mMediaDialogCheck; }
     bool DeclinedAskingAgain() const override { return mDeclinedAskingAgain; }
-    bool IsConPracBesideSound() const { return mConPracBesideSound != 0; }
     bool IsSoundChosen() const { return mSoundChosen != 0; }
 
 private:

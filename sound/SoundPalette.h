@@ -37,7 +37,6 @@ public:
     // Keeps `type` as the recording format when an input device records it.
     bool SelectRecordingFormat(int type);
     int GetRecordingFormatType() const { return mRecordingFormatType; }
-    int GetRoleId() const { return mRoleId; }
 
 protected:
     LRESULT OnRecordStart(WPARAM, LPARAM);

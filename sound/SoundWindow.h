@@ -66,9 +66,7 @@ public:
     EnergyDisplayWindow* GetLearnerPane() const { return mLearnerPane.get(); }
     CPictBtn* GetButton(Button which) const { return mButtons[which].get(); }
     int GetGraphKind() const { return mGraphKind; }
-    int GetButtonLayout() const { return mButtonLayout; }
     int GetCompareStep() const { return mCompareStep; }
-    int GetCompareMode() const { return mCompareMode; }
     bool HasTake() const { return mHasTake != 0; }
     bool IsScored() const { return mScored != 0; }
     bool IsRecording() const { return mRecording; }
@@ -149,7 +147,6 @@ private:
     void ToNotify(UINT command);
     void SetGraphKind(int kind);
     void RecreateTextFont();
-    int SchemeButtonBackground() const { return mHasScheme ? mButtonBackground : kNoScheme; }
 
     std::unique_ptr<CompareMeter> mMeter;
     COLORREF mBackground = RGB(255, 255, 255);

@@ -56,8 +56,6 @@ public:
     const RECT& StoredRect() const { return mRect; }
     void SetRect(int left, int top, int right, int bottom) { mRect = RECT{left, top, right, bottom}; }
     void SetNegativeLeftIsReal(bool real) { mNegativeLeftIsReal = real ? 1 : 0; }
-    bool NegativeLeftIsReal() const { return mNegativeLeftIsReal != 0; }
-    int32_t GetTextOffset() const { return mTextOffset; }
     void SetTextOffset(int32_t offset) { mTextOffset = offset; }
 
     int32_t GetLeft() const;

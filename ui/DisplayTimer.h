@@ -25,7 +25,6 @@ public:
     BOOL Fire(BOOL force);
 
     bool IsRunning() const { return mHandle != 0; }
-    int32_t GetId() const { return mId; }
 
 private:
     int32_t mId;

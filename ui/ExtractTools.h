@@ -197,7 +197,6 @@ protected:
     std::vector<std::unique_ptr<GlyphBlock>>& PendingBlocks() { return mPendingBlocks; }
     int32_t GetLevel() const { return mLevel; }
     void SetLevel(int32_t level) { mLevel = level; }
-    int32_t GetTextLimit() const { return mTextLimit; }
     void SetTextLimit(int32_t limit) { mTextLimit = limit; }
 
     // Reads the next block into the current block; false at the end of the text or of a line

@@ -75,7 +75,6 @@ public:
     void SetTitleReferenceFont(std::string_view face, int size);
     const char* GetReferenceFaceName() const { return mReferenceFace; }
     const char* GetTitleReferenceFaceName() const { return mTitleReferenceFace; }
-    int GetReferenceSize() const { return mReferenceSize; }
     int GetTitleReferenceSize() const { return mTitleReferenceSize; }
 
     // Fonts made by the create operations and not yet deleted, and the most there ever were.

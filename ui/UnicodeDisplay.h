@@ -116,13 +116,10 @@ public:
 
     int32_t GetFirstVisibleLine() const { return mFirstVisibleLine; }
     int32_t GetLastVisibleLine() const { return mLastVisibleLine; }
-    int32_t GetFirstPaintLine() const { return mFirstPaintLine; }
-    int32_t GetLastPaintLine() const { return mLastPaintLine; }
     bool IsInitialised() const { return mInitialised != 0; }
 
     // Flags the owning windows set.
     void SetProgressOnLayout(bool on) { mProgressOnLayout = on ? 1 : 0; }
-    void SetProgressOnRelayout(bool on) { mProgressOnRelayout = on ? 1 : 0; }
     void SetForwardKeys(bool on) { mForwardKeys = on ? 1 : 0; }
     void SetIgnoreAllHits(bool on) { mIgnoreAllHits = on ? 1 : 0; }
     void SetIgnoreClientHits(bool on) { mIgnoreClientHits = on ? 1 : 0; }

@@ -64,9 +64,6 @@ public:
     void NotifySelection();
 
     UnicodeListBoxExtractTools& ListTools() { return static_cast<UnicodeListBoxExtractTools&>(Tools()); }
-    COLORREF GetSelectedTextColour() const { return mSelectedTextColour; }
-    COLORREF GetSelectedBackColour() const { return mSelectedBackColour; }
-    void SetShowFocusRect(bool show) { mShowFocusRect = show ? 1 : 0; }
 
     // The height cut to whole rows of `lineHeight` inside the frame that the styles give.
     static int32_t IntegralHeight(int32_t height, DWORD style, DWORD exStyle, int32_t lineHeight);

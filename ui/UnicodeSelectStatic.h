@@ -87,7 +87,6 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
 
     bool HasSelection() const { return mHasSelection != 0; }
-    TextPosition GetAnchor() const { return mAnchor; }
     TextPosition GetCaret() const { return mCaret; }
     SelectHighlightColors GetHighlightColors() const { return mHighlight; }
 

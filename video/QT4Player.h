@@ -80,7 +80,6 @@ public:
     int64_t GetMovieDuration() const { return mMovieDuration; }
     int64_t GetEndSegTime() const { return mEndSegTime; }
     int64_t GetBoundaryTime() const { return mBoundaryTime; }
-    bool IsBoundaryArmed() const { return mBoundaryArmed; }
     int GetNativeWidth() const { return mNativeWidth; }
     int GetNativeHeight() const { return mNativeHeight; }
     RECT GetDisplayBox() const { return mDisplayBox; }

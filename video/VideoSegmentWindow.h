@@ -32,7 +32,6 @@ public:
 
     // Stores the player and makes this window its owner.
     void SetPlayer(QT4Player* player);
-    QT4Player* GetPlayer() const { return mpVideoStream; }
     // Reads the movie name of an index file (header only) into `out`, bounded by its room; false
     // when the index names no movie.
     bool GetIndexMovieName(const std::string& indexPath, VideoNameBuffer out);
@@ -156,18 +155,12 @@ public:
     // ---- State the control and the tests read ----
     int CurrentSegment() const { return mCurSeg; }
     int LastSegment() const { return mLastSeg; }
-    int ShownKind() const { return mShownKind; }
-    int OptionFlag() const { return mOptionFlag; }
     long FrameLimit() const { return mFrameLimit; }
-    int FrameStatus() const { return mFrameStatus; }
     const std::string& MoviePath() const { return mMoviePath; }
     const std::string& VideoFolder() const { return mVideoFolder; }
-    const std::string& IndexName() const { return mIndexName; }
     const std::string& ProgramFolder() const { return mProgramFolder; }
     const std::string& SecondProgramPath() const { return mSecondProgramPath; }
-    const std::string& DiagnosticText() const { return mDiagnostic; }
     HWND OwnerWindow() const { return mOwner; }
-    HWND NotifyWindow() const { return mNotify; }
     HWND DownloaderWindow() const { return mDownloader; }
     VideoSegmentFile* Index() const { return mIndex.get(); }
     bool IndexMadeInMemory() const { return mIndexInMemory; }
@@ -195,7 +188,6 @@ protected:
     void OnStopCommand();
     LRESULT OnStopMessage(WPARAM, LPARAM);
     LRESULT OnEscapeMessage(WPARAM, LPARAM);
-    void OnEscapeCommand();
     LRESULT OnNativeSizeMessage(WPARAM width, LPARAM height);
     LRESULT OnToggleMessage(WPARAM, LPARAM);
     LRESULT OnPlayEndedMessage(WPARAM, LPARAM);

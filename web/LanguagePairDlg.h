@@ -59,7 +59,6 @@ public:
     UnicodeListBox* GetLearnerList() const { return mLearnerList.get(); }
     ErrorWindow* GetErrorLine() const { return mErrorLine.get(); }
     CPictBtn* GetAddButton() const { return mAddPictBtn.get(); }
-    CPictBtn* GetRemoveButton() const { return mRemovePictBtn.get(); }
     const CodeNameList& GetLearnerItems() const { return mLearnerItems; }
     bool IsFirstChoice() const { return mFirstChoice; }
     bool IsSinglePair() const { return mSinglePair; }

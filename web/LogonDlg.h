@@ -125,7 +125,6 @@ public:
     const std::string& GetChosenLanguage() const { return mChosenLanguage; }
     // 0 the logon page, 1 the connection page.
     int GetPage() const { return mPage; }
-    int GetResult() const { return mResult; }
     const ErrorWindow& GetErrorLine() const { return mErrorLine; }
     const ErrorMessageWindow& GetMessagePanel() const { return mMessagePanel; }
     const std::string& GetHeading() const { return mHeading; }

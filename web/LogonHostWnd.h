@@ -45,8 +45,6 @@ public:
     // The learner's media level after an online logon; kept as it was otherwise.
     int GetMediaLevel() const override { return mMediaLevel; }
     void SetMediaLevel(int level) override { mMediaLevel = level; }
-    // Called with the dialog before it runs (tests use it to set it up); none by default.
-    void SetDialogHook(std::function<void(LogonDlg&)> hook) { mDialogHook = std::move(hook); }
 
 private:
     std::string mUserIniPath;
@@ -73,7 +71,6 @@ public:
     ~SplashDlg() override;
 
     BOOL OnInitDialog() override;
-    const Image* GetImage() const { return mImage.get(); }
 
 protected:
     afx_msg void OnPaint();

@@ -85,13 +85,10 @@ public:
     void QueueSessionHeaders();
     // The value of the reply header with this exact key ("Set-Cookie:"), or empty.
     std::string GetReplyHeader(std::string_view key) const { return web::GetReplyHeader(mReplyHeaders, key); }
-    // The reply body's lines as keys and values, from its start.
-    web::KeyValueLines ReplyLines() const { return web::KeyValueLines(mReplyBody); }
     // The interface language's 8-bit text as percent-encoded UTF-8 (at most 127 bytes of it).
     std::string UrlEncode(std::string_view text) const;
     void FreeReplyBuffers();
     const std::string& GetReplyBody() const { return mReplyBody; }
-    const std::string& GetReplyHeaders() const { return mReplyHeaders; }
     int GetContentLength() const { return static_cast<int>(mReplyBody.size()); }
     // A positive length replaces the reply's Content-Length (the body is read up to it); 0 restores.
     void SetFixedBodyLength(int length) { mFixedBodyLength = length; }
@@ -212,7 +209,6 @@ public:
     const std::string& GetHost() const { return mHost; }
     int GetPort() const { return mPort; }
     const std::string& GetUserName() const { return mUserName; }
-    HWND GetReplyWindow() const { return mReplyWindow; }
     HWND GetSoundWindow() const { return mSoundWindow; }
     TitleList* GetTitleCatalog() const { return mCatalog; }
     void SetTitleCatalog(TitleList* catalog) { mCatalog = catalog; }

@@ -104,15 +104,12 @@ public:
     void SetHasScores(bool hasScores);
     void SetWebValue(int value) { mWebValue = value; }
     void SetCustomOptions(int custom);
-    int GetCustomOptions() const { return mCustomOptions; }
     int GetSegmentCount() const;
 
     // For the screen's tests and layout.
     CPictBtn* RangeButton(int index) const { return mRangeButtons.at(static_cast<size_t>(index)).get(); }
-    CPictBtn* LevelButton(int index) const { return mLevelButtons.at(static_cast<size_t>(index)).get(); }
     GameButton* StartButton() const { return mStartButton.get(); }
     GameButton* HighScoresButton() const { return mHighScoresButton.get(); }
-    CComboBox* PartOfSpeechBox() const { return mPartOfSpeechBox.get(); }
     CFromToBox* FromBox() const { return mFromBox.get(); }
     CFromToBox* ToBox() const { return mToBox.get(); }
 
@@ -138,7 +135,6 @@ private:
     std::string CheckWordListName() const;
     int CurrentSegment() const;
     void Layout();
-    void ShowRangeControls();
     void Paint(CDC& dc);
     void PaintRangeLines(CDC& dc);
     void PaintLevelNames(CDC& dc);

@@ -80,7 +80,6 @@ public:
     using DllCommunicationView::SetStartRequest;  // the exercise screen's form, unused here
     void SetLinkRequest(const std::string& activity, int first, int last) override;
     bool HasStartRequest() const { return mStartRequested; }
-    const std::string& GetStartRequestName() const { return mStartRequestName; }
     // The listed activity whose export prefix is `code` (without regard to case); -1 when none.
     int FindActivityByCode(const std::string& code) const;
 
@@ -93,8 +92,6 @@ public:
     ListenSpeakOptionsPanel* DictationOptions() const { return mDictationPanel.get(); }
     CComboBox* PlayerBox() const { return mPlayerBox.get(); }
     ActivityBtnWnd* ActivityButtons() const { return mActivityButtons.get(); }
-    GameButton* CancelButton() const { return mCancelButton.get(); }
-    GameButton* HeadingButton() const { return mHeadingButton.get(); }
 
 protected:
     void OnDraw(CDC* dc) override;

@@ -76,7 +76,6 @@ public:
 
     FoldingWindow& PanelAt(Panel panel) const { return *mPanels[panel]; }
     bool MarksWord() const { return mMarkedWord; }
-    const std::string& GetHelpText() const { return mHelpText; }
     const std::string& GetHelpLinkText() const { return mHelpLinkText; }
     const std::string& GetPopupKey() const { return mPopupKey; }
 

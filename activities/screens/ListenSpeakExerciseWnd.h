@@ -99,15 +99,12 @@ public:
     int GetKind() const { return mKind; }
     int GetRangeMode() const { return mRangeMode; }
     int GetItemCount() const { return mItemCount; }
-    int GetItemLimit() const { return mItemLimit; }
     int GetCurrentSegment() const { return mCurrentSegment; }
     int GetEnterAction() const { return mEnterAction; }
     int GetCheckResult() const { return mCheckResult; }
     bool IsIdle() const { return mIdle != 0; }
     bool IsRecordingAvailable() const { return mRecordingAvailable != 0; }
     bool IsAutoPlayed() const { return mAutoPlayed != 0; }
-    bool HasControls() const { return mControlsCreated != 0; }
-    ElementPool* GetPool() const { return mPool.get(); }
     ActivityBtnWnd* GetButton(Button which) const { return mButtons[which].get(); }
     CPictBtn* GetHelpButton() const { return mHelpButton.get(); }
     GameButton* GetExitButton() const { return mExitButton.get(); }
@@ -119,7 +116,6 @@ public:
     ListSpkTextWndWindow* GetTextWindow() const { return mTextWindow.get(); }
     HWND GetMeter() const { return mMeter; }
     const RECT& GetPictureRect() const { return mPictureRect; }
-    const std::string& GetCaption() const { return mCaption; }
 
 protected:
     afx_msg void OnNextItemCommand();

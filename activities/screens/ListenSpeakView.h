@@ -73,12 +73,10 @@ public:
     // ---- State ----
     int GetKind() const { return mKind; }
     bool IsPending() const { return mPending != 0; }
-    int GetPendingCommand() const { return mPendingCommand; }
     bool IsChooserShown() const { return mChooserShown != 0; }
     ListenSpeakExerciseWnd* GetExerciseWindow() const { return mExercise.get(); }
     ListenSpeakOptionsPanel* GetOptionsPanel() const { return mPanel.get(); }
     ActivityBtnWnd* GetSelector() const { return mSelector.get(); }
-    const RECT& GetPanelBox() const { return mPanelBox; }
 
 protected:
     // The open title's document (the application's); null without one.

@@ -47,8 +47,6 @@ public:
     bool IsSoundAvailable() const { return mSoundAvailable; }
     bool IsVideoAvailable() const { return mVideoAvailable; }
     const TitleMediaPaths& GetRecord() const { return mRecord; }
-    const std::string& GetDriveText() const { return mDriveText; }
-    const std::string& GetTitleFileName() const { return mTitleFileName; }
     // The caption of button 1276: the prefix (35314 once located, else 35315) and the state.
     static std::string StatusCaption(bool sound, bool video, bool located);
     // The paths of the drive's "Common" folder for the title file name, into the record.

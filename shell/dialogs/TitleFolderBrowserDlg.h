@@ -26,10 +26,8 @@ public:
     CTitleListItem* GetSelectedEntry() const { return mSelected; }
     const std::string& GetResultFolder() const { return mResultFolder; }
     int GetTitleCount() const { return mTitleCount; }
-    TitleList& GetCatalog() { return mCatalog; }
     // The title list's row text: the entry's first name and a paragraph separator.
     static UnicodeString RowText(const CTitleListItem& entry);
-    CheckwordSelectList* GetTitleList() const { return mTitleList.get(); }
 
 protected:
     void PrepareControls() override;

@@ -22,9 +22,6 @@ public:
     int GetTransformSize() const { return mSize; }
     int GetBinCount() const { return mBinCount; }
     const int16_t* GetWindow() const { return mWindow.get(); }
-    // The work buffer after the last Run: bin k's scaled real part at k (0 <= k <= N/2), its
-    // imaginary part (up to sign) at N - k.
-    const int16_t* GetWork() const { return mWork.get(); }
     // All N/2 + 1 powers of the last Run.
     const int32_t* GetPower() const { return mPower.get(); }
 

@@ -37,7 +37,6 @@ public:
     int GetTransformSize() const { return mFft.GetTransformSize(); }
     int GetSpectrumLength() const;
     const WAVEFORMATEX& GetFormat() const { return mFormat; }
-    const PitchTracker& GetTracker() const { return mTracker; }
 
     // Pre-emphasis in place, from the last sample down: x[i] += floor(-15 x[i-1] / 16).
     static void PreEmphasis(int16_t* x, int n);

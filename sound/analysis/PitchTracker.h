@@ -31,8 +31,6 @@ public:
     int GetRequiredLength() const { return mRequiredLength; }
     int GetCurrentLag() const { return mCurrentLag; }
     int16_t GetHint() const { return mHint; }
-    int32_t GetAmdfMaximum() const { return mAmdfMax; }
-    int32_t GetAmdfMinimum() const { return mAmdfMin; }
     // The AMDF sums of the last frame that reached them, one per lag (then scratch space).
     const std::vector<int32_t>& GetAmdf() const { return mAmdf; }
 

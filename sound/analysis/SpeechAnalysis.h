@@ -46,7 +46,6 @@ public:
     int32_t GetSampleCount() const { return mSampleCount; }
     const WAVEFORMATEX& GetFormat() const { return mFormat; }
     int32_t GetFrameLength() const { return mFrameLength; }
-    const NoiseThreshold& GetNoiseThreshold() const { return mThreshold; }
     const FrameAnalyzer* GetAnalyzer() const { return mAnalyzer; }
 
 private:

@@ -37,7 +37,6 @@ public:
     void Reset();
     void LayoutButtons();
     void SetColors(COLORREF a, COLORREF b);
-    void SetArcLift(int lift) { mArcLift = lift; }
     void RebuildGauge();
     void DrawNeedle(CDC* dc, const RECT& gauge);
 

@@ -43,12 +43,7 @@ public:
     // Creates the window with its own class of the given class styles.
     BOOL CreatePane(const char* name, CWnd* parent, const RECT& rect, UINT classStyle);
 
-    int GetPaneId() const { return mPaneId; }
-    int GetCursorX() const { return mCursorX; }
     int GetSelectionLeft() const { return mSelectionLeft; }
-    int GetSelectionRight() const { return mSelectionRight; }
-    int GetFirstMark() const { return mFirstMark; }
-    int GetLastMark() const { return mLastMark; }
     float GetSampleCount() const { return mSampleCount; }
     // The picture, for tests and benchmarks; null before the first rebuild.
     CDC* GetPicture() const { return mMemoryDc.get(); }

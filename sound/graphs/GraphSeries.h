@@ -48,8 +48,6 @@ public:
     virtual int GetGroupMax();
     virtual void Load(const GraphSource& source);
 
-    const std::set<GraphSeries*>& GetScaleGroup() const { return mGroup; }
-
 protected:
     std::set<GraphSeries*> mGroup;
     bool mMaxValid = false;

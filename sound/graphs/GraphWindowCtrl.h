@@ -58,7 +58,6 @@ public:
     BOOL DestroyWindow() override;
 
     bool IsSequenceRunning() const { return mSequenceRunning; }
-    UINT_PTR GetNextStep() const { return mNextStep; }
     GraphPane* GetPlayingPane() const { return mPlayingPane; }
     // Panes by id (0, 1, 2, 3, 6, 7, 8, 9); null for others or before the panes exist.
     GraphPane* PaneById(int id) const;

@@ -27,14 +27,8 @@ public:
     // 0: a plain face.
     void SetGradientSteps(int steps) { mSteps = steps; }
     void SetPalette(CPalette* palette) { mPalette = palette; }
-    void SetBackgroundImage(Image* image) { mBackground = image; }
-    void SetWhiteFrame(const RECT& frame) { mWhiteFrame = frame; }
     void SetCornerSize(int size) { mCornerSize = size; }
-    void SetFaceColor(COLORREF colour) { mFaceColour = colour; }
-    void SetLightColor(COLORREF colour) { mLightColour = colour; }
-    void SetDarkColor(COLORREF colour) { mDarkColour = colour; }
     void SetCornerColor(COLORREF colour) { mCornerColour = colour; }
-    void SetCaptionLeftAdjust(int adjust) { mCaptionLeftAdjust = adjust; }
 
     // The n palette-relative colours from P to Q: step k has each channel P(n-k)/n + Qk/n, truncated.
     static std::vector<COLORREF> MakeRamp(COLORREF from, COLORREF to, int steps);

@@ -31,7 +31,6 @@ public:
     CSize MeasureText(const std::string& text, int language);
     // The top margin of the first line (from the interface language's layout).
     void SetTopMargin(int margin) { mTopMargin = margin; }
-    int GetTopMargin() const { return mTopMargin; }
     const std::string& GetText() const { return mText; }
     int GetLanguage() const { return mLanguage; }
 

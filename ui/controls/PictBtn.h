@@ -61,10 +61,8 @@ public:
     // A press and a release of the left button at client point (2, 2).
     void Click();
 
-    const std::string& GetBitmapFolder() const { return mBitmapFolder; }
     const std::string& GetCaptionLine1() const { return mCaption1; }
     const std::string& GetCaptionLine2() const { return mCaption2; }
-    const RECT& GetCaptionRect() const { return mCaptionRect; }
     // The image of a state (0, 1, 2, 4, 8 or 16); null when none is loaded.
     Image* GetStateImage(int state) const;
 

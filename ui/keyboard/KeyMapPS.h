@@ -122,7 +122,6 @@ public:
     std::vector<HWND> AttachedWindows() const;
 
     void SetTarget(HWND target) { mTarget = target; }
-    HWND GetTarget() const { return mTarget; }
     // The target, else the sheet's parent.
     CWnd* TargetWindow() const;
 
@@ -134,7 +133,6 @@ public:
     const std::string& GetInterfaceKeyboardName() const { return mInterfaceKeyboard; }
     const std::string& GetTitleKeyboardName() const { return mTitleKeyboard; }
     const std::string& GetDefaultLatinName() const { return mDefaultLatin; }
-    int GetShowRequest() const { return mShowRequest; }
     bool IsToggleAllowed() const { return mToggleAllowed; }
 
 protected:

@@ -34,7 +34,6 @@ public:
 
     // The keyboard whose layout types; rebuilds the caps table.
     void SetKeyboard(const KeyboardElement* keyboard);
-    const KeyboardElement* GetKeyboard() const { return mKeyboard; }
     void RebuildCapsTable();
     bool CapsEntry(int index) const;
 

@@ -131,7 +131,6 @@ public:
     const GlyphLine& CurrentLine() const { return mCurrentLine; }
     const GlyphBlock& CurrentBlock() const { return mCurrentBlock; }
     int32_t GetCurrentBlockIndex() const { return mCurrentBlockIndex; }
-    int32_t GetCurrentBlockVisualIndex() const { return mCurrentVisualIndex; }
     AlternateMeaningsDlg* GetMeaningsDialog() const { return mMeaningsDialog.get(); }
     StoryProgressDlg* GetProgressDialog() const { return mProgressDialog.get(); }
     // The text of the current word's segment as the copy commands give it.
