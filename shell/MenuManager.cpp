@@ -77,13 +77,39 @@ MenuItemTable::MenuItemTable()
         uint8_t enabled;
     };
     static constexpr Row kRows[] = {
-        {1, -1, 0, 1},     {2, 35036, 0, 1},  {3, -1, 2, 1},      {4, 57606, 3, 1},   {5, -1, 4, 1},
-        {6, 35046, 6, 0},  {7, 1383, 7, 1},   {8, 57665, 9, 1},   {9, -1, 1, 1},      {12, -1, 2, 1},
-        {13, -1, 3, 1},    {14, -1, 0, 1},    {16, -1, 4, 1},     {17, -1, 0, 1},     {18, 1402, 1, 1},
-        {19, 1403, 2, 1},  {20, 1506, 3, 1},  {21, 1496, 11, 1},  {22, 35060, 4, 1},  {23, -1, 6, 1},
-        {24, 1353, 7, 1},  {25, 35077, 8, 1}, {27, 35078, 10, 1}, {28, 35076, 12, 1}, {29, -1, 5, 1},
-        {30, -1, 6, 1},    {31, 57666, 0, 1}, {32, 35068, 4, 1},  {33, 1509, 2, 1},   {34, 35074, 1, 1},
-        {35, 35040, 6, 1}, {36, 35041, 7, 1}, {37, 57664, 8, 1},
+        {1, -1, 0, 1},
+        {2, ID_VIEW_TITLE_SELECTION, 0, 1},
+        {3, -1, 2, 1},
+        {4, ID_FILE_PRINT_SETUP, 3, 1},
+        {5, -1, 4, 1},
+        {6, ID_INSTALL_TITLE, 6, 0},
+        {7, ID_REMOVE_TITLE, 7, 1},
+        {8, ID_APP_EXIT, 9, 1},
+        {9, -1, 1, 1},
+        {12, -1, 2, 1},
+        {13, -1, 3, 1},
+        {14, -1, 0, 1},
+        {16, -1, 4, 1},
+        {17, -1, 0, 1},
+        {18, ID_PLAY_WORD_BUTTON, 1, 1},
+        {19, ID_PLAY_SEGMENT_BUTTON, 2, 1},
+        {20, ID_LESSON_TOGGLE_SLOW_SOUND, 3, 1},
+        {21, ID_PLAYBACK_SETTINGS, 11, 1},
+        {22, ID_VIDEO_STOP_ALL, 4, 1},
+        {23, -1, 6, 1},
+        {24, ID_VIDEO_CURRENT_SEGMENT, 7, 1},
+        {25, ID_LESSON_STOP, 8, 1},
+        {27, ID_VIDEO_SEGMENT_TEXT, 10, 1},
+        {28, ID_MEDIA_LOCATION, 12, 1},
+        {29, -1, 5, 1},
+        {30, -1, 6, 1},
+        {31, ID_HELP_USING, 0, 1},
+        {32, ID_SHOW_HINT_OF_THE_DAY, 4, 1},
+        {33, ID_HELP_POPUP_OF_VIEW, 2, 1},
+        {34, ID_HELP_GETTING_STARTED, 1, 1},
+        {35, ID_TITLE_INTRODUCTION, 6, 1},
+        {36, ID_TITLE_INFORMATION, 7, 1},
+        {37, ID_APP_ABOUT, 8, 1},
     };
     for (const Row& row : kRows)
         entries[row.entry] = MenuItemDescriptor{row.command, row.position, row.enabled};
@@ -172,7 +198,7 @@ void MenuManager::BuildMenuForView(int viewId)
     TakeTopMenu(kViewMenu, 3);
     TakeTopMenu(kSoundMenu, mItems->entries[16].position);
 
-    EnableByCommand(kSoundMenu, 35076, !(mSoundAvailable && mVideoAvailable));
+    EnableByCommand(kSoundMenu, ID_MEDIA_LOCATION, !(mSoundAvailable && mVideoAvailable));
     if (!mVideoAvailable)
         GrayVideoItems();
 
@@ -250,7 +276,7 @@ void MenuManager::ApplyViewRules(int viewId)
         return;
     case VIEW_ZOOM:
         SetZoomTitleItem();
-        EnableByCommand(kHelpMenu, 1509, false);
+        EnableByCommand(kHelpMenu, ID_HELP_POPUP_OF_VIEW, false);
         EnableByPosition(kViewMenu, 10, false);
         mSelectedTab = 1;
         LoadAccelerators(kTitleScreenAccelerators);
@@ -416,9 +442,9 @@ void MenuManager::SetMediaAvailability(bool sound, bool video)
     mVideoAvailable = video;
     if ((sound && video) != bothBefore)
         SetMenuForView(mMenuViewId, sound, video, 0);
-    EnableByCommand(kSoundMenu, 35076, !(sound && video));
-    EnableByCommand(kSoundMenu, 35060, sound);
-    EnableByCommand(kSoundMenu, 1506, sound);
+    EnableByCommand(kSoundMenu, ID_MEDIA_LOCATION, !(sound && video));
+    EnableByCommand(kSoundMenu, ID_VIDEO_STOP_ALL, sound);
+    EnableByCommand(kSoundMenu, ID_LESSON_TOGGLE_SLOW_SOUND, sound);
 }
 
 void MenuManager::AddTitleMenu(TitleList& titles)
@@ -462,9 +488,9 @@ void MenuManager::SetUpReferenceMenu(bool first, bool second, bool third, int se
             ::DeleteMenu(reference, 35030, MF_BYCOMMAND);
         }
         if (!first)
-            EnableByCommand(kReferenceMenu, 1461, false);
+            EnableByCommand(kReferenceMenu, ID_ALPHABET_PROGRAM, false);
         if (!second)
-            EnableByCommand(kReferenceMenu, 1415, false);
+            EnableByCommand(kReferenceMenu, ID_LANGUAGE_HELP_CONTENTS, false);
         if (!third)
             ::DeleteMenu(reference, 35075, MF_BYCOMMAND);
     }
@@ -475,7 +501,7 @@ void MenuManager::SetUpReferenceMenu(bool first, bool second, bool third, int se
     GetOptionalProgramName(name);
     EnableReferenceItem(1480, FindReferenceProgram(name, mReferencePaths[1]), true);
     if (!second && !third)
-        EnableByCommand(kLessonMenu, 35069, false);
+        EnableByCommand(kLessonMenu, ID_FIND_GRAMMAR, false);
 }
 
 bool MenuManager::FindReferenceProgram(const std::string& fileName, std::string& path)
@@ -559,12 +585,12 @@ void MenuManager::CheckByCommand(Menu menu, UINT command, bool check)
         ::CheckMenuItem(m, command, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void MenuManager::EnableOpenTitleItem(bool on) { EnableByCommand(kTitleMenu, 35036, on); }
+void MenuManager::EnableOpenTitleItem(bool on) { EnableByCommand(kTitleMenu, ID_VIEW_TITLE_SELECTION, on); }
 
 void MenuManager::EnableMediaCopyItems(bool on)
 {
-    EnableByCommand(kTitleMenu, 1383, on);
-    EnableByCommand(kTitleMenu, 35046, on);
+    EnableByCommand(kTitleMenu, ID_REMOVE_TITLE, on);
+    EnableByCommand(kTitleMenu, ID_INSTALL_TITLE, on);
 }
 
 void MenuManager::EnableEditItems()
@@ -593,7 +619,7 @@ int MenuManager::EnableListStepItem(int item, bool grayA, bool grayB)
     return 1;
 }
 
-void MenuManager::EnableItem35055(bool on) { EnableByCommand(kLessonMenu, 35055, on); }
+void MenuManager::EnableItem35055(bool on) { EnableByCommand(kLessonMenu, ID_FIND_AGAIN, on); }
 
 void MenuManager::EnableFourthMenuFirstItem(bool on) { EnableByPosition(kViewMenu, 0, on); }
 
@@ -653,7 +679,7 @@ void MenuManager::UpdateStressItem(int language)
     bool stress = false;
     for (int id : kStressLanguages)
         stress = stress || id == language;
-    EnableByCommand(kViewMenu, 1133, stress);
+    EnableByCommand(kViewMenu, ID_TOGGLE_STRESS, stress);
     CheckByCommand(kViewMenu, 1133, false);
 }
 
@@ -667,7 +693,7 @@ void MenuManager::UpdateKeyboardLanguageItem(int language)
     if (mark != std::string::npos)
         text.replace(mark, 2, GetLanguageTable().LoadDisplayName(language));
     ::ModifyMenu(view, 1350, MF_BYCOMMAND | MF_STRING, 1350, text.c_str());
-    EnableByCommand(kViewMenu, 1350, CanToggleKeyboardLanguage());
+    EnableByCommand(kViewMenu, ID_TOGGLE_KEYBOARD_LANGUAGE_A, CanToggleKeyboardLanguage());
 }
 
 void MenuManager::CheckSlowSoundItem(bool on) { CheckByCommand(kSoundMenu, 1506, on); }
@@ -676,9 +702,9 @@ void MenuManager::RefreshVideoItems()
 {
     if (!mUpdatesOn || !mVideoAvailable)
         return;
-    EnableByCommand(kSoundMenu, 1353, mManyVideoStates);
-    EnableByCommand(kSoundMenu, 35077, mManyVideoStates);
-    EnableByCommand(kSoundMenu, 35078, mVideoAvailable);
+    EnableByCommand(kSoundMenu, ID_VIDEO_CURRENT_SEGMENT, mManyVideoStates);
+    EnableByCommand(kSoundMenu, ID_LESSON_STOP, mManyVideoStates);
+    EnableByCommand(kSoundMenu, ID_VIDEO_SEGMENT_TEXT, mVideoAvailable);
 }
 
 void MenuManager::UpdateVideoItemsForWord(int videoStateCount)
@@ -687,9 +713,9 @@ void MenuManager::UpdateVideoItemsForWord(int videoStateCount)
         return;
     mManyVideoStates = videoStateCount > 1;
     EnableByPosition(kSoundMenu, 6, mManyVideoStates);
-    EnableByCommand(kSoundMenu, 1353, mManyVideoStates);
-    EnableByCommand(kSoundMenu, 35077, mManyVideoStates);
-    EnableByCommand(kSoundMenu, 35078, mVideoAvailable);
+    EnableByCommand(kSoundMenu, ID_VIDEO_CURRENT_SEGMENT, mManyVideoStates);
+    EnableByCommand(kSoundMenu, ID_LESSON_STOP, mManyVideoStates);
+    EnableByCommand(kSoundMenu, ID_VIDEO_SEGMENT_TEXT, mVideoAvailable);
 }
 
 void MenuManager::UpdateSoundItemsForWord(bool play, bool record)
@@ -697,8 +723,8 @@ void MenuManager::UpdateSoundItemsForWord(bool play, bool record)
     if (!mMenuBar || !mGates[kRecordItemGate])
         return;
     EnableByPosition(kSoundMenu, 0, play && record);
-    EnableByCommand(kSoundMenu, 1402, play);
-    EnableByCommand(kSoundMenu, 1403, record);
+    EnableByCommand(kSoundMenu, ID_PLAY_WORD_BUTTON, play);
+    EnableByCommand(kSoundMenu, ID_PLAY_SEGMENT_BUTTON, record);
     for (UINT command : {35060u, 1506u, 1496u})
         EnableByCommand(kSoundMenu, command, mSoundAvailable);
 }
@@ -706,7 +732,7 @@ void MenuManager::UpdateSoundItemsForWord(bool play, bool record)
 void MenuManager::GrayTitleMenus()
 {
     mUpdatesOn = false;
-    EnableByCommand(kTitleMenu, 35036, false);
+    EnableByCommand(kTitleMenu, ID_VIEW_TITLE_SELECTION, false);
     for (UINT position : {2u, 3u, 4u})
         EnableByPosition(kTitleMenu, position, false);
     if (mMenuBar)
@@ -740,7 +766,7 @@ void MenuManager::SetFullScreenItems()
         ::EnableMenuItem(view, 0, MF_BYPOSITION | MF_ENABLED);
         ::CheckMenuItem(view, 0, MF_BYPOSITION | MF_CHECKED);
     }
-    EnableByCommand(kHelpMenu, 1509, false);
+    EnableByCommand(kHelpMenu, ID_HELP_POPUP_OF_VIEW, false);
 }
 
 void MenuManager::SetZoomTitleItem()
@@ -757,12 +783,12 @@ void MenuManager::SetTitleSelectionItems()
     if (mMenuBar)
         for (UINT position = 1; position <= 4; ++position)
             ::EnableMenuItem(mMenuBar, position, MF_BYPOSITION | MF_GRAYED | MF_DISABLED);
-    EnableByCommand(kTitleMenu, 35036, true);
+    EnableByCommand(kTitleMenu, ID_VIEW_TITLE_SELECTION, true);
     for (UINT position : {2u, 3u, 4u})
         EnableByPosition(kTitleMenu, position, false);
     EnableMediaCopyItems(true);
-    EnableByCommand(kHelpMenu, 35040, false);
-    EnableByCommand(kHelpMenu, 35041, false);
+    EnableByCommand(kHelpMenu, ID_TITLE_INTRODUCTION, false);
+    EnableByCommand(kHelpMenu, ID_TITLE_INFORMATION, false);
 }
 
 void MenuManager::AddOpenReferenceItem()
