@@ -1,4 +1,4 @@
-// The game-score table "GAMESC" in "CfgData\", shared by all learners: one row per result of a
+// The game-score table "GAMESC" in "CfgData\", shared by all learners (the shell's GameScoreStore): one row per result of a
 // game (activity), kept per (game, title code, learner) in the order of the learner's list (LEVEL 0
 // first). Its one tag "GLEVEL" orders GAME+TITLE+USERNAME+STR(LEVEL,5) descending. Results come
 // back as GameScore records with their display date ("05 November 2006", the month names from the
@@ -7,6 +7,7 @@
 
 #include "foundation/DateHelpers.h"
 #include "learner/DbfTable.h"
+#include "shell/LearnerService.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@
 class GameScore;
 class GameScoreList;
 
-class GameScoreTable : public DbfTable {
+class GameScoreTable : public DbfTable, public GameScoreStore {
 public:
     static constexpr std::size_t kGameWidth = 20;
     static constexpr std::size_t kTitleWidth = 8;
@@ -44,15 +45,15 @@ public:
     bool SeekExact(const std::string& key);
     // Adds the learner's results of the game and title to `scores`, newest first.
     void ReadLearnerScores(std::string_view game, std::string_view title, std::string_view learner,
-                           GameScoreList& scores);
-    bool HasNoScores(std::string_view game, std::string_view title, std::string_view learner);
+                           GameScoreList& scores) override;
+    bool HasNoScores(std::string_view game, std::string_view title, std::string_view learner) override;
     // Adds every learner's results of the game and title to `scores`, best first.
-    void ReadTitleScores(std::string_view game, std::string_view title, GameScoreList& scores);
+    void ReadTitleScores(std::string_view game, std::string_view title, GameScoreList& scores) override;
     // Today's date, the time stamp of now and the display texts.
-    void StampScore(GameScore& score);
+    void StampScore(GameScore& score) override;
     // Writes the list as the rows LEVEL 0, 1, ... of each result's (game, title, learner), all at
     // once; rows of those learners beyond the list's length stay. True.
-    bool WriteScores(GameScoreList& scores);
+    bool WriteScores(GameScoreList& scores) override;
     // A new result made from the current row; the caller owns it.
     GameScore* MakeScore();
 

@@ -3,7 +3,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/IniFile.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
@@ -33,26 +33,6 @@ bool FactoryFileExists(const std::string& factory)
 }
 
 }  // namespace
-
-bool LearnerProfile::IsUsableName(std::string_view name)
-{
-    constexpr std::size_t kLongestFolderName = 255;
-    if (name.empty() || name.size() > kLongestFolderName || name.back() == ' ')
-        return false;
-    if (name.find_first_not_of(' ') == std::string_view::npos)
-        return false;
-    if (name == "." || name == ".." || name.find_first_of("\\/:") != std::string_view::npos)
-        return false;
-    for (char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20)
-            return false;
-    }
-    for (const char* shared : {"GAMESC.DBF", "GAMESC.CDX", "DefPref.ini"}) {
-        if (platform::CompareNamesNoCase(name, shared) == 0)
-            return false;
-    }
-    return true;
-}
 
 LearnerProfile::LearnerProfile(std::string_view learnerName) : mName(learnerName), mNameUsable(IsUsableName(mName))
 {
@@ -298,6 +278,19 @@ int LearnerProfile::GetNoteText(int32_t item, UnicodeString& text)
 {
     const std::string list = mCurrentNoteList ? mCurrentNoteList->mName : (mPrefs ? mPrefs->mNotesList : "");
     return mNotes.GetNote(item, text, &list);
+}
+
+bool LearnerProfile::GetCurrentNoteListName(std::string& name) const
+{
+    if (!mCurrentNoteList)
+        return false;
+    name = mCurrentNoteList->mName;
+    return true;
+}
+
+void LearnerProfile::SetNote(std::string_view title, std::string_view listName, int32_t item, const UnicodeString& text)
+{
+    mNotes.SetNote(title, listName, item, text);
 }
 
 namespace {

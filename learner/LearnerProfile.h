@@ -1,4 +1,4 @@
-// The current learner's data for the open title: the learner's and the shared preference files,
+// The current learner's data for the open title (the shell's LearnerService): the learner's and the shared preference files,
 // the learner record, the collections of the learner's bookmark, check-word and note lists, the
 // item numbers of the current lists, and the tables that store lists, notes and game scores.
 //
@@ -9,8 +9,6 @@
 // folder and opens nothing. A missing factory file "CfgData\DefPref.ini", when a preference file
 // has to be made from it, is the only other reason for Open to fail. Tables that cannot be opened
 // leave their lists empty.
-//
-// Item lists by kind: 0 check-words, 1 notes, 2 bookmarks; each ascending.
 #pragma once
 
 #include "dbase/d4all.h"
@@ -21,6 +19,7 @@
 #include "learner/PrefsFile.h"
 #include "learner/UserListInfo.h"
 #include "learner/WordListTable.h"
+#include "shell/LearnerService.h"
 
 #include <array>
 #include <cstddef>
@@ -32,41 +31,28 @@
 class LearnerPreferences;
 class UnicodeString;
 
-class LearnerProfile {
+class LearnerProfile : public LearnerService {
 public:
-    static constexpr int kCheckwordItems = 0;
-    static constexpr int kNoteItems = 1;
-    static constexpr int kBookmarkItems = 2;
-    static constexpr std::size_t kFolderFlagCount = 25;
-    using FolderFlags = std::array<uint8_t, kFolderFlagCount>;
-
     // Starts both engine contexts and reads the learner record for no title.
     explicit LearnerProfile(std::string_view learnerName);
     LearnerProfile(const LearnerProfile&) = delete;
     LearnerProfile& operator=(const LearnerProfile&) = delete;
-    ~LearnerProfile();
-
-    // Whether `name` can be a learner's: it names the learner's folder under "CfgData\" and the
-    // section "PREF-" + name of the main INI file. Refused: a name that is empty or only blanks or
-    // ends in a blank (its section would be another learner's), one longer than a folder name may
-    // be (255 bytes), one that could leave "CfgData\", and the names of the files shared there
-    // ("GAMESC.DBF", "GAMESC.CDX", "DefPref.ini", in any letter case).
-    static bool IsUsableName(std::string_view name);
+    ~LearnerProfile() override;
 
     // ---- Life ----
     // Opens the profile for a title: preference files (made from the factory file when missing),
     // preferences, list collections, current list items and tables. A name that IsUsableName
     // refuses opens nothing, and its learner record is never written.
-    bool Open(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs);
+    bool Open(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs) override;
     // The preferences into the learner's file, then the learner record. True.
-    bool SavePreferences(LearnerPreferences& prefs);
+    bool SavePreferences(LearnerPreferences& prefs) override;
     // Reads the factory file "CfgData\DefPref.ini" into `prefs` (its section, else [DEFAULT]);
     // false, with a message, when the file is missing.
-    bool LoadDefaultPreferences(LearnerPreferences& prefs);
+    bool LoadDefaultPreferences(LearnerPreferences& prefs) override;
     // Saves preferences, record, list names and the bookmark and check-word items (under
     // `checkwordListName`), then closes the tables. True.
     bool SaveAndClose(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs,
-                      std::string_view checkwordListName, int flag);
+                      std::string_view checkwordListName, int flag) override;
 
     // ---- Lists ----
     UserListCollection& GetCheckwordLists() { return mCheckwordLists; }
@@ -77,7 +63,7 @@ public:
     void SetCurrentCheckwordList(UserListInfo* list) { mCurrentCheckwordList = list; }
     void SetCurrentNoteList(UserListInfo* list) { mCurrentNoteList = list; }
     // The item numbers of a kind (null for an unknown kind).
-    WORDLIST* GetItems(int kind);
+    WORDLIST* GetItems(int kind) override;
 
     void LoadCheckwordList(const UserListInfo& list);
     void SaveCheckwordList(const UserListInfo& list);
@@ -88,18 +74,20 @@ public:
     void CopyNoteList(const UserListInfo& source, const UserListInfo& target);
     void RenameNoteList(UserListInfo& list);
     void DeleteNoteList(const UserListInfo& list);
-    int GetNoteText(int32_t item, UnicodeString& text);
+    int GetNoteText(int32_t item, UnicodeString& text) override;
+    bool GetCurrentNoteListName(std::string& name) const override;
+    void SetNote(std::string_view title, std::string_view listName, int32_t item, const UnicodeString& text) override;
 
     // Looks for `item` from the list's current element on. atFirst and atLast tell whether the
     // element found (or the one the search stopped on) is the first or the last; both 1 for an
     // empty list.
-    bool FindListItem(int kind, int32_t item, int& atFirst, int& atLast);
+    bool FindListItem(int kind, int32_t item, int& atFirst, int& atLast) override;
     // The largest item below `item` (else the first), and the smallest above it (else the last);
     // -1 for an empty list. See GetNavigationFlags.
-    int GetPreviousListItem(int kind, int32_t item);
-    int GetNextListItem(int kind, int32_t item);
+    int GetPreviousListItem(int kind, int32_t item) override;
+    int GetNextListItem(int kind, int32_t item) override;
     // Removes `item` when the list holds it (false), else inserts it in order (true).
-    bool ToggleListItem(int kind, int32_t item, int& atFirst, int& atLast);
+    bool ToggleListItem(int kind, int32_t item, int& atFirst, int& atLast) override;
     // The two flags of the last search or walk.
     void GetNavigationFlags(int& first, int& last) const
     {
@@ -108,27 +96,19 @@ public:
     }
 
     // ---- Other ----
-    const std::string& GetLastTitle() const { return mRecord.GetLastTitle(); }
-    void SetLastTitle(std::string_view code) { mRecord.SetLastTitle(code); }
+    const std::string& GetLastTitle() const override { return mRecord.GetLastTitle(); }
+    void SetLastTitle(std::string_view code) override { mRecord.SetLastTitle(code); }
     std::string GetLearnerName(int n) const { return mRecord.GetLearnerName(n); }
     LearnerRecord& GetRecord() { return mRecord; }
     const std::string& GetName() const { return mName; }
     GameScoreTable& GetGameScoreTable() { return mGameScores; }
+    GameScoreStore& GetGameScores() override { return mGameScores; }
     NotesTable& GetNotesTable() { return mNotes; }
     WordListTable& GetCheckwordTable() { return mCheckwords; }
     PrefsFile& GetLearnerPrefsFile() { return mLearnerPrefs; }
     // The learner's folder ("...CfgData\<name>"), empty until a checked name opened it.
     const std::string& GetFolder() const { return mFolder; }
-    void UpdateReferenceFontSize() { mLearnerPrefs.UpdateReferenceFontSize(); }
-
-    // The program folder followed by `relativePath`, into `path`.
-    static void MakeProgramPath(const std::string& relativePath, std::string& path);
-    // The screens' fold flags from [FolderStatus] of the shared preference file (its path is left in
-    // `path`): 1 open, 0 folded; a missing file or key gives 1.
-    static void ReadFolderStatus(std::string& path, FolderFlags& flags);
-    // Writes key = value into `section` of the shared preference file (its path left in `path`),
-    // only when that section already holds a key: then the write's result, else 0.
-    static int WriteDefaultPrefsValue(std::string& path, const char* section, const char* key, const char* value);
+    void UpdateReferenceFontSize() override { mLearnerPrefs.UpdateReferenceFontSize(); }
 
 private:
     // Makes `prefsPath` from the factory file when it is missing (owners set to the learner) and

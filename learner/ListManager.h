@@ -79,6 +79,7 @@ public:
     ListManager(CWnd* frame, QVDoc* doc, LearnerProfile* profile);
     ~ListManager() override;
 
+    CWnd* ListWindow() override { return this; }
     void SetTargetWindow(HWND webClient) override { mWebClient = webClient; }
     // Makes both list time logs anew: 0 local, 1 web offline, 2 web online.
     void SetSyncMode(int mode) override;

@@ -1,8 +1,8 @@
 #include "learner/PrefsFile.h"
 
 #include "foundation/AppGlobals.h"
-#include "learner/LearnerHost.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerHost.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 
@@ -235,20 +235,6 @@ bool PrefsFile::WriteSoundDefaults(const LearnerPreferences& prefs)
     return true;
 }
 
-int PrefsFile::ReferenceFontSize(int titleSize, int minSize, int maxSize)
-{
-    int size = minSize;
-    if (maxSize != minSize) {
-        const double shrink = 1.0 - 0.25 * (titleSize - minSize) / static_cast<double>(maxSize - minSize);
-        size = static_cast<int>(shrink * titleSize);
-    }
-    if (size < minSize)
-        size = minSize;
-    if (size < 6)
-        size = 6;
-    return size;
-}
-
 void PrefsFile::UpdateReferenceFontSize()
 {
     LearnerHost* host = GetLearnerHost();
@@ -258,7 +244,7 @@ void PrefsFile::UpdateReferenceFontSize()
     int maxSize = 0;
     GetFontSizeRange(host->GetTitleLanguageId(), minSize, maxSize);
     LearnerPreferences& current = host->GetPreferences();
-    current.mReferenceFontSize = ReferenceFontSize(current.mTitleFontSize, minSize, maxSize);
+    current.mReferenceFontSize = LearnerPreferences::ReferenceFontSize(current.mTitleFontSize, minSize, maxSize);
 }
 
 UserListInfo* PrefsFile::LoadListNames(UserListCollection& lists, const char* prefix, int32_t value,

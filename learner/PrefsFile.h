@@ -39,7 +39,7 @@ public:
     // Writes the sound settings into [DEFAULT]. True.
     bool WriteSoundDefaults(const LearnerPreferences& prefs);
     // Derives the application's current reference font size from its title font size and the
-    // title language's size range (see ReferenceFontSize).
+    // title language's size range (see LearnerPreferences::ReferenceFontSize).
     void UpdateReferenceFontSize();
 
     // Fills `lists` from the keys prefix + "0", prefix + "1", ... of the section in use, up to the
@@ -53,10 +53,6 @@ public:
     // keys after them that exist are emptied.
     void SaveListNames(UserListCollection& lists, const char* prefix);
 
-    // The reference size for title size `titleSize` in the range [minSize, maxSize]: from the full
-    // size at the smallest title size down to three quarters at the largest, never below minSize
-    // or 6; minSize (at least 6) when the range is empty.
-    static int ReferenceFontSize(int titleSize, int minSize, int maxSize);
     // "Arabic" for language 8, "Hebrew" for 13, else empty: the font size keys' suffix.
     static std::string FontKeySuffix(int languageId);
 

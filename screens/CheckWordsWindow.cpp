@@ -5,8 +5,8 @@
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ScriptConversion.h"
 #include "foundation/UnicodeCharDatabase.h"
-#include "learner/LearnerPreferences.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerPreferences.h"
+#include "shell/LearnerService.h"
 #include "messages/ListMessages.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/gdi/DC.h"
@@ -30,8 +30,8 @@ namespace {
 
 constexpr int kMargin = GramCheckNotesCtl::kMargin;
 constexpr int kPanelHeight = GramCheckNotesCtl::kPanelHeight;
-constexpr int kCheckwordKind = LearnerProfile::kCheckwordItems;
-constexpr int kNoteKind = LearnerProfile::kNoteItems;
+constexpr int kCheckwordKind = LearnerService::kCheckwordItems;
+constexpr int kNoteKind = LearnerService::kNoteItems;
 constexpr UINT kCtrlC = 3;
 constexpr UINT kCtrlV = 22;
 const HBRUSH kWindowColourBrush{static_cast<uint32_t>(COLOR_WINDOW + 1)};
@@ -149,7 +149,7 @@ bool CheckWordsWindow::UpdateForWord(int32_t word)
     if (word == mLastWord)
         return mIsCheckword != 0;
     mLastWord = word;
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     int atFirst = 1;
     int atLast = 1;
     const bool checkword = profile && profile->FindListItem(kCheckwordKind, word, atFirst, atLast);
@@ -194,7 +194,7 @@ void CheckWordsWindow::RefreshCurrentWord()
 
 bool CheckWordsWindow::ToggleCurrentCheckword()
 {
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     const int32_t word = CurrentItem();
     if (!profile || word < 0)
         return mIsCheckword != 0;
@@ -216,14 +216,14 @@ bool CheckWordsWindow::ToggleCurrentCheckword()
 UnicodeString CheckWordsWindow::NoteOf(int32_t item)
 {
     UnicodeString note;
-    if (LearnerProfile* profile = mHost.Profile())
+    if (LearnerService* profile = mHost.Profile())
         profile->GetNoteText(item, note);
     return note;
 }
 
 bool CheckWordsWindow::IsOnList(int kind, int32_t item)
 {
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     int atFirst = 1;
     int atLast = 1;
     return profile && profile->FindListItem(kind, item, atFirst, atLast);
@@ -231,19 +231,21 @@ bool CheckWordsWindow::IsOnList(int kind, int32_t item)
 
 void CheckWordsWindow::StoreNote(int32_t item, const UnicodeString& text)
 {
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     if (!profile)
         return;
     // The list the profile reads notes from: the current note list, else the preferences' one.
-    const UserListInfo* list = profile->GetCurrentNoteList();
-    const LearnerPreferences* preferences = mHost.Preferences();
-    const std::string listName = list ? list->mName : preferences ? preferences->mNotesList : std::string();
-    profile->GetNotesTable().SetNote(GetCurrentTitleCode(), listName, item, text);
+    std::string listName;
+    if (!profile->GetCurrentNoteListName(listName)) {
+        if (const LearnerPreferences* preferences = mHost.Preferences())
+            listName = preferences->mNotesList;
+    }
+    profile->SetNote(GetCurrentTitleCode(), listName, item, text);
 }
 
 void CheckWordsWindow::OnNoteEdited()
 {
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     const int32_t word = CurrentItem();
     if (!profile || word < 0 || !mNoteEdit)
         return;
@@ -264,7 +266,7 @@ void CheckWordsWindow::PasteToNote()
         mNoteEdit->SendMessage(WM_CHAR, kCtrlV, 1);
         return;
     }
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     const int32_t word = CurrentItem();
     if (!profile || word < 0)
         return;
@@ -536,7 +538,7 @@ LRESULT CheckWordsWindow::OnNextCheckwordRow(WPARAM wParam, LPARAM lParam)
 
 LRESULT CheckWordsWindow::GoToListItem(int kind, WPARAM n)
 {
-    LearnerProfile* profile = mHost.Profile();
+    LearnerService* profile = mHost.Profile();
     WORDLIST* items = profile ? profile->GetItems(kind) : nullptr;
     const auto index = static_cast<int64_t>(static_cast<intptr_t>(n));
     if (!items || index < 0 || index >= items->GetCount())

@@ -6,7 +6,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
 #include "QVData/QVDoc.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
 #include "platform/shell/ShellService.h"
@@ -266,7 +266,7 @@ void CKestrelView::LoadFolderStatus()
     if (!flags)
         return;
     std::string path;
-    LearnerProfile::ReadFolderStatus(path, *flags);
+    LearnerService::ReadFolderStatus(path, *flags);
 }
 
 void CKestrelView::SetRecordingLayout(bool on) { Shared().recordingLayout = on; }
@@ -465,7 +465,7 @@ LRESULT CKestrelView::OnAnswerZero(WPARAM, LPARAM) { return 0; }
 bool CKestrelView::IsCheckword(int item)
 {
     CKestrelApp* app = GetKestrelApp();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
     if (!profile)
         return false;
     int atFirst = 0;

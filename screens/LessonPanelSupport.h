@@ -26,7 +26,7 @@ public:
     // Never null: the host's flags, else the panel's own (all open).
     uint8_t* FoldFlags();
     QVDoc* Document() const { return mHost ? mHost->GetTitleDocument() : nullptr; }
-    LearnerProfile* Profile() const { return mHost ? mHost->GetLearnerProfile() : nullptr; }
+    LearnerService* Profile() const { return mHost ? mHost->GetLearnerProfile() : nullptr; }
     LearnerPreferences* Preferences() const { return mHost ? mHost->GetLearnerPreferences() : nullptr; }
 
 private:

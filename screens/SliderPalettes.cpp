@@ -2,7 +2,7 @@
 
 #include "foundation/LanguageModule.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/DC.h"

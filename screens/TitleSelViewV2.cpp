@@ -10,7 +10,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/UnicodeString.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "platform/controls/ScrollBarControl.h"
 #include "platform/gdi/DC.h"
 #include "platform/resource/Cursor.h"
@@ -693,7 +693,7 @@ int TitleSelViewV2::FindLastTitleIndex() const
     if ((mMode != kLocalTitles && mMode != kWebTitles) || !mCurrentList)
         return 0;
     CKestrelApp* app = GetKestrelApp();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
     if (!profile)
         return 0;
     const std::string last = profile->GetLastTitle();

@@ -2,7 +2,7 @@
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/gdi/DC.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Checks that the program's sources include only what their layer may see (docs: DESIGN.md,
-# "Layout" and "Upper layers"): a folder includes from itself and from the folders its row of the
-# table below allows, which are the platform layer and the subsystems built before it. Qt headers
-# stay in the platform layer's qt/ backend folders, and above the platform layer nothing names a
-# backend (qt/, virtual/). tools/, tests/ and bench/ may include anything.
+# "Layout", "Upper layers" and the platform layer): a folder includes from itself and from the
+# folders its row of the table below allows. Those are the platform layer and the subsystems that
+# the Order of building says it needs; where two subsystems call each other, the lower one declares
+# the interface and the upper one implements it, so no include goes up. Qt headers stay in the
+# platform layer's qt/ backend folders, and above the platform layer nothing names a backend (qt/,
+# virtual/). tools/, tests/ and bench/ may include anything.
 # Prints each include that breaks a rule and exits 1 if there is one.
 #   scripts/check-layering.sh          the repository (tracked and new files)
 #   scripts/check-layering.sh ROOT     another tree laid out the same way
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
-stale_notice=$((($# == 0)))  # only the repository's own list of exceptions can go stale
 cd "$root"
 
-# folder: the folders it may include from besides itself, lowest first. messages/ holds, header
-# only, the message numbers the frame shares with the sound window, the video control and the web
-# client, below all four.
+# folder: the folders it may include from besides itself, lowest first.
+# - The platform layer is platform/ and dbase/, its dBase engine of the learner data's tables.
+# - foundation/ to web/ are subsystems 1 to 10; each row names what its step of the Order of
+#   building needs (video/ and learner/ need steps 1 to 5 only).
+# - messages/ is not in DESIGN.md's Layout: it holds, header only, the message numbers that the
+#   frame (subsystem 4) shares with the sound window (6), the video control (7) and the web client
+#   (10), and so sits just below the shell, where all four can include it.
+# - app/ is the program's assembly, which links every library; modules/ are the resource and
+#   activity modules, which may use what the program's libraries export.
 allowed='
 platform:
 dbase:      platform
@@ -33,22 +40,6 @@ app:        platform dbase foundation QVData ui messages shell screens sound vid
 modules:    platform dbase foundation QVData ui messages shell screens sound video activities learner web
 '
 
-# Includes that break the table today, each "folder -> included file". The refactor of the main
-# frame removes them: the learner seam behind an interface of the shell, the message headers and
-# the shared records in a place below the shell that includes them.
-known='
-shell -> learner/LearnerPreferences.h
-shell -> learner/LearnerProfile.h
-shell -> learner/ListManager.h
-shell -> learner/PrefsFile.h
-screens -> learner/LearnerPreferences.h
-screens -> learner/LearnerProfile.h
-activities -> learner/GameScoreTable.h
-activities -> learner/LearnerHost.h
-activities -> learner/LearnerPreferences.h
-activities -> learner/LearnerProfile.h
-'
-
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   files=$(git ls-files --cached --others --exclude-standard)
 else
@@ -61,12 +52,11 @@ trap 'rm -f "$report"' EXIT
 {
   printf '%s\n' "$files" | sed 's/^/F /'
   printf '%s\n' "$allowed" | sed -n 's/^\([A-Za-z]*\): *\(.*\)/A \1 \2/p'
-  printf '%s\n' "$known" | sed -n 's/^\([A-Za-z]*\) -> \(.*\)$/K \1 -> \2/p'
   [[ -z "$sources" ]] ||
     tr '\n' '\0' <<<"$sources" |
     xargs -0 grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' /dev/null |
     sed 's/^/I /' || true
-} | awk -v stale_notice="$stale_notice" '
+} | awk '
   function normal(path,    n, parts, out, i, k) {
     n = split(path, parts, "/")
     k = 0
@@ -83,7 +73,6 @@ trap 'rm -f "$report"' EXIT
   function bad(where, what, why) { print where ": " what " (" why ")"; failed = 1 }
   $1 == "F" { file[substr($0, 3)] = 1; next }
   $1 == "A" { for (i = 3; i <= NF; i++) may[$2, $i] = 1; known_folder[$2] = 1; next }
-  $1 == "K" { rest = substr($0, 3); exception[rest] = 1; next }
   $1 == "I" {
     line = substr($0, 3)
     # line is "path:number:text"
@@ -100,8 +89,6 @@ trap 'rm -f "$report"' EXIT
 
     if (angled && name ~ /^Q[A-Za-z0-9]*(\/|$)/) {
       if (folder == "platform" && from ~ /(^|\/)qt\//) next
-      key = folder " -> " name " (" from ")"
-      if (key in exception) { used[key] = 1; next }
       bad(where, "includes <" name ">", "Qt is used only in the platform layer'"'"'s qt/ folders")
       next
     }
@@ -117,19 +104,12 @@ trap 'rm -f "$report"' EXIT
       next
     }
     if ((folder, to) in may) next
-    key = folder " -> " target
-    if (key in exception) { used[key] = 1; next }
     if (!(folder in known_folder))
       bad(where, "includes \"" target "\"", folder "/ has no row in the layering table")
     else
       bad(where, "includes \"" target "\"", to "/ is not below " folder "/")
   }
-  END {
-    for (key in exception)
-      if (stale_notice && !(key in used))
-        print "check-layering: known exception no longer needed, remove it: " key > "/dev/stderr"
-    exit failed
-  }
+  END { exit failed }
 ' >"$report" || status=$?
 
 if [[ -s "$report" ]]; then

@@ -15,7 +15,7 @@
 #include "foundation/ScriptTable.h"
 #include "foundation/VersionInfo.h"
 #include "foundation/WORDLIST.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/module/Module.h"
@@ -197,7 +197,7 @@ BOOL CKestrelApp::InitInstance()
 void CKestrelApp::FillActivityInfo(FrameActivityInfo& info)
 {
     GetSharedInputObjects(info.inputObjects);
-    info.checkWordList = mProfile ? mProfile->GetItems(LearnerProfile::kCheckwordItems) : nullptr;
+    info.checkWordList = mProfile ? mProfile->GetItems(LearnerService::kCheckwordItems) : nullptr;
     info.interfaceLanguageId = GetResourceLanguageId();
     info.interfaceLanguageCode = InterfaceLanguageCode();
 }
@@ -544,7 +544,8 @@ void CKestrelApp::SetLearner(std::string_view name)
 {
     mProfile.reset();
     mLearnerName = CutTo(name, kLearnerNameMax);
-    mProfile = std::make_unique<LearnerProfile>(mLearnerName);
+    if (LearnerLibrary* library = GetLearnerLibrary())
+        mProfile = library->MakeLearner(mLearnerName);
 }
 
 void CKestrelApp::ReadLearnerNames()

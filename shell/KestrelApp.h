@@ -8,7 +8,7 @@
 
 #include "QVData/TitleList.h"
 #include "foundation/LanguageModule.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/framework/WinApp.h"
 
 #include <array>
@@ -20,7 +20,7 @@
 
 class CMainFrame;
 struct FrameActivityInfo;
-class LearnerProfile;
+class LearnerService;
 class QVDoc;
 class TraceLog;
 class WORDLIST;
@@ -82,7 +82,8 @@ public:
     void SetLearner(std::string_view name);
     const std::string& GetLearnerName() const { return mLearnerName; }
     LearnerPreferences& GetPreferences() { return mPreferences; }
-    LearnerProfile* GetLearnerProfile() const { return mProfile.get(); }
+    // The current learner's data; null before a learner is set or without the learner library.
+    LearnerService* GetLearnerProfile() const { return mProfile.get(); }
     const std::string& GetListName(int n) const { return mListNames.at(n); }
     // 0 check-word, 1 bookmark, 2 note list; cut to kListNameMax.
     void SetListName(int n, std::string_view name) { mListNames.at(n) = std::string(name.substr(0, kListNameMax)); }
@@ -129,7 +130,7 @@ private:
     std::unique_ptr<TitleList> mServerTitles;
     std::array<std::string, 3> mListNames;  // check-word, bookmark and note list
     LearnerPreferences mPreferences;
-    std::unique_ptr<LearnerProfile> mProfile;
+    std::unique_ptr<LearnerService> mProfile;
     std::string mLearnerName;
     std::unique_ptr<QVDoc> mDocument;
     std::string mTitleFolder;

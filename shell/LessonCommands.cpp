@@ -1,7 +1,7 @@
 #include "shell/LessonCommands.h"
 
 #include "QVData/QVDoc.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/menu/Menu.h"
 #include "platform/window/CmdUI.h"
 #include "shell/LessonPanels.h"

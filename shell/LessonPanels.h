@@ -17,7 +17,7 @@
 class CMenu;
 class CWnd;
 class LearnerPreferences;
-class LearnerProfile;
+class LearnerService;
 class QVDoc;
 class UnicodeString;
 struct LOGFONT;
@@ -40,7 +40,7 @@ public:
     // The screens' 25 shared fold flags (nonzero = open); the frame keeps them for the run.
     virtual uint8_t* GetFoldFlags() = 0;
     virtual QVDoc* GetTitleDocument() = 0;
-    virtual LearnerProfile* GetLearnerProfile() = 0;
+    virtual LearnerService* GetLearnerProfile() = 0;
     // The current learner's preferences for the open title.
     virtual LearnerPreferences* GetLearnerPreferences() = 0;
     // The menu manager's check-word (item 0) and note (item 2) navigation entries, from whether

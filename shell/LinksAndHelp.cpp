@@ -8,7 +8,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "platform/fs/Paths.h"
 #include "platform/ole/Bstr.h"
 #include "platform/shell/ShellService.h"
@@ -276,7 +276,7 @@ void LinksAndHelp::ImportUniqueWordList(const std::string& listName)
         return;
     StartProgram("DOD.exe", {"tempImport.list"});
     std::string prefsPath;
-    LearnerProfile::WriteDefaultPrefsValue(prefsPath, listName.c_str(), "CheckwordsList", "Master Vocabulary");
+    LearnerService::WriteDefaultPrefsValue(prefsPath, listName.c_str(), "CheckwordsList", "Master Vocabulary");
 }
 
 void LinksAndHelp::OnWebLink(UINT id)

@@ -1,7 +1,7 @@
-// What the main frame asks of the list manager (learner/ListManager.h), which implements it: the
-// current lists of both kinds made sound, the current list's name, the rows of the check-word and
-// note lists, the list chooser, saving a list as text and the synchronisation with the server.
-// Header only, so that the learner library needs nothing else of the shell.
+// What the main frame asks of the list manager (learner/ListManager.h), which implements it and
+// which the learner library makes (shell/LearnerService.h): its window, the current lists of both
+// kinds made sound, the current list's name, the rows of the check-word and note lists, the list
+// chooser, saving a list as text and the synchronisation with the server. Header only.
 #pragma once
 
 #include "platform/windef.h"
@@ -9,8 +9,14 @@
 
 #include <string>
 
+class CWnd;
+
 class ListService {
 public:
+    virtual ~ListService() = default;
+
+    // The manager's hidden window: the target of its popup menu's commands.
+    virtual CWnd* ListWindow() = 0;
     // Both kinds get their single DEFAULT and single current list.
     virtual void RefreshCurrentLists() = 0;
     virtual std::string GetCurrentListName() const = 0;
@@ -33,7 +39,4 @@ public:
     virtual void SyncCheckwordLists() = 0;
     virtual void SyncNoteLists() = 0;
     virtual void SyncListsAtTitleClose() = 0;
-
-protected:
-    ~ListService() = default;
 };

@@ -25,7 +25,7 @@
 #include "shell/IntroVidWindow.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/SharedWindows.h"
-#include "learner/ListManager.h"
+#include "shell/ListService.h"
 #include "ui/CQVWnd.h"
 #include "ui/UnicodeLinkStatic.h"
 #include "ui/controls/ButtonMessages.h"
@@ -360,7 +360,7 @@ BOOL CMainFrame::DestroyWindow()
         mMediaLocator.reset();
     }
     if (mListManager) {
-        mListManager->DestroyWindow();
+        mListManager->ListWindow()->DestroyWindow();
         mListManager.reset();
     }
     if (mStoryWindow) {

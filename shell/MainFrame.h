@@ -33,7 +33,6 @@
 
 class CKestrelApp;
 class FrameBars;
-class ListManager;
 class ListService;
 class MediaLocator;
 class StoryWindow;
@@ -230,7 +229,7 @@ public:
     bool HasGrammarHelpFile() override;
     uint8_t* GetFoldFlags() override;
     QVDoc* GetTitleDocument() override;
-    LearnerProfile* GetLearnerProfile() override;
+    LearnerService* GetLearnerProfile() override;
     LearnerPreferences* GetLearnerPreferences() override;
     void EnableCheckwordNavigation(bool atFirst, bool atLast) override;
     void EnableNoteNavigation(bool atFirst, bool atLast) override;
@@ -674,7 +673,7 @@ private:
     bool mVideoAvailable = false;
 
     // ---- Lists ----
-    std::unique_ptr<ListManager> mListManager;
+    std::unique_ptr<ListService> mListManager;
     bool mBookmarked = false;
     bool mCheckwordChecked = false;
     int mTimeStatsMode = 0;  // the lists' synchronisation: 0 local, 1 web offline, 2 web online

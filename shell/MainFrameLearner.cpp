@@ -10,8 +10,7 @@
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerProfile.h"
-#include "learner/PrefsFile.h"
+#include "shell/LearnerService.h"
 #include "platform/menu/Menu.h"
 #include "platform/ole/Bstr.h"
 #include "platform/shell/ShellService.h"
@@ -71,9 +70,8 @@ void CMainFrame::ApplyLearnerRules()
         return;
     }
     LearnerPreferences defaults;
-    PrefsFile file;
-    file.SetFolder(GetAppDirectory() + "CfgData\\Default\\");
-    file.Read("DEFAULT", defaults);
+    if (LearnerLibrary* library = GetLearnerLibrary())
+        library->ReadPreferences(GetAppDirectory() + "CfgData\\Default\\", "DEFAULT", defaults);
     int mayChange = 0;
     ReadMainIniInt("Force", "Ref", mayChange);
     mMayChangePreferences = mayChange != 0;
@@ -291,7 +289,7 @@ uint8_t* CMainFrame::GetFoldFlags() { return mFoldFlags.data(); }
 
 QVDoc* CMainFrame::GetTitleDocument() { return OpenDocument(); }
 
-LearnerProfile* CMainFrame::GetLearnerProfile()
+LearnerService* CMainFrame::GetLearnerProfile()
 {
     CKestrelApp* app = App();
     return app ? app->GetLearnerProfile() : nullptr;

@@ -4,8 +4,8 @@
 #include "ui/DisplayTextExport.h"
 #include "ui/story/StoryWindow.h"
 #include "foundation/WORDLIST.h"
-#include "learner/LearnerProfile.h"
-#include "learner/ListManager.h"
+#include "shell/LearnerService.h"
+#include "shell/ListService.h"
 #include "foundation/AppGlobals.h"
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/menu/Menu.h"
@@ -26,7 +26,10 @@ void CMainFrame::CreateListManager()
     CKestrelApp* app = App();
     if (!app || !app->GetLearnerProfile())
         return;  // no learner yet: the lists are made with the learner
-    mListManager = std::make_unique<ListManager>(this, app->GetDocument(), app->GetLearnerProfile());
+    LearnerLibrary* library = GetLearnerLibrary();
+    mListManager = library ? library->MakeListManager(this, app->GetDocument(), app->GetLearnerProfile()) : nullptr;
+    if (!mListManager)
+        return;
     mListManager->SetTargetWindow(mWeb->GetClientHandle());
     mListManager->SetSyncMode(mTimeStatsMode);
 }
@@ -39,7 +42,7 @@ void CMainFrame::RenewListManager()
 
 ListService* CMainFrame::GetListService() const { return mListManager.get(); }
 
-CWnd* CMainFrame::GetListManagerWindow() const { return mListManager.get(); }
+CWnd* CMainFrame::GetListManagerWindow() const { return mListManager ? mListManager->ListWindow() : nullptr; }
 
 // ---- List changes and queries ----
 
@@ -49,9 +52,10 @@ LRESULT CMainFrame::OnCheckwordListChanged(WPARAM, LPARAM)
     if (!mListManager || !app)
         return 1;
     mListManager->RefreshCurrentLists();
-    if (UserListInfo* list = mListManager->GetCurrentCheckwordList()) {
-        app->SetListName(kCheckwordListIndex, list->mName);
-        LearnerPreferences::SetText(app->GetPreferences().mCheckwordsList, list->mName);
+    const std::string name = mListManager->GetCurrentCheckwordListName();
+    if (!name.empty()) {
+        app->SetListName(kCheckwordListIndex, name);
+        LearnerPreferences::SetText(app->GetPreferences().mCheckwordsList, name);
     }
     if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
         checkWords->RefreshCurrentWord();
@@ -64,9 +68,10 @@ LRESULT CMainFrame::OnNoteListChanged(WPARAM, LPARAM)
     if (!mListManager || !app)
         return 1;
     mListManager->RefreshCurrentLists();
-    if (UserListInfo* list = mListManager->GetCurrentNoteList()) {
-        app->SetListName(kNoteListIndex, list->mName);
-        LearnerPreferences::SetText(app->GetPreferences().mNotesList, list->mName);
+    const std::string name = mListManager->GetCurrentNoteListName();
+    if (!name.empty()) {
+        app->SetListName(kNoteListIndex, name);
+        LearnerPreferences::SetText(app->GetPreferences().mNotesList, name);
     }
     if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
         checkWords->UpdateForWord(mSound->CurrentItem());
@@ -77,14 +82,14 @@ LRESULT CMainFrame::OnNextCheckwordQuery(WPARAM wParam, LPARAM lParam)
 {
     if (!OpenDocument() || !mListManager)
         return 0;
-    return mListManager->GetNextCheckword(wParam, reinterpret_cast<ListItemQuery*>(lParam));
+    return mListManager->GetNextCheckword(wParam, reinterpret_cast<CheckwordRowQuery*>(lParam));
 }
 
 LRESULT CMainFrame::OnNextNoteQuery(WPARAM wParam, LPARAM lParam)
 {
     if (!OpenDocument() || !mListManager)
         return 0;
-    return mListManager->GetNextNote(wParam, reinterpret_cast<ListItemQuery*>(lParam));
+    return mListManager->GetNextNote(wParam, reinterpret_cast<CheckwordRowQuery*>(lParam));
 }
 
 LRESULT CMainFrame::OnActivityNextCheckword(WPARAM, LPARAM lParam)
@@ -92,8 +97,8 @@ LRESULT CMainFrame::OnActivityNextCheckword(WPARAM, LPARAM lParam)
     auto* query = reinterpret_cast<ActivityCheckwordQuery*>(lParam);
     CKestrelApp* app = App();
     QVDoc* document = OpenDocument();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
-    WORDLIST* items = profile ? profile->GetItems(LearnerProfile::kCheckwordItems) : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
+    WORDLIST* items = profile ? profile->GetItems(LearnerService::kCheckwordItems) : nullptr;
     if (!query || !document || !items)
         return 0;
     const bool restart = query->item < 0;
@@ -127,7 +132,7 @@ void CMainFrame::GoToListEntry(int kind, bool forward)
 {
     StopPlayback();
     CKestrelApp* app = App();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
     if (!OpenDocument() || !profile) {
         RestoreFocus();
         return;
@@ -139,23 +144,23 @@ void CMainFrame::GoToListEntry(int kind, bool forward)
     RestoreFocus();
 }
 
-void CMainFrame::OnPreviousBookmark() { GoToListEntry(LearnerProfile::kBookmarkItems, false); }
-void CMainFrame::OnNextBookmark() { GoToListEntry(LearnerProfile::kBookmarkItems, true); }
-void CMainFrame::OnPreviousCheckword() { GoToListEntry(LearnerProfile::kCheckwordItems, false); }
-void CMainFrame::OnNextCheckword() { GoToListEntry(LearnerProfile::kCheckwordItems, true); }
+void CMainFrame::OnPreviousBookmark() { GoToListEntry(LearnerService::kBookmarkItems, false); }
+void CMainFrame::OnNextBookmark() { GoToListEntry(LearnerService::kBookmarkItems, true); }
+void CMainFrame::OnPreviousCheckword() { GoToListEntry(LearnerService::kCheckwordItems, false); }
+void CMainFrame::OnNextCheckword() { GoToListEntry(LearnerService::kCheckwordItems, true); }
 // A title written right to left takes its notes the other way round.
-void CMainFrame::OnPreviousNote() { GoToListEntry(LearnerProfile::kNoteItems, mSound->IsTitleRightToLeft()); }
-void CMainFrame::OnNextNote() { GoToListEntry(LearnerProfile::kNoteItems, !mSound->IsTitleRightToLeft()); }
+void CMainFrame::OnPreviousNote() { GoToListEntry(LearnerService::kNoteItems, mSound->IsTitleRightToLeft()); }
+void CMainFrame::OnNextNote() { GoToListEntry(LearnerService::kNoteItems, !mSound->IsTitleRightToLeft()); }
 
 void CMainFrame::OnToggleBookmark()
 {
     StopPlayback();
     CKestrelApp* app = App();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
     if (OpenDocument() && profile) {
         int atFirst = 0;
         int atLast = 0;
-        mBookmarked = profile->ToggleListItem(LearnerProfile::kBookmarkItems, mSound->CurrentItem(), atFirst, atLast);
+        mBookmarked = profile->ToggleListItem(LearnerService::kBookmarkItems, mSound->CurrentItem(), atFirst, atLast);
         if (mBars)
             mBars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
     }
@@ -181,22 +186,22 @@ void CMainFrame::OnUpdateToggleCheckword(CCmdUI* cmdUI) { cmdUI->SetCheck(mCheck
 void CMainFrame::UpdateBookmarkState(int item)
 {
     CKestrelApp* app = App();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
     if (!profile)
         return;
     int atFirst = 0;
     int atLast = 0;
-    mBookmarked = profile->FindListItem(LearnerProfile::kBookmarkItems, item, atFirst, atLast);
+    mBookmarked = profile->FindListItem(LearnerService::kBookmarkItems, item, atFirst, atLast);
     if (mBars)
         mBars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
     EnableItem1(atFirst != 0, atLast != 0);
     int first = 0;
     int last = 0;
-    mCheckwordChecked = profile->FindListItem(LearnerProfile::kCheckwordItems, item, first, last);
+    mCheckwordChecked = profile->FindListItem(LearnerService::kCheckwordItems, item, first, last);
     // The lists' previous and next items: grayed at the list's first or last entry.
     EnableItem0(first != 0, last != 0);
     CheckItems35047(mCheckwordChecked ? 1 : 0, mBookmarked ? 1 : 0);
-    profile->FindListItem(LearnerProfile::kNoteItems, item, first, last);
+    profile->FindListItem(LearnerService::kNoteItems, item, first, last);
     EnableItem2(first != 0, last != 0);
 }
 
@@ -210,7 +215,7 @@ LRESULT CMainFrame::OnListMenu(WPARAM, LPARAM)
         return 0;
     CPoint cursor;
     GetCursorPos(&cursor);
-    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, mListManager.get());
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, mListManager->ListWindow());
     return 1;
 }
 

@@ -4,8 +4,8 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ScriptConversion.h"
-#include "learner/LearnerPreferences.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerPreferences.h"
+#include "shell/LearnerService.h"
 #include "platform/font/LogFont.h"
 #include "ui/DisplayMessages.h"
 #include "shell/KestrelApp.h"
@@ -111,7 +111,7 @@ void CMainFrame::ApplyPanelFonts()
     CKestrelApp* app = App();
     if (!app)
         return;
-    if (LearnerProfile* profile = app->GetLearnerProfile())
+    if (LearnerService* profile = app->GetLearnerProfile())
         profile->UpdateReferenceFontSize();
     const LearnerPreferences& prefs = app->GetPreferences();
     const int size = prefs.mReferenceFontSize;

@@ -4,9 +4,8 @@
 #include "QVData/QVDocExceptions.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "messages/ListMessages.h"
-#include "learner/PrefsFile.h"
 #include "platform/font/LogFont.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
@@ -79,7 +78,7 @@ void CMainFrame::SetTitleFontSize(int size)
         return;
     LearnerPreferences& prefs = app->GetPreferences();
     prefs.mTitleFontSize = points;
-    prefs.mReferenceFontSize = PrefsFile::ReferenceFontSize(points, minSize, maxSize);
+    prefs.mReferenceFontSize = LearnerPreferences::ReferenceFontSize(points, minSize, maxSize);
     LOGFONT font;
     font.lfHeight = points * 10;
     std::strncpy(font.lfFaceName, prefs.mTitleFontFacename, LF_FACESIZE - 1);
@@ -196,7 +195,7 @@ void CMainFrame::OnPlaybackSettings()
         return;
     // The palettes would show values the dialog is about to change.
     HideListeningPalettes();
-    LearnerProfile* profile = app->GetLearnerProfile();
+    LearnerService* profile = app->GetLearnerProfile();
     LearnerPreferences defaults;
     if (profile)
         profile->LoadDefaultPreferences(defaults);
@@ -213,9 +212,8 @@ void CMainFrame::OnPlaybackSettings()
     if (profile)
         profile->SavePreferences(prefs);
     if (dialog.mSaveAsDefaults) {
-        PrefsFile defaultsFile;
-        defaultsFile.SetFile(GetAppDirectory() + "CfgData\\DefPref.ini");
-        defaultsFile.WriteSoundDefaults(prefs);
+        if (LearnerLibrary* library = GetLearnerLibrary())
+            library->WriteSoundDefaults(GetAppDirectory() + "CfgData\\DefPref.ini", prefs);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "QVData/ItemRecord.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/time/Clock.h"
 #include "platform/window/WindowPos.h"

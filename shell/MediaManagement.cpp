@@ -4,7 +4,7 @@
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/UtfConversion.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "platform/LastError.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"

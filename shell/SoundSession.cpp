@@ -7,7 +7,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "messages/ListMessages.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/MessageBox.h"

@@ -8,7 +8,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"
-#include "learner/ListManager.h"
+#include "shell/ListService.h"
 #include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"

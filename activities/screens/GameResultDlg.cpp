@@ -6,7 +6,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/font/LogFont.h"
 #include "platform/resource/Cursor.h"
@@ -230,7 +230,7 @@ bool GameResultDlg::ValidatePlayer()
     }
     // The name joins the learners' list, so it keeps the learner-name rules: only blanks (which
     // would list as an empty name), the name of a shared file and the like are refused.
-    if (!LearnerProfile::IsUsableName(name)) {
+    if (!LearnerService::IsUsableName(name)) {
         char text[256] = {};
         AfxLoadString(kNoNameString, text, sizeof text);
         AfxMessageBox(text);

@@ -5,8 +5,7 @@
 #include "activities/screens/GameOptionsPanel.h"
 #include "activities/screens/ListenSpeakOptionsPanel.h"
 #include "foundation/AppGlobals.h"
-#include "learner/GameScoreTable.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/gdi/DC.h"
@@ -386,9 +385,9 @@ void GameView::ChooseActivity(int index)
         mDictationPanel->ShowWindow(SW_HIDE);
     bool hasScores = false;
     if (CKestrelApp* app = dynamic_cast<CKestrelApp*>(AfxGetApp()))
-        if (LearnerProfile* profile = app->GetLearnerProfile())
-            hasScores = !profile->GetGameScoreTable().HasNoScores(activity.displayName, activity.record.mTitleCode,
-                                                                  mPlayerName);
+        if (LearnerService* profile = app->GetLearnerProfile())
+            hasScores =
+                !profile->GetGameScores().HasNoScores(activity.displayName, activity.record.mTitleCode, mPlayerName);
     mOptionPanel->SetActivity(activity.displayName, activity.description, activity.rangeFlags, &activity.levels,
                               hasScores);
     mOptionPanel->Invalidate();
@@ -425,7 +424,7 @@ void GameView::TakePlayerName()
             known = known || Upper(name) == Upper(mPlayerName);
     // Only a name that can be a learner's joins the learners' list: blanks would list as an
     // empty name, which ends the list.
-    if (!known && app && LearnerProfile::IsUsableName(mPlayerName)) {
+    if (!known && app && LearnerService::IsUsableName(mPlayerName)) {
         app->AddLearnerName(mPlayerName);
         mPlayerBox->AddString(mPlayerName.c_str());
     }

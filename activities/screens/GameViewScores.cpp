@@ -10,8 +10,7 @@
 #include "foundation/DateHelpers.h"
 #include "foundation/GameScore.h"
 #include "foundation/UtfConversion.h"
-#include "learner/GameScoreTable.h"
-#include "learner/LearnerProfile.h"
+#include "shell/LearnerService.h"
 #include "QVData/CTitleListItem.h"
 #include "platform/ObjectIds.h"
 #include "platform/fs/Paths.h"
@@ -40,11 +39,11 @@ std::string LevelText(int id)
     return text;
 }
 
-GameScoreTable* ScoreTable()
+GameScoreStore* ScoreTable()
 {
     CKestrelApp* app = GetKestrelApp();
-    LearnerProfile* profile = app ? app->GetLearnerProfile() : nullptr;
-    return profile ? &profile->GetGameScoreTable() : nullptr;
+    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
+    return profile ? &profile->GetGameScores() : nullptr;
 }
 
 // Appends a result's "g" line to the pending usage file; nothing without one.
@@ -126,7 +125,7 @@ game_result::ScoreFacts GameView::ResultFacts() const
 
 void GameView::RecordScore()
 {
-    GameScoreTable* table = ScoreTable();
+    GameScoreStore* table = ScoreTable();
     if (!table)
         return;
     auto score = std::make_unique<GameScore>();
@@ -161,7 +160,7 @@ void GameView::OnHighScores() { ShowScoreReport(); }
 
 void GameView::ShowScoreReport()
 {
-    GameScoreTable* table = ScoreTable();
+    GameScoreStore* table = ScoreTable();
     if (!table || mCurrentActivity < 0 || mCurrentActivity >= Activities().Count())
         return;
     const std::string& game = Activities()[mCurrentActivity].displayName;

@@ -6,7 +6,7 @@
 #include "activities/FoldingWindow.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/UnicodeString.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/window/Paint.h"

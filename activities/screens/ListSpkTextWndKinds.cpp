@@ -1,8 +1,8 @@
 // The four exercise kinds of the text window: their panels, heights, texts, fold flags and help.
 #include "activities/FoldingWindow.h"
 #include "activities/screens/ListSpkTextWnd.h"
-#include "learner/LearnerHost.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerHost.h"
+#include "shell/LearnerPreferences.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerHost.h"
+#include "shell/LearnerHost.h"
 #include "messages/ListMessages.h"
 #include "platform/font/CFont.h"
 #include "platform/resource/Resources.h"

@@ -4,7 +4,7 @@
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "platform/ui/MessageBox.h"

@@ -5,7 +5,7 @@
 // save box. The caller reads the values after IDOK.
 #pragma once
 
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/dialog/Dialog.h"
 
 class PlaybackSettingsDlg : public CDialog {

@@ -12,7 +12,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "learner/GameScoreTable.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "platform/controls/UserInput.h"
@@ -332,7 +332,7 @@ TEST_P(ActivityResult, IsStoredAfterTheDialogWhenItIsDue)
         EXPECT_EQ(showScores, 0) << "the learner ticked the box";
     }
     GameScoreList scores;
-    app->GetLearnerProfile()->GetGameScoreTable().ReadLearnerScores(
+    app->GetLearnerProfile()->GetGameScores().ReadLearnerScores(
         view->Activities()[view->GetCurrentActivity()].displayName, GetCurrentTitleCode(), c.storedFor, scores);
     ASSERT_EQ(scores.GetCount(), 1);
     EXPECT_EQ(scores.Get('F')->mScore, 66);

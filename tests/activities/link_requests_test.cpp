@@ -192,7 +192,7 @@ TEST_F(LinkRequests, TheFreeListenAndSpeakLinkShowsTheChooser)
 
 TEST_F(LinkRequests, TheRecordsCarryTheCheckwordListAndTheInterfaceLanguage)
 {
-    LearnerProfile* profile = Program()->App()->GetLearnerProfile();
+    LearnerService* profile = Program()->App()->GetLearnerProfile();
     ASSERT_NE(profile, nullptr);
     const uint32_t checkwords = platform::ObjectId(profile->GetItems(LearnerProfile::kCheckwordItems));
     ASSERT_NE(checkwords, 0u);

@@ -484,7 +484,7 @@ protected:
     }
     void Store(const char* player, int score)
     {
-        GameScoreTable& table = app->GetLearnerProfile()->GetGameScoreTable();
+        GameScoreStore& table = app->GetLearnerProfile()->GetGameScores();
         GameScoreList scores;
         const std::string game = view->Activities()[view->GetCurrentActivity()].displayName;
         table.ReadLearnerScores(game, GetCurrentTitleCode(), player, scores);

@@ -6,7 +6,7 @@
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
 
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/clipboard/Clipboard.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"

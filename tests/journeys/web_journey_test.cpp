@@ -328,7 +328,7 @@ bool OpenServerTitle(Learner& learner)
 
 int CurrentCheckwordCount(Learner& learner)
 {
-    LearnerProfile* profile = learner.Frame().GetLearnerProfile();
+    LearnerService* profile = learner.Frame().GetLearnerProfile();
     WORDLIST* items = profile ? profile->GetItems(LearnerProfile::kCheckwordItems) : nullptr;
     return items ? items->GetCount() : -1;
 }

@@ -5,8 +5,8 @@
 
 #include "dbase/d4all.h"
 #include "foundation/AppGlobals.h"
-#include "learner/LearnerHost.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerHost.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/time/WallClock.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TempFolder.h"

@@ -284,9 +284,9 @@ TEST_F(PrefsFileTest, TheReferenceSizeShrinksFromTheFullSizeToThreeQuarters)
         File().UpdateReferenceFontSize();
         EXPECT_EQ(mHost.preferences.mReferenceFontSize, reference);
     }
-    EXPECT_EQ(PrefsFile::ReferenceFontSize(12, 10, 10), 10);
-    EXPECT_EQ(PrefsFile::ReferenceFontSize(12, 3, 3), 6);
-    EXPECT_EQ(PrefsFile::ReferenceFontSize(4, 2, 30), 6);
+    EXPECT_EQ(LearnerPreferences::ReferenceFontSize(12, 10, 10), 10);
+    EXPECT_EQ(LearnerPreferences::ReferenceFontSize(12, 3, 3), 6);
+    EXPECT_EQ(LearnerPreferences::ReferenceFontSize(4, 2, 30), 6);
 }
 
 TEST_F(PrefsFileTest, AFailedWriteIsShownAndTheOtherKeysAreStillTried)

@@ -8,7 +8,7 @@
 
 #include "foundation/AppGlobals.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/gdi/PixelBuffer.h"

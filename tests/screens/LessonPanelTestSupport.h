@@ -11,7 +11,7 @@
 #include "shell/resource.h"
 
 #include "QVData/QVDoc.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/ole/Bstr.h"
 #include "shell/LessonPanels.h"
 #include "tests/QVData/ConversionListSetup.h"
@@ -70,7 +70,7 @@ public:
     bool grammarHelpFile = false;
     std::array<uint8_t, 25> folds{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     QVDoc* document = nullptr;
-    LearnerProfile* profile = nullptr;
+    LearnerService* profile = nullptr;
     LearnerPreferences prefs;
     std::vector<std::pair<bool, bool>> checkwordNavigation;
     std::vector<std::pair<bool, bool>> noteNavigation;
@@ -79,7 +79,7 @@ public:
     bool HasGrammarHelpFile() override { return grammarHelpFile; }
     uint8_t* GetFoldFlags() override { return folds.data(); }
     QVDoc* GetTitleDocument() override { return document; }
-    LearnerProfile* GetLearnerProfile() override { return profile; }
+    LearnerService* GetLearnerProfile() override { return profile; }
     LearnerPreferences* GetLearnerPreferences() override { return &prefs; }
     void EnableCheckwordNavigation(bool atFirst, bool atLast) override
     {

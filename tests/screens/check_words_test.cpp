@@ -1,7 +1,8 @@
 // The check-words window with its button panel and the hidden panels, on a learner profile of the
 // temp program folder and a title made by the title writer: the word on neither list, adding and
 // removing the current word, notes typed, cleared and pasted (also from a clipboard that cannot be
-// read), going to list items, the tab switches, the right-to-left list buttons and the text popup.
+// read), going to list items, the tab switches, the right-to-left list buttons and the text popup;
+// and, on a fake of the learner data, the list a note is stored in.
 #include "LessonPanelTestSupport.h"
 
 #include "messages/ExerciseMessages.h"
@@ -14,6 +15,7 @@
 #include "screens/GrammarHelpWindow.h"
 #include "screens/LessonPanelIds.h"
 #include "screens/TextPopupStatic.h"
+#include "tests/support/FakeLearner.h"
 #include "ui/UnicodeEdit.h"
 #include "ui/UnicodeListBox.h"
 #include "ui/keyboard/UnicodeClipboard.h"
@@ -416,6 +418,53 @@ TEST_F(CheckWordsTest, CreatedByClassNameTheFrameGetsItsInterfaces)
     UnicodeString text;
     static_cast<TextPopupStatic*>(wnd)->GetText(text);
     EXPECT_EQ(Units(text), u"Au marché");
+}
+
+// The window on a fake of the learner data, which writes down what the window stores and lists.
+class CheckWordsOnFakeLearner : public CheckWordsTest {
+protected:
+    void SetUp() override
+    {
+        CheckWordsTest::SetUp();
+        frame->profile = &learner;
+    }
+
+    testsupport::FakeLearner learner;
+};
+
+TEST_F(CheckWordsOnFakeLearner, APastedNoteGoesToTheCurrentNoteListElseToThePreferencesOne)
+{
+    struct Case {
+        std::optional<std::string> currentList;
+        const char* preferencesList;
+        std::string storedIn;
+    };
+    const Case cases[] = {
+        {"Travel", "Kitchen", "Travel"},
+        {std::nullopt, "Kitchen", "Kitchen"},
+        {"", "Kitchen", ""},  // a current list without a name is still the current list
+    };
+    clipboard.readable = 1000;
+    window->ButtonPanel()->OnCheckwordsTab();
+    const std::string dos = std::to_string(Word(u"dos"));
+    for (const Case& c : cases) {
+        learner.currentNoteList = c.currentList;
+        LearnerPreferences::SetText(frame->prefs.mNotesList, c.preferencesList);
+        learner.notes.clear();
+        learner.calls.clear();
+        learner.GetItems(LearnerService::kNoteItems)->DeleteAll();
+        document->SetCurrentItem(Word(u"dos"));
+        PutText(u"hi");
+        window->PasteToNote();
+        PutText(u"there");
+        window->PasteToNote();
+        const std::vector<std::string> expected = {
+            "SetNote " + titleCode + " " + c.storedIn + " " + dos + " hi",
+            "Toggle 1 " + dos,
+            "SetNote " + titleCode + " " + c.storedIn + " " + dos + " hi there",
+        };
+        EXPECT_EQ(learner.calls, expected) << c.preferencesList;
+    }
 }
 
 }  // namespace

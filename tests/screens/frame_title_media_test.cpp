@@ -7,7 +7,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ResourceLanguage.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"

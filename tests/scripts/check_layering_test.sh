@@ -22,7 +22,7 @@ cases=(
   'ui/Up.cpp|#include "shell/Frame.h"|fail|ui/Up.cpp:1: includes "shell/Frame.h"'
   'ui/deep/Rel.cpp|#include "../../shell/Frame.h"|fail|ui/deep/Rel.cpp:1: includes "shell/Frame.h"'
   'ui/Spaced.cpp|  #  include   "shell/Frame.h"|fail|ui/Spaced.cpp:1:'
-  'shell/Lists.cpp|#include "learner/ListManager.h"|pass|'
+  'shell/Lists.cpp|#include "learner/ListManager.h"|fail|shell/Lists.cpp:1: includes "learner/ListManager.h" (learner/ is not below shell/)'
   'shell/Lists.cpp|#include "learner/Other.h"|fail|learner/ is not below shell/'
   'screens/Q.cpp|#include <QWidget>|fail|screens/Q.cpp:1: includes <QWidget>'
   'platform/gdi/Q.cpp|#include <QImage>|fail|platform/gdi/Q.cpp:1: includes <QImage>'

@@ -7,7 +7,7 @@
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "learner/ListManager.h"
 #include "learner/LearnerProfile.h"
 #include "platform/controls/ControlMessages.h"
@@ -476,7 +476,7 @@ TEST_F(FrameHelpers, TheListItemsAreGrayedAtTheListsEnds)
     OpenDemo();
     const std::vector<int32_t> words = Words();
     ASSERT_GE(words.size(), 3u);
-    LearnerProfile* profile = app->GetLearnerProfile();
+    LearnerService* profile = app->GetLearnerProfile();
     profile->GetItems(LearnerProfile::kCheckwordItems)->InsertSorted(new int32_t(words[0]));
     profile->GetItems(LearnerProfile::kCheckwordItems)->InsertSorted(new int32_t(words[2]));
     const HMENU lesson = Frame()->GetTopMenu(MenuManager::kLessonMenu);

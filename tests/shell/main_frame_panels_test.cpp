@@ -5,7 +5,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/GameMenuStruct.h"
 #include "messages/ExerciseMessages.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/font/LogFont.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/time/Clock.h"

@@ -3,7 +3,7 @@
 // sound with carries the title's paths and the learner's playback settings.
 #include "QVData/CTitleListItem.h"
 #include "QVData/TitleMediaPaths.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/window/CmdUI.h"
 #include "platform/window/WndClass.h"
 #include "shell/SoundSession.h"

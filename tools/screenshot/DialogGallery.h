@@ -5,7 +5,7 @@
 
 #include "QVData/QVDoc.h"
 #include "foundation/WORDLIST.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "platform/windef.h"
 
 #include <memory>

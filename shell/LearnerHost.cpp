@@ -1,4 +1,4 @@
-#include "learner/LearnerHost.h"
+#include "shell/LearnerHost.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// What the learner data needs of the application object, which lives in a library above this
-// one: the current learner's preferences and the open title's language. The application installs
-// itself here when it starts; tests install a fake. Without a host the title has no language and
-// there are no current preferences to adjust.
+// What the learner data (learner/) and the listen-and-speak screens ask of the application object:
+// the current learner's preferences and the open title's language. A host is installed with
+// SetLearnerHost (tests install a fake). Without a host the title has no language and there are
+// no current preferences to adjust.
 #pragma once
 
 class LearnerPreferences;

@@ -1,8 +1,9 @@
-// The learner profile's use of the shared preference file: the screens' fold flags and the values
-// written into existing sections.
-#include "learner/LearnerProfile.h"
+// The learner rules and files that need no learner: a learner's name, the shared preference file's
+// fold flags and the values written into its existing sections; and the learner library's slot.
+#include "shell/LearnerService.h"
 
 #include "foundation/AppGlobals.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ constexpr char kSharedPrefs[] = "CfgData\\Default\\Prefs.ini";
 constexpr DWORD kSectionProbeSize = 128;
 
 // The keys of [FolderStatus], in the order of the flags.
-constexpr const char* kFolderKeys[LearnerProfile::kFolderFlagCount] = {
+constexpr const char* kFolderKeys[LearnerService::kFolderFlagCount] = {
     "Theater_View_Segment_Meaning",
     "Theater_View_Word_Meaning",
     "Reading_View_Segment_Meaning",
@@ -42,14 +43,40 @@ constexpr const char* kFolderKeys[LearnerProfile::kFolderFlagCount] = {
     "Sentence_Dictation_Segment_Meaning",
 };
 
+LearnerLibrary* gLibrary = nullptr;
+
 }  // namespace
 
-void LearnerProfile::MakeProgramPath(const std::string& relativePath, std::string& path)
+void SetLearnerLibrary(LearnerLibrary* library) { gLibrary = library; }
+
+LearnerLibrary* GetLearnerLibrary() { return gLibrary; }
+
+bool LearnerService::IsUsableName(std::string_view name)
+{
+    constexpr std::size_t kLongestFolderName = 255;
+    if (name.empty() || name.size() > kLongestFolderName || name.back() == ' ')
+        return false;
+    if (name.find_first_not_of(' ') == std::string_view::npos)
+        return false;
+    if (name == "." || name == ".." || name.find_first_of("\\/:") != std::string_view::npos)
+        return false;
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+    }
+    for (const char* shared : {"GAMESC.DBF", "GAMESC.CDX", "DefPref.ini"}) {
+        if (platform::CompareNamesNoCase(name, shared) == 0)
+            return false;
+    }
+    return true;
+}
+
+void LearnerService::MakeProgramPath(const std::string& relativePath, std::string& path)
 {
     path = GetAppDirectory() + relativePath;
 }
 
-void LearnerProfile::ReadFolderStatus(std::string& path, FolderFlags& flags)
+void LearnerService::ReadFolderStatus(std::string& path, FolderFlags& flags)
 {
     MakeProgramPath(kSharedPrefs, path);
     for (std::size_t i = 0; i < flags.size(); ++i) {
@@ -59,7 +86,7 @@ void LearnerProfile::ReadFolderStatus(std::string& path, FolderFlags& flags)
     }
 }
 
-int LearnerProfile::WriteDefaultPrefsValue(std::string& path, const char* section, const char* key, const char* value)
+int LearnerService::WriteDefaultPrefsValue(std::string& path, const char* section, const char* key, const char* value)
 {
     MakeProgramPath(kSharedPrefs, path);
     char keys[kSectionProbeSize] = {};

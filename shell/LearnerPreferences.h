@@ -39,6 +39,11 @@ public:
         field[count] = 0;
     }
 
+    // The reference size for title size `titleSize` in the range [minSize, maxSize]: from the full
+    // size at the smallest title size down to three quarters at the largest, never below minSize
+    // or 6; minSize (at least 6) when the range is empty.
+    static int ReferenceFontSize(int titleSize, int minSize, int maxSize);
+
     char mSection[kSectionSize]{};  // a title code, or "DEFAULT"
     char mCheckwordsList[kListNameSize]{};
     char mNotesList[kListNameSize]{};

@@ -1,5 +1,0 @@
-#include "learner/LearnerPreferences.h"
-
-LearnerPreferences::LearnerPreferences() { SetText(mSection, "DEFAULT"); }
-
-LearnerPreferences::~LearnerPreferences() = default;
