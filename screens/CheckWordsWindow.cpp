@@ -6,6 +6,7 @@
 #include "foundation/ScriptConversion.h"
 #include "foundation/UnicodeCharDatabase.h"
 #include "shell/LearnerPreferences.h"
+#include "foundation/WORDLIST.h"
 #include "shell/LearnerService.h"
 #include "messages/ListMessages.h"
 #include "platform/controls/ControlMessages.h"

@@ -25,6 +25,7 @@
 #include "shell/IntroVidWindow.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/SharedWindows.h"
+#include "messages/ListMessages.h"
 #include "shell/ListService.h"
 #include "ui/CQVWnd.h"
 #include "ui/UnicodeLinkStatic.h"

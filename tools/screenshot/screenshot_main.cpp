@@ -502,7 +502,7 @@ private:
     void PictureListChooser()
     {
         QVDoc* doc = GetDocument();
-        LearnerProfile* profile = GetLearnerProfile();
+        auto* profile = dynamic_cast<LearnerProfile*>(GetLearnerProfile());
         if (!doc || !profile || doc->GetLastValidItem() < 0) {
             std::fprintf(stderr, "mt_screenshot: the list chooser needs an open title\n");
             MarkStartFailed();
