@@ -474,7 +474,8 @@ void ListenSpeakExerciseWnd::LayoutDictation()
         mAnswerBox->ShowWindow(SW_SHOW);
     }
     mAnswerFrame = RECT{2 * c, answer.top - 3, answer.right + 1, answer.bottom + 1};
-    mPromptAt = POINT{2 * c, answer.top - 20 - LabelHeight() / 2};
+    // The prompt line stands 20 pixels above the answer box, clear of the sound box's shadow.
+    mPromptAt = POINT{2 * c, answer.top - 20};
     const int pictureWidth = mRightPicture ? mRightPicture->GetWidth() : 32;
     const int pictureHeight = mRightPicture ? mRightPicture->GetHeight() : 32;
     mPictureRect = RECT{answer.right + 5, answer.top, answer.right + 5 + pictureWidth, answer.top + pictureHeight};

@@ -16,6 +16,8 @@
 #include "ui/controls/GradientBoxBtn.h"
 #include "ui/controls/PictBtn.h"
 #include "screens/ActivityBtnWnd.h"
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/window/Paint.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/Wnd.h"
 #include "shell/MainFrame.h"
@@ -194,6 +196,39 @@ bool KeyboardItemChecked(Learner& learner)
     return false;
 }
 
+// The prompt over the answer box stands whole between the rounded box behind the sound window and
+// the answer frame: scanning down from the sound window, the box with its shadow and the prompt's
+// ink are two bands with clean gradient rows between them, never one where the box covers the
+// prompt's top.
+void ThePromptStandsClearOfTheSoundBox(ListenSpeakExerciseWnd& exercise, const char* kind)
+{
+    exercise.Invalidate(FALSE);
+    exercise.UpdateWindow();
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(exercise.m_hWnd);
+    ASSERT_NE(pixels, nullptr);
+    RECT answer;
+    exercise.GetAnswerBox()->GetWindowRect(&answer);
+    exercise.ScreenToClient(&answer);
+    RECT client;
+    exercise.GetClientRect(&client);
+    // The gradient is vertical: a row is clean where it has the colour of the right edge.
+    auto clean = [&](int y) {
+        for (int x = answer.left - 4; x < answer.left + 120; ++x)
+            if (pixels->At(x, y) != pixels->At(client.right - 3, y))
+                return false;
+        return true;
+    };
+    // The answer box lies 40 rows below the sound window; its frame starts 3 rows above it.
+    int bands = 0;
+    bool inBand = false;
+    for (int y = answer.top - 39; y < answer.top - 3; ++y) {
+        const bool ink = !clean(y);
+        bands += ink && !inBand;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 2) << kind << ": the box behind the sound window and the prompt are not two bands";
+}
+
 class DictationJourney : public testing::TestWithParam<Size> {};
 
 TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAndTheRightOneCounts)
@@ -247,6 +282,7 @@ TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAn
         // Nothing of the exercise lies under another window of the screen.
         for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
             ADD_FAILURE() << "word dictation: " << fault;
+        ThePromptStandsClearOfTheSoundBox(*exercise, "word dictation");
 
         // The keyboard turned off and on again from the reading screen's menu.
         BackToReading(learner, *exercise);
