@@ -2,7 +2,7 @@
 // cut to the asker's room, the learner's mode, the title's direction without a title, the panels'
 // font, and the reports taken without action.
 #include "foundation/AppGlobals.h"
-#include "learner/LearnerPreferences.h"
+#include "shell/LearnerPreferences.h"
 #include "messages/ExerciseMessages.h"
 #include "messages/GraphMessages.h"
 #include "shell/FrameQueries.h"
