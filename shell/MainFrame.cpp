@@ -149,14 +149,7 @@ ON_MESSAGE(WM_FRAME_NOTICE_1133, OnServerNotice)
 // Tips, the hints switch and the hint of the day go to the tips helper (TipsAndHints.cpp)
 // Links, web links, external programs and help files: the commands and the link and help-topic
 // messages go to the links helper (LinksAndHelp.cpp)
-// Help panels and their folds (MainFramePanels.cpp)
-ON_COMMAND(ID_HELP_PANEL_SEGMENTS, OnHelpPanelSegments)
-ON_COMMAND(ID_HELP_PANEL_WORD, OnHelpPanelWordMeaning)
-ON_COMMAND(ID_HELP_PANEL_PHRASE, OnHelpPanelPhrase)
-ON_COMMAND(ID_FOLDS_PHRASES, OnHelpPanelPhrase)
-ON_COMMAND(ID_FOLDS_OPEN_ALL, OnFoldsOpenAll)
-ON_COMMAND(ID_FOLDS_CLOSE_ALL, OnFoldsCloseAll)
-ON_COMMAND(ID_HELP_PANELS_RESET, OnResetHelpPanels)
+// Help panels and their folds go to the help-panel commands helper (HelpPanelCommands.cpp)
 // Media location commands (MainFrameMediaCommands.cpp)
 ON_COMMAND(ID_LOCATE_MISSING_SOUND, OnLocateMissingSound)
 ON_COMMAND(ID_MEDIA_LOCATION, OnMediaLocation)
@@ -186,6 +179,7 @@ CMainFrame::CMainFrame()
     char percentage[5] = "50";
     ReadMainIniString("@Misc", "DSPercentage", percentage, sizeof percentage);
     SetColorFactor(8, std::atof(percentage) / 100.0);
+    mFoldFlags.fill(1);
     // ---- Title media step and media management ----
     mTitleMediaStep = TitleMediaStep::ForFrame(*this);
     mMediaPrompt = mTitleMediaStep.get();
@@ -198,6 +192,7 @@ CMainFrame::CMainFrame()
     mLessonCommands = std::make_unique<LessonCommands>(*this);
     mQueries = std::make_unique<FrameQueries>(*this);
     mVideo = std::make_unique<VideoPlayback>(*this);
+    mHelpPanels = std::make_unique<HelpPanelCommands>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -300,7 +295,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
                 return TRUE;
     CCmdTarget* const helpers[] = {mMediaManagement.get(), mSound.get(), mWeb.get(),
                                    mLinks.get(),           mTips.get(),  mSearch.get(),
-                                   mLessonCommands.get(),  mVideo.get()};
+                                   mLessonCommands.get(),  mVideo.get(), mHelpPanels.get()};
     for (CCmdTarget* helper : helpers)
         if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;

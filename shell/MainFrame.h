@@ -14,6 +14,7 @@
 #include "platform/framework/WinApp.h"
 #include "shell/FrameQueries.h"
 #include "shell/FrameServices.h"
+#include "shell/HelpPanelCommands.h"
 #include "shell/LessonCommands.h"
 #include "shell/LessonPanels.h"
 #include "shell/LinksAndHelp.h"
@@ -69,7 +70,8 @@ class CMainFrame : public CFrameWnd,
                    public TitleSearchHost,
                    public LessonCommandsHost,
                    public FrameQueriesHost,
-                   public VideoPlaybackHost {
+                   public VideoPlaybackHost,
+                   public HelpPanelCommandsHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -81,12 +83,7 @@ public:
     // The title selection's pages.
     static constexpr int kWebTitlesPage = 1;
     static constexpr int kReferencePage = 4;
-    static constexpr int kCheckwordListIndex = 0;
-    static constexpr int kNoteListIndex = 2;
     static constexpr DWORD kPrintSetupFlags = 0x0014000C;
-    static constexpr int kSoundWindowFontHeight = 14;
-    // The video bar's media-mode position that takes any media level.
-    static constexpr int kAnyMediaLevel = 255;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -532,19 +529,8 @@ private:
     void EnableRepeatSearch() override { EnableItem35055(true); }
     // ---- What the tips ask of the frame (TipsAndHintsHost) ----
     bool IsPlaybackBusy() const override;
-    // ---- Help panels (MainFramePanels.cpp) ----
-    // The shared start of 1139, 35011-35015 and 35038: false (nothing done) while the learner's
-    // help settings are forced or the menu's gate is closed; else playback stops.
-    bool BeginHelpPanelCommand();
-    // A help-panel command: the translation panel's change (none for 35012), then the current
-    // screen applies the preferences.
-    void RunHelpPanelCommand(void (TranslationPanel::*change)());
-    afx_msg void OnHelpPanelSegments();
-    afx_msg void OnHelpPanelWordMeaning();
-    afx_msg void OnHelpPanelPhrase();
-    afx_msg void OnFoldsOpenAll();
-    afx_msg void OnFoldsCloseAll();
-    afx_msg void OnResetHelpPanels();
+    // ---- What the help-panel commands ask of the frame (HelpPanelCommandsHost) ----
+    bool IsHelpPanelGateOpen() const override { return IsGateOpen(kHelpPanelGate); }
     // ---- Media location commands (MainFrameMediaCommands.cpp) ----
     afx_msg void OnLocateMissingSound();
     afx_msg void OnMediaLocation();
@@ -581,12 +567,6 @@ private:
     afx_msg void OnPrintCommand(UINT id);
 
     CKestrelApp* App() const;
-    static std::array<uint8_t, 25> MakeOpenFoldFlags()
-    {
-        std::array<uint8_t, 25> flags{};
-        flags.fill(1);
-        return flags;
-    }
 
     // ---- Creation ----
     std::string mBaseCaption;
@@ -688,7 +668,7 @@ private:
     std::unique_ptr<FrameBars> mBars;
     CFont* mPanelFontA = nullptr;  // style font 101, the answers to 1369 and 1370
     CFont* mPanelFontB = nullptr;
-    std::array<uint8_t, 25> mFoldFlags = MakeOpenFoldFlags();  // the panels' parts: all open at first
+    std::array<uint8_t, 25> mFoldFlags{};  // the panels' parts: all open at first
     std::pair<bool, bool> mCheckwordNavigation{true, true};
     std::pair<bool, bool> mNoteNavigation{true, true};
     // The usage-time recorder (child 3001) and its pending usage file.
@@ -709,6 +689,8 @@ private:
     std::unique_ptr<LessonCommands> mLessonCommands;
     // ---- The answers to the neighbours' questions ----
     std::unique_ptr<FrameQueries> mQueries;
+    // ---- The help panels' commands ----
+    std::unique_ptr<HelpPanelCommands> mHelpPanels;
 
     // ---- Window helpers, the stored tab and panel changes ----
     int mStoredTab = -1;

@@ -21,6 +21,14 @@
 #include "shell/MainFrame.h"
 #include "shell/resource.h"
 
+namespace {
+
+// The application's list names: the check-word list's and the note list's places.
+constexpr int kCheckwordListIndex = 0;
+constexpr int kNoteListIndex = 2;
+
+}  // namespace
+
 void CMainFrame::CreateListManager()
 {
     CKestrelApp* app = App();

@@ -1,5 +1,4 @@
-// The lesson panels' help parts and folds as the menu commands change them, and the fonts the
-// frame hands to the panels and takes back from the story window.
+// The fonts the frame hands to the lesson panels and takes back from the story window.
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DefaultConversionList.h"
@@ -20,10 +19,6 @@
 
 namespace {
 
-// Fold flags 0 to 6: the help parts of the theater (segment, word), the reading screen (segment,
-// word, phrase) and the listen-and-speak screen (segment, word).
-constexpr size_t kHelpPartFoldFlags = 7;
-
 // The scripts the title language is written in; 0 when the language has no conversion.
 uint32_t TitleScriptMask(const QVDoc* document)
 {
@@ -34,75 +29,6 @@ uint32_t TitleScriptMask(const QVDoc* document)
 }
 
 }  // namespace
-
-// ---- The help-panel commands ----
-
-bool CMainFrame::BeginHelpPanelCommand()
-{
-    // Forced help settings and a screen without help panels leave these commands without effect.
-    if (!mMayChangePreferences || !IsGateOpen(kHelpPanelGate))
-        return false;
-    StopPlayback();
-    return true;
-}
-
-void CMainFrame::RunHelpPanelCommand(void (TranslationPanel::*change)())
-{
-    if (!BeginHelpPanelCommand())
-        return;
-    auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get());
-    if (translation && change)
-        (translation->*change)();
-    if (mCurrentScreen)
-        mCurrentScreen->ApplyPreferences(0);
-    RestoreFocus();
-}
-
-void CMainFrame::OnHelpPanelSegments() { RunHelpPanelCommand(&TranslationPanel::ToggleSegments); }
-
-void CMainFrame::OnHelpPanelWordMeaning() { RunHelpPanelCommand(&TranslationPanel::ToggleWordMeaning); }
-
-void CMainFrame::OnHelpPanelPhrase() { RunHelpPanelCommand(&TranslationPanel::TogglePhraseInfo); }
-
-void CMainFrame::OnFoldsOpenAll() { RunHelpPanelCommand(nullptr); }
-
-void CMainFrame::OnFoldsCloseAll()
-{
-    if (!BeginHelpPanelCommand())
-        return;
-    RestoreFocus();
-}
-
-void CMainFrame::OnResetHelpPanels()
-{
-    CKestrelApp* app = App();
-    if (!app || !BeginHelpPanelCommand())
-        return;
-    // -1 opens every part: the panels' own defaults.
-    LearnerPreferences& prefs = app->GetPreferences();
-    prefs.mSegments = -1;
-    prefs.mWordMeaning = -1;
-    prefs.mBaseWord = -1;
-    prefs.mPhraseInfo = -1;
-    // The screens lay the help parts out by their fold flags: these open too, or the next layout
-    // would fold the labels again over texts that show.
-    std::fill_n(mFoldFlags.begin(), kHelpPartFoldFlags, uint8_t{1});
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
-        translation->ApplyPreferences(prefs);
-    if (mCurrentScreen)
-        mCurrentScreen->ApplyPreferences(0);
-    prefs.mGrammarComments = -1;
-    if (mCurrentScreen)
-        mCurrentScreen->LayoutScreen();
-    UpdateVideoButtons();
-    if (mCurrentScreen)
-        mCurrentScreen->GetScreenWindow()->Invalidate();
-    if (mTabBar && mTabBar->GetSafeHwnd())
-        mTabBar->Invalidate();
-    if (mCheckWords && mCheckWords->GetSafeHwnd())
-        mCheckWords->Invalidate();
-    RestoreFocus();
-}
 
 // ---- Panel and story fonts ----
 

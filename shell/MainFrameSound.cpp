@@ -37,6 +37,13 @@
 #include <memory>
 #include <stdexcept>
 
+namespace {
+
+// The sound window's display font height.
+constexpr int kSoundWindowFontHeight = 14;
+
+}  // namespace
+
 void CMainFrame::CreateSoundWindow()
 {
     CWnd* sound = CreateNeighbour(

@@ -40,6 +40,9 @@
 
 namespace {
 
+// The video bar's media-mode position that takes any media level.
+constexpr int kAnyMediaLevel = 255;
+
 // The title's name as window text (UTF-8).
 std::string CaptionName(const UnicodeString& name)
 {
