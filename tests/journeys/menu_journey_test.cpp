@@ -232,8 +232,9 @@ void CheckPart(Learner& learner, const std::string& caption, int state)
     HelpWndToggle* label = PanelLabel(caption);
     ASSERT_NE(label, nullptr) << caption;
     EXPECT_TRUE(learner.WaitUntil([&] { return label->IsOpen() == (state != 0); })) << caption;
-    if (state != 2)
+    if (state != 2) {
         EXPECT_EQ(journey::PanelText(caption) != nullptr, state == 1) << caption;
+    }
 }
 
 // Layout faults of a dialog, one line each, named by the item and the window size.
