@@ -6,7 +6,7 @@ check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-put() { mkdir -p "$tree/$(dirname "$1")" && printf '%s\n' "$2" >"$tree/$1"; }
+source "$(dirname "$0")/case_table.sh"
 put shell/resource.h $'#define ID_FRAME_GO 1200\n#define IDC_PANEL 1001\n#define WM_FRAME_ASK (WM_USER + 1)'
 put messages/SoundMessages.h $'constexpr UINT WM_SOUND_OPEN = 5706;\nconstexpr UINT ID_SOUND_STOP = 5703;'
 put web/Dlg.h $'class Dlg {\n    static constexpr int IDC_EXPLANATION = 10043;\n};'
@@ -27,20 +27,4 @@ cases=(
   'tools/x/T.cpp|constexpr UINT ID_SOUND_STOP = 5703;|pass|'
 )
 
-failures=0
-out=$("$check" "$tree" 2>&1) || { echo "the base tree fails:"; echo "$out"; exit 1; }
-for c in "${cases[@]}"; do
-  IFS='|' read -r file text expect names <<<"$c"
-  put "$file" "$text"
-  out=$("$check" "$tree" 2>&1)
-  status=$?
-  rm -f "$tree/$file"
-  if [[ $expect == pass && $status -ne 0 ]] || [[ $expect == fail && $status -ne 1 ]]; then
-    echo "FAIL: $file ($text): expected $expect, exit status $status:"; echo "$out"
-    failures=$((failures + 1))
-  elif [[ -n $names && $out != *"$names"* ]]; then
-    echo "FAIL: $file ($text): the report does not name '$names':"; echo "$out"
-    failures=$((failures + 1))
-  fi
-done
-exit $((failures > 0))
+run_cases

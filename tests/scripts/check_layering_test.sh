@@ -6,7 +6,7 @@ check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 
-put() { mkdir -p "$tree/$(dirname "$1")" && printf '%s\n' "$2" >"$tree/$1"; }
+source "$(dirname "$0")/case_table.sh"
 put platform/windef.h '#pragma once'
 put platform/audio/virtual/VirtualDevice.h '#pragma once'
 put platform/window/qt/Bridge.cpp '#include <QWidget>'
@@ -33,20 +33,4 @@ cases=(
   'tests/ui/T.cpp|#include "shell/Frame.h"|pass|'
 )
 
-failures=0
-out=$("$check" "$tree" 2>&1) || { echo "the base tree fails:"; echo "$out"; exit 1; }
-for c in "${cases[@]}"; do
-  IFS='|' read -r file text expect names <<<"$c"
-  put "$file" "$text"
-  out=$("$check" "$tree" 2>&1)
-  status=$?
-  rm -f "$tree/$file"
-  if [[ $expect == pass && $status -ne 0 ]] || [[ $expect == fail && $status -ne 1 ]]; then
-    echo "FAIL: $file ($text): expected $expect, exit status $status:"; echo "$out"
-    failures=$((failures + 1))
-  elif [[ -n $names && $out != *"$names"* ]]; then
-    echo "FAIL: $file ($text): the report does not name '$names':"; echo "$out"
-    failures=$((failures + 1))
-  fi
-done
-exit $((failures > 0))
+run_cases
