@@ -1,9 +1,9 @@
 // The main frame: the program's only top-level window. It owns every long-lived child window and
 // the ten screens for the whole run, opens and closes titles, switches screens and runs the close
 // sequence. What it calls of the subsystems above it (screens, sound window, video control, list
-// manager, web client) it reaches by run-time class name and by messages: until a neighbour's
-// class is registered a stand-in answers as if nothing were loaded (no sound, no movie, may close,
-// a blank view per screen).
+// manager, web client) it reaches by run-time class name and by messages. The sound window and the
+// video control must be registered (the start fails without them); until a screen's class is
+// registered a blank view stands in for it.
 //
 // The declaration is grouped by concern; each section's handlers live in MainFrame<Concern>.cpp
 // (construction, creation, destruction and the message map in MainFrame.cpp).
@@ -454,9 +454,9 @@ private:
     void OnVideoStoppedCore(bool next) override { mVideo->OnVideoStoppedCore(next); }
     void UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound) override;
     // ---- Video ----
-    // A child window of the class registered under `className`, else the stand-in; null when
-    // its window cannot be made.
-    CWnd* CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id);
+    // A child window of the class registered under `className`; null when no such class is
+    // registered or its window cannot be made.
+    CWnd* CreateNeighbour(const char* className, UINT id);
     // ---- Title ----
     // Stops everything of the open title and closes its session (timers, playback, movie).
     void LeaveTitle();

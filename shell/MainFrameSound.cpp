@@ -28,7 +28,6 @@
 #include "shell/TimeStatsRecorder.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
-#include "shell/StandIns.h"
 #include "shell/resource.h"
 #include "ui/FontManager.h"
 #include "ui/SoundWindowPlacement.h"
@@ -46,8 +45,7 @@ constexpr int kSoundWindowFontHeight = 14;
 
 void CMainFrame::CreateSoundWindow()
 {
-    CWnd* sound = CreateNeighbour(
-        "SoundWindow", [] { return new StandInSoundWindow; }, IDC_SOUND_WINDOW);
+    CWnd* sound = CreateNeighbour("SoundWindow", IDC_SOUND_WINDOW);
     if (!sound)
         throw std::runtime_error("the sound window could not be made");
     mSoundWindow = sound;

@@ -1,4 +1,4 @@
-// The frame's video control: created by its class name, or the stand-in without one.
+// The frame's video control: created by its registered class name.
 #include "foundation/AppGlobals.h"
 #include "platform/Geometry.h"
 #include "platform/gdi/GdiObjects.h"
@@ -11,13 +11,11 @@
 #include "shell/KestrelApp.h"
 #include "shell/ScreenView.h"
 #include "shell/MainFrame.h"
-#include "shell/StandIns.h"
 #include "shell/resource.h"
 
 bool CMainFrame::CreateVideoControl()
 {
-    CWnd* video = CreateNeighbour(
-        "CVideoQvX1Ctrl", [] { return new StandInVideoControl; }, IDC_VIDEO_CONTROL);
+    CWnd* video = CreateNeighbour("CVideoQvX1Ctrl", IDC_VIDEO_CONTROL);
     if (!video) {
         MessageBox(m_hWnd, "Did Not Create the Video", "", MB_OK);
         // Without a video control the start has failed: the program ends with a failure status.
@@ -36,13 +34,13 @@ bool CMainFrame::CreateVideoControl()
     return true;
 }
 
-CWnd* CMainFrame::CreateNeighbour(const char* className, const std::function<CWnd*()>& makeStandIn, UINT id)
+CWnd* CMainFrame::CreateNeighbour(const char* className, UINT id)
 {
     CObject* made = CRuntimeClass::CreateObject(className);
     CWnd* wnd = dynamic_cast<CWnd*>(made);
     if (!wnd) {
         delete made;
-        wnd = makeStandIn();
+        return nullptr;
     }
     const char* windowClass =
         AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), ::GetStockObject(LTGRAY_BRUSH));

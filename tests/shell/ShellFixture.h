@@ -31,6 +31,7 @@ inline void CopyIfThere(const std::filesystem::path& from, const std::filesystem
 #include "platform/window/MessageQueue.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
+#include "tests/support/StandInNeighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ protected:
         setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
         platform::MessageBoxScript::Start();
         SetAppExitHook([this](int status) { exitStatuses.push_back(status); });
+        // Tests linked without the sound or video library start the frame with blank neighbours.
+        testsupport::RegisterStandInNeighbours();
     }
 
     void TearDown() override

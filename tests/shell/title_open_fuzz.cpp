@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
+#include "tests/support/StandInNeighbours.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
@@ -45,6 +46,7 @@ Program& Started()
         setenv("XDG_RUNTIME_DIR", p->folder.Path().c_str(), 1);
         platform::MessageBoxScript::Start();
         SetAppExitHook([](int) { std::abort(); });
+        testsupport::RegisterStandInNeighbours();
         const fs::path from = MT_PROGRAM_DIR;
         const fs::path to = p->folder.Path();
         for (const char* name : {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini",
