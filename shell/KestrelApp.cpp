@@ -85,11 +85,17 @@ ON_COMMAND(ID_DEFAULT_HELP, OnHelpFinder)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues") { gKestrelApp = this; }
+CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues")
+{
+    gKestrelApp = this;
+    SetLearnerHost(this);
+}
 
 CKestrelApp::~CKestrelApp()
 {
     StopPrefetch();
+    if (GetLearnerHost() == this)
+        SetLearnerHost(nullptr);
     if (gKestrelApp == this)
         gKestrelApp = nullptr;
 }
@@ -488,6 +494,8 @@ void CKestrelApp::ApplyCommandLineEntry(TitleList& list)
 // ---- Title document ----
 
 bool CKestrelApp::IsTitleOpen() const { return mDocument && mDocument->IsTitleOpen(); }
+
+int CKestrelApp::GetTitleLanguageId() { return IsTitleOpen() ? mDocument->GetTitleLanguage() : -1; }
 
 bool CKestrelApp::OpenTitleDocument(const std::string& path)
 {

@@ -3,11 +3,13 @@
 // closing the title document, and the learner (profile, preferences, list names). It owns the
 // catalogue, the title document, the learner profile with the current preferences, the word list
 // and the learner names. One object per run; the program's is the global in the executable, and
-// tests make their own.
+// tests make their own. While it lives it is the learner data's host: the learner's files and the
+// listen-and-speak screens take the current preferences and the title's language from it.
 #pragma once
 
 #include "QVData/TitleList.h"
 #include "foundation/LanguageModule.h"
+#include "shell/LearnerHost.h"
 #include "shell/LearnerPreferences.h"
 #include "platform/framework/WinApp.h"
 
@@ -29,7 +31,7 @@ namespace platform {
 class SingleInstance;
 }
 
-class CKestrelApp : public CWinApp {
+class CKestrelApp : public CWinApp, public LearnerHost {
 public:
     static constexpr size_t kLearnerNameMax = 35;
     static constexpr size_t kListNameMax = 31;
@@ -81,7 +83,9 @@ public:
     void SaveLearnerState();
     void SetLearner(std::string_view name);
     const std::string& GetLearnerName() const { return mLearnerName; }
-    LearnerPreferences& GetPreferences() { return mPreferences; }
+    LearnerPreferences& GetPreferences() override { return mPreferences; }
+    // The open title's language (the one studied); -1 with no title open.
+    int GetTitleLanguageId() override;
     // The current learner's data; null before a learner is set or without the learner library.
     LearnerService* GetLearnerProfile() const { return mProfile.get(); }
     const std::string& GetListName(int n) const { return mListNames.at(n); }

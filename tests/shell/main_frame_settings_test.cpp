@@ -4,6 +4,7 @@
 #include "tests/shell/SharedProgram.h"
 
 #include "foundation/AppGlobals.h"
+#include "foundation/LanguageTable.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/UserInput.h"
 #include "platform/dialog/Dialog.h"
@@ -12,9 +13,14 @@
 #include "platform/ui/DialogScript.h"
 #include "QVData/QVDoc.h"
 #include "shell/dialogs/FindTextDlg.h"
+#include "shell/MediaPrompt.h"
+#include "shell/ScreenView.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/UnicodeEdit.h"
+#include "tests/shell/ShellFixture.h"
+#include "tools/titlewriter/TitleDescription.h"
+#include "tools/titlewriter/TitleWriter.h"
 #include "ui/FontManager.h"
 
 #include <filesystem>
@@ -310,6 +316,108 @@ TEST_F(FrameSettings, TheTitleCommandsRunTheTitleDialogs)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].templateId, static_cast<UINT>(IDD_TITLE_INTRODUCTION));
     EXPECT_EQ(shown[1].templateId, static_cast<UINT>(IDD_TITLE_INFO));
+}
+
+// ---- Text sizes per title language ----
+
+// The media prompt of a title without sound: nothing more to do.
+class NoMediaPrompt : public MediaPrompt {
+public:
+    int LocateTitleMedia(int) override { return 0; }
+};
+
+std::string OneWordTitle(const char* language, const char* word)
+{
+    return std::string("version 3\nlanguage \"") + language + "\"\ntarget \"English\"\nname \"" + word +
+           "\"\nname2 \"One\"\nsegment \"s\"\nword \"" + word + "\" meaning \"one\"\n";
+}
+
+class TitleTextSize : public shelltest::ShellAppTest {
+protected:
+    void StartWith(const std::vector<std::pair<std::string, std::string>>& titles)
+    {
+        MakeProgramFolder(false);
+        for (const auto& [name, description] : titles) {
+            const std::vector<uint8_t> bytes = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
+            std::ofstream out(std::filesystem::path(programFolder) / name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(Start());
+        Frame()->SetMediaPrompt(&prompt);
+    }
+
+    // Opens the catalogue entry of `code` as the title selection does.
+    void Open(const std::string& code)
+    {
+        TitleList& titles = app->GetTitles();
+        for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
+            if (code != entry->mTitleCode)
+                continue;
+            Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
+            Frame()->OpenTitle(entry->mPath);
+            platform::PumpMessages();
+            return;
+        }
+        FAIL() << "no catalogue entry " << code;
+    }
+
+    std::string LearnerPrefs() const { return programFolder + "/CfgData/" + app->GetLearnerName() + "/Prefs.ini"; }
+
+    NoMediaPrompt prompt;
+};
+
+// The text size a learner picks is kept apart for Arabic and Hebrew titles: each comes back at
+// its own size, and a title of another language at the one kept under the plain keys.
+TEST_F(TitleTextSize, ArabicAndHebrewTitlesKeepTheirOwnSize)
+{
+    StartWith({{"AR01TEST.QV6", OneWordTitle("Arabic", "\\u0633\\u0648\\u0642")},
+               {"HE01TEST.QV6", OneWordTitle("Hebrew", "\\u05E9\\u05DC\\u05D5\\u05DD")},
+               {"FR01TEST.QV6", OneWordTitle("French", "un")}});
+    struct Case {
+        const char* code;
+        const char* language;
+        int points;
+        const char* titleKey;
+        const char* referenceKey;
+    };
+    const std::vector<Case> cases = {{"AR01TEST", "Arabic", 22, "TitleFontSizeArabic", "ReferenceFontSizeArabic"},
+                                     {"HE01TEST", "Hebrew", 18, "TitleFontSizeHebrew", "ReferenceFontSizeHebrew"},
+                                     {"FR01TEST", "French", 14, "TitleFontSize", "ReferenceFontSize"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Open(c.code);
+        ASSERT_TRUE(app->IsTitleOpen());
+        EXPECT_EQ(app->GetTitleLanguageId(), GetLanguageTable().FindIdByName(c.language));
+        Frame()->SetTitleFontSize(c.points * 10);
+        const int reference = app->GetPreferences().mReferenceFontSize;
+        Frame()->GiveUpTitle();
+        platform::PumpMessages();
+        ASSERT_FALSE(app->IsTitleOpen());
+        EXPECT_EQ(app->GetTitleLanguageId(), -1);
+        EXPECT_EQ(GetPrivateProfileInt("DEFAULT", c.titleKey, 0, LearnerPrefs().c_str()), c.points);
+        EXPECT_EQ(GetPrivateProfileInt("DEFAULT", c.referenceKey, 0, LearnerPrefs().c_str()), reference);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Open(c.code);
+        ASSERT_TRUE(app->IsTitleOpen());
+        EXPECT_EQ(app->GetPreferences().mTitleFontSize, c.points);
+        Frame()->GiveUpTitle();
+        platform::PumpMessages();
+    }
+}
+
+// The application is the learner data's host while it lives, and is no longer once it is gone.
+TEST_F(TitleTextSize, TheApplicationIsTheLearnerHostWhileItLives)
+{
+    StartWith({});
+    EXPECT_EQ(GetLearnerHost(), static_cast<LearnerHost*>(app.get()));
+    EXPECT_EQ(&GetLearnerHost()->GetPreferences(), &app->GetPreferences());
+    EXPECT_EQ(GetLearnerHost()->GetTitleLanguageId(), -1);
+    Frame()->DestroyWindow();
+    app->ExitInstance();
+    app.reset();
+    EXPECT_EQ(GetLearnerHost(), nullptr);
 }
 
 }  // namespace
