@@ -17,6 +17,7 @@
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
 #include "shell/MainFrame.h"
+#include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/UnicodeStatic.h"
 
@@ -64,8 +65,15 @@ TEST_P(LayoutJourney, EveryScreenOfTheDemoLaysOutItsControlsApart)
                 CWnd* tab = journey::Tab(name);
                 ASSERT_NE(tab, nullptr) << name;
                 const int before = learner.Screen();
+                // The tab of the screen that shows changes nothing; a tab whose screen the title
+                // lacks answers with a box and leaves the screen as it is.
+                const auto* oneTab = dynamic_cast<const OneTab*>(tab);
+                const bool showing = oneTab && oneTab->IsSelected();
+                const size_t boxes = learner.Boxes().size();
                 learner.Click(*tab);
-                learner.WaitUntil([&] { return learner.Screen() != before; }, 5000);
+                if (!showing)
+                    learner.WaitUntil([&] { return learner.Screen() != before || learner.Boxes().size() > boxes; },
+                                      5000);
                 learner.Pause(300);
                 CWnd* screen = learner.ScreenWindow();
                 ASSERT_NE(screen, nullptr) << name;
@@ -239,8 +247,13 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                 ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; })) << exercise.name;
                 auto* window = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
                 ASSERT_NE(window, nullptr) << exercise.name;
-                // The first item drawn and heard.
-                learner.WaitUntil([&] { return window->GetEnterAction() == 1; }, 10000);
+                // The first item drawn: its text shown (and asked for, in a dictation).
+                learner.WaitUntil(
+                    [&] {
+                        return window->GetEnterAction() == 1 ||
+                               (window->GetElementText() && !Learner::Text(*window->GetElementText()).empty());
+                    },
+                    10000);
                 learner.Pause(300);
                 check(exercise.name);
                 if (exercise.command == ID_EXERCISE_PRONUNCIATION) {
