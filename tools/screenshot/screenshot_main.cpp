@@ -1,7 +1,8 @@
 // mt_screenshot: starts the program offscreen in a program folder, optionally on a title, waits
 // until it has started, writes a PNG of its main window (or of a window found by class name or
 // caption), prints the main window's caption and current screen, and closes the program with a
-// WM_CLOSE as a user would. Its exit status is the program's.
+// WM_CLOSE as a user would. Its exit status is the program's; a refused start says why on the
+// standard error.
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/WORDLIST.h"
@@ -117,7 +118,8 @@ void PrintHelp()
               "the activities' score report on made-up results: the player's chart, all players' chart or\n"
               "the player's table. --size gives the main window a client of that size first. --places\n"
               "prints, for each visible window a title screen lays out, \"place=NAME LEFT,TOP,RIGHT,BOTTOM\"\n"
-              "in the screen's client coordinates. The exit status is the program's.");
+              "in the screen's client coordinates. The exit status is the program's; a program that did\n"
+              "not start is told on the standard error with the texts of the boxes it showed.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -220,6 +222,9 @@ class ScreenshotApp : public CKestrelApp {
 public:
     explicit ScreenshotApp(Options options) : mOptions(std::move(options)) {}
 
+    // True once the program has started far enough to take pictures.
+    bool Started() const { return mStarted; }
+
     BOOL InitInstance() override
     {
         // Introduction popups are answered as Escape answers them: nothing is written.
@@ -230,12 +235,13 @@ public:
         // The take, before the sound window looks for devices (it may install the virtual one).
         if (mOptions.takeMs > 0)
             mTake = std::make_unique<RecordingTake>(mOptions.takeMs, std::getenv("MERIDIAN_AUDIO"));
-        // Screen pictures and takes: message boxes met on the way (such as an unreadable list of
-        // hints when a title opens, or a missing sound device) are answered by their default button
-        // and printed, so that no box holds the program in its modal loop while the picture is taken
-        // and the program closed.
-        if (IsScreenPicture() || mTake)
-            platform::MessageBoxScript::Start();
+        // Message boxes met on the way (such as an unreadable list of hints when a title opens, or a
+        // missing sound device) are answered by their default button and printed, so that no box
+        // holds the program in its modal loop while the picture is taken and the program closed: on
+        // screen pictures and takes throughout, on the others during the start. A refused start
+        // (another copy running in this folder, a missing interface language or bitmap) is told on
+        // the standard error with the texts of its boxes.
+        platform::MessageBoxScript::Start();
         if (!CKestrelApp::InitInstance())
             return FALSE;
         if (mOptions.startup)
@@ -254,6 +260,12 @@ private:
 
     void TakePicture()
     {
+        if (!mStarted) {
+            mStarted = true;
+            // Boxes after the start are answered by script only on pictures of the main window.
+            if (!IsScreenPicture() && !mTake)
+                platform::MessageBoxScript::Stop();
+        }
         // Not before the program has started: set up, and no title open under way.
         CMainFrame* started = GetMainFrame();
         if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
@@ -316,6 +328,15 @@ private:
             Finish();
             return;
         }
+        // A screen's introduction popup, shown by the screen's own timer, may be up: its modal loop
+        // disables the main window (and so grays its whole menu bar) until its answer comes. The
+        // picture is of the screen as the learner sees it once the popup is gone.
+        if (started && !started->IsWindowEnabled() && mModalWaits < kModalWaitLimit) {
+            ++mModalWaits;
+            QTimer::singleShot(kModalWaitStep, [this] { TakePicture(); });
+            return;
+        }
+        mModalWaits = 0;
         CWnd* target = m_pMainWnd;
         std::unique_ptr<CDialog> webDialog = MakeWebDialog();
         if (webDialog)
@@ -613,7 +634,27 @@ private:
     std::unique_ptr<RecordingTake> mTake;
     bool mTakeFinished = false;
     size_t mViewIndex = 0;  // the screen of viewIds pictured next
+    bool mStarted = false;  // the message loop ran and the first picture step came
+    // Waits for a modal window over the main window to go: steps of 50 ms, 10 s at most.
+    static constexpr int kModalWaitStep = 50;
+    static constexpr int kModalWaitLimit = 200;
+    int mModalWaits = 0;
 };
+
+// Why the program did not start, on the standard error: the texts of the boxes it showed.
+void TellRefusedStart(int status)
+{
+    std::fprintf(stderr, "mt_screenshot: the program did not start (exit status %d)", status);
+    if (platform::MessageBoxScript::Active())
+        for (const platform::ShownMessageBox& box : platform::MessageBoxScript::Shown()) {
+            // One line: the box's lines joined by blanks.
+            std::string text = box.text;
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            const size_t first = text.find_first_not_of(' ');
+            std::fprintf(stderr, ": %s", first == std::string::npos ? "" : text.c_str() + first);
+        }
+    std::fprintf(stderr, "\n");
+}
 
 }  // namespace
 
@@ -632,5 +673,8 @@ int main(int argc, char** argv)
     if (!options.title.empty())
         arguments.push_back(options.title.data());
     int count = static_cast<int>(arguments.size());
-    return platform::RunApplication(count, arguments.data());
+    const int status = platform::RunApplication(count, arguments.data());
+    if (status != 0 && !app.Started())
+        TellRefusedStart(status);
+    return status;
 }
