@@ -50,14 +50,15 @@ struct Size {
     int height;
 };
 
-class LayoutJourney : public testing::TestWithParam<Size> {};
+// The sizes learners' windows have.
+constexpr Size kWindowSizes[] = {{800, 600}, {1280, 1024}, {1920, 1080}};
 
-TEST_P(LayoutJourney, EveryScreenOfTheDemoLaysOutItsControlsApart)
+// One start serves every size: the window is sized as a learner sizes it, then every tab is visited.
+TEST(LayoutJourney, EveryScreenOfTheDemoLaysOutItsControlsApartAtEachSize)
 {
     ProgramFolder folder;
-    const Size size = GetParam();
-    const RunResult run =
-        journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [size](Learner& learner) {
+    const RunResult run = journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+        for (const Size& size : kWindowSizes) {
             learner.SetClientSize(size.width, size.height);
             const std::vector<std::string> tabs = journey::TabNames();
             ASSERT_GE(tabs.size(), 3u);
@@ -81,8 +82,10 @@ TEST_P(LayoutJourney, EveryScreenOfTheDemoLaysOutItsControlsApart)
                 for (const std::string& fault : learner.LayoutFaults(*screen, PlacedByDesign))
                     ADD_FAILURE() << name << " at " << size.width << "x" << size.height << ": " << fault;
             }
-        });
+        }
+    });
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.journeyRan) << run.output;
 }
 
 // A window that draws its caption in the rectangle it is given, as the program's own buttons and
@@ -272,12 +275,6 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ScreensBeyondTheTabs, testing::Values(Size{800, 600}, Size{1280, 1024}),
-                         [](const testing::TestParamInfo<Size>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
-
-INSTANTIATE_TEST_SUITE_P(WindowSizes, LayoutJourney,
-                         testing::Values(Size{800, 600}, Size{1280, 1024}, Size{1920, 1080}),
                          [](const testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
