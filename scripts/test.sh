@@ -25,8 +25,10 @@ export QT_QPA_PLATFORM=offscreen
 
 phases=()
 phase_start=$SECONDS
+tests_tmp=
 report() {
   local status=$?
+  [[ -n $tests_tmp ]] && rm -rf "$tests_tmp"
   ((${#phases[@]})) && printf 'test.sh: %s\n' "${phases[@]}"
   ((status == 0)) || echo "test.sh: FAILED (exit status $status)"
 }
@@ -53,6 +55,14 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -D
   -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 phase_done "build"
+
+# The tests' temporary folders (TMPDIR) on a memory file system where there is one: the program
+# flushes every settings and learner file it writes, and on a disk each flush waits for the device,
+# which left the tests idle for much of their time.
+if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) == tmpfs ]]; then
+  tests_tmp=$(mktemp -d /dev/shm/mt-tests.XXXXXX)
+  export TMPDIR=$tests_tmp
+fi
 
 cd "$build"
 ctest --output-on-failure -j "$jobs" -LE fuzz
