@@ -58,9 +58,11 @@ phase_done "build"
 
 # The tests' temporary folders (TMPDIR) on a memory file system where there is one: the program
 # flushes every settings and learner file it writes, and on a disk each flush waits for the device,
-# which left the tests idle for much of their time.
+# which left the tests idle for much of their time. Open to every user as /tmp is: a dictionary
+# server started by a test as root reads its files as its own user.
 if [[ -d /dev/shm && -w /dev/shm && $(stat -f -c %T /dev/shm) == tmpfs ]]; then
   tests_tmp=$(mktemp -d /dev/shm/mt-tests.XXXXXX)
+  chmod 1777 "$tests_tmp"
   export TMPDIR=$tests_tmp
 fi
 
