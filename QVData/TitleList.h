@@ -10,6 +10,8 @@
 #include "foundation/LINKLIST.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class UnicodeString;
 
@@ -24,8 +26,12 @@ public:
     ~TitleList() override;
 
     void DeleteItem(CTitleListItem* entry) override;
-    // -1 when a is shown before b, 1 otherwise; never 0.
+    // -1 when a is shown before b or ranks equal to it, 1 otherwise; never 0.
     int32_t Compare(const CTitleListItem* a, const CTitleListItem* b) override;
+    // Adds the entries (owned from now on) where InsertSorted of each in turn puts them: in the
+    // catalog's order, and of equal entries the one added later first. One sort and one walk of
+    // the list, where InsertSorted walks the list for every entry.
+    void InsertAllSorted(std::vector<std::unique_ptr<CTitleListItem>> entries);
 
     // Whether name a sorts after name b: a final number of a different length decides by length,
     // else the first differing unit (unsigned), else the shorter name comes first.

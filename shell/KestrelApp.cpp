@@ -404,6 +404,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     std::optional<TitleIniSnapshot> ini;
     LanguageModuleTitleFileCheckProc check = nullptr;
     bool checkLookedUp = false;
+    std::vector<std::unique_ptr<CTitleListItem>> entries;
     for (const auto& file : files) {
         // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
@@ -467,10 +468,11 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         const uintmax_t size = status ? static_cast<uintmax_t>(status->size) : static_cast<uintmax_t>(-1);
         entry->SetFileTimeAndSize(static_cast<int32_t>(changed),
                                   static_cast<int32_t>(std::min<uintmax_t>(size, INT32_MAX)));
-        list.InsertSorted(entry.release());
+        entries.push_back(std::move(entry));
         mTrace->Write("Adding %s to the titles list");
         ++count;
     }
+    list.InsertAllSorted(std::move(entries));
     mTrace->Write("Done Adding");
     ApplyCommandLineEntry(list);
     return count;

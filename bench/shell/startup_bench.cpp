@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kReadyVariable = "MT_BENCH_READY_FD";
 
-// A program folder with the built modules and INI files and `titles` copies of one written title.
+// A program folder with the built modules and INI files and `titles` written titles.
 const std::string& ProgramFolder(int titles)
 {
     static std::map<int, std::string> folders;
@@ -36,20 +36,21 @@ const std::string& ProgramFolder(int titles)
     const std::string folder = [titles] {
         const std::filesystem::path path = benchprogram::MakeFolder("mt_startup_bench_" + std::to_string(titles),
                                                                     MT_PROGRAM_DIR, benchprogram::CommonFiles());
-        titlewriter::Title title;
-        title.header[1] = titlewriter::TextValue::Utf8("Bench title");
-        title.header[2] = titlewriter::TextValue::Utf8("Bench title");
-        title.header[6] = titlewriter::TextValue::Utf8("French");
-        title.header[7] = titlewriter::TextValue::Utf8("English");
-        title.BeginSegment(titlewriter::TextValue::Utf8("A short segment"));
-        title.AddText("Un petit texte pour le banc.");
-        const std::filesystem::path first = path / "BE000BEN.QV6";
-        if (!titlewriter::WriteTitleFile(title, first.string()))
-            return std::string();
-        for (int i = 1; i < titles; ++i) {
+        // Each title a name of its own, in the order of the file names, as a series of lessons has.
+        for (int i = 0; i < titles; ++i) {
             char name[32];
-            std::snprintf(name, sizeof name, "BE%04dBN.QV6", i);
-            std::filesystem::copy_file(first, path / name);
+            char code[16];
+            std::snprintf(name, sizeof name, "Bench title %04d", i);
+            std::snprintf(code, sizeof code, "BE%04dBN.QV6", i);
+            titlewriter::Title title;
+            title.header[1] = titlewriter::TextValue::Utf8(name);
+            title.header[2] = titlewriter::TextValue::Utf8(name);
+            title.header[6] = titlewriter::TextValue::Utf8("French");
+            title.header[7] = titlewriter::TextValue::Utf8("English");
+            title.BeginSegment(titlewriter::TextValue::Utf8("A short segment"));
+            title.AddText("Un petit texte pour le banc.");
+            if (!titlewriter::WriteTitleFile(title, (path / code).string()))
+                return std::string();
         }
         return path.string();
     }();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,71 @@ TEST(TitleListTest, EqualEntriesNeverCompareEqual)
     EXPECT_EQ(list.Compare(same, list.Get('F')), -1);
     list.InsertSorted(same);
     EXPECT_EQ(Codes(list), (std::vector<std::string>{"NEW", "OLD"}));
+}
+
+// The entries of a set in the order of their adding; the code names each.
+struct EntrySpec {
+    const char* name;
+    int group;
+    int target;
+    const char* code;
+};
+
+TEST(TitleListTest, AddingAllAtOnceOrdersAsAddingEachInTurn)
+{
+    using Specs = std::vector<EntrySpec>;
+    const Specs early{{"Zebra", 5, kEnglish, "Z"}, {"Lesson 9", 5, kEnglish, "L9"}, {"Lesson 10", 5, kEnglish, "L10"}};
+    struct Case {
+        const char* what;
+        Specs before;
+        Specs added;
+    };
+    const Case cases[] = {
+        {"names in order", {}, {{"A1", 5, kEnglish, "A1"}, {"A2", 5, kEnglish, "A2"}, {"A3", 5, kEnglish, "A3"}}},
+        {"names reversed", {}, {{"C", 5, kEnglish, "C"}, {"B", 5, kEnglish, "B"}, {"A", 5, kEnglish, "A"}}},
+        {"equal entries, the later first",
+         {},
+         {{"Same", 1, kEnglish, "FIRST"}, {"Same", 1, kEnglish, "SECOND"}, {"Same", 1, kEnglish, "THIRD"}}},
+        {"groups, targets, late titles and final numbers",
+         {},
+         {{"Aardvark", 1000 + 5, 1000 + kEnglish, "LATE"},
+          {"Lesson 10", 5, kEnglish, "TEN"},
+          {"Lesson 9", 5, kEnglish, "NINE"},
+          {"", 5, kEnglish, "EMPTY"},
+          {"Zebra", 3, kFrench, "GROUP3"},
+          {"Aa", 5, kSpanish, "SPANISH"},
+          {"Ab", 1000 + 5, 1000 + kSpanish, "LATESPANISH"},
+          {"Aa", 5, kSpanish, "SPANISH2"}}},
+        {"into a list that has entries",
+         early,
+         {{"Lesson 9", 5, kEnglish, "NEW9"},
+          {"Aa", 5, kEnglish, "AA"},
+          {"Zz", 5, kEnglish, "ZZ"},
+          {"M", 4, kEnglish, "G4"}}},
+    };
+    for (const Case& c : cases) {
+        TitleList eachInTurn;
+        TitleList allAtOnce;
+        std::vector<std::unique_ptr<CTitleListItem>> added;
+        for (const EntrySpec& e : c.before) {
+            eachInTurn.InsertSorted(Entry(e.name, e.group, e.target, e.code));
+            allAtOnce.InsertSorted(Entry(e.name, e.group, e.target, e.code));
+        }
+        for (const EntrySpec& e : c.added) {
+            eachInTurn.InsertSorted(Entry(e.name, e.group, e.target, e.code));
+            added.emplace_back(Entry(e.name, e.group, e.target, e.code));
+        }
+        allAtOnce.InsertAllSorted(std::move(added));
+        EXPECT_EQ(Codes(allAtOnce), Codes(eachInTurn)) << c.what;
+        EXPECT_EQ(allAtOnce.GetCount(), static_cast<int>(c.before.size() + c.added.size())) << c.what;
+    }
+    // One look at an order both give.
+    TitleList list;
+    std::vector<std::unique_ptr<CTitleListItem>> added;
+    for (const EntrySpec& e : cases[2].added)
+        added.emplace_back(Entry(e.name, e.group, e.target, e.code));
+    list.InsertAllSorted(std::move(added));
+    EXPECT_EQ(Codes(list), (std::vector<std::string>{"THIRD", "SECOND", "FIRST"}));
 }
 
 class TitleListItemTest : public ::testing::Test {

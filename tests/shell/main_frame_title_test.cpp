@@ -145,6 +145,33 @@ TEST_F(TitleOpen, TheFolderScanKeepsEachTitlesFileFactsAndIniSection)
     EXPECT_EQ(told, 1);
 }
 
+// The scan lists titles in the catalog's order, whatever the order of their file names: by name
+// with a final number by its length, titles of a file name with "9" as its third character last.
+TEST_F(TitleOpen, TheFolderScanListsTitlesInTheCatalogsOrder)
+{
+    namespace fs = std::filesystem;
+    MakeProgramFolder(true);
+    const fs::path folderPath(programFolder);
+    fs::remove(folderPath / "FE01DEMO.QV6");
+    const struct {
+        const char* file;
+        const char* name;
+    } titles[] = {{"FE01AAA.QV6", "Lesson 10"}, {"FE01BBB.QV6", "Lesson 9"}, {"FE01CCC.QV6", "Zebra"},
+                  {"FE91DDD.QV6", "Aardvark"},  {"FE01EEE.QV6", "Alpha"},    {"FE01FFF.QV6", "Lesson 2"}};
+    for (const auto& t : titles) {
+        const std::string description = std::string("version 3\nshort \"") + t.name + "\"\nname \"" + t.name +
+                                        "\"\nlanguage \"French\"\ntarget \"English\"\nsegment \"a\"\nword \"mot\"\n";
+        ASSERT_TRUE(
+            titlewriter::WriteTitleFile(titlewriter::ParseDescription(description), (folderPath / t.file).string()));
+    }
+    ASSERT_TRUE(Start());
+    TitleList& list = app->GetTitles();
+    std::vector<std::string> codes;
+    for (CTitleListItem* entry = list.Get('F'); entry; entry = list.Get('N'))
+        codes.emplace_back(entry->mTitleCode);
+    EXPECT_EQ(codes, (std::vector<std::string>{"FE01EEE", "FE01FFF", "FE01BBB", "FE01AAA", "FE01CCC", "FE91DDD"}));
+}
+
 TEST_F(TitleOpen, ACommandLineWithoutACommaStoresNoViewCode)
 {
     CKestrelApp probe;
