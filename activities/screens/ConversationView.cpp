@@ -1,10 +1,15 @@
 // The conversation practice screen: starting "ConPrac.dll" when the screen becomes current, ending
-// it when the learner leaves, and passing the frame's messages to the practice window.
+// it when the learner leaves, and passing the frame's messages to the practice window. Without a
+// module that starts, the screen says so under the tab bar.
 #include "activities/screens/ConversationView.h"
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
+#include "platform/font/CFont.h"
+#include "platform/font/LogFont.h"
+#include "platform/gdi/DC.h"
 #include "shell/FrameServices.h"
+#include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
 
@@ -26,6 +31,9 @@ namespace {
 // The layout the sound window takes while the practice runs, and its mode after.
 constexpr LPARAM kPracticeSoundLayout = 4;
 constexpr WPARAM kSoundModeAfterPractice = 1;
+// The message of a screen without its module: below the tab bar, clear of the edges.
+constexpr int kUnavailableMargin = 40;
+constexpr int kUnavailableFontHeight = 20;
 
 }  // namespace
 
@@ -101,8 +109,9 @@ void ConversationView::StartModule()
     const bool loaded = LoadActivityModule(GetAppDirectory() + kModuleFile);
     QVDoc* document = FillHostRecord();
     if (!loaded) {
-        // No usable module: the screen stays empty, and nothing is left loaded.
+        // No usable module: nothing is left loaded.
         UnloadActivityModule();
+        ShowUnavailable();
         return;
     }
     mReturnItem = TitleCurrentItem();
@@ -110,11 +119,13 @@ void ConversationView::StartModule()
     mPracticeWindow = CallNew(document, made);
     if (!made || !mPracticeWindow) {
         CloseActivity();
+        ShowUnavailable();
         return;
     }
     RestoreWaitCursor();
     if (!CallCreate(kWindowName, rect) || !CallShow(mRequestedDialog)) {
         CloseActivity();
+        ShowUnavailable();
         return;
     }
     if (HasPracticeWindow())
@@ -123,8 +134,16 @@ void ConversationView::StartModule()
     HostRecord().mFirstStart = 0;
 }
 
+void ConversationView::ShowUnavailable()
+{
+    mUnavailable = true;
+    SetTabBarVisible(true, 0);
+    Invalidate(TRUE);
+}
+
 void ConversationView::DeactivateScreen(int nextViewId)
 {
+    mUnavailable = false;
     TakeVideoWindows();
     CloseActivity();
     ReturnToItem();
@@ -197,6 +216,24 @@ void ConversationView::OnTimer(UINT_PTR id)
 void ConversationView::OnDraw(CDC* dc)
 {
     PaintBackground(dc);
+    if (mUnavailable) {
+        RECT room{};
+        GetClientRect(&room);
+        room.top += kTabBarHeight + kUnavailableMargin;
+        room.left += kUnavailableMargin;
+        room.right -= kUnavailableMargin;
+        LOGFONT face;
+        face.lfHeight = kUnavailableFontHeight;
+        face.lfWeight = FW_BOLD;
+        SetLogFontFace(face, "Arial");
+        CFont font;
+        font.CreateFontIndirect(&face);
+        CFont* previous = dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(0);
+        dc->DrawText(ResourceText(IDS_CONVERSATION_NOT_INSTALLED), &room, DT_CENTER | DT_WORDBREAK);
+        dc->SelectObject(previous);
+    }
     if (CWnd* tabs = SharedWindows().tabBar; tabs && tabs->GetSafeHwnd() && tabs->IsWindowVisible())
         tabs->Invalidate(TRUE);
 }

@@ -62,6 +62,9 @@ protected:
 private:
     // Loads the module and runs New, Create and Show; stops where the module fails.
     void StartModule();
+    // A module that is missing or does not start: the screen says so and shows the tab bar again,
+    // the learner's way to another screen.
+    void ShowUnavailable();
     // WM_GOTO_ITEM with the return item when a title is open and its current item differs.
     void ReturnToItem();
     // The sound window's leave sequence.
@@ -72,4 +75,5 @@ private:
     CWnd* mPracticeWindow = nullptr;
     BSTR mRequestedDialog = nullptr;
     int mReturnItem = -1;
+    bool mUnavailable = false;  // the last start found no usable module
 };

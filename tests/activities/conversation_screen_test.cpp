@@ -1,11 +1,12 @@
 // The conversation practice screen on the started program with the demo title: the start of the
-// stand-in "ConPrac.dll" and what it is handed, the empty screen without a usable module, the tab
+// stand-in "ConPrac.dll" and what it is handed, the screen without a usable module, the tab
 // bar request, the sound window's leave sequence, the return to the item, and the close that
 // waits for a busy video player.
 #include "activities/screens/ConversationView.h"
 
 #include "QVData/QVDoc.h"
 #include "learner/ListManager.h"
+#include "platform/gdi/TextWatch.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 #include "shell/MainFrame.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -131,7 +133,9 @@ TEST_F(ConversationScreen, TheRequestedDialogGoesToShowOnceThenNoTextIsPassed)
               (std::vector<std::string>{"Show 5 0 0 Greetings", "Show 5 0 0 (null)", "Show 5 0 0 (null)"}));
 }
 
-// Without a usable module the start stops once it found none: no window, nothing left loaded.
+// Without a usable module the start stops once it found none: no window, nothing left loaded; the
+// screen says that conversation practice is not installed, whole, and the tab bar shows again, the
+// learner's way to another screen.
 struct MissingCase {
     const char* variant;  // null: no "ConPrac.dll" at all
     const char* why;
@@ -139,7 +143,7 @@ struct MissingCase {
 
 class MissingModule : public ConversationScreen, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingModule, LeavesTheScreenEmpty)
+TEST_P(MissingModule, SaysSoAndShowsTheTabBar)
 {
     if (GetParam().variant)
         InstallConversation(GetParam().variant);
@@ -147,7 +151,24 @@ TEST_P(MissingModule, LeavesTheScreenEmpty)
     EXPECT_FALSE(view->IsModuleLoaded()) << GetParam().why;
     EXPECT_EQ(view->GetPracticeWindow(), nullptr) << GetParam().why;
     EXPECT_EQ(view->GetDlgItem(1314), nullptr) << GetParam().why;
-    // Leaving the empty screen still restores the sound window.
+    CWnd* tabs = CKestrelView::SharedWindows().tabBar;
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->IsWindowVisible()) << GetParam().why;
+
+    std::u16string drawn;
+    bool cut = false;
+    view->InvalidateRect(nullptr, TRUE);
+    platform::gdi::TextWatcher previous = platform::gdi::WatchDrawnText([&](const platform::gdi::DrawnText& text) {
+        drawn.append(text.codes.begin(), text.codes.end());
+        drawn += u' ';
+        cut = cut || text.Cut();
+    });
+    view->SendMessage(WM_PAINT);
+    platform::gdi::WatchDrawnText(std::move(previous));
+    EXPECT_NE(drawn.find(u"Conversation practice is not installed."), std::u16string::npos) << GetParam().why;
+    EXPECT_FALSE(cut) << GetParam().why;
+
+    // Leaving the screen still restores the sound window.
     view->DeactivateScreen(VIEW_TEXT);
     EXPECT_EQ(sound.Messages().back(), static_cast<UINT>(WM_SOUNDWINDOW_SET_LAYOUT));
 }
