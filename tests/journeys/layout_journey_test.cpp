@@ -216,7 +216,11 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                     << "view " << view << " did not show; the screen is " << learner.Screen();
                 learner.Pause(300);
                 check("view " + std::to_string(view));
-                if (view == VIEW_CONVERSATION || view == VIEW_LISTEN_SPEAK) {
+                // The program folder has no conversation module: the screen says so and keeps the
+                // tab bar, the way to another screen.
+                if (view == VIEW_CONVERSATION)
+                    EXPECT_NE(journey::Tab("Reading"), nullptr) << "no tab bar on the conversation screen" << at;
+                if (view == VIEW_LISTEN_SPEAK) {
                     // The tab bar is hidden here: the strip it leaves is painted as the gradient's top.
                     CWnd* screen = learner.ScreenWindow();
                     const platform::gdi::PixelBuffer* pixels =
