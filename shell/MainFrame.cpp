@@ -85,12 +85,6 @@ ON_COMMAND(ID_VIEW_GAME, OnViewGame)
 ON_COMMAND_RANGE(ID_VIEW_GAME_FIRST, ID_VIEW_GAME_LAST, OnViewGameNumber)
 ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
 ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
-// Lists: choosers and saving as text (MainFrameLists.cpp)
-ON_COMMAND(ID_SHOW_CHECKWORD_LISTS, OnShowCheckwordLists)
-ON_COMMAND(ID_SHOW_NOTE_LISTS, OnShowNoteLists)
-ON_COMMAND(ID_SAVE_STORY_TEXT, OnSaveStoryText)
-ON_COMMAND(ID_SAVE_CHECKWORDS, OnSaveCheckwords)
-ON_COMMAND(ID_SAVE_NOTES, OnSaveNotes)
 // Settings: text size, colour factors and playback settings (MainFrameSettings.cpp)
 ON_COMMAND(ID_TEXT_LARGER, OnTextLarger)
 ON_COMMAND(ID_TEXT_SMALLER, OnTextSmaller)
@@ -106,28 +100,12 @@ ON_COMMAND(ID_VIDEO_SEGMENT_TEXT, OnVideoSegmentText)
 // Sound: the current word and its playback go to the sound session (SoundSession.cpp)
 // Video playback: the commands and the video control's reports go to the video helper
 // (VideoPlayback.cpp)
-// Lists: changes, queries and walking them (MainFrameLists.cpp)
-ON_MESSAGE(WM_CHECKWORD_LIST_CHANGED, OnCheckwordListChanged)
-ON_MESSAGE(WM_NOTE_LIST_CHANGED, OnNoteListChanged)
-ON_MESSAGE(WM_FRAME_NEXT_CHECKWORD, OnNextCheckwordQuery)
-ON_MESSAGE(WM_FRAME_NEXT_NOTE, OnNextNoteQuery)
-ON_MESSAGE(WM_ACTIVITY_NEXT_CHECKWORD, OnActivityNextCheckword)
+// Lists: the choosers, saving as text, the lists' changes and queries, walking and toggling them
+// go to the lists helper (ListCommands.cpp)
+// Open and go (MainFrameOpenAndGo.cpp)
 ON_MESSAGE(WM_OPEN_AND_GO_CONVERSATION, OnOpenAndGoConversation)
 ON_MESSAGE(WM_OPEN_AND_GO_EXERCISES, OnOpenAndGoExercises)
 ON_MESSAGE(WM_OPEN_AND_GO_GAME, OnOpenAndGoGame)
-ON_MESSAGE(WM_SHOW_LIST_MENU, OnListMenu)
-ON_COMMAND(ID_PREVIOUS_BOOKMARK_MENU, OnPreviousBookmark)
-ON_COMMAND(ID_NEXT_BOOKMARK_BUTTON, OnNextBookmark)
-ON_COMMAND(ID_NEXT_BOOKMARK_MENU, OnNextBookmark)
-ON_COMMAND(ID_PREVIOUS_CHECKWORD, OnPreviousCheckword)
-ON_COMMAND(ID_NEXT_CHECKWORD, OnNextCheckword)
-ON_COMMAND(ID_PREVIOUS_NOTE, OnPreviousNote)
-ON_COMMAND(ID_NEXT_NOTE, OnNextNote)
-ON_COMMAND(ID_TOGGLE_BOOKMARK_MENU, OnToggleBookmark)
-ON_COMMAND(ID_TOGGLE_BOOKMARK_BUTTON, OnToggleBookmark)
-ON_UPDATE_COMMAND_UI(ID_TOGGLE_BOOKMARK_MENU, OnUpdateToggleBookmark)
-ON_COMMAND(ID_TOGGLE_CHECKWORD, OnToggleCheckword)
-ON_UPDATE_COMMAND_UI(ID_TOGGLE_CHECKWORD, OnUpdateToggleCheckword)
 // Learner: the small lesson commands (MainFrameLearner.cpp)
 ON_COMMAND(ID_LESSON_COMPLETE, OnLessonComplete)
 ON_COMMAND(ID_RELOCATE_MEDIA, OnRelocateMedia)
@@ -193,6 +171,7 @@ CMainFrame::CMainFrame()
     mQueries = std::make_unique<FrameQueries>(*this);
     mVideo = std::make_unique<VideoPlayback>(*this);
     mHelpPanels = std::make_unique<HelpPanelCommands>(*this);
+    mLists = std::make_unique<ListCommands>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -293,9 +272,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
         if (CView* view = mCurrentScreen->GetScreenWindow())
             if (view->OnCmdMsg(id, code, extra, handlerInfo))
                 return TRUE;
-    CCmdTarget* const helpers[] = {mMediaManagement.get(), mSound.get(), mWeb.get(),
-                                   mLinks.get(),           mTips.get(),  mSearch.get(),
-                                   mLessonCommands.get(),  mVideo.get(), mHelpPanels.get()};
+    CCmdTarget* const helpers[] = {
+        mMediaManagement.get(), mSound.get(),          mWeb.get(),   mLinks.get(),      mTips.get(),
+        mSearch.get(),          mLessonCommands.get(), mVideo.get(), mHelpPanels.get(), mLists.get()};
     for (CCmdTarget* helper : helpers)
         if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
@@ -305,8 +284,8 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The helpers' window messages: each is in one map only, the frame's or a helper's.
-    FrameCommandTarget* const helpers[] = {mSound.get(),          mWeb.get(),   mLinks.get(),  mTips.get(),
-                                           mLessonCommands.get(), mVideo.get(), mQueries.get()};
+    FrameCommandTarget* const helpers[] = {mSound.get(),          mWeb.get(),   mLinks.get(),   mTips.get(),
+                                           mLessonCommands.get(), mVideo.get(), mQueries.get(), mLists.get()};
     LRESULT result = 0;
     for (FrameCommandTarget* helper : helpers)
         if (helper && helper->TakeMessage(message, wParam, lParam, result))
@@ -355,10 +334,7 @@ BOOL CMainFrame::DestroyWindow()
         mMediaLocator->DestroyWindow();
         mMediaLocator.reset();
     }
-    if (mListManager) {
-        mListManager->ListWindow()->DestroyWindow();
-        mListManager.reset();
-    }
+    mLists->DestroyListManager();
     if (mStoryWindow) {
         mStoryWindow->DestroyWindow();
         mStoryWindow.reset();
@@ -400,8 +376,8 @@ FrameSharedWindows CMainFrame::GetSharedWindows() const
     shared.tabBar = mTabBar.get();
     shared.bars = mBars.get();
     shared.buttonFont = mPanelFontA;
-    shared.listManager = GetListManagerWindow();
-    shared.lists = GetListService();
+    shared.listManager = mLists->GetListManagerWindow();
+    shared.lists = mLists->GetListService();
     return shared;
 }
 

@@ -18,6 +18,7 @@
 #include "shell/LessonCommands.h"
 #include "shell/LessonPanels.h"
 #include "shell/LinksAndHelp.h"
+#include "shell/ListCommands.h"
 #include "shell/MenuManager.h"
 #include "shell/SoundSession.h"
 #include "shell/TipsAndHints.h"
@@ -71,7 +72,8 @@ class CMainFrame : public CFrameWnd,
                    public LessonCommandsHost,
                    public FrameQueriesHost,
                    public VideoPlaybackHost,
-                   public HelpPanelCommandsHost {
+                   public HelpPanelCommandsHost,
+                   public ListCommandsHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -211,10 +213,9 @@ public:
     void UpdateVideoButtons() override { mVideo->UpdateVideoButtons(); }
     bool IsVideoEnabled() const override { return mVideo->IsVideoEnabled(); }
 
-    // ---- Lists (MainFrameLists.cpp) ----
-    ListService* GetListService() const;
-    CWnd* GetListManagerWindow() const;
-    bool IsBookmarked() const { return mBookmarked; }
+    // ---- Lists (ListCommands.cpp) ----
+    ListCommands* GetLists() const { return mLists.get(); }
+    ListService* GetListService() const { return mLists->GetListService(); }
 
     // ---- Learner (MainFrameLearner.cpp) ----
     FrameBars* GetBars() const override { return mBars.get(); }
@@ -291,14 +292,6 @@ public:
 
     // ---- Links, web links, external programs and help files (LinksAndHelp.cpp) ----
     LinksAndHelp* GetLinks() const { return mLinks.get(); }
-    // ---- The list choosers and saving as text (MainFrameLists.cpp) ----
-    // The save dialog on the title's name with the two parts; true with the chosen path.
-    bool ChooseExportFile(const std::string& partOne, const std::string& partTwo, std::string& path);
-    afx_msg void OnShowCheckwordLists();
-    afx_msg void OnShowNoteLists();
-    afx_msg void OnSaveStoryText();
-    afx_msg void OnSaveCheckwords();
-    afx_msg void OnSaveNotes();
 
     // ---- Window helpers, the stored tab and panel changes (MainFrameHelpers.cpp) ----
     // False, after telling the learner, when the open title's translation language is one the
@@ -476,17 +469,12 @@ private:
     afx_msg LRESULT OnServerNotice(WPARAM wParam, LPARAM lParam);
     afx_msg void OnShowReferencePage();
     afx_msg void OnReturnToPreviousView();
-    // ---- Lists ----
-    void CreateListManager();
-    // A list manager made anew on the application's learner profile (the learner changed).
-    void RenewListManager();
-    void GoToListEntry(int kind, bool forward);
-    void UpdateBookmarkState(int item) override;
-    afx_msg LRESULT OnCheckwordListChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnNoteListChanged(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnNextCheckwordQuery(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnNextNoteQuery(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnActivityNextCheckword(WPARAM wParam, LPARAM lParam);
+    // ---- Lists: what the lists ask of the frame besides its public members (ListCommandsHost) ----
+    void UpdateBookmarkState(int item) override { mLists->UpdateBookmarkState(item); }
+    const CTitleListItem& CurrentTitleEntry() override;
+    void SetListName(int index, const std::string& name) override;
+    MenuManager& GetMenus() override { return *this; }
+    // ---- Open and go (MainFrameOpenAndGo.cpp) ----
     afx_msg LRESULT OnOpenAndGoConversation(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenAndGoExercises(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOpenAndGoGame(WPARAM wParam, LPARAM lParam);
@@ -495,17 +483,6 @@ private:
     bool OpenForOpenAndGo(LPARAM path, int viewId);
     // An open-and-go request refused: the box, then back to the screen before.
     void RefuseOpenAndGo(UINT stringId);
-    afx_msg LRESULT OnListMenu(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnPreviousBookmark();
-    afx_msg void OnNextBookmark();
-    afx_msg void OnPreviousCheckword();
-    afx_msg void OnNextCheckword();
-    afx_msg void OnPreviousNote();
-    afx_msg void OnNextNote();
-    afx_msg void OnToggleBookmark();
-    afx_msg void OnUpdateToggleBookmark(CCmdUI* cmdUI);
-    afx_msg void OnToggleCheckword();
-    afx_msg void OnUpdateToggleCheckword(CCmdUI* cmdUI);
     // ---- Learner ----
     void CreateLessonPanels();
     // The translation panel's label captions and the grammar panel's label for the interface
@@ -653,9 +630,7 @@ private:
     bool mVideoAvailable = false;
 
     // ---- Lists ----
-    std::unique_ptr<ListService> mListManager;
-    bool mBookmarked = false;
-    bool mCheckwordChecked = false;
+    std::unique_ptr<ListCommands> mLists;
     int mTimeStatsMode = 0;  // the lists' synchronisation: 0 local, 1 web offline, 2 web online
 
     // ---- Learner ----

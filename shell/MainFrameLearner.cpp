@@ -295,6 +295,12 @@ LearnerService* CMainFrame::GetLearnerProfile()
     return app ? app->GetLearnerProfile() : nullptr;
 }
 
+void CMainFrame::SetListName(int index, const std::string& name)
+{
+    if (CKestrelApp* app = App())
+        app->SetListName(index, name);
+}
+
 LearnerPreferences* CMainFrame::GetLearnerPreferences()
 {
     CKestrelApp* app = App();

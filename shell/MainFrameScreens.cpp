@@ -134,7 +134,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
         if (!mWeb->IsOpen())
             mTimeStatsMode = 0;
         OpenTimeStatsFile();
-        CreateListManager();
+        mLists->CreateListManager(mTimeStatsMode);
         if (mTimeStats)
             mTimeStats->Attach(mTimeStatsMode, mWeb->GetClientHandle(), mTimeStatsFile);
         HandSharedWindowsToScreens();

@@ -81,6 +81,12 @@ void CMainFrame::RefreshTitleEntry()
         mCurrentScreen->GetCurrentTitle(mTitleEntry);
 }
 
+const CTitleListItem& CMainFrame::CurrentTitleEntry()
+{
+    RefreshTitleEntry();
+    return mTitleEntry;
+}
+
 void CMainFrame::StoreTitleEntry()
 {
     if (mCurrentScreen)

@@ -32,8 +32,7 @@ bool CMainFrame::ConnectWeb()
     if (CKestrelApp* app = App())
         app->SetLearner(mLearnerName);
     // The list manager works on the learner's profile, which the learner just set replaced.
-    if (mListManager)
-        RenewListManager();
+    mLists->RenewListManager(mTimeStatsMode);
     if (HWND client = mWeb->GetClientHandle())
         ::SendMessage(client, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     if (IsWebEdition())

@@ -266,8 +266,7 @@ public:
     {
         mFrame.ConnectWeb();
         mFrame.mTimeStatsMode = mFrame.mWeb->IsOpen() ? 2 : 1;
-        if (mFrame.mListManager)
-            mFrame.mListManager->SetSyncMode(mFrame.mTimeStatsMode);
+        mFrame.mLists->SetSyncMode(mFrame.mTimeStatsMode);
         mFrame.LocateSound();
     }
 

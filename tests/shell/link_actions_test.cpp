@@ -276,7 +276,7 @@ TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start());
     std::string path = "kept";
-    EXPECT_FALSE(Frame()->ChooseExportFile(" Notes", "", path));
+    EXPECT_FALSE(Frame()->GetLists()->ChooseExportFile(" Notes", "", path));
     EXPECT_EQ(path, "");
 
     Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
@@ -284,7 +284,7 @@ TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
     std::string proposed;
     platform::DialogScript::Add({[&](CDialog& dialog) { proposed = static_cast<CFileDialog&>(dialog).GetPathName(); },
                                  platform::AnswerFileDialog(folder / "chosen.txt")});
-    EXPECT_TRUE(Frame()->ChooseExportFile(" Notes", ":", path));
+    EXPECT_TRUE(Frame()->GetLists()->ChooseExportFile(" Notes", ":", path));
     // The entry's second name as the screens stored it (none on the stand-in screens), then the parts.
     const UnicodeString& second = Frame()->GetTitleEntry().mSecondName;
     const std::string name(second.GetData(), second.GetData() + second.GetLength());
@@ -292,7 +292,7 @@ TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
     EXPECT_EQ(proposed.substr(proposed.size() - 9), "Notes.txt");
     EXPECT_EQ(path, folder / "chosen.txt");
     platform::DialogScript::Add({platform::CancelDialog()});
-    EXPECT_FALSE(Frame()->ChooseExportFile("", "", path));
+    EXPECT_FALSE(Frame()->GetLists()->ChooseExportFile("", "", path));
     EXPECT_EQ(path, "");
 }
 
