@@ -85,18 +85,8 @@ ON_COMMAND(ID_VIEW_GAME, OnViewGame)
 ON_COMMAND_RANGE(ID_VIEW_GAME_FIRST, ID_VIEW_GAME_LAST, OnViewGameNumber)
 ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
 ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
-// Settings: text size, colour factors and playback settings (MainFrameSettings.cpp)
-ON_COMMAND(ID_TEXT_LARGER, OnTextLarger)
-ON_COMMAND(ID_TEXT_SMALLER, OnTextSmaller)
-ON_COMMAND(ID_TEXT_STANDARD, OnTextStandard)
-ON_COMMAND(ID_TEXT_SMALLEST, OnTextSmallest)
-ON_COMMAND(ID_TEXT_LARGEST, OnTextLargest)
-ON_COMMAND(ID_COLOR_FACTORS, OnColorFactors)
-ON_COMMAND(ID_PLAYBACK_SETTINGS, OnPlaybackSettings)
-ON_COMMAND(ID_TITLE_INTRODUCTION, OnTitleIntroduction)
-ON_COMMAND(ID_TITLE_INFORMATION, OnTitleInformation)
-// The video segment's text (MainFrameSettings.cpp)
-ON_COMMAND(ID_VIDEO_SEGMENT_TEXT, OnVideoSegmentText)
+// Settings: text size, colour factors, playback settings, the title's introduction and
+// information and the video segment's text go to the settings helper (SettingsCommands.cpp)
 // Sound: the current word and its playback go to the sound session (SoundSession.cpp)
 // Video playback: the commands and the video control's reports go to the video helper
 // (VideoPlayback.cpp)
@@ -172,6 +162,7 @@ CMainFrame::CMainFrame()
     mVideo = std::make_unique<VideoPlayback>(*this);
     mHelpPanels = std::make_unique<HelpPanelCommands>(*this);
     mLists = std::make_unique<ListCommands>(*this);
+    mSettings = std::make_unique<SettingsCommands>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -273,8 +264,8 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
             if (view->OnCmdMsg(id, code, extra, handlerInfo))
                 return TRUE;
     CCmdTarget* const helpers[] = {
-        mMediaManagement.get(), mSound.get(),          mWeb.get(),   mLinks.get(),      mTips.get(),
-        mSearch.get(),          mLessonCommands.get(), mVideo.get(), mHelpPanels.get(), mLists.get()};
+        mMediaManagement.get(), mSound.get(), mWeb.get(),        mLinks.get(), mTips.get(),    mSearch.get(),
+        mLessonCommands.get(),  mVideo.get(), mHelpPanels.get(), mLists.get(), mSettings.get()};
     for (CCmdTarget* helper : helpers)
         if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;

@@ -20,6 +20,7 @@
 #include "shell/LinksAndHelp.h"
 #include "shell/ListCommands.h"
 #include "shell/MenuManager.h"
+#include "shell/SettingsCommands.h"
 #include "shell/SoundSession.h"
 #include "shell/TipsAndHints.h"
 #include "shell/TitleSearch.h"
@@ -73,7 +74,8 @@ class CMainFrame : public CFrameWnd,
                    public FrameQueriesHost,
                    public VideoPlaybackHost,
                    public HelpPanelCommandsHost,
-                   public ListCommandsHost {
+                   public ListCommandsHost,
+                   public SettingsCommandsHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -274,16 +276,8 @@ public:
     // How a finished activity's result is reported: 2 sent to the server, 1 the usage log, 0 none.
     int GetScoreReportMode() const override { return mTimeStatsMode; }
 
-    // ---- Settings (MainFrameSettings.cpp) ----
-    bool StartColorScheme();
-    // The title language's font size range in points; the maximum is at most 30 while the client
-    // area is less than 700 pixels high.
-    void GetFontSizeRange(int& minSize, int& maxSize) const;
-    // Sets the title text size (tenths of a point, held within the range), the learner's title
-    // and reference sizes, the story window's font and the text-size menu items.
-    void SetTitleFontSize(int size);
-    // Writes the colour factors of the current screen kind and tab to "ModifyColors.ini".
-    static void WriteColorFactors(bool titleSelection, int tab, double factorA, double factorB);
+    // ---- Settings and the dialogs over the open title (SettingsCommands.cpp) ----
+    SettingsCommands* GetSettings() const { return mSettings.get(); }
     // ---- Go to a segment and the searches (TitleSearch.cpp) ----
     TitleSearch* GetSearch() const { return mSearch.get(); }
 
@@ -303,7 +297,7 @@ public:
     // ---- Help panels and panel fonts (MainFramePanels.cpp) ----
     // The learner's reference font to the check-words, grammar and translation panels, and, when
     // it lies outside the title language's range, the limited size for that language's scripts.
-    void ApplyPanelFonts();
+    void ApplyPanelFonts() override;
     // The story window's font and the translation panel's word-pane font for the title language's
     // scripts become the learner's text and reference fonts.
     void ReadStoryFonts();
@@ -352,18 +346,6 @@ protected:
     afx_msg LRESULT OnQueryNewPalette(WPARAM wParam, LPARAM lParam);
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
-    // ---- Settings ----
-    afx_msg void OnTextLarger();
-    afx_msg void OnTextSmaller();
-    afx_msg void OnTextStandard();
-    afx_msg void OnTextSmallest();
-    afx_msg void OnTextLargest();
-    afx_msg void OnColorFactors();
-    afx_msg void OnPlaybackSettings();
-    afx_msg void OnTitleIntroduction();
-    afx_msg void OnTitleInformation();
-    // ---- The video segment's text ----
-    afx_msg void OnVideoSegmentText();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -411,12 +393,10 @@ private:
     void MoveOntoClient(CWnd* wnd);
     void CreateTabBar();
     void SelectTabsForSwitch(int viewId);
-    // Hides the slow-sound and word-spacing palettes.
-    void HideListeningPalettes();
+    void HideListeningPalettes() override;
     void RefreshMenusAfterSwitch(int viewId);
     void OnTimerLessonButtonReady();
     void DestroyLessonButton();
-    void ApplyTitleFontSize();
     // The screen commands' shared steps.
     void GiveUpScreenCommand();
     void OpenExercises();
@@ -522,14 +502,9 @@ private:
     TitleList* GetServerTitles() const override;
     void ApplyMediaLevel(int level) override;
     void OnLanguagePairsChanged(WebClientLink& client) override;
-    // ---- Settings ----
-    // The story window, a child of the frame or of the current screen; null when there is none.
-    HWND FindStoryWindow() const;
-    // The title language's standard size in points.
-    int StandardFontSize() const;
-    QVDoc* TitleDocument() const;
-    // Gives the focus back to the current screen after a dialog.
-    void FocusCurrentScreen();
+    // ---- What the settings ask of the frame besides its public members (SettingsCommandsHost) ----
+    HWND FindStoryWindow() const override;
+    int GetVideoSegmentAnswer() const override { return mVideoSegmentAnswer; }
     // ---- Window helpers, the stored tab and panel changes ----
     afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEnableOpenTitleItem(WPARAM wParam, LPARAM lParam);
@@ -631,6 +606,8 @@ private:
 
     // ---- Lists ----
     std::unique_ptr<ListCommands> mLists;
+    // ---- Settings and the dialogs over the open title ----
+    std::unique_ptr<SettingsCommands> mSettings;
     int mTimeStatsMode = 0;  // the lists' synchronisation: 0 local, 1 web offline, 2 web online
 
     // ---- Learner ----

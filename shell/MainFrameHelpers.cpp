@@ -1,7 +1,7 @@
 // The frame's small window helpers: the video hidden while the frame is dragged, the open-title
 // item asked for by message, the stored tab, the screen's help popup, the help panels' changes
-// passed on to the screen, and the check of a title whose translation language the interface
-// cannot show.
+// passed on to the screen, the check of a title whose translation language the interface cannot
+// show, and finding the story window.
 #include "QVData/QVDoc.h"
 #include "foundation/LanguageTable.h"
 #include "platform/ui/MessageBox.h"
@@ -81,4 +81,12 @@ bool CMainFrame::CheckTranslationLanguage()
                              ResourceText(IDS_TRANSLATION_LANGUAGE_C);
     ::MessageBox(m_hWnd, text.c_str(), "", MB_OK);
     return false;
+}
+
+HWND CMainFrame::FindStoryWindow() const
+{
+    if (HWND story = ::GetDlgItem(m_hWnd, IDC_STORY_WINDOW))
+        return story;
+    CView* screen = mCurrentScreen ? mCurrentScreen->GetScreenWindow() : nullptr;
+    return screen ? ::GetDlgItem(screen->GetSafeHwnd(), IDC_STORY_WINDOW) : HWND();
 }

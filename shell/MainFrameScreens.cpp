@@ -414,7 +414,7 @@ void CMainFrame::SwitchView(int viewId)
     if (viewId == VIEW_FULL_SCREEN)
         mFullScreenMode = true;
     if (titleOpen)
-        ApplyTitleFontSize();
+        mSettings->ApplyLearnerFontSize();
     mViewShown = true;
 }
 
@@ -455,19 +455,6 @@ void CMainFrame::RefreshToolItems()
 {
     SetUpReferenceMenu(mLinks->GetToolFound(0) != 0, mLinks->GetToolFound(1) != 0, mLinks->GetToolFound(2) != 0,
                        GetReferenceServerState());
-}
-
-void CMainFrame::ApplyTitleFontSize()
-{
-    CKestrelApp* app = App();
-    if (!app)
-        return;
-    int minSize = 0;
-    int maxSize = 0;
-    GetFontSizeRange(minSize, maxSize);
-    const int size = app->GetPreferences().mTitleFontSize;
-    if (size >= minSize)
-        SetTitleFontSize(size * 10);
 }
 
 void CMainFrame::CheckByZoom() { CheckZoomItem(mZoomOn != 0); }

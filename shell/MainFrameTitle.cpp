@@ -299,7 +299,7 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         ::SendMessage(mhSoundWindow, WM_SOUND_GET_VERSION, 0, 0);
     SetTitleCaption();
     // Also when the title opened on the screen that was current, which the switch leaves alone.
-    ApplyTitleFontSize();
+    mSettings->ApplyLearnerFontSize();
     if (QVDoc* document = app->GetDocument()) {
         int32_t current = 0;
         int32_t firstValid = 0;

@@ -2,12 +2,30 @@
 // the web session asks of the frame.
 #include "foundation/AppGlobals.h"
 #include "platform/window/MessageLoop.h"
+#include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
 #include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
 #include "shell/WebClientLink.h"
 #include "shell/WebSession.h"
 #include "shell/resource.h"
+#include "ui/controls/GradientBoxBtn.h"
+
+namespace {
+
+// The colour scheme at start-up.
+bool StartColorScheme()
+{
+    int scheme = 0;
+    ReadMainIniInt("@Misc", "ColorScheme", scheme);
+    if (!CreateColorScheme(scheme))
+        return false;
+    // The game buttons' captions start at their fonts' own size.
+    GameButton::SetCaptionSteps(0, 0);
+    return true;
+}
+
+}  // namespace
 
 bool CMainFrame::PrepareRun()
 {

@@ -327,7 +327,7 @@ TEST_F(HelpPanels, ThePanelsTakeTheReferenceFontDerivedFromTheTextSize)
     // The smallest text keeps its size for the translations; the largest gets three quarters.
     int minSize = 0;
     int maxSize = 0;
-    Frame()->GetFontSizeRange(minSize, maxSize);
+    Frame()->GetSettings()->GetFontSizeRange(minSize, maxSize);
     ASSERT_LT(minSize, maxSize);
     struct Row {
         int textSize;
@@ -335,7 +335,7 @@ TEST_F(HelpPanels, ThePanelsTakeTheReferenceFontDerivedFromTheTextSize)
     };
     for (const Row& row : {Row{minSize, minSize}, Row{maxSize, maxSize * 3 / 4}}) {
         gCalls.clear();
-        Frame()->SetTitleFontSize(row.textSize * 10);
+        Frame()->GetSettings()->SetTitleFontSize(row.textSize * 10);
         const std::string size = std::to_string(row.referenceSize);
         EXPECT_TRUE(Has("checkwords font " + size + " Ref Face")) << row.textSize;
         EXPECT_TRUE(Has("grammar font " + size + " Ref Face")) << row.textSize;
@@ -350,7 +350,7 @@ TEST_F(HelpPanels, TheStoryAndWordPaneFontsBecomeTheLearnersFonts)
 {
     OpenDemo();
     LearnerPreferences& prefs = app->GetPreferences();
-    Frame()->SetTitleFontSize(160);
+    Frame()->GetSettings()->SetTitleFontSize(160);
     prefs.mTitleFontSize = 9;
     TranslationHelpWindow::paneFont.lfHeight = 11;
     std::strcpy(TranslationHelpWindow::paneFont.lfFaceName, "Pane Face");

@@ -155,7 +155,7 @@ TEST_F(Screens, ASwitchAppliesTheLearnersTitleTextSize)
     CMainFrame* frame = Frame();
     int minSize = 0;
     int maxSize = 0;
-    frame->GetFontSizeRange(minSize, maxSize);
+    frame->GetSettings()->GetFontSizeRange(minSize, maxSize);
     ASSERT_LT(minSize, maxSize);
     app->GetPreferences().mTitleFontSize = minSize + 1;
     frame->SwitchView(frame->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);

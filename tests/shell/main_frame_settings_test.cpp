@@ -77,14 +77,14 @@ TEST_F(FrameSettings, ALowWindowTakesAtMost30Points)
     WritePrivateProfileString("FontRanges", "DefaultMaxSize", "40", ProgramFile("MRDT.ini").c_str());
     int minSize = 0;
     int maxSize = 0;
-    Frame()->GetFontSizeRange(minSize, maxSize);
+    Frame()->GetSettings()->GetFontSizeRange(minSize, maxSize);
     EXPECT_EQ(minSize, 8);
     EXPECT_EQ(maxSize, 30);
     Frame()->MoveWindow(0, 0, 900, 900);
     CRect client;
     Frame()->GetClientRect(&client);
     ASSERT_GE(client.Height(), 700);
-    Frame()->GetFontSizeRange(minSize, maxSize);
+    Frame()->GetSettings()->GetFontSizeRange(minSize, maxSize);
     EXPECT_EQ(maxSize, 40);
 }
 
@@ -95,13 +95,13 @@ TEST_F(FrameSettings, TheTextSizeItemsAreGrayedAtTheEndsOfTheRange)
     HMENU sizes = ::GetSubMenu(view, 12);
     ASSERT_NE(sizes, HMENU());
     auto grayed = [&](UINT position) { return (::GetMenuState(sizes, position, MF_BYPOSITION) & MF_GRAYED) != 0; };
-    Frame()->SetTitleFontSize(300);
+    Frame()->GetSettings()->SetTitleFontSize(300);
     EXPECT_FALSE(grayed(0));
     EXPECT_TRUE(grayed(2));
-    Frame()->SetTitleFontSize(80);
+    Frame()->GetSettings()->SetTitleFontSize(80);
     EXPECT_TRUE(grayed(0));
     EXPECT_FALSE(grayed(2));
-    Frame()->SetTitleFontSize(120);
+    Frame()->GetSettings()->SetTitleFontSize(120);
     EXPECT_FALSE(grayed(0));
     EXPECT_FALSE(grayed(2));
 }
@@ -114,7 +114,7 @@ TEST_F(FrameSettings, TheReferenceSizeShrinksWithTheTitleSize)
         int reference;
     };
     for (const Case& c : {Case{300, 30, 22}, Case{80, 8, 8}, Case{20, 8, 8}, Case{500, 30, 22}, Case{190, 19, 16}}) {
-        Frame()->SetTitleFontSize(c.size);
+        Frame()->GetSettings()->SetTitleFontSize(c.size);
         EXPECT_EQ(FontManager::GetBaseSize(), c.title * 10) << c.size;
         EXPECT_EQ(Prefs().mTitleFontSize, c.title) << c.size;
         EXPECT_EQ(Prefs().mReferenceFontSize, c.reference) << c.size;
@@ -143,8 +143,8 @@ TEST_F(FrameSettings, RectangleSlicesStartOneUnitBeforeTheSource)
 
 TEST_F(FrameSettings, ColourFactorsAreWrittenForTheScreenKindAndTab)
 {
-    CMainFrame::WriteColorFactors(false, 1, 1.2, 0.5);
-    CMainFrame::WriteColorFactors(true, 0, 0.25, 2.0);
+    SettingsCommands::WriteColorFactors(false, 1, 1.2, 0.5);
+    SettingsCommands::WriteColorFactors(true, 0, 0.25, 2.0);
     char value[32] = {};
     const std::string file = ProgramFile("ModifyColors.ini");
     GetPrivateProfileString("Colors", "ReadingScreenT1", "", value, sizeof value, file.c_str());
