@@ -45,18 +45,17 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 // One map for the whole frame, grouped by the file that holds the handlers.
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
-// Creation and destruction (MainFrame.cpp)
+// Creation and destruction (MainFrame.cpp); the intro clip's end goes to its helper (IntroClip.cpp)
 ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
-ON_COMMAND(ID_INTRO_VIDEO_DONE, OnIntroVideoDone)
 // Title media: the media-location dialog's proposal (TitleMediaStep.cpp); commands 35046 and 1383
 // go to the media management helper through OnCmdMsg
 ON_MESSAGE(WM_MEDIA_CHOSEN, OnMediaChosen)
 // Navigation: closing and the frame timers (MainFrameNavigation.cpp)
 ON_WM_CLOSE()
 ON_WM_TIMER()
-// Screens: switching, screen commands, size, activation, palette and keys (MainFrameScreens.cpp)
+// Screens: switching, size, activation, palette and keys (MainFrameScreens.cpp)
 ON_WM_SIZE()
 ON_WM_GETMINMAXINFO()
 ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDown)
@@ -68,23 +67,7 @@ ON_MESSAGE(WM_PALETTECHANGED, OnPaletteChanged)
 ON_MESSAGE(WM_QUERYNEWPALETTE, OnQueryNewPalette)
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
-ON_COMMAND(ID_VIEW_TEXT, OnViewText)
-ON_COMMAND(ID_VIEW_READING, OnViewReading)
-ON_COMMAND(ID_VIEW_READING_UNZOOMED, OnViewReadingUnzoomed)
-ON_COMMAND(ID_VIEW_ZOOM_ON, OnViewZoomOn)
-ON_COMMAND(ID_VIEW_ZOOM_TOGGLE, OnViewZoomToggle)
-ON_COMMAND(ID_VIEW_THEATER, OnViewTheater)
-ON_COMMAND(ID_VIEW_THEATER_MENU, OnViewTheaterWindowed)
-ON_COMMAND(ID_VIEW_THEATER_BAR, OnViewTheaterWindowed)
-ON_COMMAND(ID_VIEW_FULL_SCREEN_ON, OnViewFullScreenOn)
-ON_COMMAND(ID_VIEW_FULL_SCREEN, OnViewFullScreen)
-ON_COMMAND(ID_VIEW_LISTEN_SPEAK, OnViewListenSpeak)
-ON_COMMAND(ID_VIEW_EXERCISES, OnViewExercises)
-ON_COMMAND(ID_VIEW_CONVERSATION, OnViewConversation)
-ON_COMMAND(ID_VIEW_GAME, OnViewGame)
-ON_COMMAND_RANGE(ID_VIEW_GAME_FIRST, ID_VIEW_GAME_LAST, OnViewGameNumber)
-ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
-ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
+// The screen commands go to the screen commands helper (ScreenCommands.cpp)
 // Settings: text size, colour factors, playback settings, the title's introduction and
 // information and the video segment's text go to the settings helper (SettingsCommands.cpp)
 // Sound: the current word and its playback go to the sound session (SoundSession.cpp)
@@ -122,8 +105,7 @@ ON_MESSAGE(WM_FRAME_NOTICE_1133, OnServerNotice)
 ON_COMMAND(ID_LOCATE_MISSING_SOUND, OnLocateMissingSound)
 ON_COMMAND(ID_MEDIA_LOCATION, OnMediaLocation)
 ON_UPDATE_COMMAND_UI(ID_MEDIA_LOCATION, OnUpdateMediaLocation)
-// Usage-time recorder (MainFrameScreens.cpp)
-ON_COMMAND(ID_USAGE_NOTICE, OnCloseTimeRecord)
+// The usage-time recorder's command goes to its helper (UsageTimeRecording.cpp)
 // Window helpers, the stored tab and panel changes (MainFrameHelpers.cpp)
 ON_MESSAGE(WM_MOVING, OnMoving)
 ON_MESSAGE(WM_ENABLE_OPEN_TITLE_ITEM, OnEnableOpenTitleItem)
@@ -163,6 +145,9 @@ CMainFrame::CMainFrame()
     mHelpPanels = std::make_unique<HelpPanelCommands>(*this);
     mLists = std::make_unique<ListCommands>(*this);
     mSettings = std::make_unique<SettingsCommands>(*this);
+    mScreenCommands = std::make_unique<ScreenCommands>(*this);
+    mUsageTime = std::make_unique<UsageTimeRecording>();
+    mIntro = std::make_unique<IntroClip>();
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -207,46 +192,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         view->UpdateWindow();
     mBaseCaption = GetAppTitle();
     SetWindowText(mBaseCaption.c_str());
-    mIntroPlaying = 0;
     if (IsIntroVideoEdition())
-        StartIntroVideo();
+        mIntro->Start(this);
     return 0;
-}
-
-void CMainFrame::StartIntroVideo()
-{
-    char name[16] = {};
-    ReadMainIniString("@IntroVideo", "IntroVideo", name, sizeof name);
-    const std::string clip = GetAppDirectory() + name;
-    if (name[0] == 0 || !FileExists(clip))
-        return;
-    int width = 320;
-    int height = 240;
-    ReadMainIniInt("@IntroVideo", "DimX", width);
-    ReadMainIniInt("@IntroVideo", "DimY", height);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    auto* intro = new IntroBackdropWnd;
-    if (!intro->Create(this, client, width, height) || !intro->Play(clip)) {
-        // A clip that does not play ends the intro at once: the set-up never waits for it.
-        if (intro->GetSafeHwnd())
-            intro->DestroyWindow();
-        else
-            delete intro;
-        return;
-    }
-    mIntroWindow = intro;
-    mIntroPlaying = 1;
-}
-
-void CMainFrame::DestroyIntroWindow()
-{
-    if (!mIntroWindow)
-        return;
-    IntroBackdropWnd* intro = mIntroWindow;
-    mIntroWindow = nullptr;
-    intro->DestroyWindow();
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
@@ -258,18 +206,31 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
-    // The current screen first, then the helpers, then the frame, then the application.
+    // The current screen first, then the helpers, then the active view, then the helpers that took
+    // over the frame's own commands (which the active view could take before them), then the frame,
+    // then the application.
     if (mCurrentScreen)
         if (CView* view = mCurrentScreen->GetScreenWindow())
             if (view->OnCmdMsg(id, code, extra, handlerInfo))
                 return TRUE;
-    CCmdTarget* const helpers[] = {
-        mMediaManagement.get(), mSound.get(), mWeb.get(),        mLinks.get(), mTips.get(),    mSearch.get(),
-        mLessonCommands.get(),  mVideo.get(), mHelpPanels.get(), mLists.get(), mSettings.get()};
+    CCmdTarget* const helpers[] = {mMediaManagement.get(), mSound.get(), mWeb.get(),
+                                   mLinks.get(),           mTips.get(),  mSearch.get(),
+                                   mLessonCommands.get(),  mVideo.get(), mHelpPanels.get()};
     for (CCmdTarget* helper : helpers)
         if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
-    return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    if (CView* view = GetActiveView())
+        if (view->OnCmdMsg(id, code, extra, handlerInfo))
+            return TRUE;
+    CCmdTarget* const frameHelpers[] = {mLists.get(), mSettings.get(), mScreenCommands.get(), mUsageTime.get(),
+                                        mIntro.get()};
+    for (CCmdTarget* helper : frameHelpers)
+        if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
+            return TRUE;
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -285,12 +246,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
-
-void CMainFrame::OnIntroVideoDone()
-{
-    DestroyIntroWindow();
-    mIntroPlaying = 0;
-}
 
 BOOL CMainFrame::DestroyWindow()
 {
@@ -310,7 +265,7 @@ BOOL CMainFrame::DestroyWindow()
         delete video;
     }
     CloseTitleSession();
-    DestroyTimeStats();
+    mUsageTime->Destroy();
     mClosing = true;
     DestroyLessonButton();
     mWeb->DestroyClient();
@@ -338,7 +293,7 @@ BOOL CMainFrame::DestroyWindow()
         delete sound;
     }
     DestroyLessonWindows();
-    DestroyIntroWindow();
+    mIntro->DestroyBackdrop();
     mTips->Destroy();
     mDestroyed = 1;
     mViews.fill(nullptr);

@@ -15,15 +15,18 @@
 #include "shell/FrameQueries.h"
 #include "shell/FrameServices.h"
 #include "shell/HelpPanelCommands.h"
+#include "shell/IntroClip.h"
 #include "shell/LessonCommands.h"
 #include "shell/LessonPanels.h"
 #include "shell/LinksAndHelp.h"
 #include "shell/ListCommands.h"
 #include "shell/MenuManager.h"
+#include "shell/ScreenCommands.h"
 #include "shell/SettingsCommands.h"
 #include "shell/SoundSession.h"
 #include "shell/TipsAndHints.h"
 #include "shell/TitleSearch.h"
+#include "shell/UsageTimeRecording.h"
 #include "shell/VideoPlayback.h"
 #include "shell/WebSession.h"
 
@@ -50,7 +53,6 @@ class QVDoc;
 class CCmdUI;
 class CDialog;
 class WebClientLink;
-class IntroBackdropWnd;
 class TimeStatsRecorder;
 class CMenu;
 struct ActivityCheckwordQuery;
@@ -75,7 +77,8 @@ class CMainFrame : public CFrameWnd,
                    public VideoPlaybackHost,
                    public HelpPanelCommandsHost,
                    public ListCommandsHost,
-                   public SettingsCommandsHost {
+                   public SettingsCommandsHost,
+                   public ScreenCommandsHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -126,7 +129,7 @@ public:
     void FinishTitleOpen(int viewId);
     void CloseTitleSession();
     void GiveUpTitle();
-    void ReturnToTitleSelection();
+    void ReturnToTitleSelection() override;
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
@@ -150,10 +153,9 @@ public:
     // or conversation screen; once it said 1 or refused, later calls answer 1.
     int CanClose();
     void StopPlayback(bool restoreFocus = false) override;
-    // Starts the intro clip named by [@IntroVideo] "IntroVideo" when the file exists.
-    void StartIntroVideo();
-    void StopIntroVideo() override;
-    IntroBackdropWnd* GetIntroWindow() const { return mIntroWindow; }
+    // The start-up intro clip (IntroClip.cpp).
+    IntroClip* GetIntro() const { return mIntro.get(); }
+    void StopIntroVideo() override { mIntro->Stop(); }
     bool IsClosing() const override { return mClosing; }
     // Gives the keyboard focus back to the story window (or the exercises screen) after a command.
     void RestoreFocus() override;
@@ -172,7 +174,7 @@ public:
     bool IsOpenInProgress() const { return mOpenInProgress; }
     // What the screen base reads of the frame: the intro clip still playing, and the reserve
     // below the story for the lesson-complete panel (30 pixels).
-    bool IsIntroVideoPlaying() const override { return mIntroPlaying != 0; }
+    bool IsIntroVideoPlaying() const override { return mIntro->IsPlaying(); }
     bool HasLessonCompleteReserve() const override { return mLessonCompleteReserve; }
     void SetLessonCompleteReserve(bool on) { mLessonCompleteReserve = on; }
     // Shows the tab bar over the top 30 pixels of the client area, or hides it; false without one.
@@ -194,10 +196,9 @@ public:
     void StartListenSpeakExercise(int command, int a, int b, int c, int d) override;
     // A resource string in a box captioned with the program's title.
     void ShowFrameMessage(UINT stringId) override;
-    bool IsZoomMode() const { return mZoomMode; }
-    bool IsFullScreenMode() const { return mFullScreenMode; }
-    bool IsZoomOn() const { return mZoomOn != 0; }
-    int GetLastTitleViewId() const { return mLastTitleViewId; }
+    // The screen commands (ScreenCommands.cpp), with the zoom and full-screen modes.
+    ScreenCommands* GetScreenCommands() const { return mScreenCommands.get(); }
+    int GetLastTitleViewId() const override { return mLastTitleViewId; }
     bool IsGameMenuKept() const { return mKeepGameMenu; }
 
     // ---- Sound (MainFrameSound.cpp; the session's commands and messages in SoundSession.cpp) ----
@@ -269,12 +270,12 @@ public:
     // ---- Title selection (what the title selection screen asks of the frame) ----
     // The page handed to the title selection screen with WM_TITLESEL_SET_MODE when it is shown again.
     void SetTitleSelMode(int page) override { mTitleSelPage = page; }
-    int GetTitleSelMode() const { return mTitleSelPage; }
+    int GetTitleSelMode() const override { return mTitleSelPage; }
     // The web client window; null until it exists.
     CWnd* GetWebClient() const override { return mWeb->GetClient(); }
     // ---- Activity results (what the activities screen asks of the frame) ----
     // How a finished activity's result is reported: 2 sent to the server, 1 the usage log, 0 none.
-    int GetScoreReportMode() const override { return mTimeStatsMode; }
+    int GetScoreReportMode() const override { return mUsageTime->GetSyncMode(); }
 
     // ---- Settings and the dialogs over the open title (SettingsCommands.cpp) ----
     SettingsCommands* GetSettings() const { return mSettings.get(); }
@@ -302,11 +303,11 @@ public:
     // scripts become the learner's text and reference fonts.
     void ReadStoryFonts();
 
-    // ---- Usage-time recorder (MainFrameScreens.cpp) ----
-    TimeStatsRecorder* GetTimeStats() const override { return mTimeStats.get(); }
+    // ---- Usage-time recorder (UsageTimeRecording.cpp) ----
+    TimeStatsRecorder* GetTimeStats() const override { return mUsageTime->GetRecorder(); }
     // The pending usage file of the web editions ("CfgData\<learner>\TimeStats.txt"); empty
     // in the local edition.
-    const std::string& GetTimeStatsFile() const override { return mTimeStatsFile; }
+    const std::string& GetTimeStatsFile() const override { return mUsageTime->GetFile(); }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -315,26 +316,8 @@ protected:
     afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnAppExit();
-    afx_msg void OnIntroVideoDone();
     // Title media: the media-location dialog's proposal (1268).
     afx_msg LRESULT OnMediaChosen(WPARAM wParam, LPARAM lParam);
-    // Screens: the screen commands.
-    afx_msg void OnViewText();
-    afx_msg void OnViewReading();
-    afx_msg void OnViewReadingUnzoomed();
-    afx_msg void OnViewZoomOn();
-    afx_msg void OnViewZoomToggle();
-    afx_msg void OnViewTheater();
-    afx_msg void OnViewTheaterWindowed();
-    afx_msg void OnViewFullScreenOn();
-    afx_msg void OnViewFullScreen();
-    afx_msg void OnViewListenSpeak();
-    afx_msg void OnViewExercises();
-    afx_msg void OnViewConversation();
-    afx_msg void OnViewGame();
-    afx_msg void OnViewGameNumber(UINT id);
-    afx_msg void OnViewTitleSelection();
-    afx_msg void OnViewReferencePage();
     // Screens: size, activation, palette and keys.
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
     afx_msg LRESULT OnNcLButtonDown(WPARAM hitTest, LPARAM point);
@@ -371,11 +354,10 @@ private:
     // kinds the server holds for a title of the web catalogue, every kind at level 4 otherwise.
     void SendTitleMediaLevel();
     // Runs the media prompt; remembers when the learner asked not to be asked again.
-    int PromptForMedia();
+    int PromptForMedia() override;
     // ---- Navigation ----
     void OnTimerGoToCurrentWord();
     void OnTimerIntroWait();
-    void DestroyIntroWindow();
     void OnTimerCloseFrame();
     void OnTimerDragDone();
     void OnTimerQuit();
@@ -397,17 +379,14 @@ private:
     void RefreshMenusAfterSwitch(int viewId);
     void OnTimerLessonButtonReady();
     void DestroyLessonButton();
-    // The screen commands' shared steps.
-    void GiveUpScreenCommand();
-    void OpenExercises();
-    void KillScreenTimer();
-    bool CheckVideoForScreen();
-    void SwitchThroughVideoCheck(int target);
-    void ShowMediaNotice();
     int TitleLanguageId() const;
-    bool IsVideoAvailableNow();
-    bool WebVideoPresent() const;
-    void CheckByZoom();
+    // ---- What the screen commands ask of the frame besides its public members (ScreenCommandsHost) ----
+    void ShowMediaNotice() override;
+    bool IsVideoAvailableNow() override;
+    bool IsMediaPromptDeclined() const override { return mMediaPromptDeclined; }
+    int GetMediaLevel() const override { return mWeb->GetMediaLevel(); }
+    bool HasConversationFile() override;
+    void ForgetResizeAnswer() override { mResizeAnswer = false; }
     // ---- Sound ----
     void CreateSoundWindow();
     void CreateTextStrip();
@@ -492,11 +471,6 @@ private:
     afx_msg void OnLocateMissingSound();
     afx_msg void OnMediaLocation();
     afx_msg void OnUpdateMediaLocation(CCmdUI* cmdUI);
-    // ---- Usage-time recorder ----
-    void CreateTimeStats();
-    void OpenTimeStatsFile();
-    void DestroyTimeStats();
-    afx_msg void OnCloseTimeRecord();
     // ---- Web: what the web session asks of the frame besides its public members ----
     void RunDeferredStart(bool loggedOn) override;
     TitleList* GetServerTitles() const override;
@@ -528,9 +502,7 @@ private:
     bool mClosing = false;
     int mLockSize = 0;
     int mTitleMenuRows = 25;
-    int mIntroPlaying = 0;
-    // The intro clip's backdrop while it plays; it deletes itself when destroyed.
-    IntroBackdropWnd* mIntroWindow = nullptr;
+    std::unique_ptr<IntroClip> mIntro;
     bool mViewShown = false;
 
     // ---- Title ----
@@ -569,17 +541,12 @@ private:
     int mNextViewId = 2;
     int mLastTitleViewId = -1;
     int mTitleSelPage = 0;
-    bool mZoomMode = false;
-    bool mFullScreenMode = false;
     bool mLessonCompleteReserve = false;
-    int mZoomOn = 0;
     bool mKeepGameMenu = false;
     bool mLessonButtonExisted = false;
     std::unique_ptr<GameButton> mLessonButton;
     std::unique_ptr<GameButton> mRetiredLessonButton;
     bool mLessonButtonReady = false;
-    bool mVideoBlocked = false;
-    bool mSoundBlocked = false;
     std::unique_ptr<TabWindow> mTabBar;
     // Size and activation: the game screen's stored WM_SIZE, the border-drag question's answer.
     UINT mGameSizeType = 0;
@@ -608,7 +575,10 @@ private:
     std::unique_ptr<ListCommands> mLists;
     // ---- Settings and the dialogs over the open title ----
     std::unique_ptr<SettingsCommands> mSettings;
-    int mTimeStatsMode = 0;  // the lists' synchronisation: 0 local, 1 web offline, 2 web online
+    // ---- The screen commands ----
+    std::unique_ptr<ScreenCommands> mScreenCommands;
+    // ---- The usage-time recorder (child 3001), its pending usage file and the synchronisation mode ----
+    std::unique_ptr<UsageTimeRecording> mUsageTime;
 
     // ---- Learner ----
     std::string mLearnerName = "DEFAULT";
@@ -623,9 +593,6 @@ private:
     std::array<uint8_t, 25> mFoldFlags{};  // the panels' parts: all open at first
     std::pair<bool, bool> mCheckwordNavigation{true, true};
     std::pair<bool, bool> mNoteNavigation{true, true};
-    // The usage-time recorder (child 3001) and its pending usage file.
-    std::unique_ptr<TimeStatsRecorder> mTimeStats;
-    std::string mTimeStatsFile;
 
     // ---- Web ----
     std::unique_ptr<WebSession> mWeb;

@@ -122,7 +122,7 @@ void CMainFrame::OnTimerGoToCurrentWord()
 
 void CMainFrame::OnTimerIntroWait()
 {
-    if (mIntroPlaying) {
+    if (mIntro->IsPlaying()) {
         SetTimer(TIMER_INTRO_WAIT, 500);
         return;
     }
@@ -159,12 +159,6 @@ void CMainFrame::StopPlayback(bool restoreFocus)
     CKestrelApp* app = App();
     if (mhSoundWindow && app && app->IsTitleOpen())
         ::SendMessage(mhSoundWindow, ID_SOUND_STOP, 0, 0);
-}
-
-void CMainFrame::StopIntroVideo()
-{
-    if (mIntroWindow)
-        mIntroWindow->Stop();
 }
 
 void CMainFrame::HideBarsAndPopups()

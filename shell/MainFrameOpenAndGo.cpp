@@ -2,7 +2,6 @@
 // screen, or say why not and go back to the screen before.
 #include "shell/MainFrame.h"
 
-#include "QVData/MediaLocator.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/KestrelApp.h"
 #include "shell/ResourceText.h"
@@ -34,14 +33,14 @@ void CMainFrame::RefuseOpenAndGo(UINT stringId)
 
 LRESULT CMainFrame::OnOpenAndGoConversation(WPARAM, LPARAM path)
 {
-    KillScreenTimer();
+    mScreenCommands->KillScreenTimer();
     if (!OpenForOpenAndGo(path, VIEW_CONVERSATION))
         return -1;
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
     StopPlayback();
     RefreshTitleEntry();
     LocateSound();
-    const bool conversationFile = mMediaLocator && mMediaLocator->FindConPracFile(mTitlePath);
+    const bool conversationFile = HasConversationFile();
     if (!mSoundAvailable || !conversationFile) {
         RefuseOpenAndGo(mSoundAvailable ? IDS_CONVERSATION_FILE_MISSING : IDS_CONVERSATION_NO_SOUND);
         return 0;
@@ -54,7 +53,7 @@ LRESULT CMainFrame::OnOpenAndGoConversation(WPARAM, LPARAM path)
 
 LRESULT CMainFrame::OnOpenAndGoExercises(WPARAM, LPARAM path)
 {
-    KillScreenTimer();
+    mScreenCommands->KillScreenTimer();
     StopPlayback();
     if (!OpenForOpenAndGo(path, VIEW_EXERCISES))
         return -1;
@@ -67,7 +66,7 @@ LRESULT CMainFrame::OnOpenAndGoExercises(WPARAM, LPARAM path)
 
 LRESULT CMainFrame::OnOpenAndGoGame(WPARAM, LPARAM path)
 {
-    KillScreenTimer();
+    mScreenCommands->KillScreenTimer();
     StopPlayback();
     mResizeAnswer = false;
     if (!OpenForOpenAndGo(path, VIEW_GAME))

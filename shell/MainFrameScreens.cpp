@@ -1,5 +1,6 @@
-// The frame's deferred set-up of its children and screens, screen switching and the screen
-// commands, and the frame's size, activation, palette and key handling.
+// The frame's deferred set-up of its children and screens, screen switching, what the screen
+// commands ask of the frame, the lesson-complete button, and the frame's size, activation, palette
+// and key handling.
 #include "QVData/MediaLocator.h"
 #include "ui/story/StoryWindow.h"
 #include "QVData/QVDoc.h"
@@ -117,26 +118,24 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
     if (mSetUpDone)
         return true;
     mCmdLineTitlePath = titleItem ? titleItem->mPath : std::string();
-    if (mIntroPlaying) {
+    if (mIntro->IsPlaying()) {
         SetTimer(TIMER_INTRO_WAIT, 500);
         return true;
     }
     try {
         if (!CreateVideoControl())
             return false;
-        DestroyIntroWindow();
-        mIntroPlaying = 0;
+        mIntro->End();
         ShowWindow(SW_SHOW);
         CreateChildWindows();
         mSound->NewBlock(mWeb->GetMediaLevel());
         CreateScreens();
         mWeb->CloseUnlessWebEdition();
         if (!mWeb->IsOpen())
-            mTimeStatsMode = 0;
-        OpenTimeStatsFile();
-        mLists->CreateListManager(mTimeStatsMode);
-        if (mTimeStats)
-            mTimeStats->Attach(mTimeStatsMode, mWeb->GetClientHandle(), mTimeStatsFile);
+            mUsageTime->SetSyncMode(0);
+        mUsageTime->OpenFile(mLearnerName, mWeb->IsOpen());
+        mLists->CreateListManager(mUsageTime->GetSyncMode());
+        mUsageTime->Attach(mWeb->GetClientHandle());
         HandSharedWindowsToScreens();
     } catch (const std::exception&) {
         // The message was shown where the failure happened; the program ends with a failure.
@@ -167,7 +166,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
 void CMainFrame::CreateChildWindows()
 {
     try {
-        CreateTimeStats();
+        mUsageTime->Create(this, mLearnerName);
         mMediaPaths = std::make_unique<TitleMediaPaths>();
         mMediaPaths->Clear();
         mMediaLocator = std::make_unique<MediaLocator>(mWeb->GetClient());
@@ -296,9 +295,9 @@ int CMainFrame::TitleLanguageId() const
 void CMainFrame::SwitchView(int viewId)
 {
     // 1. Zoom and full-screen modes pick the screen; the title selection is always re-entered.
-    if (viewId == VIEW_READING && mZoomMode)
+    if (viewId == VIEW_READING && mScreenCommands->IsZoomMode())
         viewId = VIEW_ZOOM;
-    if (viewId == VIEW_THEATER && mFullScreenMode)
+    if (viewId == VIEW_THEATER && mScreenCommands->IsFullScreenMode())
         viewId = VIEW_FULL_SCREEN;
     if (viewId == mCurrentViewId && viewId != VIEW_TITLE_SELECTION)
         return;
@@ -385,8 +384,8 @@ void CMainFrame::SwitchView(int viewId)
     next->ActivateScreen();
     MoveOntoClient(nextView);
     SetActiveView(nextView);
-    if (mTimeStats)
-        mTimeStats->ViewStarted(viewId);
+    if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder())
+        recorder->ViewStarted(viewId);
 
     // 15. Menu refresh.
     RefreshMenusAfterSwitch(viewId);
@@ -409,10 +408,7 @@ void CMainFrame::SwitchView(int viewId)
 
     // 20-22.
     mLockSize = 0;
-    if (viewId == VIEW_THEATER)
-        mFullScreenMode = false;
-    if (viewId == VIEW_FULL_SCREEN)
-        mFullScreenMode = true;
+    mScreenCommands->TakeTheaterScreen(viewId);
     if (titleOpen)
         mSettings->ApplyLearnerFontSize();
     mViewShown = true;
@@ -441,8 +437,7 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
     CheckItem1397();
     if (app)
         CheckKeyboardItem(app->GetPreferences().mShowKeyboard != 0);
-    mZoomOn = viewId == VIEW_ZOOM ? 1 : 0;
-    CheckByZoom();
+    mScreenCommands->TakeZoomScreen(viewId);
     if (app) {
         CheckItem35056(app->GetPreferences().mHighlightSegment != 0);
         CheckItem35057(app->GetPreferences().mHighlightPhrase != 0);
@@ -457,21 +452,7 @@ void CMainFrame::RefreshToolItems()
                        GetReferenceServerState());
 }
 
-void CMainFrame::CheckByZoom() { CheckZoomItem(mZoomOn != 0); }
-
-// ---- Screen commands ----
-
-void CMainFrame::KillScreenTimer()
-{
-    if (mCurrentScreen)
-        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
-}
-
-void CMainFrame::GiveUpScreenCommand()
-{
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    RestoreFocus();
-}
+// ---- What the screen commands ask of the frame ----
 
 void CMainFrame::ShowMediaNotice()
 {
@@ -481,63 +462,6 @@ void CMainFrame::ShowMediaNotice()
         mMediaPrompt->ShowMediaNotice(hasTitle, mVideoAvailable, mSoundAvailable);
 }
 
-void CMainFrame::OnViewText()
-{
-    KillScreenTimer();
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    SwitchView(VIEW_TEXT);
-}
-
-void CMainFrame::OnViewReading()
-{
-    KillScreenTimer();
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    if (mCurrentViewId == VIEW_READING)
-        return;
-    if (mVideoBlocked) {
-        GiveUpScreenCommand();
-        return;
-    }
-    StopPlayback();
-    if (!IsVideoAvailableNow() && mTitleEntry.MediaIsOnWeb) {
-        const bool webVideo = mWeb->IsOpen() && WebVideoPresent();
-        if (!webVideo)
-            ShowMediaNotice();
-    }
-    SwitchView(VIEW_READING);
-    RestoreFocus();
-}
-
-void CMainFrame::OnViewReadingUnzoomed()
-{
-    mZoomMode = false;
-    OnViewReading();
-}
-
-void CMainFrame::OnViewZoomOn()
-{
-    mZoomMode = true;
-    OnViewZoomToggle();
-}
-
-void CMainFrame::OnViewZoomToggle()
-{
-    KillScreenTimer();
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    const int current = mCurrentViewId;
-    if (current != VIEW_TEXT && current != VIEW_READING && current != VIEW_LISTEN_SPEAK && current != VIEW_ZOOM)
-        return;
-    mZoomOn = mZoomOn ? 0 : 1;
-    mZoomMode = current != VIEW_ZOOM;
-    if (mZoomOn)
-        SwitchView(VIEW_ZOOM);
-    else
-        SwitchView(mLastTitleViewId);
-    CheckByZoom();
-}
-
 bool CMainFrame::IsVideoAvailableNow()
 {
     const bool open = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
@@ -545,203 +469,11 @@ bool CMainFrame::IsVideoAvailableNow()
     return mVideoAvailable;
 }
 
-bool CMainFrame::WebVideoPresent() const
-{
-    return mTitleEntry.HasVideoPoster || mTitleEntry.HasVideoNormal || mTitleEntry.HasVideoSmall;
-}
-
-bool CMainFrame::CheckVideoForScreen()
-{
-    if (IsVideoAvailableNow())
-        return true;
-    if (!mTitleEntry.MediaIsOnWeb) {
-        if (mMediaPromptDeclined)
-            return false;
-        PromptForMedia();
-        return IsVideoAvailableNow();
-    }
-    if (!mWeb->IsOpen()) {
-        ShowMediaNotice();
-        return false;
-    }
-    return WebVideoPresent();
-}
-
-void CMainFrame::SwitchThroughVideoCheck(int target)
-{
-    if (mVideoBlocked) {
-        GiveUpScreenCommand();
-        return;
-    }
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    if (CheckVideoForScreen())
-        SwitchView(target);
-    else
-        RestoreFocus();
-}
-
-void CMainFrame::OnViewTheater()
-{
-    KillScreenTimer();
-    SwitchThroughVideoCheck(VIEW_THEATER);
-}
-
-void CMainFrame::OnViewTheaterWindowed()
-{
-    mFullScreenMode = false;
-    OnViewTheater();
-}
-
-void CMainFrame::OnViewFullScreenOn()
-{
-    mFullScreenMode = true;
-    OnViewFullScreen();
-}
-
-void CMainFrame::OnViewFullScreen()
-{
-    KillScreenTimer();
-    SwitchThroughVideoCheck(VIEW_FULL_SCREEN);
-}
-
-void CMainFrame::OnViewListenSpeak()
-{
-    KillScreenTimer();
-    if (mWeb->GetMediaLevel() <= 0)
-        mSoundBlocked = true;
-    if (mSoundBlocked) {
-        GiveUpScreenCommand();
-        return;
-    }
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    if (!mSoundAvailable)
-        LocateTitleMedia(0);
-    if (!mSoundAvailable) {
-        RestoreFocus();
-        return;
-    }
-    SwitchView(VIEW_LISTEN_SPEAK);
-}
-
-void CMainFrame::OnViewExercises()
-{
-    SetExerciseFromActivity(false);
-    OpenExercises();
-}
-
-void CMainFrame::OpenExercises()
-{
-    KillScreenTimer();
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    if (!mSoundAvailable)
-        LocateTitleMedia(0);
-    if (!mSoundAvailable) {
-        GiveUpScreenCommand();
-        ShowFrameMessage(IDS_EXERCISE_SOUND_MISSING);
-        return;
-    }
-    SwitchView(VIEW_EXERCISES);
-}
-
-void CMainFrame::OnViewConversation()
-{
-    KillScreenTimer();
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    RefreshTitleEntry();
-    if (!mSoundAvailable)
-        LocateTitleMedia(0);
-    const bool conversationFile = mMediaLocator && mMediaLocator->FindConPracFile(mTitlePath);
-    if (mSoundAvailable && conversationFile) {
-        SwitchView(VIEW_CONVERSATION);
-        return;
-    }
-    ShowFrameMessage(mSoundAvailable ? IDS_CONVERSATION_FILE_MISSING : IDS_CONVERSATION_NO_SOUND);
-    GiveUpScreenCommand();
-}
-
-void CMainFrame::OnViewGame()
-{
-    KillScreenTimer();
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    ScreenView* game = GetScreen(VIEW_GAME);
-    if (!game || !game->HasActivities()) {
-        ::MessageBox(m_hWnd, ResourceText(IDS_NO_ACTIVITIES).c_str(), "", MB_OK);
-        RestoreFocus();
-        return;
-    }
-    mResizeAnswer = false;
-    SwitchView(VIEW_GAME);
-}
-
-void CMainFrame::OnViewGameNumber(UINT id)
-{
-    KillScreenTimer();
-    ScreenView* game = GetScreen(VIEW_GAME);
-    if (!game || !game->HasActivities())
-        return;
-    game->SetGameNumber(static_cast<int>(id) - ID_VIEW_GAME_FIRST);
-    mResizeAnswer = false;
-    SwitchView(VIEW_GAME);
-}
-
-void CMainFrame::OnViewTitleSelection()
-{
-    KillScreenTimer();
-    CWaitCursor wait;
-    if (mCurrentViewId == VIEW_TITLE_SELECTION && (mTitleSelPage == 0 || mTitleSelPage == 1))
-        return;
-    mTitleSelPage = 0;
-    ReturnToTitleSelection();
-}
-
-void CMainFrame::OnViewReferencePage()
-{
-    KillScreenTimer();
-    CWaitCursor wait;
-    if (mCurrentViewId == VIEW_TEXT && mTitleSelPage == 4)
-        return;
-    mTitleSelPage = 4;
-    ReturnToTitleSelection();
-}
+bool CMainFrame::HasConversationFile() { return mMediaLocator && mMediaLocator->FindConPracFile(mTitlePath); }
 
 void CMainFrame::StartListenSpeakExercise(int command, int a, int b, int c, int d)
 {
-    ScreenView* exercises = GetScreen(VIEW_EXERCISES);
-    if (exercises)
-        exercises->SetExerciseKind(0);
-    if (!mSoundAvailable)
-        LocateTitleMedia(0);
-    if (!mSoundAvailable)
-        return;
-    int kind = 0;
-    int exercise = 0;
-    switch (command) {
-    case ID_EXERCISE_PRONUNCIATION: exercise = ID_EXERCISE_START_9951; break;
-    case ID_EXERCISE_PRONUNCIATION_2:
-        kind = 1;
-        exercise = ID_EXERCISE_START_9951;
-        break;
-    case ID_EXERCISE_DICTATION_WORDS:
-        kind = 3;
-        exercise = ID_EXERCISE_START_9953;
-        break;
-    case ID_EXERCISE_DICTATION_SENTENCES:
-        kind = 4;
-        exercise = ID_EXERCISE_START_9954;
-        break;
-    default: break;
-    }
-    if (exercises) {
-        exercises->SetExerciseKind(kind);
-        exercises->SetStartRequest(exercise, a, b, c, d);
-    }
-    SetExerciseFromActivity(true);
-    OpenExercises();
+    mScreenCommands->StartListenSpeakExercise(command, a, b, c, d);
 }
 
 void CMainFrame::ShowFrameMessage(UINT stringId)
@@ -796,7 +528,7 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
 {
     if (type == SIZE_MINIMIZED && !mViewShown)
         return;
-    if (mIntroPlaying || !mCurrentScreen)
+    if (mIntro->IsPlaying() || !mCurrentScreen)
         return;
     const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
     if (type == SIZE_MINIMIZED && activityScreen)
@@ -856,7 +588,7 @@ void CMainFrame::OnSettingsChanged()
 
 LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
 {
-    if (mIntroPlaying || !mCurrentScreen || !mViewShown)
+    if (mIntro->IsPlaying() || !mCurrentScreen || !mViewShown)
         return 0;
     if (mVideoAvailable && mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_GET_PLAYER_STATE, 0, 0) == 0)
         StopPlayback(false);
@@ -885,7 +617,7 @@ LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
 
 LRESULT CMainFrame::OnNcLButtonUp(WPARAM, LPARAM)
 {
-    if (mIntroPlaying || !mViewShown)
+    if (mIntro->IsPlaying() || !mViewShown)
         return 0;
     return Default();
 }
@@ -905,11 +637,11 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
     mTips->CloseHint();
     if (!mCurrentScreen)
         return;
-    if (mTimeStats) {
+    if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder()) {
         if (active)
-            mTimeStats->EndPause();
+            recorder->EndPause();
         else
-            mTimeStats->StartPause();
+            recorder->StartPause();
     }
     CKestrelApp* app = App();
     const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
@@ -991,50 +723,6 @@ void CMainFrame::RestoreFocus()
         story->SetFocus();
     if (mCurrentViewId == VIEW_EXERCISES)
         mCurrentScreen->GetScreenWindow()->SetFocus();
-}
-
-// ---- Usage-time recorder ----
-
-void CMainFrame::CreateTimeStats()
-{
-    auto recorder = std::make_unique<TimeStatsRecorder>(mLearnerName);
-    if (!recorder->Create(this, IDC_TIME_STATS))
-        throw std::runtime_error("the usage-time recorder could not be made");
-    mTimeStats = std::move(recorder);
-}
-
-void CMainFrame::OpenTimeStatsFile()
-{
-    mTimeStatsFile.clear();
-    if (!IsWebEdition())
-        return;
-    // The learner's name becomes a folder name: one that would leave "CfgData" gets no file.
-    const std::string learner = mLearnerName.substr(0, 64);
-    if (learner.empty() || learner == "." || learner == ".." || learner.find_first_of("/\\:") != std::string::npos)
-        return;
-    const std::string folder = GetAppDirectory() + "CfgData\\" + learner;
-    if (!EnsureDirectory(folder))
-        return;
-    mTimeStatsFile = folder + "\\TimeStats.txt";
-    // Created empty when missing; never emptied here: its lines wait for the web client.
-    if (!FileExists(mTimeStatsFile))
-        std::ofstream(platform::ResolvePath(mTimeStatsFile), std::ios::binary);
-    mTimeStatsMode = mWeb->IsOpen() ? 2 : 1;
-}
-
-void CMainFrame::DestroyTimeStats()
-{
-    if (!mTimeStats)
-        return;
-    mTimeStats->SendTimes();
-    mTimeStats->DestroyWindow();
-    mTimeStats.reset();
-}
-
-void CMainFrame::OnCloseTimeRecord()
-{
-    if (mTimeStats)
-        mTimeStats->ViewEnded();
 }
 
 // ---- The lesson-complete button of the one-language editions ----

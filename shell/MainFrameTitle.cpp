@@ -226,8 +226,8 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
     SetCurrentTitleCode(mTitleEntry.mTitleCode);
-    if (mTimeStats && mWeb->IsOpen())
-        mTimeStats->SetTitle(mTitleEntry.mTitleCode);
+    if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder(); recorder && mWeb->IsOpen())
+        recorder->SetTitle(mTitleEntry.mTitleCode);
     if (mWeb->IsOpen() && mTitleEntry.TitleIsOnWeb) {
         // The open goes on when the web client reports the title's files.
         PrepareNetworkTitle();
@@ -484,8 +484,7 @@ void CMainFrame::FinishTitleOpen(int viewId)
         }
     mOpenTitleEntry = mTitleEntry;
     mLastTitleViewId = mCurrentViewId;
-    mZoomMode = false;
-    mFullScreenMode = false;
+    mScreenCommands->ResetModes();
     SwitchView(viewId);
 }
 
@@ -493,9 +492,9 @@ void CMainFrame::CloseTitleSession()
 {
     SetTitleOpenFlag(false);
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    if (mTimeStats) {
-        mTimeStats->ViewEnded();
-        mTimeStats->SendTimes();
+    if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder()) {
+        recorder->ViewEnded();
+        recorder->SendTimes();
     }
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_CLOSE, 0, 0);

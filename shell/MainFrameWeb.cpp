@@ -50,7 +50,7 @@ bool CMainFrame::ConnectWeb()
     if (CKestrelApp* app = App())
         app->SetLearner(mLearnerName);
     // The list manager works on the learner's profile, which the learner just set replaced.
-    mLists->RenewListManager(mTimeStatsMode);
+    mLists->RenewListManager(mUsageTime->GetSyncMode());
     if (HWND client = mWeb->GetClientHandle())
         ::SendMessage(client, WM_WEB_SET_REPLY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     if (IsWebEdition())
@@ -101,7 +101,7 @@ void CMainFrame::ApplyMediaLevel(int level)
         SwitchView(VIEW_TEXT);
         return;
     }
-    mVideoAvailable = IsVideoAvailableNow() || (mTitleEntry.MediaIsOnWeb && WebVideoPresent());
+    mVideoAvailable = IsVideoAvailableNow() || (mTitleEntry.MediaIsOnWeb && ScreenCommands::HasWebVideo(mTitleEntry));
     UpdateVideoButtons();
 }
 

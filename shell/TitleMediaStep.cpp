@@ -256,17 +256,12 @@ public:
         return !web || web->OffersTitleLanguage(prefix);
     }
     std::string LearnerName() const override { return mFrame.mLearnerName; }
-    void BlockMedia(bool video) override
-    {
-        mFrame.mSoundBlocked = true;
-        if (video)
-            mFrame.mVideoBlocked = true;
-    }
+    void BlockMedia(bool video) override { mFrame.mScreenCommands->BlockMedia(video); }
     void ConnectWebForMedia() override
     {
         mFrame.ConnectWeb();
-        mFrame.mTimeStatsMode = mFrame.mWeb->IsOpen() ? 2 : 1;
-        mFrame.mLists->SetSyncMode(mFrame.mTimeStatsMode);
+        mFrame.mUsageTime->SetSyncMode(mFrame.mWeb->IsOpen() ? 2 : 1);
+        mFrame.mLists->SetSyncMode(mFrame.mUsageTime->GetSyncMode());
         mFrame.LocateSound();
     }
 

@@ -173,7 +173,7 @@ TEST_F(IntroStartUp, TheSetUpWaitsForTheClipAndTheTitleIsNotOpened)
     ConfigureClip("intro.mov", true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     EXPECT_TRUE(Frame()->IsIntroVideoPlaying());
-    ASSERT_NE(Frame()->GetIntroWindow(), nullptr);
+    ASSERT_NE(Frame()->GetIntro()->GetWindow(), nullptr);
     EXPECT_FALSE(Frame()->IsSetUp());
     // Timer 203 comes back every 500 ms while the clip plays; setting it again never adds a tick.
     Frame()->SetUpViews(nullptr);
@@ -182,7 +182,7 @@ TEST_F(IntroStartUp, TheSetUpWaitsForTheClipAndTheTitleIsNotOpened)
     EXPECT_FALSE(Frame()->IsSetUp());
     platform::AdvanceTime(1500);
     EXPECT_FALSE(Frame()->IsIntroVideoPlaying());
-    EXPECT_EQ(Frame()->GetIntroWindow(), nullptr);
+    EXPECT_EQ(Frame()->GetIntro()->GetWindow(), nullptr);
     EXPECT_TRUE(Frame()->IsSetUp());
     EXPECT_FALSE(app->IsTitleOpen());
     EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
@@ -192,10 +192,10 @@ TEST_F(IntroStartUp, AClickEndsTheIntroEarly)
 {
     ConfigureClip("intro.mov", true);
     ASSERT_TRUE(Start());
-    ASSERT_NE(Frame()->GetIntroWindow(), nullptr);
-    Frame()->GetIntroWindow()->SendMessage(WM_LBUTTONDOWN, 0, 0);
+    ASSERT_NE(Frame()->GetIntro()->GetWindow(), nullptr);
+    Frame()->GetIntro()->GetWindow()->SendMessage(WM_LBUTTONDOWN, 0, 0);
     EXPECT_FALSE(Frame()->IsIntroVideoPlaying());
-    EXPECT_EQ(Frame()->GetIntroWindow(), nullptr);
+    EXPECT_EQ(Frame()->GetIntro()->GetWindow(), nullptr);
     platform::AdvanceTime(600);
     EXPECT_TRUE(Frame()->IsSetUp());
 }
@@ -205,7 +205,7 @@ TEST_F(IntroStartUp, AFileThatDoesNotPlayStartsNoIntro)
     ConfigureClip("broken.mov", false);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     EXPECT_FALSE(Frame()->IsIntroVideoPlaying());
-    EXPECT_EQ(Frame()->GetIntroWindow(), nullptr);
+    EXPECT_EQ(Frame()->GetIntro()->GetWindow(), nullptr);
     EXPECT_TRUE(Frame()->IsSetUp());
     EXPECT_TRUE(app->IsTitleOpen());
 }

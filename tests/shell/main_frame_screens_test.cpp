@@ -132,7 +132,7 @@ TEST_F(Screens, ZoomAndFullScreenModesPickTheScreen)
     frame->SwitchView(VIEW_TEXT);
     Command(ID_VIEW_ZOOM_ON);
     EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
-    EXPECT_TRUE(frame->IsZoomMode());
+    EXPECT_TRUE(frame->GetScreenCommands()->IsZoomMode());
     frame->SwitchView(VIEW_TEXT);
     frame->SwitchView(VIEW_READING);
     EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
@@ -146,7 +146,7 @@ TEST_F(Screens, ZoomAndFullScreenModesPickTheScreen)
     EXPECT_EQ(frame->GetCurrentViewId(), VIEW_FULL_SCREEN);
     Command(ID_VIEW_THEATER_BAR);
     EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
-    EXPECT_FALSE(frame->IsFullScreenMode());
+    EXPECT_FALSE(frame->GetScreenCommands()->IsFullScreenMode());
 }
 
 TEST_F(Screens, ASwitchAppliesTheLearnersTitleTextSize)
