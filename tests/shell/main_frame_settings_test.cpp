@@ -388,7 +388,7 @@ TEST_F(TitleTextSize, ArabicAndHebrewTitlesKeepTheirOwnSize)
         Open(c.code);
         ASSERT_TRUE(app->IsTitleOpen());
         EXPECT_EQ(app->GetTitleLanguageId(), GetLanguageTable().FindIdByName(c.language));
-        Frame()->SetTitleFontSize(c.points * 10);
+        Frame()->GetSettings()->SetTitleFontSize(c.points * 10);
         const int reference = app->GetPreferences().mReferenceFontSize;
         Frame()->GiveUpTitle();
         platform::PumpMessages();
