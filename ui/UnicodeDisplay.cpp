@@ -7,6 +7,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/time/Clock.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WindowTable.h"
@@ -193,8 +194,15 @@ void UnicodeDisplay::Layout(int32_t fromLine, CWnd* progressWindow)
         if (tools.IsLayoutComplete())
             mLayoutStepTimer->Stop();
         else
-            mLayoutStepTimer->Start(kLayoutStepDelayMs);
+            ArmLayoutStep();
     }
+}
+
+void UnicodeDisplay::ArmLayoutStep()
+{
+    mLayoutStepArmedAt = GetTickCount();
+    if (mLayoutStepTimer)
+        mLayoutStepTimer->Start(kLayoutStepDelayMs);
 }
 
 int32_t UnicodeDisplay::GetScrollLineCount()
@@ -205,11 +213,25 @@ int32_t UnicodeDisplay::GetScrollLineCount()
 
 void UnicodeDisplay::ContinueLayoutStep()
 {
-    // The steps take idle time only: while messages or paints wait, the next tick comes back.
-    if (platform::MessageQueue::Take(HWND(), 0, 0, false) || platform::WindowTable::FindNeedingPaint())
+    // The steps take idle time only: while messages or paints wait, the next tick comes back. A
+    // tick half a period late says that the thread was busy until now (a switch of screens that
+    // began the layout, say): the step waits one period more, once, so that it does not follow that
+    // work at once; and each step comes a full period after the one before.
+    const bool late = GetTickCount() - mLayoutStepArmedAt > kLayoutStepDelayMs + kLayoutStepDelayMs / 2;
+    if (late && !mLayoutStepPassedBy) {
+        mLayoutStepPassedBy = true;
+        ArmLayoutStep();
         return;
+    }
+    if (platform::MessageQueue::Take(HWND(), 0, 0, false) || platform::WindowTable::FindNeedingPaint()) {
+        ArmLayoutStep();
+        return;
+    }
+    mLayoutStepPassedBy = false;
     if (Tools().ContinueLayout(kLayoutStepLines))
         CompleteLayout();
+    else
+        ArmLayoutStep();
 }
 
 void UnicodeDisplay::CompleteLayout()

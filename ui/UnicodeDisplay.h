@@ -158,6 +158,8 @@ private:
     void ComputeVisibleLines();
     void ComputePaintLines(CDC* dc);
     void ContinueLayoutStep();
+    // The next layout step a full period from now.
+    void ArmLayoutStep();
     void RefreshScrollSizes();
     // The line count for the scroll sizes: the estimated one while a layout is in steps.
     int32_t GetScrollLineCount();
@@ -178,6 +180,9 @@ private:
     std::unique_ptr<DisplayTimer> mRescrollTimer;
     std::unique_ptr<DisplayTimer> mRewrapTimer;
     std::unique_ptr<DisplayTimer> mLayoutStepTimer;
+    // When the step timer was last started, and whether its last tick came late and was passed by.
+    DWORD mLayoutStepArmedAt = 0;
+    bool mLayoutStepPassedBy = false;
     std::unique_ptr<UnicodeDisplayExtractTools> mTools;
     std::unique_ptr<DefaultConversionList> mPendingConversions;
 };

@@ -29,6 +29,8 @@
 #include "tests/QVData/QVDataTestUtil.h"
 #include "tests/platform/WindowTestSupport.h"
 
+#include "platform/time/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -1030,6 +1032,25 @@ TEST_F(StoryRewrapTest, TheLastWordKeySeesTheWholeLayout)
     EXPECT_EQ(story->StoryTools().FindLineOfPosition(Current()), story->GetLineCount() - 1);
     EXPECT_LE(story->GetFirstVisibleLine(), story->GetLineCount() - 1);
     EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
+    EXPECT_EQ(Starts(), WholeLayoutStarts());
+}
+
+// A step's tick that comes late, the thread busy until then, is passed by once: the step follows a
+// period later, not right after the work that kept the thread busy.
+TEST_F(StoryRewrapTest, ALateTickWaitsOnePeriodBeforeItsStep)
+{
+    RewrapDeep();
+    // The re-wrap's paints are done before the busy time.
+    platform::PumpMessages();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    const int32_t first = story->StoryTools().GetLaidOutLineCount();
+    platform::Clock::AdvanceVirtual(100);
+    platform::PumpMessages();
+    EXPECT_EQ(story->StoryTools().GetLaidOutLineCount(), first);
+    platform::AdvanceTime(UnicodeDisplay::kLayoutStepDelayMs);
+    EXPECT_GT(story->StoryTools().GetLaidOutLineCount(), first);
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(story->IsLayoutComplete());
     EXPECT_EQ(Starts(), WholeLayoutStarts());
 }
 
