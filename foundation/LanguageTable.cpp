@@ -367,17 +367,6 @@ constexpr int DisplayNameStringId(int id)
     return 57000 + 4 * id;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 std::string_view Trim(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -398,7 +387,7 @@ std::string WithSeparator(std::string_view folder)
 const PairRow* FindPair(std::string_view code)
 {
     for (const PairRow& row : kPairs) {
-        if (EqualNoCase(row.code, code))
+        if (platform::EqualNamesNoCase(row.code, code))
             return &row;
     }
     return nullptr;
@@ -414,7 +403,7 @@ int LanguageTable::FindIdByName(std::string_view name) const
 {
     const std::string_view wanted = Trim(name);
     for (int id = 0; id < kLanguageCount; ++id) {
-        if (EqualNoCase(kRows[id].name, wanted))
+        if (platform::EqualNamesNoCase(kRows[id].name, wanted))
             return id;
     }
     return -1;
@@ -430,7 +419,7 @@ std::string LanguageTable::LoadDisplayName(int id) const
 std::string LanguageTable::GetDisplayLanguageName(int id, std::string_view titleCode) const
 {
     if (id == kPortuguese) {
-        if (titleCode.size() >= 3 && EqualNoCase(titleCode.substr(0, 3), "PEE"))
+        if (titleCode.size() >= 3 && platform::EqualNamesNoCase(titleCode.substr(0, 3), "PEE"))
             return "Brazilian";
         return kRows[kPortuguese].name;
     }

@@ -4,6 +4,7 @@
 #include "foundation/FontManagerProvider.h"
 #include "foundation/VersionInfo.h"
 #include "platform/LastError.h"
+#include "platform/fs/Paths.h"
 #include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
@@ -43,22 +44,11 @@ FontManagerProvider*& Provider()
 
 bool BothLoaded() { return State().resource != HMODULE{} && State().strings != HMODULE{}; }
 
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // The first three letters of the name; the Japanese module is named "Jpn".
 std::string CodeOf(std::string_view languageName)
 {
     std::string code(languageName.substr(0, 3));
-    if (EqualNoCase(code, "Jap"))
+    if (platform::EqualNamesNoCase(code, "Jap"))
         code = "Jpn";
     return code;
 }
@@ -74,7 +64,8 @@ bool IsLetterCode(std::string_view code)
 // Interfaces in these scripts have no resource module.
 bool IsRefusedCode(std::string_view code)
 {
-    return EqualNoCase(code, "Kor") || EqualNoCase(code, "Chi") || EqualNoCase(code, "Jpn");
+    return platform::EqualNamesNoCase(code, "Kor") || platform::EqualNamesNoCase(code, "Chi") ||
+           platform::EqualNamesNoCase(code, "Jpn");
 }
 
 void ShowModuleFailure(const std::string& path)

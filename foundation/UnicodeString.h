@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+// The Unicode line and paragraph separators, which end lines and paragraphs in the program's texts.
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kParagraphSeparator = 0x2029;
+
 class UnicodeString {
 public:
     UnicodeString();

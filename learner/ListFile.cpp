@@ -3,6 +3,7 @@
 #include "foundation/BufferedFile.h"
 #include "foundation/CodeConverter.h"
 #include "foundation/FileHelpers.h"
+#include "foundation/UnicodeString.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
@@ -21,8 +22,6 @@ constexpr int kWrittenVersion = 3;
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr char16_t kCR = 0x000D;
 constexpr char16_t kLF = 0x000A;
-constexpr char16_t kLineSeparator = 0x2028;
-constexpr char16_t kParagraphSeparator = 0x2029;
 
 // A decimal number as the run-time library reads one: blanks, a sign, digits up to the first
 // non-digit; no digit gives 0. Kept within 64 bits.

@@ -32,9 +32,7 @@ constexpr UINT kNameCaptionId = 35156;
 constexpr UINT kNamePromptId = 35157;
 constexpr UINT kNameTakenId = kListNameTakenText;
 
-bool SameNoCase(std::string_view a, std::string_view b) { return platform::CompareNamesNoCase(a, b) == 0; }
-
-bool IsDefault(const UserListInfo& list) { return SameNoCase(list.mName, kDefaultName); }
+bool IsDefault(const UserListInfo& list) { return platform::EqualNamesNoCase(list.mName, kDefaultName); }
 
 std::string ResourceText(UINT id) { return LoadListText(id); }
 
@@ -253,9 +251,9 @@ int ListManager::ListNameExists(std::string_view name)
         return 0;
     const std::string& titleCode = GetCurrentTitleCode();
     for (UserListInfo* list = mLists->Get('F'); list; list = mLists->Get('N')) {
-        if (!SameNoCase(list->mTitleCode, titleCode) || !SameNoCase(list->mName, name))
+        if (!platform::EqualNamesNoCase(list->mTitleCode, titleCode) || !platform::EqualNamesNoCase(list->mName, name))
             continue;
-        if (SameNoCase(list->mOwner, kDefaultName) || list->mOwner == mProfile->GetName())
+        if (platform::EqualNamesNoCase(list->mOwner, kDefaultName) || list->mOwner == mProfile->GetName())
             return 1;
     }
     return 0;

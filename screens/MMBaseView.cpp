@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kFrameRadius = 6;
 
-bool Exists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
-
 }  // namespace
 
 IMPLEMENT_DYNCREATE(MMBaseView, TextView)
@@ -76,7 +74,7 @@ void MMBaseView::MediaLayout()
 
     // The video bar under it.
     const int barTop = r.videoBottom + (GetEditionCode() >= 500 ? 3 : v.spacing + v.gap);
-    if (VideoCtl* bar = shared.videoBar; Exists(bar)) {
+    if (VideoCtl* bar = shared.videoBar; WindowExists(bar)) {
         v.videoBarHeight = bar->GetBarHeight();
         bar->SetBarSize(v.videoWidth, v.videoBarHeight);
         MoveCtl(bar, x, barTop, x + v.videoWidth, barTop + v.videoBarHeight);
@@ -90,7 +88,7 @@ void MMBaseView::MediaLayout()
     r.lowerTop = r.videoBottom + v.spacing + v.gap + v.videoBarHeight;
 
     // The sound window between the video bar and the lower area.
-    if (CWnd* sound = shared.soundWindow; Exists(sound)) {
+    if (CWnd* sound = shared.soundWindow; WindowExists(sound)) {
         sound->SetParent(this);
         const int soundHeight = std::max(0, (r.lowerTop - v.spacing) - belowBar);
         sound->SetWindowPos(nullptr, x, belowBar, v.videoWidth, soundHeight,
@@ -105,7 +103,7 @@ int MMBaseView::GetStoryBottom()
 {
     const ScreenSharedWindows& shared = SharedWindows();
     if (IsRecordingLayout()) {
-        const int soundBottom = Exists(shared.soundWindow) ? ChildRect(*shared.soundWindow).bottom : 0;
+        const int soundBottom = WindowExists(shared.soundWindow) ? ChildRect(*shared.soundWindow).bottom : 0;
         return soundBottom - StoryBarHeight();
     }
     CQVWnd* translation = AsQVWnd(shared.translationWindow);
@@ -124,7 +122,7 @@ int MMBaseView::GetStoryRight()
 int MMBaseView::StoryBarHeight()
 {
     StoryCtl* bar = SharedWindows().storyBar;
-    return Exists(bar) ? bar->GetBarHeight() : 0;
+    return WindowExists(bar) ? bar->GetBarHeight() : 0;
 }
 
 LRESULT MMBaseView::SendVideo(UINT message, WPARAM wParam, LPARAM lParam)
@@ -182,7 +180,7 @@ void MMBaseView::AdoptVideoControl()
 
 void MMBaseView::MoveBar(CQVWnd* bar, const RECT& rect)
 {
-    if (!Exists(bar))
+    if (!WindowExists(bar))
         return;
     const RECT place = NonNegativeRect(rect);
     MoveCtl(bar, place.left, place.top, place.right, place.bottom);

@@ -10,6 +10,9 @@
 
 #include "screens/TextView.h"
 
+// True when `wnd` is there and its window is made.
+inline bool WindowExists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
+
 class MMBaseView : public TextView {
     DECLARE_DYNCREATE(MMBaseView)
 

@@ -27,13 +27,11 @@
 
 namespace {
 
-constexpr UINT kHelpTimerDelay = 100;
+constexpr UINT kBigVideoHelpDelay = 100;
 constexpr int kVideoBand = 278;  // the height the video is centred in
-constexpr int kFrameRadius = 6;
+constexpr int kVideoFrameRadius = 6;
 constexpr COLORREF kBoxWhite = 0x02FFFFFF;
 constexpr UINT kToggleId = 5923;
-
-bool Exists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
 
 }  // namespace
 
@@ -69,15 +67,15 @@ void MMBigVideoView::ActivateScreen()
     const ScreenSharedWindows& shared = SharedWindows();
     const auto takeStoryWindows = [&] {
         TakeStoryWindows();
-        if (Exists(shared.textPopup))
+        if (WindowExists(shared.textPopup))
             shared.textPopup->ShowWindow(SW_HIDE);
-        if (Exists(shared.storyWindow))
+        if (WindowExists(shared.storyWindow))
             shared.storyWindow->ShowWindow(SW_SHOW);
-        if (Exists(shared.checkWordsWindow))
+        if (WindowExists(shared.checkWordsWindow))
             shared.checkWordsWindow->ShowWindow(SW_HIDE);
-        if (Exists(shared.translationWindow))
+        if (WindowExists(shared.translationWindow))
             shared.translationWindow->ShowWindow(SW_SHOW);
-        if (Exists(shared.storyBar))
+        if (WindowExists(shared.storyBar))
             shared.storyBar->Show(SW_HIDE);
     };
     takeStoryWindows();
@@ -85,7 +83,7 @@ void MMBigVideoView::ActivateScreen()
     ActivateMediaScreen();
 
     AdoptVideoControl();
-    if (Exists(shared.videoBar)) {
+    if (WindowExists(shared.videoBar)) {
         shared.videoBar->SetParentWnd(this);
         shared.videoBar->Show(SW_SHOWNOACTIVATE);
         const int segment = CurrentSegment();
@@ -101,15 +99,15 @@ void MMBigVideoView::ActivateScreen()
     }
     SendVideo(WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     takeStoryWindows();
-    if (Exists(shared.plainBar))
+    if (WindowExists(shared.plainBar))
         shared.plainBar->Show(SW_HIDE);
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     FrameServices* frame = Frame();
-    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
+    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
         tabs->SetParent(this);
     PaintNow();
     mTranslationState = TranslationFolded() ? 1 : 0;
-    SetTimer(kHelpTimer, kHelpTimerDelay);
+    SetTimer(kHelpTimer, kBigVideoHelpDelay);
     if (frame)
         frame->UpdateVideoButtons();
 }
@@ -135,11 +133,11 @@ void MMBigVideoView::MakeTextToggle()
 void MMBigVideoView::BeforeLeaveScreen(int nextViewId)
 {
     const ScreenSharedWindows& shared = SharedWindows();
-    if (Exists(shared.plainBar))
+    if (WindowExists(shared.plainBar))
         shared.plainBar->Show(SW_HIDE);
-    if (Exists(shared.videoBar))
+    if (WindowExists(shared.videoBar))
         shared.videoBar->Show(SW_HIDE);
-    if (Exists(shared.storyBar))
+    if (WindowExists(shared.storyBar))
         shared.storyBar->Show(SW_SHOW);
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     SendVideo(WM_VIDEO_SHOW_WINDOW, 0);
@@ -147,7 +145,7 @@ void MMBigVideoView::BeforeLeaveScreen(int nextViewId)
     if (const HWND video = shared.hVideoControl)
         ::SetWindowPos(video, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     LayoutValues().videoWidth = 240;
-    if (Exists(shared.videoBar))
+    if (WindowExists(shared.videoBar))
         shared.videoBar->SetLayoutKind(1);
 }
 
@@ -169,7 +167,7 @@ void MMBigVideoView::LayoutScreen()
     r.mediaLeft = GetMediaLeft();
     const ScreenSharedWindows& shared = SharedWindows();
     AdoptVideoControl();
-    if (Exists(shared.videoBar))
+    if (WindowExists(shared.videoBar))
         shared.videoBar->SetParentWnd(this);
     int width = v.videoWidth;
     int height = v.videoHeight;
@@ -177,7 +175,7 @@ void MMBigVideoView::LayoutScreen()
         v.videoWidth = width;
         v.videoHeight = height;
     }
-    if (Exists(shared.videoBar))
+    if (WindowExists(shared.videoBar))
         shared.videoBar->SetLayoutKind(2);
     if (!LayoutPass(2, false))
         LayoutPass(1, true);
@@ -212,7 +210,7 @@ bool MMBigVideoView::LayoutPass(int lines, bool lastPass)
     TitleLayoutResults& r = LayoutResults();
     r.video = mVideoArea;
     r.videoBar = RECT{left, mVideoArea.bottom, left + v.videoWidth, mVideoArea.bottom + kVideoBarHeight};
-    if (Exists(shared.plainBar)) {
+    if (WindowExists(shared.plainBar)) {
         shared.plainBar->SetParentWnd(this);
         MoveBar(shared.plainBar, mVideoArea);
         shared.plainBar->Show(SW_SHOW);
@@ -226,7 +224,7 @@ bool MMBigVideoView::LayoutPass(int lines, bool lastPass)
         text.top = text.bottom - kTextMaxHeight;
     mTextRect = text;
     StoryWindow* story = GetStoryWindow();
-    const int lineHeight = Exists(story) ? story->GetLineHeight() : 0;
+    const int lineHeight = WindowExists(story) ? story->GetLineHeight() : 0;
     return lastPass || text.bottom - text.top >= lineHeight;
 }
 
@@ -235,7 +233,7 @@ void MMBigVideoView::PlaceVideoAndText()
     const TitleLayoutValues& v = LayoutValues();
     TitleLayoutResults& r = LayoutResults();
     StoryWindow* story = GetStoryWindow();
-    const int lineHeight = Exists(story) ? story->GetLineHeight() : 0;
+    const int lineHeight = WindowExists(story) ? story->GetLineHeight() : 0;
     RECT text = mTextRect;
     const bool secondPass = Translation() && Translation()->GetLineCount() == 1;
     if (!secondPass && lineHeight > 0 && text.bottom > text.top)
@@ -244,7 +242,7 @@ void MMBigVideoView::PlaceVideoAndText()
         text.top = text.bottom;
     text = NonNegativeRect(text);
     mTextRect = text;
-    if (Exists(story))
+    if (WindowExists(story))
         story->MoveTo(text);
 
     if (mTextToggle && mTextToggle->GetSafeHwnd()) {
@@ -266,7 +264,7 @@ void MMBigVideoView::PlaceVideoAndText()
     r.videoBottom = r.video.bottom;
     r.videoBar = RECT{r.video.left, r.video.bottom, r.video.right, r.video.bottom + kVideoBarHeight};
     r.lowerTop = r.videoBar.bottom;
-    if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar)) {
+    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar)) {
         bar->SetBarSize(width, kVideoBarHeight);
         MoveBar(bar, r.videoBar);
         bar->LayoutButtons();
@@ -298,12 +296,12 @@ void MMBigVideoView::OnTextToggle()
 {
     StoryWindow* story = GetStoryWindow();
     if (mTextShown) {
-        if (Exists(story))
+        if (WindowExists(story))
             story->ShowWindow(SW_HIDE);
         if (mTextToggle)
             mTextToggle->SetState(8);
     } else {
-        if (Exists(story))
+        if (WindowExists(story))
             story->ShowWindow(SW_SHOW);
         if (mTextToggle)
             mTextToggle->SetState(0);
@@ -372,9 +370,9 @@ void MMBigVideoView::OnDraw(CDC* dc)
     if (mTextToggle && mTextToggle->GetSafeHwnd())
         mTextToggle->Invalidate(TRUE);
     FrameServices* frame = Frame();
-    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
+    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
         tabs->Invalidate(TRUE);
-    if (Exists(shared.videoBar))
+    if (WindowExists(shared.videoBar))
         shared.videoBar->Invalidate(TRUE);
     SendVideo(WM_VIDEO_SHOW_WINDOW, SW_SHOW);
     if (SendVideo(WM_VIDEO_IS_OPEN) != 0)
@@ -394,14 +392,14 @@ void MMBigVideoView::DrawPanels(CDC* dc)
     std::vector<RECT> boxes;
     if (mTextRect.bottom > mTextRect.top)
         boxes.push_back(mTextRect);
-    if (CWnd* translation = SharedWindows().translationWindow; Exists(translation))
+    if (CWnd* translation = SharedWindows().translationWindow; WindowExists(translation))
         boxes.push_back(ChildRect(*translation));
     // Each box's shadow takes the gradient's colour where it lies.
     for (const RECT& box : boxes) {
         COLORREF top = 0;
         COLORREF bottom = 0;
         GetGradientColorsAt(box, top, bottom);
-        scheme->DrawShadowedBox(dc, box, kBoxWhite, bottom, kFrameRadius);
+        scheme->DrawShadowedBox(dc, box, kBoxWhite, bottom, kVideoFrameRadius);
     }
 }
 

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool Exists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
-
 }  // namespace
 
 IMPLEMENT_DYNCREATE(MMFullVideoView, MMBaseView)
@@ -45,18 +43,18 @@ void MMFullVideoView::LayoutScreen()
 
     // The story windows and the bars are this screen's, the story windows hidden.
     for (CWnd* wnd : {shared.translationWindow, shared.textPopup, static_cast<CWnd*>(shared.storyWindow)})
-        if (Exists(wnd)) {
+        if (WindowExists(wnd)) {
             wnd->SetParent(this);
             wnd->ShowWindow(SW_HIDE);
         }
     for (ControlsWindow* bar :
          {static_cast<ControlsWindow*>(shared.videoBar), static_cast<ControlsWindow*>(shared.storyBar)})
-        if (Exists(bar))
+        if (WindowExists(bar))
             bar->SetParentWnd(this);
-    if (Exists(shared.storyBar))
+    if (WindowExists(shared.storyBar))
         shared.storyBar->Show(SW_HIDE);
     FrameServices* frame = Frame();
-    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
+    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
         tabs->SetParent(this);
     TakeStoryWindows();
     HideStoryWindows();
@@ -84,7 +82,7 @@ void MMFullVideoView::LayoutScreen()
     r.videoBottom = r.video.bottom;
     r.videoBar = RECT{left, r.video.bottom, left + width, r.video.bottom + kVideoBarHeight};
     r.lowerTop = lowerTop;
-    if (VideoCtl* bar = shared.videoBar; Exists(bar)) {
+    if (VideoCtl* bar = shared.videoBar; WindowExists(bar)) {
         bar->SetBarSize(width, kVideoBarHeight);
         bar->SetLayoutKind(3);
         MoveBar(bar, r.videoBar);
@@ -103,19 +101,19 @@ void MMFullVideoView::OnFrameLayoutChanged()
 
 void MMFullVideoView::SetControlState1(int value)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar))
+    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
         bar->SetCurSegBtnState(value);
 }
 
 void MMFullVideoView::SetControlState3(int value)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar))
+    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
         bar->SetAllSegBtnsState(value);
 }
 
 void MMFullVideoView::SetControlState5(int value)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar))
+    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
         bar->SetSegStepBtnsState(value);
 }
 

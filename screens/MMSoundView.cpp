@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr UINT kHelpTimerDelay = 100;
-constexpr int kFrameRadius = 6;
+constexpr UINT kSoundHelpDelay = 100;
+constexpr int kSoundFrameRadius = 6;
 constexpr COLORREF kBoxWhite = 0x02FFFFFF;
 constexpr int kCaptionFontId = 103;  // "styleType_SmallDescriptiveLabel"
 // Posted by Cancel to leave the screen after the button's click has returned.
@@ -44,9 +44,7 @@ constexpr UINT kLeaveMessage = WM_USER + 0x3F00;
 constexpr UINT kListenSpeakExercises = 11;
 constexpr const char* kPictures = "KestrelBitmaps\\";
 
-bool Exists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
-
-std::string Picture(const char* name) { return std::string(kPictures) + name; }
+std::string SoundPicture(const char* name) { return std::string(kPictures) + name; }
 
 }  // namespace
 
@@ -100,7 +98,7 @@ void MMSoundView::ActivateScreen()
     const ScreenSharedWindows& shared = SharedWindows();
     mButtonFont = shared.buttonFont;
     FrameServices* frame = Frame();
-    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs))
+    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
         tabs->ShowWindow(SW_HIDE);
     FillExchangeRecord();
     mGraphHost = MakeGraphHost(GetExchangeRecord());
@@ -114,9 +112,9 @@ void MMSoundView::ActivateScreen()
         mGraphHost->ShowWithGraph(SW_HIDE);
 
     LayoutScreen();
-    if (Exists(shared.storyBar))
+    if (WindowExists(shared.storyBar))
         shared.storyBar->Show(SW_HIDE);
-    if (Exists(shared.checkWordsWindow))
+    if (WindowExists(shared.checkWordsWindow))
         shared.checkWordsWindow->ShowWindow(SW_HIDE);
     // The video window and the sound window are hidden; so is the video bar, which the frame
     // brings along from a media screen.
@@ -125,7 +123,7 @@ void MMSoundView::ActivateScreen()
         translation->SetScreenMode(2, 58);
     Invalidate(TRUE);
     UpdateWindow();
-    SetTimer(kHelpTimer, kHelpTimerDelay);
+    SetTimer(kHelpTimer, kSoundHelpDelay);
     HandMenus();
 }
 
@@ -179,9 +177,10 @@ void MMSoundView::MakeRecordButton()
 {
     ActivityButtonSet set;
     set.palette = GetSchemePalette();
-    const std::string normal = Picture("ID_RecordUser_RES.BMP");
-    set.buttons.push_back(ActivityButtonPictures{GetAppDirectory(), normal, normal, Picture("ID_RecordUser_CHK.BMP"),
-                                                 Picture("ID_RecordUser_SEL.BMP"), "", ""});
+    const std::string normal = SoundPicture("ID_RecordUser_RES.BMP");
+    set.buttons.push_back(ActivityButtonPictures{GetAppDirectory(), normal, normal,
+                                                 SoundPicture("ID_RecordUser_CHK.BMP"),
+                                                 SoundPicture("ID_RecordUser_SEL.BMP"), "", ""});
     mRecordButton = std::make_unique<ActivityBtnWnd>(this, set);
     mRecordButton->SetSingleButtonClickMessages(ID_RECORD_DOWN, ID_RECORD_UP);
     mRecordButton->SetTipIds(&mRecordTip);
@@ -191,9 +190,10 @@ void MMSoundView::MakePlayButton()
 {
     ActivityButtonSet set;
     set.palette = GetSchemePalette();
-    const std::string normal = Picture("ID_UserSpeak_RES.BMP");
-    set.buttons.push_back(ActivityButtonPictures{GetAppDirectory(), normal, normal, Picture("ID_UserSpeak_CHK.BMP"),
-                                                 Picture("ID_UserSpeak_SEL.BMP"), "", Picture("ID_UserSpeak_DIS.BMP")});
+    const std::string normal = SoundPicture("ID_UserSpeak_RES.BMP");
+    set.buttons.push_back(
+        ActivityButtonPictures{GetAppDirectory(), normal, normal, SoundPicture("ID_UserSpeak_CHK.BMP"),
+                               SoundPicture("ID_UserSpeak_SEL.BMP"), "", SoundPicture("ID_UserSpeak_DIS.BMP")});
     mPlayButton = std::make_unique<ActivityBtnWnd>(this, set);
     mPlayButton->SetSingleButtonClickMessages(ID_PLAY_TAKE_B, 0);
     mPlayButton->SetTipIds(&mPlayTip);
@@ -282,7 +282,7 @@ void MMSoundView::LayoutScreen()
         mHelpButton->ShowWindow(SW_SHOW);
     }
     const ScreenSharedWindows& shared = SharedWindows();
-    if (Exists(shared.soundWindow)) {
+    if (WindowExists(shared.soundWindow)) {
         shared.soundWindow->SetParent(this);
         shared.soundWindow->ShowWindow(SW_HIDE);
     }
@@ -347,23 +347,23 @@ bool MMSoundView::LayoutStory(int lines, bool lastPass)
         right = std::min(right, w - mHelpButton->GetBitmapWidth() - 4 - v.spacing);
     const RECT story = NonNegativeRect(RECT{2 * v.spacing + columnWidth, top, right, c - 2 * v.margin - 2 * v.spacing});
     StoryWindow* storyWindow = GetStoryWindow();
-    const int lineHeight = Exists(storyWindow) ? storyWindow->GetLineHeight() : 0;
+    const int lineHeight = WindowExists(storyWindow) ? storyWindow->GetLineHeight() : 0;
     if (!lastPass && story.bottom - story.top < lineHeight)
         return false;
     mDesignD = d;
     mStoryRect = story;
     for (CWnd* wnd : {static_cast<CWnd*>(storyWindow), shared.translationWindow})
-        if (Exists(wnd))
+        if (WindowExists(wnd))
             wnd->SetParent(this);
 
     PlaceStoryWindow(story);
     if (mStoryBar && mStoryBar->GetSafeHwnd()) {
-        const int top = Exists(storyWindow) ? ChildRect(*storyWindow).bottom : story.bottom;
+        const int top = WindowExists(storyWindow) ? ChildRect(*storyWindow).bottom : story.bottom;
         mStoryBar->MoveTo(RECT{story.left, top, story.right, top + mStoryBar->GetBarHeight()});
         mStoryBar->LayoutButtons();
         mStoryBar->Show(SW_SHOW);
     }
-    if (Exists(storyWindow))
+    if (WindowExists(storyWindow))
         storyWindow->ShowWindow(SW_SHOW);
     if (translation) {
         translation->MoveTo(NonNegativeRect(RECT{story.left, c + 16, story.right, c + translationHeight + 16}));
@@ -371,7 +371,7 @@ bool MMSoundView::LayoutStory(int lines, bool lastPass)
     }
     if (mGraphHost) {
         const int cancelTop = h - 4 - kCancelHeight;
-        if (CWnd* host = mGraphHost->GetHostWindow(); Exists(host))
+        if (CWnd* host = mGraphHost->GetHostWindow(); WindowExists(host))
             host->SetParent(this);
         mGraphHost->SetRect(NonNegativeRect(RECT{18, d + 16, w - 18, cancelTop - 18}));
         mGraphHost->ShowWithGraph(SW_SHOW);
@@ -440,11 +440,11 @@ void MMSoundView::OnDraw(CDC* dc)
     const ScreenSharedWindows& shared = SharedWindows();
     QvColorScheme* scheme = GetColorScheme();
     CPalette* previous = SelectRealizePalette(dc, GetSchemePalette(), GetPaletteRealizeFlag());
-    if (scheme && Exists(shared.translationWindow))
+    if (scheme && WindowExists(shared.translationWindow))
         scheme->DrawShadowedBox(dc, ChildRect(*shared.translationWindow), kBoxWhite, GetBackgroundColor(),
-                                kFrameRadius);
+                                kSoundFrameRadius);
     if (mGraphHost)
-        if (CWnd* host = mGraphHost->GetHostWindow(); Exists(host))
+        if (CWnd* host = mGraphHost->GetHostWindow(); WindowExists(host))
             FillPanel(dc, ChildRect(*host));
     CFont* font = CaptionFont();
     CFont* oldFont = font ? dc->SelectObject(font) : nullptr;

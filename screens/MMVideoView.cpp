@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr UINT kHelpTimerDelay = 100;
-
-bool Exists(CWnd* wnd) { return wnd && wnd->GetSafeHwnd(); }
+constexpr UINT kVideoHelpDelay = 100;
 
 }  // namespace
 
@@ -37,7 +35,7 @@ bool MMVideoView::FrameVideoEnabled()
 
 void MMVideoView::SetVideoBarKind(int kind)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar))
+    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
         bar->SetLayoutKind(kind);
 }
 
@@ -57,13 +55,13 @@ void MMVideoView::ActivateScreen()
     const ScreenSharedWindows& shared = SharedWindows();
     FrameServices* frame = Frame();
     TabWindow* tabs = frame ? frame->GetTabBar() : nullptr;
-    if (Exists(tabs))
+    if (WindowExists(tabs))
         tabs->SetParent(this);
-    if (Exists(shared.storyBar)) {
+    if (WindowExists(shared.storyBar)) {
         shared.storyBar->SetParentWnd(this);
         shared.storyBar->SetZoomed(false);
     }
-    if (Exists(shared.videoBar)) {
+    if (WindowExists(shared.videoBar)) {
         shared.videoBar->SetParentWnd(this);
         shared.videoBar->Show(SW_SHOWNOACTIVATE);
     }
@@ -72,17 +70,17 @@ void MMVideoView::ActivateScreen()
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     if (frame && !frame->IsVideoAvailable())
         frame->FrameWindow()->SendMessage(WM_COMMAND, ID_HIDE_VIDEO_AREA, 0);
-    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(shared.checkWordsWindow); Exists(checkwords)) {
+    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(shared.checkWordsWindow); WindowExists(checkwords)) {
         checkwords->RefreshCurrentWord();
         checkwords->ShowWindow(SW_SHOW);
         checkwords->UpdateWindow();
     }
     if (frame)
         frame->UpdateVideoButtons();
-    SetTimer(kHelpTimer, kHelpTimerDelay);
-    if (StoryWindow* story = GetStoryWindow(); Exists(story))
+    SetTimer(kHelpTimer, kVideoHelpDelay);
+    if (StoryWindow* story = GetStoryWindow(); WindowExists(story))
         story->SetFocus();
-    if (Exists(tabs))
+    if (WindowExists(tabs))
         tabs->SetParent(this);
 }
 
@@ -111,7 +109,7 @@ void MMVideoView::LayoutScreen()
     }
     const ScreenSharedWindows& shared = SharedWindows();
     const int barTop = kVideoTop + (mVideoShown ? v.videoHeight : 0);
-    VideoCtl* bar = Exists(shared.videoBar) ? shared.videoBar : nullptr;
+    VideoCtl* bar = WindowExists(shared.videoBar) ? shared.videoBar : nullptr;
     if (bar)
         bar->SetZoomed(mVideoShown != 0);
 
@@ -155,7 +153,7 @@ void MMVideoView::OnVideoShown()
     mVideoShown = FrameVideoEnabled() ? 1 : 0;
     if (mVideoShown) {
         SetVideoBarKind(1);
-        if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar))
+        if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
             bar->SetZoomed(true);
         LayoutScreen();
     } else {
@@ -167,7 +165,7 @@ void MMVideoView::OnVideoShown()
 void MMVideoView::OnVideoHidden()
 {
     SetVideoBarKind(0);
-    if (VideoCtl* bar = SharedWindows().videoBar; Exists(bar))
+    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
         bar->SetZoomed(false);
     mVideoShown = 0;
     LayoutScreen();
@@ -179,7 +177,7 @@ void MMVideoView::RepaintWithTabs()
     Invalidate(TRUE);
     UpdateWindow();
     FrameServices* frame = Frame();
-    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; Exists(tabs)) {
+    if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs)) {
         tabs->Invalidate(TRUE);
         tabs->UpdateWindow();
     }

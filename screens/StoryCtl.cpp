@@ -12,7 +12,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kSlowTip = 58079;
+constexpr int kStorySlowTip = 58079;
 constexpr int kPrevSegTip = 35234;
 constexpr int kCurSegTip = 35232;
 constexpr int kNextSegTip = 35235;
@@ -92,8 +92,8 @@ bool StoryCtl::MakeButtons(CWnd* owner)
         {&mAllWordRtl, allRtl, kAllWordTip, ID_LESSON_PLAY_WORDS_TO_END},
     };
     bool made = true;
-    BarButtonSetup slow{"", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_LESSON_TOGGLE_SLOW_SOUND,
-                        2,  false};
+    BarButtonSetup slow{
+        "", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kStorySlowTip, ID_LESSON_TOGGLE_SLOW_SOUND, 2, false};
     made &= MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     for (const Row& row : rows) {

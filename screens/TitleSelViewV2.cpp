@@ -12,6 +12,7 @@
 #include "foundation/UnicodeString.h"
 #include "shell/LearnerService.h"
 #include "platform/controls/ScrollBarControl.h"
+#include "platform/fs/Paths.h"
 #include "platform/gdi/DC.h"
 #include "platform/resource/Cursor.h"
 #include "platform/resource/Resources.h"
@@ -73,14 +74,6 @@ std::u16string InterfaceText(const std::string& text)
     UnicodeString converted;
     ConvertLanguageTextToUnicode(text.c_str(), converted, GetResourceLanguageId());
     return std::u16string(converted.GetData(), converted.GetLength());
-}
-
-bool EqualNoCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-            return false;
-    return *a == *b;
 }
 
 // The file name of a path without its folder and extension.
@@ -683,7 +676,7 @@ int TitleSelViewV2::FindEntryIndex(const char* code) const
         return -1;
     int index = 0;
     for (CTitleListItem* entry = mCurrentList->Get('F'); entry; entry = mCurrentList->Get('N'), ++index)
-        if (EqualNoCase(entry->mTitleCode, code))
+        if (platform::EqualNamesNoCase(entry->mTitleCode, code))
             return index;
     return -1;
 }
@@ -699,7 +692,7 @@ int TitleSelViewV2::FindLastTitleIndex() const
     const std::string last = profile->GetLastTitle();
     int index = 0;
     for (CTitleListItem* entry = mCurrentList->Get('F'); entry; entry = mCurrentList->Get('N'), ++index)
-        if (EqualNoCase(FileStem(entry->mPath).c_str(), last.c_str()))
+        if (platform::EqualNamesNoCase(FileStem(entry->mPath).c_str(), last.c_str()))
             return index;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "foundation/LanguageTable.h"
 #include "foundation/ResourceLanguage.h"
 #include "foundation/UnicodeString.h"
+#include "platform/fs/Paths.h"
 #include "platform/gdi/DC.h"
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr COLORREF kHeaderColour = RGB(153, 0, 0);
 constexpr COLORREF kEntryColour = RGB(0, 0, 255);
 constexpr COLORREF kSelectedEntryColour = RGB(255, 0, 0);
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // The text of a name cut to the header's room (its end included).
 std::u16string HeaderTextOf(const UnicodeString& name)
@@ -133,7 +127,7 @@ TitleDisplayWnd* TitleSelWnd::CreateRow(RECT& rect, int weight, int size)
 bool TitleSelWnd::StartsNewLanguagePair(const CTitleListItem& entry)
 {
     const std::string pairCode = GetLanguageTable().GetPairCode(entry.TitleLanguage, entry.TargetLanguage);
-    if (EqualNoCase(pairCode, mPreviousPairCode))
+    if (platform::EqualNamesNoCase(pairCode, mPreviousPairCode))
         return false;
     mPreviousPairCode = pairCode;
     // The pair's name is looked up only for the header that shows it.

@@ -14,7 +14,7 @@
 #include <utility>
 
 namespace {
-constexpr int kSlowTip = 58079;
+constexpr int kVideoSlowTip = 58079;
 constexpr int kPrevVideoTip = 35254;
 constexpr int kCurVideoTip = 35255;
 constexpr int kCurPictureTip = 35276;
@@ -32,7 +32,7 @@ constexpr int kSegAllTip = 35236;
 constexpr int kCounterCaption = 35104;
 constexpr int kCounterTip = 35001;
 constexpr int kCounterHeight = 20;
-constexpr DWORD kButtonStyle = WS_VISIBLE | 0xB;
+constexpr DWORD kVideoButtonStyle = WS_VISIBLE | 0xB;
 constexpr int kWebEdition = 400;
 
 BarPictures NamedPictures(const std::string& stem, bool disabled = true)
@@ -76,8 +76,9 @@ BOOL VideoCtl::CreateCtl(CWnd* owner, POINT point)
 void VideoCtl::MakeButtons(CWnd* owner)
 {
     CWnd* main = AfxGetMainWnd();
-    BarButtonSetup slow{"", kButtonStyle, 0, StatePictures("SLO_TOGGLE", true), kSlowTip, ID_LESSON_TOGGLE_SLOW_SOUND,
-                        2,  false};
+    BarButtonSetup slow{
+        "",   kVideoButtonStyle, 0, StatePictures("SLO_TOGGLE", true), kVideoSlowTip, ID_LESSON_TOGGLE_SLOW_SOUND, 2,
+        false};
     MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     struct Row {
@@ -97,17 +98,17 @@ void VideoCtl::MakeButtons(CWnd* owner)
         {&mAllRtl, "AllVideoBtn", NamedPictures("ID_ArabicAllVideoBtn"), kAllVideoTip, ID_VIDEO_ALL_SEGMENTS},
     };
     for (const Row& row : videoRows) {
-        BarButtonSetup setup{row.name, kButtonStyle, 0, row.pictures, row.tip, row.command, 3, true};
+        BarButtonSetup setup{row.name, kVideoButtonStyle, 0, row.pictures, row.tip, row.command, 3, true};
         MakeBarButton(*row.button, setup, this, owner, mButtonBackgroundIndex);
         row.button->SetShownFlag(true);
     }
 
     mMagnify = std::make_unique<BarButton>();
     mShrink = std::make_unique<BarButton>();
-    BarButtonSetup magnify{"",          kButtonStyle,           0, NamedPictures("ID_MAGNIFY", false),
+    BarButtonSetup magnify{"",          kVideoButtonStyle,      0, NamedPictures("ID_MAGNIFY", false),
                            kMagnifyTip, ID_VIEW_FULL_SCREEN_ON, 0, false};
-    BarButtonSetup shrink{"",         kButtonStyle,    0, NamedPictures("ID_SHRINK", false),
-                          kShrinkTip, ID_VIEW_THEATER, 0, false};
+    BarButtonSetup shrink{"",         kVideoButtonStyle, 0, NamedPictures("ID_SHRINK", false),
+                          kShrinkTip, ID_VIEW_THEATER,   0, false};
     MakeBarButton(*mMagnify, magnify, this, main, mButtonBackgroundIndex);
     MakeBarButton(*mShrink, shrink, this, main, mButtonBackgroundIndex);
 

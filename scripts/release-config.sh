@@ -4,5 +4,7 @@
 configure_release() {
   local dir="$1"
   shift
-  CC=gcc CXX=g++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  # Unity build: each library's sources compile in batches, so the headers they share are read once
+  # a batch instead of once a file (the tests stay one file per executable).
+  CC=gcc CXX=g++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON "$@" >/dev/null
 }

@@ -50,9 +50,10 @@ phase_done "layering check"
 bash scripts/check-ids.sh
 phase_done "id names check"
 
+# A unity build, as the release configuration is (scripts/release-config.sh).
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFUZZ=ON \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON >/dev/null
+  -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 phase_done "build"
 
@@ -73,7 +74,8 @@ phase_done "unit tests and seeds"
 # No shipped code goes untested: the same compiler, build type and options as run.sh, tests on.
 cd "$root"
 source scripts/release-config.sh
-configure_release build/release-test -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON
+# The id headers' pairs were compiled in the first build.
+configure_release build/release-test -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON -DMT_ID_HEADER_PAIRS=OFF
 cmake --build build/release-test -j "$jobs"
 phase_done "release build"
 

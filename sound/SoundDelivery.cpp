@@ -1,5 +1,6 @@
 #include "sound/SoundDelivery.h"
 
+#include "platform/audio/RiffFile.h"
 #include "platform/crt/Crt.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
@@ -14,12 +15,6 @@ namespace {
 constexpr long kIndexHeaderBytes = 45;
 constexpr int kVersionAt = 41;
 constexpr int kChunkHeaderBytes = 20;
-
-uint32_t GetLe32(const BYTE* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // The number of up to `count` leading ASCII digits, as a decimal number reads them.
 int ReadDigits(const BYTE* p, int count)

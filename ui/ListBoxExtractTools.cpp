@@ -1,5 +1,6 @@
 #include "ui/ListBoxExtractTools.h"
 
+#include "foundation/UnicodeString.h"
 #include "ui/GlyphLine.h"
 #include "ui/ScreenContext.h"
 
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr char16_t kParagraphSeparator = 0x2029;
 
 std::u16string ToU16(const UnicodeString& text) { return std::u16string(text.GetData(), text.GetLength()); }
 

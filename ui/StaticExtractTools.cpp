@@ -1,5 +1,6 @@
 #include "ui/StaticExtractTools.h"
 
+#include "foundation/ScriptTable.h"
 #include "ui/GlyphLine.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <utility>
 
 namespace {
-
-constexpr uint32_t kAllScriptsMask = 0x1FFFFF;
 
 bool IsLineBreak(char16_t c) { return c == 0x2029 || c == 0x2028 || c == u'\n' || c == u'\r' || c == 0x0085; }
 
@@ -81,7 +80,7 @@ void UnicodeStaticExtractTools::RestorePointSize()
 {
     if (mLayoutMode != 4 || mSavedPointSize < 0)
         return;
-    SetPointSize(mSavedPointSize, kAllScriptsMask, nullptr);
+    SetPointSize(mSavedPointSize, kAllScripts, nullptr);
     mSavedPointSize = -1;
 }
 
@@ -100,7 +99,7 @@ void UnicodeStaticExtractTools::FillLine(CDC& dc, int32_t lineIndex, GlyphLine& 
         const int32_t shrunk = line.width > 0 ? static_cast<int32_t>(int64_t{size} * available / line.width) : size;
         if (mSavedPointSize < 0)
             mSavedPointSize = size;
-        SetPointSize(std::max(shrunk, kMinimumShrunkPointSize), kAllScriptsMask, nullptr);
+        SetPointSize(std::max(shrunk, kMinimumShrunkPointSize), kAllScripts, nullptr);
         UnicodeDisplayFormattedTextExtractTools::FillLine(dc, lineIndex, line);
         if (line.width > available)
             CutWithEllipsis(dc, line);

@@ -1,5 +1,6 @@
 #include "ui/UnicodeDisplay.h"
 
+#include "foundation/ScriptTable.h"
 #include "ui/GlyphBlock.h"
 #include "ui/GlyphLine.h"
 
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr uint32_t kAllScriptsMask = 0x1FFFFF;
 
 int32_t Height(const RECT& r) { return r.bottom - r.top; }
 int32_t Width(const RECT& r) { return r.right - r.left; }
@@ -649,7 +648,7 @@ LRESULT UnicodeDisplay::OnSetColorsMessage(WPARAM, LPARAM lParam)
 
 LRESULT UnicodeDisplay::OnSetFontSize(WPARAM wParam, LPARAM lParam)
 {
-    const uint32_t mask = lParam ? static_cast<uint32_t>(lParam) : kAllScriptsMask;
+    const uint32_t mask = lParam ? static_cast<uint32_t>(lParam) : kAllScripts;
     // The whole layout that follows replaces one still in steps.
     Tools().DiscardPendingLayout();
     Tools().SetPointSize(static_cast<int>(wParam), mask, this);

@@ -6,6 +6,7 @@
 #include "ui/WindowClassRegistry.h"
 
 #include "foundation/ScriptConversion.h"
+#include "foundation/UnicodeString.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/gdi/DC.h"
 #include "platform/ui/MessageBox.h"
@@ -17,9 +18,6 @@
 #include <string>
 
 namespace {
-
-constexpr char16_t kLineSeparator = 0x2028;
-constexpr char16_t kParagraphSeparator = 0x2029;
 
 bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == kLineSeparator || c == kParagraphSeparator; }
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }

@@ -1,6 +1,7 @@
 #include "ui/ExtractTools.h"
 
 #include "foundation/UnicodeCharDatabase.h"
+#include "foundation/UnicodeString.h"
 #include "platform/window/SystemMetrics.h"
 
 #include <array>
@@ -10,8 +11,6 @@ namespace ucd = UnicodeCharDatabase;
 
 namespace {
 
-constexpr char16_t kLineSeparator = 0x2028;
-constexpr char16_t kParagraphSeparator = 0x2029;
 constexpr char16_t kNextLine = 0x0085;
 constexpr char16_t kZeroWidthNonJoiner = 0x200C;
 constexpr char16_t kZeroWidthJoiner = 0x200D;

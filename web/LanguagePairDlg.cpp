@@ -6,6 +6,7 @@
 #include "foundation/UnicodeString.h"
 #include "platform/controls/AnsiText.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/fs/Paths.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/UnicodeListBox.h"
@@ -43,13 +44,6 @@ constexpr COLORREF kButtonBackground = RGB(187, 187, 187);
 constexpr std::size_t kButtonTextRoom = 63;
 constexpr int kLabelFontHeight = 16;
 constexpr int kLabelFontWeight = 700;
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 void CopyItems(CodeNameList& from, CodeNameList& to)
 {
@@ -223,7 +217,8 @@ void LanguagePairDlg::FillLists()
             continue;
         for (int j = 0; j < mAvailableItems.GetCount(); ++j) {
             const CodeNameItem* offered = mAvailableItems.GetNth(j);
-            if (offered->GetName().GetLength() == 0 || !EqualNoCase(offered->GetCode(), learner->GetCode()))
+            if (offered->GetName().GetLength() == 0 ||
+                !platform::EqualNamesNoCase(offered->GetCode(), learner->GetCode()))
                 continue;
             const int32_t row = FindRow(*mAvailableList, offered->GetName());
             if (row >= 0)
@@ -288,7 +283,7 @@ bool LanguagePairDlg::ConfirmAdd(const CodeNameItem& item)
     const LanguageTable& table = GetLanguageTable();
     const int native = table.GetPairNativeLanguage(item.GetCode());
     const std::string nativeCode = LanguageTable::IsValidId(native) ? table.GetCode(native) : std::string();
-    if (!EqualNoCase(nativeCode, mClient.GetInterfaceCode())) {
+    if (!platform::EqualNamesNoCase(nativeCode, mClient.GetInterfaceCode())) {
         const std::string text =
             web::JoinResourceTexts({IDS_OTHER_LANGUAGE, IDS_OTHER_LANGUAGE_2, IDS_OTHER_LANGUAGE_3});
         if (AfxMessageBox(text.c_str(), MB_OKCANCEL) == IDCANCEL)

@@ -37,8 +37,6 @@ std::string_view Field(const char (&field)[N])
     return Field(field, N);
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return platform::CompareNamesNoCase(a, b) == 0; }
-
 bool LengthWithin(std::string_view text, std::size_t least, std::size_t most)
 {
     return text.size() >= least && text.size() <= most;
@@ -107,7 +105,7 @@ bool WebClientWnd::IsValidUsageRecord(const UsageTimeRecord& record) const
     bool inCatalog = false;
     if (mCatalog)
         for (CTitleListItem* title = mCatalog->Get('F'); title && !inCatalog; title = mCatalog->Get('N'))
-            inCatalog = EqualNoCase(Field(title->mTitleCode), code);
+            inCatalog = platform::EqualNamesNoCase(Field(title->mTitleCode), code);
     return inCatalog && ActivityCode(record.mKind) && !Field(record.mLearner).empty() && record.mSeconds > 0 &&
            LengthWithin(Field(record.mDate), 4, 10) && LengthWithin(code, 4, 10);
 }
@@ -174,7 +172,7 @@ bool WebClientWnd::IsValidGameScore(const GameScore& score) const
     if (!mCatalog)
         return false;
     for (CTitleListItem* title = mCatalog->Get('F'); title; title = mCatalog->Get('N')) {
-        if (!EqualNoCase(Field(title->mTitleCode), score.mTitle))
+        if (!platform::EqualNamesNoCase(Field(title->mTitleCode), score.mTitle))
             continue;
         return Field(score.mCode).size() == 2 && LengthWithin(Field(score.mReportDate), 4, 10) && score.mScore >= 1 &&
                score.mScore <= kLongestScore;

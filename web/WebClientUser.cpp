@@ -4,6 +4,7 @@
 #include "foundation/LanguageTable.h"
 #include "foundation/UnicodeString.h"
 #include "foundation/UtfConversion.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
 #include "web/AccountDialogs.h"
@@ -20,19 +21,12 @@ namespace {
 
 constexpr int kLoginTriesAfterRegistration = 5;
 constexpr int kLanguagePairRoom = 5;
-constexpr int kNameRoom = 200;
+constexpr int kUserNameRoom = 200;
 
 std::string Upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 // UTF-8 from the server into UTF-16, at most `room` units; an illegal sequence ends the text.
@@ -243,7 +237,7 @@ int WebClientWnd::ParseCodeNameItems(std::string_view text, CodeNameList& list)
     const std::string prefix = Upper(GetInterfaceLanguage().code) + "LStr";
     const std::string ini = UserIniPath();
     for (const web::RawCodeName& item : items) {
-        list.Append(new CodeNameItem(item.code, FromUtf8(item.name, kNameRoom)));
+        list.Append(new CodeNameItem(item.code, FromUtf8(item.name, kUserNameRoom)));
         WritePrivateProfileString("LangDesc", (prefix + item.code).c_str(), item.name.c_str(), ini.c_str());
     }
     return result;
@@ -274,7 +268,7 @@ int WebClientWnd::RunLanguagePairs()
 bool WebClientWnd::IsLearnerLanguagePair(std::string_view prefix)
 {
     for (const CodeNameItem* item = mLearnerClasses.GetNth(0); item; item = mLearnerClasses.Get('N'))
-        if (EqualNoCase(item->GetCode(), prefix))
+        if (platform::EqualNamesNoCase(item->GetCode(), prefix))
             return true;
     return false;
 }
@@ -282,7 +276,7 @@ bool WebClientWnd::IsLearnerLanguagePair(std::string_view prefix)
 bool WebClientWnd::FindUserClassName(std::string_view code, UnicodeString& name)
 {
     for (const CodeNameItem* item = mAllClasses.GetNth(0); item; item = mAllClasses.Get('N')) {
-        if (EqualNoCase(item->GetCode(), code)) {
+        if (platform::EqualNamesNoCase(item->GetCode(), code)) {
             name = item->GetName();
             return true;
         }

@@ -74,7 +74,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kChartBlack = 0x000000;
 constexpr COLORREF kWhite = 0xFFFFFF;
 // Fallback face colours when no colour scheme exists (top, front, side).
 constexpr COLORREF kTopFace = 0xC0C0C0;
@@ -184,7 +184,7 @@ void BarChartWnd::OnDraw(CDC* dc)
             fonts->CreateNamedFont(screenFont, kLabelFont);
     }
     CFont* oldFont = labelFont->GetSafeHandle() ? dc->SelectObject(labelFont) : nullptr;
-    CPen pen(PS_SOLID, 2, kBlack);
+    CPen pen(PS_SOLID, 2, kChartBlack);
     CPen* oldPen = dc->SelectObject(&pen);
     CBrush white(kWhite);
     const RECT area{0, offset, layout.width, offset + layout.height};
@@ -300,7 +300,7 @@ void BarChartWnd::DrawBar(CDC* dc, const RECT& bar, bool highlighted, int depthX
         const POINT* points;
         COLORREF colour;
     };
-    CBrush outline(kBlack);
+    CBrush outline(kChartBlack);
     for (const Face face : {Face{topFace, SchemeColor(3, kTopFace)}, Face{frontFace, SchemeColor(1, kFrontFace)},
                             Face{sideFace, SchemeColor(2, kSideFace)}}) {
         CRgn region;

@@ -35,7 +35,7 @@ constexpr UINT kHeadingTip = 35414;
 constexpr UINT kHeadingCaption = 35412;
 constexpr UINT kStartTip = 35223;
 constexpr UINT kPracticeTip = 35162;
-constexpr UINT kStartCaption = 35223;
+constexpr UINT kChooserStartCaption = 35223;
 constexpr UINT kPracticeCaption = 35162;
 constexpr UINT kCancelCaption = 35161;
 constexpr const char* kLearnersSection = "Learners";
@@ -43,7 +43,7 @@ constexpr const char* kLastPlayerKey = "LastPlayer";
 constexpr int kSmallButtonWidth = 130;
 constexpr int kSmallButtonHeight = 25;
 constexpr int kPlayerBoxWidth = 136;
-constexpr int kPlayerBoxHeight = 250;
+constexpr int kChooserPlayerBoxHeight = 250;
 
 std::string Upper(std::string text)
 {
@@ -250,12 +250,12 @@ void GameView::CreateChooserControls()
     mHeadingButton = makeButton("StartBtn", kHeadingMessage, kHeadingCaption, kHeadingTip, false);
     if (CWnd* main = AfxGetMainWnd())
         mHeadingButton->SetNotifyWindow(main);
-    mStartButton = makeButton("StartBtn", kStartCommand, kStartCaption, kStartTip, true);
+    mStartButton = makeButton("StartBtn", kStartCommand, kChooserStartCaption, kStartTip, true);
     mPracticeButton = makeButton("PracticeBtn", kPracticeCommand, kPracticeCaption, kPracticeTip, true);
 
     mPlayerBox = std::make_unique<CComboBox>();
-    mPlayerBox->Create(style | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL, RECT{0, 0, kPlayerBoxWidth, kPlayerBoxHeight},
-                       this, kPlayerBoxId);
+    mPlayerBox->Create(style | WS_VISIBLE | CBS_DROPDOWN | WS_VSCROLL,
+                       RECT{0, 0, kPlayerBoxWidth, kChooserPlayerBoxHeight}, this, kPlayerBoxId);
     mPlayerBox->LimitText(static_cast<int>(kPlayerNameLimit));
     if (mFonts[0])
         mPlayerBox->SetFont(mFonts[0].get());

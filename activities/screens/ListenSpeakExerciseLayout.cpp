@@ -39,7 +39,7 @@ namespace {
 constexpr int kPictureBackgroundIndex = 15;
 constexpr int kBoxRadius = 6;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kLayoutBlack = RGB(0, 0, 0);
 constexpr int kElementTextSize = 24;
 constexpr int kAnswerBoxSize = 18;
 constexpr DWORD kElementTextLowStyle = 8;
@@ -571,7 +571,7 @@ void ListenSpeakExerciseWnd::OnPaint()
         RECT sound = mSoundBox;
         InflateRect(&sound, 4, 4);
         DrawBox(&dc, sound);
-        CPen pen(PS_SOLID, 1, kBlack);
+        CPen pen(PS_SOLID, 1, kLayoutBlack);
         CBrush white(kWhite);
         CPen* oldPen = dc.SelectObject(&pen);
         CBrush* oldBrush = dc.SelectObject(&white);

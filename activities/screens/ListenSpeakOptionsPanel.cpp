@@ -36,7 +36,7 @@ constexpr UINT kIntroTitle = 37881;
 
 constexpr int kPictureIndex = 15;
 constexpr COLORREF kStartOutline = RGB(204, 204, 204);
-constexpr int kBoxRadius = 6;
+constexpr int kOptionsBoxRadius = 6;
 constexpr int kFieldWidth = 40;
 constexpr int kFieldHeight = 25;
 // Where the language module gives no layout values: the explanation box ends at 40 % (plus 5 %)
@@ -44,7 +44,7 @@ constexpr int kFieldHeight = 25;
 constexpr int kExplanationPercent = 40;
 constexpr int kCountPercent = 20;
 
-std::string LoadText(UINT id) { return platform::FindString(AfxGetResourceHandle(), id).value_or(""); }
+std::string PanelText(UINT id) { return platform::FindString(AfxGetResourceHandle(), id).value_or(""); }
 
 // The texts of a page: title and explanation.
 struct PageTexts {
@@ -55,12 +55,12 @@ struct PageTexts {
 PageTexts TextsOfPage(int page)
 {
     switch (page) {
-    case 0: return {LoadText(37889), LoadText(37888)};
-    case 1: return {LoadText(35098), LoadText(IsSameLanguageTitle() ? 35503 : 35502)};
-    case 2: return {LoadText(35099), LoadText(35089) + " " + LoadText(35090) + LoadText(35091)};
-    case 3: return {LoadText(35096), LoadText(35093) + "\n"};
-    case 4: return {LoadText(35097), LoadText(35094) + "\n"};
-    default: return {LoadText(kIntroTitle), LoadText(kIntroExplanation)};
+    case 0: return {PanelText(37889), PanelText(37888)};
+    case 1: return {PanelText(35098), PanelText(IsSameLanguageTitle() ? 35503 : 35502)};
+    case 2: return {PanelText(35099), PanelText(35089) + " " + PanelText(35090) + PanelText(35091)};
+    case 3: return {PanelText(35096), PanelText(35093) + "\n"};
+    case 4: return {PanelText(35097), PanelText(35094) + "\n"};
+    default: return {PanelText(kIntroTitle), PanelText(kIntroExplanation)};
     }
 }
 
@@ -123,8 +123,8 @@ void ListenSpeakOptionsPanel::CreateControls(int, CFont* startFont)
         SelectCount(20);
     }
     SelectRange(kEntireTitle);
-    mExplanation = LoadText(kIntroExplanation);
-    mTitle = LoadText(kIntroTitle);
+    mExplanation = PanelText(kIntroExplanation);
+    mTitle = PanelText(kIntroTitle);
     mPage = 1;
 }
 
@@ -176,13 +176,13 @@ void ListenSpeakOptionsPanel::ShowControls(bool show)
 
 void ListenSpeakOptionsPanel::LoadLabels()
 {
-    mEntireLabel = LoadText(kEntireLabel);
-    mUpToLabel = LoadText(kUpToLabel);
-    mFromLabel = LoadText(kFromLabel);
-    mToLabel = LoadText(kToLabel);
+    mEntireLabel = PanelText(kEntireLabel);
+    mUpToLabel = PanelText(kUpToLabel);
+    mFromLabel = PanelText(kFromLabel);
+    mToLabel = PanelText(kToLabel);
     const char* listName = mRecord ? platform::ObjectFromId<char>(mRecord->mCheckWordListName) : nullptr;
     char label[256] = {};
-    std::snprintf(label, sizeof label, LoadText(kCheckwordFormat).c_str(), listName ? listName : "");
+    std::snprintf(label, sizeof label, PanelText(kCheckwordFormat).c_str(), listName ? listName : "");
     // The label has room for 63 characters: a long list name is cut.
     mCheckwordLabel = std::string(label).substr(0, kCheckwordLabelLimit);
 }
@@ -403,7 +403,7 @@ void ListenSpeakOptionsPanel::PaintExplanation(CDC& dc)
     QvColorScheme* scheme = GetColorScheme();
     const COLORREF shadow = scheme ? scheme->GetColor(2) : RGB(153, 153, 153);
     RECT shape = box;
-    FillShadowedRoundedBox(&dc, &shape, RGB(255, 255, 255), kBoxRadius, shadow, true, false, false);
+    FillShadowedRoundedBox(&dc, &shape, RGB(255, 255, 255), kOptionsBoxRadius, shadow, true, false, false);
     CFont* old = mFonts[1] ? dc.SelectObject(mFonts[1]) : nullptr;
     dc.TextOut(box.left + 10, box.top + 10, mTitle);
     if (mFonts[2])
@@ -421,9 +421,9 @@ void ListenSpeakOptionsPanel::PaintOptions(CDC& dc)
     ShowControls(true);
     mRangeButtons[kCheckwords]->ShowWindow(ShowsCheckwords() ? SW_SHOW : SW_HIDE);
     CFont* old = mFonts[1] ? dc.SelectObject(mFonts[1]) : nullptr;
-    dc.TextOut(mOptionsRect.left, mOptionsRect.top, LoadText(kOptionsTitle));
+    dc.TextOut(mOptionsRect.left, mOptionsRect.top, PanelText(kOptionsTitle));
     if (HasCountButtons())
-        dc.TextOut(mCountRect.left, mCountRect.top, LoadText(kCountTitle));
+        dc.TextOut(mCountRect.left, mCountRect.top, PanelText(kCountTitle));
     if (mFonts[2])
         dc.SelectObject(mFonts[2]);
     auto lineY = [&](int index) {
@@ -445,7 +445,7 @@ void ListenSpeakOptionsPanel::PaintOptions(CDC& dc)
         RECT at;
         mCountButtons[static_cast<std::size_t>(i)]->GetWindowRect(&at);
         ScreenToClient(&at);
-        dc.TextOut(at.right + 10, at.top + 2, LoadText(kCountLabels[i]));
+        dc.TextOut(at.right + 10, at.top + 2, PanelText(kCountLabels[i]));
     }
     if (old)
         dc.SelectObject(old);

@@ -36,7 +36,7 @@ namespace {
 constexpr UINT kRangeCorrected = 35166;
 constexpr UINT kChooserFailed = 35376;
 constexpr UINT kNoRecordingDetail = 59048;
-constexpr UINT kStartCaption = 35223;
+constexpr UINT kViewStartCaption = 35223;
 // The selector row's three buttons carry the row's first three commands.
 constexpr UINT kSelectorFirst = ActivityBtnWnd::kFirstCommand;
 constexpr UINT kSelectorLast = kSelectorFirst + 2;
@@ -49,7 +49,7 @@ constexpr char kChooserPopupKey[] = "PopupPronunciation";
 std::string LoadText(UINT id) { return platform::FindString(AfxGetResourceHandle(), id).value_or(""); }
 
 // The n-th 32-bit value of the language's layout block; `fallback` where the module left it unset.
-int LayoutValue(int n, int fallback)
+int ViewLayoutValue(int n, int fallback)
 {
     const int32_t value = GetResourceLayoutInfo().Int(1 + 4 * static_cast<size_t>(n));
     return value == ResourceLayoutInfo::kUnset ? fallback : value;
@@ -177,7 +177,7 @@ void ListenSpeakView::CreateChooserControls()
         mStartAnchor->LoadBitmaps("KestrelBitmaps\\ID_GAMEBTN_LOKAY_RES.BMP",
                                   "KestrelBitmaps\\ID_GAMEBTN_LOKAY_SEL.BMP", "", "", "", "", 15, 15);
         mStartAnchor->SetClickMessages(0, ID_LISTSPK_START, 0);
-        mStartAnchor->SetCaptionId(kStartCaption, SharedWindows().buttonFont);
+        mStartAnchor->SetCaptionId(kViewStartCaption, SharedWindows().buttonFont);
         mStartAnchor->ShowWindow(SW_HIDE);
     } catch (const std::exception&) {
         AfxMessageBox(LoadText(kChooserFailed).c_str());
@@ -203,7 +203,7 @@ void ListenSpeakView::CreateFonts()
     for (int i = 0; i < 3; ++i) {
         mFonts[i] = std::make_unique<CFont>();
         if (fonts)
-            fonts->CreateDisplayFont(LayoutValue(values[i][0], 0), LayoutValue(values[i][1], 0), *mFonts[i]);
+            fonts->CreateDisplayFont(ViewLayoutValue(values[i][0], 0), ViewLayoutValue(values[i][1], 0), *mFonts[i]);
     }
 }
 

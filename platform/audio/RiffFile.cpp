@@ -6,12 +6,6 @@
 
 namespace {
 
-uint32_t GetLe32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 void PutLe32(uint8_t* p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v);

@@ -20,6 +20,13 @@ constexpr uint32_t MakeFourCC(char a, char b, char c, char d)
            (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
 
+// A little-endian 32-bit number, as RIFF files store them.
+inline uint32_t GetLe32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
 // One chunk: its id, its size (bytes of data, without the pad byte), the form type of a RIFF
 // chunk, and the file offset of its data.
 struct RiffChunk {

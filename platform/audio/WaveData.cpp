@@ -12,12 +12,6 @@ const uint32_t kData = MakeFourCC('d', 'a', 't', 'a');
 
 uint16_t GetLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-uint32_t GetLe32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // The format record from the (zero-padded) first 18 bytes of a "fmt " chunk.
 WAVEFORMATEX ParseFormat(const uint8_t* b)
 {

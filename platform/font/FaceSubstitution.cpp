@@ -1,6 +1,7 @@
 #include "platform/font/FaceSubstitution.h"
 
 #include "platform/font/LogFont.h"
+#include "platform/fs/Paths.h"
 
 #include <strings.h>
 
@@ -38,11 +39,6 @@ constexpr FaceSubstitute kSubstitutes[] = {
     {"Olympus", "Liberation Serif", true, nullptr, 0},
 };
 
-bool SameFace(std::string_view a, const char* b)
-{
-    return a.size() == std::char_traits<char>::length(b) && strncasecmp(a.data(), b, a.size()) == 0;
-}
-
 }  // namespace
 
 namespace platform {
@@ -52,7 +48,7 @@ std::span<const FaceSubstitute> FaceSubstitutes() { return kSubstitutes; }
 const FaceSubstitute* FindFaceSubstitute(std::string_view face)
 {
     for (const FaceSubstitute& entry : kSubstitutes) {
-        if (SameFace(face, entry.face))
+        if (EqualNamesNoCase(face, entry.face))
             return &entry;
     }
     return nullptr;

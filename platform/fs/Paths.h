@@ -57,5 +57,6 @@ bool IsPathInside(std::string_view folder, std::string_view path);
 
 // Compares two names with ASCII case folding, as the file helpers do: <0, 0 or >0.
 int CompareNamesNoCase(std::string_view a, std::string_view b);
+inline bool EqualNamesNoCase(std::string_view a, std::string_view b) { return CompareNamesNoCase(a, b) == 0; }
 
 }  // namespace platform

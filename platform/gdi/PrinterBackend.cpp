@@ -23,16 +23,16 @@ PrinterBackend*& Override()
     return backend;
 }
 
-struct Selection {
+struct ChosenPrinter {
     bool made = false;
     std::string printerName;
     std::string outputFile;
     int copies = 1;
 };
 
-Selection& Selected()
+ChosenPrinter& Selected()
 {
-    static Selection selection;
+    static ChosenPrinter selection;
     return selection;
 }
 
@@ -61,23 +61,23 @@ PrinterBackend& GetPrinterBackend()
 void SetPrinterBackend(PrinterBackend* backend)
 {
     Override() = backend;
-    Selected() = Selection{};
+    Selected() = ChosenPrinter{};
 }
 
 void SelectPrinter(const std::string& printerName, const std::string& outputFile, int copies)
 {
-    Selected() = Selection{true, printerName, outputFile, copies > 0 ? copies : 1};
+    Selected() = ChosenPrinter{true, printerName, outputFile, copies > 0 ? copies : 1};
 }
 
 PrinterSelection SelectedPrinter()
 {
-    const Selection& selection = Selected();
+    const ChosenPrinter& selection = Selected();
     return PrinterSelection{selection.printerName, selection.outputFile, selection.copies};
 }
 
 PrinterSetup SelectedPrinterSetup()
 {
-    const Selection& selection = Selected();
+    const ChosenPrinter& selection = Selected();
     PrinterBackend& backend = GetPrinterBackend();
     if (!selection.made)
         return backend.DefaultSetup();

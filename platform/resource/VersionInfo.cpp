@@ -46,8 +46,6 @@ private:
     uint32_t size_;
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return platform::CompareNamesNoCase(a, b) == 0; }
-
 std::vector<std::string_view> SplitPath(std::string_view path)
 {
     std::vector<std::string_view> parts;
@@ -149,7 +147,7 @@ BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length)
         return FALSE;
     uint32_t count = r.U32(o);
     o += 4;
-    bool wantString = parts.size() == 3 && EqualNoCase(parts[0], "StringFileInfo");
+    bool wantString = parts.size() == 3 && platform::EqualNamesNoCase(parts[0], "StringFileInfo");
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t blockLength = 0, keyLength = 0, valueLength = 0;
         const char* name = r.Text(o, blockLength);
@@ -157,10 +155,11 @@ BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length)
         const char* value = key ? r.Text(o, valueLength) : nullptr;
         if (value == nullptr)
             return FALSE;
-        if (wantString && EqualNoCase(name, parts[1]) && EqualNoCase(key, parts[2]))
+        if (wantString && platform::EqualNamesNoCase(name, parts[1]) && platform::EqualNamesNoCase(key, parts[2]))
             return answer(value, static_cast<UINT>(std::strlen(value) + 1));
     }
-    if (parts.size() != 2 || !EqualNoCase(parts[0], "VarFileInfo") || !EqualNoCase(parts[1], "Translation"))
+    if (parts.size() != 2 || !platform::EqualNamesNoCase(parts[0], "VarFileInfo") ||
+        !platform::EqualNamesNoCase(parts[1], "Translation"))
         return FALSE;
     o = (o + 3) & ~3u;
     if (!r.Has(o, 4))

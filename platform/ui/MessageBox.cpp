@@ -18,7 +18,7 @@ struct ScriptState {
     std::string appTitle;
 };
 
-ScriptState& S()
+ScriptState& TheScript()
 {
     static ScriptState s;
     return s;
@@ -40,37 +40,37 @@ std::vector<int> MessageBoxButtons(UINT type)
 
 void MessageBoxScript::Start(std::vector<int> answers)
 {
-    S().active = true;
-    S().answers.assign(answers.begin(), answers.end());
-    S().shown.clear();
-    S().beeps.clear();
+    TheScript().active = true;
+    TheScript().answers.assign(answers.begin(), answers.end());
+    TheScript().shown.clear();
+    TheScript().beeps.clear();
     DialogScript::Reset();
 }
 
 void MessageBoxScript::Stop()
 {
-    S().active = false;
-    S().answers.clear();
+    TheScript().active = false;
+    TheScript().answers.clear();
     DialogScript::Reset();
 }
 
-bool MessageBoxScript::Active() { return S().active; }
+bool MessageBoxScript::Active() { return TheScript().active; }
 
-void MessageBoxScript::AddAnswer(int answer) { S().answers.push_back(answer); }
+void MessageBoxScript::AddAnswer(int answer) { TheScript().answers.push_back(answer); }
 
-const std::vector<ShownMessageBox>& MessageBoxScript::Shown() { return S().shown; }
+const std::vector<ShownMessageBox>& MessageBoxScript::Shown() { return TheScript().shown; }
 
-const std::vector<UINT>& MessageBoxScript::Beeps() { return S().beeps; }
+const std::vector<UINT>& MessageBoxScript::Beeps() { return TheScript().beeps; }
 
 void MessageBoxScript::ClearRecord()
 {
-    S().shown.clear();
-    S().beeps.clear();
+    TheScript().shown.clear();
+    TheScript().beeps.clear();
 }
 
-void SetApplicationTitle(const std::string& title) { S().appTitle = title; }
+void SetApplicationTitle(const std::string& title) { TheScript().appTitle = title; }
 
-const std::string& ApplicationTitle() { return S().appTitle; }
+const std::string& ApplicationTitle() { return TheScript().appTitle; }
 
 int DefaultMessageBoxAnswer(UINT type)
 {
@@ -83,22 +83,22 @@ int DefaultMessageBoxAnswer(UINT type)
 
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
 {
-    using platform::S;
+    using platform::TheScript;
     const std::string t = text ? text : "";
     const std::string c = caption ? caption : "Error";
     int answer = 0;
-    if (S().active) {
-        if (!S().answers.empty()) {
-            answer = S().answers.front();
-            S().answers.pop_front();
+    if (TheScript().active) {
+        if (!TheScript().answers.empty()) {
+            answer = TheScript().answers.front();
+            TheScript().answers.pop_front();
         } else {
             answer = platform::DefaultMessageBoxAnswer(type);
         }
     } else {
         answer = platform::Presence().ShowMessageBox(owner, t, c, type);
     }
-    if (S().active)
-        S().shown.push_back({t, c, type, answer});
+    if (TheScript().active)
+        TheScript().shown.push_back({t, c, type, answer});
     return answer;
 }
 
@@ -110,8 +110,8 @@ int AfxMessageBox(const char* text, UINT type, UINT)
 
 BOOL MessageBeep(UINT type)
 {
-    if (platform::S().active) {
-        platform::S().beeps.push_back(type);
+    if (platform::TheScript().active) {
+        platform::TheScript().beeps.push_back(type);
         return TRUE;
     }
     platform::Presence().Beep();

@@ -17,7 +17,7 @@ struct CaretState {
     bool gray = false;
 };
 
-CaretState& S()
+CaretState& TheCaret()
 {
     static CaretState s;
     return s;
@@ -28,7 +28,7 @@ void Changed() { Presence().CaretChanged(CurrentCaret()); }
 // The caret's window when `hwnd` may act on it.
 bool MayUse(HWND hwnd)
 {
-    const CaretState& s = S();
+    const CaretState& s = TheCaret();
     return s.owner && IsWindow(s.owner) && (!hwnd || hwnd == s.owner);
 }
 
@@ -36,7 +36,7 @@ bool MayUse(HWND hwnd)
 
 CaretInfo CurrentCaret()
 {
-    const CaretState& s = S();
+    const CaretState& s = TheCaret();
     CaretInfo info;
     if (!s.owner)
         return info;
@@ -50,19 +50,19 @@ CaretInfo CurrentCaret()
 
 void ForgetWindowCaret(HWND hwnd)
 {
-    if (S().owner == hwnd)
+    if (TheCaret().owner == hwnd)
         DestroyCaret();
 }
 
 }  // namespace platform
 
-using platform::S;
+using platform::TheCaret;
 
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height)
 {
     if (!IsWindow(hwnd))
         return FALSE;
-    auto& s = S();
+    auto& s = TheCaret();
     s = platform::CaretState{};
     s.owner = hwnd;
     s.width = width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
@@ -75,9 +75,9 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height)
 
 BOOL DestroyCaret()
 {
-    if (!S().owner)
+    if (!TheCaret().owner)
         return FALSE;
-    S() = platform::CaretState{};
+    TheCaret() = platform::CaretState{};
     platform::Changed();
     return TRUE;
 }
@@ -86,7 +86,7 @@ BOOL ShowCaret(HWND hwnd)
 {
     if (!platform::MayUse(hwnd))
         return FALSE;
-    auto& s = S();
+    auto& s = TheCaret();
     if (s.hideCount > 0 && --s.hideCount == 0)
         platform::Changed();
     return TRUE;
@@ -96,7 +96,7 @@ BOOL HideCaret(HWND hwnd)
 {
     if (!platform::MayUse(hwnd))
         return FALSE;
-    if (S().hideCount++ == 0)
+    if (TheCaret().hideCount++ == 0)
         platform::Changed();
     return TRUE;
 }
@@ -105,7 +105,7 @@ BOOL SetCaretPos(int x, int y)
 {
     if (!platform::MayUse(HWND()))
         return FALSE;
-    S().pos = POINT{x, y};
+    TheCaret().pos = POINT{x, y};
     platform::Changed();
     return TRUE;
 }
@@ -114,7 +114,7 @@ BOOL GetCaretPos(POINT* point)
 {
     if (!point)
         return FALSE;
-    *point = S().pos;
+    *point = TheCaret().pos;
     return TRUE;
 }
 

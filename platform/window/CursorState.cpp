@@ -14,7 +14,7 @@ struct CursorState {
     HCURSOR beforeWait;
 };
 
-CursorState& S()
+CursorState& TheCursor()
 {
     static CursorState s;
     if (!s.started) {
@@ -28,7 +28,7 @@ CursorState& S()
 
 void WaitCursor(int code)
 {
-    auto& s = S();
+    auto& s = TheCursor();
     const HCURSOR wait = LoadCursor(HINSTANCE(), IDC_WAIT);
     if (code > 0) {
         if (s.waitCount++ == 0)
@@ -48,11 +48,11 @@ void WaitCursor(int code)
         ::SetCursor(wait);
 }
 
-int WaitCursorCount() { return S().waitCount; }
+int WaitCursorCount() { return TheCursor().waitCount; }
 
 void ResetCursorState()
 {
-    S() = CursorState{};
+    TheCursor() = CursorState{};
     Presence().ShowPointer(GetCursor(), true);
 }
 
@@ -60,7 +60,7 @@ void ResetCursorState()
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    auto& s = platform::S();
+    auto& s = platform::TheCursor();
     const HCURSOR previous = s.current;
     if (cursor == previous)
         return previous;
@@ -69,11 +69,11 @@ HCURSOR SetCursor(HCURSOR cursor)
     return previous;
 }
 
-HCURSOR GetCursor() { return platform::S().current; }
+HCURSOR GetCursor() { return platform::TheCursor().current; }
 
 int ShowCursor(BOOL show)
 {
-    auto& s = platform::S();
+    auto& s = platform::TheCursor();
     const bool wasShown = s.showCount >= 0;
     s.showCount += show ? 1 : -1;
     if (wasShown != (s.showCount >= 0))

@@ -39,7 +39,7 @@ struct InputState {
     std::optional<LastPress> lastPress;
 };
 
-InputState& S()
+InputState& TheInput()
 {
     static InputState s;
     return s;
@@ -109,7 +109,7 @@ void Press(std::array<BYTE, 256>& table, UINT vk, bool down, bool firstPress)
     SetDown(table, vk, down);
 }
 
-bool AsyncDown(UINT vk) { return (S().asyncKeys[vk & 0xFF] & kDown) != 0; }
+bool AsyncDown(UINT vk) { return (TheInput().asyncKeys[vk & 0xFF] & kDown) != 0; }
 
 void PostInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt)
 {
@@ -130,7 +130,7 @@ LPARAM PointParam(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_ca
 // completed pair starts the count again.
 bool CompletesDoubleClick(HWND hwnd, UINT message, POINT pt)
 {
-    auto& last = S().lastPress;
+    auto& last = TheInput().lastPress;
     const uint64_t now = Clock::NowMs();
     const bool pair = last && last->hwnd == hwnd && last->message == message &&
                       now - last->timeMs <= GetDoubleClickTime() &&
@@ -145,13 +145,13 @@ bool CompletesDoubleClick(HWND hwnd, UINT message, POINT pt)
 
 }  // namespace
 
-POINT LastCursorPos() { return S().cursor; }
+POINT LastCursorPos() { return TheInput().cursor; }
 
 void NoteInputRetrieved(const MSG& m)
 {
     if (m.lPrivate != kHardwareInput)
         return;
-    auto& keys = S().keys;
+    auto& keys = TheInput().keys;
     switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: Press(keys, static_cast<UINT>(m.wParam), true, (m.lParam & (LPARAM{1} << 30)) == 0); return;
@@ -165,8 +165,8 @@ void NoteInputRetrieved(const MSG& m)
 
 void ForgetWindowInput(HWND hwnd)
 {
-    if (S().lastPress && S().lastPress->hwnd == hwnd)
-        S().lastPress.reset();
+    if (TheInput().lastPress && TheInput().lastPress->hwnd == hwnd)
+        TheInput().lastPress.reset();
 }
 
 LPARAM MakeKeyLParam(UINT repeatCount, UINT scanCode, bool extended, bool altDown, bool wasDown, bool released)
@@ -187,7 +187,7 @@ void DeliverMouse(UINT message, POINT pt, WPARAM keys)
 {
     if (IsDoubleClick(message))
         message -= 2;  // the layer decides about double clicks itself
-    auto& s = S();
+    auto& s = TheInput();
     s.cursor = pt;
     if (UINT vk = ButtonKey(message))
         SetDown(s.asyncKeys, vk, !IsUp(message));
@@ -279,7 +279,7 @@ void DeliverKey(UINT vk, bool down, UINT repeatCount, UINT scanCode, bool extend
     const bool altBefore = AsyncDown(VK_MENU);
     const bool ctrl = AsyncDown(VK_CONTROL);
     const bool wasDown = AsyncDown(vk);
-    Press(S().asyncKeys, vk, down, !wasDown);
+    Press(TheInput().asyncKeys, vk, down, !wasDown);
     if (!target)
         return;
     const bool isAlt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU;
@@ -287,7 +287,7 @@ void DeliverKey(UINT vk, bool down, UINT repeatCount, UINT scanCode, bool extend
     const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     const bool altHeld = down ? AsyncDown(VK_MENU) : altBefore;
     const LPARAM lp = MakeKeyLParam(repeatCount, scanCode, extended, altHeld && sys, down ? wasDown : true, !down);
-    PostInput(target, message, vk, lp, S().cursor);
+    PostInput(target, message, vk, lp, TheInput().cursor);
 }
 
 void DeliverChar(UINT character, LPARAM keyLParam, HWND target)
@@ -297,12 +297,12 @@ void DeliverChar(UINT character, LPARAM keyLParam, HWND target)
     if (!target)
         return;
     const bool sys = AsyncDown(VK_MENU) && !AsyncDown(VK_CONTROL);
-    PostInput(target, sys ? WM_SYSCHAR : WM_CHAR, character, keyLParam, S().cursor);
+    PostInput(target, sys ? WM_SYSCHAR : WM_CHAR, character, keyLParam, TheInput().cursor);
 }
 
 void SetKeyState(UINT vk, bool down, bool toggled)
 {
-    for (auto* table : {&S().keys, &S().asyncKeys}) {
+    for (auto* table : {&TheInput().keys, &TheInput().asyncKeys}) {
         SetDown(*table, vk, down);
         if (toggled)
             (*table)[vk & 0xFF] |= kToggled;
@@ -313,7 +313,7 @@ void SetKeyState(UINT vk, bool down, bool toggled)
 
 void ResetInput()
 {
-    auto& s = S();
+    auto& s = TheInput();
     s = InputState{};
     if (Globals().capture) {
         Globals().capture = HWND();
@@ -324,13 +324,13 @@ void ResetInput()
 }  // namespace platform
 
 using platform::Globals;
-using platform::S;
+using platform::TheInput;
 
 BOOL GetCursorPos(POINT* point)
 {
     if (!point)
         return FALSE;
-    *point = platform::Presence().PointerPos().value_or(S().cursor);
+    *point = platform::Presence().PointerPos().value_or(TheInput().cursor);
     return TRUE;
 }
 
@@ -343,7 +343,7 @@ BOOL SetCursorPos(int x, int y)
     p.y = std::clamp<LONG>(p.y, bounds.top, bounds.bottom - 1);
     // A real pointer reports its own moves; the layer's own pointer is moved here.
     if (platform::Presence().MovePointer(p)) {
-        S().cursor = p;
+        TheInput().cursor = p;
         return TRUE;
     }
     WPARAM keys = 0;
@@ -364,9 +364,9 @@ BOOL SetCursorPos(int x, int y)
 BOOL ClipCursor(const RECT* rect)
 {
     if (rect)
-        S().clip = *rect;
+        TheInput().clip = *rect;
     else
-        S().clip.reset();
+        TheInput().clip.reset();
     return TRUE;
 }
 
@@ -374,7 +374,7 @@ BOOL GetClipCursor(RECT* rect)
 {
     if (!rect)
         return FALSE;
-    *rect = S().clip ? *S().clip : platform::ScreenArea();
+    *rect = TheInput().clip ? *TheInput().clip : platform::ScreenArea();
     return TRUE;
 }
 
@@ -407,7 +407,7 @@ BOOL ReleaseCapture()
 
 SHORT GetKeyState(int vk)
 {
-    const BYTE state = S().keys[static_cast<UINT>(vk) & 0xFF];
+    const BYTE state = TheInput().keys[static_cast<UINT>(vk) & 0xFF];
     return static_cast<SHORT>(((state & platform::kDown) ? 0x8000 : 0) | (state & platform::kToggled));
 }
 

@@ -17,7 +17,7 @@ struct Settings {
     UINT doubleClickMs = 500;
 };
 
-Settings& S()
+Settings& TheSettings()
 {
     static Settings s;
     return s;
@@ -116,33 +116,33 @@ int DefaultMetric(int index)
 
 }  // namespace
 
-void SetSystemMetric(int index, int value) { S().metrics[index] = value; }
-void SetSysColorValue(int index, COLORREF color) { S().colors[index] = color; }
+void SetSystemMetric(int index, int value) { TheSettings().metrics[index] = value; }
+void SetSysColorValue(int index, COLORREF color) { TheSettings().colors[index] = color; }
 void SetDialogBaseUnits(int width, int height)
 {
-    S().baseUnits = static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(height)));
+    TheSettings().baseUnits = static_cast<LONG>(MAKELONG(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
-void SetWorkArea(const RECT& area) { S().workArea = area; }
+void SetWorkArea(const RECT& area) { TheSettings().workArea = area; }
 
 RECT ScreenArea() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 RECT WorkArea()
 {
-    if (S().workArea)
-        return *S().workArea;
+    if (TheSettings().workArea)
+        return *TheSettings().workArea;
     // A test that sets the screen size without a work area gets the whole screen.
-    if (S().metrics.count(SM_CXSCREEN) || S().metrics.count(SM_CYSCREEN))
+    if (TheSettings().metrics.count(SM_CXSCREEN) || TheSettings().metrics.count(SM_CYSCREEN))
         return ScreenArea();
     return Presence().WorkArea().value_or(ScreenArea());
 }
 
-void ResetSystemSettings() { S() = Settings{}; }
+void ResetSystemSettings() { TheSettings() = Settings{}; }
 
 }  // namespace platform
 
 int GetSystemMetrics(int index)
 {
-    auto& metrics = platform::S().metrics;
+    auto& metrics = platform::TheSettings().metrics;
     if (auto it = metrics.find(index); it != metrics.end())
         return it->second;
     return platform::DefaultMetric(index);
@@ -150,7 +150,7 @@ int GetSystemMetrics(int index)
 
 DWORD GetSysColor(int index)
 {
-    auto& colors = platform::S().colors;
+    auto& colors = platform::TheSettings().colors;
     if (auto it = colors.find(index); it != colors.end())
         return it->second;
     return platform::DefaultColor(index);
@@ -158,8 +158,8 @@ DWORD GetSysColor(int index)
 
 LONG GetDialogBaseUnits()
 {
-    if (platform::S().baseUnits)
-        return *platform::S().baseUnits;
+    if (platform::TheSettings().baseUnits)
+        return *platform::TheSettings().baseUnits;
     return static_cast<LONG>(MAKELONG(8, 16));
 }
 
@@ -208,10 +208,10 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle)
 
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
-UINT GetDoubleClickTime() { return platform::S().doubleClickMs; }
+UINT GetDoubleClickTime() { return platform::TheSettings().doubleClickMs; }
 
 BOOL SetDoubleClickTime(UINT ms)
 {
-    platform::S().doubleClickMs = ms == 0 ? platform::kDefaultDoubleClickMs : ms;
+    platform::TheSettings().doubleClickMs = ms == 0 ? platform::kDefaultDoubleClickMs : ms;
     return TRUE;
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr COLORREF kFace = 0xDDDDDD;
+constexpr COLORREF kDialogFace = 0xDDDDDD;
 constexpr DWORD kAllScripts = 0x1FFFFF;
 constexpr int kLabelIds[MediaLocationDlg::kLabelCount] = {
     IDC_MEDIA_LABEL_NAME,  IDC_MEDIA_LABEL_INTRO, IDC_MEDIA_LABEL_DRIVE, IDC_MEDIA_LABEL_OR,
@@ -33,7 +33,7 @@ constexpr int kLabelIds[MediaLocationDlg::kLabelCount] = {
 constexpr size_t kOrLabel = 3;
 constexpr size_t kRemindLabel = 6;
 constexpr UINT kAnswerHookMessage = WM_USER + 116;
-constexpr const char* kBrowseCaption = "Select The Directory for the Sound and Video Files";
+constexpr const char* kFolderBrowserCaption = "Select The Directory for the Sound and Video Files";
 
 CRect ClientRectOf(const CWnd& dialog, int id)
 {
@@ -206,7 +206,7 @@ void MediaLocationDlg::MakeTitleDisplay()
         mTitleDisplay.reset();
         return;
     }
-    DisplayColors colours{0x000000, kFace};
+    DisplayColors colours{0x000000, kDialogFace};
     mTitleDisplay->SendMessage(WM_DISPLAY_SET_COLORS, 0, reinterpret_cast<LPARAM>(&colours));
     LOGFONT font{};
     if (FontManager* fonts = GetFontManager(); fonts && fonts->ReadNamedLogFont(font, 1)) {
@@ -276,7 +276,7 @@ void MediaLocationDlg::TryProposal()
 void MediaLocationDlg::OnBrowse()
 {
     MediaFolderBrowserDlg browser(this);
-    if (browser.Run(kBrowseCaption, "", mTitleFileName) != IDOK)
+    if (browser.Run(kFolderBrowserCaption, "", mTitleFileName) != IDOK)
         return;
     const std::string folder = browser.GetCurrentFolder();
     MediaLocator locator;
@@ -337,7 +337,7 @@ void MediaLocationDlg::OnPaint()
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    CBrush face(kFace);
+    CBrush face(kDialogFace);
     dc.FillRect(&client, &face);
     dc.SetBkMode(TRANSPARENT);
     if (mLabelFont.GetSafeHandle())

@@ -2,6 +2,7 @@
 
 #include "QVData/CTitleListItem.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/UnicodeString.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndMessageMap.h"
@@ -12,8 +13,6 @@
 #include "ui/UnicodeListBox.h"
 
 namespace {
-
-constexpr char16_t kParagraphSeparator = 0x2029;
 
 }  // namespace
 

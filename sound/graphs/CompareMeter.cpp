@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kMeterBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kLeftZone = RGB(230, 230, 230);
 constexpr COLORREF kMiddleZone = RGB(255, 255, 0);
 constexpr COLORREF kRightZone = RGB(20, 180, 20);
 constexpr int kDefaultButtonBackground = 42;
 constexpr int kBitmapBackgroundIndex = 15;
-constexpr int kHiddenState = 4;
+constexpr int kMeterHiddenState = 4;
 
 // One step of the font fitting: 2 units smaller, the sign of the height kept, never below the
 // smallest height. False when the font is already as small as it may be.
@@ -78,7 +78,7 @@ void CompareMeter::SetColorScheme(int buttonBackground, CWnd* soundWindow)
     mCompareButton->SetClickMessages(0, ID_COMPARE_PLAY, 0);
     mCompareButton->SetTipWindowHandle(mNotify);
     mCompareButton->SetHideFlag(true);
-    mCompareButton->SetState(kHiddenState);
+    mCompareButton->SetState(kMeterHiddenState);
     mCompareButton->SetButtonMode(3);
     LayoutButtons();
 }
@@ -107,13 +107,13 @@ void CompareMeter::SetCompareButtonState(int state)
     if (!mCompareButton || !mCompareButton->m_hWnd)
         return;
     mCompareButton->SetState(state);
-    if (state == kHiddenState)
+    if (state == kMeterHiddenState)
         SetScore(0);
 }
 
 void CompareMeter::Reset()
 {
-    SetCompareButtonState(kHiddenState);
+    SetCompareButtonState(kMeterHiddenState);
     SetScore(0);
 }
 
@@ -153,7 +153,7 @@ void CompareMeter::RebuildGauge()
     CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
     mCentreX = l + (r - l) / 2;
 
-    CPen arcPen(PS_SOLID, 2, kBlack);
+    CPen arcPen(PS_SOLID, 2, kMeterBlack);
     CPen* previousPen = dc->SelectObject(&arcPen);
     const POINT controls[4] = {{l + 2, b}, {l + 2, t - mArcLift - 15}, {r, t - mArcLift - 15}, {r, b}};
     mArc.Compute(controls);
@@ -176,7 +176,7 @@ void CompareMeter::RebuildGauge()
     for (const auto& zone : zones) {
         CBrush brush(zone.colour);
         CBrush* old = dc->SelectObject(&brush);
-        dc->FloodFill(zone.x, b - 10, kBlack);
+        dc->FloodFill(zone.x, b - 10, kMeterBlack);
         dc->SelectObject(old);
     }
 
@@ -209,7 +209,7 @@ void CompareMeter::DrawTexts(CDC* dc)
     }
     CGdiObject* previousPen = dc->SelectStockObject(BLACK_PEN);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kBlack);
+    dc->SetTextColor(kMeterBlack);
     const CSize a = dc->GetTextExtent(mTextA);
     const CSize bSize = dc->GetTextExtent(mTextB);
     const CSize c = dc->GetTextExtent(mTextC);

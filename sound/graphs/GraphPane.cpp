@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kPaneBlack = RGB(0, 0, 0);
 constexpr COLORREF kProfileFill = RGB(230, 230, 150);
 
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -119,7 +119,7 @@ void GraphPane::ClearWith(const std::function<void()>& emptyData, bool rebuild)
 COLORREF GraphPane::LineColor(int lastColouredId) const
 {
     if (mPaneId < 0 || mPaneId > lastColouredId)
-        return kBlack;
+        return kPaneBlack;
     return mPaneId % 2 == 0 ? GetEvenIdColor() : GetOddIdColor();
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kHiddenState = 4;
+constexpr int kGraphHiddenState = 4;
 constexpr int kBackgroundIndex = 15;
 constexpr int kButtonBackground = 42;
 constexpr RECT kNoRect{0, 0, 0, 0};
@@ -568,7 +568,7 @@ void CGraphWindowCtrl::SetCompareButtonsState(int state)
     if (mHost) {
         SoundObjects& objects = mHost->GetSoundObjects();
         if (!HasWave(objects.native.get()) || !HasWave(objects.learner.get()))
-            state = kHiddenState;
+            state = kGraphHiddenState;
     }
     for (size_t k : {0u, 1u, 2u, 3u, 5u})
         if (mButtons[k] && mButtons[k]->m_hWnd)

@@ -26,7 +26,7 @@ DitherMasks& Masks()
     return masks;
 }
 
-int Channel(COLORREF colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+int ColourChannel(COLORREF colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
 }  // namespace
 
@@ -62,13 +62,13 @@ void GradientDrawer::StartLines()
 {
     mFirstLine = mVertical ? mRect.top : mRect.left;
     mEndLine = mVertical ? mRect.bottom : mRect.right;
-    mRed = Channel(mStart, 0);
-    mGreen = Channel(mStart, 8);
-    mBlue = Channel(mStart, 16);
+    mRed = ColourChannel(mStart, 0);
+    mGreen = ColourChannel(mStart, 8);
+    mBlue = ColourChannel(mStart, 16);
     const double lines = mEndLine - mFirstLine;
-    mRedStep = (Channel(mEnd, 0) - mRed) / lines;
-    mGreenStep = (Channel(mEnd, 8) - mGreen) / lines;
-    mBlueStep = (Channel(mEnd, 16) - mBlue) / lines;
+    mRedStep = (ColourChannel(mEnd, 0) - mRed) / lines;
+    mGreenStep = (ColourChannel(mEnd, 8) - mGreen) / lines;
+    mBlueStep = (ColourChannel(mEnd, 16) - mBlue) / lines;
 }
 
 COLORREF GradientDrawer::CurrentColour() const

@@ -2,10 +2,9 @@
 
 #include "QVData/QVDoc.h"
 #include "foundation/UnicodeCharDatabase.h"
+#include "foundation/UnicodeString.h"
 
 namespace {
-
-constexpr char16_t kParagraphSeparator = 0x2029;
 
 bool EndsWithWhitespace(const GlyphBlock& block)
 {

@@ -10,6 +10,7 @@
 #include "foundation/FileHelpers.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/ScriptConversion.h"
+#include "foundation/ScriptTable.h"
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kAllScriptsMask = 0x1FFFFF;
 constexpr int kEnglish = 3;
 
 std::string UpperAscii(const UnicodeString& text)
@@ -312,7 +312,7 @@ void StoryWindow::ApplySettings(const StoryDisplaySettings& settings)
     Tools().SetShowVowelMarks(settings.showMarks != 0);
     SetColorSet(settings.colours);
     if (settings.pointSize != 0)
-        Tools().SetPointSize(settings.pointSize, kAllScriptsMask, this);
+        Tools().SetPointSize(settings.pointSize, kAllScripts, this);
     const std::string face(settings.faceName, strnlen(settings.faceName, sizeof settings.faceName));
     if (!face.empty())
         Tools().SelectFontFace(face, this);
@@ -329,7 +329,7 @@ void StoryWindow::LimitScriptsToTitle(bool limit)
         mScriptsLimited = limit ? 1 : 0;
         return;
     }
-    uint32_t mask = kAllScriptsMask;
+    uint32_t mask = kAllScripts;
     mScriptsLimited = 0;
     if (limit && TitleOpen()) {
         mask = 1;

@@ -12,6 +12,7 @@
 #include "QVData/QVDoc.h"
 #include "foundation/ScriptConversion.h"
 #include "foundation/UnicodeCharDatabase.h"
+#include "foundation/UnicodeString.h"
 #include "platform/window/Paint.h"
 
 #include <string>
@@ -19,8 +20,7 @@
 
 namespace {
 
-constexpr int kEnglish = 3;
-constexpr char16_t kParagraphSeparator = 0x2029;
+constexpr int kEnglishLanguage = 3;
 
 std::string ToBytes(const UnicodeString& text)
 {
@@ -103,7 +103,7 @@ std::string StoryWindow::GetCurrentWordForm()
     UnicodeString form;
     mDocument->GetRecordForm(record, form);
     form.RemoveVowelMarks();
-    if (mTitleLanguage == kEnglish && record.GetWordFlag() != 0 && StartsWithToSpace(form)) {
+    if (mTitleLanguage == kEnglishLanguage && record.GetWordFlag() != 0 && StartsWithToSpace(form)) {
         UnicodeString rest;
         form.Mid(3, static_cast<int>(form.GetLength()) - 3, rest);
         form = rest;

@@ -1,16 +1,12 @@
 #include "platform/font/fake/FakeFontProvider.h"
 
 #include "platform/font/LogFont.h"
+#include "platform/fs/Paths.h"
 
 #include <algorithm>
 #include <strings.h>
 
 namespace {
-
-bool SameFace(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
 
 class FakeFont : public ProvidedFont {
 public:
@@ -62,7 +58,7 @@ void FakeFontProvider::AddFace(std::string face, std::vector<BYTE> charsets)
 
 void FakeFontProvider::RemoveFace(std::string_view face)
 {
-    std::erase_if(mFaces, [&](const FontFaceInfo& info) { return SameFace(info.face, face); });
+    std::erase_if(mFaces, [&](const FontFaceInfo& info) { return platform::EqualNamesNoCase(info.face, face); });
     platform::NoteFontsChanged();
 }
 
@@ -110,7 +106,7 @@ const std::vector<FontFaceInfo>& FakeFontProvider::Faces() { return mFaces; }
 std::string FakeFontProvider::SubstituteFace(std::string_view face)
 {
     for (const auto& [from, to] : mSubstitutes) {
-        if (SameFace(from, face))
+        if (platform::EqualNamesNoCase(from, face))
             return to;
     }
     return std::string(face);
@@ -119,7 +115,7 @@ std::string FakeFontProvider::SubstituteFace(std::string_view face)
 std::unique_ptr<ProvidedFont> FakeFontProvider::Realize(const FontRequest& request)
 {
     for (const FontFaceInfo& info : mFaces) {
-        if (SameFace(info.face, request.face))
+        if (platform::EqualNamesNoCase(info.face, request.face))
             return std::make_unique<FakeFont>(info.face, request, mRules);
     }
     if (!mDefaultFace.empty())

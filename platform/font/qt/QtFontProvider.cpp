@@ -3,6 +3,7 @@
 #include "platform/Immortal.h"
 #include "platform/font/FaceSubstitution.h"
 #include "platform/font/LogFont.h"
+#include "platform/fs/Paths.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -61,11 +62,6 @@ std::vector<BYTE> CharsetsOf(const QString& family)
         }
     }
     return charsets;
-}
-
-bool SameFace(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 int Round(double value) { return static_cast<int>(std::lround(value)); }
@@ -193,7 +189,7 @@ const std::vector<FontFaceInfo>& QtFontProvider::Installed()
 std::optional<std::string> QtFontProvider::FindInstalled(std::string_view face)
 {
     for (const FontFaceInfo& info : Installed()) {
-        if (SameFace(info.face, face))
+        if (platform::EqualNamesNoCase(info.face, face))
             return info.face;
     }
     return std::nullopt;
@@ -206,8 +202,9 @@ const std::vector<FontFaceInfo>& QtFontProvider::Faces()
         for (const FaceSubstitute& entry : platform::FaceSubstitutes()) {
             if (!entry.listed)
                 continue;
-            auto it = std::find_if(mFaces.begin(), mFaces.end(),
-                                   [&](const FontFaceInfo& info) { return SameFace(info.face, entry.installed); });
+            auto it = std::find_if(mFaces.begin(), mFaces.end(), [&](const FontFaceInfo& info) {
+                return platform::EqualNamesNoCase(info.face, entry.installed);
+            });
             if (it == mFaces.end())
                 continue;
             FontFaceInfo alias{entry.face, it->charsets};
