@@ -1,5 +1,6 @@
 #include "screens/LessonPanelSupport.h"
 
+#include "foundation/ScriptTable.h"
 #include "messages/ExerciseMessages.h"
 #include "platform/window/WndClass.h"
 #include "shell/resource.h"
@@ -7,7 +8,6 @@
 #include "ui/controls/ButtonMessages.h"
 
 namespace {
-constexpr uint32_t kAllScripts = 0x1FFFFF;
 }
 
 void PanelHostAccess::SetOwner(CWnd* owner) { mHost = dynamic_cast<LessonPanelHost*>(owner); }

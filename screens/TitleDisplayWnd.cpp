@@ -1,6 +1,7 @@
 // One row of the title list: its text, colours and font, and its click detection.
 #include "screens/TitleDisplayWnd.h"
 
+#include "foundation/ScriptTable.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/SystemMetrics.h"
 #include "screens/TitleSelIds.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kAllScripts = 0x1FFFFF;
 constexpr char16_t kIndentStep[] = u"   ";
 
 }  // namespace

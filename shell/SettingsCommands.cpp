@@ -2,6 +2,7 @@
 
 #include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/ScriptTable.h"
 #include "platform/font/LogFont.h"
 #include "platform/framework/WinApp.h"
 #include "platform/ini/PrivateProfile.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int kSmallWindowHeight = 700;
 constexpr int kSmallWindowLargestSize = 30;
-constexpr uint32_t kAllScripts = 0x1fffff;
 
 }  // namespace
 

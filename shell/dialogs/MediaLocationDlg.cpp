@@ -5,6 +5,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/ResourceLanguage.h"
+#include "foundation/ScriptTable.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/gdi/DC.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr COLORREF kDialogFace = 0xDDDDDD;
-constexpr DWORD kAllScripts = 0x1FFFFF;
 constexpr int kLabelIds[MediaLocationDlg::kLabelCount] = {
     IDC_MEDIA_LABEL_NAME,  IDC_MEDIA_LABEL_INTRO, IDC_MEDIA_LABEL_DRIVE, IDC_MEDIA_LABEL_OR,
     IDC_MEDIA_LABEL_SOUND, IDC_MEDIA_LABEL_VIDEO, IDC_MEDIA_LABEL_REMIND};

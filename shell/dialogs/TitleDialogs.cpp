@@ -2,6 +2,7 @@
 
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
+#include "foundation/ScriptTable.h"
 #include "platform/dialog/DataExchange.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kAllScripts = 0x1FFFFF;
 constexpr UINT kShrinkToFit = 0x80000000;
 constexpr int kHeadingHeight = 120;
 constexpr int kNameHeight = 180;
