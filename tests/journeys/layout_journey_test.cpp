@@ -218,8 +218,9 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                 check("view " + std::to_string(view));
                 // The program folder has no conversation module: the screen says so and keeps the
                 // tab bar, the way to another screen.
-                if (view == VIEW_CONVERSATION)
+                if (view == VIEW_CONVERSATION) {
                     EXPECT_NE(journey::Tab("Reading"), nullptr) << "no tab bar on the conversation screen" << at;
+                }
                 if (view == VIEW_LISTEN_SPEAK) {
                     // The tab bar is hidden here: the strip it leaves is painted as the gradient's top.
                     CWnd* screen = learner.ScreenWindow();
