@@ -24,7 +24,8 @@
 #include "screens/IntroPopupDlg.h"
 #include "screens/KestrelView.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/StartedProgram.h"
 #include "shell/dialogs/MediaLocationDlg.h"
 #include "shell/resource.h"
 #include "tests/screens/StartedProgramSupport.h"
@@ -98,10 +99,10 @@ const std::string& ProgramFolder()
 }
 
 // The program started on the bench title with the demo movie open, once for the run.
-CMainFrame* StartedFrame()
+FrameServices* StartedFrame()
 {
     if (gApp)
-        return gApp->IsTitleOpen() ? gApp->GetMainFrame() : nullptr;
+        return gApp->IsTitleOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
     const std::string& folder = ProgramFolder();
     if (!fs::exists(fs::path(folder) / kTitle))
         return nullptr;
@@ -115,9 +116,10 @@ CMainFrame* StartedFrame()
     gApp->SetCommandLine({"meridian", kTitle});
     if (!gApp->InitInstance())
         return nullptr;
-    CMainFrame* frame = gApp->GetMainFrame();
-    if (!frame || !frame->PrepareRun())
+    const StartedProgram program(*gApp);
+    if (!program.HasFrame() || !program.PrepareRun())
         return nullptr;
+    FrameServices* frame = &program.Frame();
     platform::PumpMessages();
     if (!gApp->IsTitleOpen())
         return nullptr;
@@ -136,7 +138,7 @@ double MsSince(Clock::time_point start)
 
 void BM_SwitchToTitleScreen(benchmark::State& state)
 {
-    CMainFrame* frame = StartedFrame();
+    FrameServices* frame = StartedFrame();
     if (!frame) {
         state.SkipWithError("the program did not open the bench title with the demo movie");
         return;
@@ -157,7 +159,7 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
             platform::PumpMessages();
             switchMs += std::chrono::duration<double, std::milli>(switched - start).count();
             paintMs += MsSince(switched);
-            auto* screen = dynamic_cast<CKestrelView*>(frame->GetActiveView());
+            auto* screen = dynamic_cast<CKestrelView*>(StartedProgram(*gApp).Window().GetActiveView());
             if (!screen || frame->GetCurrentViewId() != view) {
                 state.SkipWithError("the frame did not switch to the screen");
                 return;
@@ -178,12 +180,12 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
 // Opens the title in the folder from the title selection and shows the demo movie in the video
 // control; the milliseconds to its first screen (the open and the messages and paints it queued),
 // or -1.
-double OpenTitle(CMainFrame& frame, const char* name)
+double OpenTitle(FrameServices& frame, const char* name)
 {
     const std::string path = ProgramFolder() + "/" + name;
     // From the title selection: closing the title before (saving the learner's state) is not
     // part of the open.
-    frame.ReturnToTitleSelection();
+    StartedProgram(*gApp).ReturnToTitleSelection();
     platform::PumpMessages();
     const auto start = Clock::now();
     frame.OpenTitle(path);
@@ -208,7 +210,7 @@ struct TitleTimes {
 
 void BM_TitleOpenAndScreenPairs(benchmark::State& state)
 {
-    CMainFrame* frame = StartedFrame();
+    FrameServices* frame = StartedFrame();
     if (!frame) {
         state.SkipWithError("the program did not open the bench title with the demo movie");
         return;

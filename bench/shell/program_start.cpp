@@ -5,7 +5,8 @@
 #include "platform/framework/WinApp.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/StartedProgram.h"
 
 #include <unistd.h>
 
@@ -32,8 +33,8 @@ class StartOnlyApp : public CKestrelApp {
 public:
     int Run() override
     {
-        CMainFrame* frame = GetMainFrame();
-        const bool started = frame && frame->PrepareRun() && frame->GetCurrentViewId() == 2;
+        const StartedProgram program(*this);
+        const bool started = program.HasFrame() && program.PrepareRun() && program.Frame().GetCurrentViewId() == 2;
         platform::PumpMessages();
         if (started)
             SignalReady();

@@ -8,7 +8,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/StartedProgram.h"
 #include "shell/resource.h"
 
 #include <QApplication>
@@ -43,11 +44,11 @@ const std::string& ProgramFolder()
 }
 
 // The program started on the demo title, once for the run.
-CMainFrame* StartedFrame()
+FrameServices* StartedFrame()
 {
     auto& app = gApp;
     if (app)
-        return app->GetMainFrame();
+        return app->GetMainFrame() ? &StartedProgram(*app).Frame() : nullptr;
     const std::string& folder = ProgramFolder();
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     platform::SetProgramFolder(folder);
@@ -56,11 +57,11 @@ CMainFrame* StartedFrame()
     app->SetCommandLine({"meridian", "FE01DEMO.QV6"});
     if (!app->InitInstance())
         return nullptr;
-    CMainFrame* frame = app->GetMainFrame();
-    if (!frame || !frame->PrepareRun())
+    const StartedProgram program(*app);
+    if (!program.HasFrame() || !program.PrepareRun())
         return nullptr;
     platform::PumpMessages();
-    return app->IsTitleOpen() ? frame : nullptr;
+    return app->IsTitleOpen() ? &program.Frame() : nullptr;
 }
 
 void BM_StackedWidgetTwoPages(benchmark::State& state)
@@ -90,7 +91,7 @@ void BM_StackedWidgetTwoPages(benchmark::State& state)
 
 void BM_TextAndReadingScreens(benchmark::State& state)
 {
-    CMainFrame* frame = StartedFrame();
+    FrameServices* frame = StartedFrame();
     if (!frame) {
         state.SkipWithError("the program did not open the demo title");
         return;

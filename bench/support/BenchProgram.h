@@ -3,7 +3,8 @@
 #pragma once
 
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/StartedProgram.h"
+#include "platform/framework/WinApp.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,8 +73,8 @@ inline void Stop(std::unique_ptr<CKestrelApp>& app)
 {
     if (!app)
         return;
-    if (CMainFrame* frame = app->GetMainFrame())
-        frame->DestroyWindow();
+    if (const StartedProgram program(*app); program.HasFrame())
+        program.Window().DestroyWindow();
     app->ExitInstance();
     app.reset();
 }

@@ -9,7 +9,7 @@
 #include "platform/gdi/TextWatch.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
 #include "tests/activities/TestGames.h"
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
         ASSERT_TRUE(app->IsTitleOpen());
         platform::AdvanceTime(300);
-        view = dynamic_cast<ConversationView*>(Frame()->GetScreen(VIEW_CONVERSATION));
+        view = dynamic_cast<ConversationView*>(Running().GetScreen(VIEW_CONVERSATION));
         ASSERT_NE(view, nullptr) << "the frame makes the conversation screen by its class name";
 
         ASSERT_TRUE(sound.CreateMessageOnly());
@@ -293,7 +293,7 @@ TEST_F(ConversationScreen, AScreenDestroyedWhileItsModuleRunsDeletesWhatTheModul
     InstallConversation();
     auto* screen = new ConversationView;  // deleted with its window
     ASSERT_TRUE(screen->Create(AfxRegisterWndClass(CS_DBLCLKS), "Practice", WS_CHILD | WS_VISIBLE, RECT{0, 0, 400, 300},
-                               Frame(), 61));
+                               Services()->FrameWindow(), 61));
     screen->ActivateScreen();
     ASSERT_TRUE(screen->IsModuleLoaded());
     screen->DestroyWindow();

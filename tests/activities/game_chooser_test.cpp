@@ -17,7 +17,7 @@
 #include "platform/window/MessageLoop.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/VideoCtl.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
 #include "tests/shell/ShellFixture.h"
@@ -64,7 +64,7 @@ protected:
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
         platform::AdvanceTime(300);
-        view = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
+        view = dynamic_cast<GameView*>(Running().GetScreen(VIEW_GAME));
         ASSERT_NE(view, nullptr) << "the frame makes the activities screen by its class name";
     }
     void TearDown() override
@@ -138,7 +138,7 @@ TEST_F(GameChooser, ActivationShowsTheChooserWithItsFirstText)
 {
     Install("QVGA.dll");
     view->FindActivityDlls();
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     platform::PumpMessages();
     EXPECT_TRUE(view->IsChooserShown());
     EXPECT_TRUE(view->HandlesFrameNcClick());
@@ -156,7 +156,7 @@ TEST_F(GameChooser, ChoosingAnActivityShowsItInTheOptionPanel)
 {
     Install("QVGA.dll", "RangeFlags=3\n");
     view->FindActivityDlls();
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 0, 0);
     EXPECT_EQ(view->GetChosenActivity(), 0);
     EXPECT_EQ(view->GetCurrentActivity(), 0);
@@ -181,7 +181,7 @@ TEST_F(GameChooser, WritesAPictureOfTheChooser)
     Install("QVGC.dll", "SortKey=10\n");
     Install("QVGE.dll", "SortKey=50\n");
     view->FindActivityDlls();
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     view->SendMessage(WM_COMMAND, GameView::kFirstChooseCommand + 0, 0);
     platform::PumpMessages();
     view->UpdateWindow();
@@ -201,7 +201,7 @@ TEST_F(GameChooser, WritesAPictureOfTheChooser)
 // above the activity buttons (the 250 it is made with is its list's height).
 TEST_F(GameChooser, ThePlayerBoxStaysInTheRowAboveTheActivityButtons)
 {
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     platform::PumpMessages();
     ASSERT_NE(view->PlayerBox(), nullptr);
     ASSERT_NE(view->ActivityButtons(), nullptr);
@@ -224,12 +224,12 @@ TEST_F(GameChooser, TheExercisesChooserShowsItsSelectorAndNoVideoBar)
 {
     VideoCtl* bar = CKestrelView::SharedWindows().videoBar;
     ASSERT_NE(bar, nullptr);
-    Frame()->SwitchView(4);
+    Services()->SwitchView(4);
     platform::PumpMessages();
     ASSERT_TRUE(bar->IsWindowVisible()) << "the reading screen shows its video bar";
-    Frame()->SwitchView(VIEW_EXERCISES);
+    Services()->SwitchView(VIEW_EXERCISES);
     platform::PumpMessages();
-    auto* exercises = dynamic_cast<ListenSpeakView*>(Frame()->GetScreen(VIEW_EXERCISES));
+    auto* exercises = dynamic_cast<ListenSpeakView*>(Running().GetScreen(VIEW_EXERCISES));
     ASSERT_NE(exercises, nullptr);
     ASSERT_NE(exercises->GetSelector(), nullptr);
     EXPECT_TRUE(exercises->GetSelector()->IsWindowVisible());
@@ -239,14 +239,14 @@ TEST_F(GameChooser, TheExercisesChooserShowsItsSelectorAndNoVideoBar)
 
 TEST_F(GameChooser, EnterBeforeChoosingAsksForAnActivity)
 {
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     view->HandleKeyUp(VK_RETURN, 1, 0);
     EXPECT_TRUE(Warned("Please Select an Activity"));
 }
 
 TEST_F(GameChooser, ANewPlayerIsCutToWhatTheScoreTableKeepsAndBecomesTheLastPlayer)
 {
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     ASSERT_NE(view->PlayerBox(), nullptr);
     const std::string longName = "Alexandrina Victoria of Kent-Saxe-Coburg";
     view->PlayerBox()->SetWindowText(longName.c_str());
@@ -263,7 +263,7 @@ TEST_F(GameChooser, ANewPlayerIsCutToWhatTheScoreTableKeepsAndBecomesTheLastPlay
 
 TEST_F(GameChooser, APlayerNameThatCannotBeALearnersJoinsNoList)
 {
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     ASSERT_NE(view->PlayerBox(), nullptr);
     for (const char* name : {" ", "  ", "", "GAMESC.DBF"}) {
         SCOPED_TRACE(std::string("[") + name + "]");

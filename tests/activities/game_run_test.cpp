@@ -20,7 +20,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(Start({"FE01LONG.QV6"}));
         ASSERT_TRUE(app->IsTitleOpen());
         platform::AdvanceTime(300);
-        view = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
+        view = dynamic_cast<GameView*>(Running().GetScreen(VIEW_GAME));
         ASSERT_NE(view, nullptr) << "the frame makes the activities screen by its class name";
         segments = app->GetDocument()->GetLastSegment() + 1;
     }
@@ -250,25 +250,25 @@ TEST_F(GameRun, TheModulesEndWithoutAnItemGoesBackToTheItemOfTheActivation)
 // the keyboard's new value with 6593, the hints' new state in its record and 6592.
 TEST_F(GameRun, TheFramesKeyboardAndHintsCommandsReachTheRunningActivity)
 {
-    Frame()->SwitchView(VIEW_GAME);
+    Services()->SwitchView(VIEW_GAME);
     platform::PumpMessages();
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_GAME);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_GAME);
     Choose(testgames::kComplete, "MinimumWords=0\n");
     PressStart();
     ASSERT_TRUE(view->IsActivityRunning());
     LearnerPreferences& preferences = app->GetPreferences();
     const int keyboard = preferences.mShowKeyboard == 1 ? 0 : 1;
-    Frame()->SendMessage(WM_COMMAND, ID_TOGGLE_KEYBOARD, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_TOGGLE_KEYBOARD, 0);
     ASSERT_EQ(preferences.mShowKeyboard, keyboard);
     EXPECT_EQ(Calls("Message 6593 0 " + std::to_string(keyboard)), 1);
 
-    ASSERT_TRUE(Frame()->AreHintsOn());
+    ASSERT_TRUE(Services()->AreHintsOn());
     ASSERT_EQ(+view->HostRecord().mToggle1397, 1) << "the frame's hints state when the activity started";
-    Frame()->SendMessage(WM_COMMAND, ID_LESSON_TOOLS, 0);
-    EXPECT_FALSE(Frame()->AreHintsOn());
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_TOOLS, 0);
+    EXPECT_FALSE(Services()->AreHintsOn());
     EXPECT_EQ(+view->HostRecord().mToggle1397, 0);
     EXPECT_EQ(Calls("Message 6592 0 0"), 1);
-    Frame()->SendMessage(WM_COMMAND, ID_LESSON_TOOLS, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_TOOLS, 0);
     EXPECT_EQ(+view->HostRecord().mToggle1397, 1);
     EXPECT_EQ(Calls("Message 6592 0 0"), 2);
 }

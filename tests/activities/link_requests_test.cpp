@@ -15,7 +15,7 @@
 #include "platform/ObjectIds.h"
 #include "platform/ole/Bstr.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
 #include "tests/shell/SharedProgram.h"
@@ -49,7 +49,7 @@ protected:
         Install(testgames::kConversation, "ConPrac.dll");
         std::ofstream(folder + "FE01DEMO.cn7") << "conversation";
         // The modules came after the title opened: the discovery of the next title, now.
-        if (ScreenView* game = Program()->MainFrame()->GetScreen(VIEW_GAME))
+        if (ScreenView* game = Program()->Running().GetScreen(VIEW_GAME))
             game->FindActivityDlls();
     }
     static void TearDownTestSuite()
@@ -72,9 +72,9 @@ protected:
     {
         SharedProgramSuite::SetUp();
         ASSERT_TRUE(Program()->App()->IsTitleOpen());
-        game = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
-        exercises = dynamic_cast<ListenSpeakView*>(Frame()->GetScreen(VIEW_EXERCISES));
-        talk = dynamic_cast<ConversationView*>(Frame()->GetScreen(VIEW_CONVERSATION));
+        game = dynamic_cast<GameView*>(Running().GetScreen(VIEW_GAME));
+        exercises = dynamic_cast<ListenSpeakView*>(Running().GetScreen(VIEW_EXERCISES));
+        talk = dynamic_cast<ConversationView*>(Running().GetScreen(VIEW_CONVERSATION));
         ASSERT_NE(game, nullptr);
         ASSERT_NE(exercises, nullptr);
         ASSERT_NE(talk, nullptr);
@@ -94,14 +94,14 @@ protected:
     // A click on a link of kind `kind`, as the link display reports it; then the posted work.
     LRESULT Link(WPARAM kind, const std::u16string& text)
     {
-        const LRESULT result =
-            Frame()->SendMessage(WM_LINK_CLICKED, kind, reinterpret_cast<LPARAM>(SysAllocString(text.c_str())));
+        const LRESULT result = Running().Window().SendMessage(WM_LINK_CLICKED, kind,
+                                                              reinterpret_cast<LPARAM>(SysAllocString(text.c_str())));
         platform::PumpMessages();
         return result;
     }
     void Leave()
     {
-        Frame()->SwitchView(VIEW_TEXT);
+        Services()->SwitchView(VIEW_TEXT);
         platform::PumpMessages();
     }
 
@@ -116,10 +116,10 @@ protected:
 TEST_F(LinkRequests, AConversationLinkOpensItsDialogAndAPlainOneNone)
 {
     EXPECT_EQ(Link(15, u"Greetings"), 1);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_CONVERSATION);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_CONVERSATION);
     Leave();
     EXPECT_EQ(Link(14, u""), 1);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_CONVERSATION);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_CONVERSATION);
     EXPECT_EQ(testgames::LogLines(conversation, "Show"),
               (std::vector<std::string>{"Show 5 0 0 Greetings", "Show 5 0 0 (null)"}));
 }
@@ -129,7 +129,7 @@ TEST_F(LinkRequests, AnActivityLinkStartsTheActivityOfThatPrefixOnTheLinksRange)
     EXPECT_EQ(game->FindActivityByCode("ccross"), game->FindActivityByCode("CCross"));
     ASSERT_GE(game->FindActivityByCode("CCross"), 0) << "listed by the discovery at the title's opening";
     EXPECT_EQ(Link(9, u""), 1);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_GAME);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_GAME);
     EXPECT_TRUE(game->IsActivityRunning());
     EXPECT_FALSE(game->IsChooserShown());
     // The whole title as a from-to range (0-based), not started by the learner's button.
@@ -150,7 +150,7 @@ TEST_F(LinkRequests, ALinkToAnActivityNotListedOrToNoneLeavesTheChooser)
     };
     for (const Case& c : {Case{10, "no listed activity has the prefix CVocab"}, Case{8, "the link names none"}}) {
         EXPECT_EQ(Link(c.kind, u""), 1) << c.why;
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_GAME) << c.why;
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_GAME) << c.why;
         EXPECT_TRUE(game->IsChooserShown()) << c.why;
         EXPECT_FALSE(game->IsActivityRunning()) << c.why;
         EXPECT_FALSE(game->IsModuleLoaded()) << c.why;
@@ -163,7 +163,7 @@ TEST_F(LinkRequests, ALinkToAnActivityNotListedOrToNoneLeavesTheChooser)
 TEST_F(LinkRequests, AnExerciseLinkRunsWithoutLimitOrCheckwordsUntilAStartRequestGaveThem)
 {
     EXPECT_EQ(Link(4, u""), 1);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_EXERCISES);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_EXERCISES);
     EXPECT_EQ(exercises->GetKind(), 1);
     EXPECT_FALSE(exercises->IsChooserShown()) << "the pending start ran";
     EXPECT_EQ(+exercises->GetExchangeRecord().mRepeatCount, kNoItemLimit);
@@ -175,7 +175,7 @@ TEST_F(LinkRequests, AnExerciseLinkRunsWithoutLimitOrCheckwordsUntilAStartReques
     exercises->SetLinkStartRequest(0, 0, 0);
     EXPECT_FALSE(exercises->IsPending()) << "command 0 clears a pending start";
     EXPECT_EQ(Link(6, u""), 1);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_EXERCISES);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_EXERCISES);
     EXPECT_EQ(exercises->GetKind(), 2);
     EXPECT_FALSE(exercises->IsChooserShown());
     EXPECT_EQ(+exercises->GetExchangeRecord().mRepeatCount, 10);
@@ -185,7 +185,7 @@ TEST_F(LinkRequests, AnExerciseLinkRunsWithoutLimitOrCheckwordsUntilAStartReques
 TEST_F(LinkRequests, TheFreeListenAndSpeakLinkShowsTheChooser)
 {
     EXPECT_EQ(Link(3, u""), 1);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_EXERCISES);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_EXERCISES);
     EXPECT_TRUE(exercises->IsChooserShown());
     EXPECT_FALSE(exercises->IsPending());
 }

@@ -24,7 +24,7 @@
 #include "platform/window/MessageLoop.h"
 #include "screens/KestrelView.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(ScoreReport, OpensOnThePlayersChartWithLabelsAndNewestResultOnTheRight)
 {
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     bool ran = false;
     Run(report, [&](GameScoresDlg& d) {
         ran = true;
@@ -152,7 +152,7 @@ class ScoreReportCommands : public ScoreReport, public ::testing::WithParamInter
 TEST_P(ScoreReportCommands, SwitchViewsPagesAndLabelsWithOneCheckedItemEach)
 {
     const CommandCase& c = GetParam();
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) {
         for (UINT command : c.commands)
             d.SendMessage(WM_COMMAND, command, 0);
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ScoreReportCommands,
 
 TEST_F(ScoreReport, TheAllPlayersViewShowsTheBestResultOnTheRightWithoutASecondCaption)
 {
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) {
         d.SendMessage(WM_COMMAND, GameScoresDlg::kAllPlayersView, 0);
         EXPECT_EQ(d.GetCaptionLine1(), "All players: Word Quiz");
@@ -226,7 +226,7 @@ TEST_F(ScoreReport, TheAllPlayersViewShowsTheBestResultOnTheRightWithoutASecondC
 TEST_F(ScoreReport, LongNamesAreKeptWholeInTheCaptions)
 {
     const std::string activity(300, 'a');
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     std::string line1;
     std::string line2;
     platform::DialogScript::Add({[&](CDialog& d) {
@@ -242,7 +242,7 @@ TEST_F(ScoreReport, LongNamesAreKeptWholeInTheCaptions)
 
 TEST_F(ScoreReport, AClickedBarShowsAllOfItsResultAndThenNoBarIsHighlighted)
 {
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) {
         d.Chart()->SetHighlight(1);
         d.SendMessage(BarChartWnd::WM_SCORES_BAR_CLICKED, 1, 0);
@@ -269,7 +269,7 @@ TEST_P(ScoreDetailsRange, FollowsThePlayOnValue)
     GameScore* result = MakeResult("Anna", 40, 1);
     result->mPlayOn = GetParam().playOn;
     std::snprintf(result->mListName, sizeof result->mListName, "%s", "My words");
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     const std::string text = report.DetailsText(*result);
     delete result;
     const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(PlayOn, ScoreDetailsRange,
 
 TEST_F(ScoreReport, TheStatusBarFollowsTheHoveredBarInEachView)
 {
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) {
         d.SendMessage(BarChartWnd::WM_SCORES_BAR_HOVERED, 1, 0);
         EXPECT_EQ(d.StatusBar()->GetPaneText(0), "Score: 75%    Date: 14 March 2006");
@@ -299,7 +299,7 @@ TEST_F(ScoreReport, TheStatusBarFollowsTheHoveredBarInEachView)
 
 TEST_F(ScoreReport, TheHintStaysInsideTheDialogAndGoesOnRequest)
 {
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) {
         RECT window;
         d.GetWindowRect(&window);
@@ -323,7 +323,7 @@ TEST_F(ScoreReport, TheHintStaysInsideTheDialogAndGoesOnRequest)
 TEST_F(ScoreReport, APlayerWithoutResultsGetsAnEmptyChartWhereClicksDoNothing)
 {
     playerScores.DeleteAll();
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     const size_t boxes = platform::MessageBoxScript::Shown().size();
     Run(report, [&](GameScoresDlg& d) {
         EXPECT_EQ(d.Chart()->GetBarCount(), 0);
@@ -336,7 +336,7 @@ TEST_F(ScoreReport, APlayerWithoutResultsGetsAnEmptyChartWhereClicksDoNothing)
 
 TEST_F(ScoreReport, TheCheckBoxAndItsLabelSetTheShowScoresFlag)
 {
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     report.SetShowScores(true);
     Run(report, [&](GameScoresDlg& d) {
         CWnd* box = d.GetDlgItem(GameScoresDlg::kShowScoresBox);
@@ -362,7 +362,7 @@ TEST_F(ScoreReport, ThePrintItemsPrintTheShownResultsAndShowThePagePrinted)
 {
     platform::gdi::RecordingPrinter printer;
     platform::gdi::SetPrinterBackend(&printer);
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     int pageAfterTable = 0;
     int pageAfterChart = 0;
     bool labelsAfterChart = false;
@@ -390,7 +390,7 @@ TEST_F(ScoreReport, ThePrintItemsPrintTheShownResultsAndShowThePagePrinted)
 TEST_F(ScoreReport, TheHelpButtonOpensHelpContext440)
 {
     platform::ClearHelpCalls();
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) { d.SendMessage(WM_COMMAND, ID_HELP_INDEX, 0); });
     ASSERT_FALSE(platform::HelpCalls().empty());
     EXPECT_EQ(platform::HelpCalls().back().command, HELP_CONTEXT);
@@ -410,7 +410,7 @@ TEST_P(ScoreReportClosing, SetsTheResultCodeAndGivesTheFontsBack)
     FontManager* fonts = GetFontManager();
     ASSERT_NE(fonts, nullptr);
     const int before = fonts->GetLiveFontCount();
-    GameScoresDlg report(Frame());
+    GameScoresDlg report(Services()->FrameWindow());
     Run(report, [&](GameScoresDlg& d) {
         EXPECT_TRUE(d.HoldsFonts());
         if (how == "1205")
@@ -465,7 +465,7 @@ protected:
         CKestrelView::ResetSharedState();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        view = dynamic_cast<GameView*>(Frame()->GetScreen(VIEW_GAME));
+        view = dynamic_cast<GameView*>(Running().GetScreen(VIEW_GAME));
         ASSERT_NE(view, nullptr);
         testgames::Install(folder, testgames::kComplete, testgames::kComplete);
         WriteMainIniString("Learners", "LastPlayer", "Anna");

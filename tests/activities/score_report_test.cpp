@@ -270,7 +270,7 @@ protected:
 
 TEST_F(ResultDialog, ShowsTheResultAndTakesANewPlayer)
 {
-    GameResultDlg dialog(Frame());
+    GameResultDlg dialog(Services()->FrameWindow());
     std::string right;
     std::string percent;
     platform::DialogScript::Add({[&](CDialog& d) {
@@ -290,7 +290,7 @@ TEST_F(ResultDialog, ShowsTheResultAndTakesANewPlayer)
 
 TEST_F(ResultDialog, ANameOfTwentyCharactersIsRefusedAndTheDialogStaysOpen)
 {
-    GameResultDlg dialog(Frame());
+    GameResultDlg dialog(Services()->FrameWindow());
     const std::string before = LastPlayer();
     EXPECT_EQ(RunTyping("Twenty characters!!!", false, dialog), IDCANCEL) << "still open when the steps ran out";
     ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
@@ -307,7 +307,7 @@ TEST_F(ResultDialog, ANameThatCannotBeALearnersIsRefusedAndJoinsNoList)
         platform::MessageBoxScript::ClearRecord();
         const std::vector<std::string> learners = Program()->App()->GetLearnerNames();
         const std::string before = LastPlayer();
-        GameResultDlg dialog(Frame());
+        GameResultDlg dialog(Services()->FrameWindow());
         platform::DialogScript::Add({[=](CDialog& d) {
             d.SetDlgItemText(GameResultDlg::kPlayerBox, name.c_str());
             platform::ClickDialogButton(d, IDOK);
@@ -322,7 +322,7 @@ TEST_F(ResultDialog, ANameThatCannotBeALearnersIsRefusedAndJoinsNoList)
 
 TEST_F(ResultDialog, AFixedPlayerIsShownAndTheCheckBoxIsKept)
 {
-    GameResultDlg dialog(Frame());
+    GameResultDlg dialog(Services()->FrameWindow());
     bool boxHidden = false;
     std::string shown;
     platform::DialogScript::Add({[&](CDialog& d) {

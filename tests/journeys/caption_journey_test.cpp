@@ -14,7 +14,7 @@
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/window/Wnd.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
 

@@ -11,7 +11,7 @@
 #include "platform/window/Wnd.h"
 #include "screens/CheckWordsWindow.h"
 #include "screens/GramCheckNotesCtl.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "ui/UnicodeListBox.h"
 
@@ -55,7 +55,7 @@ TEST(CheckwordJourney, AMarkedWordShowsInTheListsAtOnce)
         learner.Click(*readingTab);
         ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }));
 
-        auto* panel = dynamic_cast<CheckWordsWindow*>(learner.Frame().GetCheckWords());
+        auto* panel = dynamic_cast<CheckWordsWindow*>(learner.Program().Windows().checkWords);
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->IsWindowVisible());
         if (panel->GetMode() != CheckWordsWindow::kListMode)

@@ -20,7 +20,8 @@
 #include "platform/window/Paint.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/Wnd.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/LessonPanels.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
 #include "ui/TextInputServices.h"
@@ -76,7 +77,7 @@ std::string Typed(AnswerEdit& box)
 // The word the exercise asks for: the title's current word once the native speaker said it.
 std::string AskedWord(Learner& learner)
 {
-    QVDoc* document = learner.Frame().GetTitleDocument();
+    QVDoc* document = learner.Program().Panels().GetTitleDocument();
     if (!document)
         return {};
     UnicodeString word;

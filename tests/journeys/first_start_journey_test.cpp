@@ -11,7 +11,7 @@
 #include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "screens/StoryCtl.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
 #include "ui/story/StoryWindow.h"

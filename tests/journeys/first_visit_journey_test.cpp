@@ -7,7 +7,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/window/Wnd.h"
 #include "screens/IntroPopupDlg.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 
 #include <gtest/gtest.h>
 

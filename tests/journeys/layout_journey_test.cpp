@@ -16,7 +16,8 @@
 #include "screens/GramCheckNotesCtl.h"
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/LessonPanels.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/UnicodeStatic.h"
@@ -172,7 +173,7 @@ TEST(LayoutCheck, FindsTextThatShowsOnlyInPart)
 // The text of the word the title makes current.
 std::string CurrentWordText(Learner& learner)
 {
-    QVDoc* document = learner.Frame().GetTitleDocument();
+    QVDoc* document = learner.Program().Panels().GetTitleDocument();
     if (!document)
         return {};
     UnicodeString word;

@@ -14,7 +14,8 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
 #include "screens/HelpWndToggle.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/LessonPanels.h"
 #include "shell/resource.h"
 #include "sound/SegmentPlayer.h"
 #include "ui/story/StoryWindow.h"
@@ -342,8 +343,8 @@ void Check(Learner& learner, const Case& c, const Size& size)
         break;
     case Sees::TextSize:
         EXPECT_TRUE(learner.WaitUntil(
-            [&] { return learner.Frame().GetLearnerPreferences()->mTitleFontSize == c.number; }, 5000))
-            << learner.Frame().GetLearnerPreferences()->mTitleFontSize;
+            [&] { return learner.Program().Panels().GetLearnerPreferences()->mTitleFontSize == c.number; }, 5000))
+            << learner.Program().Panels().GetLearnerPreferences()->mTitleFontSize;
         break;
     case Sees::Grays: {
         const std::optional<MenuItem> other = FindItem(learner, c.text);

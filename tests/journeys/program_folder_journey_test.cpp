@@ -17,7 +17,7 @@
 #include "platform/window/Wnd.h"
 #include "screens/CheckWordsWindow.h"
 #include "screens/GramCheckNotesCtl.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +125,7 @@ TEST(ProgramFolderJourney, AVisitWritesOnlyTheMainIniAndTheLearnersFolder)
         ASSERT_NE(reading, nullptr);
         learner.Click(*reading);
         ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }));
-        auto* panel = dynamic_cast<CheckWordsWindow*>(learner.Frame().GetCheckWords());
+        auto* panel = dynamic_cast<CheckWordsWindow*>(learner.Program().Windows().checkWords);
         ASSERT_NE(panel, nullptr);
         if (panel->GetMode() != CheckWordsWindow::kListMode)
             panel->ButtonPanel()->OnCheckwordsTab();

@@ -18,7 +18,7 @@
 #include "screens/MMSoundView.h"
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/TransparentBtn.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "sound/SoundPalette.h"
 #include "sound/SoundWindow.h"

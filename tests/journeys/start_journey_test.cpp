@@ -5,7 +5,7 @@
 #include "tests/journeys/support/ProgramRun.h"
 
 #include "platform/window/Wnd.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,8 @@
 #include "messages/SoundSessionBlock.h"
 #include "screens/TitleSelViewV2.h"
 #include "screens/TitleSelWnd.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/LessonPanels.h"
 #include "shell/resource.h"
 #include "tools/protocolserver/ProtocolServer.h"
 #include "ui/UnicodeListBox.h"
@@ -79,7 +80,7 @@ void Picture(Learner& learner, const std::string& name)
     const char* folder = std::getenv("MT_JOURNEY_PICTURES");
     if (!folder || !*folder)
         return;
-    if (QWidget* widget = platform::WidgetOf(&learner.Frame()))
+    if (QWidget* widget = platform::WidgetOf(&learner.Program().Window()))
         widget->grab().save(QString::fromStdString(std::string(folder) + "/web-" + name + ".png"), "PNG");
 }
 
@@ -320,7 +321,7 @@ bool OpenServerTitle(Learner& learner)
     const size_t boxes = learner.Boxes().size();
     learner.Click(*open);
     learner.WaitUntil([&] {
-        return !learner.Frame().IsOpenInProgress() &&
+        return !learner.Program().IsOpenInProgress() &&
                (learner.Screen() != VIEW_TITLE_SELECTION || learner.Boxes().size() > boxes);
     });
     return learner.Screen() != VIEW_TITLE_SELECTION;
@@ -328,7 +329,7 @@ bool OpenServerTitle(Learner& learner)
 
 int CurrentCheckwordCount(Learner& learner)
 {
-    LearnerService* profile = learner.Frame().GetLearnerProfile();
+    LearnerService* profile = learner.Program().Panels().GetLearnerProfile();
     WORDLIST* items = profile ? profile->GetItems(LearnerProfile::kCheckwordItems) : nullptr;
     return items ? items->GetCount() : -1;
 }

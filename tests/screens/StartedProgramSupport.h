@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/window/MessageLoop.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ScreenView.h"
 
 namespace screentest {
@@ -17,15 +17,16 @@ inline RECT WindowRectIn(HWND child, CWnd& parent)
 }
 
 // Makes the frame's client, and with it the current screen, `width` x `height`.
-inline void SetClient(CMainFrame& frame, int width, int height)
+inline void SetClient(FrameServices& frame, int width, int height)
 {
     RECT outer;
     RECT client;
-    frame.GetWindowRect(&outer);
-    frame.GetClientRect(&client);
-    frame.MoveWindow(RECT{0, 0, outer.right - outer.left - (client.right - client.left) + width,
-                          outer.bottom - outer.top - (client.bottom - client.top) + height},
-                     TRUE);
+    CWnd& window = *frame.FrameWindow();
+    window.GetWindowRect(&outer);
+    window.GetClientRect(&client);
+    window.MoveWindow(RECT{0, 0, outer.right - outer.left - (client.right - client.left) + width,
+                           outer.bottom - outer.top - (client.bottom - client.top) + height},
+                      TRUE);
     if (ScreenView* current = frame.GetCurrentScreen())
         current->GetScreenWindow()->MoveWindow(RECT{0, 0, width, height}, TRUE);
     platform::PumpMessages();

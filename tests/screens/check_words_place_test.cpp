@@ -32,10 +32,10 @@ protected:
         CKestrelView::ResetSharedState();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        screentest::SetClient(*Frame(), 1000, 700);
-        Frame()->SwitchView(View());
+        screentest::SetClient(*Services(), 1000, 700);
+        Services()->SwitchView(View());
         platform::PumpMessages();
-        ASSERT_EQ(Frame()->GetCurrentViewId(), View());
+        ASSERT_EQ(Services()->GetCurrentViewId(), View());
         words = dynamic_cast<CheckWordsWindow*>(CKestrelView::SharedWindows().checkWordsWindow);
         ASSERT_NE(words, nullptr);
         ASSERT_TRUE(words->IsWindowVisible());
@@ -99,7 +99,7 @@ TEST_F(CheckWordsOnTitleScreen, OpeningATitleAgainGoesBackToTheGrammarTab)
     GramCheckNotesCtl* panel = words->ButtonPanel();
     panel->OnNotesTab();
     ASSERT_TRUE(panel->NextNoteButton().IsWindowVisible());
-    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     ASSERT_TRUE(app->IsTitleOpen());
     EXPECT_FALSE(panel->NextNoteButton().IsWindowVisible());

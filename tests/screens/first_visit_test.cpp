@@ -5,9 +5,10 @@
 #include "platform/window/CmdUI.h"
 #include "platform/window/MessageLoop.h"
 #include "screens/IntroPopupDlg.h"
+#include "shell/TipsAndHints.h"
 #include "shell/Hints.h"
 #include "shell/dialogs/HintsDlg.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
@@ -39,19 +40,19 @@ protected:
     }
     std::string Ini() const { return programFolder + "/MRDT.ini"; }
     // What the menu's update pass answers for the command (true when it leaves the item alone).
-    bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(Frame(), id); }
+    bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(&Running().Window(), id); }
     int popups = 0;
 };
 
 TEST_F(FirstVisit, TheHintAndTheScreensIntroductionOpenByThemselves)
 {
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_NE(Frame()->GetTips()->GetHints(), nullptr);
-    ASSERT_NE(Frame()->GetTips()->GetHints()->GetDialog(), nullptr);
-    EXPECT_TRUE(Frame()->GetTips()->GetHints()->GetDialog()->IsWindowVisible());
+    ASSERT_NE(Running().Tips().GetHints(), nullptr);
+    ASSERT_NE(Running().Tips().GetHints()->GetDialog(), nullptr);
+    EXPECT_TRUE(Running().Tips().GetHints()->GetDialog()->IsWindowVisible());
     platform::AdvanceTime(1000);
     platform::PumpMessages();
-    const int view = Frame()->GetCurrentViewId();
+    const int view = Services()->GetCurrentViewId();
     ASSERT_TRUE(view == VIEW_READING || view == VIEW_THEATER) << view;
     EXPECT_EQ(popups, 1);
     // OK with the box clear keeps it showing on the next visit; this visit shows it once.
@@ -70,12 +71,12 @@ TEST_F(FirstVisit, TheScreensIntroductionItemIsGrayedWhereThereIsNone)
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     platform::AdvanceTime(1000);
     platform::PumpMessages();
-    EXPECT_TRUE(CommandEnabled(ID_HELP_POPUP_OF_VIEW)) << Frame()->GetCurrentViewId();
-    Frame()->SwitchView(VIEW_TEXT);
+    EXPECT_TRUE(CommandEnabled(ID_HELP_POPUP_OF_VIEW)) << Services()->GetCurrentViewId();
+    Services()->SwitchView(VIEW_TEXT);
     platform::PumpMessages();
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TEXT);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
     EXPECT_FALSE(CommandEnabled(ID_HELP_POPUP_OF_VIEW));
-    Frame()->SwitchView(VIEW_READING);
+    Services()->SwitchView(VIEW_READING);
     platform::PumpMessages();
     EXPECT_TRUE(CommandEnabled(ID_HELP_POPUP_OF_VIEW));
 }

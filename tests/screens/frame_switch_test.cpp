@@ -8,6 +8,7 @@
 #include "ui/story/StoryWindow.h"
 
 #include "platform/window/MessageLoop.h"
+#include "shell/SoundSession.h"
 #include "shell/FrameBars.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
@@ -26,27 +27,27 @@ protected:
         ShellAppTest::SetUp();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_NE(Frame()->GetBars(), nullptr);
+        ASSERT_NE(Running().Windows().bars, nullptr);
     }
 };
 
 TEST_F(FrameSwitch, PalettesCloseSlowSoundEndsAndTheBarsMoveWithTheScreen)
 {
-    CMainFrame* frame = Frame();
-    FrameBars* bars = frame->GetBars();
+    FrameServices* frame = Services();
+    FrameBars* bars = Running().Windows().bars;
     frame->SwitchView(VIEW_TEXT);
-    frame->SendMessage(WM_COMMAND, ID_LESSON_TOGGLE_SLOW_SOUND, 0);
-    frame->SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
-    frame->SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
-    ASSERT_TRUE(frame->GetSound()->IsSlowSoundOn());
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_TOGGLE_SLOW_SOUND, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
+    ASSERT_TRUE(Running().Sound().IsSlowSoundOn());
     ASSERT_TRUE(bars->SlowSoundPalette()->IsWindowVisible());
     ASSERT_TRUE(bars->WordSpacingPalette()->IsWindowVisible());
 
     frame->SwitchView(VIEW_READING);
-    EXPECT_FALSE(frame->GetSound()->IsSlowSoundOn());
+    EXPECT_FALSE(Running().Sound().IsSlowSoundOn());
     EXPECT_FALSE(bars->SlowSoundPalette()->IsWindowVisible());
     EXPECT_FALSE(bars->WordSpacingPalette()->IsWindowVisible());
-    CWnd* screen = frame->GetScreen(VIEW_READING)->GetScreenWindow();
+    CWnd* screen = Running().GetScreen(VIEW_READING)->GetScreenWindow();
     for (CWnd* bar : {bars->VideoBar(), bars->StoryBar(), bars->PlainBar()}) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->GetParent(), screen);
@@ -55,8 +56,8 @@ TEST_F(FrameSwitch, PalettesCloseSlowSoundEndsAndTheBarsMoveWithTheScreen)
 
 TEST_F(FrameSwitch, TheStoryIsWrappedToItsNewWidthWhenTheSwitchEnds)
 {
-    CMainFrame* frame = Frame();
-    StoryWindow* story = frame->GetStoryWindow();
+    FrameServices* frame = Services();
+    StoryWindow* story = Running().Windows().storyWindow;
     ASSERT_NE(story, nullptr);
     std::vector<int32_t> widths;
     for (int view : {VIEW_READING, VIEW_TEXT, VIEW_READING}) {
@@ -73,31 +74,31 @@ TEST_F(FrameSwitch, TheStoryIsWrappedToItsNewWidthWhenTheSwitchEnds)
 
 TEST_F(FrameSwitch, LeavingTheApplicationHidesThePalettes)
 {
-    CMainFrame* frame = Frame();
-    FrameBars* bars = frame->GetBars();
+    FrameServices* frame = Services();
+    FrameBars* bars = Running().Windows().bars;
     frame->SwitchView(VIEW_TEXT);
-    frame->SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
-    frame->SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_SLOW_PALETTE_BUTTON, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_WORD_SPACE_PALETTE, 0);
     ASSERT_TRUE(bars->SlowSoundPalette()->IsWindowVisible());
-    frame->SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    Running().Window().SendMessage(WM_ACTIVATEAPP, FALSE, 0);
     EXPECT_FALSE(bars->SlowSoundPalette()->IsWindowVisible());
     EXPECT_FALSE(bars->WordSpacingPalette()->IsWindowVisible());
 }
 
 TEST_F(FrameSwitch, ClosingHidesTheSharedWindowsFirst)
 {
-    CMainFrame* frame = Frame();
-    FrameBars* bars = frame->GetBars();
+    FrameServices* frame = Services();
+    FrameBars* bars = Running().Windows().bars;
     frame->SwitchView(VIEW_READING);
     const auto shown = [](CWnd* window) { return window && (window->GetStyle() & WS_VISIBLE) != 0; };
     std::vector<CWnd*> windows;
-    for (CWnd* window : {bars->VideoBar(), bars->StoryBar(), frame->GetTextStrip(), frame->GetCheckWords(),
-                         frame->GetTranslationHelp()})
+    for (CWnd* window : {bars->VideoBar(), bars->StoryBar(), Running().Windows().textStrip,
+                         Running().Windows().checkWords, Running().Windows().translationHelp})
         if (shown(window))
             windows.push_back(window);
     ASSERT_GE(windows.size(), 3u);
-    frame->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(frame->IsClosing());
+    Running().Window().SendMessage(WM_CLOSE);
+    EXPECT_TRUE(Running().IsClosing());
     for (CWnd* window : windows)
         EXPECT_FALSE(shown(window));
     platform::PumpMessages();

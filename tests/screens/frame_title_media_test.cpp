@@ -7,6 +7,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/ResourceLanguage.h"
+#include "shell/WebSession.h"
 #include "shell/LearnerPreferences.h"
 #include "platform/menu/Menu.h"
 #include "platform/ui/MessageBox.h"
@@ -56,9 +57,9 @@ protected:
 
     TranslationHelpWindow* Translation() const
     {
-        return dynamic_cast<TranslationHelpWindow*>(Frame()->GetTranslationHelp());
+        return dynamic_cast<TranslationHelpWindow*>(Running().Windows().translationHelp);
     }
-    GrammarHelpWindow* Grammar() const { return dynamic_cast<GrammarHelpWindow*>(Frame()->GetGrammarHelp()); }
+    GrammarHelpWindow* Grammar() const { return dynamic_cast<GrammarHelpWindow*>(Running().Windows().grammarHelp); }
     StoryCtl* StoryBar() const { return CKestrelView::SharedWindows().storyBar; }
     std::vector<std::string> BoxesShown() const
     {
@@ -70,19 +71,19 @@ protected:
     // The demo title on the reading screen, with its sound found.
     void OnTheReadingScreenWithSound()
     {
-        Frame()->SwitchView(VIEW_READING);
+        Services()->SwitchView(VIEW_READING);
         platform::PumpMessages();
-        ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
-        ASSERT_TRUE(Frame()->IsSoundAvailable());
+        ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
+        ASSERT_TRUE(Services()->IsSoundAvailable());
         ASSERT_NE(StoryBar(), nullptr);
         ASSERT_TRUE(StoryBar()->IsSoundAvailable());
     }
     // The frame's beliefs and the screen after the title's media went.
     void ExpectTextScreenWithoutMedia()
     {
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TEXT);
-        EXPECT_FALSE(Frame()->IsSoundAvailable());
-        EXPECT_FALSE(Frame()->IsVideoAvailable());
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
+        EXPECT_FALSE(Services()->IsSoundAvailable());
+        EXPECT_FALSE(Services()->IsVideoAvailable());
         EXPECT_FALSE(StoryBar()->IsSoundAvailable()) << "the story bar's sound buttons go";
         EXPECT_TRUE(app->IsTitleOpen()) << "the title itself stays open";
     }
@@ -123,7 +124,7 @@ punct "."
 para
 )"),
                                             path));
-    Frame()->OpenTitle(path);
+    Services()->OpenTitle(path);
     platform::PumpMessages();
     ASSERT_TRUE(app->IsTitleOpen());
     ASSERT_TRUE(IsSameLanguageTitle());
@@ -138,7 +139,7 @@ TEST_F(FrameTitleMedia, AnInterfaceLanguageChangeSetsTheLabelsAgain)
     Translation()->SegmentLabelWnd()->SetCaptionId(lessonids::kCaptionGrammar);
     Translation()->WordLabelWnd()->SetCaptionId(lessonids::kCaptionGrammar);
     Grammar()->Label()->SetCaptionId(lessonids::kCaptionSegmentMeaning);
-    ASSERT_TRUE(Frame()->SetResourceLanguage("English"));
+    ASSERT_TRUE(Running().SetResourceLanguage("English"));
     EXPECT_EQ(Translation()->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentMeaning);
     EXPECT_EQ(Translation()->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordAndMeaning);
     EXPECT_EQ(Grammar()->Label()->GetCaptionId(), lessonids::kCaptionGrammar);
@@ -151,15 +152,15 @@ TEST_F(FrameTitleMedia, AnOpenTitlePreparesTheTextStripTheBarsAndTheKeyboardPref
 {
     LearnerPreferences& preferences = app->GetPreferences();
     preferences.mShowKeyboard = -1;
-    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     ASSERT_TRUE(app->IsTitleOpen());
-    auto* strip = dynamic_cast<TextPopupStatic*>(Frame()->GetTextStrip());
+    auto* strip = dynamic_cast<TextPopupStatic*>(Running().Windows().textStrip);
     ASSERT_NE(strip, nullptr);
     UnicodeString header;
     strip->GetText(header);
     EXPECT_EQ(header, UnicodeString(u"Au march\u00E9"));
-    ASSERT_TRUE(Frame()->IsSoundAvailable());
+    ASSERT_TRUE(Services()->IsSoundAvailable());
     EXPECT_TRUE(StoryBar()->IsSoundAvailable());
     VideoCtl* videoBar = CKestrelView::SharedWindows().videoBar;
     ASSERT_NE(videoBar, nullptr);
@@ -175,25 +176,25 @@ TEST_F(FrameTitleMedia, AnOpenTitleKeepsTheLearnersFontsAndHandsThemOn)
 {
     LearnerPreferences& before = app->GetPreferences();
     before.mTitleFontSize = 18;
-    Frame()->EnableItem35055(true);  // as a search of the open title leaves it
-    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Running().Menus().EnableItem35055(true);  // as a search of the open title leaves it
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     ASSERT_TRUE(app->IsTitleOpen());
     const LearnerPreferences& prefs = app->GetPreferences();
     EXPECT_EQ(prefs.mTitleFontSize, 18);
     LOGFONT story{};
-    ASSERT_NE(Frame()->GetStoryWindow(), nullptr);
+    ASSERT_NE(Running().Windows().storyWindow, nullptr);
     const ScriptConversion* conversion = FindConversionByLanguage(app->GetDocument()->GetTitleLanguage());
     ASSERT_NE(conversion, nullptr);
-    Frame()->GetStoryWindow()->SendMessage(WM_DISPLAY_GET_LOGFONT, conversion->GetScriptFlag(),
-                                           reinterpret_cast<LPARAM>(&story));
+    Running().Windows().storyWindow->SendMessage(WM_DISPLAY_GET_LOGFONT, conversion->GetScriptFlag(),
+                                                 reinterpret_cast<LPARAM>(&story));
     EXPECT_EQ(story.lfHeight, 18) << "the story is shown in the learner's size";
     FontManager* fonts = GetFontManager();
     ASSERT_NE(fonts, nullptr);
     EXPECT_EQ(fonts->GetTitleReferenceSize(), 18);
     EXPECT_STREQ(fonts->GetReferenceFaceName(), prefs.mReferenceFontFacename);
     EXPECT_EQ(FontManager::GetBaseSize(), 180);
-    const UINT repeat = GetMenuState(Frame()->GetTopMenu(MenuManager::kLessonMenu), 35055, MF_BYCOMMAND);
+    const UINT repeat = GetMenuState(Running().Menus().GetTopMenu(MenuManager::kLessonMenu), 35055, MF_BYCOMMAND);
     ASSERT_NE(repeat, static_cast<UINT>(-1));
     EXPECT_NE(repeat & MF_GRAYED, 0u);
 }
@@ -212,8 +213,8 @@ TEST_P(MediaVanish, TheTitleGoesOnInTheTextScreenWithoutSoundOrVideo)
 {
     OnTheReadingScreenWithSound();
     const size_t boxes = platform::MessageBoxScript::Shown().size();
-    const HWND to =
-        GetParam().fromSoundWindow ? Frame()->GetSoundWindow() : Frame()->GetCurrentScreen()->GetScreenWindow()->m_hWnd;
+    const HWND to = GetParam().fromSoundWindow ? Services()->GetSoundWindow()
+                                               : Services()->GetCurrentScreen()->GetScreenWindow()->m_hWnd;
     EXPECT_EQ(::SendMessage(to, GetParam().message, 0, 0), 1);
     platform::PumpMessages();
     ExpectTextScreenWithoutMedia();
@@ -228,14 +229,14 @@ INSTANTIATE_TEST_SUITE_P(Reports, MediaVanish,
 TEST_F(FrameTitleMedia, AnUnreachableServerLeavesTheTitleWithoutItsMedia)
 {
     OnTheReadingScreenWithSound();
-    EXPECT_EQ(Frame()->SendMessage(WM_SERVER_UNREACHABLE, 0, 0), 1);
+    EXPECT_EQ(Running().Window().SendMessage(WM_SERVER_UNREACHABLE, 0, 0), 1);
     platform::PumpMessages();
     ASSERT_FALSE(BoxesShown().empty());
     EXPECT_EQ(BoxesShown().back(), ResourceText(IDS_SERVER_UNREACHABLE));
     ExpectTextScreenWithoutMedia();
-    EXPECT_FALSE(Frame()->IsWebSessionOpen());
-    EXPECT_FALSE(Frame()->GetWeb()->IsLoggedOn());
-    EXPECT_EQ(::SendMessage(Frame()->GetSoundWindow(), WM_SOUND_GET_DELIVERY_STATE, 0, 0), 0)
+    EXPECT_FALSE(Running().Web().IsOpen());
+    EXPECT_FALSE(Running().Web().IsLoggedOn());
+    EXPECT_EQ(::SendMessage(Services()->GetSoundWindow(), WM_SOUND_GET_DELIVERY_STATE, 0, 0), 0)
         << "the sound window no longer counts on its sound";
 }
 
@@ -256,7 +257,7 @@ TEST_P(FrameNotice, IsToldAndLeavesTheScreenAsItSays)
     const Notice& n = GetParam();
     OnTheReadingScreenWithSound();
     const size_t boxes = platform::MessageBoxScript::Shown().size();
-    EXPECT_EQ(Frame()->SendMessage(n.message, n.wParam, 0), 1);
+    EXPECT_EQ(Running().Window().SendMessage(n.message, n.wParam, 0), 1);
     platform::PumpMessages();
     if (n.text == 0) {
         EXPECT_EQ(platform::MessageBoxScript::Shown().size(), boxes);
@@ -265,8 +266,8 @@ TEST_P(FrameNotice, IsToldAndLeavesTheScreenAsItSays)
         EXPECT_EQ(BoxesShown().back(), ResourceText(n.text));
         EXPECT_FALSE(ResourceText(n.text).empty());
     }
-    EXPECT_EQ(Frame()->GetCurrentViewId(), n.view);
-    EXPECT_TRUE(Frame()->IsSoundAvailable());
+    EXPECT_EQ(Services()->GetCurrentViewId(), n.view);
+    EXPECT_TRUE(Services()->IsSoundAvailable());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -303,15 +304,15 @@ protected:
 TEST_P(ScreenButtons, TheFramesCommandReachesTheScreensOwnButton)
 {
     const ScreenButtonCase& c = GetParam();
-    Frame()->SwitchView(c.view);
+    Services()->SwitchView(c.view);
     platform::PumpMessages();
-    ASSERT_EQ(Frame()->GetCurrentViewId(), c.view);
-    ASSERT_TRUE(Frame()->IsSoundAvailable());
+    ASSERT_EQ(Services()->GetCurrentViewId(), c.view);
+    ASSERT_TRUE(Services()->IsSoundAvailable());
     ASSERT_NE(Translation(), nullptr);
     ASSERT_NE(Translation()->SegmentLabelWnd()->NextButton(), nullptr);
     ASSERT_NE(CKestrelView::SharedWindows().videoBar, nullptr);
     ASSERT_EQ(StateOf(c.button), 0);
-    Frame()->SendMessage(WM_COMMAND, c.command, 0);
+    Running().Window().SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(StateOf(c.button), c.state);
 }
 

@@ -128,7 +128,7 @@ protected:
         ASSERT_TRUE(Start());
         view = new CKestrelView;  // deleted with its window
         ASSERT_TRUE(view->Create(AfxRegisterWndClass(CS_DBLCLKS), "TestView", WS_CHILD | WS_VISIBLE,
-                                 RECT{0, 0, 400, 300}, Frame(), 60));
+                                 RECT{0, 0, 400, 300}, Services()->FrameWindow(), 60));
         view->ReleaseStartupItems();
         CVideoQvX1Ctrl::stops = 0;  // the start's own stops
     }
@@ -143,7 +143,7 @@ protected:
 
 TEST_F(ScreenBase, EscapeStopsPlaybackOnKeyDownAndAgainOnKeyUp)
 {
-    ASSERT_TRUE(Frame()->GetVideoControl());
+    ASSERT_TRUE(Services()->GetVideoControl());
     view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(CVideoQvX1Ctrl::stops, 1);
     view->SendMessage(WM_KEYUP, VK_ESCAPE, 0);
@@ -157,7 +157,7 @@ TEST_F(ScreenBase, EscapeStopsPlaybackOnKeyDownAndAgainOnKeyUp)
 TEST_F(ScreenBase, TheExchangeRecordTakesTheScreensShare)
 {
     // The screen took the frame's windows when it was made.
-    EXPECT_EQ(CKestrelView::SharedWindows().frame, Frame());
+    EXPECT_EQ(CKestrelView::SharedWindows().frame, Services());
     view->FillExchangeRecord();
     const ActivityExchangeRecord& record = view->GetExchangeRecord();
     // The record is byte-packed: its fields are read by value.
@@ -165,9 +165,9 @@ TEST_F(ScreenBase, TheExchangeRecordTakesTheScreensShare)
     const uint32_t sound = record.mSoundWindow;
     const uint32_t main = record.mMainWindow;
     const int32_t movie = record.mMovieOpen;
-    EXPECT_EQ(video, Frame()->GetVideoControl().id);
-    EXPECT_EQ(sound, Frame()->GetSoundWindow().id);
-    EXPECT_EQ(main, Frame()->m_hWnd.id);
+    EXPECT_EQ(video, Services()->GetVideoControl().id);
+    EXPECT_EQ(sound, Services()->GetSoundWindow().id);
+    EXPECT_EQ(main, Running().Window().m_hWnd.id);
     EXPECT_EQ(movie, 0);
 }
 
@@ -213,12 +213,14 @@ TEST_F(ScreenBase, FoldFlagsLiveWhileAHolderDoes)
 {
     CKestrelView::ResetSharedState();
     auto* first = new CKestrelView;
-    ASSERT_TRUE(first->Create(AfxRegisterWndClass(0), "First", WS_CHILD, RECT{0, 0, 10, 10}, Frame(), 61));
+    ASSERT_TRUE(
+        first->Create(AfxRegisterWndClass(0), "First", WS_CHILD, RECT{0, 0, 10, 10}, Services()->FrameWindow(), 61));
     std::shared_ptr<CKestrelView::FoldFlags> flags = CKestrelView::GetFoldFlags();
     ASSERT_TRUE(flags);
     first->ReleaseStartupItems();
     auto* second = new CKestrelView;
-    ASSERT_TRUE(second->Create(AfxRegisterWndClass(0), "Second", WS_CHILD, RECT{0, 0, 10, 10}, Frame(), 62));
+    ASSERT_TRUE(
+        second->Create(AfxRegisterWndClass(0), "Second", WS_CHILD, RECT{0, 0, 10, 10}, Services()->FrameWindow(), 62));
     std::weak_ptr<CKestrelView::FoldFlags> watch = flags;
     flags.reset();
     first->DestroyWindow();
@@ -239,8 +241,8 @@ protected:
         ScreenBase::SetUp();
         screen = new RecordingScreen;
         ASSERT_TRUE(screen->Create(AfxRegisterWndClass(0), "Question", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200},
-                                   Frame(), 65));
-        Frame()->SetActiveView(screen);
+                                   Services()->FrameWindow(), 65));
+        Running().Window().SetActiveView(screen);
         platform::DialogScript::Reset();
     }
     std::string Key() const
@@ -362,7 +364,8 @@ TEST_F(IntroPopup, OkStartsTheVideoTimerAndTheBoxDecidesTheFlag)
     EXPECT_EQ(Flag("PopupTheater"), "0");
     // A flag of 0 keeps the automatic popup away.
     auto* other = new RecordingScreen;
-    ASSERT_TRUE(other->Create(AfxRegisterWndClass(0), "Other", WS_CHILD, RECT{0, 0, 10, 10}, Frame(), 66));
+    ASSERT_TRUE(
+        other->Create(AfxRegisterWndClass(0), "Other", WS_CHILD, RECT{0, 0, 10, 10}, Services()->FrameWindow(), 66));
     EXPECT_EQ(other->RunIntroPopup("PopupTheater", theater.body, theater.link, true), 0);
     // OK with the box clear writes 1.
     platform::DialogScript::AddAnswer(IDOK);
@@ -472,7 +475,7 @@ protected:
         ASSERT_TRUE(app->IsTitleOpen());
         screen = new RecordingScreen;
         ASSERT_TRUE(screen->Create(AfxRegisterWndClass(0), "Printer", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200},
-                                   Frame(), 67));
+                                   Services()->FrameWindow(), 67));
     }
     void TearDown() override
     {
@@ -531,7 +534,8 @@ TEST_P(StartupLogo, IsCentredAcrossAndAtThreeQuartersOfTheMiddleDown)
 {
     CKestrelView::ResetSharedState();
     auto* first = new CKestrelView;
-    ASSERT_TRUE(first->Create(AfxRegisterWndClass(0), "Plain", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, Frame(), 63));
+    ASSERT_TRUE(first->Create(AfxRegisterWndClass(0), "Plain", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10},
+                              Services()->FrameWindow(), 63));
     ActivityBtnWnd* logo = CKestrelView::GetLogoWindow();
     ASSERT_NE(logo, nullptr);
     const Image* picture = logo->GetPicture(0, ActivityBtnWnd::kNormal);
@@ -554,7 +558,8 @@ TEST_P(StartupLogo, IsCentredAcrossAndAtThreeQuartersOfTheMiddleDown)
     first->ReleaseStartupItems();
     EXPECT_EQ(CKestrelView::GetLogoWindow(), nullptr);
     auto* later = new CKestrelView;
-    ASSERT_TRUE(later->Create(AfxRegisterWndClass(0), "Later", WS_CHILD, RECT{0, 0, 10, 10}, Frame(), 64));
+    ASSERT_TRUE(
+        later->Create(AfxRegisterWndClass(0), "Later", WS_CHILD, RECT{0, 0, 10, 10}, Services()->FrameWindow(), 64));
     EXPECT_EQ(CKestrelView::GetLogoWindow(), nullptr);
 }
 

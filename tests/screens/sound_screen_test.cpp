@@ -23,6 +23,7 @@
 #include "messages/ExerciseMessages.h"
 #include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
+#include "shell/SoundSession.h"
 #include "shell/FrameBars.h"
 #include "sound/SoundWindow.h"
 #include "sound/analysis/ComparisonScore.h"
@@ -115,16 +116,16 @@ protected:
             std::filesystem::copy_file(programFolder + "/FE01DEMO." + ext, programFolder + "/Media/FE01DEMO." + ext);
         std::ofstream(programFolder + "/MRDT.ini", std::ios::app) << "\r\n[@MediaLocation]\r\nFE01DEMO=Media/\r\n";
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(Frame()->IsSetUp());
+        ASSERT_TRUE(Running().IsSetUp());
         SetClient(1000, 700);
-        Frame()->SwitchView(kRecordingView);
+        Services()->SwitchView(kRecordingView);
         platform::PumpMessages();
-        ASSERT_EQ(Frame()->GetCurrentViewId(), kRecordingView);
-        screen = dynamic_cast<MMSoundView*>(Frame()->GetScreen(kRecordingView)->GetScreenWindow());
+        ASSERT_EQ(Services()->GetCurrentViewId(), kRecordingView);
+        screen = dynamic_cast<MMSoundView*>(Running().GetScreen(kRecordingView)->GetScreenWindow());
         ASSERT_NE(screen, nullptr);
-        sound = dynamic_cast<SoundWindow*>(CWnd::FromHandle(Frame()->GetSoundWindow()));
+        sound = dynamic_cast<SoundWindow*>(CWnd::FromHandle(Services()->GetSoundWindow()));
         ASSERT_NE(sound, nullptr);
-        ASSERT_TRUE(Frame()->IsSoundAvailable());
+        ASSERT_TRUE(Services()->IsSoundAvailable());
     }
     void TearDown() override
     {
@@ -135,7 +136,7 @@ protected:
         TitleBaseView::ResetLayout();
     }
 
-    void SetClient(int width, int height) { screentest::SetClient(*Frame(), width, height); }
+    void SetClient(int width, int height) { screentest::SetClient(*Services(), width, height); }
 
     void Command(UINT id)
     {
@@ -202,7 +203,7 @@ TEST_F(RecordingScreen, AHeldTakeIsScoredShownOnTheMeterAndInTheGraphs)
     // A paint tells the host the sound window.
     screen->Invalidate(TRUE);
     screen->UpdateWindow();
-    EXPECT_EQ(lastHost->toldSound, Frame()->GetSoundWindow());
+    EXPECT_EQ(lastHost->toldSound, Services()->GetSoundWindow());
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), boxes);
 }
 
@@ -228,9 +229,9 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
     ASSERT_EQ(GetSoundDeviceState(), 1);
     // A window in the sound window's place logs what the screen sends and hands it on.
     testsupport::RecordingWnd spy;
-    ASSERT_TRUE(spy.Create(nullptr, "SoundSpy", WS_CHILD, RECT{0, 0, 1, 1}, Frame(), 4711));
+    ASSERT_TRUE(spy.Create(nullptr, "SoundSpy", WS_CHILD, RECT{0, 0, 1, 1}, Services()->FrameWindow(), 4711));
     spy.watched = {WM_SOUNDWINDOW_STOP_ALL};
-    const HWND real = Frame()->GetSoundWindow();
+    const HWND real = Services()->GetSoundWindow();
     spy.onMessage = [real](UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_SOUNDWINDOW_STOP_ALL)
             ::SendMessage(real, message, wParam, lParam);
@@ -245,13 +246,13 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
     EXPECT_EQ(spy.Received()[0].wParam, static_cast<WPARAM>(-1));
     EXPECT_EQ(spy.Received()[0].lParam, static_cast<LPARAM>(-1));
     EXPECT_EQ(GetSoundDeviceState(), 0);
-    EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+    EXPECT_EQ(Services()->GetCurrentViewId(), kExercisesView);
     // With nothing playing, Cancel goes to the exercises all the same.
-    Frame()->SwitchView(kRecordingView);
+    Services()->SwitchView(kRecordingView);
     platform::PumpMessages();
     ASSERT_EQ(GetSoundDeviceState(), 0);
     Command(ID_EXERCISE_EXIT);
-    EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+    EXPECT_EQ(Services()->GetCurrentViewId(), kExercisesView);
 }
 
 // The tab bar is hidden on this screen: the Cancel button is the learner's way back, so a click
@@ -269,7 +270,7 @@ TEST_F(RecordingScreen, AClickOnCancelAtTheBottomRightGoesToTheExercises)
     platform::DeliverMouse(WM_LBUTTONDOWN, middle, MK_LBUTTON);
     platform::DeliverMouse(WM_LBUTTONUP, middle, 0);
     platform::PumpMessages();
-    EXPECT_EQ(Frame()->GetCurrentViewId(), kExercisesView);
+    EXPECT_EQ(Services()->GetCurrentViewId(), kExercisesView);
 }
 
 // The screen's own story bar counts segment and word from the start, as the shared one does,
@@ -284,14 +285,14 @@ TEST_F(RecordingScreen, TheOwnStoryBarCounterShowsTheCurrentPosition)
 TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
 {
     // 1506 and 5219 become the frame's slow-sound toggle.
-    const bool slow = Frame()->GetSound()->IsSlowSoundOn();
+    const bool slow = Running().Sound().IsSlowSoundOn();
     Command(1506);
-    EXPECT_NE(Frame()->GetSound()->IsSlowSoundOn(), slow);
+    EXPECT_NE(Running().Sound().IsSlowSoundOn(), slow);
     Command(5219);
-    EXPECT_EQ(Frame()->GetSound()->IsSlowSoundOn(), slow);
+    EXPECT_EQ(Running().Sound().IsSlowSoundOn(), slow);
     // 1388 becomes the frame's slow-palette key (37877): the palette opens, and closes again.
-    ASSERT_NE(Frame()->GetBars(), nullptr);
-    CWnd* palette = Frame()->GetBars()->SlowSoundPalette();
+    ASSERT_NE(Running().Windows().bars, nullptr);
+    CWnd* palette = Running().Windows().bars->SlowSoundPalette();
     ASSERT_NE(palette, nullptr);
     ASSERT_FALSE(palette->IsWindowVisible());
     Command(1388);
@@ -324,14 +325,14 @@ TEST_F(RecordingScreen, TheFramesPlayAndSlowSoundShowOnTheOwnStoryBar)
     PronunciationStoryCtl* bar = screen->GetStoryBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->CurSegButton().GetState(), 0);
-    Frame()->SendMessage(WM_COMMAND, 1403, 0);
+    Running().Window().SendMessage(WM_COMMAND, 1403, 0);
     EXPECT_EQ(bar->CurSegButton().GetState(), 1) << "as the frame starts the segment";
     platform::AdvanceTime(8000);
     ASSERT_EQ(GetSoundDeviceState(), 0);
     EXPECT_EQ(bar->CurSegButton().GetState(), 0) << "after the sound window reported the end";
 
     Command(1506);
-    ASSERT_TRUE(Frame()->GetSound()->IsSlowSoundOn());
+    ASSERT_TRUE(Running().Sound().IsSlowSoundOn());
     EXPECT_EQ(bar->SlowToggle().GetState(), 8);
     Command(1506);
     EXPECT_EQ(bar->SlowToggle().GetState(), 0);
@@ -349,7 +350,7 @@ TEST_F(RecordingScreen, AWordOfTheNextSegmentMovesTheCounterAndHidesTheOldTake)
     QVDoc* document = app->GetDocument();
     ASSERT_GE(document->GetLastSegment(), 1);
     const int32_t next = document->GetWordFromSegmentAndOffset(1, 0);
-    Frame()->GetSound()->SetCurrentWord(next);
+    Running().Sound().SetCurrentWord(next);
     platform::PumpMessages();
     ASSERT_EQ(document->GetCurrentItem().mItem, next) << "the story window made the word current";
     EXPECT_NE(bar->GetCounterText(), before);
@@ -392,7 +393,7 @@ TEST_F(RecordingScreen, AClientTooShortForOneStoryLineTakesTheSecondPass)
 TEST_F(RecordingScreen, LeavingGivesTheMeterAndTheGraphsBackToTheSoundWindow)
 {
     EXPECT_EQ(sound->GetGraphKind(), 0);
-    Frame()->SwitchView(3);
+    Services()->SwitchView(3);
     platform::PumpMessages();
     EXPECT_EQ(::GetParent(sound->GetMeter()->m_hWnd), sound->m_hWnd);
     EXPECT_EQ(::GetParent(sound->GetGraphs()->m_hWnd), sound->m_hWnd);
@@ -406,10 +407,10 @@ TEST_F(RecordingScreen, TheVideoBarBroughtFromTheReadingScreenStaysHidden)
 {
     VideoCtl* bar = CKestrelView::SharedWindows().videoBar;
     ASSERT_NE(bar, nullptr);
-    Frame()->SwitchView(4);
+    Services()->SwitchView(4);
     platform::PumpMessages();
     ASSERT_TRUE(bar->IsWindowVisible()) << "the reading screen shows its video bar";
-    Frame()->SwitchView(kRecordingView);
+    Services()->SwitchView(kRecordingView);
     platform::PumpMessages();
     EXPECT_EQ(bar->GetParent(), screen);
     EXPECT_FALSE(bar->IsWindowVisible());
@@ -417,9 +418,9 @@ TEST_F(RecordingScreen, TheVideoBarBroughtFromTheReadingScreenStaysHidden)
 
 TEST_F(RecordingScreen, WithoutAGraphHostTheScreenStillRecords)
 {
-    Frame()->SwitchView(3);
+    Services()->SwitchView(3);
     RegisterGraphHostFactory({});
-    Frame()->SwitchView(kRecordingView);
+    Services()->SwitchView(kRecordingView);
     platform::PumpMessages();
     EXPECT_EQ(screen->GetGraphHost(), nullptr);
     PlayCurrentSegmentAndListen();

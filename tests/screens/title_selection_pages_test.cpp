@@ -22,17 +22,17 @@ protected:
         ShellAppTest::SetUp();
         MakeProgramFolder(false);
         ASSERT_TRUE(Start());
-        ScreenView* screen = Frame()->GetScreen(VIEW_TITLE_SELECTION);
+        ScreenView* screen = Running().GetScreen(VIEW_TITLE_SELECTION);
         ASSERT_NE(screen, nullptr);
         view = dynamic_cast<TitleSelViewV2*>(screen->GetScreenWindow());
         ASSERT_NE(view, nullptr);
-        tabs = Frame()->GetTabBar();
+        tabs = Services()->GetTabBar();
         ASSERT_NE(tabs, nullptr);
     }
 
     bool MediaCopyEnabled(UINT command) const
     {
-        const UINT state = GetMenuState(Frame()->GetTopMenu(MenuManager::kTitleMenu), command, MF_BYCOMMAND);
+        const UINT state = GetMenuState(Running().Menus().GetTopMenu(MenuManager::kTitleMenu), command, MF_BYCOMMAND);
         return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
     }
     COLORREF SchemeBase() const { return GetColorScheme() ? GetColorScheme()->GetColor(0) : 0; }
@@ -50,7 +50,7 @@ TEST_F(TitleSelectionPages, EachPageTakesItsTabAndItsColours)
     for (UINT command : {1383u, 35046u})
         EXPECT_FALSE(MediaCopyEnabled(command)) << command;
     // The reference menu's first item opens the reference page.
-    HMENU referenceMenu = Frame()->GetTopMenu(MenuManager::kReferenceMenu);
+    HMENU referenceMenu = Running().Menus().GetTopMenu(MenuManager::kReferenceMenu);
     ASSERT_NE(referenceMenu, HMENU());
     EXPECT_EQ(GetMenuItemID(referenceMenu, 0), ID_TAB_REFERENCE_TOOLS);
 

@@ -101,8 +101,8 @@ protected:
     {
         AddDemoMovie(width, height);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(Frame()->IsSetUp());
-        const HWND video = Frame()->GetVideoControl();
+        ASSERT_TRUE(Running().IsSetUp());
+        const HWND video = Services()->GetVideoControl();
         ASSERT_TRUE(video);
         ASSERT_EQ(::SendMessage(video, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(indexPath.c_str())), 1);
         ASSERT_NE(::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0), 0);
@@ -110,23 +110,23 @@ protected:
     }
 
     // Makes the frame's client, and with it the current screen, `width` x `height`.
-    void SetClient(int width, int height) { screentest::SetClient(*Frame(), width, height); }
+    void SetClient(int width, int height) { screentest::SetClient(*Services(), width, height); }
 
     void Switch(int viewId)
     {
-        Frame()->SwitchView(viewId);
+        Services()->SwitchView(viewId);
         platform::PumpMessages();
     }
 
     CWnd* Current() const
     {
-        ScreenView* screen = Frame() ? Frame()->GetCurrentScreen() : nullptr;
+        ScreenView* screen = Frame() ? Services()->GetCurrentScreen() : nullptr;
         return screen ? screen->GetScreenWindow() : nullptr;
     }
     template <class T>
     T* Screen(int viewId) const
     {
-        ScreenView* screen = Frame()->GetScreen(viewId);
+        ScreenView* screen = Running().GetScreen(viewId);
         return screen ? dynamic_cast<T*>(screen->GetScreenWindow()) : nullptr;
     }
     int Shown(UINT templateId) const
@@ -138,7 +138,7 @@ protected:
     SIZE DisplaySize() const
     {
         int size[2] = {0, 0};
-        ::SendMessage(Frame()->GetVideoControl(), WM_VIDEO_GET_DISPLAY_SIZE, 0, reinterpret_cast<LPARAM>(size));
+        ::SendMessage(Services()->GetVideoControl(), WM_VIDEO_GET_DISPLAY_SIZE, 0, reinterpret_cast<LPARAM>(size));
         return SIZE{size[0], size[1]};
     }
     const ScreenSharedWindows& Shared() const { return CKestrelView::SharedWindows(); }
@@ -171,7 +171,7 @@ TEST_P(TheaterMovie, ASmallMovieFillsThreeTwentyByTwoFortyALargerOneKeepsItsSize
     const MovieCase& c = GetParam();
     StartWithMovie(c.native.cx, c.native.cy);
     Switch(VIEW_THEATER);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_THEATER);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
     EXPECT_EQ(DisplaySize().cx, c.shown.cx);
     EXPECT_EQ(DisplaySize().cy, c.shown.cy);
     const RECT video = TitleBaseView::LayoutResults().video;
@@ -229,14 +229,14 @@ TEST_F(VideoScreens, LeavingTheTheaterOrFullScreenGivesTheColumnItsTwoHundredFor
     StartWithMovie(640, 480);
     for (const int wide : {VIEW_THEATER, VIEW_FULL_SCREEN}) {
         Switch(wide);
-        ASSERT_EQ(Frame()->GetCurrentViewId(), wide);
+        ASSERT_EQ(Services()->GetCurrentViewId(), wide);
         EXPECT_GT(TitleBaseView::LayoutValues().videoWidth, 240) << wide;
         Switch(VIEW_TEXT);
         EXPECT_EQ(TitleBaseView::LayoutValues().videoWidth, 240) << wide;
         EXPECT_EQ(TitleBaseView::LayoutResults().mediaLeft, 1000 - 10 - 240 - 12) << wide;
         Switch(wide);
         Switch(VIEW_READING);
-        ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+        ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
         const TitleLayoutResults& r = TitleBaseView::LayoutResults();
         EXPECT_EQ(r.mediaLeft, 738) << wide;
         EXPECT_EQ(Width(r.video), 240) << wide;
@@ -270,7 +270,7 @@ TEST_F(VideoScreens, TheReadingPopupComesOncePerActivationSequence)
     StartWithMovie();
     ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupTheater", 0));
     Switch(VIEW_READING);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupReading", 1));
     const int before = Shown(kIntroPopupTemplate);
     platform::AdvanceTime(150);
@@ -289,7 +289,7 @@ TEST_F(VideoScreens, TheReadingPopupNeverComesByItselfOnceItsBoxWasTicked)
     StartWithMovie();
     ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupTheater", 0));
     Switch(VIEW_READING);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     ASSERT_TRUE(WriteMainIniInt("ShowPopup", "PopupReading", 0));
     const int before = Shown(kIntroPopupTemplate);
     platform::AdvanceTime(150);
@@ -310,7 +310,7 @@ TEST_F(VideoScreens, ATypedCharacterOpensTheSegmentListOnTheReadingAndFullScreen
         const int before = Shown(kSegmentListTemplate);
         Current()->SendMessage(WM_CHAR, 'a', 0);
         EXPECT_EQ(Shown(kSegmentListTemplate), before + 1) << view;
-        EXPECT_EQ(Frame()->GetCurrentViewId(), view);
+        EXPECT_EQ(Services()->GetCurrentViewId(), view);
     }
 }
 
@@ -345,13 +345,13 @@ TEST_F(VideoScreens, ATitleOpensWithTheMovieItsMediaFolderHolds)
     WritePrivateProfileString("@MediaLocation", "FE01DEMO", "./", ini.c_str());
     AddDemoMovie(320, 240);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_TRUE(Frame()->IsSoundAvailable());
-    EXPECT_TRUE(Frame()->IsVideoAvailable());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_THEATER);
-    Frame()->SendMessage(WM_COMMAND, ID_VIEW_READING, 0);
-    Frame()->SendMessage(WM_COMMAND, ID_VIEW_THEATER, 0);
+    EXPECT_TRUE(Services()->IsSoundAvailable());
+    EXPECT_TRUE(Services()->IsVideoAvailable());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
+    Running().Window().SendMessage(WM_COMMAND, ID_VIEW_READING, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_VIEW_THEATER, 0);
     platform::PumpMessages();
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_THEATER);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
     EXPECT_EQ(Shown(IDD_MEDIA_LOCATION), 0);
     // The title's section holds what the open learned: its languages, format and video.
     EXPECT_EQ(IniValue(ini, "@FE01DEMO", "VideoType"), "1");
@@ -372,8 +372,8 @@ class TheaterWithoutMovie : public VideoScreens, public ::testing::WithParamInte
 TEST_P(TheaterWithoutMovie, AsksAgainOnlyWhenTheLearnerSaidSo)
 {
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_FALSE(Frame()->IsVideoAvailable());
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    ASSERT_FALSE(Services()->IsVideoAvailable());
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     const bool ticked = GetParam().ticked;
     for (int click = 0; click < 2; ++click) {
         platform::DialogScript::Add({[ticked](CDialog& dialog) {
@@ -381,9 +381,9 @@ TEST_P(TheaterWithoutMovie, AsksAgainOnlyWhenTheLearnerSaidSo)
                 platform::ClickDialogButton(dialog, IDC_MEDIA_REMIND);
             platform::ClickDialogButton(dialog, IDC_MEDIA_CONTINUE);
         }});
-        Frame()->SendMessage(WM_COMMAND, ID_VIEW_THEATER, 0);
+        Running().Window().SendMessage(WM_COMMAND, ID_VIEW_THEATER, 0);
         platform::PumpMessages();
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     }
     EXPECT_EQ(Shown(IDD_MEDIA_LOCATION), GetParam().prompts);
 }
@@ -395,10 +395,10 @@ TEST_F(VideoScreens, ATinyClientGivesNoWindowANegativeSize)
     StartWithMovie(640, 480);
     for (const int view : {VIEW_TEXT, VIEW_READING, VIEW_THEATER, VIEW_FULL_SCREEN, VIEW_ZOOM, VIEW_READING}) {
         Switch(view);
-        ASSERT_EQ(Frame()->GetCurrentViewId(), view);
+        ASSERT_EQ(Services()->GetCurrentViewId(), view);
         SetClient(320, 240);
         CWnd* screen = Current();
-        std::vector<HWND> windows = {Frame()->GetVideoControl()};
+        std::vector<HWND> windows = {Services()->GetVideoControl()};
         for (CWnd* wnd :
              {Shared().textPopup, static_cast<CWnd*>(Shared().storyWindow), static_cast<CWnd*>(Shared().storyBar),
               static_cast<CWnd*>(Shared().videoBar), Shared().translationWindow, Shared().checkWordsWindow})

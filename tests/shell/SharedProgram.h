@@ -19,6 +19,8 @@ public:
     }
     void End() { TearDown(); }
     CMainFrame* MainFrame() const { return Frame(); }
+    using ShellAppTest::Running;
+    using ShellAppTest::Services;
     CKestrelApp* App() const { return app.get(); }
     const std::string& ProgramFolder() const { return programFolder; }
     std::string ProgramFile(const std::string& name) const { return ReadProgramFile(name); }
@@ -60,6 +62,8 @@ protected:
         return started;
     }
     CMainFrame* Frame() const { return Program()->MainFrame(); }
+    FrameServices* Services() const { return Program()->Services(); }
+    StartedProgram Running() const { return Program()->Running(); }
 };
 
 }  // namespace shelltest

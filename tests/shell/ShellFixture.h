@@ -29,8 +29,9 @@ inline void CopyIfThere(const std::filesystem::path& from, const std::filesystem
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/MessageQueue.h"
+#include "shell/FrameServices.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/StartedProgram.h"
 #include "tests/support/StandInNeighbours.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ inline void CopyIfThere(const std::filesystem::path& from, const std::filesystem
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+class CMainFrame;
 
 namespace shelltest {
 
@@ -59,8 +62,8 @@ protected:
     void TearDown() override
     {
         if (app) {
-            if (CMainFrame* frame = app->GetMainFrame())
-                frame->DestroyWindow();
+            if (Running().HasFrame())
+                Running().Window().DestroyWindow();
             app->ExitInstance();
             app.reset();
         }
@@ -104,13 +107,16 @@ protected:
         app->SetCommandLine(arguments);
         if (!app->InitInstance())
             return false;
-        CMainFrame* frame = app->GetMainFrame();
-        const bool ran = frame && frame->PrepareRun();
+        const bool ran = Running().HasFrame() && Running().PrepareRun();
         platform::PumpMessages();
         return ran;
     }
 
+    // The frame: whole for the shell's own tests (which include its header), as the screens see it
+    // for the others, and the started program as tests drive and inspect it.
     CMainFrame* Frame() const { return app ? app->GetMainFrame() : nullptr; }
+    FrameServices* Services() const { return app && Running().HasFrame() ? &Running().Frame() : nullptr; }
+    StartedProgram Running() const { return StartedProgram(*app); }
 
     std::string ReadProgramFile(const std::string& name) const
     {

@@ -5,6 +5,7 @@
 #include "platform/shell/ShellService.h"
 #include "platform/shell/fake/FakeShellService.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/MainFrame.h"
 #include "shell/KestrelApp.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"

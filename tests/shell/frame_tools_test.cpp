@@ -12,6 +12,7 @@
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/window/MessageLoop.h"
+#include "shell/MainFrame.h"
 #include "shell/dialogs/FindTextDlg.h"
 #include "shell/FrameBars.h"
 #include "shell/LessonPanels.h"

@@ -1,6 +1,7 @@
 // The hint of the day: the list reader (filters, wrap, the header's checks, the checked index
 // records) on lists the hint-list writer makes, and the frame's hint on the demo title (once a
 // run, the [Hints] keys it reads and writes, the unreadable list's message).
+#include "shell/MainFrame.h"
 #include "shell/Hints.h"
 #include "shell/dialogs/HintsDlg.h"
 #include "shell/resource.h"

@@ -2,6 +2,7 @@
 // a click and a stop each telling the frame once (1373), a clip that cannot be opened, and the
 // frame's start-up waiting for the clip on timer 203 and going on at once without one. Clips come
 // from the virtual movie engine on the virtual clock.
+#include "shell/MainFrame.h"
 #include "shell/IntroVidWindow.h"
 
 #include "platform/ini/PrivateProfile.h"

@@ -2,6 +2,7 @@
 // what may be opened with the desktop, the reference-links file, the import list, the help files'
 // choice and the export name as tables; then the frame on the demo title with a recording shell
 // service (item links, web links without a title, the import tool, context help, documents).
+#include "shell/MainFrame.h"
 #include "shell/HelpFiles.h"
 #include "shell/LinkActions.h"
 

@@ -12,6 +12,7 @@
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "QVData/QVDoc.h"
+#include "shell/MainFrame.h"
 #include "shell/dialogs/FindTextDlg.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"

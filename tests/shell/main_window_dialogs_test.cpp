@@ -17,6 +17,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/window/Activation.h"
 #include "platform/window/WndClass.h"
+#include "shell/MainFrame.h"
 #include "shell/dialogs/AboutDlg.h"
 #include "shell/dialogs/CheckListSearchDlg.h"
 #include "shell/dialogs/ColorFactorDlg.h"

@@ -15,6 +15,7 @@
 #include "platform/shell/fake/FakeShellService.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/window/WndClass.h"
+#include "shell/MainFrame.h"
 #include "shell/dialogs/FolderBrowserDlg.h"
 #include "shell/dialogs/MediaFileCheckDlg.h"
 #include "shell/dialogs/MediaFolderBrowserDlg.h"

@@ -3,6 +3,7 @@
 // and hand the chosen path to the list manager; cancelling writes nothing.
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/ui/DialogScript.h"
+#include "shell/MainFrame.h"
 #include "shell/ListService.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"

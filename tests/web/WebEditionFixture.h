@@ -46,8 +46,7 @@ protected:
         if (!app->InitInstance())
             return false;
         SetEditionCode(kWebEdition);
-        CMainFrame* frame = app->GetMainFrame();
-        const bool ran = frame && frame->PrepareRun();
+        const bool ran = Running().HasFrame() && Running().PrepareRun();
         platform::PumpMessages();
         return ran;
     }

@@ -3,6 +3,8 @@
 // change the help settings reaching the grammar panel when a title opens, and the title
 // selection's page of server titles showing a title's author introduction fetched by the web
 // client.
+#include "shell/WebSession.h"
+#include "shell/SoundSession.h"
 #include "tests/web/WebEditionFixture.h"
 
 #include "QVData/CTitleListItem.h"
@@ -80,7 +82,7 @@ TEST_P(LocalTitlesOfTheWebEdition, AreThoseOfTheLearnersPairsUnlessLimitLocalIsO
         WritePrivateProfileString("@Misc", "LimitLocal", GetParam().limitLocal, (programFolder + "/MRDT.ini").c_str());
     ASSERT_TRUE(StartLoggedOn());
     ASSERT_NE(Frame(), nullptr);
-    ASSERT_TRUE(Frame()->GetWeb()->IsLoggedOn());
+    ASSERT_TRUE(Running().Web().IsLoggedOn());
     EXPECT_EQ(Codes(app->GetTitles()), GetParam().listed);
 }
 
@@ -99,19 +101,19 @@ TEST_F(LearnerRules, TellTheGrammarPanelWhetherTheLearnerMayChangeHelpSettings)
     const std::string mainIni = programFolder + "/MRDT.ini";
     WritePrivateProfileString("Learners", "MultiUserType", "1", mainIni.c_str());
     ASSERT_TRUE(StartLoggedOn());
-    ASSERT_EQ(Frame()->GetLearnerName(), "ann");
-    auto* grammar = dynamic_cast<GrammarHelpWindow*>(Frame()->GetGrammarHelp());
+    ASSERT_EQ(Services()->GetLearnerName(), "ann");
+    auto* grammar = dynamic_cast<GrammarHelpWindow*>(Running().Windows().grammarHelp);
     ASSERT_NE(grammar, nullptr);
     CTitleListItem* entry = app->GetTitles().Get('F');
     ASSERT_NE(entry, nullptr);
     ASSERT_STREQ(entry->mTitleCode, "EF01DEMO");
     for (const char* ref : {"0", "1", "0"}) {
         WritePrivateProfileString("Force", "Ref", ref, mainIni.c_str());
-        Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
-        Frame()->OpenTitle(entry->mPath);
+        Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
+        Services()->OpenTitle(entry->mPath);
         platform::PumpMessages();
         ASSERT_TRUE(app->IsTitleOpen());
-        EXPECT_EQ(Frame()->MayChangePreferences(), ref[0] == '1') << ref;
+        EXPECT_EQ(Running().MayChangePreferences(), ref[0] == '1') << ref;
         EXPECT_EQ(grammar->GetHelpSettingsCopy(), ref[0] == '1' ? 1 : 0) << ref;
     }
 }
@@ -139,12 +141,12 @@ TEST_F(ServerTitlesPage, ShowsTheAuthorsIntroductionTheWebClientFetched)
     title.authorIntro = "Une histoire \xC3\xA9\x63rite pour vous.";
     server.Servlets().AddTitle(title);
     ASSERT_TRUE(StartLoggedOn());
-    ASSERT_EQ(Frame()->GetCurrentViewId(), 2);
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    ASSERT_EQ(Services()->GetCurrentViewId(), 2);
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
     ASSERT_NE(screen, nullptr);
 
     // The page of the server's titles (its tab command, through the frame), then its first row.
-    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
     server.ClearRequests();
@@ -170,9 +172,9 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
     title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
     server.Servlets().AddTitle(title);  // no files: the file request answers 404
     ASSERT_TRUE(StartLoggedOn());
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
     ASSERT_NE(screen, nullptr);
-    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
 
@@ -189,8 +191,8 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
         for (const auto& box : platform::MessageBoxScript::Shown())
             told = told || box.text == ResourceText(IDS_TITLE_DOWNLOAD_FAILED);
         EXPECT_TRUE(told);
-        EXPECT_EQ(Frame()->GetCurrentViewId(), 2);
-        screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+        EXPECT_EQ(Services()->GetCurrentViewId(), 2);
+        screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
         ASSERT_NE(screen, nullptr);
         EXPECT_FALSE(screen->IsOpening());
         EXPECT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
@@ -216,15 +218,15 @@ TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
     ASSERT_FALSE(title.files["qv6"].empty());
     server.Servlets().AddTitle(title);
     ASSERT_TRUE(StartLoggedOn());
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
     ASSERT_NE(screen, nullptr);
-    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
     platform::PumpMessages();
 
     ASSERT_TRUE(app->IsTitleOpen());
-    const SoundSessionBlock* block = Frame()->GetSound()->GetBlock();
+    const SoundSessionBlock* block = Running().Sound().GetBlock();
     ASSERT_NE(block, nullptr);
     const int networkSound = block->networkSound;  // copies: the block's fields are packed
     const uint32_t webClient = block->webClientWindow;
@@ -278,9 +280,9 @@ protected:
 
     void OpenFromServerPage()
     {
-        auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+        auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
         ASSERT_NE(screen, nullptr);
-        Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+        Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
         platform::PumpMessages();
         server.ClearRequests();
         screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
@@ -290,7 +292,7 @@ protected:
 
     LRESULT SendVideo(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
-        return ::SendMessage(Frame()->GetVideoControl(), message, wParam, lParam);
+        return ::SendMessage(Services()->GetVideoControl(), message, wParam, lParam);
     }
 };
 
@@ -319,10 +321,10 @@ TEST_P(ServerMovies, OpeningFetchesTheFirstSegmentsMovieAndPlayingFetchesAnother
     EXPECT_TRUE(Asked(server.Requests(), std::string("/servlet/Video?sku=EF01DEMO&") + c.first));
     EXPECT_EQ(SendVideo(WM_VIDEO_IS_OPEN), 1);
     // With its movie open the title starts on the theater screen.
-    EXPECT_EQ(Frame()->GetCurrentViewId(), 5);
+    EXPECT_EQ(Services()->GetCurrentViewId(), 5);
 
     server.ClearRequests();
-    Frame()->SendMessage(WM_VIDEO_PLAY_SEGMENTS, 2, 2);
+    Running().Window().SendMessage(WM_VIDEO_PLAY_SEGMENTS, 2, 2);
     platform::PumpMessages();
     EXPECT_TRUE(Asked(server.Requests(), std::string("/servlet/Video?sku=EF01DEMO&") + c.second));
     EXPECT_TRUE(std::filesystem::exists(programFolder + "/TempMedia/" + c.file));
@@ -368,8 +370,8 @@ TEST_F(ServerTitlesPage, TheServersTitlesHaveATabOfTheirOwn)
     title.catalogue = {{"SKU", "EF01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
     server.Servlets().AddTitle(title);
     ASSERT_TRUE(StartLoggedOn());
-    ASSERT_EQ(Frame()->GetCurrentViewId(), 2);
-    TabWindow* tabs = Frame()->GetTabBar();
+    ASSERT_EQ(Services()->GetCurrentViewId(), 2);
+    TabWindow* tabs = Services()->GetTabBar();
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->GetTabCount(), 3);
     ASSERT_NE(tabs->GetTab(2), nullptr);
@@ -387,9 +389,9 @@ TEST_F(ServerTitlesPage, TheServersTitlesHaveATabOfTheirOwn)
                              Step{ID_TAB_SERVER_TITLES, TitleSelViewV2::kWebTitles, 2, 1},
                              Step{ID_TAB_TITLES, TitleSelViewV2::kLocalTitles, 0, 0}}) {
         SCOPED_TRACE(step.command);
-        Frame()->SendMessage(WM_COMMAND, step.command, 0);
+        Running().Window().SendMessage(WM_COMMAND, step.command, 0);
         platform::PumpMessages();
-        auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+        auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->GetMode(), step.mode);
         EXPECT_EQ(tabs->GetSelectedIndex(), step.tab);
@@ -405,7 +407,7 @@ TEST_F(ServerTitlesPage, TheServersTitlesHaveATabOfTheirOwn)
 TEST_F(ServerTitlesPage, TheAccountCommandsAreInTheMenusOnlyWhenLoggedOn)
 {
     ASSERT_TRUE(StartLoggedOn());
-    HMENU help = Frame()->GetTopMenu(MenuManager::kHelpMenu);
+    HMENU help = Running().Menus().GetTopMenu(MenuManager::kHelpMenu);
     ASSERT_TRUE(help);
     EXPECT_TRUE(MenuHasCommand(help, ID_LANGUAGE_PAIRS));
     EXPECT_TRUE(MenuHasCommand(help, ID_CHANGE_PASSWORD));
@@ -421,14 +423,14 @@ TEST_F(LocalEdition, HasNoAccountCommandsAndNoServerTitlesTab)
     app = std::make_unique<CKestrelApp>();
     app->SetCommandLine({"meridian"});
     ASSERT_TRUE(app->InitInstance());
-    ASSERT_TRUE(Frame()->PrepareRun());
+    ASSERT_TRUE(Running().PrepareRun());
     platform::PumpMessages();
-    HMENU help = Frame()->GetTopMenu(MenuManager::kHelpMenu);
+    HMENU help = Running().Menus().GetTopMenu(MenuManager::kHelpMenu);
     ASSERT_TRUE(help);
     EXPECT_FALSE(MenuHasCommand(help, ID_LANGUAGE_PAIRS));
     EXPECT_FALSE(MenuHasCommand(help, ID_CHANGE_PASSWORD));
     EXPECT_EQ(GetMenuItemID(help, GetMenuItemCount(help) - 1), 57664u);
-    EXPECT_EQ(Frame()->GetTabBar()->GetTabCount(), 2);
+    EXPECT_EQ(Services()->GetTabBar()->GetTabCount(), 2);
 }
 
 // After the language-pair dialog the server's catalogue is read again, and the page of the
@@ -440,7 +442,7 @@ TEST_F(ServerTitlesPage, TheLanguagePairDialogBringsTheServersTitlesUpToDate)
     first.catalogue = {{"SKU", "EF01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
     server.Servlets().AddTitle(first);
     ASSERT_TRUE(StartLoggedOn());
-    Frame()->SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
     platform::PumpMessages();
     webtest::ServerTitle second = first;
     second.code = "EF02MORE";
@@ -449,14 +451,14 @@ TEST_F(ServerTitlesPage, TheLanguagePairDialogBringsTheServersTitlesUpToDate)
     server.ClearRequests();
 
     platform::DialogScript::AddAnswer(IDCANCEL);
-    Frame()->SendMessage(WM_COMMAND, ID_LANGUAGE_PAIRS, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LANGUAGE_PAIRS, 0);
     platform::PumpMessages();
 
     bool asked = false;
     for (const std::string& request : server.Requests())
         asked = asked || request.find("/servlet/Info?available") != std::string::npos;
     EXPECT_TRUE(asked);
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Frame()->GetCurrentScreen()->GetScreenWindow());
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
     ASSERT_NE(screen->GetCurrentList(), nullptr);

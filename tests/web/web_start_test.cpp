@@ -2,6 +2,7 @@
 // server with scripted dialog answers, shows the splash until its screens exist, takes over the
 // learner and the catalogue, and opens a title whose files it downloads from the server. Quitting
 // at the logon ends the program before any screen is built.
+#include "shell/WebSession.h"
 #include "tests/shell/ShellFixture.h"
 #include "tools/protocolserver/ProtocolServer.h"
 
@@ -48,8 +49,7 @@ protected:
         if (!app->InitInstance())
             return false;
         SetEditionCode(kWebEdition);
-        CMainFrame* frame = app->GetMainFrame();
-        const bool ran = frame && frame->PrepareRun();
+        const bool ran = Running().HasFrame() && Running().PrepareRun();
         platform::PumpMessages();
         return ran;
     }
@@ -83,12 +83,12 @@ TEST_F(WebStartTest, LogsOnLoadsTheCatalogueAndOpensADownloadedTitle)
 
     ASSERT_TRUE(StartWebEdition({StartTimer(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
                                  Click(LogonDlg::IDC_LOGON)}));
-    CMainFrame* frame = Frame();
+    FrameServices* frame = Services();
     ASSERT_NE(frame, nullptr);
-    EXPECT_TRUE(frame->IsWebSessionOpen());
+    EXPECT_TRUE(Running().Web().IsOpen());
     EXPECT_EQ(frame->GetLearnerName(), "ann");
-    EXPECT_EQ(frame->GetWeb()->GetLogonLanguagePair(), "EF");
-    EXPECT_FALSE(frame->GetWeb()->HasSplash()) << "the screens are set up, so the splash is gone";
+    EXPECT_EQ(Running().Web().GetLogonLanguagePair(), "EF");
+    EXPECT_FALSE(Running().Web().HasSplash()) << "the screens are set up, so the splash is gone";
     // The title list's header rows name the learner's language pairs through the web client.
     auto* names = dynamic_cast<LanguagePairNames*>(frame->GetWebClient());
     ASSERT_NE(names, nullptr);
@@ -131,8 +131,8 @@ TEST_F(WebStartTest, AnotherInterfaceLanguageRunsTheLogonAgain)
     ASSERT_TRUE(StartWebEdition({StartTimer(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
                                  Click(LogonDlg::IDC_LOGON)}));
     ASSERT_NE(Frame(), nullptr);
-    EXPECT_TRUE(Frame()->IsWebSessionOpen());
-    EXPECT_EQ(Frame()->GetLearnerName(), "ann");
+    EXPECT_TRUE(Running().Web().IsOpen());
+    EXPECT_EQ(Services()->GetLearnerName(), "ann");
 }
 
 TEST_F(WebStartTest, QuittingAtTheLogonEndsTheProgramBeforeAnyScreen)

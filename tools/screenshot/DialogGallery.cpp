@@ -13,7 +13,7 @@
 #include "shell/dialogs/MediaFolderBrowserDlg.h"
 #include "shell/dialogs/MediaLocationDlg.h"
 #include "shell/dialogs/TitleFolderBrowserDlg.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/dialogs/NoticeDlg.h"
 #include "shell/dialogs/PlaybackSettingsDlg.h"
 #include "shell/dialogs/ProgressDlg.h"
@@ -70,9 +70,10 @@ const std::vector<UINT>& DialogGallery::TemplateIds()
     return ids;
 }
 
-CDialog* DialogGallery::Open(UINT templateId, CMainFrame& frame)
+CDialog* DialogGallery::Open(UINT templateId, FrameServices& services)
 {
     Close();
+    CWnd& frame = *services.FrameWindow();
     QVDoc* doc = OpenDocument();
     std::unique_ptr<CDialog> dialog;
     switch (templateId) {
@@ -118,11 +119,11 @@ CDialog* DialogGallery::Open(UINT templateId, CMainFrame& frame)
     case IDD_COLOR_FACTORS: dialog = std::make_unique<ColorFactorDlg>(1.5, 0.7, &frame); break;
     // ---- Title media step, media dialogs and folder browsers ----
     case IDD_MEDIA_LOCATION:
-        dialog = std::make_unique<MediaLocationDlg>(true, false, frame.GetTitleEntry().mPath, "D",
-                                                    &frame.GetTitleEntry(), 0, &frame, 0);
+        dialog = std::make_unique<MediaLocationDlg>(true, false, services.GetTitleEntry().mPath, "D",
+                                                    &services.GetTitleEntry(), 0, &frame, 0);
         break;
     case IDD_MEDIA_FILE_CHECK: {
-        auto check = std::make_unique<MediaFileCheckDlg>(&frame, frame.GetTitleEntry().mTitleCode);
+        auto check = std::make_unique<MediaFileCheckDlg>(&frame, services.GetTitleEntry().mTitleCode);
         check->SetFolderText("D:\\common\\");
         dialog = std::move(check);
         break;
@@ -130,7 +131,7 @@ CDialog* DialogGallery::Open(UINT templateId, CMainFrame& frame)
     case IDD_MEDIA_FOLDER_BROWSER: {
         auto browser = std::make_unique<MediaFolderBrowserDlg>(&frame);
         browser->Prepare("Select The Directory for the Sound and Video Files", "");
-        browser->SetTitleCode(frame.GetTitleEntry().mTitleCode);
+        browser->SetTitleCode(services.GetTitleEntry().mTitleCode);
         dialog = std::move(browser);
         break;
     }

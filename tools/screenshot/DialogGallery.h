@@ -14,7 +14,7 @@
 
 class CDialog;
 class CWnd;
-class CMainFrame;
+class FrameServices;
 
 class DialogGallery {
 public:
@@ -27,7 +27,7 @@ public:
     static const std::vector<UINT>& TemplateIds();
     // Makes the dialog of `templateId` over `frame` and shows it; null when the id is not one of
     // the gallery's or the dialog could not be made. A dialog shown before is closed first.
-    CDialog* Open(UINT templateId, CMainFrame& frame);
+    CDialog* Open(UINT templateId, FrameServices& frame);
     void Close();
 
 private:

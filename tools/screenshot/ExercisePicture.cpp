@@ -5,14 +5,14 @@
 #include "messages/ExerciseMessages.h"
 #include "activities/screens/ListenSpeakExerciseWnd.h"
 #include "screens/KestrelView.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "messages/SoundMessages.h"
 
 ExercisePicture::ExercisePicture() = default;
 
 ExercisePicture::~ExercisePicture() = default;
 
-bool ExercisePicture::Start(CMainFrame& frame, QVDoc& doc, int kind)
+bool ExercisePicture::Start(FrameServices& frame, QVDoc& doc, int kind)
 {
     ScreenView* current = frame.GetCurrentScreen();
     auto* screen = current ? dynamic_cast<CKestrelView*>(current->GetScreenWindow()) : nullptr;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-class CMainFrame;
+class FrameServices;
 class CWnd;
 class ListenSpeakExerciseWnd;
 class QVDoc;
@@ -17,7 +17,7 @@ public:
 
     // Kind 0 word pronunciation, 1 sentence pronunciation, 2 word dictation, 3 sentence dictation. False when
     // there is no screen to make the window on.
-    bool Start(CMainFrame& frame, QVDoc& doc, int kind);
+    bool Start(FrameServices& frame, QVDoc& doc, int kind);
     // Types a wrong answer and checks it (dictation kinds).
     void AnswerWrongly();
     CWnd* Window() const;

@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "screens/MMSoundView.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ScreenView.h"
 #include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
@@ -25,7 +25,7 @@ constexpr UINT kPlaySegment = 1403;
 constexpr uint64_t kPlayLimitMs = 20000;
 constexpr uint64_t kScoreLimitMs = 5000;
 
-MMSoundView* RecordingScreen(CMainFrame& frame)
+MMSoundView* RecordingScreen(FrameServices& frame)
 {
     if (frame.GetCurrentViewId() != kRecordingView || !frame.GetCurrentScreen())
         return nullptr;
@@ -55,7 +55,7 @@ RecordingTake::Step RecordingTake::Fail(const std::string& why)
     return Step::Failed;
 }
 
-RecordingTake::Step RecordingTake::Advance(CMainFrame& frame)
+RecordingTake::Step RecordingTake::Advance(FrameServices& frame)
 {
     MMSoundView* screen = RecordingScreen(frame);
     if (!screen)
@@ -121,7 +121,7 @@ bool RecordingTake::Played(Step& failed)
     return mSawPlaying && state == 0;
 }
 
-bool RecordingTake::MeterPlace(CMainFrame& frame, long (&rect)[4], int& score) const
+bool RecordingTake::MeterPlace(FrameServices& frame, long (&rect)[4], int& score) const
 {
     MMSoundView* screen = RecordingScreen(frame);
     const HWND meter = screen ? screen->GetMeterWindow() : HWND();
@@ -130,7 +130,7 @@ bool RecordingTake::MeterPlace(CMainFrame& frame, long (&rect)[4], int& score) c
     if (!window || !sound || !sound->GetMeter())
         return false;
     // The picture is the frame's widget: place the meter's widget within it.
-    QWidget* frameWidget = platform::WidgetOf(&frame);
+    QWidget* frameWidget = platform::WidgetOf(frame.FrameWindow());
     QWidget* meterWidget = platform::WidgetOf(window);
     if (!frameWidget || !meterWidget)
         return false;

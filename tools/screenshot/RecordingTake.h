@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-class CMainFrame;
+class FrameServices;
 
 namespace platform::audio {
 class VirtualAudioDevice;
@@ -30,12 +30,12 @@ public:
     ~RecordingTake();
 
     // Advances the take as far as the program's clock allows; call again while Waiting.
-    Step Advance(CMainFrame& frame);
+    Step Advance(FrameServices& frame);
     // Why the take failed.
     const std::string& Failure() const { return mFailure; }
     // The meter's rectangle in the frame window's picture, and the score it shows; false without a
     // meter on the screen.
-    bool MeterPlace(CMainFrame& frame, long (&rect)[4], int& score) const;
+    bool MeterPlace(FrameServices& frame, long (&rect)[4], int& score) const;
 
 private:
     enum class Phase { Play, Listen, Hold, Score, Finished };

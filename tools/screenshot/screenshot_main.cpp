@@ -15,7 +15,8 @@
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
 #include "shell/ColorScheme.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
+#include "shell/StartedProgram.h"
 #include "shell/dialogs/MediaLocationDlg.h"
 #include "messages/VideoMessages.h"
 #include "screens/IntroPopupDlg.h"
@@ -251,6 +252,11 @@ public:
     }
 
 private:
+    // The frame as the screens see it, null before there is one.
+    FrameServices* Frame() { return GetMainFrame() ? &StartedProgram(*this).Frame() : nullptr; }
+    // The frame's active view, null before there is a frame.
+    CView* ActiveView() { return GetMainFrame() ? StartedProgram(*this).Window().GetActiveView() : nullptr; }
+
     bool IsScreenPicture() const
     {
         return !mOptions.startup && mOptions.introKey.empty() && !mOptions.listChooser && mOptions.dialogIds.empty() &&
@@ -267,8 +273,8 @@ private:
                 platform::MessageBoxScript::Stop();
         }
         // Not before the program has started: set up, and no title open under way.
-        CMainFrame* started = GetMainFrame();
-        if (started && (!started->IsSetUp() || started->IsOpenInProgress())) {
+        FrameServices* started = Frame();
+        if (started && (!StartedProgram(*this).IsSetUp() || StartedProgram(*this).IsOpenInProgress())) {
             QTimer::singleShot(100, [this] { TakePicture(); });
             return;
         }
@@ -289,7 +295,7 @@ private:
         if (started && !mCommandsSent && !mOptions.commands.empty()) {
             mCommandsSent = true;
             for (UINT command : mOptions.commands)
-                started->SendMessage(WM_COMMAND, command, 0);
+                started->FrameWindow()->SendMessage(WM_COMMAND, command, 0);
             QTimer::singleShot(200, [this] { TakePicture(); });
             return;
         }
@@ -311,7 +317,8 @@ private:
             return;
         }
         if (!mOptions.scoreReport.empty()) {
-            if (!started || !score_report_picture::Take(*started, mOptions.scoreReport, mOptions.output)) {
+            if (!started ||
+                !score_report_picture::Take(*started->FrameWindow(), mOptions.scoreReport, mOptions.output)) {
                 std::fprintf(stderr, "mt_screenshot: no picture of the score report was written\n");
                 MarkStartFailed();
             }
@@ -371,7 +378,7 @@ private:
     }
 
     // ---- The recording screen's scripted take ----
-    void AdvanceTake(CMainFrame* frame)
+    void AdvanceTake(FrameServices* frame)
     {
         const RecordingTake::Step step = frame ? mTake->Advance(*frame) : RecordingTake::Step::Failed;
         if (step == RecordingTake::Step::Waiting) {
@@ -389,7 +396,7 @@ private:
         QTimer::singleShot(mOptions.delayMs, [this] { TakePicture(); });
     }
 
-    void PrintMeterPlace(CMainFrame* frame)
+    void PrintMeterPlace(FrameServices* frame)
     {
         long rect[4] = {};
         int score = 0;
@@ -397,23 +404,24 @@ private:
             std::printf("meter=%ld,%ld,%ld,%ld\nscore=%d\n", rect[0], rect[1], rect[2], rect[3], score);
     }
 
-    void SetClientSize(CMainFrame& frame)
+    void SetClientSize(FrameServices& frame)
     {
         RECT outer;
         RECT client;
-        frame.GetWindowRect(&outer);
-        frame.GetClientRect(&client);
-        frame.MoveWindow(RECT{0, 0, outer.right - outer.left - (client.right - client.left) + mOptions.clientWidth,
-                              outer.bottom - outer.top - (client.bottom - client.top) + mOptions.clientHeight},
-                         TRUE);
+        CWnd& window = *frame.FrameWindow();
+        window.GetWindowRect(&outer);
+        window.GetClientRect(&client);
+        window.MoveWindow(RECT{0, 0, outer.right - outer.left - (client.right - client.left) + mOptions.clientWidth,
+                               outer.bottom - outer.top - (client.bottom - client.top) + mOptions.clientHeight},
+                          TRUE);
     }
 
     // Where the shared windows of the current screen stand, as the screen's layout put them.
     void PrintPlaces()
     {
-        CMainFrame* frame = GetMainFrame();
-        CView* screen = frame ? frame->GetActiveView() : nullptr;
-        if (!screen)
+        FrameServices* frame = Frame();
+        CView* screen = ActiveView();
+        if (!frame || !screen)
             return;
         const ScreenSharedWindows& shared = CKestrelView::SharedWindows();
         const std::pair<const char*, HWND> windows[] = {
@@ -445,10 +453,11 @@ private:
             for (const platform::ShownMessageBox& box : platform::MessageBoxScript::Shown())
                 std::printf("message=%s\n", box.text.c_str());
         }
-        if (CMainFrame* frame = GetMainFrame()) {
-            std::printf("caption=%s\nview=%d\n", frame->GetWindowTextString().c_str(), frame->GetCurrentViewId());
+        if (FrameServices* frame = Frame()) {
+            std::printf("caption=%s\nview=%d\n", frame->FrameWindow()->GetWindowTextString().c_str(),
+                        frame->GetCurrentViewId());
             std::fflush(stdout);
-            frame->PostMessage(WM_CLOSE);
+            frame->FrameWindow()->PostMessage(WM_CLOSE);
         }
     }
 
@@ -462,7 +471,7 @@ private:
     }
 
     // The exercise window through its first item, pictured once its native recording has played.
-    void StartExercise(CMainFrame* frame)
+    void StartExercise(FrameServices* frame)
     {
         mExercise = std::make_unique<ExercisePicture>();
         QVDoc* doc = GetDocument();
@@ -485,11 +494,11 @@ private:
     // The plain first screen as the frame first shows it: the gradient with the logo.
     void PictureStartup()
     {
-        CMainFrame* frame = GetMainFrame();
-        CView* view = frame ? frame->GetActiveView() : nullptr;
-        if (view) {
+        FrameServices* frame = Frame();
+        CView* view = ActiveView();
+        if (frame && view) {
             RECT client;
-            frame->GetClientRect(&client);
+            frame->FrameWindow()->GetClientRect(&client);
             view->MoveWindow(client, TRUE);
             view->ShowWindow(SW_SHOW);
         }
@@ -500,13 +509,13 @@ private:
     void PictureIntroPopup()
     {
         const IntroPopupText* text = FindIntroPopupText(mOptions.introKey);
-        CMainFrame* frame = GetMainFrame();
+        FrameServices* frame = Frame();
         if (!text || !frame) {
             std::fprintf(stderr, "mt_screenshot: no introduction popup \"%s\"\n", mOptions.introKey.c_str());
             MarkStartFailed();
             return;
         }
-        CWnd* screen = frame->GetActiveView() ? static_cast<CWnd*>(frame->GetActiveView()) : frame;
+        CWnd* screen = ActiveView() ? static_cast<CWnd*>(ActiveView()) : frame->FrameWindow();
         IntroPopupDlg::SetAnswerHook([this](IntroPopupDlg& popup) {
             popup.Invalidate(FALSE);
             popup.UpdateWindow();
@@ -553,20 +562,20 @@ private:
     }
 
     // The main window with each dialog asked for open over it, one picture each.
-    void PictureDialogs(CMainFrame* frame)
+    void PictureDialogs(FrameServices* frame)
     {
         DialogGallery gallery;
         for (UINT id : mOptions.dialogIds) {
             const std::string path = mOptions.dialogIds.size() == 1 ? mOptions.output : NumberedOutput(id);
             CDialog* dialog = frame ? gallery.Open(id, *frame) : nullptr;
-            if (!dialog || !SaveDialogOverFrame(*frame, *dialog, path)) {
+            if (!dialog || !SaveDialogOverFrame(*frame->FrameWindow(), *dialog, path)) {
                 std::fprintf(stderr, "mt_screenshot: no picture of dialog %u was written\n", id);
                 MarkStartFailed();
                 continue;
             }
             CRect frameRect;
             CRect dialogRect;
-            frame->GetWindowRect(&frameRect);
+            frame->FrameWindow()->GetWindowRect(&frameRect);
             dialog->GetWindowRect(&dialogRect);
             dialogRect.OffsetRect(-frameRect.left, -frameRect.top);
             std::printf("dialog=%u %ld,%ld,%ld,%ld\n", id, static_cast<long>(dialogRect.left),
@@ -617,7 +626,7 @@ private:
     }
 
     // The video index of the program folder opened in the frame's video control.
-    void OpenMovie(CMainFrame& frame)
+    void OpenMovie(FrameServices& frame)
     {
         const std::string index = GetAppDirectory() + mOptions.movie;
         const HWND video = frame.GetVideoControl();

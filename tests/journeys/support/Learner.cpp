@@ -13,7 +13,7 @@
 #include "platform/window/WndClass.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "shell/TabWindow.h"
 #include "screens/HelpWndToggle.h"
@@ -190,7 +190,7 @@ std::vector<platform::gdi::DrawnText> CutDrawnText(CWnd& window)
     return cut;
 }
 
-QMenuBar* MenuBarOf(CMainFrame& frame)
+QMenuBar* MenuBarOf(CWnd& frame)
 {
     QWidget* widget = platform::WidgetOf(&frame);
     return widget ? widget->findChild<QMenuBar*>() : nullptr;
@@ -264,8 +264,10 @@ void Learner::Install(Journey journey)
         auto* poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, poll, [poll] {
             auto* app = static_cast<CKestrelApp*>(AfxGetApp());
-            CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-            if (!frame || !frame->IsSetUp() || frame->IsOpenInProgress())
+            if (!app || !app->GetMainFrame())
+                return;
+            const StartedProgram started(*app);
+            if (!started.IsSetUp() || started.IsOpenInProgress())
                 return;
             poll->stop();
             poll->deleteLater();
@@ -313,23 +315,24 @@ void Learner::Tell(const std::string& key, const std::string& value)
 
 // ---- What the learner sees ----
 
-CMainFrame& Learner::Frame() const
+StartedProgram Learner::Program() const
 {
     auto* app = static_cast<CKestrelApp*>(AfxGetApp());
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    if (!frame)
+    if (!app || !app->GetMainFrame())
         throw std::runtime_error("the program has no main window");
-    return *frame;
+    return StartedProgram(*app);
 }
 
-std::string Learner::Caption() const { return Frame().GetWindowTextString(); }
+FrameServices& Learner::Frame() const { return Program().Frame(); }
+
+std::string Learner::Caption() const { return Program().Window().GetWindowTextString(); }
 
 int Learner::Screen() const { return Frame().GetCurrentViewId(); }
 
 CWnd* Learner::ScreenWindow() const
 {
     // Each screen is a child of the frame with its view id for its child id.
-    for (HWND child : Frame().Children())
+    for (HWND child : Program().Window().Children())
         if (CWnd* window = CWnd::FromHandle(child); window && window->GetDlgCtrlID() == Screen())
             return window;
     return nullptr;
@@ -416,7 +419,7 @@ CWnd* Learner::WaitFor(const WindowQuery& query, CWnd* root, int timeoutMs)
 
 bool Learner::WaitForTitleOpened(int timeoutMs)
 {
-    return WaitUntil([&] { return Screen() != VIEW_TITLE_SELECTION && !Frame().IsOpenInProgress(); }, timeoutMs);
+    return WaitUntil([&] { return Screen() != VIEW_TITLE_SELECTION && !Program().IsOpenInProgress(); }, timeoutMs);
 }
 
 bool Learner::WaitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -535,7 +538,7 @@ void Learner::PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
     CWnd* focus = CWnd::GetFocus();
     QWidget* widget = focus ? platform::WidgetOf(focus) : nullptr;
     if (!widget)
-        widget = platform::WidgetOf(&Frame());
+        widget = platform::WidgetOf(&Program().Window());
     QTest::keyClick(widget, key, modifiers);
     platform::PumpMessages();
 }
@@ -545,14 +548,14 @@ void Learner::Type(const std::string& text)
     CWnd* focus = CWnd::GetFocus();
     QWidget* widget = focus ? platform::WidgetOf(focus) : nullptr;
     if (!widget)
-        widget = platform::WidgetOf(&Frame());
+        widget = platform::WidgetOf(&Program().Window());
     QTest::keyClicks(widget, QString::fromStdString(text));
     platform::PumpMessages();
 }
 
 bool Learner::ChooseMenu(const std::vector<std::string>& path)
 {
-    QMenuBar* bar = MenuBarOf(Frame());
+    QMenuBar* bar = MenuBarOf(Program().Window());
     if (!bar || path.size() < 2)
         return false;
     QAction* top = ActionByText(bar->actions(), path.front());
@@ -578,7 +581,7 @@ bool Learner::ChooseMenu(const std::vector<std::string>& path)
 
 std::optional<MenuItem> Learner::FindMenuItem(const std::vector<std::string>& path)
 {
-    QMenuBar* bar = MenuBarOf(Frame());
+    QMenuBar* bar = MenuBarOf(Program().Window());
     QAction* top = bar && path.size() >= 2 ? ActionByText(bar->actions(), path.front()) : nullptr;
     if (!top || !top->menu() || !top->isEnabled())
         return std::nullopt;
@@ -606,7 +609,7 @@ std::optional<MenuItem> Learner::FindMenuItem(const std::vector<std::string>& pa
 std::vector<MenuItem> Learner::MenuItems()
 {
     std::vector<MenuItem> items;
-    QMenuBar* bar = MenuBarOf(Frame());
+    QMenuBar* bar = MenuBarOf(Program().Window());
     if (!bar)
         return items;
     // Opens a popup's submenus one by one as the learner does (they are filled when they open).
@@ -641,7 +644,7 @@ std::vector<MenuItem> Learner::MenuItems()
 
 void Learner::SetClientSize(int width, int height)
 {
-    CMainFrame& frame = Frame();
+    CWnd& frame = Program().Window();
     RECT outer;
     RECT client;
     frame.GetWindowRect(&outer);
@@ -656,7 +659,7 @@ void Learner::SetClientSize(int width, int height)
 void Learner::CloseProgram()
 {
     // As the window manager's close: the widget's close event.
-    if (QWidget* widget = platform::WidgetOf(&Frame()))
+    if (QWidget* widget = platform::WidgetOf(&Program().Window()))
         widget->close();
     platform::PumpMessages();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/windef.h"
+#include "shell/StartedProgram.h"
 #include "tests/journeys/support/ProgramRun.h"
 
 #include <Qt>
@@ -17,8 +18,8 @@
 #include <string>
 #include <vector>
 
-class CMainFrame;
 class CWnd;
+class FrameServices;
 
 namespace journey {
 
@@ -50,7 +51,9 @@ public:
     static void Report(bool failed);
 
     // ---- What the learner sees ----
-    CMainFrame& Frame() const;
+    // The main frame as the screens see it, and the started program as tests drive and inspect it.
+    FrameServices& Frame() const;
+    StartedProgram Program() const;
     std::string Caption() const;
     int Screen() const;  // the current screen's view id
     // The current screen's window; null when there is none.

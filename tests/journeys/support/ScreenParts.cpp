@@ -5,7 +5,6 @@
 #include "screens/KestrelView.h"
 #include "screens/StoryCtl.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/TabWindow.h"
 #include "tests/journeys/support/Learner.h"
@@ -90,7 +89,7 @@ std::vector<OneTab*> VisibleTabs()
 {
     std::vector<OneTab*> tabs;
     if (auto* app = static_cast<CKestrelApp*>(AfxGetApp()); app && app->GetMainFrame())
-        CollectTabs(*app->GetMainFrame(), tabs);
+        CollectTabs(StartedProgram(*app).Window(), tabs);
     return tabs;
 }
 
