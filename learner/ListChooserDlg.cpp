@@ -9,6 +9,7 @@
 #include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/SystemMetrics.h"
+#include "shell/resource.h"
 #include "ui/DisplayTextExport.h"
 #include "ui/UnicodeListBox.h"
 #include "ui/controls/ButtonMessages.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr UINT kCheckwordTitleText = 35207;
 constexpr UINT kNoteTitleText = 35353;
-constexpr UINT kHelpTipText = 35134;
 constexpr int kHelpPaletteIndex = 15;
 constexpr COLORREF kHelpGrey = 8947848;  // red, green and blue 136
 constexpr int kEntryInset = 5;
@@ -114,7 +114,7 @@ void ListChooserDlg::CreateHelpButton()
     mHelpButton->LoadBitmaps("KestrelBitmaps\\ID_BTN_NAV_HLP_RES.BMP", "KestrelBitmaps\\ID_BTN_NAV_HLP_SEL.BMP", "", "",
                              "", "", kHelpPaletteIndex, HelpBackgroundIndex());
     mHelpButton->SetClickMessages(0, ID_LIST_HELP, 0);
-    mHelpButton->SetTipIds(static_cast<int>(kHelpTipText), 0, false);
+    mHelpButton->SetTipIds(IDS_TIP_NAV_HELP, 0, false);
     CRect client;
     GetClientRect(&client);
     const int width = mHelpButton->GetBitmapWidth();

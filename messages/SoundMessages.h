@@ -83,8 +83,10 @@ constexpr UINT ID_TOGGLE_COMPARE_MODE = 5714;
 constexpr UINT ID_TAKE_SCORED = 5716;
 constexpr UINT ID_TAKE_READY = 5733;
 constexpr UINT ID_SCORED_PLAYBACK_DONE = 5785;  // to the notification window
-constexpr UINT ID_PLAYBACK_ENDED = 5711;        // to the notification window
-constexpr UINT ID_GRAPH_KIND_NONE = 58096;      // graphs hidden, meter shown
+// WM_COMMAND to the current screen (from the frame) or the notification window (from the sound
+// window): the sound activity ended; stop it.
+constexpr UINT ID_LESSON_STOP_ACTIVITY = 5711;
+constexpr UINT ID_GRAPH_KIND_NONE = 58096;  // graphs hidden, meter shown
 constexpr UINT ID_GRAPH_KIND_PITCH = 58086;
 constexpr UINT ID_GRAPH_KIND_EMPTY = 58085;
 constexpr UINT ID_GRAPH_KIND_FRICATIVES = 58089;

@@ -102,8 +102,8 @@ constexpr UINT ID_VIDEO_STOP_PLAYBACK = 5010;
 // ---- Messages of neighbours that the video windows send ----
 // To the web client window, WM_WEB_GET_MOVIE: fetch one movie (wParam the letter, lParam the
 // segment or frame number) into its "TempMedia\" folder. To the owner, WM_SERVER_UNREACHABLE.
-// To the notify window and the owner: make segment wParam the current one.
-constexpr UINT WM_VIDEO_ADVANCE_TO_SEGMENT = 5712;
+// To the notify window and the owner: make segment wParam the current one (WM_ADVANCE_SEGMENT,
+// messages/SoundMessages.h).
 
 // The video control's child id and the id of its video windows.
 constexpr UINT IDC_VIDEO_CONTROL = 4001;

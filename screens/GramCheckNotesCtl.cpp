@@ -40,7 +40,6 @@ constexpr UINT kStringNotes = 35272;
 constexpr UINT kCaptionNotesButton = 35264;
 constexpr UINT kCaptionCheckwordPanel = 35355;
 constexpr UINT kCheckwordButtonId = 1224;
-constexpr UINT kCaptionGrammarTab = 35248;
 constexpr int kTabTips[3] = {35790, 35791, 35792};
 constexpr int kTabCommands[3] = {static_cast<int>(lessonids::kGrammarTab), static_cast<int>(lessonids::kCheckwordsTab),
                                  static_cast<int>(lessonids::kNotesTab)};
@@ -193,7 +192,7 @@ void GramCheckNotesCtl::CreateTabs()
     mTabs->SetTipIds(kTabTips);
     mTabs->SetOwner(AfxGetMainWnd());
     // The tab pictures hold no text: every tab is named by its caption.
-    mTabs->SetTabCaption(0, ResourceString(kCaptionGrammarTab));
+    mTabs->SetTabCaption(0, ResourceString(lessonids::kCaptionGrammar));
     mTabs->SetTabCaption(1, mCheckwordsText);
     mTabs->SetTabCaption(2, mNotesText);
     mTabs->SetTabs(3, kTabCommands, kTabFractions);

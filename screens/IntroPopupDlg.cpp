@@ -19,7 +19,6 @@ namespace {
 constexpr UINT kAnswerHookMessage = WM_USER + 115;
 constexpr UINT kLinkCursor = 1143;
 constexpr DWORD kHelpButtonStyle = 0x1000000b;
-constexpr int kHelpTip = 35134;
 constexpr COLORREF kLinkBlue = 0xFF0000;
 const char* const kDontShowText = "Don't show this introduction automatically again.";
 const char* const kYouAreHere = "You Are Here.";
@@ -173,7 +172,7 @@ void IntroPopupDlg::MakeHelpButton()
     mHelpButton->Create("NavHelpBtn", kHelpButtonStyle, RECT{0, 0, 0, 0}, this, this, 0);
     mHelpButton->LoadBitmaps("KestrelBitmaps\\ID_BTN_NAV_HLP_RES.BMP", "KestrelBitmaps\\ID_BTN_NAV_HLP_SEL.BMP", "", "",
                              "", "", 15, 155);
-    mHelpButton->SetTipIds(kHelpTip, kHelpTip, true);
+    mHelpButton->SetTipIds(IDS_TIP_NAV_HELP, IDS_TIP_NAV_HELP, true);
     mHelpButton->SetClickMessages(0, ID_HELP_INDEX, 0);
     mHelpButton->SetButtonMode(0);
     if (CWnd* marker = GetDlgItem(kLinkControl); marker && marker != mLinkLabel.get())

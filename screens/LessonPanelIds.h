@@ -1,7 +1,7 @@
 // The commands, strings and pictures that the lesson labels and panels exchange among themselves:
 // the labels' toggle commands, the tab and button commands of the check-words panel, and the ids of
-// the captions and tips in the interface language's resource module. What the panels exchange with
-// the main frame is in shell/resource.h.
+// the captions and tips in the interface language's resource module (the control bars' buttons
+// share some of them). What the panels exchange with the main frame is in shell/resource.h.
 #pragma once
 
 #include "platform/windef.h"
@@ -56,5 +56,9 @@ inline constexpr int kTipNextWord = 35252;
 inline constexpr int kTipAllWords = 35253;
 inline constexpr int kTipCurrentSegment = 58078;
 inline constexpr int kTipCurrentWord = 58080;
+// The story and video bars' buttons and segment counter, and the slow-sound palette's.
+inline constexpr int kTipPlaySegment = 35232;
+inline constexpr int kTipGoToSegment = 35001;
+inline constexpr int kTipSlowSound = 58079;
 
 }  // namespace lessonids

@@ -14,8 +14,6 @@ constexpr UINT WM_IS_CHECKWORD = 6507;
 constexpr UINT WM_SHOW_HELP = 1250;
 // wParam the text, lParam the caption (8-bit texts): a warning message box; answers 1.
 constexpr UINT WM_SHOW_WARNING = 37878;
-// Answered 0 without acting.
-constexpr UINT WM_SCREEN_QUERY_1386 = 1386;
 // Answered 1 without acting.
 constexpr UINT WM_SCREEN_IGNORED_6500 = 6500;
 constexpr UINT WM_SCREEN_IGNORED_6501 = 6501;

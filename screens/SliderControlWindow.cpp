@@ -9,6 +9,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/Paint.h"
 #include "shell/ColorScheme.h"
+#include "ui/controls/ButtonMessages.h"
 #include "ui/bitmap/Image.h"
 #include "ui/drawing/GdiHelpers.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 constexpr UINT kDragCursorId = 1142;
-constexpr UINT kHoverCursorId = 1129;
 constexpr int kKnobBackgroundIndex = 247;
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
@@ -63,7 +63,7 @@ void SliderControlWindow::LoadBitmaps()
 {
     mKnob.reset();
     mDragCursor = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kDragCursorId));
-    mHoverCursor = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kHoverCursorId));
+    mHoverCursor = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_HOVER_CURSOR));
     mArrowCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
     mCurrentCursor = mArrowCursor;
     const std::string folder = platform::ProgramFolder();

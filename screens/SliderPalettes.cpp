@@ -13,6 +13,7 @@
 #include "platform/window/WndClass.h"
 #include "screens/BarButtons.h"
 #include "screens/BarMessages.h"
+#include "screens/LessonPanelIds.h"
 #include "shell/ColorScheme.h"
 #include "ui/FontManager.h"
 #include "ui/bitmap/Image.h"
@@ -25,7 +26,6 @@ constexpr int kLowLabel = 35151;
 constexpr int kHighLabel = 35152;
 constexpr int kCreateFailed = 35153;
 constexpr int kApplyTip = 35332;
-constexpr int kSlowTip = 58079;
 constexpr int kCaptionFont = 9;
 constexpr int kPictureBackground = 247;
 constexpr COLORREF kEraseColour = 0x02BBBBBB;
@@ -235,7 +235,7 @@ bool SlowSoundCtl::MakeButton()
                          BarPictures{"ID_BTN_SLO_TOGGLE_RES.BMP", "ID_BTN_SLO_TOGGLE_SEL.BMP",
                                      "ID_BTN_SLO_TOGGLE_GRY.BMP", "ID_BTN_SLO_TOGGLE_DIS.BMP",
                                      "ID_BTN_SLO_TOGGLE_CHK.BMP"},
-                         kSlowTip,
+                         lessonids::kTipSlowSound,
                          ID_LESSON_TOGGLE_SLOW_SOUND,
                          2,
                          false};

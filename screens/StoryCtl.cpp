@@ -5,6 +5,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/window/Paint.h"
 #include "screens/BarMessages.h"
+#include "screens/LessonPanelIds.h"
 #include "shell/resource.h"  // ID_PLAY_CURRENT_SEGMENT
 #include "shell/ColorScheme.h"
 
@@ -12,16 +13,16 @@
 #include <cstdio>
 
 namespace {
-constexpr int kStorySlowTip = 58079;
+using lessonids::kTipAllSegments;
+using lessonids::kTipAllWords;
+using lessonids::kTipCurrentWord;
+using lessonids::kTipGoToSegment;
+using lessonids::kTipNextSegment;
+using lessonids::kTipNextWord;
+using lessonids::kTipPlaySegment;
+using lessonids::kTipSlowSound;
 constexpr int kPrevSegTip = 35234;
-constexpr int kCurSegTip = 35232;
-constexpr int kNextSegTip = 35235;
-constexpr int kAllSegTip = 35236;
 constexpr int kPrevWordTip = 35251;
-constexpr int kCurWordTip = 58080;
-constexpr int kNextWordTip = 35252;
-constexpr int kAllWordTip = 35253;
-constexpr int kCounterString = 35001;
 constexpr int kMagnifyTip = 35795;
 constexpr int kShrinkTip = 35796;
 constexpr int kCounterHeight = 20;
@@ -81,19 +82,19 @@ bool StoryCtl::MakeButtons(CWnd* owner)
     const BarPictures allRtl = StatePictures("STY_ALLSEG_ARAB");
     const Row rows[] = {
         {&mPrevSeg, StatePictures("STY_PREVSEG"), kPrevSegTip, ID_LESSON_PREVIOUS_SEGMENT},
-        {&mCurSeg, StatePictures("STY_CURSEG"), kCurSegTip, ID_PLAY_SEGMENT_BUTTON},
-        {&mNextSeg, StatePictures("STY_NXTSEG"), kNextSegTip, ID_LESSON_NEXT_SEGMENT},
-        {&mAllSeg, StatePictures("STY_ALLSEG"), kAllSegTip, ID_PLAY_CURRENT_SEGMENT},
-        {&mAllSegRtl, allRtl, kAllSegTip, ID_PLAY_CURRENT_SEGMENT},
+        {&mCurSeg, StatePictures("STY_CURSEG"), kTipPlaySegment, ID_PLAY_SEGMENT_BUTTON},
+        {&mNextSeg, StatePictures("STY_NXTSEG"), kTipNextSegment, ID_LESSON_NEXT_SEGMENT},
+        {&mAllSeg, StatePictures("STY_ALLSEG"), kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
+        {&mAllSegRtl, allRtl, kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
         {&mPrevWord, StatePictures("STY_PREVWORD"), kPrevWordTip, ID_LESSON_PREVIOUS_WORD},
-        {&mCurWord, StatePictures("STY_CURWORD", true), kCurWordTip, ID_LESSON_PLAY_WORD},
-        {&mNextWord, StatePictures("STY_NXTWORD"), kNextWordTip, ID_LESSON_NEXT_WORD},
-        {&mAllWord, StatePictures("STY_ALLWORD"), kAllWordTip, ID_LESSON_PLAY_WORDS_TO_END},
-        {&mAllWordRtl, allRtl, kAllWordTip, ID_LESSON_PLAY_WORDS_TO_END},
+        {&mCurWord, StatePictures("STY_CURWORD", true), kTipCurrentWord, ID_LESSON_PLAY_WORD},
+        {&mNextWord, StatePictures("STY_NXTWORD"), kTipNextWord, ID_LESSON_NEXT_WORD},
+        {&mAllWord, StatePictures("STY_ALLWORD"), kTipAllWords, ID_LESSON_PLAY_WORDS_TO_END},
+        {&mAllWordRtl, allRtl, kTipAllWords, ID_LESSON_PLAY_WORDS_TO_END},
     };
     bool made = true;
     BarButtonSetup slow{
-        "", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kStorySlowTip, ID_LESSON_TOGGLE_SLOW_SOUND, 2, false};
+        "", WS_VISIBLE, 0, StatePictures("SLO_TOGGLE", true), kTipSlowSound, ID_LESSON_TOGGLE_SLOW_SOUND, 2, false};
     made &= MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     for (const Row& row : rows) {
@@ -122,7 +123,7 @@ bool StoryCtl::MakeButtons(CWnd* owner)
 
 void StoryCtl::MakeCounter(CWnd* owner)
 {
-    mCounter = mCounterParts.Create(this, owner, kCounterString, kCounterString, false);
+    mCounter = mCounterParts.Create(this, owner, kTipGoToSegment, kTipGoToSegment, false);
     mCounter->SetButtonRect(RECT{0, 0, mCounterWidth, kCounterHeight});
 }
 
@@ -168,14 +169,14 @@ void StoryCtl::ApplyDirectionCommands(bool rightToLeft)
     mCounterFormat = "%d - %d";
     if (!rightToLeft) {
         SetTipAndCommand(mPrevSeg, kPrevSegTip, ID_LESSON_PREVIOUS_SEGMENT);
-        SetTipAndCommand(mNextSeg, kNextSegTip, ID_LESSON_NEXT_SEGMENT);
+        SetTipAndCommand(mNextSeg, kTipNextSegment, ID_LESSON_NEXT_SEGMENT);
         SetTipAndCommand(mPrevWord, kPrevWordTip, ID_LESSON_PREVIOUS_WORD);
-        SetTipAndCommand(mNextWord, kNextWordTip, ID_LESSON_NEXT_WORD);
+        SetTipAndCommand(mNextWord, kTipNextWord, ID_LESSON_NEXT_WORD);
         return;
     }
-    SetTipAndCommand(mPrevSeg, kNextSegTip, ID_LESSON_NEXT_SEGMENT);
+    SetTipAndCommand(mPrevSeg, kTipNextSegment, ID_LESSON_NEXT_SEGMENT);
     SetTipAndCommand(mNextSeg, kPrevSegTip, ID_LESSON_PREVIOUS_SEGMENT);
-    SetTipAndCommand(mPrevWord, kNextWordTip, ID_LESSON_NEXT_WORD);
+    SetTipAndCommand(mPrevWord, kTipNextWord, ID_LESSON_NEXT_WORD);
     SetTipAndCommand(mNextWord, kPrevWordTip, ID_LESSON_PREVIOUS_WORD);
 }
 

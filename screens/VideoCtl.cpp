@@ -5,6 +5,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/resource/Resources.h"
 #include "screens/BarMessages.h"
+#include "screens/LessonPanelIds.h"
 #include "shell/resource.h"  // ID_PLAY_CURRENT_SEGMENT
 #include "shell/ColorScheme.h"
 
@@ -14,7 +15,6 @@
 #include <utility>
 
 namespace {
-constexpr int kVideoSlowTip = 58079;
 constexpr int kPrevVideoTip = 35254;
 constexpr int kCurVideoTip = 35255;
 constexpr int kCurPictureTip = 35276;
@@ -26,11 +26,6 @@ constexpr int kMagnifyTip = 35484;
 constexpr int kShrinkTip = 35485;
 constexpr int kCompactMagnifyTip = 35794;
 constexpr int kCompactShrinkTip = 35793;
-constexpr int kSegCurTip = 35232;
-constexpr int kSegNextTip = 35235;
-constexpr int kSegAllTip = 35236;
-constexpr int kCounterCaption = 35104;
-constexpr int kCounterTip = 35001;
 constexpr int kCounterHeight = 20;
 constexpr DWORD kVideoButtonStyle = WS_VISIBLE | 0xB;
 constexpr int kWebEdition = 400;
@@ -76,9 +71,14 @@ BOOL VideoCtl::CreateCtl(CWnd* owner, POINT point)
 void VideoCtl::MakeButtons(CWnd* owner)
 {
     CWnd* main = AfxGetMainWnd();
-    BarButtonSetup slow{
-        "",   kVideoButtonStyle, 0, StatePictures("SLO_TOGGLE", true), kVideoSlowTip, ID_LESSON_TOGGLE_SLOW_SOUND, 2,
-        false};
+    BarButtonSetup slow{"",
+                        kVideoButtonStyle,
+                        0,
+                        StatePictures("SLO_TOGGLE", true),
+                        lessonids::kTipSlowSound,
+                        ID_LESSON_TOGGLE_SLOW_SOUND,
+                        2,
+                        false};
     MakeBarButton(mSlow, slow, this, owner, mButtonBackgroundIndex);
     mSlow.SetRightClickCommands(0, ID_SHOW_SLOW_PALETTE);
     struct Row {
@@ -120,11 +120,11 @@ void VideoCtl::MakeButtons(CWnd* owner)
         UINT command;
     };
     const StepRow stepRows[] = {
-        {&mSegCur, 5000, "STY_CURSEG", kSegCurTip, ID_PLAY_SEGMENT_BUTTON},
-        {&mSegNext, 5001, "STY_NXTSEG", kSegNextTip, ID_LESSON_NEXT_SEGMENT},
-        {&mSegAll, 5002, "STY_ALLSEG", kSegAllTip, ID_PLAY_CURRENT_SEGMENT},
-        {&mSegAllRtl, 5002, "STY_ALLSEG_ARAB", kSegAllTip, ID_PLAY_CURRENT_SEGMENT},
-        {&mSegNextRtl, 5001, "STY_PREVSEG", kSegNextTip, ID_LESSON_NEXT_SEGMENT},
+        {&mSegCur, 5000, "STY_CURSEG", lessonids::kTipPlaySegment, ID_PLAY_SEGMENT_BUTTON},
+        {&mSegNext, 5001, "STY_NXTSEG", lessonids::kTipNextSegment, ID_LESSON_NEXT_SEGMENT},
+        {&mSegAll, 5002, "STY_ALLSEG", lessonids::kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
+        {&mSegAllRtl, 5002, "STY_ALLSEG_ARAB", lessonids::kTipAllSegments, ID_PLAY_CURRENT_SEGMENT},
+        {&mSegNextRtl, 5001, "STY_PREVSEG", lessonids::kTipNextSegment, ID_LESSON_NEXT_SEGMENT},
     };
     for (const StepRow& row : stepRows) {
         *row.button = std::make_unique<BarButton>();
@@ -135,7 +135,7 @@ void VideoCtl::MakeButtons(CWnd* owner)
 
 void VideoCtl::MakeCounter(CWnd* owner)
 {
-    mCounter = mCounterParts.Create(this, owner, kCounterCaption, kCounterTip, true);
+    mCounter = mCounterParts.Create(this, owner, lessonids::kCaptionPlainSegment, lessonids::kTipGoToSegment, true);
 }
 
 std::array<BarButton*, 6> VideoCtl::VideoButtons() { return {&mPrev, &mCur, &mCurStill, &mNext, &mAll, &mAllRtl}; }

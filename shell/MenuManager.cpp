@@ -639,7 +639,7 @@ void MenuManager::EnableListItem2(bool on)
 
 void MenuManager::CheckKeyboardItem(bool showKeyboard) { CheckByCommand(kViewMenu, 644, showKeyboard); }
 
-void MenuManager::CheckStressItem(bool on) { CheckByCommand(kViewMenu, 1133, on); }
+void MenuManager::CheckStressItem(bool on) { CheckByCommand(kViewMenu, ID_TOGGLE_STRESS, on); }
 
 void MenuManager::CheckKeyboardLanguageItem(bool on) { CheckByCommand(kViewMenu, 1350, on); }
 
@@ -680,7 +680,7 @@ void MenuManager::UpdateStressItem(int language)
     for (int id : kStressLanguages)
         stress = stress || id == language;
     EnableByCommand(kViewMenu, ID_TOGGLE_STRESS, stress);
-    CheckByCommand(kViewMenu, 1133, false);
+    CheckByCommand(kViewMenu, ID_TOGGLE_STRESS, false);
 }
 
 void MenuManager::UpdateKeyboardLanguageItem(int language)

@@ -40,7 +40,6 @@ constexpr UINT IDS_METER_C = 58091;
 constexpr UINT IDS_METER_D = 58092;
 constexpr UINT IDS_METER_A = 58093;
 constexpr UINT IDS_METER_B = 58094;
-constexpr UINT IDS_HELP_TIP = 58095;
 constexpr UINT IDS_MENU_PITCH = 58097;
 constexpr UINT IDS_MENU_FRICATIVES = 58099;
 constexpr UINT IDS_MENU_METER = 58100;
@@ -256,7 +255,8 @@ void SoundWindow::CreateButtons()
             button->SetButtonMode(mode);
         mButtons[which] = std::move(button);
     };
-    make(kHelp, "PlayNativeBtn", PicturesOf("ID_BTN_SMALL_HELP", false, false), IDS_HELP_TIP, 0, ID_SOUND_HELP, 0);
+    make(kHelp, "PlayNativeBtn", PicturesOf("ID_BTN_SMALL_HELP", false, false), IDS_SMALL_HELP_TIP, 0, ID_SOUND_HELP,
+         0);
     mButtons[kHelp]->ShowWindow(SW_HIDE);
     make(kSegment, "PlayNativeBtn", PicturesOf("ID_BTN_STY_CURSEG", true, false), IDS_SEGMENT_TIP, 0,
          ID_PLAY_SEGMENT_BUTTON, 3);
@@ -927,7 +927,7 @@ LRESULT SoundWindow::OnPlaybackDone(WPARAM role, LPARAM lParam)
         SetTimer(kCompareStepTimer, kCompareStepPause);
     }
     SegmentPlayer::OnPlaybackDone(role, lParam);
-    ToNotify(ID_PLAYBACK_ENDED);
+    ToNotify(ID_LESSON_STOP_ACTIVITY);
     return 1;
 }
 

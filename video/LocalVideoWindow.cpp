@@ -1,4 +1,5 @@
 #include "video/LocalVideoWindow.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 
@@ -111,9 +112,9 @@ long LocalVideoWindow::AdvanceSegment(int flag)
     }
     // Never a report for a segment past the range.
     if (mCurSeg <= mLastSeg) {
-        ::SendMessage(mNotify, WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
+        ::SendMessage(mNotify, WM_ADVANCE_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
         if (mAlsoTellOwner && mOwner != mNotify)
-            ::SendMessage(mOwner, WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
+            ::SendMessage(mOwner, WM_ADVANCE_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
     }
     if (mpVideoStream)
         mpVideoStream->SetSegmentBoundary(mContinuous, mBoundaryFrame);

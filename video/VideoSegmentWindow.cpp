@@ -1,5 +1,6 @@
 #include "video/VideoSegmentWindow.h"
 
+#include "messages/SoundMessages.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SplitPath.h"
@@ -548,7 +549,7 @@ void VideoSegmentWindow::OnPlaybackStopped(int type)
     if (!mPlaying)
         return;
     if (mAdvancePending)
-        TellNotifyAndOwner(WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
+        TellNotifyAndOwner(WM_ADVANCE_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
     mAdvancePending = false;
     mPlaying = false;
     mContinuous = false;

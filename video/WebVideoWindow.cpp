@@ -1,5 +1,6 @@
 #include "video/WebVideoWindow.h"
 
+#include "messages/SoundMessages.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/SplitPath.h"
 #include "platform/ui/MessageBox.h"
@@ -251,7 +252,7 @@ bool WebVideoWindow::PlaySegments(int first, int last)
         // Never a report for a segment past the range.
         if (!mContinuous || s + 1 > last)
             break;
-        TellNotifyAndOwner(WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(s + 1), 0);
+        TellNotifyAndOwner(WM_ADVANCE_SEGMENT, static_cast<WPARAM>(s + 1), 0);
         ++s;
     }
     TellNotifyAndOwner(WM_VIDEO_PLAY_ENDED, 0, 0);
@@ -322,7 +323,7 @@ long WebVideoWindow::AdvanceSegment(int flag)
         mBoundaryFrame += 64000;
     }
     if (mOwner != mNotify && mCurSeg <= mLastSeg)
-        ::SendMessage(mOwner, WM_VIDEO_ADVANCE_TO_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
+        ::SendMessage(mOwner, WM_ADVANCE_SEGMENT, static_cast<WPARAM>(mCurSeg), 0);
     if (mIndex && mCurrentRecord >= 0 && mCurrentRecord < static_cast<int>(mIndex->GetSegments().size())) {
         const VideoSegment& current = mIndex->GetSegments()[mCurrentRecord];
         mBoundaryFrame = current.endFrame - current.startFrame;

@@ -67,7 +67,6 @@ constexpr UINT kPlayerLine = 35477;
 constexpr UINT kDateLine = 35478;
 constexpr UINT kTimeLine = 35479;
 constexpr UINT kScoreLine = 35480;
-constexpr UINT kHelpTip = 35134;
 constexpr int kTitleGameFont = 23;
 constexpr int kMainBigButtonFont = 5;
 constexpr int kHelpPaletteIndex = 15;
@@ -216,7 +215,7 @@ void GameScoresDlg::CreateHelpButton()
     mHelpButton->LoadBitmaps("KestrelBitmaps\\ID_BTN_NAV_HLP_RES.BMP", "KestrelBitmaps\\ID_BTN_NAV_HLP_SEL.BMP", "", "",
                              "", "", kHelpPaletteIndex, kHelpPaletteIndex);
     mHelpButton->SetClickMessages(0, ID_HELP_INDEX, 0);
-    mHelpButton->SetTipIds(static_cast<int>(kHelpTip), 0, false);
+    mHelpButton->SetTipIds(IDS_TIP_NAV_HELP, 0, false);
     RECT client;
     GetClientRect(&client);
     const int width = mHelpButton->GetBitmapWidth();

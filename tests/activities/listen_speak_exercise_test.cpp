@@ -523,7 +523,7 @@ TEST_F(ExerciseTest, TheEndOfSoundRestoresTheButtonsAndTheCursor)
 {
     ListenSpeakExerciseWnd& made = Start(ListenSpeakExerciseWnd::kWordPronunciation);
     Continue();
-    made.SendMessage(WM_COMMAND, ID_PLAYBACK_ENDED, 0);
+    made.SendMessage(WM_COMMAND, ID_LESSON_STOP_ACTIVITY, 0);
     EXPECT_EQ(made.GetButton(ListenSpeakExerciseWnd::kPlayNativeWord)->GetState(), 0);
     EXPECT_EQ(made.GetButton(ListenSpeakExerciseWnd::kContinue)->GetState(), 0);
     EXPECT_EQ(made.GetButton(ListenSpeakExerciseWnd::kPlayVoice)->GetState(), 4);

@@ -181,7 +181,7 @@ TEST_F(ScreenBase, QuietMessagesAreAnsweredWithoutActing)
 {
     for (UINT message : {6500u, 6505u, 6508u, 6512u, static_cast<UINT>(WM_STORY_CONTROL_KEY)})
         EXPECT_EQ(view->SendMessage(message, 0, 0), 1) << message;
-    EXPECT_EQ(view->SendMessage(WM_SCREEN_QUERY_1386, 0, 0), 0);
+    EXPECT_EQ(view->SendMessage(WM_ACTIVITY_NEXT_CHECKWORD, 0, 0), 0);
     EXPECT_EQ(view->SendMessage(WM_PLAY_SEGMENTS, 0, 0), 1);
     // Nothing is a check-word while no learner list is open.
     EXPECT_EQ(view->SendMessage(WM_IS_CHECKWORD, 0, 5), 0);

@@ -248,7 +248,7 @@ TEST_F(SoundWindowTest, ComparePlaysNativeTakeNativeWith250msPauses)
 {
     ShowNativeSegment(4410);
     Record(Speech(220, 6000, 3000), 300);
-    const size_t ended = Commands(notify, ID_PLAYBACK_ENDED);
+    const size_t ended = Commands(notify, ID_LESSON_STOP_ACTIVITY);
     device.ClearPlayed();
     Command(ID_COMPARE_PLAY);
     EXPECT_EQ(sound->GetCompareStep(), 1);
@@ -263,7 +263,7 @@ TEST_F(SoundWindowTest, ComparePlaysNativeTakeNativeWith250msPauses)
     EXPECT_EQ(sound->GetCompareStep(), 0);
     // A scored take's playback end is told, and the compare button shows again.
     EXPECT_EQ(Commands(notify, ID_SCORED_PLAYBACK_DONE), 1u);
-    EXPECT_EQ(Commands(notify, ID_PLAYBACK_ENDED), ended + 3);
+    EXPECT_EQ(Commands(notify, ID_LESSON_STOP_ACTIVITY), ended + 3);
     EXPECT_EQ(sound->GetButton(SoundWindow::kPlayTake)->GetState(), 0);
 }
 

@@ -21,6 +21,7 @@
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 #include "video/CVideoQvX1Ctrl.h"
+#include "messages/SoundMessages.h"
 #include "messages/VideoMessages.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ protected:
             w->watched = {WM_VIDEO_STOPPED,
                           WM_VIDEO_STOP_DONE,
                           WM_VIDEO_SEGMENT_REACHED,
-                          WM_VIDEO_ADVANCE_TO_SEGMENT,
+                          WM_ADVANCE_SEGMENT,
                           WM_VIDEO_PLAY_ENDED,
                           WM_VIDEO_SEGMENT_DONE,
                           WM_VIDEO_MEDIA_MISSING,

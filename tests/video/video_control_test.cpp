@@ -5,6 +5,7 @@
 // loop. The last test shows the demo title's movie, made by the build, through the real engine.
 #include "tests/video/VideoControlFixture.h"
 
+#include "messages/SoundMessages.h"
 #include "platform/fs/FileSystem.h"
 #include "tests/support/RasterTestSupport.h"
 #include "platform/video/MovieSource.h"
@@ -47,7 +48,7 @@ protected:
     std::string moviePath;
 };
 
-const std::vector<UINT> kPlayReports = {WM_VIDEO_ADVANCE_TO_SEGMENT, WM_VIDEO_SEGMENT_REACHED, WM_VIDEO_STOPPED,
+const std::vector<UINT> kPlayReports = {WM_ADVANCE_SEGMENT, WM_VIDEO_SEGMENT_REACHED, WM_VIDEO_STOPPED,
                                         WM_VIDEO_PLAY_ENDED, WM_VIDEO_STOP_DONE};
 
 TEST_F(LocalVideo, RightAfterStartUpNoMovieIsOpenAndTheProgramMayClose)
@@ -223,7 +224,7 @@ TEST_F(LocalVideo, ARangePlaysUpToTheFirstSegmentWithoutPictureAndFollowsItsSegm
     OpenTitle();
     int reachedFour = -1;
     screen.onMessage = [&](UINT message, WPARAM wParam, LPARAM) {
-        if (message == WM_VIDEO_ADVANCE_TO_SEGMENT && wParam == 4)
+        if (message == WM_ADVANCE_SEGMENT && wParam == 4)
             reachedFour = Shown();
     };
     EXPECT_EQ(Send(WM_VIDEO_PLAY_SEGMENTS, 3, 6), 1);
@@ -244,7 +245,7 @@ TEST_F(LocalVideo, AFewSegmentsToTheLastAreToldOnceEachAndNeverPastTheRange)
 {
     OpenTitle();
     EXPECT_EQ(Send(WM_VIDEO_PLAY_SEGMENTS, 0, 2), 1);
-    EXPECT_EQ(Reports({WM_VIDEO_ADVANCE_TO_SEGMENT}),
+    EXPECT_EQ(Reports({WM_ADVANCE_SEGMENT}),
               (std::vector<std::string>{"screen:5712(1)", "frame:5712(1)", "screen:5712(2)", "frame:5712(2)"}));
     EXPECT_LE(Shown(), 92);
 }
@@ -460,7 +461,7 @@ TEST_F(LocalVideo, DestroyingTheControlInsideAPlayLoopWaitsForTheLoopToUnwind)
     OpenTitle();
     bool destroyed = false;
     screen.onMessage = [&](UINT message, WPARAM, LPARAM) {
-        if (message == WM_VIDEO_ADVANCE_TO_SEGMENT && !destroyed) {
+        if (message == WM_ADVANCE_SEGMENT && !destroyed) {
             destroyed = true;
             ctrl->DestroyWindow();
         }

@@ -4,6 +4,7 @@
 // web client: it writes the movie asked for into "TempMedia\" and answers 200, or answers a status
 // the test chose.
 #include "tests/video/VideoControlFixture.h"
+#include "messages/SoundMessages.h"
 
 #include <filesystem>
 #include <map>
@@ -176,12 +177,12 @@ TEST_F(WebVideo, ARangePlaysEachSegmentsMovieInTurn)
     OpenTitle();
     std::vector<std::string> played;
     screen.onMessage = [&](UINT message, WPARAM, LPARAM) {
-        if (message == WM_VIDEO_ADVANCE_TO_SEGMENT || message == WM_VIDEO_PLAY_ENDED)
+        if (message == WM_ADVANCE_SEGMENT || message == WM_VIDEO_PLAY_ENDED)
             played.push_back(MovieShown());
     };
     EXPECT_EQ(Send(WM_VIDEO_PLAY_SEGMENTS, 4, 6), 1);
     EXPECT_EQ(web.requests, (std::vector<std::string>{"n4", "n5", "n6"}));
-    EXPECT_EQ(Lines(log, {WM_VIDEO_ADVANCE_TO_SEGMENT, WM_VIDEO_PLAY_ENDED}),
+    EXPECT_EQ(Lines(log, {WM_ADVANCE_SEGMENT, WM_VIDEO_PLAY_ENDED}),
               (std::vector<std::string>{"screen:5712(5)", "frame:5712(5)", "screen:5712(6)", "frame:5712(6)",
                                         "frame:5103(0)", "screen:5103(0)", "frame:5103(0)"}));
     EXPECT_EQ(played, (std::vector<std::string>{"nWEB14.MOV", "nWEB15.MOV", "nWEB16.MOV"}));

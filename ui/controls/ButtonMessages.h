@@ -1,8 +1,11 @@
 // The message, command and timer numbers of the bitmap button family and of the windows that
-// show their tips.
+// show their tips, and the cursor the gradient buttons and the slider knobs show.
 #pragma once
 
 #include "platform/windef.h"
+
+// The resource module's hand cursor over a gradient button or a slider knob.
+constexpr UINT IDC_HOVER_CURSOR = 1129;
 
 // Sent or posted by the buttons.
 constexpr UINT WM_BUTTON_HOVER = 1251;          // to the tip window: hover value / 0

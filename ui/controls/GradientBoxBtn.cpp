@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr UINT kHoverCursorId = 1129;
 constexpr COLORREF kPressedFace = 0x64CCCC;
 
 struct CaptionSteps {
@@ -59,7 +58,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-GradientBoxBtn::GradientBoxBtn() : mHoverCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kHoverCursorId))) {}
+GradientBoxBtn::GradientBoxBtn() : mHoverCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_HOVER_CURSOR)))
+{
+}
 
 GradientBoxBtn::~GradientBoxBtn()
 {
