@@ -141,8 +141,6 @@ void VideoPlayback::StepVideo(bool forward, UINT command)
     QVDoc* document = OpenDocument();
     const bool moved = Sound().MoveCurrent(true, forward);
     if (moved) {
-        if (forward)
-            mSegmentVideoPending = false;
         Sound().SetCurrentWord(Sound().CurrentItem());
         mContinuous = true;
         if (QuerySegmentVideo() != 0) {
@@ -152,7 +150,6 @@ void VideoPlayback::StepVideo(bool forward, UINT command)
                 if (record < 0) {
                     if (Bars())
                         Bars()->PressNextVideoButton();
-                    mSegmentVideoPending = true;
                 }
             } else if (Bars()) {
                 Bars()->PressPreviousVideoButton();
@@ -263,7 +260,6 @@ LRESULT VideoPlayback::OnVideoPlayEnded(WPARAM, LPARAM)
 
 void VideoPlayback::OnVideoStoppedCore(bool next)
 {
-    mSegmentVideoPending = true;
     if (Sound().IsActivityScreen())
         return;
     if (!mContinuousVideo) {

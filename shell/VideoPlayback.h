@@ -95,7 +95,6 @@ private:
     bool mContinuous = false;  // stepping through segments
     int mContinuousVideo = 0;  // the video plays on from segment to segment
     int mSegmentVideoState = 0;
-    bool mSegmentVideoPending = false;
     int mVideoRetryCount = 0;
     UINT mRepeatVideoCommand = 0;
 };
