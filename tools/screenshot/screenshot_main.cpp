@@ -338,7 +338,7 @@ private:
         // A screen's introduction popup, shown by the screen's own timer, may be up: its modal loop
         // disables the main window (and so grays its whole menu bar) until its answer comes. The
         // picture is of the screen as the learner sees it once the popup is gone.
-        if (started && !started->IsWindowEnabled() && mModalWaits < kModalWaitLimit) {
+        if (started && !started->FrameWindow()->IsWindowEnabled() && mModalWaits < kModalWaitLimit) {
             ++mModalWaits;
             QTimer::singleShot(kModalWaitStep, [this] { TakePicture(); });
             return;
