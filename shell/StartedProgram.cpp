@@ -22,6 +22,7 @@ FrameSharedWindows StartedProgram::Windows() const { return Main().GetSharedWind
 SoundSession& StartedProgram::Sound() const { return *Main().GetSound(); }
 WebSession& StartedProgram::Web() const { return *Main().GetWeb(); }
 TipsAndHints& StartedProgram::Tips() const { return *Main().GetTips(); }
+ListService& StartedProgram::Lists() const { return *Main().GetListService(); }
 bool StartedProgram::PrepareRun() const { return Main().PrepareRun(); }
 bool StartedProgram::IsSetUp() const { return Main().IsSetUp(); }
 bool StartedProgram::IsOpenInProgress() const { return Main().IsOpenInProgress(); }

@@ -14,6 +14,7 @@ class CKestrelApp;
 class CMainFrame;
 class FrameServices;
 class LessonPanelHost;
+class ListService;
 class MenuManager;
 class ScreenView;
 class SoundSession;
@@ -33,6 +34,8 @@ public:
     SoundSession& Sound() const;
     WebSession& Web() const;
     TipsAndHints& Tips() const;
+    // The learner's lists as the frame holds them.
+    ListService& Lists() const;
 
     // The start step after the application's start (colour scheme, web connection, deferred
     // start); false when the start failed.

@@ -5,7 +5,6 @@
 #include "platform/shell/ShellService.h"
 #include "platform/shell/fake/FakeShellService.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/MainFrame.h"
 #include "shell/KestrelApp.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
@@ -60,7 +59,7 @@ TEST_F(Application, TheHelpMenuSaysWhenTheHelpFileIsNotAvailable)
     for (const UINT command : {UINT(ID_HELP_USING), UINT(ID_HELP_GETTING_STARTED)}) {
         platform::MessageBoxScript::ClearRecord();
         platform::ClearHelpCalls();
-        Frame()->SendMessage(WM_COMMAND, command, 0);
+        Running().Window().SendMessage(WM_COMMAND, command, 0);
         EXPECT_EQ(platform::HelpCalls().size(), 1u) << command;
         const auto& shown = platform::MessageBoxScript::Shown();
         ASSERT_EQ(shown.size(), 1u) << command;

@@ -1,8 +1,8 @@
 // The hint of the day: the list reader (filters, wrap, the header's checks, the checked index
 // records) on lists the hint-list writer makes, and the frame's hint on the demo title (once a
 // run, the [Hints] keys it reads and writes, the unreadable list's message).
-#include "shell/MainFrame.h"
 #include "shell/Hints.h"
+#include "shell/TipsAndHints.h"
 #include "shell/dialogs/HintsDlg.h"
 #include "shell/resource.h"
 #include "tests/support/CommandUpdate.h"
@@ -175,10 +175,10 @@ protected:
     }
     HintsDlg* Dialog() const
     {
-        return Frame()->GetTips()->GetHints() ? Frame()->GetTips()->GetHints()->GetDialog() : nullptr;
+        return Running().Tips().GetHints() ? Running().Tips().GetHints()->GetDialog() : nullptr;
     }
     // What the menu's update pass answers for the command (true when it leaves the item alone).
-    bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(Frame(), id); }
+    bool CommandEnabled(UINT id) const { return testsupport::CommandEnabled(&Running().Window(), id); }
 };
 
 TEST_F(HintOfTheDay, TheFirstTitleShowsTheNextHintAndOkWritesTheState)
@@ -190,15 +190,15 @@ TEST_F(HintOfTheDay, TheFirstTitleShowsTheNextHintAndOkWritesTheState)
     ASSERT_NE(dialog->GetDisplay(), nullptr);
     // The learner sees it at once.
     EXPECT_TRUE(dialog->IsWindowVisible());
-    EXPECT_EQ(Text(*Frame()->GetTips()->GetHints()), u"Third hint");
+    EXPECT_EQ(Text(*Running().Tips().GetHints()), u"Third hint");
     EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_HINTS_KEEP_SHOWING), 1u);
     // The next hint wraps to the first.
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HINTS_NEXT, BN_CLICKED), 0);
-    EXPECT_EQ(Text(*Frame()->GetTips()->GetHints()), u"First hint");
+    EXPECT_EQ(Text(*Running().Tips().GetHints()), u"First hint");
     dialog->CheckDlgButton(IDC_HINTS_KEEP_SHOWING, BST_UNCHECKED);
     dialog->SendMessage(WM_COMMAND, IDOK, 0);
     platform::PumpMessages();
-    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
+    EXPECT_EQ(Running().Tips().GetHints(), nullptr);
     EXPECT_EQ(IniValue("ShowHint"), "0");
     EXPECT_EQ(IniValue("NextHint"), "1");
 }
@@ -207,7 +207,7 @@ TEST_F(HintOfTheDay, ShowHintZeroShowsNothing)
 {
     Prepare("0", "0");
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
+    EXPECT_EQ(Running().Tips().GetHints(), nullptr);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
@@ -218,15 +218,15 @@ TEST_F(HintOfTheDay, ASecondTitleInTheRunShowsNoHint)
     ASSERT_NE(Dialog(), nullptr);
     Dialog()->SendMessage(WM_COMMAND, IDCANCEL, 0);
     platform::PumpMessages();
-    ASSERT_EQ(Frame()->GetTips()->GetHints(), nullptr);
+    ASSERT_EQ(Running().Tips().GetHints(), nullptr);
     EXPECT_EQ(IniValue("NextHint"), "1");
-    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
-    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
-    EXPECT_FALSE(Frame()->GetTips()->ShouldShowHint());
+    EXPECT_EQ(Running().Tips().GetHints(), nullptr);
+    EXPECT_FALSE(Running().Tips().ShouldShowHint());
     // The menu command still shows one, and is grey only while it shows.
     EXPECT_TRUE(CommandEnabled(ID_SHOW_HINT_OF_THE_DAY));
-    Frame()->SendMessage(WM_COMMAND, ID_SHOW_HINT_OF_THE_DAY, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_SHOW_HINT_OF_THE_DAY, 0);
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_TRUE(Dialog()->IsWindowVisible());
     EXPECT_FALSE(CommandEnabled(ID_SHOW_HINT_OF_THE_DAY));
@@ -239,13 +239,13 @@ TEST_F(HintOfTheDay, AMissingListShowsTheMessageAndNoDialog)
 {
     Prepare("1", "0", false);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
+    EXPECT_EQ(Running().Tips().GetHints(), nullptr);
     const auto& shown = platform::MessageBoxScript::Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("hints"), std::string::npos);
     // The message counts as this run's hint: the next title says nothing more.
-    EXPECT_FALSE(Frame()->GetTips()->ShouldShowHint());
-    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    EXPECT_FALSE(Running().Tips().ShouldShowHint());
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
 }
@@ -255,7 +255,7 @@ TEST_F(HintOfTheDay, ClosingTheFrameKeepsTheState)
     Prepare("1", "2");
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     ASSERT_NE(Dialog(), nullptr);
-    Frame()->DestroyWindow();
+    Running().Window().DestroyWindow();
     EXPECT_EQ(IniValue("NextHint"), "0");
     EXPECT_EQ(IniValue("ShowHint"), "1");
 }

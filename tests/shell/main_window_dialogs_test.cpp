@@ -17,7 +17,6 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/window/Activation.h"
 #include "platform/window/WndClass.h"
-#include "shell/MainFrame.h"
 #include "shell/dialogs/AboutDlg.h"
 #include "shell/dialogs/CheckListSearchDlg.h"
 #include "shell/dialogs/ColorFactorDlg.h"
@@ -91,6 +90,9 @@ protected:
         ASSERT_NE(doc, nullptr);
     }
 
+    // The frame's window, the owner of the dialogs.
+    CWnd* Owner() const { return &Running().Window(); }
+
     // The first `count` word items of the demo title.
     std::vector<int32_t> Words(int count) const
     {
@@ -128,7 +130,7 @@ TEST_F(MainWindowDialogs, TheNoticeCaptionNamesWhatIsMissing)
             EXPECT_FALSE(Visible(dialog, IDC_NOTICE_THIRD));
             platform::ClickDialogButton(dialog, IDOK);
         }});
-        NoticeDlg notice(Frame());
+        NoticeDlg notice(Owner());
         EXPECT_EQ(notice.Run(NoticeDlg::kQuestion, c.sound, c.video), IDOK);
         EXPECT_EQ(notice.GetChoice(), 1);
     }
@@ -143,7 +145,7 @@ TEST_F(MainWindowDialogs, TheInformationNoticeHidesTheQuestionAndMovesTheLowerTe
         questionLower = ClientRectOf(dialog, IDC_NOTICE_LOWER);
         platform::ClickDialogButton(dialog, IDCANCEL);
     }});
-    NoticeDlg question(Frame());
+    NoticeDlg question(Owner());
     EXPECT_EQ(question.Run(NoticeDlg::kQuestion, false, true), IDCANCEL);
     EXPECT_EQ(question.GetChoice(), 2);
 
@@ -160,7 +162,7 @@ TEST_F(MainWindowDialogs, TheInformationNoticeHidesTheQuestionAndMovesTheLowerTe
                                                                      ResourceText(IDS_NOTICE_UPPER_END));
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    NoticeDlg information(Frame());
+    NoticeDlg information(Owner());
     EXPECT_EQ(information.Run(NoticeDlg::kInformation, false, true), IDOK);
     EXPECT_EQ(information.GetChoice(), 1);
 }
@@ -168,7 +170,7 @@ TEST_F(MainWindowDialogs, TheInformationNoticeHidesTheQuestionAndMovesTheLowerTe
 TEST_F(MainWindowDialogs, TheNoticesThirdChoiceIsFour)
 {
     DialogScript::Add({[](CDialog& dialog) { dialog.SendMessage(WM_COMMAND, IDC_NOTICE_THIRD); }});
-    NoticeDlg notice(Frame());
+    NoticeDlg notice(Owner());
     notice.Run(NoticeDlg::kQuestion, false, false);
     EXPECT_EQ(notice.GetChoice(), 4);
 }
@@ -196,7 +198,7 @@ TEST_F(MainWindowDialogs, GoToSegmentClampsToTheTitle)
             platform::TypeText(dialog, IDC_GOTO_WORD, c.word);
             platform::ClickDialogButton(dialog, IDOK);
         }});
-        GoToSegmentDlg goTo(&title, Frame());
+        GoToSegmentDlg goTo(&title, Owner());
         ASSERT_EQ(goTo.DoModal(), IDOK) << c.segment;
         EXPECT_EQ(goTo.mSegment, c.wantSegment) << c.segment;
         EXPECT_EQ(goTo.mWord, c.wantWord) << c.segment;
@@ -207,7 +209,7 @@ TEST_F(MainWindowDialogs, GoToSegmentClampsToTheTitle)
 TEST_F(MainWindowDialogs, GoToSegmentWithoutATitleKeepsTheDocumentsError)
 {
     QVDoc closed;
-    GoToSegmentDlg goTo(&closed, Frame());
+    GoToSegmentDlg goTo(&closed, Owner());
     goTo.ClampToTitle();
     EXPECT_FALSE(goTo.GetError().empty());
 }
@@ -233,7 +235,7 @@ TEST_F(MainWindowDialogs, ElevenCategoriesAreLaidOutInThreeColumnsAllChecked)
         platform::ClickDialogButton(dialog, IDC_CATEGORY_FIRST + 2);  // clears code 2
         platform::ClickDialogButton(dialog, IDC_SEARCH_BACKWARD);
     }});
-    CheckListSearchDlg search(codes, GetExtraStringsDll(), Frame());
+    CheckListSearchDlg search(codes, GetExtraStringsDll(), Owner());
     EXPECT_EQ(search.DoModal(), IDC_SEARCH_BACKWARD);
     EXPECT_EQ(search.GetCheckedCodes(), (CategoryList{1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
@@ -260,7 +262,7 @@ TEST_F(MainWindowDialogs, ClearingEveryBoxStillSearchesWithAnEmptyList)
         }
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    CheckListSearchDlg search(CategoryList{1, 2, 3}, GetExtraStringsDll(), Frame());
+    CheckListSearchDlg search(CategoryList{1, 2, 3}, GetExtraStringsDll(), Owner());
     EXPECT_EQ(search.DoModal(), IDOK);
     EXPECT_TRUE(search.GetCheckedCodes().empty());
 }
@@ -282,7 +284,7 @@ TEST_F(MainWindowDialogs, TheFindDialogOpensWithTheWholeTextSelectedAndReturnsTh
         edit->SetText(u"vendeur");
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    FindTextDlg find(UnicodeString(u"marché"), Frame());
+    FindTextDlg find(UnicodeString(u"marché"), Owner());
     EXPECT_EQ(find.DoModal(), IDOK);
     EXPECT_EQ(Units(find.mSearchText), u"vendeur");
 }
@@ -290,7 +292,7 @@ TEST_F(MainWindowDialogs, TheFindDialogOpensWithTheWholeTextSelectedAndReturnsTh
 TEST_F(MainWindowDialogs, CancellingTheFindDialogKeepsTheText)
 {
     DialogScript::AddAnswer(IDCANCEL);
-    FindTextDlg find(UnicodeString(u"pomme"), Frame());
+    FindTextDlg find(UnicodeString(u"pomme"), Owner());
     EXPECT_EQ(find.DoModal(), IDCANCEL);
     EXPECT_EQ(Units(find.mSearchText), u"pomme");
 }
@@ -367,7 +369,7 @@ TEST_F(MainWindowDialogs, TitleInformationShowsTheVersionLineAndBothNames)
         EXPECT_TRUE(As<TitleInfoDlg>(dialog).ShowsSecondName());
         dialog.UpdateWindow();
     }});
-    TitleInfoDlg info(doc, Frame());
+    TitleInfoDlg info(doc, Owner());
     info.DoModal();
     EXPECT_EQ(info.GetVersionText(), "3-0-9.0");
 }
@@ -376,17 +378,17 @@ TEST_F(MainWindowDialogs, EqualNamesShowOnce)
 {
     QVDoc title;
     title.Open(WriteTitle(folder, 1, "Same name", " Same name "));
-    TitleInfoDlg info(&title, Frame());
+    TitleInfoDlg info(&title, Owner());
     EXPECT_FALSE(info.ShowsSecondName());
     QVDoc other;
     other.Open(WriteTitle(folder, 1, "One", "Two"));
-    TitleInfoDlg second(&other, Frame());
+    TitleInfoDlg second(&other, Owner());
     EXPECT_TRUE(second.ShowsSecondName());
 }
 
 TEST_F(MainWindowDialogs, TheIntroductionShowsTheUpperCasedHeadingAndTheIntroduction)
 {
-    TitleIntroductionDlg intro(doc, Frame());
+    TitleIntroductionDlg intro(doc, Owner());
     EXPECT_EQ(Units(intro.GetHeading()), u"AU MARCHÉ");
     EXPECT_EQ(Units(intro.GetName()), u"Au marché");
     DialogScript::Add({[](CDialog& dialog) {
@@ -410,7 +412,7 @@ TEST_F(MainWindowDialogs, TheTextDialogShowsItsCaptionAndText)
         As<TextDlg>(dialog).GetDisplay()->GetText(text);
         EXPECT_EQ(Units(text), u"Bonjour");
     }});
-    TextDlg text(Frame(), "Segment Text", UnicodeString(u"Bonjour"));
+    TextDlg text(Owner(), "Segment Text", UnicodeString(u"Bonjour"));
     text.DoModal();
 }
 
@@ -454,7 +456,7 @@ TEST_F(MainWindowDialogs, TheWordListPullsOneRowPerWordAndSendsTheChosenWord)
 
 TEST_F(MainWindowDialogs, WithoutAWordListThereAreNoRows)
 {
-    SegmentListDlg dialog(nullptr, doc, Frame());
+    SegmentListDlg dialog(nullptr, doc, Owner());
     CheckwordRowQuery entry;
     EXPECT_EQ(dialog.OnNextEntry(entry), 0);
     EXPECT_EQ(dialog.OnGoToEntry(0), 0);
@@ -471,7 +473,7 @@ TEST_F(MainWindowDialogs, TheCopyQuestionShowsItsText)
         EXPECT_EQ(dialog.GetDlgItemTextString(IDC_COPY_MEDIA_TEXT), question);
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    CopyMediaPromptDlg prompt(Frame());
+    CopyMediaPromptDlg prompt(Owner());
     EXPECT_EQ(prompt.RunWithText(question), IDOK);
     DialogScript::AddAnswer(IDCANCEL);
     EXPECT_EQ(prompt.RunWithText(question), IDCANCEL);
@@ -492,7 +494,7 @@ TEST_F(MainWindowDialogs, ColourFactorsOutsideZeroToTwoKeepTheDialogOpen)
         platform::TypeText(dialog, IDC_COLOR_FACTOR_B, "0");
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    ColorFactorDlg factors(1.5, 0.7, Frame());
+    ColorFactorDlg factors(1.5, 0.7, Owner());
     EXPECT_EQ(factors.DoModal(), IDOK);
     EXPECT_DOUBLE_EQ(factors.mFactorA, 1.25);
     EXPECT_DOUBLE_EQ(factors.mFactorB, 0.0);
@@ -505,7 +507,7 @@ TEST_F(MainWindowDialogs, TheProgressWindowSitsUnderItsAnchorAndShowsItsStep)
     testsupport::RecordingWnd anchor;
     anchor.CreateEx(0, AfxRegisterWndClass(0), "anchor", WS_POPUP | WS_VISIBLE, CRect(100, 50, 300, 120), HWND(), 0);
     {
-        ProgressDlg progress(Frame(), &anchor);
+        ProgressDlg progress(Owner(), &anchor);
         ASSERT_NE(progress.GetSafeHwnd(), HWND());
         EXPECT_TRUE(progress.IsWindowVisible());
         CRect own;
@@ -520,11 +522,11 @@ TEST_F(MainWindowDialogs, TheProgressWindowSitsUnderItsAnchorAndShowsItsStep)
     }
     {
         // Without an anchor it stands centred on the main window.
-        ProgressDlg progress(Frame(), nullptr);
+        ProgressDlg progress(Owner(), nullptr);
         CRect own;
         CRect frame;
         progress.GetWindowRect(&own);
-        Frame()->GetWindowRect(&frame);
+        Running().Window().GetWindowRect(&frame);
         EXPECT_LE(std::abs(own.CenterPoint().x - frame.CenterPoint().x), 1);
         EXPECT_LE(std::abs(own.CenterPoint().y - frame.CenterPoint().y), 1);
     }
@@ -570,7 +572,7 @@ TEST_F(MainWindowDialogs, TheSlowSpeedSliderStaysInItsRange)
             platform::ScrollControl(dialog, IDC_PLAYBACK_SLOW_SPEED, c.code, c.pos);
             platform::ClickDialogButton(dialog, IDOK);
         }});
-        PlaybackSettingsDlg settings(defaults, current, Frame());
+        PlaybackSettingsDlg settings(defaults, current, Owner());
         ASSERT_EQ(settings.DoModal(), IDOK);
         EXPECT_EQ(settings.mSlowPosition, c.wantPosition) << c.code;
         EXPECT_EQ(settings.GetSlowFactor(), c.wantPosition - 100) << c.code;
@@ -596,7 +598,7 @@ TEST_F(MainWindowDialogs, LoadingTheDefaultsNeverChecksTheSaveBox)
         EXPECT_EQ(dialog.GetDlgItem(IDC_PLAYBACK_SLOW_SPEED)->GetScrollPos(SB_CTL), 70);
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    PlaybackSettingsDlg settings(defaults, current, Frame());
+    PlaybackSettingsDlg settings(defaults, current, Owner());
     ASSERT_EQ(settings.DoModal(), IDOK);
     EXPECT_EQ(settings.mSaveAsDefaults, 0);
     EXPECT_TRUE(settings.IsInitialised());

@@ -2,7 +2,7 @@
 // screen, the game-menu record, media availability and the reference menu.
 #include "platform/menu/Menu.h"
 #include "platform/window/CmdUI.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/MenuManager.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
@@ -28,24 +28,24 @@ protected:
         ShellAppTest::SetUp();
         MakeProgramFolder(false);
         ASSERT_TRUE(Start());
-        frame = Frame();
-        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(Running().HasFrame());
+        menus = &Running().Menus();
     }
-    CMainFrame* frame = nullptr;
+    MenuManager* menus = nullptr;
 };
 
 TEST_F(Menus, TheGameScreenGraysTheTitleMenusAndClosesEveryGate)
 {
-    frame->SetMenuForView(VIEW_GAME, true, true, 0);
-    EXPECT_EQ(frame->GetSelectedTab(), 2);
-    EXPECT_EQ(frame->GetTabBar()->GetSelectedIndex(), 2);
-    EXPECT_EQ(frame->GetAcceleratorTableId(), 1128);
+    menus->SetMenuForView(VIEW_GAME, true, true, 0);
+    EXPECT_EQ(menus->GetSelectedTab(), 2);
+    EXPECT_EQ(Services()->GetTabBar()->GetSelectedIndex(), 2);
+    EXPECT_EQ(menus->GetAcceleratorTableId(), 1128);
     for (int gate = 0; gate < MenuManager::kGateCount; ++gate)
-        EXPECT_FALSE(frame->IsGateOpen(static_cast<MenuManager::Gate>(gate))) << gate;
-    EXPECT_FALSE(frame->AreMenuUpdatesOn());
+        EXPECT_FALSE(menus->IsGateOpen(static_cast<MenuManager::Gate>(gate))) << gate;
+    EXPECT_FALSE(menus->AreMenuUpdatesOn());
     for (UINT position = 1; position <= 4; ++position)
-        EXPECT_TRUE(Grayed(frame->GetMenuBar(), position, MF_BYPOSITION)) << position;
-    EXPECT_EQ(GetMenu(frame->m_hWnd), frame->GetMenuBar());
+        EXPECT_TRUE(Grayed(menus->GetMenuBar(), position, MF_BYPOSITION)) << position;
+    EXPECT_EQ(GetMenu(Running().Window().m_hWnd), menus->GetMenuBar());
 }
 
 TEST_F(Menus, EachScreenHasItsAcceleratorsAndGates)
@@ -67,37 +67,37 @@ TEST_F(Menus, EachScreenHasItsAcceleratorsAndGates)
         {VIEW_EXERCISES, 1128, {false, false, true, false, false, false}},
     };
     for (const Row& row : rows) {
-        frame->SetMenuForView(row.view, true, true, 0);
-        EXPECT_EQ(frame->GetAcceleratorTableId(), row.accelerators) << row.view;
+        menus->SetMenuForView(row.view, true, true, 0);
+        EXPECT_EQ(menus->GetAcceleratorTableId(), row.accelerators) << row.view;
         for (int gate = 0; gate < MenuManager::kGateCount; ++gate)
-            EXPECT_EQ(frame->IsGateOpen(static_cast<MenuManager::Gate>(gate)), row.gates[gate])
+            EXPECT_EQ(menus->IsGateOpen(static_cast<MenuManager::Gate>(gate)), row.gates[gate])
                 << "view " << row.view << " gate " << gate;
     }
 }
 
 TEST_F(Menus, TheSegmentGateIsKeptByMinusOneAndClosedByZero)
 {
-    frame->SetMenuForView(VIEW_READING, true, true, 0);
+    menus->SetMenuForView(VIEW_READING, true, true, 0);
     GameMenuStruct keep;
-    frame->ApplyGameMenuStruct(keep);
-    EXPECT_TRUE(frame->IsGateOpen(MenuManager::kSegmentGate));
+    menus->ApplyGameMenuStruct(keep);
+    EXPECT_TRUE(menus->IsGateOpen(MenuManager::kSegmentGate));
     GameMenuStruct close;
     close.mSegmentGate = 0;
-    frame->ApplyGameMenuStruct(close);
-    EXPECT_FALSE(frame->IsGateOpen(MenuManager::kSegmentGate));
+    menus->ApplyGameMenuStruct(close);
+    EXPECT_FALSE(menus->IsGateOpen(MenuManager::kSegmentGate));
     // Without sound the sound fields are cut off whatever the record asks.
-    frame->SetMenuForView(VIEW_READING, false, true, 0);
+    menus->SetMenuForView(VIEW_READING, false, true, 0);
     GameMenuStruct play;
     play.mEnablePlay = 1;
-    frame->ApplyGameMenuStruct(play);
-    EXPECT_FALSE(frame->IsGateOpen(MenuManager::kPlayGate));
-    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kSoundMenu), 1402, MF_BYCOMMAND));
+    menus->ApplyGameMenuStruct(play);
+    EXPECT_FALSE(menus->IsGateOpen(MenuManager::kPlayGate));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kSoundMenu), 1402, MF_BYCOMMAND));
 }
 
 TEST_F(Menus, WithoutVideoTheVideoItemsAreGrayedAndMediaLocationOffered)
 {
-    frame->SetMenuForView(VIEW_TEXT, true, false, 0);
-    HMENU sound = frame->GetTopMenu(MenuManager::kSoundMenu);
+    menus->SetMenuForView(VIEW_TEXT, true, false, 0);
+    HMENU sound = menus->GetTopMenu(MenuManager::kSoundMenu);
     ASSERT_TRUE(sound);
     for (UINT command : {1353u, 35077u, 35078u})
         EXPECT_TRUE(Grayed(sound, command, MF_BYCOMMAND)) << command;
@@ -105,30 +105,30 @@ TEST_F(Menus, WithoutVideoTheVideoItemsAreGrayedAndMediaLocationOffered)
     EXPECT_FALSE(Grayed(sound, 35076, MF_BYCOMMAND));
 
     // The bar is rebuilt only when "both available" changes.
-    const MenuItemTable* table = frame->GetItemTable();
-    frame->SetMediaAvailability(false, false);
-    EXPECT_EQ(frame->GetItemTable(), table);
-    frame->SetMediaAvailability(true, true);
-    EXPECT_NE(frame->GetItemTable(), table);
-    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kSoundMenu), 35076, MF_BYCOMMAND));
-    table = frame->GetItemTable();
-    frame->SetMediaAvailability(false, true);
-    EXPECT_NE(frame->GetItemTable(), table);
+    const MenuItemTable* table = menus->GetItemTable();
+    menus->SetMediaAvailability(false, false);
+    EXPECT_EQ(menus->GetItemTable(), table);
+    menus->SetMediaAvailability(true, true);
+    EXPECT_NE(menus->GetItemTable(), table);
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kSoundMenu), 35076, MF_BYCOMMAND));
+    table = menus->GetItemTable();
+    menus->SetMediaAvailability(false, true);
+    EXPECT_NE(menus->GetItemTable(), table);
 }
 
 TEST_F(Menus, AnEmptySecondProgramNameDeletesItsItem)
 {
-    frame->SetMenuForView(VIEW_TEXT, true, true, 0);
-    HMENU reference = frame->GetTopMenu(MenuManager::kReferenceMenu);
+    menus->SetMenuForView(VIEW_TEXT, true, true, 0);
+    HMENU reference = menus->GetTopMenu(MenuManager::kReferenceMenu);
     ASSERT_NE(GetMenuState(reference, 1480, MF_BYCOMMAND), static_cast<UINT>(-1));
-    frame->SetUpReferenceMenu(true, true, true, 1);
+    menus->SetUpReferenceMenu(true, true, true, 1);
     EXPECT_EQ(GetMenuState(reference, 1480, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_NE(GetMenuState(reference, 35030, MF_BYCOMMAND), static_cast<UINT>(-1));
-    frame->SetUpReferenceMenu(true, false, false, 0);
+    menus->SetUpReferenceMenu(true, false, false, 0);
     EXPECT_EQ(GetMenuState(reference, 35030, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_EQ(GetMenuState(reference, 35075, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_TRUE(Grayed(reference, 1415, MF_BYCOMMAND));
-    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kLessonMenu), 35069, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kLessonMenu), 35069, MF_BYCOMMAND));
 }
 
 TEST_F(Menus, OnlyTwentyReferenceCodesAreRead)
@@ -138,24 +138,24 @@ TEST_F(Menus, OnlyTwentyReferenceCodesAreRead)
     for (int i = 0; i < 25; ++i)
         out << "Code" << i << "=C" << i << "\r\n";
     out.close();
-    frame->SetMenuForView(VIEW_TEXT, true, true, 0);
-    EXPECT_EQ(frame->GetReferenceCodes()[0], "C0");
-    EXPECT_EQ(frame->GetReferenceCodes()[19], "C19");
+    menus->SetMenuForView(VIEW_TEXT, true, true, 0);
+    EXPECT_EQ(menus->GetReferenceCodes()[0], "C0");
+    EXPECT_EQ(menus->GetReferenceCodes()[19], "C19");
 }
 
 TEST_F(Menus, TheFullScreenBarChecksItsZoomItem)
 {
-    frame->SetMenuForView(VIEW_FULL_SCREEN, true, true, 0);
-    HMENU view = frame->GetTopMenu(MenuManager::kViewMenu);
+    menus->SetMenuForView(VIEW_FULL_SCREEN, true, true, 0);
+    HMENU view = menus->GetTopMenu(MenuManager::kViewMenu);
     EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_THEATER_MENU));
     EXPECT_EQ(GetMenuState(view, 0, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
     EXPECT_TRUE(Grayed(view, 10, MF_BYPOSITION));
-    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kHelpMenu), 1509, MF_BYCOMMAND));
-    frame->SetMenuForView(VIEW_ZOOM, true, true, 0);
-    view = frame->GetTopMenu(MenuManager::kViewMenu);
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kHelpMenu), 1509, MF_BYCOMMAND));
+    menus->SetMenuForView(VIEW_ZOOM, true, true, 0);
+    view = menus->GetTopMenu(MenuManager::kViewMenu);
     EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_READING_UNZOOMED));
     // Item 1515 is always removed, and so are the two separators at 3 and 4 of the text-size submenu.
-    EXPECT_EQ(GetMenuState(frame->GetTopMenu(MenuManager::kTitleMenu), 1515, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(menus->GetTopMenu(MenuManager::kTitleMenu), 1515, MF_BYCOMMAND), static_cast<UINT>(-1));
     HMENU sizes = GetSubMenu(view, 12);
     EXPECT_EQ(GetMenuItemID(sizes, 2), static_cast<UINT>(ID_TEXT_LARGER));
     EXPECT_EQ(GetMenuItemID(sizes, 4), static_cast<UINT>(ID_TEXT_SMALLEST));
@@ -164,9 +164,9 @@ TEST_F(Menus, TheFullScreenBarChecksItsZoomItem)
 // Each item's text names what its command does.
 TEST_F(Menus, TheItemsTheLearnerReadsRunTheirCommands)
 {
-    frame->SetMenuForView(VIEW_READING, true, true, 0);
-    HMENU view = frame->GetTopMenu(MenuManager::kViewMenu);
-    HMENU sound = frame->GetTopMenu(MenuManager::kSoundMenu);
+    menus->SetMenuForView(VIEW_READING, true, true, 0);
+    HMENU view = menus->GetTopMenu(MenuManager::kViewMenu);
+    HMENU sound = menus->GetTopMenu(MenuManager::kSoundMenu);
     HMENU sizes = GetSubMenu(view, 12);
     ASSERT_NE(sizes, HMENU());
     struct Item {
@@ -199,22 +199,22 @@ TEST_F(Menus, TheItemsTheLearnerReadsRunTheirCommands)
 // In the local edition the titles item stays a command with nothing behind it: the menu grays it.
 TEST_F(Menus, TheTitlesItemThatIsNoListIsGrayed)
 {
-    frame->SetMenuForView(VIEW_READING, true, true, 0);
-    HMENU first = frame->GetTopMenu(MenuManager::kTitleMenu);
+    menus->SetMenuForView(VIEW_READING, true, true, 0);
+    HMENU first = menus->GetTopMenu(MenuManager::kTitleMenu);
     ASSERT_EQ(GetMenuItemID(first, 1), static_cast<UINT>(ID_TITLE_LIST_ITEM));
-    EXPECT_FALSE(testsupport::CommandEnabled(frame, ID_TITLE_LIST_ITEM));
+    EXPECT_FALSE(testsupport::CommandEnabled(&Running().Window(), ID_TITLE_LIST_ITEM));
 }
 
 TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
 {
-    frame->SetMenuForView(VIEW_TITLE_SELECTION, false, false, 0);
-    HMENU first = frame->GetTopMenu(MenuManager::kTitleMenu);
+    menus->SetMenuForView(VIEW_TITLE_SELECTION, false, false, 0);
+    HMENU first = menus->GetTopMenu(MenuManager::kTitleMenu);
     EXPECT_FALSE(Grayed(first, 35036, MF_BYCOMMAND));
     EXPECT_FALSE(Grayed(first, 1383, MF_BYCOMMAND));
-    EXPECT_TRUE(Grayed(frame->GetMenuBar(), 3, MF_BYPOSITION));
-    EXPECT_TRUE(Grayed(frame->GetTopMenu(MenuManager::kHelpMenu), 35040, MF_BYCOMMAND));
-    EXPECT_EQ(frame->GetTabBar()->GetTabCount(), 2);
-    EXPECT_TRUE(frame->GetTabBar()->IsGettingStartedShown());
+    EXPECT_TRUE(Grayed(menus->GetMenuBar(), 3, MF_BYPOSITION));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kHelpMenu), 35040, MF_BYCOMMAND));
+    EXPECT_EQ(Services()->GetTabBar()->GetTabCount(), 2);
+    EXPECT_TRUE(Services()->GetTabBar()->IsGettingStartedShown());
 }
 
 }  // namespace

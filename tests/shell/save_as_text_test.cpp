@@ -3,7 +3,6 @@
 // and hand the chosen path to the list manager; cancelling writes nothing.
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/ui/DialogScript.h"
-#include "shell/MainFrame.h"
 #include "shell/ListService.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
@@ -33,7 +32,7 @@ protected:
         platform::DialogScript::Add(
             {[&](CDialog& dialog) { proposed = static_cast<CFileDialog&>(dialog).GetPathName(); },
              platform::AnswerFileDialog(chosen)});
-        Frame()->SendMessage(WM_COMMAND, command, 0);
+        Running().Window().SendMessage(WM_COMMAND, command, 0);
         return proposed;
     }
 
@@ -52,18 +51,17 @@ TEST_F(SaveAsText, TheStoryTextGoesToTheChosenFile)
 
     platform::DialogScript::Add({platform::CancelDialog()});
     const std::filesystem::path untouched = folder / "never.txt";
-    Frame()->SendMessage(WM_COMMAND, ID_SAVE_STORY_TEXT, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_SAVE_STORY_TEXT, 0);
     EXPECT_FALSE(std::filesystem::exists(untouched));
 }
 
 TEST_F(SaveAsText, ListCommandsNameTheKindAndTheCurrentList)
 {
-    ListService* lists = Frame()->GetListService();
-    ASSERT_NE(lists, nullptr);
+    ListService& lists = Running().Lists();
     const std::string checkwords = Save(ID_SAVE_CHECKWORDS, folder / "checkwords.txt");
-    EXPECT_NE(checkwords.find("Checkwords " + lists->GetCurrentCheckwordListName()), std::string::npos) << checkwords;
+    EXPECT_NE(checkwords.find("Checkwords " + lists.GetCurrentCheckwordListName()), std::string::npos) << checkwords;
     const std::string notes = Save(ID_SAVE_NOTES, folder / "notes.txt");
-    EXPECT_NE(notes.find("Notes " + lists->GetCurrentNoteListName()), std::string::npos) << notes;
+    EXPECT_NE(notes.find("Notes " + lists.GetCurrentNoteListName()), std::string::npos) << notes;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The sound session block: its byte layout as the sound window reads it, zeroed whole, and a
 // path too long for its field leaving the title without sound instead of a cut path.
 #include "messages/SoundSessionBlock.h"
-#include "shell/MainFrame.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -93,7 +92,7 @@ TEST_F(SoundSession, TheFrameSendsTheBlockWithItsFieldsAtTheirOffsets)
     // The sound window's own bytes come zeroed.
     for (size_t offset : {12u, 24u, 33u, 1880u, 2399u, 2400u})
         EXPECT_EQ(block[offset], 0) << offset;
-    EXPECT_TRUE(Frame()->IsSoundAvailable());
+    EXPECT_TRUE(Services()->IsSoundAvailable());
 }
 
 TEST_F(SoundSession, APathTooLongForItsFieldLeavesTheTitleWithoutSound)
@@ -101,8 +100,8 @@ TEST_F(SoundSession, APathTooLongForItsFieldLeavesTheTitleWithoutSound)
     MakeProgramFolder(true, std::string(250, 'p'));
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     EXPECT_TRUE(SoundWindow::blocks.empty());
-    EXPECT_FALSE(Frame()->IsSoundAvailable());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    EXPECT_FALSE(Services()->IsSoundAvailable());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
 }
 
 }  // namespace
