@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, the layering of the includes and that each id name is defined
 # once, then makes two builds and runs the tests in each:
-#   1. an instrumented build with clang in build/test/ (AddressSanitizer and UBSan everywhere,
+#   1. an instrumented build with clang in build/test/ (AddressSanitizer and UBSan in all the code,
 #      libFuzzer coverage in the libraries): the unit tests and every fuzz target once over its
 #      seeds (ctest -LE fuzz);
 #   2. the build scripts/run.sh ships (GCC, Release: scripts/release-config.sh) with its tests on,
 #      in build/release-test/: the same tests against the code as it is shipped;
 #   3. in build/test/, each libFuzzer target for a share of the fuzzing budget (ctest -L fuzz).
-# The tests' own sources compile unoptimised in both builds, the code under test as configured;
+# The tests' own sources compile unoptimised in both builds (and without UBSan's checks in the
+# first), the code under test as configured;
 # a compiler warning fails either build.
 # Many tests spend much of their time waiting for the program's timers and windows, so tests run
 # two per job, and each build's tests run beside the next heavy step (the first build's tests
@@ -73,10 +74,11 @@ phase_done "layering check"
 bash scripts/check-ids.sh
 phase_done "id names check"
 
-# A unity build, as the release configuration is (scripts/release-config.sh).
+# A unity build, as the release configuration is (scripts/release-config.sh). The tests' own sources
+# leave UBSan's checks out (a fifth of their compile time); the code they test keeps them.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFUZZ=ON \
   -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DMT_TEST_COMPILE_OPTIONS=-O0 -DMT_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+  "-DMT_TEST_COMPILE_OPTIONS=-O0;-fno-sanitize=undefined" -DMT_WERROR=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 phase_done "build"
 
