@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, checks the formatting, the layering of the includes and that each id name is defined
 # once, then makes two builds and runs the tests in each:
-#   1. an instrumented build with clang in build/test/ (AddressSanitizer and UBSan in all the code,
-#      libFuzzer coverage in the libraries): the unit tests and every fuzz target once over its
-#      seeds (ctest -LE fuzz);
+#   1. an instrumented build with clang in build/test/ (AddressSanitizer and UBSan in the code under
+#      test, libFuzzer coverage in the libraries): the unit tests and every fuzz target once over
+#      its seeds (ctest -LE fuzz);
 #   2. the build scripts/run.sh ships (GCC, Release: scripts/release-config.sh) with its tests on,
 #      in build/release-test/: the same tests against the code as it is shipped;
 #   3. in build/test/, each libFuzzer target for a share of the fuzzing budget (ctest -L fuzz).
 # The tests' own sources compile unoptimised in both builds (and without UBSan's checks in the
-# first), the code under test as configured;
-# a compiler warning fails either build.
+# first), the code under test as configured; a compiler warning fails either build.
 # Many tests spend much of their time waiting for the program's timers and windows, so tests run
 # two per job, and each build's tests run beside the next heavy step (the first build's tests
 # beside the release build, the release build's tests beside the fuzzing), their output printed
