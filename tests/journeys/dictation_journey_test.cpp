@@ -85,6 +85,17 @@ std::string AskedWord(Learner& learner)
     return Utf8(word);
 }
 
+// The sentence the exercise asks for: the segment of the title's current word, as the title writes it.
+std::string AskedSentence(Learner& learner)
+{
+    QVDoc* document = learner.Program().Panels().GetTitleDocument();
+    if (!document)
+        return {};
+    UnicodeString sentence;
+    document->GetSegmentText(document->GetSegmentOfWord(document->GetCurrentItem().mItem), sentence);
+    return Utf8(sentence);
+}
+
 // Waits until an item was drawn and its native recording has played: the Enter key then checks
 // the answer and the answer box takes typing again.
 bool WaitForTheWord(Learner& learner, ListenSpeakExerciseWnd& exercise)
@@ -298,6 +309,34 @@ TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAn
         ASSERT_NE(exercise, nullptr);
         EXPECT_EQ(exercise->GetKind(), ListenSpeakExerciseWnd::kSentenceDictation);
         KeyboardServesTheAnswerBox(learner, *exercise, size.roomForKeyboard, "sentence dictation");
+
+        // The sentence asked, typed whole as the learner types it on the keyboard (its capitals with
+        // Shift, its accented letters with the keyboard's AltGr level), counts.
+        const std::string sentence = AskedSentence(learner);
+        ASSERT_FALSE(sentence.empty());
+        EXPECT_FALSE(IsPlainAscii(sentence)) << "the demo's first sentence has an accented letter: " << sentence;
+        EXPECT_NE(sentence.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << sentence;
+        learner.Click(*exercise->GetAnswerBox());
+        learner.Type(sentence);
+        EXPECT_EQ(Typed(*exercise->GetAnswerBox()), sentence) << "the typing did not make the sentence";
+        learner.PressKey(Qt::Key_Return);
+        EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == 1; }))
+            << "the right sentence \"" << sentence << "\" did not count";
+
+        // The next sentence answered wrongly counts as wrong. A right answer plays the native
+        // recording, which a click on Continue only silences: the learner clicks again.
+        ActivityBtnWnd* nextSentence = exercise->GetButton(ListenSpeakExerciseWnd::kContinue);
+        ASSERT_NE(nextSentence, nullptr);
+        learner.Click(*nextSentence);
+        if (!learner.WaitUntil([&] { return exercise->GetEnterAction() == 1; }, 1000))
+            learner.Click(*nextSentence);
+        ASSERT_TRUE(WaitForTheWord(learner, *exercise)) << "the next sentence was not said";
+        learner.Click(*exercise->GetAnswerBox());
+        learner.Type("Xyz");
+        EXPECT_EQ(Typed(*exercise->GetAnswerBox()), "Xyz");
+        learner.PressKey(Qt::Key_Return);
+        EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == -1; }))
+            << "a wrong sentence was not found wrong";
         for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
             ADD_FAILURE() << "sentence dictation: " << fault;
 

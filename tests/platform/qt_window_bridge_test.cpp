@@ -244,6 +244,81 @@ TEST_F(QtBridge, KeysKeepTheKeyState)
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
 }
 
+// Keys as X11 and Wayland give them: a key whose Qt code is the character the system's layout gives
+// (a shifted symbol, an accented letter, a dead accent, an AltGr level) arrives as the key at its
+// place, so that the program's own keyboards see it; its character still follows.
+TEST_F(QtBridge, KeysNamedByTheirCharacterArriveAsTheKeyAtTheirPlace)
+{
+    struct Case {
+        const char* what;
+        int key;
+        quint32 xkbKeyCode;
+        const char16_t* text;
+        UINT virtualKey;  // 0: no key message
+    };
+    const Case cases[] = {
+        {"Shift+1 on a US layout", Qt::Key_Exclam, 10, u"!", '1'},
+        {"the accented letter key of a French layout", Qt::Key_Eacute, 11, u"é", '2'},
+        {"a dead accent", Qt::Key_Dead_Acute, 48, u"", VK_OEM_7},
+        {"an AltGr level", Qt::Key_Adiaeresis, 24, u"ä", 'Q'},
+        {"the key beside the left Shift", Qt::Key_Less, 94, u"<", VK_OEM_102},
+        {"the space bar", Qt::Key_Space, 65, u" ", VK_SPACE},
+        {"a letter is taken by its code wherever it stands", Qt::Key_A, 24, u"a", 'A'},
+        {"a key without code or place", Qt::Key_unknown, 0, u"é", 0},
+        {"a key outside the typing keys", Qt::Key_LaunchMail, 171, u"", 0},
+    };
+    BridgeWnd w;
+    w.watched = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_CHAR};
+    ASSERT_TRUE(w.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 100, 100}, HWND(), 0));
+    QWidget* widget = platform::WidgetOf(&w);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.seen.clear();
+        const QString text = QString::fromUtf16(c.text);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.xkbKeyCode, 0, 0, text);
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier, c.xkbKeyCode, 0, 0, text);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+        platform::PumpMessages();
+        std::vector<UINT> expected;
+        if (c.virtualKey)
+            expected.push_back(WM_KEYDOWN);
+        if (!text.isEmpty())
+            expected.push_back(WM_CHAR);
+        if (c.virtualKey)
+            expected.push_back(WM_KEYUP);
+        ASSERT_EQ(w.Messages(), expected);
+        if (c.virtualKey) {
+            EXPECT_EQ(w.seen.front().wParam, c.virtualKey);
+            EXPECT_EQ(w.seen.back().wParam, c.virtualKey);
+        }
+        if (!text.isEmpty())
+            EXPECT_EQ(w.seen[c.virtualKey ? 1 : 0].wParam, static_cast<WPARAM>(text.at(0).unicode()));
+    }
+}
+
+// AltGr is Ctrl with the right Alt, as on the system whose key messages the program takes: a key
+// pressed with it is a plain key down with both held, not a menu key.
+TEST_F(QtBridge, AltGrHoldsCtrlAndAlt)
+{
+    BridgeWnd w;
+    w.watched = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP};
+    ASSERT_TRUE(w.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 100, 100}, HWND(), 0));
+    QWidget* widget = platform::WidgetOf(&w);
+    bool ctrlAndAltAtE = false;
+    w.onMessage = [&](UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_KEYDOWN && wParam == 'E')
+            ctrlAndAltAtE = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) < 0;
+    };
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_AltGr, QString(), Qt::NoModifier);
+    QTest::keyClick(widget, Qt::Key_E);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_AltGr, QString(), Qt::NoModifier);
+    EXPECT_EQ(w.Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYUP, WM_KEYUP}));
+    EXPECT_TRUE(ctrlAndAltAtE);
+    EXPECT_FALSE(GetKeyState(VK_CONTROL) < 0);
+    EXPECT_FALSE(GetKeyState(VK_MENU) < 0);
+}
+
 TEST_F(QtBridge, ActivationFollowsBothWays)
 {
     CWnd a;

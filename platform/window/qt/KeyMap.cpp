@@ -5,6 +5,8 @@
 #include <QString>
 #include <Qt>
 
+#include <array>
+
 namespace platform {
 
 UINT VirtualKeyFromQt(int key, const QString&)
@@ -58,6 +60,29 @@ UINT VirtualKeyFromQt(int key, const QString&)
     case Qt::Key_Apostrophe: return VK_OEM_7;
     default: return 0;
     }
+}
+
+UINT VirtualKeyFromKeyPosition(uint32_t nativeScanCode)
+{
+    // The kernel's key numbers from 2 (the 1 key) to 57 (space), then 86 (the key beside the left
+    // Shift of ISO keyboards); 0 where the key types nothing.
+    // clang-format off
+    static constexpr std::array<UINT, 56> kMainBlock = {
+        '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', VK_OEM_MINUS, VK_OEM_PLUS, 0, 0,                 // 2-15
+        'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', VK_OEM_4, VK_OEM_6, 0, 0,                        // 16-29
+        'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', VK_OEM_1, VK_OEM_7, VK_OEM_3, 0, VK_OEM_5,            // 30-43
+        'Z', 'X', 'C', 'V', 'B', 'N', 'M', VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_2, 0, 0, 0, VK_SPACE,       // 44-57
+    };
+    // clang-format on
+    constexpr uint32_t kXkbOffset = 8;
+    if (nativeScanCode < kXkbOffset)
+        return 0;
+    const uint32_t key = nativeScanCode - kXkbOffset;
+    if (key == 86)
+        return VK_OEM_102;
+    if (key < 2 || key - 2 >= kMainBlock.size())
+        return 0;
+    return kMainBlock[key - 2];
 }
 
 }  // namespace platform

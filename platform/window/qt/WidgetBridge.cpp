@@ -57,6 +57,14 @@ WPARAM MouseKeyState(const QMouseEvent* e)
     return state;
 }
 
+// The virtual key of a key event: by the key's Qt code, else (a key whose code is the character the
+// system's layout gives there) by the key's place.
+UINT VirtualKeyOf(const QKeyEvent& e)
+{
+    const UINT vk = VirtualKeyFromQt(e.key(), e.text());
+    return vk ? vk : VirtualKeyFromKeyPosition(e.nativeScanCode());
+}
+
 bool Decorated(const CWnd* wnd) { return !(wnd->GetStyle() & WS_POPUP); }
 
 // The part of the window's frame that the window manager draws (top-level decorated windows).
@@ -239,8 +247,11 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
-        const UINT vk = VirtualKeyFromQt(e->key(), e->text());
+        const UINT vk = VirtualKeyOf(*e);
         const UINT scan = e->nativeScanCode() & 0xFF;
+        // AltGr is Ctrl with the right Alt to the program, as its keyboards' AltGr levels expect.
+        if (e->key() == Qt::Key_AltGr)
+            DeliverKey(VK_CONTROL, true, 1, 0, false, KeyTarget());
         if (vk)
             DeliverKey(vk, true, 1, scan, false, KeyTarget());
         const LPARAM lp =
@@ -257,8 +268,10 @@ protected:
     {
         if (e->isAutoRepeat())
             return;  // a held key repeats its press only
-        if (const UINT vk = VirtualKeyFromQt(e->key(), e->text()))
+        if (const UINT vk = VirtualKeyOf(*e))
             DeliverKey(vk, false, 1, e->nativeScanCode() & 0xFF, false, KeyTarget());
+        if (e->key() == Qt::Key_AltGr)
+            DeliverKey(VK_CONTROL, false, 1, 0, false, KeyTarget());
         PumpAfterNativeInput();
     }
 

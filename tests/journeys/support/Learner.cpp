@@ -18,7 +18,13 @@
 #include "shell/TabWindow.h"
 #include "screens/HelpWndToggle.h"
 #include "tests/journeys/support/ScreenParts.h"
+#include "ui/TextInputServices.h"
 #include "ui/UnicodeStatic.h"
+#include "ui/keyboard/KeyMap.h"
+#include "ui/keyboard/KeyMapData.h"
+#include "ui/keyboard/KeyMapPS.h"
+#include "ui/keyboard/KeyboardArray.h"
+#include "platform/window/qt/KeyMap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +46,53 @@
 namespace journey {
 
 namespace {
+
+// A key of a US keyboard with the modifiers that type one character.
+struct KeyStroke {
+    Qt::Key key;
+    bool shift;
+    bool altGr;
+};
+
+// The US keyboard's key that stands where the program's keyboards put this key code.
+std::optional<Qt::Key> UsKeyOf(uint16_t keyCode)
+{
+    static const std::vector<Qt::Key> kTypingKeys = [] {
+        std::vector<Qt::Key> keys;
+        for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+            keys.push_back(static_cast<Qt::Key>(k));
+        for (int k = Qt::Key_0; k <= Qt::Key_9; ++k)
+            keys.push_back(static_cast<Qt::Key>(k));
+        for (Qt::Key k : {Qt::Key_QuoteLeft, Qt::Key_Minus, Qt::Key_Equal, Qt::Key_BracketLeft, Qt::Key_BracketRight,
+                          Qt::Key_Backslash, Qt::Key_Semicolon, Qt::Key_Apostrophe, Qt::Key_Comma, Qt::Key_Period,
+                          Qt::Key_Slash, Qt::Key_Space})
+            keys.push_back(k);
+        return keys;
+    }();
+    for (const Qt::Key key : kTypingKeys)
+        if (platform::VirtualKeyFromQt(key, QString()) == keyCode)
+            return key;
+    return std::nullopt;
+}
+
+// How a learner types the character on the program's keyboard in use, looking at its picture: the
+// key and shift level that give it.
+std::optional<KeyStroke> StrokeFor(const KeyMap& keys, char16_t character)
+{
+    if (character == u' ')
+        return KeyStroke{Qt::Key_Space, false, false};
+    for (int position = 0; position < keyboard_data::kMainKeyCount; ++position) {
+        const uint16_t code = keyboard_data::kKeyCodes[static_cast<size_t>(position)];
+        for (const int state : {0, 4, 8, 12}) {
+            char16_t units[5];
+            bool dead = false;
+            if (keys.CharsFor(units, 5, &dead, code, state) == 1 && !dead && units[0] == character)
+                if (const std::optional<Qt::Key> key = UsKeyOf(code))
+                    return KeyStroke{*key, (state & 4) != 0, (state & 8) != 0};
+        }
+    }
+    return std::nullopt;
+}
 
 Journey& InstalledJourney()
 {
@@ -549,7 +602,33 @@ void Learner::Type(const std::string& text)
     QWidget* widget = focus ? platform::WidgetOf(focus) : nullptr;
     if (!widget)
         widget = platform::WidgetOf(&Program().Window());
-    QTest::keyClicks(widget, QString::fromStdString(text));
+    const KeyMap* keys = nullptr;
+    if (auto* keyboard = dynamic_cast<KeyMapPS*>(GetTextInputServices().GetKeyboardWindow()))
+        if (const KeyboardElement* current = keyboard->GetDisplay().GetCurrentKeyboard())
+            keys = &current->GetKeyMap();
+    for (const QChar character : QString::fromStdString(text)) {
+        if (!keys) {
+            // No keyboard of the program's: the system's characters as they are.
+            QTest::keyClick(widget, character.toLatin1(), character.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+            continue;
+        }
+        const std::optional<KeyStroke> stroke = StrokeFor(*keys, character.unicode());
+        if (!stroke) {
+            ADD_FAILURE() << "no key of the keyboard types U+" << std::hex
+                          << static_cast<unsigned>(character.unicode());
+            continue;
+        }
+        // The system's own character goes with the key, as a US layout gives it; an AltGr level is the
+        // program keyboard's own and gives the system's none.
+        const QString given = stroke->altGr ? QString() : QString(character);
+        if (stroke->altGr)
+            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_AltGr, QString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, widget, stroke->key, given,
+                            stroke->shift ? Qt::ShiftModifier : Qt::NoModifier);
+        if (stroke->altGr)
+            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_AltGr, QString(), Qt::NoModifier);
+        platform::PumpMessages();
+    }
     platform::PumpMessages();
 }
 

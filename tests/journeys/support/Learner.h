@@ -95,6 +95,8 @@ public:
     void DoubleClick(CWnd& window);
     // A key pressed and released on the window with the keyboard focus.
     void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types the text as a learner does on the program's keyboard in use, looking at its picture:
+    // each character with the key and the Shift or AltGr that give it there.
     void Type(const std::string& text);
     // Chooses a menu item through the menu bar by its texts ("Title", "Open Title..."); false when
     // there is no such enabled item.
