@@ -125,6 +125,12 @@ void OneTab::OnPaint()
 
 void OneTab::DrawShape(CDC* dc, const RECT& client)
 {
+    // The whole tab is drawn afresh: what it showed at another width (its old outline) would
+    // otherwise stop the fill and stay.
+    if (mBar) {
+        CBrush back(mBar->GetMenuColor());
+        dc->FillRect(&client, &back);
+    }
     DrawOutline(dc, client);
     const COLORREF fill = FillColor();
     {

@@ -108,6 +108,8 @@ public:
     double GetRightReserve() const { return mRightReserve; }
     bool IsGettingStartedShown() const { return mShowGettingStarted; }
     CPictBtn* GetHelpButton() const { return mHelpButton.get(); }
+    // The bar's own colour, behind the tabs' rounded corners.
+    COLORREF GetMenuColor() const { return mMenuColor; }
 
 protected:
     afx_msg void OnPaint();
