@@ -135,14 +135,6 @@ std::string GlyphStrip::CodesToLowBytes(int32_t from, int32_t to) const
     return out;
 }
 
-void GlyphStrip::SetCodesAndMeasure(CDC& dc, const uint16_t* codes, int32_t count)
-{
-    mInfo.SetCodes(codes, count);
-    const CSize size = dc.GetTextExtent(reinterpret_cast<const WCHAR*>(codes), count);
-    mInfo.SetRect(0, 0, size.cx, size.cy);
-    mInfo.SetNegativeLeftIsReal(false);
-}
-
 void GlyphStrip::MeasureCodes(HFONT font)
 {
     const std::vector<uint16_t>& codes = mInfo.GetCodes();

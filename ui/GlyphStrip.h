@@ -62,9 +62,6 @@ public:
     // The low bytes of the glyphs in [from, to), for the plain-text export.
     std::string CodesToLowBytes(int32_t from, int32_t to) const;
 
-    // Stores the codes to draw and measures them with the font selected in the context; the
-    // rectangle becomes (0, 0, cx, cy).
-    void SetCodesAndMeasure(CDC& dc, const uint16_t* codes, int32_t count);
     // Measures the stored codes with `font` (as selected into a context it would measure them).
     void MeasureCodes(HFONT font);
     // Extent of the first `codeCount` stored codes.

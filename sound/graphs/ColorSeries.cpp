@@ -103,45 +103,6 @@ bool ColorSeries::ResampleColumns(std::vector<ColorRecord>& target, int width, c
     return true;
 }
 
-ColorRecord ColorSeries::AverageColor(int column, int row, int columns, int rows) const
-{
-    ColorRecord out;
-    const int n = GetColumnCount();
-    if (columns <= 0 || rows <= 0 || n <= 0)
-        return out;
-    const int c0 = column * n / columns, c1 = std::max(c0 + 1, (column + 1) * n / columns);
-    int64_t r = 0, g = 0, b = 0, h = 0;
-    int count = 0;
-    for (int c = c0; c < c1 && c < n; ++c) {
-        const ColorRecord x = GetColor(c, row);
-        r += x.red;
-        g += x.green;
-        b += x.blue;
-        h += x.height;
-        ++count;
-    }
-    if (count) {
-        out.red = static_cast<int32_t>(r / count);
-        out.green = static_cast<int32_t>(g / count);
-        out.blue = static_cast<int32_t>(b / count);
-        out.height = static_cast<int32_t>(h / count);
-    }
-    return out;
-}
-
-void ColorSeries::GetColorRow(std::vector<ColorRecord>& target) const
-{
-    target.clear();
-    for (int c = 0; c < GetColumnCount(); ++c)
-        target.push_back(GetColor(c, 0));
-}
-
-void ColorSeries::GetColorGrid(std::vector<std::vector<ColorRecord>>& target) const
-{
-    target.assign(1, {});
-    GetColorRow(target[0]);
-}
-
 VowelSeries::~VowelSeries() = default;
 
 int VowelSeries::GetColumnCount() const { return mSource ? static_cast<int>(mSource->GetFrames().size()) : 0; }

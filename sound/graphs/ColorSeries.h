@@ -35,9 +35,6 @@ public:
                          const ColorRecord& maximum) const;
     ColorRecord GetMaxRecord();
     ColorRecord GetGroupMaxRecord();
-    ColorRecord AverageColor(int column, int row, int columns, int rows) const;
-    void GetColorRow(std::vector<ColorRecord>& target) const;
-    void GetColorGrid(std::vector<std::vector<ColorRecord>>& target) const;
 
 protected:
     ColorRecord mMaxRecord;
