@@ -14,6 +14,7 @@
 #include "platform/window/WndMessageMap.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
+#include "shell/LessonCompleteButton.h"
 #include "shell/MediaManagement.h"
 #include "shell/SoundSession.h"
 #include "shell/WebSession.h"
@@ -75,12 +76,9 @@ ON_WM_KEYUP()
 // (VideoPlayback.cpp)
 // Lists: the choosers, saving as text, the lists' changes and queries, walking and toggling them
 // go to the lists helper (ListCommands.cpp)
-// Open and go (MainFrameOpenAndGo.cpp)
-ON_MESSAGE(WM_OPEN_AND_GO_CONVERSATION, OnOpenAndGoConversation)
-ON_MESSAGE(WM_OPEN_AND_GO_EXERCISES, OnOpenAndGoExercises)
-ON_MESSAGE(WM_OPEN_AND_GO_GAME, OnOpenAndGoGame)
-// Learner: the small lesson commands (MainFrameLearner.cpp)
-ON_COMMAND(ID_LESSON_COMPLETE, OnLessonComplete)
+// Open and go: the requests go to the open-and-go helper (OpenAndGo.cpp)
+// Learner: the small lesson commands (MainFrameLearner.cpp); the lesson-complete button's command
+// goes to its helper (LessonCompleteButton.cpp)
 ON_COMMAND(ID_RELOCATE_MEDIA, OnRelocateMedia)
 ON_COMMAND(ID_SCREEN_COMMAND_1264, OnScreenCommand1264)
 // Title: returning to the title selection and small commands (MainFrameTitle.cpp)
@@ -115,9 +113,7 @@ ON_UPDATE_COMMAND_UI(ID_HELP_POPUP_OF_VIEW, OnUpdateHelpPopupOfView)
 ON_UPDATE_COMMAND_UI(ID_TITLE_LIST_ITEM, OnUpdateTitleListItem)
 ON_COMMAND(ID_PANEL_LAYOUT_CHANGED, OnPanelLayoutChanged)
 ON_COMMAND(ID_PANEL_SETTINGS_CHANGED, OnPanelSettingsChanged)
-// Print (MainFramePrint.cpp)
-ON_COMMAND(ID_FILE_PRINT_SETUP, OnPrintSetup)
-ON_COMMAND_RANGE(ID_PRINT_TEXT, ID_PRINT_NOTES, OnPrintCommand)
+// Print: set-up and the screen's printing go to the print helper (PrintCommands.cpp)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -148,6 +144,9 @@ CMainFrame::CMainFrame()
     mScreenCommands = std::make_unique<ScreenCommands>(*this);
     mUsageTime = std::make_unique<UsageTimeRecording>();
     mIntro = std::make_unique<IntroClip>();
+    mLessonComplete = std::make_unique<LessonCompleteButton>(*this);
+    mOpenAndGo = std::make_unique<OpenAndGo>(*this);
+    mPrint = std::make_unique<PrintCommands>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -222,8 +221,8 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
     if (CView* view = GetActiveView())
         if (view->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
-    CCmdTarget* const frameHelpers[] = {mLists.get(), mSettings.get(), mScreenCommands.get(), mUsageTime.get(),
-                                        mIntro.get()};
+    CCmdTarget* const frameHelpers[] = {mLists.get(), mSettings.get(),       mScreenCommands.get(), mUsageTime.get(),
+                                        mIntro.get(), mLessonComplete.get(), mPrint.get()};
     for (CCmdTarget* helper : frameHelpers)
         if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
@@ -237,7 +236,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The helpers' window messages: each is in one map only, the frame's or a helper's.
     FrameCommandTarget* const helpers[] = {mSound.get(),          mWeb.get(),   mLinks.get(),   mTips.get(),
-                                           mLessonCommands.get(), mVideo.get(), mQueries.get(), mLists.get()};
+                                           mLessonCommands.get(), mVideo.get(), mQueries.get(), mLists.get(),
+                                           mOpenAndGo.get()};
     LRESULT result = 0;
     for (FrameCommandTarget* helper : helpers)
         if (helper && helper->TakeMessage(message, wParam, lParam, result))
@@ -267,7 +267,7 @@ BOOL CMainFrame::DestroyWindow()
     CloseTitleSession();
     mUsageTime->Destroy();
     mClosing = true;
-    DestroyLessonButton();
+    mLessonComplete->Destroy();
     mWeb->DestroyClient();
     if (mCurrentScreen) {
         mCurrentScreen->PrepareToClose();

@@ -17,10 +17,13 @@
 #include "shell/HelpPanelCommands.h"
 #include "shell/IntroClip.h"
 #include "shell/LessonCommands.h"
+#include "shell/LessonCompleteButton.h"
 #include "shell/LessonPanels.h"
 #include "shell/LinksAndHelp.h"
 #include "shell/ListCommands.h"
 #include "shell/MenuManager.h"
+#include "shell/OpenAndGo.h"
+#include "shell/PrintCommands.h"
 #include "shell/ScreenCommands.h"
 #include "shell/SettingsCommands.h"
 #include "shell/SoundSession.h"
@@ -57,7 +60,6 @@ class TimeStatsRecorder;
 class CMenu;
 struct ActivityCheckwordQuery;
 class ScreenView;
-class GameButton;
 class TabWindow;
 class TitleList;
 struct TitleMediaPaths;
@@ -78,7 +80,10 @@ class CMainFrame : public CFrameWnd,
                    public HelpPanelCommandsHost,
                    public ListCommandsHost,
                    public SettingsCommandsHost,
-                   public ScreenCommandsHost {
+                   public ScreenCommandsHost,
+                   public LessonCompleteButtonHost,
+                   public OpenAndGoHost,
+                   public PrintCommandsHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -90,7 +95,6 @@ public:
     // The title selection's pages.
     static constexpr int kWebTitlesPage = 1;
     static constexpr int kReferencePage = 4;
-    static constexpr DWORD kPrintSetupFlags = 0x0014000C;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -128,7 +132,7 @@ public:
     int PrepareTitle(const std::string& path, ProgressDlg* progress);
     void FinishTitleOpen(int viewId);
     void CloseTitleSession();
-    void GiveUpTitle();
+    void GiveUpTitle() override;
     void ReturnToTitleSelection() override;
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.
@@ -141,6 +145,7 @@ public:
     // The first screen for a catalogue entry's "UseView" letter.
     static int FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView);
     const CTitleListItem& GetTitleEntry() const override { return mTitleEntry; }
+    std::string TitleSectionName() const override;
     int GetTitleType() const { return mTitleType; }
     bool IsSoundAvailable() const override { return mSoundAvailable; }
     bool IsVideoAvailable() const override { return mVideoAvailable; }
@@ -167,7 +172,7 @@ public:
     bool SetUpViews(CTitleListItem* titleItem);
     void SwitchView(int viewId) override;
     int GetCurrentViewId() const override { return mCurrentViewId; }
-    int GetPreviousViewId() const { return mPreviousViewId; }
+    int GetPreviousViewId() const override { return mPreviousViewId; }
     ScreenView* GetScreen(int viewId) const override;
     ScreenView* GetCurrentScreen() const override { return mCurrentScreen; }
     bool IsSetUp() const { return mSetUpDone; }
@@ -175,19 +180,16 @@ public:
     // What the screen base reads of the frame: the intro clip still playing, and the reserve
     // below the story for the lesson-complete panel (30 pixels).
     bool IsIntroVideoPlaying() const override { return mIntro->IsPlaying(); }
-    bool HasLessonCompleteReserve() const override { return mLessonCompleteReserve; }
-    void SetLessonCompleteReserve(bool on) { mLessonCompleteReserve = on; }
+    bool HasLessonCompleteReserve() const override { return mLessonComplete->HasReserve(); }
     // Shows the tab bar over the top 30 pixels of the client area, or hides it; false without one.
     bool ShowTabBar(bool show);
     TabWindow* GetTabBar() const override { return mTabBar.get(); }
     // The reference menu's tool items from the tools found for the title and the reference
     // server's state (at every switch and when the title's media are located).
     void RefreshToolItems();
-    // The lesson-complete button under the story window (editions 200 and 800; other editions
-    // only note that it was asked for), ready for its command half a second later.
-    void ShowLessonCompleteButton() override;
-    GameButton* GetLessonButton() const { return mLessonButton.get(); }
-    bool IsLessonButtonReady() const { return mLessonButtonReady; }
+    // The lesson-complete button (LessonCompleteButton.cpp).
+    void ShowLessonCompleteButton() override { mLessonComplete->Show(); }
+    LessonCompleteButton* GetLessonComplete() const { return mLessonComplete.get(); }
     void RelayoutCurrentView();
     virtual void OnLayoutChanged();
     virtual void OnSettingsChanged();
@@ -204,7 +206,7 @@ public:
     // ---- Sound (MainFrameSound.cpp; the session's commands and messages in SoundSession.cpp) ----
     SoundSession* GetSound() const override { return mSound.get(); }
     // Locates the title's sound and opens the sound session; true when the title has sound.
-    bool LocateSound();
+    bool LocateSound() override;
     HWND GetSoundWindow() const override { return mhSoundWindow; }
     StoryWindow* GetStoryWindow() const override { return mStoryWindow.get(); }
     CWnd* GetTextStrip() const { return mTextStrip.get(); }
@@ -333,7 +335,7 @@ protected:
 
 private:
     // ---- Title ----
-    void RefreshTitleEntry();
+    void RefreshTitleEntry() override;
     void StoreTitleEntry();
     // The steps of a title's preparation that follow its video: the alphabet program, the panels'
     // fonts and preferences, the bars' sound and media mode, the story's scripts.
@@ -343,7 +345,6 @@ private:
     // A keyboard preference never chosen (-1) becomes whether the title's keyboard can be toggled.
     void ApplyKeyboardPreference();
     void SetTitleCaption();
-    std::string TitleSectionName() const;
     // The open document's languages and format version into the title's entry.
     void TakeTitleFacts();
     // Opens the movie whose index the media search found; true when a movie is open then.
@@ -377,8 +378,10 @@ private:
     void SelectTabsForSwitch(int viewId);
     void HideListeningPalettes() override;
     void RefreshMenusAfterSwitch(int viewId);
-    void OnTimerLessonButtonReady();
-    void DestroyLessonButton();
+    // What the lesson-complete button and the print commands ask of the frame besides its public
+    // members.
+    CWnd* GetCurrentScreenWindow() const override;
+    CWnd* GetStoryPane() const override;
     int TitleLanguageId() const;
     // ---- What the screen commands ask of the frame besides its public members (ScreenCommandsHost) ----
     void ShowMediaNotice() override;
@@ -433,15 +436,8 @@ private:
     const CTitleListItem& CurrentTitleEntry() override;
     void SetListName(int index, const std::string& name) override;
     MenuManager& GetMenus() override { return *this; }
-    // ---- Open and go (MainFrameOpenAndGo.cpp) ----
-    afx_msg LRESULT OnOpenAndGoConversation(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnOpenAndGoExercises(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnOpenAndGoGame(WPARAM wParam, LPARAM lParam);
-    // Opens the title at `path` (when there is one) holding the first screen back for `viewId`;
-    // false when no title is open afterwards, the title selection then shown.
-    bool OpenForOpenAndGo(LPARAM path, int viewId);
-    // An open-and-go request refused: the box, then back to the screen before.
-    void RefuseOpenAndGo(UINT stringId);
+    // ---- Open and go (OpenAndGo.cpp): what the requests ask of the frame besides its public members ----
+    void KillScreenTimer() override { mScreenCommands->KillScreenTimer(); }
     // ---- Learner ----
     void CreateLessonPanels();
     // The translation panel's label captions and the grammar panel's label for the interface
@@ -452,7 +448,6 @@ private:
     void DestroyLessonWindows();
     // ---- What the answers to the neighbours ask of the frame (FrameQueriesHost) ----
     CFont* GetPanelFont(bool second) const override { return second ? mPanelFontB : mPanelFontA; }
-    afx_msg void OnLessonComplete();
     afx_msg void OnRelocateMedia();
     afx_msg void OnScreenCommand1264();
     // ---- What the links and help files ask of the frame (LinksAndHelpHost) ----
@@ -488,9 +483,6 @@ private:
     afx_msg void OnUpdateTitleListItem(CCmdUI* cmdUI);
     afx_msg void OnPanelLayoutChanged();
     afx_msg void OnPanelSettingsChanged();
-    // ---- Print ----
-    afx_msg void OnPrintSetup();
-    afx_msg void OnPrintCommand(UINT id);
 
     CKestrelApp* App() const;
 
@@ -523,7 +515,7 @@ private:
     bool mMediaPromptDeclined = false;
     std::unique_ptr<TitleMediaPaths> mMediaPaths;
     std::unique_ptr<MediaLocator> mMediaLocator;
-    int mOpenAndGoView = -1;
+    std::unique_ptr<OpenAndGo> mOpenAndGo;
     MediaPrompt* mMediaPrompt = nullptr;
     // ---- Title media step and media management ----
     std::unique_ptr<TitleMediaStep> mTitleMediaStep;
@@ -541,12 +533,10 @@ private:
     int mNextViewId = 2;
     int mLastTitleViewId = -1;
     int mTitleSelPage = 0;
-    bool mLessonCompleteReserve = false;
     bool mKeepGameMenu = false;
-    bool mLessonButtonExisted = false;
-    std::unique_ptr<GameButton> mLessonButton;
-    std::unique_ptr<GameButton> mRetiredLessonButton;
-    bool mLessonButtonReady = false;
+    std::unique_ptr<LessonCompleteButton> mLessonComplete;
+    // ---- Print ----
+    std::unique_ptr<PrintCommands> mPrint;
     std::unique_ptr<TabWindow> mTabBar;
     // Size and activation: the game screen's stored WM_SIZE, the border-drag question's answer.
     UINT mGameSizeType = 0;

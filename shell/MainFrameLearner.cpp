@@ -248,18 +248,6 @@ int CMainFrame::GetReferenceServerState() const
 
 // ---- Small lesson commands ----
 
-void CMainFrame::OnLessonComplete()
-{
-    if (mLessonButton && !mLessonButtonReady)
-        return;
-    if (mLessonButton)
-        mLessonButton->ShowWindow(SW_HIDE);
-    StopPlayback();
-    // "Done" = "2" in the title's own section of the main INI file.
-    WriteMainIniString(TitleSectionName().c_str(), "Done", "2");
-    GiveUpTitle();
-}
-
 void CMainFrame::OnRelocateMedia()
 {
     StopPlayback();

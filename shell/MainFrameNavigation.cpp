@@ -66,7 +66,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
     case TIMER_VIDEO_CURRENT: OnTimerRepeatCommand(ID_VIDEO_CURRENT_SEGMENT); break;
     case TIMER_VIDEO_STEP: OnTimerRepeatCommand(mVideo->GetRepeatCommand()); break;
     case TIMER_PLAY_PENDING_SEGMENT: OnTimerRepeatCommand(ID_PLAY_CURRENT_SEGMENT); break;
-    case TIMER_LESSON_BUTTON_READY: OnTimerLessonButtonReady(); break;
+    case TIMER_LESSON_BUTTON_READY: mLessonComplete->OnReadyTimer(); break;
     default: break;
     }
 }

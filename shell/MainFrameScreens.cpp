@@ -1,5 +1,5 @@
 // The frame's deferred set-up of its children and screens, screen switching, what the screen
-// commands ask of the frame, the lesson-complete button, and the frame's size, activation, palette
+// commands ask of the frame, and the frame's size, activation, palette
 // and key handling.
 #include "QVData/MediaLocator.h"
 #include "ui/story/StoryWindow.h"
@@ -112,6 +112,13 @@ ScreenView* CMainFrame::GetScreen(int viewId) const
         return nullptr;
     return mViews[viewId];
 }
+
+CWnd* CMainFrame::GetCurrentScreenWindow() const
+{
+    return mCurrentScreen ? mCurrentScreen->GetScreenWindow() : nullptr;
+}
+
+CWnd* CMainFrame::GetStoryPane() const { return mStoryWindow.get(); }
 
 bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
 {
@@ -329,8 +336,7 @@ void CMainFrame::SwitchView(int viewId)
     }
 
     // 6. The lesson-complete button stays with the screen it was made for.
-    mLessonButtonExisted = mLessonButton != nullptr;
-    DestroyLessonButton();
+    mLessonComplete->Destroy();
     // 7-9. The video control and the tab bar go onto the new screen.
     CView* nextView = next->GetScreenWindow();
     if (mVideoControl && mVideoControl->GetSafeHwnd())
@@ -369,7 +375,7 @@ void CMainFrame::SwitchView(int viewId)
     else if (old && old != next)
         old->GetScreenWindow()->ShowWindow(SW_HIDE);
     mCurrentScreen = next;
-    if (mOpenAndGoView >= 0)
+    if (mOpenAndGo->GetPendingView() >= 0)
         nextView->ShowWindow(SW_HIDE);
 
     // 13. The menu bar for the screen.
@@ -391,7 +397,7 @@ void CMainFrame::SwitchView(int viewId)
     RefreshMenusAfterSwitch(viewId);
 
     // 16. Shown unless an open-and-go request holds it back; the focus back.
-    if (mOpenAndGoView < 0)
+    if (mOpenAndGo->GetPendingView() < 0)
         nextView->ShowWindow(SW_SHOW);
     RestoreFocus();
 
@@ -723,70 +729,4 @@ void CMainFrame::RestoreFocus()
         story->SetFocus();
     if (mCurrentViewId == VIEW_EXERCISES)
         mCurrentScreen->GetScreenWindow()->SetFocus();
-}
-
-// ---- The lesson-complete button of the one-language editions ----
-
-namespace {
-
-constexpr int kLessonButtonWidth = 300;
-constexpr int kLessonButtonReserve = 30;
-constexpr UINT kLessonButtonReadyDelay = 500;
-constexpr int kLessonButtonCaptionColor = 15;
-
-}  // namespace
-
-void CMainFrame::ShowLessonCompleteButton()
-{
-    mLessonButtonExisted = true;
-    if (!IsTargetLanguageEdition() || mLessonButton || !mCurrentScreen)
-        return;
-    if (!mStoryWindow || !mStoryWindow->GetSafeHwnd() || !mStoryWindow->IsWindowVisible())
-        return;
-    CView* screen = mCurrentScreen->GetScreenWindow();
-    // The story gives its bottom 30 pixels to the button, which sits centred below it.
-    CRect story;
-    mStoryWindow->GetWindowRect(&story);
-    if (CWnd* parent = mStoryWindow->GetParent())
-        parent->ScreenToClient(&story);
-    story.bottom -= kLessonButtonReserve;
-    mStoryWindow->MoveWindow(story, TRUE);
-    mLessonCompleteReserve = true;
-    CRect onScreen = story;
-    if (CWnd* parent = mStoryWindow->GetParent(); parent && parent != screen) {
-        parent->ClientToScreen(&onScreen);
-        screen->ScreenToClient(&onScreen);
-    }
-    screen->Invalidate(TRUE);
-    const int left = onScreen.left + (onScreen.Width() - kLessonButtonWidth) / 2;
-    const CRect place(left, onScreen.bottom + 2, left + kLessonButtonWidth, onScreen.bottom + 28);
-    auto button = std::make_unique<GameButton>();
-    if (!button->Create("StoryBtn", WS_CHILD | WS_VISIBLE, place, screen, this, ID_LESSON_COMPLETE))
-        return;
-    button->LoadBitmaps("KestrelBitmaps\\compRes.bmp", "KestrelBitmaps\\compSel.bmp", "", "", "", "", 0, 0);
-    button->SetCaptionText("Press Here to Register this Lesson as Complete", mPanelFontA);
-    if (QvColorScheme* scheme = GetColorScheme())
-        button->SetTextColor(scheme->GetColor(kLessonButtonCaptionColor));
-    button->SetTipIds(IDS_LESSON_COMPLETE_TIP, IDS_LESSON_COMPLETE_TIP, false);
-    button->SetClickMessages(0, ID_LESSON_COMPLETE, 0);
-    mLessonButton = std::move(button);
-    // A click in the first half second (the one that reached the last segment) does not count.
-    mLessonButtonReady = false;
-    SetTimer(TIMER_LESSON_BUTTON_READY, kLessonButtonReadyDelay);
-}
-
-void CMainFrame::OnTimerLessonButtonReady() { mLessonButtonReady = mLessonButton != nullptr; }
-
-void CMainFrame::DestroyLessonButton()
-{
-    // The button's own click can lead here: its object lives on until the next button goes.
-    mRetiredLessonButton.reset();
-    if (!mLessonButton)
-        return;
-    KillTimer(TIMER_LESSON_BUTTON_READY);
-    if (mLessonButton->GetSafeHwnd())
-        mLessonButton->DestroyWindow();
-    mRetiredLessonButton = std::move(mLessonButton);
-    mLessonButtonReady = false;
-    mLessonCompleteReserve = false;
 }

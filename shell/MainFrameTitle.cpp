@@ -407,7 +407,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
             checkWords->SetListMode(1);
     }
     ApplyKeyboardPreference();
-    if (mOpenAndGoView < 0)
+    if (mOpenAndGo->GetPendingView() < 0)
         SetTimer(TIMER_GO_TO_CURRENT_WORD, 250);
     return first;
 }

@@ -377,7 +377,7 @@ TEST_F(LessonButton, OnlyTheOneLanguageEditionsMakeTheButton)
     for (const int edition : {1000, 400}) {
         SetEditionCode(edition);
         ReachTheLastSegment();
-        EXPECT_EQ(Frame()->GetLessonButton(), nullptr) << edition;
+        EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), nullptr) << edition;
         EXPECT_FALSE(Frame()->HasLessonCompleteReserve()) << edition;
     }
 }
@@ -386,7 +386,7 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
 {
     SetEditionCode(200);
     ReachTheLastSegment();
-    GameButton* button = Frame()->GetLessonButton();
+    GameButton* button = Frame()->GetLessonComplete()->GetButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetWindowTextString(), "StoryBtn");
     EXPECT_TRUE(Frame()->HasLessonCompleteReserve());
@@ -401,20 +401,20 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
     EXPECT_EQ(place.left - story.left, (story.Width() - 300) / 2);
     // A second report on the last segment makes no second button.
     Frame()->GetSound()->OnCurrentWordChanged(app->GetDocument()->GetCurrentItem().mItem);
-    EXPECT_EQ(Frame()->GetLessonButton(), button);
+    EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), button);
 
     // Before the half second is up the command does nothing.
     Frame()->SendMessage(WM_COMMAND, ID_LESSON_COMPLETE, 0);
     EXPECT_EQ(Done(), "");
     EXPECT_TRUE(app->IsTitleOpen());
     platform::AdvanceTime(500);
-    EXPECT_TRUE(Frame()->IsLessonButtonReady());
+    EXPECT_TRUE(Frame()->GetLessonComplete()->IsReady());
 
     button->Click();
     platform::PumpMessages();
     EXPECT_EQ(Done(), "2");
     EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-    EXPECT_EQ(Frame()->GetLessonButton(), nullptr);
+    EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), nullptr);
     EXPECT_FALSE(Frame()->HasLessonCompleteReserve());
 }
 
@@ -422,19 +422,19 @@ TEST_F(LessonButton, TheButtonGoesWithItsScreenAndComesBackOnTheNextAtTheLastSeg
 {
     SetEditionCode(800);
     ReachTheLastSegment();
-    GameButton* first = Frame()->GetLessonButton();
+    GameButton* first = Frame()->GetLessonComplete()->GetButton();
     ASSERT_NE(first, nullptr);
     const int other = Frame()->GetCurrentViewId() == VIEW_TEXT ? VIEW_ZOOM : VIEW_TEXT;
     Frame()->SwitchView(other);
-    EXPECT_EQ(Frame()->GetLessonButton(), nullptr);
+    EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), nullptr);
     EXPECT_FALSE(Frame()->HasLessonCompleteReserve());
-    EXPECT_FALSE(Frame()->IsLessonButtonReady());
+    EXPECT_FALSE(Frame()->GetLessonComplete()->IsReady());
     // The story window reports the word again on the new screen: still the last segment.
     platform::AdvanceTime(500);
-    GameButton* second = Frame()->GetLessonButton();
+    GameButton* second = Frame()->GetLessonComplete()->GetButton();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetParent(), Frame()->GetCurrentScreen()->GetScreenWindow());
-    EXPECT_TRUE(Frame()->IsLessonButtonReady());
+    EXPECT_TRUE(Frame()->GetLessonComplete()->IsReady());
 }
 
 }  // namespace

@@ -577,7 +577,7 @@ TEST_F(FrameHelpers, PrintSetUpRunsTheSetUpDialogOnThePdfPrinter)
     EXPECT_EQ(DialogScript::Shown().back().caption, "Print Setup");
     EXPECT_EQ(DialogScript::Shown().back().result, IDOK);
     EXPECT_EQ(device, platform::kDefaultPrinterName);
-    EXPECT_EQ(flags & CMainFrame::kPrintSetupFlags, CMainFrame::kPrintSetupFlags);
+    EXPECT_EQ(flags & PrintCommands::kPrintSetupFlags, PrintCommands::kPrintSetupFlags);
     EXPECT_TRUE(flags & PD_PRINTSETUP);
 }
 
