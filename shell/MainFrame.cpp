@@ -125,7 +125,6 @@ CMainFrame::CMainFrame()
     char percentage[5] = "50";
     ReadMainIniString("@Misc", "DSPercentage", percentage, sizeof percentage);
     SetColorFactor(8, std::atof(percentage) / 100.0);
-    mFoldFlags.fill(1);
     // ---- Title media step and media management ----
     mTitleMediaStep = TitleMediaStep::ForFrame(*this);
     mMediaPrompt = mTitleMediaStep.get();
@@ -145,6 +144,7 @@ CMainFrame::CMainFrame()
     mUsageTime = std::make_unique<UsageTimeRecording>();
     mIntro = std::make_unique<IntroClip>();
     mLessonComplete = std::make_unique<LessonCompleteButton>(*this);
+    mLessonWindows = std::make_unique<LessonWindows>();
     mOpenAndGo = std::make_unique<OpenAndGo>(*this);
     mPrint = std::make_unique<PrintCommands>(*this);
 }
@@ -292,7 +292,7 @@ BOOL CMainFrame::DestroyWindow()
         sound->DestroyWindow();
         delete sound;
     }
-    DestroyLessonWindows();
+    mLessonWindows->Destroy();
     mIntro->DestroyBackdrop();
     mTips->Destroy();
     mDestroyed = 1;
@@ -316,12 +316,12 @@ FrameSharedWindows CMainFrame::GetSharedWindows() const
     shared.videoControl = mhVideoControl;
     shared.webClient = mWeb->GetClientHandle();
     shared.textStrip = mTextStrip.get();
-    shared.translationHelp = mTranslationHelp.get();
-    shared.grammarHelp = mGrammarHelp.get();
-    shared.checkWords = mCheckWords.get();
+    shared.translationHelp = GetTranslationHelp();
+    shared.grammarHelp = GetGrammarHelp();
+    shared.checkWords = GetCheckWords();
     shared.tabBar = mTabBar.get();
-    shared.bars = mBars.get();
-    shared.buttonFont = mPanelFontA;
+    shared.bars = GetBars();
+    shared.buttonFont = GetPanelFont(false);
     shared.listManager = mLists->GetListManagerWindow();
     shared.lists = mLists->GetListService();
     return shared;

@@ -19,6 +19,7 @@
 #include "shell/LessonCommands.h"
 #include "shell/LessonCompleteButton.h"
 #include "shell/LessonPanels.h"
+#include "shell/LessonWindows.h"
 #include "shell/LinksAndHelp.h"
 #include "shell/ListCommands.h"
 #include "shell/MenuManager.h"
@@ -54,11 +55,8 @@ class TitleMediaStep;
 class ProgressDlg;
 class QVDoc;
 class CCmdUI;
-class CDialog;
 class WebClientLink;
 class TimeStatsRecorder;
-class CMenu;
-struct ActivityCheckwordQuery;
 class ScreenView;
 class TabWindow;
 class TitleList;
@@ -223,10 +221,11 @@ public:
     ListService* GetListService() const { return mLists->GetListService(); }
 
     // ---- Learner (MainFrameLearner.cpp) ----
-    FrameBars* GetBars() const override { return mBars.get(); }
-    CWnd* GetTranslationHelp() const override { return mTranslationHelp.get(); }
-    CWnd* GetGrammarHelp() const override { return mGrammarHelp.get(); }
-    CWnd* GetCheckWords() const override { return mCheckWords.get(); }
+    // The lesson panels and the control bars (LessonWindows.cpp).
+    FrameBars* GetBars() const override { return mLessonWindows->GetBars(); }
+    CWnd* GetTranslationHelp() const override { return mLessonWindows->GetTranslationHelp(); }
+    CWnd* GetGrammarHelp() const override { return mLessonWindows->GetGrammarHelp(); }
+    CWnd* GetCheckWords() const override { return mLessonWindows->GetCheckWords(); }
     // ---- What the lesson panels ask of the frame (LessonPanelHost) ----
     bool MayChangeHelpSettings() override;
     bool HasGrammarHelpFile() override;
@@ -439,15 +438,8 @@ private:
     // ---- Open and go (OpenAndGo.cpp): what the requests ask of the frame besides its public members ----
     void KillScreenTimer() override { mScreenCommands->KillScreenTimer(); }
     // ---- Learner ----
-    void CreateLessonPanels();
-    // The translation panel's label captions and the grammar panel's label for the interface
-    // language and the open title (a same-language title has the explanation captions).
-    void ResetPanelLabels();
-    bool CreateBlankPanel(CWnd& panel, DWORD exStyle);
-    void CreateControlBars();
-    void DestroyLessonWindows();
     // ---- What the answers to the neighbours ask of the frame (FrameQueriesHost) ----
-    CFont* GetPanelFont(bool second) const override { return second ? mPanelFontB : mPanelFontA; }
+    CFont* GetPanelFont(bool second) const override { return mLessonWindows->GetPanelFont(second); }
     afx_msg void OnRelocateMedia();
     afx_msg void OnScreenCommand1264();
     // ---- What the links and help files ask of the frame (LinksAndHelpHost) ----
@@ -574,15 +566,7 @@ private:
     std::string mLearnerName = "DEFAULT";
     std::string mLearnerPassword;
     bool mMayChangePreferences = true;
-    std::unique_ptr<CWnd> mTranslationHelp;
-    std::unique_ptr<CWnd> mGrammarHelp;
-    std::unique_ptr<CWnd> mCheckWords;
-    std::unique_ptr<FrameBars> mBars;
-    CFont* mPanelFontA = nullptr;  // style font 101, the answers to 1369 and 1370
-    CFont* mPanelFontB = nullptr;
-    std::array<uint8_t, 25> mFoldFlags{};  // the panels' parts: all open at first
-    std::pair<bool, bool> mCheckwordNavigation{true, true};
-    std::pair<bool, bool> mNoteNavigation{true, true};
+    std::unique_ptr<LessonWindows> mLessonWindows;
 
     // ---- Web ----
     std::unique_ptr<WebSession> mWeb;

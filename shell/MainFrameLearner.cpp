@@ -88,7 +88,7 @@ void CMainFrame::ApplyLearnerRules()
         prefs.mPhraseInfo = defaults.mPhraseInfo;
         prefs.mGrammarComments = defaults.mGrammarComments;
     }
-    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(GetGrammarHelp()))
         grammar->SetHelpSettingsCopy(mMayChangePreferences ? 1 : 0);
     if (force("Color") == 0)
         prefs.mColorScheme = defaults.mColorScheme;
@@ -121,100 +121,8 @@ BOOL CMainFrame::SetResourceLanguage(const std::string& name)
     // A language that does not load leaves the previous modules in use, and the frame closable.
     if (!LoadResourceLanguage(language))
         return FALSE;
-    ResetPanelLabels();
+    mLessonWindows->ResetLabels();
     return TRUE;
-}
-
-// ---- Lesson panels and control bars ----
-
-namespace {
-
-// A window object of the class registered under `className`, else a plain window standing in for
-// it: hidden, blank, answering nothing.
-std::unique_ptr<CWnd> MakePanelObject(const char* className)
-{
-    CObject* made = CRuntimeClass::CreateObject(className);
-    std::unique_ptr<CWnd> wnd(dynamic_cast<CWnd*>(made));
-    if (!wnd) {
-        delete made;
-        wnd = std::make_unique<CWnd>();
-    }
-    return wnd;
-}
-
-void DestroyOwned(std::unique_ptr<CWnd>& wnd)
-{
-    if (!wnd)
-        return;
-    if (wnd->GetSafeHwnd())
-        wnd->DestroyWindow();
-    wnd.reset();
-}
-
-}  // namespace
-
-void CMainFrame::CreateLessonPanels()
-{
-    mTips->CreateHintWindow();
-    // The panels' style font, kept for the answers to 1369 and 1370.
-    if (FontManager* fonts = GetFontManager()) {
-        fonts->GetStyleFont(101, mPanelFontA);
-        fonts->GetStyleFont(101, mPanelFontB);
-    }
-    mTranslationHelp = MakePanelObject(kTranslationHelpClass);
-    mGrammarHelp = MakePanelObject(kGrammarHelpClass);
-    mCheckWords = MakePanelObject(kCheckWordsClass);
-    auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get());
-    auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get());
-    auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get());
-    const bool made =
-        (translation ? translation->CreatePanel(this) : CreateBlankPanel(*mTranslationHelp, 0)) &&
-        (grammar ? grammar->CreatePanel(this) : CreateBlankPanel(*mGrammarHelp, 0)) &&
-        (checkWords ? checkWords->CreatePanel(this, grammar) : CreateBlankPanel(*mCheckWords, WS_EX_TRANSPARENT));
-    if (!made)
-        throw std::runtime_error("the lesson panels could not be made");
-    ResetPanelLabels();
-    mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
-}
-
-void CMainFrame::ResetPanelLabels()
-{
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
-        translation->SetLabelCaptions();
-    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
-        grammar->ResetLabel();
-}
-
-bool CMainFrame::CreateBlankPanel(CWnd& panel, DWORD exStyle)
-{
-    if (!panel.CreateEx(exStyle, nullptr, nullptr, WS_CHILD, CRect(500, 60, 1000, 260), m_hWnd, IDC_LESSON_PANEL))
-        return false;
-    panel.ShowWindow(SW_HIDE);
-    return true;
-}
-
-void CMainFrame::CreateControlBars()
-{
-    mBars.reset();
-    CObject* made = CRuntimeClass::CreateObject(FrameBars::kFrameBarsClassName);
-    std::unique_ptr<FrameBars> bars(dynamic_cast<FrameBars*>(made));
-    if (!bars) {
-        delete made;
-        return;  // no bars registered: the screens run without them
-    }
-    if (!bars->Create(this, GetColorScheme()))
-        throw std::runtime_error("the control bars could not be made");
-    mBars = std::move(bars);
-}
-
-void CMainFrame::DestroyLessonWindows()
-{
-    // The palettes and bars before the panels; the check-words panel before the grammar panel it
-    // keeps.
-    mBars.reset();
-    DestroyOwned(mCheckWords);
-    DestroyOwned(mGrammarHelp);
-    DestroyOwned(mTranslationHelp);
 }
 
 void CMainFrame::FillActivityInfo(FrameActivityInfo& info)
@@ -222,9 +130,9 @@ void CMainFrame::FillActivityInfo(FrameActivityInfo& info)
     info.videoPath = mMediaPaths ? mMediaPaths->mVideoPath : std::string();
     info.hintsOn = mTips->AreHintsOn();
     info.titleCode = mTitleEntry.mTitleCode;
-    info.controlsWindow = mBars && mBars->PlainBar() ? mBars->PlainBar()->GetSafeHwnd() : HWND();
-    info.grammarHelp = mGrammarHelp ? mGrammarHelp->GetSafeHwnd() : HWND();
-    info.translationHelp = mTranslationHelp ? mTranslationHelp->GetSafeHwnd() : HWND();
+    info.controlsWindow = GetBars() && GetBars()->PlainBar() ? GetBars()->PlainBar()->GetSafeHwnd() : HWND();
+    info.grammarHelp = GetGrammarHelp() ? GetGrammarHelp()->GetSafeHwnd() : HWND();
+    info.translationHelp = GetTranslationHelp() ? GetTranslationHelp()->GetSafeHwnd() : HWND();
     info.fontManager = GetFontManager();
     info.mediaOnWeb = mTitleEntry.MediaIsOnWeb;
     info.movieName.clear();
@@ -273,7 +181,7 @@ bool CMainFrame::MayChangeHelpSettings() { return mMayChangePreferences; }
 
 bool CMainFrame::HasGrammarHelpFile() { return mLinks->GetToolFound(1) != 0; }
 
-uint8_t* CMainFrame::GetFoldFlags() { return mFoldFlags.data(); }
+uint8_t* CMainFrame::GetFoldFlags() { return mLessonWindows->GetFoldFlags(); }
 
 QVDoc* CMainFrame::GetTitleDocument() { return OpenDocument(); }
 
@@ -296,14 +204,6 @@ LearnerPreferences* CMainFrame::GetLearnerPreferences()
 }
 
 // The panels' list positions gray the lists' previous and next menu items.
-void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast)
-{
-    mCheckwordNavigation = {atFirst, atLast};
-    EnableItem0(atFirst, atLast);
-}
+void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { EnableItem0(atFirst, atLast); }
 
-void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast)
-{
-    mNoteNavigation = {atFirst, atLast};
-    EnableItem2(atFirst, atLast);
-}
+void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast) { EnableItem2(atFirst, atLast); }

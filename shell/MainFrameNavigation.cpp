@@ -163,14 +163,14 @@ void CMainFrame::StopPlayback(bool restoreFocus)
 
 void CMainFrame::HideBarsAndPopups()
 {
-    if (!mBars || !mBars->VideoBar() || !mBars->VideoBar()->GetSafeHwnd())
+    if (!GetBars() || !GetBars()->VideoBar() || !GetBars()->VideoBar()->GetSafeHwnd())
         return;
     const auto hide = [](CWnd* window) {
         if (window && window->GetSafeHwnd())
             window->ShowWindow(SW_HIDE);
     };
     for (CWnd* window :
-         {mBars->VideoBar(), mBars->StoryBar(), mBars->PlainBar(), mTranslationHelp.get(), mCheckWords.get(),
+         {GetBars()->VideoBar(), GetBars()->StoryBar(), GetBars()->PlainBar(), GetTranslationHelp(), GetCheckWords(),
           mTextStrip.get(), static_cast<CWnd*>(mStoryWindow.get()), mSoundWindow, mVideoControl})
         hide(window);
 }

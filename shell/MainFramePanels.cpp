@@ -42,9 +42,9 @@ void CMainFrame::ApplyPanelFonts()
     const LearnerPreferences& prefs = app->GetPreferences();
     const int size = prefs.mReferenceFontSize;
     const std::string face = prefs.mReferenceFontFacename;
-    auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get());
-    auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get());
-    auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get());
+    auto* checkWords = dynamic_cast<CheckWordsPanel*>(GetCheckWords());
+    auto* grammar = dynamic_cast<GrammarPanel*>(GetGrammarHelp());
+    auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp());
     if (checkWords)
         checkWords->SetTextFont(size, face);
     if (grammar)
@@ -84,7 +84,7 @@ void CMainFrame::ReadStoryFonts()
             LearnerPreferences::SetText(prefs.mTitleFontFacename, font.lfFaceName);
         }
     }
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get())) {
+    if (auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp())) {
         LOGFONT font{};
         translation->QueryWordPaneFont(scripts, &font);
         if (font.lfHeight > 0 && font.lfFaceName[0]) {

@@ -182,10 +182,11 @@ void CMainFrame::CreateChildWindows()
         CreateTextStrip();
         CreateStoryWindow();
         CreateSoundWindow();
-        CreateLessonPanels();
+        mTips->CreateHintWindow();
+        mLessonWindows->CreatePanels(this);
         // The lists menu starts on the note lists.
         CheckListCommands(true);
-        CreateControlBars();
+        mLessonWindows->CreateBars(this);
         CreateTabBar();
         HandSharedWindowsToScreens();
         if (CView* view = GetActiveView()) {
@@ -344,7 +345,7 @@ void CMainFrame::SwitchView(int viewId)
     if (mTabBar && mTabBar->GetSafeHwnd())
         mTabBar->SetParent(nextView);
     // 8. The translation panel back in its plain arrangement; no hint stays up.
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+    if (auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp()))
         translation->SetScreenMode(TranslationPanel::kReading, TranslationPanel::kPlainColumnPercent);
     StopPlayback();
     mTips->CloseHint();
@@ -402,8 +403,8 @@ void CMainFrame::SwitchView(int viewId)
     RestoreFocus();
 
     // 18. The bars go with the screen.
-    if (mBars)
-        for (CWnd* bar : {mBars->VideoBar(), mBars->StoryBar(), mBars->PlainBar()})
+    if (GetBars())
+        for (CWnd* bar : {GetBars()->VideoBar(), GetBars()->StoryBar(), GetBars()->PlainBar()})
             if (bar && bar->GetSafeHwnd())
                 bar->SetParent(nextView);
 
@@ -422,9 +423,9 @@ void CMainFrame::SwitchView(int viewId)
 
 void CMainFrame::HideListeningPalettes()
 {
-    if (!mBars)
+    if (!GetBars())
         return;
-    for (CWnd* palette : {mBars->SlowSoundPalette(), mBars->WordSpacingPalette()})
+    for (CWnd* palette : {GetBars()->SlowSoundPalette(), GetBars()->WordSpacingPalette()})
         if (palette && palette->GetSafeHwnd())
             palette->ShowWindow(SW_HIDE);
 }
@@ -586,7 +587,7 @@ void CMainFrame::OnLayoutChanged()
 void CMainFrame::OnSettingsChanged()
 {
     CKestrelApp* app = App();
-    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()); grammar && app)
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(GetGrammarHelp()); grammar && app)
         app->GetPreferences().mGrammarComments = grammar->CloseLabel();
     if (mCurrentScreen)
         mCurrentScreen->OnFrameSettingsChanged();

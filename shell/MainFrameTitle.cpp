@@ -202,11 +202,11 @@ void CMainFrame::DropUnreadableTitle()
 
 void CMainFrame::ClearTitlePanels()
 {
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+    if (auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp()))
         translation->Clear();
-    if (auto* grammar = dynamic_cast<GrammarPanel*>(mGrammarHelp.get()))
+    if (auto* grammar = dynamic_cast<GrammarPanel*>(GetGrammarHelp()))
         grammar->Reset();
-    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+    if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(GetCheckWords()))
         checkWords->ClearPanes();
 }
 
@@ -289,12 +289,12 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         GiveUpTitle();
         return;
     }
-    ResetPanelLabels();
+    mLessonWindows->ResetLabels();
     if (IsWebEdition())
         if (WebClientLink* client = mWeb->GetClientLink())
             client->EmptyTempMedia();
-    if (mBars)
-        mBars->LayoutBookmarkButtons();
+    if (GetBars())
+        GetBars()->LayoutBookmarkButtons();
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_GET_VERSION, 0, 0);
     SetTitleCaption();
@@ -306,8 +306,8 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         document->CheckCurrentItem(current, firstValid);
         document->SetCurrentItem(firstValid);
     }
-    if (mBars)
-        mBars->SetVideoSoundAvailable(mSoundAvailable);
+    if (GetBars())
+        GetBars()->SetVideoSoundAvailable(mSoundAvailable);
     // Last, the hint of the day over the title just opened (once a run); its dialog's pending
     // messages are handled before the open returns.
     if (mTips->ShouldShowHint())
@@ -358,11 +358,11 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     mTitleType = 0;
     if (ReadMainIniString(TitleSectionName().c_str(), "TitleType", titleType, sizeof titleType))
         mTitleType = std::atoi(titleType);
-    if (mBars)
-        if (CWnd* storyBar = mBars->StoryBar(); storyBar && storyBar->GetSafeHwnd())
+    if (GetBars())
+        if (CWnd* storyBar = GetBars()->StoryBar(); storyBar && storyBar->GetSafeHwnd())
             storyBar->ShowWindow(SW_HIDE);
     ApplyLearnerRules();
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()))
+    if (auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp()))
         translation->SetScreenMode(TranslationPanel::kReading, TranslationPanel::kPlainColumnPercent);
     if (progress)
         progress->SetStep(IDS_PROGRESS_LEARNER, 20);
@@ -401,9 +401,9 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     mLinks->FindHelpFiles();
     // The check-words panel starts each title on its grammar tab, with its two spare button
     // panels hidden (left visible, they lie over the tab strip).
-    if (mCheckWords && mCheckWords->GetSafeHwnd()) {
-        mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
-        if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(mCheckWords.get()))
+    if (GetCheckWords() && GetCheckWords()->GetSafeHwnd()) {
+        GetCheckWords()->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
+        if (auto* checkWords = dynamic_cast<CheckWordsPanel*>(GetCheckWords()))
             checkWords->SetListMode(1);
     }
     ApplyKeyboardPreference();
@@ -418,13 +418,13 @@ void CMainFrame::PrepareTitleTools()
     mLinks->FindAlphabetProgram();
     ApplyPanelFonts();
     CKestrelApp* app = App();
-    if (auto* translation = dynamic_cast<TranslationPanel*>(mTranslationHelp.get()); translation && app)
+    if (auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp()); translation && app)
         translation->ApplyPreferences(app->GetPreferences());
-    if (mBars) {
-        mBars->SetStorySoundAvailable(mSoundAvailable);
+    if (GetBars()) {
+        GetBars()->SetStorySoundAvailable(mSoundAvailable);
         const int mode =
             mhVideoControl ? static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
-        mBars->SetVideoMediaMode(mode, kAnyMediaLevel);
+        GetBars()->SetVideoMediaMode(mode, kAnyMediaLevel);
     }
     if (mStoryWindow && mStoryWindow->GetSafeHwnd())
         mStoryWindow->LimitScriptsToTitle(true);
@@ -504,8 +504,8 @@ void CMainFrame::CloseTitleSession()
         client->EmptyTempMedia();
     mSoundAvailable = false;
     mVideoAvailable = false;
-    if (mBars)
-        mBars->SetStorySoundAvailable(false);
+    if (GetBars())
+        GetBars()->SetStorySoundAvailable(false);
     CKestrelApp* app = App();
     if (app && app->IsTitleOpen()) {
         // The server's copies of the lists are brought up to date while the title is still open.
@@ -526,8 +526,8 @@ void CMainFrame::ReleaseLostMedia()
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
     mSoundAvailable = false;
     mVideoAvailable = false;
-    if (mBars)
-        mBars->SetStorySoundAvailable(false);
+    if (GetBars())
+        GetBars()->SetStorySoundAvailable(false);
     SwitchView(VIEW_TEXT);
 }
 
@@ -552,15 +552,15 @@ LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
     // With lParam 1 the sound window forgets that its sound was there.
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_GET_DELIVERY_STATE, 0, 1);
-    if (mBars)
-        mBars->SetStorySoundAvailable(mSoundAvailable);
+    if (GetBars())
+        GetBars()->SetStorySoundAvailable(mSoundAvailable);
     // The title's sound is now looked for on the local media only.
     if (mMediaLocator)
         mMediaLocator->SetSoundMode(2);
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SERVER_UNREACHABLE, 0, 0);
-    if (mBars)
-        mBars->SetStorySoundAvailable(mSoundAvailable);
+    if (GetBars())
+        GetBars()->SetStorySoundAvailable(mSoundAvailable);
     return 1;
 }
 
@@ -604,8 +604,8 @@ void CMainFrame::ReturnToTitleSelection()
 {
     CWaitCursor wait;
     LeaveTitle();
-    if (mCheckWords && mCheckWords->GetSafeHwnd())
-        mCheckWords->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
+    if (GetCheckWords() && GetCheckWords()->GetSafeHwnd())
+        GetCheckWords()->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
     if (mMediaPaths)
         mMediaPaths->Clear();
     // The reference page is shown again; the web titles' page stays; else the titles of the session.

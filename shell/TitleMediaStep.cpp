@@ -230,8 +230,8 @@ public:
     void RebuildSoundSession() override { mFrame.GetSound()->SendBlock(); }
     void SetStoryBarSound(bool sound) override
     {
-        if (mFrame.mBars)
-            mFrame.mBars->SetStorySoundAvailable(sound);
+        if (FrameBars* bars = mFrame.GetBars())
+            bars->SetStorySoundAvailable(sound);
     }
     void EnableMediaMenus(bool sound, bool video) override
     {
