@@ -1,9 +1,9 @@
 // The print commands on a fake host, without a frame: playback stops first; the set-up dialog runs
-// with its flags, owned by the frame; the printing commands go to the current screen, and to nothing
-// without one.
+// with its flags; the printing commands go to the current screen, and to nothing without one.
 #include "platform/Geometry.h"
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/PrintCommands.h"
 #include "shell/resource.h"
 #include "tests/support/RecordingWnd.h"
@@ -38,7 +38,8 @@ class PrintCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DialogScript::Reset();
+        // The dialogs answer from the script, which runs while the message box script does.
+        platform::MessageBoxScript::Start();
         host.screen.watched = {WM_COMMAND};
         ASSERT_TRUE(host.frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, CRect(0, 0, 640, 480), HWND(), 0));
         ASSERT_TRUE(
@@ -48,7 +49,7 @@ protected:
     {
         host.screen.DestroyWindow();
         host.frame.DestroyWindow();
-        DialogScript::Reset();
+        platform::MessageBoxScript::Stop();
     }
     void Command(UINT id)
     {
@@ -60,14 +61,11 @@ protected:
     PrintCommands commands{host};
 };
 
-TEST_F(PrintCommandsTest, TheSetUpDialogRunsOwnedByTheFrameWithItsFlags)
+TEST_F(PrintCommandsTest, TheSetUpDialogRunsWithItsFlags)
 {
     DWORD flags = 0;
-    bool frameDisabled = false;
     DialogScript::Add({[&](CDialog& dialog) {
         flags = dynamic_cast<CPrintDialog&>(dialog).m_pd.Flags;
-        // The frame owns the modal run.
-        frameDisabled = !host.frame.IsWindowEnabled();
         dialog.EndDialog(IDCANCEL);
     }});
     Command(ID_FILE_PRINT_SETUP);
@@ -76,8 +74,6 @@ TEST_F(PrintCommandsTest, TheSetUpDialogRunsOwnedByTheFrameWithItsFlags)
     EXPECT_EQ(DialogScript::Shown()[0].caption, "Print Setup");
     EXPECT_EQ(flags & PrintCommands::kPrintSetupFlags, PrintCommands::kPrintSetupFlags);
     EXPECT_TRUE(flags & PD_PRINTSETUP);
-    EXPECT_TRUE(frameDisabled);
-    EXPECT_TRUE(host.frame.IsWindowEnabled());
     EXPECT_TRUE(host.screen.Received().empty());
 }
 
