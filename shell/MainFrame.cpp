@@ -104,15 +104,9 @@ ON_COMMAND(ID_LOCATE_MISSING_SOUND, OnLocateMissingSound)
 ON_COMMAND(ID_MEDIA_LOCATION, OnMediaLocation)
 ON_UPDATE_COMMAND_UI(ID_MEDIA_LOCATION, OnUpdateMediaLocation)
 // The usage-time recorder's command goes to its helper (UsageTimeRecording.cpp)
-// Window helpers, the stored tab and panel changes (MainFrameHelpers.cpp)
+// Window helpers (MainFrameHelpers.cpp); the stored tab, the screen's help popup, the panels'
+// changes and the title items go to their helper (TabAndPanelCommands.cpp)
 ON_MESSAGE(WM_MOVING, OnMoving)
-ON_MESSAGE(WM_ENABLE_OPEN_TITLE_ITEM, OnEnableOpenTitleItem)
-ON_COMMAND(ID_SELECT_STORED_TAB, OnSelectStoredTab)
-ON_COMMAND(ID_HELP_POPUP_OF_VIEW, OnHelpPopupOfView)
-ON_UPDATE_COMMAND_UI(ID_HELP_POPUP_OF_VIEW, OnUpdateHelpPopupOfView)
-ON_UPDATE_COMMAND_UI(ID_TITLE_LIST_ITEM, OnUpdateTitleListItem)
-ON_COMMAND(ID_PANEL_LAYOUT_CHANGED, OnPanelLayoutChanged)
-ON_COMMAND(ID_PANEL_SETTINGS_CHANGED, OnPanelSettingsChanged)
 // Print: set-up and the screen's printing go to the print helper (PrintCommands.cpp)
 END_MESSAGE_MAP()
 
@@ -147,6 +141,7 @@ CMainFrame::CMainFrame()
     mLessonWindows = std::make_unique<LessonWindows>();
     mOpenAndGo = std::make_unique<OpenAndGo>(*this);
     mPrint = std::make_unique<PrintCommands>(*this);
+    mTabAndPanel = std::make_unique<TabAndPanelCommands>(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -222,7 +217,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
         if (view->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
     CCmdTarget* const frameHelpers[] = {mLists.get(), mSettings.get(),       mScreenCommands.get(), mUsageTime.get(),
-                                        mIntro.get(), mLessonComplete.get(), mPrint.get()};
+                                        mIntro.get(), mLessonComplete.get(), mPrint.get(),          mTabAndPanel.get()};
     for (CCmdTarget* helper : frameHelpers)
         if (helper && helper->OnCmdMsg(id, code, extra, handlerInfo))
             return TRUE;
@@ -235,9 +230,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The helpers' window messages: each is in one map only, the frame's or a helper's.
-    FrameCommandTarget* const helpers[] = {mSound.get(),          mWeb.get(),   mLinks.get(),   mTips.get(),
-                                           mLessonCommands.get(), mVideo.get(), mQueries.get(), mLists.get(),
-                                           mOpenAndGo.get()};
+    FrameCommandTarget* const helpers[] = {mSound.get(),          mWeb.get(),        mLinks.get(),   mTips.get(),
+                                           mLessonCommands.get(), mVideo.get(),      mQueries.get(), mLists.get(),
+                                           mOpenAndGo.get(),      mTabAndPanel.get()};
     LRESULT result = 0;
     for (FrameCommandTarget* helper : helpers)
         if (helper && helper->TakeMessage(message, wParam, lParam, result))

@@ -28,6 +28,7 @@
 #include "shell/ScreenCommands.h"
 #include "shell/SettingsCommands.h"
 #include "shell/SoundSession.h"
+#include "shell/TabAndPanelCommands.h"
 #include "shell/TipsAndHints.h"
 #include "shell/TitleSearch.h"
 #include "shell/UsageTimeRecording.h"
@@ -49,7 +50,6 @@ class StoryWindow;
 struct FrameActivityInfo;
 struct FrameSharedWindows;
 class MediaPrompt;
-// ---- Title media step and media management ----
 class MediaManagement;
 class TitleMediaStep;
 class ProgressDlg;
@@ -81,7 +81,8 @@ class CMainFrame : public CFrameWnd,
                    public ScreenCommandsHost,
                    public LessonCompleteButtonHost,
                    public OpenAndGoHost,
-                   public PrintCommandsHost {
+                   public PrintCommandsHost,
+                   public TabAndPanelCommandsHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -104,7 +105,6 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The frame's accelerator table (the menu manager's) takes keys first.
     BOOL PreTranslateMessage(MSG* msg) override;
-    const std::string& GetCaptionText() const { return mBaseCaption; }
     CWnd* FrameWindow() override { return this; }
     // The menu operations the screens use, as the menu manager has them.
     void SetMenuForView(int viewId, bool sound, bool video, int unused) override
@@ -144,11 +144,9 @@ public:
     static int FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView);
     const CTitleListItem& GetTitleEntry() const override { return mTitleEntry; }
     std::string TitleSectionName() const override;
-    int GetTitleType() const { return mTitleType; }
     bool IsSoundAvailable() const override { return mSoundAvailable; }
     bool IsVideoAvailable() const override { return mVideoAvailable; }
     // ---- Title media step and media management ----
-    TitleMediaStep* GetTitleMediaStep() const { return mTitleMediaStep.get(); }
     MediaManagement* GetMediaManagement() const { return mMediaManagement.get(); }
 
     // ---- Navigation (MainFrameNavigation.cpp) ----
@@ -164,7 +162,6 @@ public:
     void RestoreFocus() override;
     bool IsDragActive() const { return mDragActive; }
     bool HasResizeAnswer() const { return mResizeAnswer; }
-    const POINT& GetMinTrackSize() const { return mMinTrackSize; }
 
     // ---- Screens (MainFrameScreens.cpp) ----
     bool SetUpViews(CTitleListItem* titleItem);
@@ -189,8 +186,6 @@ public:
     void ShowLessonCompleteButton() override { mLessonComplete->Show(); }
     LessonCompleteButton* GetLessonComplete() const { return mLessonComplete.get(); }
     void RelayoutCurrentView();
-    virtual void OnLayoutChanged();
-    virtual void OnSettingsChanged();
     // An activity's exercise request: the command picks the exercise kind; the four values go to
     // the listen-and-speak screen.
     void StartListenSpeakExercise(int command, int a, int b, int c, int d) override;
@@ -199,7 +194,6 @@ public:
     // The screen commands (ScreenCommands.cpp), with the zoom and full-screen modes.
     ScreenCommands* GetScreenCommands() const { return mScreenCommands.get(); }
     int GetLastTitleViewId() const override { return mLastTitleViewId; }
-    bool IsGameMenuKept() const { return mKeepGameMenu; }
 
     // ---- Sound (MainFrameSound.cpp; the session's commands and messages in SoundSession.cpp) ----
     SoundSession* GetSound() const override { return mSound.get(); }
@@ -289,13 +283,12 @@ public:
     // ---- Links, web links, external programs and help files (LinksAndHelp.cpp) ----
     LinksAndHelp* GetLinks() const { return mLinks.get(); }
 
-    // ---- Window helpers, the stored tab and panel changes (MainFrameHelpers.cpp) ----
+    // ---- Window helpers (MainFrameHelpers.cpp) ----
     // False, after telling the learner, when the open title's translation language is one the
     // interface cannot show (Korean, Chinese, Japanese); the open then gives the title up.
     bool CheckTranslationLanguage();
-    // The tab command 1999 selects; -1: none.
-    void SetStoredTab(int index) { mStoredTab = index; }
-    int GetCurrentTab() const { return mCurrentTab; }
+    // The stored tab, the screen's help popup and the panels' changes (TabAndPanelCommands.cpp).
+    TabAndPanelCommands* GetTabAndPanelCommands() const { return mTabAndPanel.get(); }
     // ---- Help panels and panel fonts (MainFramePanels.cpp) ----
     // The learner's reference font to the check-words, grammar and translation panels, and, when
     // it lies outside the title language's range, the limited size for that language's scripts.
@@ -437,7 +430,6 @@ private:
     MenuManager& GetMenus() override { return *this; }
     // ---- Open and go (OpenAndGo.cpp): what the requests ask of the frame besides its public members ----
     void KillScreenTimer() override { mScreenCommands->KillScreenTimer(); }
-    // ---- Learner ----
     // ---- What the answers to the neighbours ask of the frame (FrameQueriesHost) ----
     CFont* GetPanelFont(bool second) const override { return mLessonWindows->GetPanelFont(second); }
     afx_msg void OnRelocateMedia();
@@ -466,15 +458,8 @@ private:
     // ---- What the settings ask of the frame besides its public members (SettingsCommandsHost) ----
     HWND FindStoryWindow() const override;
     int GetVideoSegmentAnswer() const override { return mVideoSegmentAnswer; }
-    // ---- Window helpers, the stored tab and panel changes ----
+    // ---- Window helpers ----
     afx_msg LRESULT OnMoving(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnEnableOpenTitleItem(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnSelectStoredTab();
-    afx_msg void OnHelpPopupOfView();
-    afx_msg void OnUpdateHelpPopupOfView(CCmdUI* cmdUI);
-    afx_msg void OnUpdateTitleListItem(CCmdUI* cmdUI);
-    afx_msg void OnPanelLayoutChanged();
-    afx_msg void OnPanelSettingsChanged();
 
     CKestrelApp* App() const;
 
@@ -485,7 +470,6 @@ private:
     int mDestroyed = 0;
     bool mClosing = false;
     int mLockSize = 0;
-    int mTitleMenuRows = 25;
     std::unique_ptr<IntroClip> mIntro;
     bool mViewShown = false;
 
@@ -525,7 +509,6 @@ private:
     int mNextViewId = 2;
     int mLastTitleViewId = -1;
     int mTitleSelPage = 0;
-    bool mKeepGameMenu = false;
     std::unique_ptr<LessonCompleteButton> mLessonComplete;
     // ---- Print ----
     std::unique_ptr<PrintCommands> mPrint;
@@ -535,10 +518,8 @@ private:
     int mGameSizeWidth = 0;
     int mGameSizeHeight = 0;
     bool mDragActive = false;
-    bool mDragDone = false;
     bool mResizeAnswer = false;
     UINT mActivateState = 0;
-    POINT mMinTrackSize{0, 0};
 
     // ---- Sound ----
     std::unique_ptr<SoundSession> mSound;
@@ -585,7 +566,6 @@ private:
     // ---- The help panels' commands ----
     std::unique_ptr<HelpPanelCommands> mHelpPanels;
 
-    // ---- Window helpers, the stored tab and panel changes ----
-    int mStoredTab = -1;
-    int mCurrentTab = -1;
+    // ---- The stored tab, the screen's help popup and the panels' changes ----
+    std::unique_ptr<TabAndPanelCommands> mTabAndPanel;
 };

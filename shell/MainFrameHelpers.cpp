@@ -1,7 +1,5 @@
-// The frame's small window helpers: the video hidden while the frame is dragged, the open-title
-// item asked for by message, the stored tab, the screen's help popup, the help panels' changes
-// passed on to the screen, the check of a title whose translation language the interface cannot
-// show, and finding the story window.
+// The frame's small window helpers: the video hidden while the frame is dragged, the check of a
+// title whose translation language the interface cannot show, and finding the story window.
 #include "QVData/QVDoc.h"
 #include "foundation/LanguageTable.h"
 #include "platform/ui/MessageBox.h"
@@ -27,42 +25,6 @@ LRESULT CMainFrame::OnMoving(WPARAM wParam, LPARAM lParam)
     }
     return DefWindowProc(WM_MOVING, wParam, lParam);
 }
-
-LRESULT CMainFrame::OnEnableOpenTitleItem(WPARAM wParam, LPARAM)
-{
-    EnableOpenTitleItem(wParam != 0);
-    return 1;
-}
-
-void CMainFrame::OnSelectStoredTab()
-{
-    if (mStoredTab == -1 || !mTabBar)
-        return;
-    mTabBar->SelectTab(mStoredTab);
-    mCurrentTab = mStoredTab;
-    mTabBar->Invalidate();
-}
-
-void CMainFrame::OnHelpPopupOfView()
-{
-    if (mCurrentScreen)
-        mCurrentScreen->ShowHelpPopup(false);
-}
-
-// Asked only while the item is a command: where it did not become the list of titles (the
-// local edition) it has nothing to show.
-void CMainFrame::OnUpdateTitleListItem(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
-
-// Grayed on a screen without an introduction; otherwise the menu manager's state stands.
-void CMainFrame::OnUpdateHelpPopupOfView(CCmdUI* cmdUI)
-{
-    if (!mCurrentScreen || !mCurrentScreen->HasHelpPopup())
-        cmdUI->Enable(FALSE);
-}
-
-void CMainFrame::OnPanelLayoutChanged() { OnLayoutChanged(); }
-
-void CMainFrame::OnPanelSettingsChanged() { OnSettingsChanged(); }
 
 bool CMainFrame::CheckTranslationLanguage()
 {

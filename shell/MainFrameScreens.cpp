@@ -281,11 +281,9 @@ void CMainFrame::SelectTabsForSwitch(int viewId)
         return;
     ScreenView* exercises = GetScreen(VIEW_EXERCISES);
     if (viewId == VIEW_EXERCISES && mCurrentViewId == VIEW_GAME && exercises && exercises->HoldsExercises()) {
-        mKeepGameMenu = true;
         SetTabsForView(VIEW_GAME);
         mTabBar->SelectTab(2);
     } else {
-        mKeepGameMenu = false;
         mTabBar->SelectTab(3);
         SetTabsForView(viewId);
     }
@@ -528,7 +526,6 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info)
     } else {
         info->ptMinTrackSize = POINT{std::min(width, 640), std::min(height, 480)};
     }
-    mMinTrackSize = info->ptMinTrackSize;
 }
 
 void CMainFrame::OnSize(UINT type, int cx, int cy)
@@ -541,7 +538,6 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED && activityScreen)
         mCurrentScreen->GetScreenWindow()->SendMessage(WM_APP_DEACTIVATED, 0, 0);
     StopPlayback();
-    mTitleMenuRows = static_cast<int>(static_cast<float>(GetDeviceCaps(HDC(), VERTRES)) * (1.0f / 480.0f) * 25.0f);
     if (mCurrentViewId == VIEW_GAME) {
         mGameSizeType = type;
         if (type != SIZE_MINIMIZED) {
@@ -577,22 +573,6 @@ void CMainFrame::RelayoutCurrentView()
     RestoreFocus();
 }
 
-// A help panel folded (5920) or toggled its label (5921): the current screen lays itself out anew.
-void CMainFrame::OnLayoutChanged()
-{
-    if (mCurrentScreen)
-        mCurrentScreen->OnFrameLayoutChanged();
-}
-
-void CMainFrame::OnSettingsChanged()
-{
-    CKestrelApp* app = App();
-    if (auto* grammar = dynamic_cast<GrammarPanel*>(GetGrammarHelp()); grammar && app)
-        app->GetPreferences().mGrammarComments = grammar->CloseLabel();
-    if (mCurrentScreen)
-        mCurrentScreen->OnFrameSettingsChanged();
-}
-
 LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
 {
     if (mIntro->IsPlaying() || !mCurrentScreen || !mViewShown)
@@ -616,7 +596,6 @@ LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
         return 0;
     }
     mDragActive = true;
-    mDragDone = false;
     const LRESULT result = Default();
     SetTimer(TIMER_DRAG_DONE, 10);
     return result;
@@ -632,7 +611,6 @@ LRESULT CMainFrame::OnNcLButtonUp(WPARAM, LPARAM)
 void CMainFrame::OnTimerDragDone()
 {
     mDragActive = false;
-    mDragDone = true;
     OnSize(mGameSizeType, mGameSizeWidth, mGameSizeHeight);
 }
 

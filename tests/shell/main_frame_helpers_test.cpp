@@ -367,12 +367,12 @@ TEST_F(FrameHelpers, TheStoredTabIsSelectedOnlyWhenThereIsOne)
     const int before = tabs->GetSelectedIndex();
     Command(ID_SELECT_STORED_TAB);
     EXPECT_EQ(tabs->GetSelectedIndex(), before);
-    EXPECT_EQ(Frame()->GetCurrentTab(), -1);
+    EXPECT_EQ(Frame()->GetTabAndPanelCommands()->GetCurrentTab(), -1);
     const int other = before == 3 ? 2 : 3;
-    Frame()->SetStoredTab(other);
+    Frame()->GetTabAndPanelCommands()->SetStoredTab(other);
     Command(ID_SELECT_STORED_TAB);
     EXPECT_EQ(tabs->GetSelectedIndex(), other);
-    EXPECT_EQ(Frame()->GetCurrentTab(), other);
+    EXPECT_EQ(Frame()->GetTabAndPanelCommands()->GetCurrentTab(), other);
 }
 
 TEST_F(FrameHelpers, HelpAndPanelChangesReachTheCurrentScreen)
