@@ -292,8 +292,9 @@ TEST_F(QtBridge, KeysNamedByTheirCharacterArriveAsTheKeyAtTheirPlace)
             EXPECT_EQ(w.seen.front().wParam, c.virtualKey);
             EXPECT_EQ(w.seen.back().wParam, c.virtualKey);
         }
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_EQ(w.seen[c.virtualKey ? 1 : 0].wParam, static_cast<WPARAM>(text.at(0).unicode()));
+        }
     }
 }
 
