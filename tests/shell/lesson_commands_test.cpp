@@ -109,15 +109,17 @@ TEST_F(LessonCommandsTest, TheDisplaySwitchesTurnTheLearnersPreferencesOver)
             ASSERT_TRUE(Command(c.command)) << c.command;
             EXPECT_EQ(host.preferences.*c.field, expected) << c.command;
             EXPECT_EQ(host.steps, std::vector<std::string>{"focus"}) << c.command;
-            if (c.hasCheck)
+            if (c.hasCheck) {
                 EXPECT_EQ(Check(c.command), expected) << c.command;
+            }
         }
         // Before the learner is known nothing changes and the item is not checked.
         host.hasLearner = false;
         ASSERT_TRUE(Command(c.command));
         EXPECT_TRUE(host.steps.empty()) << c.command;
-        if (c.hasCheck)
+        if (c.hasCheck) {
             EXPECT_EQ(Check(c.command), 0) << c.command;
+        }
     }
 }
 
