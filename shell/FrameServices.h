@@ -34,7 +34,9 @@ public:
     virtual int LocateTitleMedia(int mode) = 0;
     virtual bool IsSoundAvailable() const = 0;
     virtual bool IsVideoAvailable() const = 0;
-    // The title selection's page to show next.
+    // The title selection's page to show next: 0, or one of these.
+    static constexpr int kWebTitlesPage = 1;
+    static constexpr int kReferencePage = 4;
     virtual void SetTitleSelMode(int page) = 0;
 
     // ---- Screens ----

@@ -91,9 +91,6 @@ public:
     static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
     static constexpr size_t kPathSize = 260;
     static constexpr int kTabBarHeight = 30;
-    // The title selection's pages.
-    static constexpr int kWebTitlesPage = 1;
-    static constexpr int kReferencePage = 4;
 
     CMainFrame();
     ~CMainFrame() override;

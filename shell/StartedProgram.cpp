@@ -23,13 +23,36 @@ SoundSession& StartedProgram::Sound() const { return *Main().GetSound(); }
 WebSession& StartedProgram::Web() const { return *Main().GetWeb(); }
 TipsAndHints& StartedProgram::Tips() const { return *Main().GetTips(); }
 ListService& StartedProgram::Lists() const { return *Main().GetListService(); }
+IntroClip& StartedProgram::Intro() const { return *Main().GetIntro(); }
+LinksAndHelp& StartedProgram::Links() const { return *Main().GetLinks(); }
+TitleSearch& StartedProgram::Search() const { return *Main().GetSearch(); }
+ListCommands& StartedProgram::ListActions() const { return *Main().GetLists(); }
+SettingsCommands& StartedProgram::Settings() const { return *Main().GetSettings(); }
+ScreenCommands& StartedProgram::ScreenActions() const { return *Main().GetScreenCommands(); }
+LessonCommands& StartedProgram::LessonActions() const { return *Main().GetLessonCommands(); }
+LessonCompleteButton& StartedProgram::LessonComplete() const { return *Main().GetLessonComplete(); }
+TabAndPanelCommands& StartedProgram::TabsAndPanels() const { return *Main().GetTabAndPanelCommands(); }
+VideoPlayback& StartedProgram::Video() const { return *Main().GetVideo(); }
+MediaManagement& StartedProgram::Media() const { return *Main().GetMediaManagement(); }
+TimeStatsRecorder* StartedProgram::TimeStats() const { return Main().GetTimeStats(); }
 bool StartedProgram::PrepareRun() const { return Main().PrepareRun(); }
+bool StartedProgram::ConnectWeb() const { return Main().ConnectWeb(); }
+bool StartedProgram::SetUpViews() const { return Main().SetUpViews(nullptr); }
 bool StartedProgram::IsSetUp() const { return Main().IsSetUp(); }
 bool StartedProgram::IsOpenInProgress() const { return Main().IsOpenInProgress(); }
 bool StartedProgram::IsClosing() const { return Main().IsClosing(); }
 bool StartedProgram::MayChangePreferences() const { return Main().MayChangePreferences(); }
 ScreenView* StartedProgram::GetScreen(int viewId) const { return Main().GetScreen(viewId); }
 void StartedProgram::ReturnToTitleSelection() const { Main().ReturnToTitleSelection(); }
+void StartedProgram::GiveUpTitle() const { Main().GiveUpTitle(); }
+void StartedProgram::SetMediaPrompt(MediaPrompt* prompt) const { Main().SetMediaPrompt(prompt); }
+int StartedProgram::PreviousViewId() const { return Main().GetPreviousViewId(); }
+int StartedProgram::TitleSelPage() const { return Main().GetTitleSelPage(); }
+void StartedProgram::ShowSegmentListDlg(WORDLIST* words) const { Main().ShowSegmentListDlg(words); }
+void StartedProgram::ReadStoryFonts() const { Main().ReadStoryFonts(); }
+int StartedProgram::ReferenceServerState() const { return Main().GetReferenceServerState(); }
+bool StartedProgram::IsDragActive() const { return Main().IsDragActive(); }
+bool StartedProgram::HasResizeAnswer() const { return Main().HasResizeAnswer(); }
 bool StartedProgram::SetResourceLanguage(const std::string& name) const
 {
     return Main().SetResourceLanguage(name) != FALSE;

@@ -120,7 +120,7 @@ protected:
 
     CWnd* Current() const
     {
-        ScreenView* screen = Frame() ? Services()->GetCurrentScreen() : nullptr;
+        ScreenView* screen = Services() ? Services()->GetCurrentScreen() : nullptr;
         return screen ? screen->GetScreenWindow() : nullptr;
     }
     template <class T>

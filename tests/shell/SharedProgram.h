@@ -18,7 +18,6 @@ public:
         return Start({"FE01DEMO.QV6"});
     }
     void End() { TearDown(); }
-    CMainFrame* MainFrame() const { return Frame(); }
     using ShellAppTest::Running;
     using ShellAppTest::Services;
     CKestrelApp* App() const { return app.get(); }
@@ -45,7 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Started());
-        ASSERT_NE(Frame(), nullptr);
+        ASSERT_TRUE(Running().HasFrame());
         platform::MessageBoxScript::Start();
     }
 
@@ -61,7 +60,6 @@ protected:
         static bool started = false;
         return started;
     }
-    CMainFrame* Frame() const { return Program()->MainFrame(); }
     FrameServices* Services() const { return Program()->Services(); }
     StartedProgram Running() const { return Program()->Running(); }
 };

@@ -40,8 +40,6 @@ inline void CopyIfThere(const std::filesystem::path& from, const std::filesystem
 #include <memory>
 #include <vector>
 
-class CMainFrame;
-
 namespace shelltest {
 
 // The program started in-process on the virtual clock, headless, in a fresh program folder.
@@ -112,9 +110,8 @@ protected:
         return ran;
     }
 
-    // The frame: whole for the shell's own tests (which include its header), as the screens see it
-    // for the others, and the started program as tests drive and inspect it.
-    CMainFrame* Frame() const { return app ? app->GetMainFrame() : nullptr; }
+    // The frame as the screens see it (null before the start), and the started program as tests
+    // drive and inspect it.
     FrameServices* Services() const { return app && Running().HasFrame() ? &Running().Frame() : nullptr; }
     StartedProgram Running() const { return StartedProgram(*app); }
 

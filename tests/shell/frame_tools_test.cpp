@@ -12,7 +12,6 @@
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/MainFrame.h"
 #include "shell/dialogs/FindTextDlg.h"
 #include "shell/FrameBars.h"
 #include "shell/LessonPanels.h"
@@ -26,6 +25,11 @@
 #include "ui/story/StoryWindow.h"
 // After the story window's header, whose message constants the resource ids would replace.
 #include "shell/resource.h"
+#include "shell/MenuManager.h"
+#include "shell/LessonCompleteButton.h"
+#include "shell/LinksAndHelp.h"
+#include "shell/SoundSession.h"
+#include "shell/TitleSearch.h"
 #include "messages/SoundSessionBlock.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +170,7 @@ protected:
     int Current() { return Doc().GetCurrentItem().mItem; }
     void Command(UINT id)
     {
-        Frame()->SendMessage(WM_COMMAND, id, 0);
+        Running().Window().SendMessage(WM_COMMAND, id, 0);
         platform::PumpMessages();
     }
 };
@@ -200,8 +204,8 @@ TEST_F(FrameTools, TheGrammarSearchOffersTheTopicsAndItsRepeatKeepsTheCategories
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
     EXPECT_NE(Current(), start);
     EXPECT_EQ(Current(), firstNoun);
-    EXPECT_TRUE(Frame()->GetSearch()->IsSearchDone());
-    EXPECT_FALSE(Grayed(Frame()->GetTopMenu(MenuManager::kLessonMenu), ID_FIND_AGAIN));
+    EXPECT_TRUE(Running().Search().IsSearchDone());
+    EXPECT_FALSE(Grayed(Running().Menus().GetTopMenu(MenuManager::kLessonMenu), ID_FIND_AGAIN));
 
     // The repeat searches by the noun category alone, from the word found.
     const int secondNoun = Doc().FindNextWordWithCategories({kNounCode});
@@ -224,7 +228,7 @@ TEST_F(FrameTools, CancellingTheGrammarSearchStaysOnTheWord)
     ASSERT_EQ(DialogScript::Shown().size(), 1u);
     EXPECT_EQ(Current(), start);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
-    EXPECT_TRUE(Frame()->GetSearch()->IsSearchDone());
+    EXPECT_TRUE(Running().Search().IsSearchDone());
 }
 
 TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
@@ -235,7 +239,7 @@ TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
         std::u16string keptText;
         std::u16string keptForm;
     };
-    const UnicodeString textBefore = Frame()->GetSearch()->GetSearchText();
+    const UnicodeString textBefore = Running().Search().GetSearchText();
     const std::u16string before(textBefore.GetData(), textBefore.GetLength());
     for (const Step& step :
          {Step{ID_FIND_WORD_FORM, u"marché", before, u"marché"}, Step{ID_FIND_TEXT, u"zzzz", u"zzzz", u"marché"}}) {
@@ -245,9 +249,9 @@ TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
             platform::ClickDialogButton(dialog, IDOK);
         }});
         Command(step.command);
-        EXPECT_TRUE(Frame()->GetSearch()->IsSearchDone());
-        EXPECT_EQ(Frame()->GetSearch()->GetSearchText(), UnicodeString(step.keptText.c_str()));
-        EXPECT_EQ(Frame()->GetSearch()->GetFormText(), UnicodeString(step.keptForm.c_str()));
+        EXPECT_TRUE(Running().Search().IsSearchDone());
+        EXPECT_EQ(Running().Search().GetSearchText(), UnicodeString(step.keptText.c_str()));
+        EXPECT_EQ(Running().Search().GetFormText(), UnicodeString(step.keptForm.c_str()));
     }
     // The repeat goes by the last search, the text one: nothing has "zzzz".
     platform::MessageBoxScript::Start();
@@ -260,7 +264,7 @@ TEST_F(FrameTools, TextAndFormSearchesKeepTheirOwnTextsForTheRepeats)
 
 TEST_F(FrameTools, PlaybackSettingsHideThePalettesFirstAndReachTheSoundSession)
 {
-    auto* bars = dynamic_cast<SharedBarSet*>(Frame()->GetBars());
+    auto* bars = dynamic_cast<SharedBarSet*>(Running().Windows().bars);
     ASSERT_NE(bars, nullptr);
     bars->SlowSoundPalette()->ShowWindow(SW_SHOW);
     bars->WordSpacingPalette()->ShowWindow(SW_SHOW);
@@ -273,7 +277,7 @@ TEST_F(FrameTools, PlaybackSettingsHideThePalettesFirstAndReachTheSoundSession)
     }});
     Command(ID_PLAYBACK_SETTINGS);
     ASSERT_EQ(DialogScript::Shown().size(), 1u);
-    const SoundSessionBlock* session = Frame()->GetSound()->GetBlock();
+    const SoundSessionBlock* session = Running().Sound().GetBlock();
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(static_cast<int>(session->slowSoundSpeed), -70);
     EXPECT_EQ(static_cast<int>(session->timeBetweenWords), 55);
@@ -292,7 +296,7 @@ TEST_F(FrameTools, TheVideoSegmentsTextShowsUnderTheCaptionOfTheLastVideoAnswer)
     for (const Case& c : {Case{2, "Picture Text"}, Case{1, "Segment Text"}, Case{0, "Segment Text"}}) {
         CVideoQvX1Ctrl::showAnswer = c.answer;
         CVideoQvX1Ctrl::textSegments.clear();
-        Frame()->SendMessage(WM_TIMER, TIMER_SHOW_VIDEO_SEGMENT, 0);
+        Running().Window().SendMessage(WM_TIMER, TIMER_SHOW_VIDEO_SEGMENT, 0);
         std::u16string shown;
         std::string caption;
         DialogScript::Add({[&](CDialog& dialog) {
@@ -319,10 +323,10 @@ TEST_F(FrameTools, TheSwitchSetsTheToolItemsByTheToolsFoundAndTheServerState)
             std::ofstream(alphabet) << "program";
         else
             std::filesystem::remove(alphabet);
-        EXPECT_EQ(Frame()->GetLinks()->CheckAlphabetProgram(), present);
-        Frame()->SwitchView(VIEW_ZOOM);
-        Frame()->SwitchView(VIEW_TEXT);
-        HMENU reference = Frame()->GetTopMenu(MenuManager::kReferenceMenu);
+        EXPECT_EQ(Running().Links().CheckAlphabetProgram(), present);
+        Services()->SwitchView(VIEW_ZOOM);
+        Services()->SwitchView(VIEW_TEXT);
+        HMENU reference = Running().Menus().GetTopMenu(MenuManager::kReferenceMenu);
         ASSERT_TRUE(reference);
         EXPECT_TRUE(Present(reference, ID_ALPHABET_PROGRAM)) << present;
         EXPECT_EQ(Grayed(reference, ID_ALPHABET_PROGRAM), !present) << present;
@@ -353,14 +357,14 @@ protected:
     // The story window shown on the current screen and the document on the title's last segment.
     void ReachTheLastSegment()
     {
-        StoryWindow* story = Frame()->GetStoryWindow();
+        StoryWindow* story = Running().Windows().storyWindow;
         ASSERT_NE(story, nullptr);
         story->MoveWindow(CRect(20, 60, 620, 360), TRUE);
         story->ShowWindow(SW_SHOW);
         QVDoc& doc = *app->GetDocument();
         const int item = doc.GetWordFromSegmentAndOffset(doc.GetLastSegment(), 0);
         doc.SetCurrentItem(item);
-        Frame()->GetSound()->OnCurrentWordChanged(item);
+        Running().Sound().OnCurrentWordChanged(item);
     }
 
     std::string Done() const
@@ -377,8 +381,8 @@ TEST_F(LessonButton, OnlyTheOneLanguageEditionsMakeTheButton)
     for (const int edition : {1000, 400}) {
         SetEditionCode(edition);
         ReachTheLastSegment();
-        EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), nullptr) << edition;
-        EXPECT_FALSE(Frame()->HasLessonCompleteReserve()) << edition;
+        EXPECT_EQ(Running().LessonComplete().GetButton(), nullptr) << edition;
+        EXPECT_FALSE(Services()->HasLessonCompleteReserve()) << edition;
     }
 }
 
@@ -386,12 +390,12 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
 {
     SetEditionCode(200);
     ReachTheLastSegment();
-    GameButton* button = Frame()->GetLessonComplete()->GetButton();
+    GameButton* button = Running().LessonComplete().GetButton();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetWindowTextString(), "StoryBtn");
-    EXPECT_TRUE(Frame()->HasLessonCompleteReserve());
+    EXPECT_TRUE(Services()->HasLessonCompleteReserve());
     CRect story;
-    Frame()->GetStoryWindow()->GetWindowRect(&story);
+    Running().Windows().storyWindow->GetWindowRect(&story);
     CRect place;
     button->GetWindowRect(&place);
     EXPECT_EQ(story.Height(), 270);
@@ -400,41 +404,41 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
     EXPECT_EQ(place.Height(), 26);
     EXPECT_EQ(place.left - story.left, (story.Width() - 300) / 2);
     // A second report on the last segment makes no second button.
-    Frame()->GetSound()->OnCurrentWordChanged(app->GetDocument()->GetCurrentItem().mItem);
-    EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), button);
+    Running().Sound().OnCurrentWordChanged(app->GetDocument()->GetCurrentItem().mItem);
+    EXPECT_EQ(Running().LessonComplete().GetButton(), button);
 
     // Before the half second is up the command does nothing.
-    Frame()->SendMessage(WM_COMMAND, ID_LESSON_COMPLETE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_LESSON_COMPLETE, 0);
     EXPECT_EQ(Done(), "");
     EXPECT_TRUE(app->IsTitleOpen());
     platform::AdvanceTime(500);
-    EXPECT_TRUE(Frame()->GetLessonComplete()->IsReady());
+    EXPECT_TRUE(Running().LessonComplete().IsReady());
 
     button->Click();
     platform::PumpMessages();
     EXPECT_EQ(Done(), "2");
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-    EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), nullptr);
-    EXPECT_FALSE(Frame()->HasLessonCompleteReserve());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Running().LessonComplete().GetButton(), nullptr);
+    EXPECT_FALSE(Services()->HasLessonCompleteReserve());
 }
 
 TEST_F(LessonButton, TheButtonGoesWithItsScreenAndComesBackOnTheNextAtTheLastSegment)
 {
     SetEditionCode(800);
     ReachTheLastSegment();
-    GameButton* first = Frame()->GetLessonComplete()->GetButton();
+    GameButton* first = Running().LessonComplete().GetButton();
     ASSERT_NE(first, nullptr);
-    const int other = Frame()->GetCurrentViewId() == VIEW_TEXT ? VIEW_ZOOM : VIEW_TEXT;
-    Frame()->SwitchView(other);
-    EXPECT_EQ(Frame()->GetLessonComplete()->GetButton(), nullptr);
-    EXPECT_FALSE(Frame()->HasLessonCompleteReserve());
-    EXPECT_FALSE(Frame()->GetLessonComplete()->IsReady());
+    const int other = Services()->GetCurrentViewId() == VIEW_TEXT ? VIEW_ZOOM : VIEW_TEXT;
+    Services()->SwitchView(other);
+    EXPECT_EQ(Running().LessonComplete().GetButton(), nullptr);
+    EXPECT_FALSE(Services()->HasLessonCompleteReserve());
+    EXPECT_FALSE(Running().LessonComplete().IsReady());
     // The story window reports the word again on the new screen: still the last segment.
     platform::AdvanceTime(500);
-    GameButton* second = Frame()->GetLessonComplete()->GetButton();
+    GameButton* second = Running().LessonComplete().GetButton();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->GetParent(), Frame()->GetCurrentScreen()->GetScreenWindow());
-    EXPECT_TRUE(Frame()->GetLessonComplete()->IsReady());
+    EXPECT_EQ(second->GetParent(), Services()->GetCurrentScreen()->GetScreenWindow());
+    EXPECT_TRUE(Running().LessonComplete().IsReady());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // a click and a stop each telling the frame once (1373), a clip that cannot be opened, and the
 // frame's start-up waiting for the clip on timer 203 and going on at once without one. Clips come
 // from the virtual movie engine on the virtual clock.
-#include "shell/MainFrame.h"
+#include "shell/IntroClip.h"
 #include "shell/IntroVidWindow.h"
 
 #include "platform/ini/PrivateProfile.h"
@@ -173,41 +173,41 @@ TEST_F(IntroStartUp, TheSetUpWaitsForTheClipAndTheTitleIsNotOpened)
 {
     ConfigureClip("intro.mov", true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_TRUE(Frame()->IsIntroVideoPlaying());
-    ASSERT_NE(Frame()->GetIntro()->GetWindow(), nullptr);
-    EXPECT_FALSE(Frame()->IsSetUp());
+    EXPECT_TRUE(Services()->IsIntroVideoPlaying());
+    ASSERT_NE(Running().Intro().GetWindow(), nullptr);
+    EXPECT_FALSE(Running().IsSetUp());
     // Timer 203 comes back every 500 ms while the clip plays; setting it again never adds a tick.
-    Frame()->SetUpViews(nullptr);
-    Frame()->SetUpViews(nullptr);
+    Running().SetUpViews();
+    Running().SetUpViews();
     platform::AdvanceTime(600);
-    EXPECT_FALSE(Frame()->IsSetUp());
+    EXPECT_FALSE(Running().IsSetUp());
     platform::AdvanceTime(1500);
-    EXPECT_FALSE(Frame()->IsIntroVideoPlaying());
-    EXPECT_EQ(Frame()->GetIntro()->GetWindow(), nullptr);
-    EXPECT_TRUE(Frame()->IsSetUp());
+    EXPECT_FALSE(Services()->IsIntroVideoPlaying());
+    EXPECT_EQ(Running().Intro().GetWindow(), nullptr);
+    EXPECT_TRUE(Running().IsSetUp());
     EXPECT_FALSE(app->IsTitleOpen());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 }
 
 TEST_F(IntroStartUp, AClickEndsTheIntroEarly)
 {
     ConfigureClip("intro.mov", true);
     ASSERT_TRUE(Start());
-    ASSERT_NE(Frame()->GetIntro()->GetWindow(), nullptr);
-    Frame()->GetIntro()->GetWindow()->SendMessage(WM_LBUTTONDOWN, 0, 0);
-    EXPECT_FALSE(Frame()->IsIntroVideoPlaying());
-    EXPECT_EQ(Frame()->GetIntro()->GetWindow(), nullptr);
+    ASSERT_NE(Running().Intro().GetWindow(), nullptr);
+    Running().Intro().GetWindow()->SendMessage(WM_LBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(Services()->IsIntroVideoPlaying());
+    EXPECT_EQ(Running().Intro().GetWindow(), nullptr);
     platform::AdvanceTime(600);
-    EXPECT_TRUE(Frame()->IsSetUp());
+    EXPECT_TRUE(Running().IsSetUp());
 }
 
 TEST_F(IntroStartUp, AFileThatDoesNotPlayStartsNoIntro)
 {
     ConfigureClip("broken.mov", false);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    EXPECT_FALSE(Frame()->IsIntroVideoPlaying());
-    EXPECT_EQ(Frame()->GetIntro()->GetWindow(), nullptr);
-    EXPECT_TRUE(Frame()->IsSetUp());
+    EXPECT_FALSE(Services()->IsIntroVideoPlaying());
+    EXPECT_EQ(Running().Intro().GetWindow(), nullptr);
+    EXPECT_TRUE(Running().IsSetUp());
     EXPECT_TRUE(app->IsTitleOpen());
 }
 

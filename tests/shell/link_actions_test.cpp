@@ -2,7 +2,6 @@
 // what may be opened with the desktop, the reference-links file, the import list, the help files'
 // choice and the export name as tables; then the frame on the demo title with a recording shell
 // service (item links, web links without a title, the import tool, context help, documents).
-#include "shell/MainFrame.h"
 #include "shell/HelpFiles.h"
 #include "shell/LinkActions.h"
 
@@ -13,6 +12,9 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ole/Bstr.h"
 #include "platform/shell/fake/FakeShellService.h"
+#include "shell/LinksAndHelp.h"
+#include "shell/ListCommands.h"
+#include "QVData/CTitleListItem.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TempFolder.h"
@@ -152,7 +154,8 @@ protected:
     }
     LRESULT Link(WPARAM kind, const std::u16string& text)
     {
-        return Frame()->SendMessage(WM_LINK_CLICKED, kind, reinterpret_cast<LPARAM>(SysAllocString(text.c_str())));
+        return Running().Window().SendMessage(WM_LINK_CLICKED, kind,
+                                              reinterpret_cast<LPARAM>(SysAllocString(text.c_str())));
     }
     FakeShellService shell;
 };
@@ -167,7 +170,7 @@ TEST_F(FrameLinks, AnItemLinkNamesTheWordOfItsSegment)
     const int expected = document->GetWordFromSegmentAndOffset(1, 2);
     int segment = 0;
     int word = 0;
-    EXPECT_EQ(Frame()->GetLinks()->ParseItemLink(u"200003", segment, word), expected);
+    EXPECT_EQ(Running().Links().ParseItemLink(u"200003", segment, word), expected);
     EXPECT_EQ(segment, 2);
     EXPECT_EQ(word, 3);
     EXPECT_EQ(Link(0, u"200003"), expected);
@@ -176,7 +179,7 @@ TEST_F(FrameLinks, AnItemLinkNamesTheWordOfItsSegment)
     int32_t current = 0;
     int32_t firstValid = 0;
     document->CheckCurrentItem(current, firstValid);
-    EXPECT_EQ(Frame()->GetLinks()->ParseItemLink(u"999999999", segment, word), firstValid);
+    EXPECT_EQ(Running().Links().ParseItemLink(u"999999999", segment, word), firstValid);
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
 }
 
@@ -186,12 +189,12 @@ TEST_F(FrameLinks, AWebLinkWithoutATitleReadsRedirect)
     std::ofstream(programFolder + "/KESZ3Reslinks.ini")
         << "[MenuItem]\nCode0=Code0\nCode1=Code1\nCode2=Code2\n[Redirect]\nCode1=https://example.org/redirect\n";
     ASSERT_TRUE(Start());
-    Frame()->SendMessage(WM_COMMAND, ID_WEB_LINK_FIRST, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_WEB_LINK_FIRST, 0);
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].kind, "address");
     EXPECT_EQ(shell.requests[0].target, "https://example.org/redirect");
     // No value: the message, nothing opened.
-    Frame()->SendMessage(WM_COMMAND, ID_WEB_LINK_FIRST + 1, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_WEB_LINK_FIRST + 1, 0);
     EXPECT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
 }
@@ -200,12 +203,12 @@ TEST_F(FrameLinks, TheImportToolGetsItsListBesideIt)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    Frame()->GetLinks()->ImportUniqueWordList("Verbs");
+    Running().Links().ImportUniqueWordList("Verbs");
     EXPECT_FALSE(std::filesystem::exists(programFolder + "/tempImport.list"));
     EXPECT_TRUE(shell.requests.empty());
 
     std::ofstream(programFolder + "/Verbs unique list.DOD") << "DOD LIST\n";
-    Frame()->GetLinks()->ImportUniqueWordList("Verbs");
+    Running().Links().ImportUniqueWordList("Verbs");
     EXPECT_EQ(ReadProgramFile("tempImport.list"), "DOD LIST\nVersion 1\n\nVerbs unique list.dod\nVerbs\n\nEND\n");
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].kind, "program");
@@ -236,11 +239,11 @@ TEST_F(FrameLinks, ContextHelpAsksForTheTopicOfTheRecentFile)
     };
     std::filesystem::last_write_time(first, at(1995));
     std::filesystem::last_write_time(second, at(1998));
-    Frame()->GetLinks()->FindHelpFiles();
-    EXPECT_EQ(Frame()->GetLinks()->GetHelpFiles().choice, 1);
+    Running().Links().FindHelpFiles();
+    EXPECT_EQ(Running().Links().GetHelpFiles().choice, 1);
     platform::ClearHelpCalls();
-    Frame()->SendMessage(WM_COMMAND, 12000, 0);
-    Frame()->SendMessage(WM_COMMAND, 12300, 0);
+    Running().Window().SendMessage(WM_COMMAND, 12000, 0);
+    Running().Window().SendMessage(WM_COMMAND, 12300, 0);
     const auto& calls = platform::HelpCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].data, 0x20000u);
@@ -266,8 +269,8 @@ TEST_F(FrameLinks, DocumentAndCommandLinksOpenOnlyWhatIsSafe)
     // A command link naming the program's exit posts nothing.
     Link(1, u"57665");
     platform::PumpMessages();
-    EXPECT_NE(Frame(), nullptr);
-    EXPECT_TRUE(Frame()->GetSafeHwnd() != HWND());
+    ASSERT_TRUE(Running().HasFrame());
+    EXPECT_TRUE(Running().Window().GetSafeHwnd() != HWND());
     EXPECT_EQ(Link(2, u"x"), 0);
     EXPECT_EQ(Link(18, u"x"), 0);
 }
@@ -277,23 +280,23 @@ TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start());
     std::string path = "kept";
-    EXPECT_FALSE(Frame()->GetLists()->ChooseExportFile(" Notes", "", path));
+    EXPECT_FALSE(Running().ListActions().ChooseExportFile(" Notes", "", path));
     EXPECT_EQ(path, "");
 
-    Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     ASSERT_TRUE(app->IsTitleOpen());
     std::string proposed;
     platform::DialogScript::Add({[&](CDialog& dialog) { proposed = static_cast<CFileDialog&>(dialog).GetPathName(); },
                                  platform::AnswerFileDialog(folder / "chosen.txt")});
-    EXPECT_TRUE(Frame()->GetLists()->ChooseExportFile(" Notes", ":", path));
+    EXPECT_TRUE(Running().ListActions().ChooseExportFile(" Notes", ":", path));
     // The entry's second name as the screens stored it (none on the stand-in screens), then the parts.
-    const UnicodeString& second = Frame()->GetTitleEntry().mSecondName;
+    const UnicodeString& second = Services()->GetTitleEntry().mSecondName;
     const std::string name(second.GetData(), second.GetData() + second.GetLength());
     EXPECT_EQ(proposed, programFolder + "/" + ExportFileName(name, " Notes", ":"));
     EXPECT_EQ(proposed.substr(proposed.size() - 9), "Notes.txt");
     EXPECT_EQ(path, folder / "chosen.txt");
     platform::DialogScript::Add({platform::CancelDialog()});
-    EXPECT_FALSE(Frame()->GetLists()->ChooseExportFile("", "", path));
+    EXPECT_FALSE(Running().ListActions().ChooseExportFile("", "", path));
     EXPECT_EQ(path, "");
 }
 

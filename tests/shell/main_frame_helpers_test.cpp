@@ -20,13 +20,18 @@
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
 #include "shell/ListService.h"
-#include "shell/MainFrame.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
 #include "shell/dialogs/SegmentListDlg.h"
 #include "shell/TabWindow.h"
 #include "shell/WebClientLink.h"
 #include "shell/resource.h"
+#include "shell/LessonCommands.h"
+#include "shell/ListCommands.h"
+#include "shell/MenuManager.h"
+#include "shell/SoundSession.h"
+#include "shell/TabAndPanelCommands.h"
+#include "shell/PrintCommands.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FakeDictServer.h"
 #include "tools/titlewriter/TitleDescription.h"
@@ -253,7 +258,7 @@ protected:
         for (const auto& [name, description] : titles)
             WriteTitle(name, description);
         ASSERT_TRUE(Start());
-        Frame()->SetMediaPrompt(&prompt);
+        Running().SetMediaPrompt(&prompt);
     }
 
     void OpenDemo()
@@ -272,8 +277,8 @@ protected:
         for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
             if (std::string(entry->mTitleCode) != code)
                 continue;
-            Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
-            Frame()->OpenTitle(entry->mPath);
+            Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
+            Services()->OpenTitle(entry->mPath);
             platform::PumpMessages();
             return;
         }
@@ -289,8 +294,8 @@ protected:
         entry.mPath = programFolder + "/" + fileName;
         const std::string code = fileName.substr(0, fileName.find('.'));
         std::snprintf(entry.mTitleCode, sizeof entry.mTitleCode, "%s", code.c_str());
-        Frame()->GetCurrentScreen()->SetCurrentTitle(entry);
-        Frame()->OpenTitle(entry.mPath);
+        Services()->GetCurrentScreen()->SetCurrentTitle(entry);
+        Services()->OpenTitle(entry.mPath);
         platform::PumpMessages();
     }
 
@@ -307,7 +312,7 @@ protected:
         }
         return words;
     }
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id, 0); }
+    void Command(UINT id) { Running().Window().SendMessage(WM_COMMAND, id, 0); }
     static bool Grayed(HMENU menu, UINT item, UINT by) { return (::GetMenuState(menu, item, by) & MF_GRAYED) != 0; }
 
     NoMediaPrompt prompt;
@@ -321,15 +326,15 @@ TEST_F(FrameHelpers, MovingTheFrameHidesAShownMovie)
 {
     CVideoQvX1Ctrl::movie = true;
     OpenDemo();
-    ASSERT_TRUE(Frame()->IsVideoAvailable());
-    CWnd* video = CWnd::FromHandle(Frame()->GetVideoControl());
+    ASSERT_TRUE(Services()->IsVideoAvailable());
+    CWnd* video = CWnd::FromHandle(Services()->GetVideoControl());
     ASSERT_NE(video, nullptr);
     RECT place{10, 10, 300, 200};
     video->ShowWindow(SW_HIDE);
-    Frame()->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    Running().Window().SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
     EXPECT_EQ(CVideoQvX1Ctrl::suspended, 0);
     video->ShowWindow(SW_SHOW);
-    Frame()->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    Running().Window().SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
     EXPECT_FALSE(video->IsWindowVisible());
     EXPECT_EQ(CVideoQvX1Ctrl::suspended, 1);
 }
@@ -337,12 +342,12 @@ TEST_F(FrameHelpers, MovingTheFrameHidesAShownMovie)
 TEST_F(FrameHelpers, MovingTheFrameWithoutAMovieLeavesTheVideoWindow)
 {
     OpenDemo();
-    ASSERT_FALSE(Frame()->IsVideoAvailable());
-    CWnd* video = CWnd::FromHandle(Frame()->GetVideoControl());
+    ASSERT_FALSE(Services()->IsVideoAvailable());
+    CWnd* video = CWnd::FromHandle(Services()->GetVideoControl());
     ASSERT_NE(video, nullptr);
     video->ShowWindow(SW_SHOW);
     RECT place{10, 10, 300, 200};
-    Frame()->SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
+    Running().Window().SendMessage(WM_MOVING, 0, reinterpret_cast<LPARAM>(&place));
     EXPECT_TRUE(video->IsWindowVisible());
     EXPECT_EQ(CVideoQvX1Ctrl::suspended, 0);
 }
@@ -351,35 +356,35 @@ TEST_F(FrameHelpers, TheOpenTitleItemIsGrayedAndEnabledByMessage)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    const HMENU titleMenu = Frame()->GetTopMenu(MenuManager::kTitleMenu);
+    const HMENU titleMenu = Running().Menus().GetTopMenu(MenuManager::kTitleMenu);
     ASSERT_TRUE(titleMenu);
-    EXPECT_EQ(Frame()->SendMessage(WM_ENABLE_OPEN_TITLE_ITEM, 0, 0), 1);
+    EXPECT_EQ(Running().Window().SendMessage(WM_ENABLE_OPEN_TITLE_ITEM, 0, 0), 1);
     EXPECT_TRUE(Grayed(titleMenu, ID_VIEW_TITLE_SELECTION, MF_BYCOMMAND));
-    EXPECT_EQ(Frame()->SendMessage(WM_ENABLE_OPEN_TITLE_ITEM, 1, 0), 1);
+    EXPECT_EQ(Running().Window().SendMessage(WM_ENABLE_OPEN_TITLE_ITEM, 1, 0), 1);
     EXPECT_FALSE(Grayed(titleMenu, ID_VIEW_TITLE_SELECTION, MF_BYCOMMAND));
 }
 
 TEST_F(FrameHelpers, TheStoredTabIsSelectedOnlyWhenThereIsOne)
 {
     OpenDemo();
-    TabWindow* tabs = Frame()->GetTabBar();
+    TabWindow* tabs = Services()->GetTabBar();
     ASSERT_NE(tabs, nullptr);
     const int before = tabs->GetSelectedIndex();
     Command(ID_SELECT_STORED_TAB);
     EXPECT_EQ(tabs->GetSelectedIndex(), before);
-    EXPECT_EQ(Frame()->GetTabAndPanelCommands()->GetCurrentTab(), -1);
+    EXPECT_EQ(Running().TabsAndPanels().GetCurrentTab(), -1);
     const int other = before == 3 ? 2 : 3;
-    Frame()->GetTabAndPanelCommands()->SetStoredTab(other);
+    Running().TabsAndPanels().SetStoredTab(other);
     Command(ID_SELECT_STORED_TAB);
     EXPECT_EQ(tabs->GetSelectedIndex(), other);
-    EXPECT_EQ(Frame()->GetTabAndPanelCommands()->GetCurrentTab(), other);
+    EXPECT_EQ(Running().TabsAndPanels().GetCurrentTab(), other);
 }
 
 TEST_F(FrameHelpers, HelpAndPanelChangesReachTheCurrentScreen)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     Command(ID_HELP_POPUP_OF_VIEW);
     // A panel's command reaches the frame through the screen, which leaves it to the frame.
     Command(ID_PANEL_LAYOUT_CHANGED);
@@ -411,14 +416,14 @@ TEST_F(FrameHelpers, ATitleTranslatedIntoKoreanChineseOrJapaneseIsRefused)
     for (const char* file : {"JA01TEST.QV6", "KO01TEST.QV6", "CH01TEST.QV6"}) {
         SCOPED_TRACE(file);
         platform::MessageBoxScript::Start();
-        Frame()->SetMediaPrompt(&prompt);
+        Running().SetMediaPrompt(&prompt);
         OpenFile(file);
         EXPECT_FALSE(app->IsTitleOpen());
         const auto& shown = platform::MessageBoxScript::Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].text.find("another language than the program's interface"), std::string::npos);
         EXPECT_NE(shown[0].text.find("Choose OK to go on."), std::string::npos);
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     }
 }
 
@@ -428,13 +433,13 @@ TEST_F(FrameHelpers, TheSegmentListsChosenRowBecomesTheCurrentWord)
 {
     OpenDemo();
     Command(ID_VIEW_TEXT);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TEXT);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
     const std::vector<int32_t> words = Words();
     ASSERT_GE(words.size(), 4u);
     WORDLIST list;
     list.Append(new int32_t(words[1]));
     list.Append(new int32_t(words[3]));
-    const int previous = Frame()->GetPreviousViewId();
+    const int previous = Running().PreviousViewId();
     int rows = -1;
     DialogScript::Add({[&](CDialog& dialog) {
         auto& segments = dynamic_cast<SegmentListDlg&>(dialog);
@@ -442,13 +447,13 @@ TEST_F(FrameHelpers, TheSegmentListsChosenRowBecomesTheCurrentWord)
         EXPECT_EQ(segments.OnGoToEntry(1), 1);
         dialog.EndDialog(IDOK);
     }});
-    Frame()->ShowSegmentListDlg(&list);
+    Running().ShowSegmentListDlg(&list);
     platform::PumpMessages();
     ASSERT_FALSE(DialogScript::Shown().empty());
     EXPECT_EQ(DialogScript::Shown().back().templateId, static_cast<UINT>(IDD_SEGMENT_LIST));
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(Current(), words[3]);
-    EXPECT_EQ(Frame()->GetCurrentViewId(), previous);
+    EXPECT_EQ(Services()->GetCurrentViewId(), previous);
     EXPECT_NE(previous, VIEW_TEXT);
 }
 
@@ -462,7 +467,7 @@ TEST_F(FrameHelpers, TheSegmentListWithoutAWordListHasNoRows)
         rows = segments.GetRowList()->GetCount();
         EXPECT_EQ(segments.OnGoToEntry(0), 0);
     }});
-    Frame()->ShowSegmentListDlg();
+    Running().ShowSegmentListDlg();
     platform::PumpMessages();
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(Current(), item);
@@ -479,7 +484,7 @@ TEST_F(FrameHelpers, TheListItemsAreGrayedAtTheListsEnds)
     LearnerService* profile = app->GetLearnerProfile();
     profile->GetItems(LearnerProfile::kCheckwordItems)->InsertSorted(new int32_t(words[0]));
     profile->GetItems(LearnerProfile::kCheckwordItems)->InsertSorted(new int32_t(words[2]));
-    const HMENU lesson = Frame()->GetTopMenu(MenuManager::kLessonMenu);
+    const HMENU lesson = Running().Menus().GetTopMenu(MenuManager::kLessonMenu);
     ASSERT_TRUE(lesson);
     const HMENU previous = ::GetSubMenu(lesson, 7);
     const HMENU next = ::GetSubMenu(lesson, 8);
@@ -492,7 +497,7 @@ TEST_F(FrameHelpers, TheListItemsAreGrayedAtTheListsEnds)
     for (const Case& c : {Case{0, true, false}, Case{1, false, false}, Case{2, false, true}}) {
         SCOPED_TRACE(c.word);
         Doc().SetCurrentItem(words[c.word]);
-        Frame()->GetSound()->OnCurrentWordChanged(words[c.word]);
+        Running().Sound().OnCurrentWordChanged(words[c.word]);
         EXPECT_EQ(Grayed(previous, 0, MF_BYPOSITION), c.previousGrayed);
         EXPECT_EQ(Grayed(next, 0, MF_BYPOSITION), c.nextGrayed);
         // The empty bookmark and note lists have nothing before or after any word.
@@ -501,7 +506,7 @@ TEST_F(FrameHelpers, TheListItemsAreGrayedAtTheListsEnds)
             EXPECT_TRUE(Grayed(next, item, MF_BYPOSITION));
         }
     }
-    const HMENU edit = Frame()->GetTopMenu(MenuManager::kEditMenu);
+    const HMENU edit = Running().Menus().GetTopMenu(MenuManager::kEditMenu);
     EXPECT_TRUE(::GetMenuState(edit, ID_TOGGLE_CHECKWORD, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(::GetMenuState(edit, ID_TOGGLE_BOOKMARK_MENU, MF_BYCOMMAND) & MF_CHECKED);
 }
@@ -509,12 +514,12 @@ TEST_F(FrameHelpers, TheListItemsAreGrayedAtTheListsEnds)
 TEST_F(FrameHelpers, AWordWithSoundEnablesThePlayItems)
 {
     OpenDemo();
-    ASSERT_TRUE(Frame()->IsSoundAvailable());
-    const HMENU sound = Frame()->GetTopMenu(MenuManager::kSoundMenu);
+    ASSERT_TRUE(Services()->IsSoundAvailable());
+    const HMENU sound = Running().Menus().GetTopMenu(MenuManager::kSoundMenu);
     ASSERT_TRUE(sound);
     ::EnableMenuItem(sound, ID_PLAY_WORD_BUTTON, MF_BYCOMMAND | MF_GRAYED);
     ::EnableMenuItem(sound, ID_PLAY_SEGMENT_BUTTON, MF_BYCOMMAND | MF_GRAYED);
-    Frame()->GetSound()->OnCurrentWordChanged(Current());
+    Running().Sound().OnCurrentWordChanged(Current());
     EXPECT_FALSE(Grayed(sound, ID_PLAY_WORD_BUTTON, MF_BYCOMMAND));
     EXPECT_FALSE(Grayed(sound, ID_PLAY_SEGMENT_BUTTON, MF_BYCOMMAND));
 }
@@ -541,7 +546,7 @@ TEST_F(FrameHelpers, ASearchFromTheDialogIsRepeatedByFindNext)
     Command(ID_FIND_PREVIOUS);
     platform::PumpMessages();
     EXPECT_EQ(Current(), first);
-    EXPECT_FALSE(Grayed(Frame()->GetTopMenu(MenuManager::kLessonMenu), ID_FIND_AGAIN, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(Running().Menus().GetTopMenu(MenuManager::kLessonMenu), ID_FIND_AGAIN, MF_BYCOMMAND));
 }
 
 // ---- The learner's lists after the learner changed ----
@@ -549,12 +554,12 @@ TEST_F(FrameHelpers, ASearchFromTheDialogIsRepeatedByFindNext)
 TEST_F(FrameHelpers, TheListsFollowALearnerSetAfterTheStart)
 {
     OpenDemo();
-    ASSERT_NE(Frame()->GetListService(), nullptr);
+    ASSERT_NE(&Running().Lists(), nullptr);
     // A new logon replaces the learner's profile; the lists must not use the old one.
-    Frame()->ConnectWeb();
-    ListService* lists = Frame()->GetListService();
+    Running().ConnectWeb();
+    ListService* lists = &Running().Lists();
     ASSERT_NE(lists, nullptr);
-    Frame()->SendMessage(WM_CHECKWORD_LIST_CHANGED, 0, 0);
+    Running().Window().SendMessage(WM_CHECKWORD_LIST_CHANGED, 0, 0);
     EXPECT_FALSE(lists->GetCurrentCheckwordListName().empty());
 }
 
@@ -612,7 +617,7 @@ TEST_F(FrameHelpers, TheContextMenuOfAnArabicTitleOffersTheMeanings)
     Open("AR01TEST");
     ASSERT_TRUE(app->IsTitleOpen());
     CMenu menu;
-    Frame()->GetLessonCommands()->BuildContextMenu(menu);
+    Running().LessonActions().BuildContextMenu(menu);
     int meanings = -1;
     for (int i = 0; i < menu.GetMenuItemCount(); ++i)
         if (menu.GetMenuItemID(i) == ID_SHOW_MEANINGS)
@@ -646,17 +651,17 @@ TEST_F(FrameHelpers, ADictionaryServerGivesMeaningsButNoReferenceProgramItems)
     ASSERT_TRUE(app->IsTitleOpen());
     platform::PumpMessages();
     ASSERT_NE(GetReferenceServer(), nullptr);
-    EXPECT_EQ(Frame()->GetReferenceServerState(), 0);
+    EXPECT_EQ(Running().ReferenceServerState(), 0);
 
-    const HMENU reference = Frame()->GetTopMenu(MenuManager::kReferenceMenu);
+    const HMENU reference = Running().Menus().GetTopMenu(MenuManager::kReferenceMenu);
     ASSERT_TRUE(reference);
     CMenu context;
-    Frame()->GetLessonCommands()->BuildContextMenu(context);
+    Running().LessonActions().BuildContextMenu(context);
     for (const UINT id : {ID_KEYBOARD_REFERENCE_A, ID_KEYBOARD_REFERENCE_B}) {
         EXPECT_EQ(::GetMenuState(reference, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
         EXPECT_EQ(context.GetMenuState(id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
     }
-    StoryWindow* story = Frame()->GetStoryWindow();
+    StoryWindow* story = Running().Windows().storyWindow;
     ASSERT_NE(story, nullptr);
     for (const UINT message : {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS})
         EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
@@ -694,7 +699,7 @@ TEST_F(FrameHelpers, TheMediaLevelIsStoredAndToldToTheVideoControl)
     // Level 0: no media at all, so the text screen.
     Command(ID_MEDIA_LEVEL_0);
     EXPECT_EQ(CurrentMediaLevel, 0);
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
 }
 
 TEST_F(FrameHelpers, TheAccountCommandsDoNothingInTheLocalEdition)
@@ -720,7 +725,7 @@ TEST_F(FrameHelpers, TheOpenTitleIsGivenUpWhenItsLanguagePairIsDropped)
     WebClientWnd::learnerPairs = {"GE"};
     Command(ID_LANGUAGE_PAIRS);
     EXPECT_FALSE(app->IsTitleOpen());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 }
 
 TEST_F(FrameHelpers, WithoutAnOpenTitleTheLanguagePairsReloadTheCatalogue)
@@ -740,7 +745,7 @@ TEST_F(FrameHelpers, QuittingInTheLanguagePairsEndsTheProgram)
     SetEditionCode(400);
     WebClientWnd::pairsAnswer = WebClientLink::kQuitProgram;
     Command(ID_LANGUAGE_PAIRS);
-    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_FALSE(Running().HasFrame());
 }
 
 TEST_F(FrameHelpers, ThePasswordCommandRunsTheWebClientsDialog)

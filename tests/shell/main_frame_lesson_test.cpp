@@ -22,10 +22,15 @@
 #include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/SharedWindows.h"
 #include "shell/resource.h"
+#include "shell/TipsAndHints.h"
+#include "shell/LessonCommands.h"
+#include "shell/WebSession.h"
+#include "shell/LinksAndHelp.h"
+#include "shell/SoundSession.h"
+#include "shell/VideoPlayback.h"
 #include "messages/SoundSessionBlock.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -194,9 +199,9 @@ protected:
     void GoToSegment(int segment) { Doc().SetCurrentItem(Doc().GetWordFromSegmentAndOffset(segment, 0)); }
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     {
-        return Frame()->SendMessage(message, wParam, lParam);
+        return Running().Window().SendMessage(message, wParam, lParam);
     }
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id, 0); }
+    void Command(UINT id) { Running().Window().SendMessage(WM_COMMAND, id, 0); }
 };
 
 // ---- Part A: the shared windows ----
@@ -204,27 +209,25 @@ protected:
 TEST_F(Lesson, TheSharedWindowsExistAndReachTheScreens)
 {
     OpenDemo();
-    CMainFrame* frame = Frame();
-    ASSERT_NE(frame->GetStoryWindow(), nullptr);
-    EXPECT_EQ(frame->GetStoryWindow()->GetDlgCtrlID(), IDC_STORY_WINDOW);
-    EXPECT_FALSE(frame->GetStoryWindow()->IsWindowVisible());
-    EXPECT_NE(frame->GetTextStrip(), nullptr);
-    EXPECT_NE(frame->GetTranslationHelp(), nullptr);
-    EXPECT_NE(frame->GetGrammarHelp(), nullptr);
-    EXPECT_NE(frame->GetCheckWords(), nullptr);
-    EXPECT_NE(frame->GetListService(), nullptr);
-    EXPECT_NE(frame->GetBars(), nullptr);
-    const FrameSharedWindows shared = frame->GetSharedWindows();
-    EXPECT_EQ(shared.storyWindow, frame->GetStoryWindow());
-    EXPECT_EQ(shared.soundWindow, frame->GetSoundWindow());
-    EXPECT_EQ(shared.bars, frame->GetBars());
+    const FrameSharedWindows shared = Running().Windows();
+    EXPECT_EQ(shared.frame, &Running().Window());
+    ASSERT_NE(shared.storyWindow, nullptr);
+    EXPECT_EQ(shared.storyWindow, Running().Window().GetDlgItem(IDC_STORY_WINDOW));
+    EXPECT_FALSE(shared.storyWindow->IsWindowVisible());
+    EXPECT_NE(shared.textStrip, nullptr);
+    EXPECT_NE(shared.translationHelp, nullptr);
+    EXPECT_NE(shared.grammarHelp, nullptr);
+    EXPECT_NE(shared.checkWords, nullptr);
+    EXPECT_NE(shared.bars, nullptr);
+    EXPECT_EQ(shared.lists, &Running().Lists());
+    EXPECT_EQ(shared.soundWindow, Services()->GetSoundWindow());
 }
 
 TEST_F(Lesson, TheActivityInfoNamesTheTitleAndTheEdition)
 {
     OpenDemo();
     FrameActivityInfo info;
-    Frame()->FillActivityInfo(info);
+    Services()->FillActivityInfo(info);
     EXPECT_EQ(info.titleCode, "FE01DEMO");
     EXPECT_EQ(info.edition, GetEditionCode());
     EXPECT_FALSE(info.webEdition);
@@ -240,7 +243,7 @@ TEST_F(Lesson, AClickWhileSegmentsPlayStopsAndResumesFromTheWordsSegment)
     GoToSegment(0);
     Command(ID_PLAY_CURRENT_SEGMENT);
     platform::PumpMessages();
-    ASSERT_TRUE(Frame()->GetSound()->IsPlayingSegments());
+    ASSERT_TRUE(Running().Sound().IsPlayingSegments());
     SoundWindow::calls.clear();
     // The learner clicks a word of the second segment.
     GoToSegment(1);
@@ -270,7 +273,7 @@ TEST_F(Lesson, TheStoryEchoOfAnAdvanceDoesNotStopThePlay)
     // The story window reports the word the frame made current.
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
     EXPECT_TRUE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
-    EXPECT_TRUE(Frame()->GetSound()->IsPlayingSegments());
+    EXPECT_TRUE(Running().Sound().IsPlayingSegments());
     // The next report is the learner's again.
     Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
     EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
@@ -313,7 +316,7 @@ TEST_F(Lesson, ABusySoundWindowMakesAPlayCommandOnlyStop)
     OpenDemo();
     SoundWindow::busy = true;
     Command(ID_LESSON_PLAY_WORDS_TO_END);
-    EXPECT_FALSE(Frame()->GetSound()->IsPlayingWords());
+    EXPECT_FALSE(Running().Sound().IsPlayingWords());
     EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUND_PLAY_WORDS).empty());
     EXPECT_FALSE(Only(SoundWindow::calls, ID_SOUND_STOP).empty());
 }
@@ -323,13 +326,13 @@ TEST_F(Lesson, TheSlowSoundSliderSetsThePreferenceAndTheBlock)
     OpenDemo();
     EXPECT_EQ(Send(WM_SLOW_SPEED_CHANGED, 80), 1);
     EXPECT_EQ(app->GetPreferences().mSlowFactor, -20);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(Frame()->GetSound()->GetBlock());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Running().Sound().GetBlock());
     int32_t stored = 0;
     std::memcpy(&stored, bytes + 38, sizeof stored);
     EXPECT_EQ(stored, -20);
     EXPECT_EQ(Send(WM_WORD_SPACING_CHANGED, 30), 1);
     EXPECT_EQ(app->GetPreferences().mWordSpacing, 30);
-    const int32_t spacing = Frame()->GetSound()->GetBlock()->timeBetweenWords;
+    const int32_t spacing = Running().Sound().GetBlock()->timeBetweenWords;
     EXPECT_EQ(spacing, 30);
 }
 
@@ -373,19 +376,19 @@ TEST_F(Lesson, PlayAllRetriesAMovieThatIsNotReadyTwiceThenStops)
     CVideoQvX1Ctrl::playAnswers = {0, 0, 0, 0};
     Command(ID_VIDEO_ALL_SEGMENTS);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 1u);
-    EXPECT_FALSE(Frame()->GetVideo()->IsStepping());
+    EXPECT_FALSE(Running().Video().IsStepping());
     platform::AdvanceTime(100);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 2u);
     platform::AdvanceTime(100);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 3u);
     platform::AdvanceTime(1000);
     EXPECT_EQ(Only(CVideoQvX1Ctrl::calls, WM_VIDEO_PLAY_SEGMENTS).size(), 3u);
-    EXPECT_EQ(Frame()->GetVideo()->GetRetryCount(), 3);
+    EXPECT_EQ(Running().Video().GetRetryCount(), 3);
     // A later success starts the count again.
     CVideoQvX1Ctrl::playAnswers = {1};
     Command(ID_VIDEO_ALL_SEGMENTS);
-    EXPECT_EQ(Frame()->GetVideo()->GetRetryCount(), 0);
-    EXPECT_TRUE(Frame()->GetVideo()->IsStepping());
+    EXPECT_EQ(Running().Video().GetRetryCount(), 0);
+    EXPECT_TRUE(Running().Video().IsStepping());
 }
 
 TEST_F(Lesson, NextVideoAtTheLastSegmentOnlyHidesTheStepButton)
@@ -449,15 +452,15 @@ TEST_F(Lesson, ATipShowsTopmostWithoutActivationForItsOwner)
 {
     OpenDemo();
     CWnd owner;
-    ASSERT_TRUE(owner.Create(nullptr, "owner", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), Frame(), 77));
+    ASSERT_TRUE(owner.Create(nullptr, "owner", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &Running().Window(), 77));
     Send(WM_TIP_BUTTON_ENTERED, 0, static_cast<LPARAM>(owner.m_hWnd.id));
     const char* text = "Play";
     Send(WM_SHOW_TIP, 0, reinterpret_cast<LPARAM>(text));
-    ASSERT_NE(Frame()->GetTips()->GetHintWindow(), nullptr);
-    EXPECT_TRUE(Frame()->GetTips()->IsHintShown());
-    EXPECT_TRUE(Frame()->GetTips()->GetHintWindow()->IsWindowVisible());
+    ASSERT_NE(Running().Tips().GetHintWindow(), nullptr);
+    EXPECT_TRUE(Running().Tips().IsHintShown());
+    EXPECT_TRUE(Running().Tips().GetHintWindow()->IsWindowVisible());
     Command(ID_HIDE_TIP);
-    EXPECT_FALSE(Frame()->GetTips()->IsHintShown());
+    EXPECT_FALSE(Running().Tips().IsHintShown());
     owner.DestroyWindow();
 }
 
@@ -480,14 +483,14 @@ TEST_F(Lesson, LessonCompleteMarksTheTitleDoneAndReturnsToTheSelection)
     ReadMainIniString("@FE01DEMO", "Done", done, sizeof done);
     EXPECT_STREQ(done, "2");
     EXPECT_FALSE(app->IsTitleOpen());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 }
 
 TEST_F(Lesson, TheContextMenuOfALeftToRightTitleHasNoMeaningsItem)
 {
     OpenDemo();
     CMenu menu;
-    Frame()->GetLessonCommands()->BuildContextMenu(menu);
+    Running().LessonActions().BuildContextMenu(menu);
     EXPECT_EQ(menu.GetMenuState(ID_SHOW_MEANINGS, MF_BYCOMMAND), static_cast<UINT>(-1));
     EXPECT_NE(menu.GetMenuState(ID_COPY_WORD, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
@@ -578,34 +581,34 @@ TEST_F(Lesson, AfterTheReferencePageTheSelectionShowsItAgain)
 {
     OpenDemo();
     Command(ID_SHOW_REFERENCE_PAGE);
-    EXPECT_EQ(Frame()->GetTitleSelPage(), CMainFrame::kReferencePage);
-    Frame()->ReturnToTitleSelection();
-    EXPECT_EQ(Frame()->GetTitleSelPage(), CMainFrame::kReferencePage);
+    EXPECT_EQ(Running().TitleSelPage(), FrameServices::kReferencePage);
+    Running().ReturnToTitleSelection();
+    EXPECT_EQ(Running().TitleSelPage(), FrameServices::kReferencePage);
 }
 
 TEST_F(Lesson, TheWebTitlesPageStaysTheWebTitlesPage)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    Frame()->SetTitleSelMode(CMainFrame::kWebTitlesPage);
-    Frame()->ReturnToTitleSelection();
-    EXPECT_EQ(Frame()->GetTitleSelPage(), CMainFrame::kWebTitlesPage);
+    Services()->SetTitleSelMode(FrameServices::kWebTitlesPage);
+    Running().ReturnToTitleSelection();
+    EXPECT_EQ(Running().TitleSelPage(), FrameServices::kWebTitlesPage);
 }
 
 TEST_F(Lesson, TheReferenceProgramWaitsASecondEvenWhenNothingIsSent)
 {
     OpenDemo();
     const uint64_t before = platform::Clock::NowMs();
-    Frame()->GetLinks()->ShowInReferenceProgram("x");
+    Running().Links().ShowInReferenceProgram("x");
     EXPECT_GE(platform::Clock::NowMs() - before, 1000u);
 }
 
 TEST_F(Lesson, WithoutAnAlphabetProgramTheFlagIsZeroAndThePathEmpty)
 {
     OpenDemo();
-    EXPECT_FALSE(Frame()->GetLinks()->CheckAlphabetProgram());
-    EXPECT_EQ(Frame()->GetLinks()->GetToolFound(0), 0);
-    EXPECT_TRUE(Frame()->GetLinks()->GetAlphabetPath().empty());
+    EXPECT_FALSE(Running().Links().CheckAlphabetProgram());
+    EXPECT_EQ(Running().Links().GetToolFound(0), 0);
+    EXPECT_TRUE(Running().Links().GetAlphabetPath().empty());
 }
 
 TEST_F(Lesson, AnAddressTheShellCannotOpenIsTold)
@@ -615,7 +618,7 @@ TEST_F(Lesson, AnAddressTheShellCannotOpenIsTold)
     FakeShellService shell;
     shell.answer = false;
     platform::SetShellService(&shell);
-    EXPECT_FALSE(Frame()->GetWeb()->OpenWebAddress("example.org"));
+    EXPECT_FALSE(Running().Web().OpenWebAddress("example.org"));
     platform::SetShellService(nullptr);
     ASSERT_EQ(shell.requests.size(), 1u);
     EXPECT_EQ(shell.requests[0].target, "http://example.org");

@@ -5,7 +5,6 @@
 #include "platform/window/Wnd.h"
 #include "shell/KestrelApp.h"
 #include "shell/KestrelDoc.h"
-#include "shell/MainFrame.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 #include "ui/drawing/GdiHelpers.h"
@@ -65,13 +64,13 @@ TEST_F(Closing, AScriptedCloseSavesThePreferencesAndQuitsWithZero)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     ASSERT_TRUE(app->IsTitleOpen());
-    Frame()->PostMessage(WM_CLOSE);
+    Running().Window().PostMessage(WM_CLOSE);
     platform::PumpMessages();
     platform::AdvanceTime(150);
     int code = -1;
     EXPECT_TRUE(platform::QuitPosted(&code));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_FALSE(Running().HasFrame());
     EXPECT_FALSE(app->IsTitleOpen());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programFolder) / "CfgData" / "DEFAULT" / "Prefs.ini") ||
                 std::filesystem::exists(std::filesystem::path(programFolder) / "CfgData" / "Default" / "Prefs.ini"));
@@ -81,41 +80,38 @@ TEST_F(Closing, AVideoControlThatRefusesKeepsTheFrameAndEveryChild)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    CMainFrame* frame = Frame();
-    const HWND sound = frame->GetSoundWindow();
-    const HWND video = frame->GetVideoControl();
+    const HWND sound = Services()->GetSoundWindow();
+    const HWND video = Services()->GetVideoControl();
     CVideoQvX1Ctrl::refuse = true;
-    EXPECT_FALSE(frame->DestroyWindow());
+    EXPECT_FALSE(Running().Window().DestroyWindow());
     EXPECT_TRUE(IsWindow(sound));
     EXPECT_TRUE(IsWindow(video));
-    EXPECT_EQ(frame->GetVideoControl(), video);
+    EXPECT_EQ(Services()->GetVideoControl(), video);
     EXPECT_TRUE(app->IsTitleOpen());
     // Once the control lets go, the same frame closes.
     CVideoQvX1Ctrl::refuse = false;
-    EXPECT_TRUE(frame->DestroyWindow());
+    EXPECT_TRUE(Running().Window().DestroyWindow());
 }
 
 TEST_F(Closing, DestroyingTwiceTouchesNothingTheSecondTime)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-    EXPECT_TRUE(frame->DestroyWindow());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_TRUE(Running().Window().DestroyWindow());
 }
 
 TEST_F(Closing, AFailedLanguageSwitchKeepsTheOldModulesAndTheFrameClosable)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
-    EXPECT_FALSE(frame->SetResourceLanguage("Klingon"));
+    EXPECT_FALSE(Running().SetResourceLanguage("Klingon"));
     EXPECT_EQ(GetResourceLanguage(), "English");
-    frame->PostMessage(WM_CLOSE);
+    Running().Window().PostMessage(WM_CLOSE);
     platform::PumpMessages();
     platform::AdvanceTime(150);
     EXPECT_TRUE(platform::QuitPosted());
-    EXPECT_EQ(app->GetMainFrame(), nullptr);
+    EXPECT_FALSE(Running().HasFrame());
 }
 
 TEST_F(Closing, AMissingPaletteBitmapEndsTheStartWithAFailure)
@@ -139,20 +135,21 @@ TEST_F(Closing, AMovieTitleOpensOnTheTheaterAndABusyVideoQuitsASecondLater)
     MakeProgramFolder(true);
     CVideoQvX1Ctrl::movie = true;
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    CMainFrame* frame = Frame();
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
-    EXPECT_TRUE(frame->IsVideoAvailable());
+    CFrameWnd* frame = &Running().Window();
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
+    EXPECT_TRUE(Services()->IsVideoAvailable());
     CVideoQvX1Ctrl::refuse = true;
-    frame->PostMessage(WM_CLOSE);
+    Running().Window().PostMessage(WM_CLOSE);
     platform::PumpMessages();
-    EXPECT_FALSE(frame->IsClosing());
+    EXPECT_FALSE(Running().IsClosing());
     platform::AdvanceTime(900);
     EXPECT_FALSE(platform::QuitPosted());
     platform::AdvanceTime(200);
     int code = -1;
     EXPECT_TRUE(platform::QuitPosted(&code));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(app->GetMainFrame(), frame);  // the frame was not destroyed
+    ASSERT_TRUE(Running().HasFrame());
+    EXPECT_EQ(&Running().Window(), frame);  // the frame was not destroyed
 }
 
 TEST_F(Closing, TheDocumentRefusesTheCloseWhileTheVideoIsBusy)
@@ -161,13 +158,13 @@ TEST_F(Closing, TheDocumentRefusesTheCloseWhileTheVideoIsBusy)
     CVideoQvX1Ctrl::movie = true;
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     CVideoQvX1Ctrl::refuse = true;
-    auto* document = dynamic_cast<CKestrelDoc*>(Frame()->GetActiveDocument());
+    auto* document = dynamic_cast<CKestrelDoc*>(Running().Window().GetActiveDocument());
     ASSERT_NE(document, nullptr);
-    EXPECT_FALSE(document->CanCloseFrame(Frame()));
+    EXPECT_FALSE(document->CanCloseFrame(&Running().Window()));
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_NE(platform::MessageBoxScript::Shown()[0].text.find("cannot close"), std::string::npos);
     // The frame asks the video control once a run; later closes go on.
-    EXPECT_TRUE(document->CanCloseFrame(Frame()));
+    EXPECT_TRUE(document->CanCloseFrame(&Running().Window()));
     CVideoQvX1Ctrl::refuse = false;
 }
 
@@ -177,7 +174,7 @@ TEST_F(Closing, AScreenThatCannotBeMadeEndsTheStartWithAFailureStatus)
     MMVideoView::refuse = true;
     EXPECT_FALSE(Start());
     EXPECT_TRUE(app->StartFailed());
-    EXPECT_FALSE(Frame()->IsSetUp());
+    EXPECT_FALSE(Running().IsSetUp());
     int code = 0;
     EXPECT_TRUE(platform::QuitPosted(&code));
     EXPECT_NE(code, 0);
@@ -189,13 +186,13 @@ TEST_F(Closing, TheRegisteredScreenClassIsTheOneTheFrameMakes)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    ScreenView* reading = Frame()->GetScreen(VIEW_READING);
+    ScreenView* reading = Running().GetScreen(VIEW_READING);
     ASSERT_NE(reading, nullptr);
     EXPECT_NE(dynamic_cast<MMVideoView*>(reading), nullptr);
     EXPECT_EQ(reading->GetScreenWindow()->GetWindowTextString(), "MMVideoView");
     EXPECT_EQ(reading->GetScreenWindow()->GetDlgCtrlID(), VIEW_READING);
     for (int id = VIEW_TITLE_SELECTION; id <= VIEW_EXERCISES; ++id)
-        EXPECT_NE(Frame()->GetScreen(id), nullptr) << id;
+        EXPECT_NE(Running().GetScreen(id), nullptr) << id;
 }
 
 TEST_F(Closing, TheNinthColourFactorIsTheDisplayPercentage)

@@ -16,11 +16,13 @@
 #include "shell/Hints.h"
 #include "shell/KestrelApp.h"
 #include "shell/LessonPanels.h"
-#include "shell/MainFrame.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/resource.h"
+#include "shell/MenuManager.h"
+#include "shell/SettingsCommands.h"
+#include "shell/TipsAndHints.h"
 #include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -220,8 +222,8 @@ protected:
 
     void TearDown() override
     {
-        if (Frame())
-            Frame()->SetMediaPrompt(nullptr);
+        if (app && Running().HasFrame())
+            Running().SetMediaPrompt(nullptr);
         SetEditionCode(1000);
         ShellAppTest::TearDown();
         platform::ClearFixedLocalTime();
@@ -243,17 +245,17 @@ protected:
     {
         GameMenuStruct record;
         record.mHelpPanelGate = open ? 1 : 0;
-        Frame()->ApplyGameMenuStruct(record);
-        ASSERT_EQ(Frame()->IsGateOpen(MenuManager::kHelpPanelGate), open);
+        Services()->ApplyGameMenuStruct(record);
+        ASSERT_EQ(Running().Menus().IsGateOpen(MenuManager::kHelpPanelGate), open);
     }
 
     void Command(UINT id)
     {
-        Frame()->SendMessage(WM_COMMAND, id, 0);
+        Running().Window().SendMessage(WM_COMMAND, id, 0);
         platform::PumpMessages();
     }
 
-    bool UpdateEnables(UINT id) { return testsupport::CommandEnabled(Frame(), id); }
+    bool UpdateEnables(UINT id) { return testsupport::CommandEnabled(&Running().Window(), id); }
 };
 
 TEST_F(HelpPanels, EachCommandStopsPlaybackThenChangesItsPartAndTheScreenApplies)
@@ -294,11 +296,11 @@ TEST_F(HelpPanels, AClosedGateLeavesEveryCommandWithoutEffect)
 TEST_F(HelpPanels, TheTextScreenKeepsTheGateClosedAndTheReadingScreenOpensIt)
 {
     OpenDemo();
-    Frame()->SwitchView(VIEW_TEXT);
-    EXPECT_FALSE(Frame()->IsGateOpen(MenuManager::kHelpPanelGate));
-    Frame()->SwitchView(VIEW_READING);
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
-    EXPECT_TRUE(Frame()->IsGateOpen(MenuManager::kHelpPanelGate));
+    Services()->SwitchView(VIEW_TEXT);
+    EXPECT_FALSE(Running().Menus().IsGateOpen(MenuManager::kHelpPanelGate));
+    Services()->SwitchView(VIEW_READING);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
+    EXPECT_TRUE(Running().Menus().IsGateOpen(MenuManager::kHelpPanelGate));
     gCalls.clear();
     Command(ID_HELP_PANEL_WORD);
     EXPECT_TRUE(Has("word"));
@@ -327,7 +329,7 @@ TEST_F(HelpPanels, ThePanelsTakeTheReferenceFontDerivedFromTheTextSize)
     // The smallest text keeps its size for the translations; the largest gets three quarters.
     int minSize = 0;
     int maxSize = 0;
-    Frame()->GetSettings()->GetFontSizeRange(minSize, maxSize);
+    Running().Settings().GetFontSizeRange(minSize, maxSize);
     ASSERT_LT(minSize, maxSize);
     struct Row {
         int textSize;
@@ -335,7 +337,7 @@ TEST_F(HelpPanels, ThePanelsTakeTheReferenceFontDerivedFromTheTextSize)
     };
     for (const Row& row : {Row{minSize, minSize}, Row{maxSize, maxSize * 3 / 4}}) {
         gCalls.clear();
-        Frame()->GetSettings()->SetTitleFontSize(row.textSize * 10);
+        Running().Settings().SetTitleFontSize(row.textSize * 10);
         const std::string size = std::to_string(row.referenceSize);
         EXPECT_TRUE(Has("checkwords font " + size + " Ref Face")) << row.textSize;
         EXPECT_TRUE(Has("grammar font " + size + " Ref Face")) << row.textSize;
@@ -350,18 +352,18 @@ TEST_F(HelpPanels, TheStoryAndWordPaneFontsBecomeTheLearnersFonts)
 {
     OpenDemo();
     LearnerPreferences& prefs = app->GetPreferences();
-    Frame()->GetSettings()->SetTitleFontSize(160);
+    Running().Settings().SetTitleFontSize(160);
     prefs.mTitleFontSize = 9;
     TranslationHelpWindow::paneFont.lfHeight = 11;
     std::strcpy(TranslationHelpWindow::paneFont.lfFaceName, "Pane Face");
-    Frame()->ReadStoryFonts();
+    Running().ReadStoryFonts();
     EXPECT_EQ(prefs.mTitleFontSize, 16);
     EXPECT_NE(prefs.mTitleFontFacename[0], 0);
     EXPECT_EQ(prefs.mReferenceFontSize, 11);
     EXPECT_STREQ(prefs.mReferenceFontFacename, "Pane Face");
     // A pane that names no font leaves the learner's reference font alone.
     TranslationHelpWindow::paneFont = LOGFONT{};
-    Frame()->ReadStoryFonts();
+    Running().ReadStoryFonts();
     EXPECT_EQ(prefs.mReferenceFontSize, 11);
     EXPECT_STREQ(prefs.mReferenceFontFacename, "Pane Face");
 }
@@ -373,7 +375,7 @@ TEST_F(HelpPanels, TheMediaLocationCommandsAskForTheMediaAsTheSoundRequires)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start());
     CountingPrompt prompt;
-    Frame()->SetMediaPrompt(&prompt);
+    Running().SetMediaPrompt(&prompt);
     // Without a title there is nothing to locate.
     Command(ID_MEDIA_LOCATION);
     Command(ID_LOCATE_MISSING_SOUND);
@@ -393,10 +395,10 @@ TEST_F(HelpPanels, TheMediaLocationCommandsAskForTheMediaAsTheSoundRequires)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         SoundWindow::soundThere = row.sound;
-        Frame()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+        Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
         platform::PumpMessages();
         ASSERT_TRUE(app->IsTitleOpen());
-        ASSERT_EQ(Frame()->IsSoundAvailable(), row.sound);
+        ASSERT_EQ(Services()->IsSoundAvailable(), row.sound);
         prompt.modes.clear();
         Command(row.command);
         EXPECT_EQ(prompt.modes, row.asks ? std::vector<int>{0} : std::vector<int>{});
@@ -407,8 +409,8 @@ TEST_F(HelpPanels, TheMediaLocationItemIsOfferedWhileSoundOrVideoIsMissing)
 {
     OpenDemo();
     // The demo title has sound and no movie.
-    ASSERT_TRUE(Frame()->IsSoundAvailable());
-    ASSERT_FALSE(Frame()->IsVideoAvailable());
+    ASSERT_TRUE(Services()->IsSoundAvailable());
+    ASSERT_FALSE(Services()->IsVideoAvailable());
     EXPECT_TRUE(UpdateEnables(ID_MEDIA_LOCATION));
 }
 
@@ -419,12 +421,12 @@ TEST_F(HelpPanels, TheHintsDialogsCloseSavesTheStateAndOffersTheHintAgain)
     MakeProgramFolder(true);
     WritePrivateProfileString("Hints", "ShowHint", "1", (programFolder + "/MRDT.ini").c_str());
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_NE(Frame()->GetTips()->GetHints(), nullptr);
+    ASSERT_NE(Running().Tips().GetHints(), nullptr);
     EXPECT_FALSE(UpdateEnables(ID_SHOW_HINT_OF_THE_DAY));
-    EXPECT_EQ(Frame()->SendMessage(WM_HINTS_PUMP, 0, 0), 1);
+    EXPECT_EQ(Running().Window().SendMessage(WM_HINTS_PUMP, 0, 0), 1);
     // The dialog reports its close.
-    EXPECT_EQ(Frame()->SendMessage(WM_HINTS_CLOSED, 0, 0), 1);
-    EXPECT_EQ(Frame()->GetTips()->GetHints(), nullptr);
+    EXPECT_EQ(Running().Window().SendMessage(WM_HINTS_CLOSED, 0, 0), 1);
+    EXPECT_EQ(Running().Tips().GetHints(), nullptr);
     char next[8] = {};
     GetPrivateProfileString("Hints", "NextHint", "", next, sizeof next, (programFolder + "/MRDT.ini").c_str());
     EXPECT_STRNE(next, "");
@@ -436,7 +438,7 @@ TEST_F(HelpPanels, ClosingTheUsageRecordCountsTheScreensTimeOnce)
     OpenDemo();
     SetEditionCode(400);
     platform::SetFixedLocalTime(2026, 12, 15, 10, 0, 0);
-    TimeStatsRecorder* recorder = Frame()->GetTimeStats();
+    TimeStatsRecorder* recorder = Running().TimeStats();
     ASSERT_NE(recorder, nullptr);
     recorder->ViewStarted(VIEW_GAME);
     platform::AdvanceTime(10000);

@@ -7,11 +7,13 @@
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndClass.h"
 #include "ui/story/StoryWindow.h"
-#include "shell/MainFrame.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
+#include "shell/MenuManager.h"
+#include "shell/ScreenCommands.h"
+#include "shell/SettingsCommands.h"
 #include "ui/FontManager.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -106,7 +108,7 @@ protected:
     }
     void Command(UINT id)
     {
-        Frame()->SendMessage(WM_COMMAND, id, 0);
+        Running().Window().SendMessage(WM_COMMAND, id, 0);
         platform::PumpMessages();
     }
     void SetMiscValue(const char* key, const char* value)
@@ -128,41 +130,39 @@ TEST_F(Screens, ZoomAndFullScreenModesPickTheScreen)
 {
     CVideoQvX1Ctrl::movie = true;
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_TEXT);
     Command(ID_VIEW_ZOOM_ON);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
-    EXPECT_TRUE(frame->GetScreenCommands()->IsZoomMode());
-    frame->SwitchView(VIEW_TEXT);
-    frame->SwitchView(VIEW_READING);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_ZOOM);
+    EXPECT_TRUE(Running().ScreenActions().IsZoomMode());
+    Services()->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_READING);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_ZOOM);
 
     Command(ID_VIEW_READING_UNZOOMED);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_READING);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     Command(ID_VIEW_FULL_SCREEN_ON);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_FULL_SCREEN);
-    frame->SwitchView(VIEW_TEXT);
-    frame->SwitchView(VIEW_THEATER);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_FULL_SCREEN);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_FULL_SCREEN);
+    Services()->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_THEATER);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_FULL_SCREEN);
     Command(ID_VIEW_THEATER_BAR);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
-    EXPECT_FALSE(frame->GetScreenCommands()->IsFullScreenMode());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
+    EXPECT_FALSE(Running().ScreenActions().IsFullScreenMode());
 }
 
 TEST_F(Screens, ASwitchAppliesTheLearnersTitleTextSize)
 {
     StartWithTitle();
-    CMainFrame* frame = Frame();
     int minSize = 0;
     int maxSize = 0;
-    frame->GetSettings()->GetFontSizeRange(minSize, maxSize);
+    Running().Settings().GetFontSizeRange(minSize, maxSize);
     ASSERT_LT(minSize, maxSize);
     app->GetPreferences().mTitleFontSize = minSize + 1;
-    frame->SwitchView(frame->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
+    Services()->SwitchView(Services()->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
     EXPECT_EQ(FontManager::GetBaseSize(), (minSize + 1) * 10);
     // A size below the range is left alone.
     app->GetPreferences().mTitleFontSize = minSize - 1;
-    frame->SwitchView(frame->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
+    Services()->SwitchView(Services()->GetCurrentViewId() == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
     EXPECT_EQ(FontManager::GetBaseSize(), (minSize + 1) * 10);
 }
 
@@ -170,67 +170,63 @@ TEST_F(Screens, TheTitleScreensKeysReachTheFrameThroughItsAccelerators)
 {
     CVideoQvX1Ctrl::movie = true;
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_READING);
-    ASSERT_EQ(frame->GetAcceleratorTableId(), IDR_ACCEL_TITLE_SCREENS);
+    Services()->SwitchView(VIEW_READING);
+    ASSERT_EQ(Running().Menus().GetAcceleratorTableId(), IDR_ACCEL_TITLE_SCREENS);
     MSG key{};
-    key.hwnd = frame->m_hWnd;
+    key.hwnd = Running().Window().m_hWnd;
     key.message = WM_KEYDOWN;
     key.wParam = VK_F2;
-    EXPECT_TRUE(frame->PreTranslateMessage(&key));
+    EXPECT_TRUE(Running().Window().PreTranslateMessage(&key));
     platform::PumpMessages();
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
     // An unbound key is left to the window.
     key.wParam = VK_F9;
-    EXPECT_FALSE(frame->PreTranslateMessage(&key));
+    EXPECT_FALSE(Running().Window().PreTranslateMessage(&key));
 }
 
 TEST_F(Screens, TheZoomToggleActsOnlyOnTitleScreens)
 {
     CVideoQvX1Ctrl::movie = true;
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_THEATER);
+    Services()->SwitchView(VIEW_THEATER);
     Command(ID_VIEW_ZOOM_TOGGLE);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_THEATER);
-    frame->SwitchView(VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
+    Services()->SwitchView(VIEW_TEXT);
     Command(ID_VIEW_ZOOM_TOGGLE);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_ZOOM);
-    EXPECT_EQ(GetMenuState(frame->GetTopMenu(MenuManager::kViewMenu), ID_VIEW_ZOOM_TOGGLE, MF_BYCOMMAND) & MF_CHECKED,
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_ZOOM);
+    EXPECT_EQ(GetMenuState(Running().Menus().GetTopMenu(MenuManager::kViewMenu), ID_VIEW_ZOOM_TOGGLE, MF_BYCOMMAND) &
+                  MF_CHECKED,
               MF_CHECKED);
     Command(ID_VIEW_ZOOM_TOGGLE);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
 }
 
 TEST_F(Screens, WithoutAMovieTheTheaterIsRefused)
 {
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_TEXT);
     Command(ID_VIEW_THEATER);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
     Command(ID_VIEW_FULL_SCREEN);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
 }
 
 TEST_F(Screens, ReenteringTheTitleSelectionRunsTheWholeSwitch)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
-    ASSERT_EQ(frame->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     SoundWindow::received.clear();
-    frame->SwitchView(VIEW_TITLE_SELECTION);
+    Services()->SwitchView(VIEW_TITLE_SELECTION);
     EXPECT_EQ(SoundMessages(), (std::vector<UINT>{5799, 5728, 5725, 5732, 5728, 5725}));
 }
 
 TEST_F(Screens, SwitchingToTheCurrentTitleScreenSendsNothing)
 {
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_TEXT);
     SoundWindow::received.clear();
-    frame->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_TEXT);
     EXPECT_TRUE(SoundMessages().empty());
 }
 
@@ -238,18 +234,17 @@ TEST_F(Screens, EachScreenSelectsItsTab)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
-    TabWindow* tabs = frame->GetTabBar();
+    TabWindow* tabs = Services()->GetTabBar();
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->GetTabCount(), 2);
     const std::pair<int, int> table[] = {{3, 1}, {4, 1}, {8, 1}, {5, 0}, {6, 0}, {7, 3}, {11, 3}, {9, 2}, {10, 4}};
     for (const auto& [view, tab] : table) {
-        frame->SetTabsForView(view);
+        Running().Menus().SetTabsForView(view);
         EXPECT_EQ(tabs->GetSelectedIndex(), tab) << "view " << view;
         EXPECT_EQ(tabs->GetTabCount(), 5);
         EXPECT_FALSE(tabs->IsGettingStartedShown());
     }
-    frame->SetTabsForView(VIEW_TITLE_SELECTION);
+    Running().Menus().SetTabsForView(VIEW_TITLE_SELECTION);
     EXPECT_EQ(tabs->GetTabCount(), 2);
     EXPECT_EQ(tabs->GetSelectedIndex(), 0);
     EXPECT_DOUBLE_EQ(tabs->GetRightReserve(), 0.3);
@@ -258,36 +253,34 @@ TEST_F(Screens, EachScreenSelectsItsTab)
 TEST_F(Screens, ATabClickPostsItsCommandToTheFrame)
 {
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_TEXT);
-    OneTab* theater = frame->GetTabBar()->GetTab(0);
+    Services()->SwitchView(VIEW_TEXT);
+    OneTab* theater = Services()->GetTabBar()->GetTab(0);
     ASSERT_NE(theater, nullptr);
     EXPECT_EQ(theater->GetCommand(), ID_VIEW_THEATER);
-    OneTab* activities = frame->GetTabBar()->GetTab(2);
+    OneTab* activities = Services()->GetTabBar()->GetTab(2);
     ASSERT_NE(activities, nullptr);
     platform::MessageBoxScript::ClearRecord();
     platform::DeliverClick(activities->m_hWnd, POINT{5, 20});
     platform::PumpMessages();
     // The stand-in game screen found no activities: the frame says so and stays.
     ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
 }
 
 TEST_F(Screens, AMissingConversationFileKeepsTheScreenAndSaysWhy)
 {
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    ASSERT_TRUE(frame->IsSoundAvailable());
-    frame->SwitchView(VIEW_TEXT);
+    ASSERT_TRUE(Services()->IsSoundAvailable());
+    Services()->SwitchView(VIEW_TEXT);
     platform::MessageBoxScript::ClearRecord();
     Command(ID_VIEW_CONVERSATION);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_CONVERSATION_FILE_MISSING));
     // The exercises need only the sound, which the title has.
     Command(ID_VIEW_EXERCISES);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_EXERCISES);
-    EXPECT_EQ(frame->GetTabBar()->GetSelectedIndex(), 3);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_EXERCISES);
+    EXPECT_EQ(Services()->GetTabBar()->GetSelectedIndex(), 3);
 }
 
 TEST_F(Screens, LockSizeFixesTheWindowAt800By600)
@@ -297,12 +290,12 @@ TEST_F(Screens, LockSizeFixesTheWindowAt800By600)
     SetMiscValue("LockSize", "1");
     ASSERT_TRUE(Start());
     CRect window;
-    Frame()->GetWindowRect(&window);
+    Running().Window().GetWindowRect(&window);
     EXPECT_EQ(window.Width(), 800);
     EXPECT_EQ(window.Height(), 600);
     // The first screen switch frees the size; the minimum stays 800 by 600.
     MINMAXINFO info{};
-    Frame()->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    Running().Window().SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, 800);
     EXPECT_EQ(info.ptMinTrackSize.y, 600);
     EXPECT_EQ(info.ptMaxTrackSize.x, 1024);
@@ -315,13 +308,13 @@ TEST_F(Screens, MaxXLimitsTheWidthAndCentresTheWindow)
     SetMiscValue("maxX", "900");
     ASSERT_TRUE(Start());
     CRect window;
-    Frame()->GetWindowRect(&window);
+    Running().Window().GetWindowRect(&window);
     EXPECT_EQ(window.left, 510);
     EXPECT_EQ(window.top, 156);
     EXPECT_EQ(window.Width(), 900);
     EXPECT_EQ(window.Height(), 768);
     MINMAXINFO info{};
-    Frame()->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    Running().Window().SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMaxTrackSize.x, 900);
     EXPECT_EQ(info.ptMaxTrackSize.y, 768);
     EXPECT_EQ(info.ptMinTrackSize.x, 800);
@@ -331,39 +324,37 @@ TEST_F(Screens, TheFirstBorderDragAsksAndCancelAsksAgain)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
     platform::MessageBoxScript::ClearRecord();
     platform::MessageBoxScript::AddAnswer(IDCANCEL);
-    frame->SendMessage(WM_NCLBUTTONDOWN, HTLEFT, 0);
+    Running().Window().SendMessage(WM_NCLBUTTONDOWN, HTLEFT, 0);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_RESIZE_QUESTION));
-    EXPECT_FALSE(frame->HasResizeAnswer());
-    EXPECT_FALSE(frame->IsDragActive());
+    EXPECT_FALSE(Running().HasResizeAnswer());
+    EXPECT_FALSE(Running().IsDragActive());
 
     platform::MessageBoxScript::AddAnswer(IDOK);
-    frame->SendMessage(WM_NCLBUTTONDOWN, HTRIGHT, 0);
+    Running().Window().SendMessage(WM_NCLBUTTONDOWN, HTRIGHT, 0);
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 2u);
-    EXPECT_TRUE(frame->HasResizeAnswer());
-    EXPECT_FALSE(frame->IsDragActive());
+    EXPECT_TRUE(Running().HasResizeAnswer());
+    EXPECT_FALSE(Running().IsDragActive());
 
-    frame->SendMessage(WM_NCLBUTTONDOWN, HTBOTTOM, 0);
+    Running().Window().SendMessage(WM_NCLBUTTONDOWN, HTBOTTOM, 0);
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 2u);
-    EXPECT_TRUE(frame->IsDragActive());
+    EXPECT_TRUE(Running().IsDragActive());
     platform::AdvanceTime(10);
     platform::PumpMessages();
-    EXPECT_FALSE(frame->IsDragActive());
+    EXPECT_FALSE(Running().IsDragActive());
 }
 
 TEST_F(Screens, ACaptionClickLeavesNoDragMarked)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
-    frame->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
-    EXPECT_FALSE(frame->IsDragActive());
+    Running().Window().SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    EXPECT_FALSE(Running().IsDragActive());
     platform::MessageBoxScript::AddAnswer(IDCANCEL);
-    frame->SendMessage(WM_NCLBUTTONDOWN, HTTOP, 0);
-    EXPECT_FALSE(frame->IsDragActive());
+    Running().Window().SendMessage(WM_NCLBUTTONDOWN, HTTOP, 0);
+    EXPECT_FALSE(Running().IsDragActive());
 }
 
 TEST_F(Screens, ALostConnectionIsToldOnceAndFallsBackToTheText)
@@ -371,18 +362,17 @@ TEST_F(Screens, ALostConnectionIsToldOnceAndFallsBackToTheText)
     CVideoQvX1Ctrl::movie = true;
     CVideoQvX1Ctrl::segmentAnswer = -1;
     StartWithTitle();
-    CMainFrame* frame = Frame();
-    frame->SwitchView(VIEW_READING);
-    ASSERT_EQ(frame->GetCurrentViewId(), VIEW_READING);
+    Services()->SwitchView(VIEW_READING);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     platform::MessageBoxScript::ClearRecord();
     CVideoQvX1Ctrl::segmentRequests = 0;
-    frame->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    Running().Window().SendMessage(WM_ACTIVATEAPP, TRUE, 0);
     platform::AdvanceTime(100);
     platform::PumpMessages();
     EXPECT_EQ(CVideoQvX1Ctrl::segmentRequests, 1);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_NE(platform::MessageBoxScript::Shown()[0].text.find("has been lost"), std::string::npos);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
     platform::AdvanceTime(1000);
     platform::PumpMessages();
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
@@ -393,7 +383,7 @@ TEST_F(Screens, ActivatingOnTheTitleSelectionSetsNoVideoTimer)
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
     CVideoQvX1Ctrl::segmentRequests = 0;
-    Frame()->SendMessage(WM_ACTIVATEAPP, TRUE, 0);
+    Running().Window().SendMessage(WM_ACTIVATEAPP, TRUE, 0);
     platform::AdvanceTime(200);
     platform::PumpMessages();
     EXPECT_EQ(CVideoQvX1Ctrl::segmentRequests, 0);
@@ -403,13 +393,12 @@ TEST_F(Screens, KeysPassedToTheStoryWindowCarryTheirCharacterOnly)
 {
     MakeProgramFolder(false);
     ASSERT_TRUE(Start());
-    CMainFrame* frame = Frame();
     // The recording window stands in for the frame's own story window.
-    if (CWnd* own = frame->GetStoryWindow())
+    if (CWnd* own = Running().Windows().storyWindow)
         own->DestroyWindow();
     RecordingStory story;
     ASSERT_TRUE(story.CreateEx(0, AfxRegisterWndClass(0), "Story", WS_CHILD | WS_VISIBLE, RECT{0, 40, 200, 200},
-                               frame->m_hWnd, IDC_STORY_WINDOW));
+                               Running().Window().m_hWnd, IDC_STORY_WINDOW));
     struct Row {
         UINT key;
         std::vector<std::pair<UINT, WPARAM>> expected;
@@ -422,13 +411,13 @@ TEST_F(Screens, KeysPassedToTheStoryWindowCarryTheirCharacterOnly)
     };
     for (const Row& row : rows) {
         story.keys.clear();
-        frame->SetFocus();
-        frame->SendMessage(WM_KEYDOWN, row.key, 1);
+        Running().Window().SetFocus();
+        Running().Window().SendMessage(WM_KEYDOWN, row.key, 1);
         EXPECT_EQ(story.keys, row.expected) << row.key;
     }
     story.keys.clear();
-    frame->SetFocus();
-    frame->SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
+    Running().Window().SetFocus();
+    Running().Window().SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
     EXPECT_TRUE(story.keys.empty());
 }
 
@@ -437,7 +426,7 @@ TEST_F(Screens, AQuitAfterARefusedCloseStillClosesTheTitle)
     CVideoQvX1Ctrl::movie = true;
     StartWithTitle();
     CVideoQvX1Ctrl::refuse = true;
-    Frame()->PostMessage(WM_CLOSE);
+    Running().Window().PostMessage(WM_CLOSE);
     platform::PumpMessages();
     platform::AdvanceTime(1000);
     platform::PumpMessages();
@@ -455,37 +444,37 @@ TEST_F(Screens, OpenAndGoOpensTheTitleAndGoesToTheScreenOrSaysWhy)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({}));
-    CMainFrame* frame = Frame();
     ASSERT_FALSE(app->IsTitleOpen());
     const std::string title = (std::filesystem::path(programFolder) / "FE01DEMO.QV6").string();
     const auto send = [&](UINT message, const std::string* path) {
-        const LRESULT result = frame->SendMessage(message, 0, path ? reinterpret_cast<LPARAM>(path->c_str()) : 0);
+        const LRESULT result =
+            Running().Window().SendMessage(message, 0, path ? reinterpret_cast<LPARAM>(path->c_str()) : 0);
         platform::PumpMessages();
         return result;
     };
 
     const std::string missing = (std::filesystem::path(programFolder) / "NOSUCH.QV6").string();
     EXPECT_EQ(send(WM_OPEN_AND_GO_EXERCISES, &missing), -1);
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 
     EXPECT_EQ(send(WM_OPEN_AND_GO_EXERCISES, &title), 1);
     ASSERT_TRUE(app->IsTitleOpen());
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_EXERCISES);
-    EXPECT_TRUE(frame->GetActiveView()->IsWindowVisible());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_EXERCISES);
+    EXPECT_TRUE(Running().Window().GetActiveView()->IsWindowVisible());
 
-    frame->SwitchView(VIEW_TEXT);
-    frame->SwitchView(VIEW_READING);
+    Services()->SwitchView(VIEW_TEXT);
+    Services()->SwitchView(VIEW_READING);
     platform::MessageBoxScript::ClearRecord();
     // The demo title has sound but no conversation file: the box, and back to the text screen.
     EXPECT_EQ(send(WM_OPEN_AND_GO_CONVERSATION, nullptr), 0);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_CONVERSATION_FILE_MISSING));
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_TEXT);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TEXT);
 
     // The stand-in activities screen has no activities.
     platform::MessageBoxScript::ClearRecord();
     EXPECT_EQ(send(WM_OPEN_AND_GO_GAME, nullptr), 1);
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_NO_ACTIVITIES));
-    EXPECT_NE(frame->GetCurrentViewId(), VIEW_GAME);
+    EXPECT_NE(Services()->GetCurrentViewId(), VIEW_GAME);
 }

@@ -12,12 +12,14 @@
 #include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "QVData/QVDoc.h"
-#include "shell/MainFrame.h"
 #include "shell/dialogs/FindTextDlg.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
+#include "shell/MenuManager.h"
+#include "shell/SettingsCommands.h"
+#include "shell/TitleSearch.h"
 #include "ui/UnicodeEdit.h"
 #include "tests/shell/ShellFixture.h"
 #include "tools/titlewriter/TitleDescription.h"
@@ -37,7 +39,7 @@ protected:
     {
         SharedProgramSuite::SetUp();
         // A client area below 700 pixels: the largest size is 30 points.
-        Frame()->MoveWindow(0, 0, 900, 600);
+        Running().Window().MoveWindow(0, 0, 900, 600);
     }
 
     void TearDown() override
@@ -46,7 +48,7 @@ protected:
         SharedProgramSuite::TearDown();
     }
 
-    void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
+    void Command(UINT id) { Running().Window().SendMessage(WM_COMMAND, id); }
 
     std::string ProgramFile(const std::string& name) const { return Program()->ProgramFolder() + "/" + name; }
     std::string ReadProgramFile(const std::string& name) const { return Program()->ProgramFile(name); }
@@ -78,31 +80,31 @@ TEST_F(FrameSettings, ALowWindowTakesAtMost30Points)
     WritePrivateProfileString("FontRanges", "DefaultMaxSize", "40", ProgramFile("MRDT.ini").c_str());
     int minSize = 0;
     int maxSize = 0;
-    Frame()->GetSettings()->GetFontSizeRange(minSize, maxSize);
+    Running().Settings().GetFontSizeRange(minSize, maxSize);
     EXPECT_EQ(minSize, 8);
     EXPECT_EQ(maxSize, 30);
-    Frame()->MoveWindow(0, 0, 900, 900);
+    Running().Window().MoveWindow(0, 0, 900, 900);
     CRect client;
-    Frame()->GetClientRect(&client);
+    Running().Window().GetClientRect(&client);
     ASSERT_GE(client.Height(), 700);
-    Frame()->GetSettings()->GetFontSizeRange(minSize, maxSize);
+    Running().Settings().GetFontSizeRange(minSize, maxSize);
     EXPECT_EQ(maxSize, 40);
 }
 
 TEST_F(FrameSettings, TheTextSizeItemsAreGrayedAtTheEndsOfTheRange)
 {
-    HMENU view = Frame()->GetTopMenu(MenuManager::kViewMenu);
+    HMENU view = Running().Menus().GetTopMenu(MenuManager::kViewMenu);
     ASSERT_NE(view, HMENU());
     HMENU sizes = ::GetSubMenu(view, 12);
     ASSERT_NE(sizes, HMENU());
     auto grayed = [&](UINT position) { return (::GetMenuState(sizes, position, MF_BYPOSITION) & MF_GRAYED) != 0; };
-    Frame()->GetSettings()->SetTitleFontSize(300);
+    Running().Settings().SetTitleFontSize(300);
     EXPECT_FALSE(grayed(0));
     EXPECT_TRUE(grayed(2));
-    Frame()->GetSettings()->SetTitleFontSize(80);
+    Running().Settings().SetTitleFontSize(80);
     EXPECT_TRUE(grayed(0));
     EXPECT_FALSE(grayed(2));
-    Frame()->GetSettings()->SetTitleFontSize(120);
+    Running().Settings().SetTitleFontSize(120);
     EXPECT_FALSE(grayed(0));
     EXPECT_FALSE(grayed(2));
 }
@@ -115,7 +117,7 @@ TEST_F(FrameSettings, TheReferenceSizeShrinksWithTheTitleSize)
         int reference;
     };
     for (const Case& c : {Case{300, 30, 22}, Case{80, 8, 8}, Case{20, 8, 8}, Case{500, 30, 22}, Case{190, 19, 16}}) {
-        Frame()->GetSettings()->SetTitleFontSize(c.size);
+        Running().Settings().SetTitleFontSize(c.size);
         EXPECT_EQ(FontManager::GetBaseSize(), c.title * 10) << c.size;
         EXPECT_EQ(Prefs().mTitleFontSize, c.title) << c.size;
         EXPECT_EQ(Prefs().mReferenceFontSize, c.reference) << c.size;
@@ -134,11 +136,11 @@ TEST_F(FrameSettings, RectangleSlicesStartOneUnitBeforeTheSource)
     for (const Case& c : {Case{0, 4, 0, RECT{9, 20, 35, 60}}, Case{0, 4, 3, RECT{84, 20, 110, 60}},
                           Case{1, 3, 1, RECT{10, 32, 110, 46}}, Case{1, 1, 0, RECT{10, 19, 110, 60}}}) {
         RECT out{};
-        EXPECT_TRUE(CMainFrame::GetRectSlice(source, out, c.direction, c.count, c.index));
+        EXPECT_TRUE(FrameServices::GetRectSlice(source, out, c.direction, c.count, c.index));
         EXPECT_EQ(out, c.want) << c.direction << " " << c.count << " " << c.index;
     }
     RECT out{};
-    EXPECT_FALSE(CMainFrame::GetRectSlice(source, out, 2, 4, 0));
+    EXPECT_FALSE(FrameServices::GetRectSlice(source, out, 2, 4, 0));
     EXPECT_EQ(out, source);
 }
 
@@ -162,36 +164,36 @@ TEST_F(FrameSettings, CancellingTheColourFactorsWritesNothing)
 {
     const std::string file = ProgramFile("ModifyColors.ini");
     std::filesystem::remove(file);
-    const double factorA = Frame()->GetTabColorFactorA();
+    const double factorA = Running().Menus().GetTabColorFactorA();
     DialogScript::Add({[](CDialog& dialog) {
         platform::TypeText(dialog, IDC_COLOR_FACTOR_A, "0.5");
         platform::ClickDialogButton(dialog, IDCANCEL);
     }});
     Command(ID_COLOR_FACTORS);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_DOUBLE_EQ(Frame()->GetTabColorFactorA(), factorA);
+    EXPECT_DOUBLE_EQ(Running().Menus().GetTabColorFactorA(), factorA);
 }
 
 TEST_F(FrameSettings, TheColourFactorsAreStoredAndWrittenForTheScreen)
 {
     const std::string file = ProgramFile("ModifyColors.ini");
     std::filesystem::remove(file);
-    ASSERT_NE(Frame()->GetMenuViewId(), VIEW_TITLE_SELECTION);
+    ASSERT_NE(Running().Menus().GetMenuViewId(), VIEW_TITLE_SELECTION);
     DialogScript::Add({[](CDialog& dialog) {
         platform::TypeText(dialog, IDC_COLOR_FACTOR_A, "1.2");
         platform::TypeText(dialog, IDC_COLOR_FACTOR_B, "0.5");
         platform::ClickDialogButton(dialog, IDOK);
     }});
     Command(ID_COLOR_FACTORS);
-    EXPECT_DOUBLE_EQ(Frame()->GetTabColorFactorA(), 1.2);
-    EXPECT_DOUBLE_EQ(Frame()->GetTabColorFactorB(), 0.5);
-    const std::string tab = std::to_string(Frame()->GetSelectedTab());
+    EXPECT_DOUBLE_EQ(Running().Menus().GetTabColorFactorA(), 1.2);
+    EXPECT_DOUBLE_EQ(Running().Menus().GetTabColorFactorB(), 0.5);
+    const std::string tab = std::to_string(Running().Menus().GetSelectedTab());
     char value[32] = {};
     GetPrivateProfileString("Colors", ("ReadingScreenT" + tab).c_str(), "", value, sizeof value, file.c_str());
     EXPECT_STREQ(value, "1.200000");
     GetPrivateProfileString("Colors", ("ReadingScreenB" + tab).c_str(), "", value, sizeof value, file.c_str());
     EXPECT_STREQ(value, "0.500000");
-    Frame()->SetTabColorFactors(1.5, 0.7);
+    Running().Menus().SetTabColorFactors(1.5, 0.7);
 }
 
 TEST_F(FrameSettings, PlaybackSettingsAreStoredSavedAndKeptAsDefaults)
@@ -245,9 +247,9 @@ TEST_F(FrameSettings, GoToSegmentStartsAtTheCurrentWordAndAnswersTheWordChosen)
         platform::TypeText(dialog, IDC_GOTO_WORD, "1");
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    EXPECT_EQ(Frame()->GetSearch()->ChooseSegmentWord(), doc->GetWordFromSegmentAndOffset(doc->GetLastSegment(), 0));
+    EXPECT_EQ(Running().Search().ChooseSegmentWord(), doc->GetWordFromSegmentAndOffset(doc->GetLastSegment(), 0));
     DialogScript::AddAnswer(IDCANCEL);
-    EXPECT_EQ(Frame()->GetSearch()->ChooseSegmentWord(), -1);
+    EXPECT_EQ(Running().Search().ChooseSegmentWord(), -1);
 }
 
 TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
@@ -273,15 +275,15 @@ TEST_F(FrameSettings, ASearchThatFindsNothingSaysSo)
             EXPECT_EQ(boxes[0].text, ResourceText(IDS_TEXT_NOT_FOUND));
         }
         // A form search keeps its text apart from the text search's.
-        const UnicodeString& kept = c.command == ID_FIND_WORD_FORM ? Frame()->GetSearch()->GetFormText()
-                                                                   : Frame()->GetSearch()->GetSearchText();
+        const UnicodeString& kept =
+            c.command == ID_FIND_WORD_FORM ? Running().Search().GetFormText() : Running().Search().GetSearchText();
         EXPECT_EQ(kept, UnicodeString(c.text.c_str()));
     }
 }
 
 TEST_F(FrameSettings, TheCategorySearchSaysWhenNothingOrNoWordIsFound)
 {
-    Frame()->GetSearch()->RunCategorySearch({});
+    Running().Search().RunCategorySearch({});
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, ResourceText(IDS_NO_CATEGORIES));
     EXPECT_TRUE(DialogScript::Shown().empty());
@@ -298,7 +300,7 @@ TEST_F(FrameSettings, TheCategorySearchSaysWhenNothingOrNoWordIsFound)
                 platform::ClickDialogButton(dialog, IDC_CATEGORY_FIRST + 1);
             platform::ClickDialogButton(dialog, IDOK);
         }});
-        Frame()->GetSearch()->RunCategorySearch({12, 19});
+        Running().Search().RunCategorySearch({12, 19});
         const auto& boxes = platform::MessageBoxScript::Shown();
         if (c.found) {
             EXPECT_TRUE(boxes.empty());
@@ -344,7 +346,7 @@ protected:
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
         ASSERT_TRUE(Start());
-        Frame()->SetMediaPrompt(&prompt);
+        Running().SetMediaPrompt(&prompt);
     }
 
     // Opens the catalogue entry of `code` as the title selection does.
@@ -354,8 +356,8 @@ protected:
         for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
             if (code != entry->mTitleCode)
                 continue;
-            Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
-            Frame()->OpenTitle(entry->mPath);
+            Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
+            Services()->OpenTitle(entry->mPath);
             platform::PumpMessages();
             return;
         }
@@ -389,9 +391,9 @@ TEST_F(TitleTextSize, ArabicAndHebrewTitlesKeepTheirOwnSize)
         Open(c.code);
         ASSERT_TRUE(app->IsTitleOpen());
         EXPECT_EQ(app->GetTitleLanguageId(), GetLanguageTable().FindIdByName(c.language));
-        Frame()->GetSettings()->SetTitleFontSize(c.points * 10);
+        Running().Settings().SetTitleFontSize(c.points * 10);
         const int reference = app->GetPreferences().mReferenceFontSize;
-        Frame()->GiveUpTitle();
+        Running().GiveUpTitle();
         platform::PumpMessages();
         ASSERT_FALSE(app->IsTitleOpen());
         EXPECT_EQ(app->GetTitleLanguageId(), -1);
@@ -403,7 +405,7 @@ TEST_F(TitleTextSize, ArabicAndHebrewTitlesKeepTheirOwnSize)
         Open(c.code);
         ASSERT_TRUE(app->IsTitleOpen());
         EXPECT_EQ(app->GetPreferences().mTitleFontSize, c.points);
-        Frame()->GiveUpTitle();
+        Running().GiveUpTitle();
         platform::PumpMessages();
     }
 }
@@ -415,7 +417,7 @@ TEST_F(TitleTextSize, TheApplicationIsTheLearnerHostWhileItLives)
     EXPECT_EQ(GetLearnerHost(), static_cast<LearnerHost*>(app.get()));
     EXPECT_EQ(&GetLearnerHost()->GetPreferences(), &app->GetPreferences());
     EXPECT_EQ(GetLearnerHost()->GetTitleLanguageId(), -1);
-    Frame()->DestroyWindow();
+    Running().Window().DestroyWindow();
     app->ExitInstance();
     app.reset();
     EXPECT_EQ(GetLearnerHost(), nullptr);

@@ -5,8 +5,8 @@
 #include "learner/ListManager.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
-#include "foundation/AppGlobals.h"
 #include "shell/MainFrame.h"
+#include "foundation/AppGlobals.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
@@ -187,12 +187,11 @@ TEST_F(TitleOpen, TheCommandLineTitleOpensOnTheReadingScreenWithItsCaption)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    CMainFrame* frame = Frame();
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
-    EXPECT_EQ(frame->GetCurrentViewId(), VIEW_READING);
-    EXPECT_FALSE(frame->IsSoundAvailable());
-    EXPECT_FALSE(frame->IsVideoAvailable());
+    ASSERT_TRUE(Running().HasFrame());
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
+    EXPECT_FALSE(Services()->IsSoundAvailable());
+    EXPECT_FALSE(Services()->IsVideoAvailable());
     EXPECT_TRUE(app->IsTitleOpen());
     const std::string ini = ReadProgramFile("MRDT.ini");
     const size_t section = ini.find("[@FE01DEMO]");
@@ -213,7 +212,7 @@ TEST_F(TitleOpen, GoingToAnItemMakesItTheCurrentWordBeforeTheAnswer)
     for (int word = 0; word < 5; ++word)
         ASSERT_TRUE(document->FindNextWord(item));
     ASSERT_NE(document->GetCurrentItem().mItem, item);
-    Frame()->SendMessage(WM_GOTO_ITEM, static_cast<WPARAM>(item), 0);
+    Running().Window().SendMessage(WM_GOTO_ITEM, static_cast<WPARAM>(item), 0);
     EXPECT_EQ(document->GetCurrentItem().mItem, item);
     platform::PumpMessages();
     EXPECT_EQ(document->GetCurrentItem().mItem, item);
@@ -224,8 +223,8 @@ TEST_F(TitleOpen, AnUnknownCommandLineTitleShowsTheTitleSelection)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"NOSUCH.QV6"}));
     EXPECT_EQ(app->GetCommandLineEntry(), nullptr);
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 }
 
 TEST_F(TitleOpen, GivingUpTheTitleClosesItAndReturnsToTheTitleSelection)
@@ -233,10 +232,10 @@ TEST_F(TitleOpen, GivingUpTheTitleClosesItAndReturnsToTheTitleSelection)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     ASSERT_TRUE(app->IsTitleOpen());
-    Frame()->GiveUpTitle();
+    Running().GiveUpTitle();
     EXPECT_FALSE(app->IsTitleOpen());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 }
 
 // A title whose bytes the document accepts but whose later reading fails: the frame's open shows
@@ -272,18 +271,18 @@ TEST_F(TitleOpen, ATitleThatFailsWhileOpeningShowsTheErrorAndReturnsToTheTitleSe
         };
         EXPECT_EQ(errorBoxes(), 1);
         EXPECT_FALSE(app->IsTitleOpen());
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-        EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 
         // Chosen again from the catalogue, the same.
         const CTitleListItem* entry = app->GetCommandLineEntry();
         ASSERT_NE(entry, nullptr);
-        Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
-        Frame()->OpenTitle(entry->mPath);
+        Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
+        Services()->OpenTitle(entry->mPath);
         platform::PumpMessages();
         EXPECT_EQ(errorBoxes(), 2);
         EXPECT_FALSE(app->IsTitleOpen());
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
         EXPECT_TRUE(exitStatuses.empty());
         TearDown();
         SetUp();
@@ -345,12 +344,12 @@ TEST_F(TitleOpen, EveryTitleOfAMutationSetOpensOrShowsItsErrorAndTheProgramGoesO
             title.write(mutation.bytes.data(), static_cast<std::streamsize>(mutation.bytes.size()));
         }
         platform::MessageBoxScript::ClearRecord();
-        Frame()->GetCurrentScreen()->SetCurrentTitle(entry);
-        Frame()->OpenTitle(entry.mPath);
+        Services()->GetCurrentScreen()->SetCurrentTitle(entry);
+        Services()->OpenTitle(entry.mPath);
         platform::PumpMessages();
         if (app->IsTitleOpen()) {
             ++opened;
-            Frame()->GiveUpTitle();
+            Running().GiveUpTitle();
             platform::PumpMessages();
             ASSERT_FALSE(app->IsTitleOpen());
         } else {
@@ -359,7 +358,7 @@ TEST_F(TitleOpen, EveryTitleOfAMutationSetOpensOrShowsItsErrorAndTheProgramGoesO
                 errorShown = errorShown || !shown.text.empty();
             EXPECT_TRUE(errorShown) << "a title that did not open said nothing";
         }
-        ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
         ASSERT_TRUE(exitStatuses.empty());
     }
     // The set reaches past the checks of the open: some damaged titles do open.
@@ -425,18 +424,18 @@ TEST_F(TitleOpen, UnusualTitlesOpenOrShowTheirErrorAndTheProgramGoesOn)
         ASSERT_NE(found, nullptr);
         const CTitleListItem entry = *found;
         platform::MessageBoxScript::ClearRecord();
-        Frame()->GetCurrentScreen()->SetCurrentTitle(entry);
-        Frame()->OpenTitle(entry.mPath);
+        Services()->GetCurrentScreen()->SetCurrentTitle(entry);
+        Services()->OpenTitle(entry.mPath);
         platform::PumpMessages();
         ASSERT_TRUE(exitStatuses.empty());
         EXPECT_EQ(app->IsTitleOpen(), edge.opens);
         if (app->IsTitleOpen()) {
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programFolder) / (code + ".WSN")));
             for (WPARAM item : {0, 2, 4})
-                Frame()->SendMessage(WM_GOTO_ITEM, item, 0);
+                Running().Window().SendMessage(WM_GOTO_ITEM, item, 0);
             platform::PumpMessages();
             EXPECT_TRUE(app->IsTitleOpen());
-            Frame()->GiveUpTitle();
+            Running().GiveUpTitle();
             platform::PumpMessages();
         } else {
             bool errorShown = false;
@@ -445,7 +444,7 @@ TEST_F(TitleOpen, UnusualTitlesOpenOrShowTheirErrorAndTheProgramGoesOn)
             EXPECT_TRUE(errorShown) << "a title that did not open said nothing";
         }
         EXPECT_FALSE(app->IsTitleOpen());
-        EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+        EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     }
 }
 
@@ -474,7 +473,7 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(programFolder) / "FE01DEMO.QV6",
                                    std::filesystem::path(programFolder) / "FE02DEMO.QV6");
         ASSERT_TRUE(Start(arguments));
-        Frame()->SetMediaPrompt(&prompt);
+        Running().SetMediaPrompt(&prompt);
     }
     void OpenFromCatalogue(const char* code)
     {
@@ -482,8 +481,8 @@ protected:
         for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
             if (std::string(entry->mTitleCode) != code)
                 continue;
-            Frame()->GetCurrentScreen()->SetCurrentTitle(*entry);
-            Frame()->OpenTitle(entry->mPath);
+            Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
+            Services()->OpenTitle(entry->mPath);
             return;
         }
         FAIL() << "no catalogue entry " << code;
@@ -494,15 +493,15 @@ protected:
 TEST_F(MediaPromptCancel, OnATitleScreenReopensThePreviousTitleWithItsOwnEntry)
 {
     StartOnDemo({"FE01DEMO.QV6"});
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     prompt.answers = {MediaPrompt::kCancelled};
     OpenFromCatalogue("FE02DEMO");
     EXPECT_EQ(prompt.asked, 1);  // the reopen does not ask again
     EXPECT_TRUE(app->IsTitleOpen());
     EXPECT_EQ(GetCurrentTitleCode(), "FE01DEMO");
-    EXPECT_STREQ(Frame()->GetTitleEntry().mTitleCode, "FE01DEMO");
-    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_READING);
+    EXPECT_STREQ(Services()->GetTitleEntry().mTitleCode, "FE01DEMO");
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     // The retry flag was used by the reopen: the next open asks again.
     OpenFromCatalogue("FE02DEMO");
     EXPECT_EQ(prompt.asked, 2);
@@ -526,24 +525,24 @@ TEST_F(MediaPromptCancel, AnOpenWithinAnOpenNamesTheTitleOnceInTheCaption)
         int opens = 0;
     } opening;
     opening.openAgain = [this] { OpenFromCatalogue("FE01DEMO"); };
-    Frame()->SetMediaPrompt(&opening);
+    Running().SetMediaPrompt(&opening);
     OpenFromCatalogue("FE01DEMO");
-    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
     OpenFromCatalogue("FE02DEMO");
-    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
-    Frame()->SetMediaPrompt(&prompt);
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
+    Running().SetMediaPrompt(&prompt);
 }
 
 TEST_F(MediaPromptCancel, OnTheTitleSelectionReturnsThereWithNoTitleOpen)
 {
     StartOnDemo({});
-    ASSERT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     prompt.answers = {MediaPrompt::kCancelled};
     OpenFromCatalogue("FE02DEMO");
     EXPECT_EQ(prompt.asked, 1);
     EXPECT_FALSE(app->IsTitleOpen());
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
-    EXPECT_EQ(Frame()->GetWindowTextString(), "Meridian Tongues");
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "platform/shell/fake/FakeShellService.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/window/WndClass.h"
-#include "shell/MainFrame.h"
 #include "shell/dialogs/FolderBrowserDlg.h"
 #include "shell/dialogs/MediaFileCheckDlg.h"
 #include "shell/dialogs/MediaFolderBrowserDlg.h"
@@ -335,7 +334,7 @@ TEST_F(MediaManagementTest, ARememberedDriveShowsInUpperCaseAndALocatedTitleHide
                   ResourceText(IDS_MEDIA_PREFIX_LOCATED) + ResourceText(IDS_MEDIA_STATE_NONE));
         platform::ClickDialogButton(dialog, IDC_MEDIA_CONTINUE);
     }});
-    MediaLocationDlg dialog(false, false, "C:\\T\\SP1.QV6", "e", nullptr, 1, Frame(), 0);
+    MediaLocationDlg dialog(false, false, "C:\\T\\SP1.QV6", "e", nullptr, 1, &Running().Window(), 0);
     dialog.DoModal();
     EXPECT_EQ(dialog.ResultCode(), MediaLocationDlg::kContinued);
 }
@@ -360,7 +359,7 @@ TEST_F(MediaManagementTest, ATypedFolderKeepsOneBackslashAndProposesKindTwoAndMo
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CHECK_FOLDER, EN_KILLFOCUS), 0);
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    MediaFileCheckDlg check(Frame(), "N");
+    MediaFileCheckDlg check(&Running().Window(), "N");
     check.SetFolderText("D:\\common\\");
     ASSERT_EQ(check.DoModal(), IDOK);
     EXPECT_EQ(check.GetKeptFolder(), "C:\\M\\");
@@ -383,7 +382,7 @@ TEST_F(MediaManagementTest, ASoundKindKeepsTheTypedFoldersAndChangesTheExtension
         EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_CHECK_KIND_2), 0u);
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    MediaFileCheckDlg check(Frame(), "N");
+    MediaFileCheckDlg check(&Running().Window(), "N");
     ASSERT_EQ(check.DoModal(), IDOK);
     EXPECT_EQ(check.GetSoundDataPath(), "X:\\S\\N.sn3");
     EXPECT_EQ(check.GetIndexPath(), "X:\\I\\N.in3");
@@ -415,7 +414,7 @@ TEST_F(MediaManagementTest, UpFromADrivesRootChangesNothing)
         dialog.SendMessage(WM_COMMAND, IDC_BROWSE_UP, 0);
         after = browser.GetCurrentFolder();
     }});
-    MediaFolderBrowserDlg browser(Frame());
+    MediaFolderBrowserDlg browser(&Running().Window());
     browser.Run("Folders", "E:\\", "SP1");
     EXPECT_EQ(before, "E:\\");
     EXPECT_EQ(after, "E:\\");
@@ -425,7 +424,7 @@ TEST_F(MediaManagementTest, AnInitialFolderOnAMissingDriveStartsInTheProgramFold
 {
     std::string start;
     DialogScript::Add({[&](CDialog& dialog) { start = dynamic_cast<FolderBrowserDlg&>(dialog).GetCurrentFolder(); }});
-    MediaFolderBrowserDlg browser(Frame());
+    MediaFolderBrowserDlg browser(&Running().Window());
     browser.Run("Folders", "F:\\", "SP1");
     EXPECT_EQ(start, folderbrowse::WithSeparator(GetAppDirectory()));
 }
@@ -453,7 +452,7 @@ TEST_F(MediaManagementTest, TheMediaBrowserEnablesOkOnlyOverAWholeSoundSet)
         EXPECT_EQ(browser.GetText(3), "There Are No Video Files");
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    MediaFolderBrowserDlg browser(Frame());
+    MediaFolderBrowserDlg browser(&Running().Window());
     EXPECT_EQ(browser.Run("Folders", "E:\\", "SP1"), IDOK);
     EXPECT_EQ(browser.GetCurrentFolder(), "E:\\whole\\");
 }
@@ -464,7 +463,7 @@ TEST_F(MediaManagementTest, TheTitleBrowserRefusesOkWithoutATitle)
         platform::ClickDialogButton(dialog, IDOK);
         EXPECT_TRUE(dialog.InModalLoop());
     }});
-    TitleFolderBrowserDlg browser(Frame());
+    TitleFolderBrowserDlg browser(&Running().Window());
     EXPECT_EQ(browser.Run("Titles", Folder("empty")), IDCANCEL);
     EXPECT_EQ(browser.GetSelectedEntry(), nullptr);
     ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
@@ -485,7 +484,7 @@ TEST_F(MediaManagementTest, TheTitleBrowserAnswersTheTitleOfTheFolder)
         EXPECT_EQ(dialog.SendMessage(WM_TITLE_LIST_OTHER_REQUEST, 0, 0), 0);
         platform::ClickDialogButton(dialog, IDOK);
     }});
-    TitleFolderBrowserDlg browser(Frame());
+    TitleFolderBrowserDlg browser(&Running().Window());
     ASSERT_EQ(browser.Run("Titles", titles), IDOK);
     ASSERT_NE(browser.GetSelectedEntry(), nullptr);
     EXPECT_STREQ(browser.GetSelectedEntry()->mTitleCode, "FE01DEMO");
@@ -528,7 +527,7 @@ protected:
     void SetUp() override
     {
         MediaManagementTest::SetUp();
-        management = Frame()->GetMediaManagement();
+        management = &Running().Media();
         ASSERT_NE(management, nullptr);
         management->SetClock([this] { return clock; });
     }
@@ -571,7 +570,7 @@ TEST_F(MediaCommandsTest, InstallingATitleAlreadyInTheProgramFolderDoesNothing)
 {
     Choose(MakeTitle("", "IN01"));
     WriteMainIniString("PREF-DEFAULT", "LastTitle", "KEEP");
-    Frame()->SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
     EXPECT_TRUE(DialogScript::Shown().empty());
     EXPECT_EQ(ReadIni("PREF-DEFAULT", "LastTitle"), "KEEP");
@@ -586,7 +585,7 @@ TEST_F(MediaCommandsTest, DecliningTheCopyStillInstallsTheTitle)
     Choose(entry);
     DialogScript::AddAnswer(IDCANCEL);
     const int before = Program()->App()->GetTitles().GetCount();
-    Frame()->SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
     EXPECT_TRUE(fs::exists(ProgramPath("IN02.QV6")));
     EXPECT_TRUE(fs::exists(ProgramPath("IN02.sty")));
     ASSERT_EQ(DialogScript::Shown().size(), 1u);
@@ -606,7 +605,7 @@ TEST_F(MediaCommandsTest, AnInstalledTitlesUniqueWordListGoesToTheImportTool)
     const CTitleListItem entry = MakeTitle("cd8", "IN08");
     Touch(folder / "cd8/IN08 unique list.DOD", "DOD LIST\n");
     Choose(entry);
-    Frame()->SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
     platform::SetShellService(nullptr);
 
     EXPECT_TRUE(fs::exists(ProgramPath("IN08 unique list.DOD")));
@@ -627,7 +626,7 @@ TEST_F(MediaCommandsTest, AcceptedMediaAreCopiedAndNamedAfterTheLastFile)
     WriteSoundSet(folder / "cd3", "IN03");
     Choose(entry);
     DialogScript::AddAnswer(IDOK);
-    Frame()->SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
     for (const char* extension : {".SN4", ".in4", ".sg4", ".si4"})
         EXPECT_TRUE(fs::exists(ProgramPath(std::string("QvMedia/IN03/IN03") + extension))) << extension;
     EXPECT_EQ(ReadIni("@MediaLocation", "IN03"), "QvMedia\\IN03\\");
@@ -645,7 +644,7 @@ TEST_F(MediaCommandsTest, ACopyFailingHalfWayLeavesNoMediaLocationAndNoPartialFi
     Choose(entry);
     DialogScript::AddAnswer(IDOK);
     WriteMainIniString("PREF-DEFAULT", "LastTitle", "KEEP");
-    Frame()->SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_INSTALL_TITLE, 0);
     EXPECT_EQ(ReadIni("@MediaLocation", "IN04"), "");
     EXPECT_FALSE(fs::exists(ProgramPath("QvMedia/IN04/IN04.sg4.copying")));
     EXPECT_FALSE(fs::exists(ProgramPath("QvMedia/IN04/IN04.si4")));
@@ -661,7 +660,7 @@ TEST_F(MediaCommandsTest, CancellingTheRemovalStillReportsAndReloads)
     const CTitleListItem entry = MakeTitle("", "RM01");
     Choose(entry);
     platform::MessageBoxScript::AddAnswer(IDCANCEL);
-    Frame()->SendMessage(WM_COMMAND, ID_REMOVE_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_REMOVE_TITLE, 0);
     const auto& shown = platform::MessageBoxScript::Shown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, ResourceText(IDS_REMOVE_CAPTION));
@@ -670,7 +669,7 @@ TEST_F(MediaCommandsTest, CancellingTheRemovalStillReportsAndReloads)
     EXPECT_EQ(shown[1].text, ResourceText(IDS_REMOVE_REPORT_FIRST) + "\nSecond Name\n\n" +
                                  ResourceText(IDS_REMOVE_REPORT_LAST) + "\n");
     EXPECT_TRUE(fs::exists(ProgramPath("RM01.QV6")));
-    EXPECT_EQ(Frame()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     fs::remove(ProgramPath("RM01.QV6"));
 }
 
@@ -689,7 +688,7 @@ TEST_F(MediaCommandsTest, RemovingSP1LeavesSP10AndKeepsASharedSoundFileWithAWarn
     WriteMainIniString("@MediaLocation", "SP1", "QvMedia\\SP1\\");
     Choose(entry);
     platform::MessageBoxScript::AddAnswer(IDOK);
-    Frame()->SendMessage(WM_COMMAND, ID_REMOVE_TITLE, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_REMOVE_TITLE, 0);
 
     for (const char* gone : {"SP1.QV6", "SP1.sty", "SP1.POS", "SP1.WSN", "SP1 unique list.DOD", "QvMedia/SP1/SP1.in1",
                              "QvMedia/SP1/SP1.sg1", "QvMedia/SP1/SP1.si1"})

@@ -2,8 +2,9 @@
 // catalogue does: the title opens, or its error is shown and the title selection comes back. The
 // program never ends on a title's bytes, and no exception leaves the open.
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
+#include "shell/FrameServices.h"
 #include "shell/ScreenView.h"
+#include "shell/StartedProgram.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
 
@@ -56,7 +57,7 @@ Program& Started()
         platform::SetProgramFolder(to.string());
         p->app = std::make_unique<CKestrelApp>();
         p->app->SetCommandLine({"meridian"});
-        if (!p->app->InitInstance() || !p->app->GetMainFrame() || !p->app->GetMainFrame()->PrepareRun())
+        if (!p->app->InitInstance() || !StartedProgram(*p->app).HasFrame() || !StartedProgram(*p->app).PrepareRun())
             std::abort();
         platform::PumpMessages();
         TitleList& titles = p->app->GetTitles();
@@ -69,8 +70,8 @@ Program& Started()
         // The program ends before the layer's own statics go, as it does when it runs.
         std::atexit([] {
             Program& started = Started();
-            if (CMainFrame* frame = started.app->GetMainFrame())
-                frame->DestroyWindow();
+            if (const StartedProgram running(*started.app); running.HasFrame())
+                running.Window().DestroyWindow();
             started.app->ExitInstance();
             started.app.reset();
             platform::MessageQueue::Clear();
@@ -90,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream title(program.titlePath, std::ios::binary | std::ios::trunc);
         title.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    CMainFrame* frame = program.app->GetMainFrame();
-    if (!frame || !frame->GetCurrentScreen())
+    const StartedProgram running(*program.app);
+    if (!running.HasFrame() || !running.Frame().GetCurrentScreen())
         std::abort();
+    FrameServices* frame = &running.Frame();
     platform::MessageBoxScript::ClearRecord();
     frame->GetCurrentScreen()->SetCurrentTitle(program.entry);
     frame->OpenTitle(program.entry.mPath);
@@ -102,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!open && frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
         std::abort();
     if (open)
-        frame->GiveUpTitle();
+        running.GiveUpTitle();
     platform::PumpMessages();
     if (program.app->IsTitleOpen() || frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
         std::abort();

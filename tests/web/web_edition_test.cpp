@@ -81,7 +81,7 @@ TEST_P(LocalTitlesOfTheWebEdition, AreThoseOfTheLearnersPairsUnlessLimitLocalIsO
     if (GetParam().limitLocal)
         WritePrivateProfileString("@Misc", "LimitLocal", GetParam().limitLocal, (programFolder + "/MRDT.ini").c_str());
     ASSERT_TRUE(StartLoggedOn());
-    ASSERT_NE(Frame(), nullptr);
+    ASSERT_TRUE(Running().HasFrame());
     ASSERT_TRUE(Running().Web().IsLoggedOn());
     EXPECT_EQ(Codes(app->GetTitles()), GetParam().listed);
 }

@@ -130,7 +130,7 @@ TEST_F(WebStartTest, AnotherInterfaceLanguageRunsTheLogonAgain)
     DialogScript::Add({StartTimer(), [](CDialog& d) { d.EndDialog(LogonDlg::kLanguageChanged); }});
     ASSERT_TRUE(StartWebEdition({StartTimer(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
                                  Click(LogonDlg::IDC_LOGON)}));
-    ASSERT_NE(Frame(), nullptr);
+    ASSERT_TRUE(Running().HasFrame());
     EXPECT_TRUE(Running().Web().IsOpen());
     EXPECT_EQ(Services()->GetLearnerName(), "ann");
 }
@@ -139,7 +139,7 @@ TEST_F(WebStartTest, QuittingAtTheLogonEndsTheProgramBeforeAnyScreen)
 {
     ASSERT_TRUE(StartWebEdition({StartTimer(), Click(LogonDlg::IDC_QUIT)}));
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(Frame(), nullptr) << "the frame was destroyed";
+    EXPECT_FALSE(Running().HasFrame()) << "the frame was destroyed";
     EXPECT_FALSE(app->IsTitleOpen());
 }
 
