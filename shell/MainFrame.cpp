@@ -119,9 +119,10 @@ CMainFrame::CMainFrame()
     char percentage[5] = "50";
     ReadMainIniString("@Misc", "DSPercentage", percentage, sizeof percentage);
     SetColorFactor(8, std::atof(percentage) / 100.0);
+    mOpening = std::make_unique<TitleOpening>(*this);
     // ---- Title media step and media management ----
     mTitleMediaStep = TitleMediaStep::ForFrame(*this);
-    mMediaPrompt = mTitleMediaStep.get();
+    mOpening->SetMediaPrompt(mTitleMediaStep.get());
     mMediaManagement = std::make_unique<MediaManagement>(*this);
     mSound = std::make_unique<SoundSession>(*this);
     mWeb = std::make_unique<WebSession>(*this);
@@ -150,7 +151,6 @@ CKestrelApp* CMainFrame::App() const { return GetKestrelApp(); }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
-    mCmdLineTitlePath.clear();
     cs.style = static_cast<LONG>(0x01CF0000);  // overlapped window, maximized
     ReadMainIniInt("@Misc", "LockSize", mLockSize);
     int maxX = 1024;
@@ -270,11 +270,7 @@ BOOL CMainFrame::DestroyWindow()
         mCurrentScreen = nullptr;
     }
     mSound->CloseBlock();
-    mMediaPaths.reset();
-    if (mMediaLocator) {
-        mMediaLocator->DestroyWindow();
-        mMediaLocator.reset();
-    }
+    mOpening->DestroyMediaRecords();
     mLists->DestroyListManager();
     if (mStoryWindow) {
         mStoryWindow->DestroyWindow();

@@ -30,6 +30,7 @@
 #include "shell/SoundSession.h"
 #include "shell/TabAndPanelCommands.h"
 #include "shell/TipsAndHints.h"
+#include "shell/TitleOpening.h"
 #include "shell/TitleSearch.h"
 #include "shell/UsageTimeRecording.h"
 #include "shell/VideoPlayback.h"
@@ -45,11 +46,9 @@
 class CKestrelApp;
 class FrameBars;
 class ListService;
-class MediaLocator;
 class StoryWindow;
 struct FrameActivityInfo;
 struct FrameSharedWindows;
-class MediaPrompt;
 class MediaManagement;
 class TitleMediaStep;
 class ProgressDlg;
@@ -82,7 +81,8 @@ class CMainFrame : public CFrameWnd,
                    public LessonCompleteButtonHost,
                    public OpenAndGoHost,
                    public PrintCommandsHost,
-                   public TabAndPanelCommandsHost {
+                   public TabAndPanelCommandsHost,
+                   public TitleOpeningHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host.
     friend class FrameTitleMediaHost;
@@ -117,9 +117,9 @@ public:
     void AddOpenReferenceItem() override { MenuManager::AddOpenReferenceItem(); }
     // The shared windows as the screens receive them, and handing them to every screen.
     FrameSharedWindows GetSharedWindows() const;
-    void HandSharedWindowsToScreens();
+    void HandSharedWindowsToScreens() override;
 
-    // ---- Title (MainFrameTitle.cpp) ----
+    // ---- Title (MainFrameTitle.cpp; its state and the open's own steps in TitleOpening.cpp) ----
     // Opens a title. A title whose reading fails anywhere on the way (the title document's
     // exceptions, a text too long to convert) is shown as the error's text in a box captioned
     // "Error", closed, and the learner is back on the title selection.
@@ -132,15 +132,10 @@ public:
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
-    int GetTitleSelPage() const { return mTitleSelPage; }
-    // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
-    // learner cancelled; 0 while no prompt is installed.
-    int LocateTitleMedia(int mode) override;
-    void SetMediaPrompt(MediaPrompt* prompt) { mMediaPrompt = prompt; }
-    // The first screen for a catalogue entry's "UseView" letter.
-    static int FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView);
-    const CTitleListItem& GetTitleEntry() const override { return mTitleEntry; }
-    std::string TitleSectionName() const override;
+    TitleOpening& GetTitleOpening() const { return *mOpening; }
+    int LocateTitleMedia(int mode) override { return mOpening->LocateMedia(mode); }
+    const CTitleListItem& GetTitleEntry() const override { return mOpening->Entry(); }
+    std::string TitleSectionName() const override { return mOpening->SectionName(); }
     bool IsSoundAvailable() const override { return mSoundAvailable; }
     bool IsVideoAvailable() const override { return mVideoAvailable; }
     // ---- Title media step and media management ----
@@ -168,7 +163,6 @@ public:
     ScreenView* GetScreen(int viewId) const override;
     ScreenView* GetCurrentScreen() const override { return mCurrentScreen; }
     bool IsSetUp() const { return mSetUpDone; }
-    bool IsOpenInProgress() const { return mOpenInProgress; }
     // What the screen base reads of the frame: the intro clip still playing, and the reserve
     // below the story for the lesson-complete panel (30 pixels).
     bool IsIntroVideoPlaying() const override { return mIntro->IsPlaying(); }
@@ -261,8 +255,8 @@ public:
 
     // ---- Title selection (what the title selection screen asks of the frame) ----
     // The page handed to the title selection screen with WM_TITLESEL_SET_MODE when it is shown again.
-    void SetTitleSelMode(int page) override { mTitleSelPage = page; }
-    int GetTitleSelMode() const override { return mTitleSelPage; }
+    void SetTitleSelMode(int page) override { mOpening->SetSelectionPage(page); }
+    int GetTitleSelMode() const override { return mOpening->SelectionPage(); }
     // The web client window; null until it exists.
     CWnd* GetWebClient() const override { return mWeb->GetClient(); }
     // ---- Activity results (what the activities screen asks of the frame) ----
@@ -333,18 +327,8 @@ private:
     void ShowTitleHeader();
     // A keyboard preference never chosen (-1) becomes whether the title's keyboard can be toggled.
     void ApplyKeyboardPreference();
-    void SetTitleCaption();
-    // The open document's languages and format version into the title's entry.
-    void TakeTitleFacts();
-    // Opens the movie whose index the media search found; true when a movie is open then.
-    bool OpenFoundVideo(const std::string& titlePath);
-    // A title of the web catalogue: its media come from the server.
-    bool IsWebCatalogueTitle() const override;
-    // The video control's media level for the open title: the learner's level and the movie
-    // kinds the server holds for a title of the web catalogue, every kind at level 4 otherwise.
-    void SendTitleMediaLevel();
-    // Runs the media prompt; remembers when the learner asked not to be asked again.
-    int PromptForMedia() override;
+    bool IsWebCatalogueTitle() const override { return mOpening->IsWebCatalogueTitle(); }
+    int PromptForMedia() override { return mOpening->PromptForMedia(); }
     // ---- Navigation ----
     void OnTimerGoToCurrentWord();
     void OnTimerIntroWait();
@@ -375,7 +359,7 @@ private:
     // ---- What the screen commands ask of the frame besides its public members (ScreenCommandsHost) ----
     void ShowMediaNotice() override;
     bool IsVideoAvailableNow() override;
-    bool IsMediaPromptDeclined() const override { return mMediaPromptDeclined; }
+    bool IsMediaPromptDeclined() const override { return mOpening->IsMediaPromptDeclined(); }
     int GetMediaLevel() const override { return mWeb->GetMediaLevel(); }
     bool HasConversationFile() override;
     void ForgetResizeAnswer() override { mResizeAnswer = false; }
@@ -388,7 +372,7 @@ private:
     QVDoc* GetDocument() const override;
     const TitleMediaPaths* GetMediaPaths() const override;
     HWND GetMediaLocatorWindow() const override;
-    void NoteNoSoundShown() override { mSoundDialogShown = true; }
+    void NoteNoSoundShown() override { mOpening->NoteSoundDialogShown(); }
     // The video's share of the sound session's playback.
     bool IsStepping() const override { return mVideo->IsStepping(); }
     void StopStepping() override { mVideo->StopStepping(); }
@@ -433,7 +417,7 @@ private:
     afx_msg void OnScreenCommand1264();
     // ---- What the links and help files ask of the frame (LinksAndHelpHost) ----
     bool IsTitleOpen() const override;
-    const std::string& GetTitlePath() const override { return mTitlePath; }
+    const std::string& GetTitlePath() const override { return mOpening->Path(); }
     void MakeWordCurrent(int item) override;
     void MinimizeFrame() override;
     std::string GetReferenceCode(size_t index) const override;
@@ -471,25 +455,8 @@ private:
     bool mViewShown = false;
 
     // ---- Title ----
-    CTitleListItem mTitleEntry;
-    CTitleListItem mOpenTitleEntry;  // the entry of the title last opened, for a reopen
-    std::string mTitlePath;
-    std::string mCmdLineTitlePath;
-    // The command line's view code for the title it names, kept for that title's first screen: the
-    // open re-reads the entry from the main INI file, which holds none.
-    uint8_t mCmdLineUseView = 0;
-    int mTitleType = 0;
-    int mProposedView = 0;
-    bool mOpenInProgress = false;
-    bool mSoundDialogShown = false;
-    bool mMediaRetry = false;
-    // The learner left the media prompt without video and without "ask me again": the screens
-    // that need video do not prompt again until the next title open.
-    bool mMediaPromptDeclined = false;
-    std::unique_ptr<TitleMediaPaths> mMediaPaths;
-    std::unique_ptr<MediaLocator> mMediaLocator;
+    std::unique_ptr<TitleOpening> mOpening;
     std::unique_ptr<OpenAndGo> mOpenAndGo;
-    MediaPrompt* mMediaPrompt = nullptr;
     // ---- Title media step and media management ----
     std::unique_ptr<TitleMediaStep> mTitleMediaStep;
     std::unique_ptr<MediaManagement> mMediaManagement;
@@ -505,7 +472,6 @@ private:
     int mPreviousViewId = -1;
     int mNextViewId = 2;
     int mLastTitleViewId = -1;
-    int mTitleSelPage = 0;
     std::unique_ptr<LessonCompleteButton> mLessonComplete;
     // ---- Print ----
     std::unique_ptr<PrintCommands> mPrint;

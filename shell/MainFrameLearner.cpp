@@ -127,16 +127,16 @@ BOOL CMainFrame::SetResourceLanguage(const std::string& name)
 
 void CMainFrame::FillActivityInfo(FrameActivityInfo& info)
 {
-    info.videoPath = mMediaPaths ? mMediaPaths->mVideoPath : std::string();
+    info.videoPath = mOpening->MediaPaths() ? mOpening->MediaPaths()->mVideoPath : std::string();
     info.hintsOn = mTips->AreHintsOn();
-    info.titleCode = mTitleEntry.mTitleCode;
+    info.titleCode = mOpening->Entry().mTitleCode;
     info.controlsWindow = GetBars() && GetBars()->PlainBar() ? GetBars()->PlainBar()->GetSafeHwnd() : HWND();
     info.grammarHelp = GetGrammarHelp() ? GetGrammarHelp()->GetSafeHwnd() : HWND();
     info.translationHelp = GetTranslationHelp() ? GetTranslationHelp()->GetSafeHwnd() : HWND();
     info.fontManager = GetFontManager();
-    info.mediaOnWeb = mTitleEntry.MediaIsOnWeb;
+    info.mediaOnWeb = mOpening->Entry().MediaIsOnWeb;
     info.movieName.clear();
-    if (mVideoAvailable && !(IsWebEdition() && mTitleEntry.MediaIsOnWeb) && mhVideoControl) {
+    if (mVideoAvailable && !(IsWebEdition() && mOpening->Entry().MediaIsOnWeb) && mhVideoControl) {
         char name[kPathSize] = {};
         ::SendMessage(mhVideoControl, WM_VIDEO_GET_MOVIE_NAME, sizeof name, reinterpret_cast<LPARAM>(name));
         name[sizeof name - 1] = 0;
@@ -162,8 +162,8 @@ void CMainFrame::OnRelocateMedia()
     LocateTitleMedia(0);
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SET_AUX_WINDOW, 0, static_cast<LPARAM>(mWeb->GetClientHandle().id));
-    if (mMediaLocator)
-        mMediaLocator->SetWebClient(mWeb->GetClient());
+    if (mOpening->Locator())
+        mOpening->Locator()->SetWebClient(mWeb->GetClient());
     if (mStoryWindow && mStoryWindow->GetSafeHwnd())
         mStoryWindow->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(mSound->CurrentItem()), 0);
     RestoreFocus();

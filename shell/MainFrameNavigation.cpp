@@ -117,7 +117,9 @@ void CMainFrame::OnTimerRepeatCommand(UINT command)
 
 void CMainFrame::OnTimerGoToCurrentWord()
 {
-    // The story window shows the document's current word once it exists.
+    // The end of a title open: the story window goes to the title document's current word.
+    if (IsTitleOpen() && mSound->CurrentItem() >= 0)
+        mSound->SetCurrentWord(mSound->CurrentItem());
 }
 
 void CMainFrame::OnTimerIntroWait()
@@ -133,7 +135,7 @@ void CMainFrame::OnTimerCloseFrame()
 {
     // A close that arrives inside a title open (a box it shows runs a message loop) waits for
     // the open to finish: the frame must outlive the open that is using it.
-    if (mOpenInProgress) {
+    if (mOpening->IsOpenInProgress()) {
         SetTimer(TIMER_CLOSE_FRAME, 100);
         return;
     }

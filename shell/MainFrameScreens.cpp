@@ -124,7 +124,7 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
 {
     if (mSetUpDone)
         return true;
-    mCmdLineTitlePath = titleItem ? titleItem->mPath : std::string();
+    const std::string commandLinePath = titleItem ? titleItem->mPath : std::string();
     if (mIntro->IsPlaying()) {
         SetTimer(TIMER_INTRO_WAIT, 500);
         return true;
@@ -153,17 +153,18 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
     }
     mSetUpDone = true;
     mWeb->CloseSplash();
-    mTitleSelPage = mWeb->IsOpen() ? 1 : 0;
+    mOpening->SetSelectionPage(mWeb->IsOpen() ? kWebTitlesPage : 0);
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
-        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
+        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mOpening->SelectionPage()),
+                                                  0);
     mPreviousViewId = VIEW_TITLE_SELECTION;
     SetMenuForView(VIEW_TITLE_SELECTION, false, false, 0);
-    if (!mCmdLineTitlePath.empty() && titleItem) {
+    if (!commandLinePath.empty() && titleItem) {
         if (ScreenView* current = mCurrentScreen ? mCurrentScreen : GetScreen(VIEW_TITLE_SELECTION))
             current->StoreCurrentTitle(*titleItem);
-        mTitleEntry = *titleItem;
-        mCmdLineUseView = titleItem->UseView;
-        OpenTitle(mCmdLineTitlePath);
+        mOpening->Entry() = *titleItem;
+        mOpening->SetCommandLineUseView(titleItem->UseView);
+        OpenTitle(commandLinePath);
         return true;
     }
     SwitchView(VIEW_TITLE_SELECTION);
@@ -174,10 +175,7 @@ void CMainFrame::CreateChildWindows()
 {
     try {
         mUsageTime->Create(this, mLearnerName);
-        mMediaPaths = std::make_unique<TitleMediaPaths>();
-        mMediaPaths->Clear();
-        mMediaLocator = std::make_unique<MediaLocator>(mWeb->GetClient());
-        mMediaLocator->CreateLocatorWindow();
+        mOpening->CreateMediaRecords(mWeb->GetClient());
         // The shared children, in order: text strip, story window, sound window, panels, bars.
         CreateTextStrip();
         CreateStoryWindow();
@@ -380,7 +378,7 @@ void CMainFrame::SwitchView(int viewId)
     // 13. The menu bar for the screen.
     const int videoState =
         mhVideoControl ? static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
-    SetTitleSelectionPage(mTitleSelPage);
+    SetTitleSelectionPage(mOpening->SelectionPage());
     SetMenuForView(viewId, mSoundAvailable, mVideoAvailable, videoState);
     RefreshFirstMenu();
 
@@ -462,9 +460,9 @@ void CMainFrame::RefreshToolItems()
 void CMainFrame::ShowMediaNotice()
 {
     CKestrelApp* app = App();
-    const bool hasTitle = !mOpenInProgress && app && app->IsTitleOpen();
-    if (mMediaPrompt)
-        mMediaPrompt->ShowMediaNotice(hasTitle, mVideoAvailable, mSoundAvailable);
+    const bool hasTitle = !mOpening->IsOpenInProgress() && app && app->IsTitleOpen();
+    if (mOpening->Prompt())
+        mOpening->Prompt()->ShowMediaNotice(hasTitle, mVideoAvailable, mSoundAvailable);
 }
 
 bool CMainFrame::IsVideoAvailableNow()
@@ -474,7 +472,10 @@ bool CMainFrame::IsVideoAvailableNow()
     return mVideoAvailable;
 }
 
-bool CMainFrame::HasConversationFile() { return mMediaLocator && mMediaLocator->FindConPracFile(mTitlePath); }
+bool CMainFrame::HasConversationFile()
+{
+    return mOpening->Locator() && mOpening->Locator()->FindConPracFile(mOpening->Path());
+}
 
 void CMainFrame::StartListenSpeakExercise(int command, int a, int b, int c, int d)
 {

@@ -119,13 +119,13 @@ void CMainFrame::CreateStoryWindow()
 
 bool CMainFrame::LocateSound()
 {
-    if (mMediaLocator && mMediaPaths) {
-        mMediaLocator->SetWebClient(mWeb->GetClient());
-        mMediaLocator->SetTitleCode(mTitleEntry.mTitleCode);
-        mMediaLocator->LocateTitleMedia(&mTitleEntry, mMediaPaths.get());
+    if (mOpening->Locator() && mOpening->MediaPaths()) {
+        mOpening->Locator()->SetWebClient(mWeb->GetClient());
+        mOpening->Locator()->SetTitleCode(mOpening->Entry().mTitleCode);
+        mOpening->Locator()->LocateTitleMedia(&mOpening->Entry(), mOpening->MediaPaths());
     }
     mSoundAvailable = mSound->Open();
-    const int soundMode = mMediaLocator ? mMediaLocator->SoundMode() : 0;
+    const int soundMode = mOpening->Locator() ? mOpening->Locator()->SoundMode() : 0;
     return mSoundAvailable && (mWeb->IsOpen() || soundMode != 2);
 }
 
@@ -137,9 +137,9 @@ QVDoc* CMainFrame::GetDocument() const
     return app ? app->GetDocument() : nullptr;
 }
 
-const TitleMediaPaths* CMainFrame::GetMediaPaths() const { return mMediaPaths.get(); }
+const TitleMediaPaths* CMainFrame::GetMediaPaths() const { return mOpening->MediaPaths(); }
 
-HWND CMainFrame::GetMediaLocatorWindow() const { return mMediaLocator ? mMediaLocator->m_hWnd : HWND(); }
+HWND CMainFrame::GetMediaLocatorWindow() const { return mOpening->Locator() ? mOpening->Locator()->m_hWnd : HWND(); }
 
 void CMainFrame::UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound)
 {

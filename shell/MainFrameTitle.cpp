@@ -43,121 +43,24 @@ namespace {
 // The video bar's media-mode position that takes any media level.
 constexpr int kAnyMediaLevel = 255;
 
-// The title's name as window text (UTF-8).
-std::string CaptionName(const UnicodeString& name)
-{
-    std::vector<unsigned char> bytes(name.GetLength() * 4 + 1);
-    int32_t written = 0;
-    ConvertUtf16ToUtf8(name.GetData(), name.GetData() + name.GetLength(), bytes.data(), bytes.data() + bytes.size() - 1,
-                       written);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
-}
-
 }  // namespace
-
-int CMainFrame::FirstViewForUseView(uint8_t useView, bool videoAvailable, int proposedView)
-{
-    switch (useView) {
-    case 'B': return VIEW_THEATER;
-    case 'C': return VIEW_CONVERSATION;
-    case 'G': return VIEW_GAME;
-    case 'L': return VIEW_EXERCISES;
-    case 'S': return VIEW_LISTEN_SPEAK;
-    case 'T': return VIEW_TEXT;
-    case 'V': return VIEW_READING;
-    case 'Z': return VIEW_ZOOM;
-    default: break;
-    }
-    if (useView == 0 || useView > 127)
-        return videoAvailable ? VIEW_THEATER : VIEW_READING;
-    return proposedView;
-}
-
-std::string CMainFrame::TitleSectionName() const { return std::string("@") + mTitleEntry.mTitleCode; }
 
 void CMainFrame::RefreshTitleEntry()
 {
     if (mCurrentScreen)
-        mCurrentScreen->GetCurrentTitle(mTitleEntry);
+        mCurrentScreen->GetCurrentTitle(mOpening->Entry());
 }
 
 const CTitleListItem& CMainFrame::CurrentTitleEntry()
 {
     RefreshTitleEntry();
-    return mTitleEntry;
+    return mOpening->Entry();
 }
 
 void CMainFrame::StoreTitleEntry()
 {
     if (mCurrentScreen)
-        mCurrentScreen->SetCurrentTitle(mTitleEntry);
-}
-
-int CMainFrame::LocateTitleMedia(int mode) { return mMediaPrompt ? mMediaPrompt->LocateTitleMedia(mode) : 0; }
-
-int CMainFrame::PromptForMedia()
-{
-    const int result = LocateTitleMedia(0);
-    if (mMediaPrompt && mMediaPrompt->DeclinedAskingAgain() && !IsVideoAvailableNow())
-        mMediaPromptDeclined = true;
-    return result;
-}
-
-bool CMainFrame::OpenFoundVideo(const std::string& titlePath)
-{
-    if (!mhVideoControl || !mMediaPaths || !mMediaPaths->mVideoFound)
-        return false;
-    if (mTitleEntry.MediaIsOnWeb && !mWeb->IsOpen())
-        return false;
-    const bool fromServer = IsWebEdition() && mTitleEntry.MediaIsOnWeb;
-    ::SendMessage(mhVideoControl, WM_VIDEO_SELECT_SOURCE, fromServer ? 0 : 1, 0);
-    HandSharedWindowsToScreens();
-    // The web video window fetches nothing below the level this gives it.
-    SendTitleMediaLevel();
-    // The folder where the search found the index; the searched folder only for network video.
-    const std::string& found = mMediaPaths->mVideoPath;
-    std::string movie = found.empty() || found == "-NetFile" ? mMediaPaths->mVideoFolder : found;
-    AddBackslash(movie);
-    const size_t slash = titlePath.find_last_of("\\/");
-    movie += slash == std::string::npos ? titlePath : titlePath.substr(slash + 1);
-    ::SendMessage(mhVideoControl, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
-    return ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
-}
-
-bool CMainFrame::IsWebCatalogueTitle() const
-{
-    // The server's catalogue page marks its entries' media as on the web; kind 3 is the web
-    // catalogue's own kind.
-    return mTitleEntry.mItemKind == 3 || mTitleEntry.MediaIsOnWeb;
-}
-
-void CMainFrame::SendTitleMediaLevel()
-{
-    if (!mhVideoControl)
-        return;
-    unsigned char kinds[3] = {};
-    int level = 4;
-    if (IsWebCatalogueTitle()) {
-        level = CurrentMediaLevel;
-        kinds[0] = mTitleEntry.HasVideoPoster ? 1 : 0;
-        kinds[1] = mTitleEntry.HasVideoNormal ? 1 : 0;
-        kinds[2] = mTitleEntry.HasVideoSmall ? 1 : 0;
-    }
-    ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, static_cast<WPARAM>(level),
-                  reinterpret_cast<LPARAM>(kinds));
-}
-
-void CMainFrame::TakeTitleFacts()
-{
-    CKestrelApp* app = App();
-    QVDoc* document = app ? app->GetDocument() : nullptr;
-    if (!document || !document->IsTitleOpen())
-        return;
-    // The INI section read at the open may not hold them yet (a title new to this program folder).
-    mTitleEntry.TitleLanguage = document->GetTitleLanguage();
-    mTitleEntry.TargetLanguage = document->GetTargetLanguage();
-    mTitleEntry.TitleVersion = document->GetVersion();
-    StoreTitleEntry();
+        mCurrentScreen->SetCurrentTitle(mOpening->Entry());
 }
 
 // ---- Title media step: the media-location dialog's proposal (1268) ----
@@ -186,7 +89,7 @@ void CMainFrame::OpenTitle(const std::string& path)
             failure = text ? text : "";
         }
     }
-    mOpenInProgress = false;
+    mOpening->SetOpenInProgress(false);
     MessageBox(m_hWnd, failure.c_str(), "Error", MB_OK);
     DropUnreadableTitle();
 }
@@ -216,29 +119,28 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     if (!app)
         return;
     CWaitCursor wait;
-    mOpenInProgress = true;
-    mSoundDialogShown = false;
+    mOpening->SetOpenInProgress(true);
+    mOpening->BeginOpen();
     mSearch->ForgetSearch();
-    mMediaPromptDeclined = false;
-    mTitleType = 0;
     mTips->CloseHint();
     RefreshTitleEntry();
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
-    SetCurrentTitleCode(mTitleEntry.mTitleCode);
+    CTitleListItem& entry = mOpening->Entry();
+    SetCurrentTitleCode(entry.mTitleCode);
     if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder(); recorder && mWeb->IsOpen())
-        recorder->SetTitle(mTitleEntry.mTitleCode);
-    if (mWeb->IsOpen() && mTitleEntry.TitleIsOnWeb) {
+        recorder->SetTitle(entry.mTitleCode);
+    if (mWeb->IsOpen() && entry.TitleIsOnWeb) {
         // The open goes on when the web client reports the title's files.
         PrepareNetworkTitle();
-        mOpenInProgress = false;
+        mOpening->SetOpenInProgress(false);
         return;
     }
     if (mWeb->IsOpen())
         if (WebClientLink* client = mWeb->GetClientLink())
-            client->SetCurrentTitle(&mTitleEntry);
-    if (!mTitleEntry.MediaIsOnWeb)
-        mTitleEntry.ReadFromIni(GetMainIniPath());
+            client->SetCurrentTitle(&entry);
+    if (!entry.MediaIsOnWeb)
+        entry.ReadFromIni(GetMainIniPath());
     StoreTitleEntry();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
@@ -251,30 +153,33 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     auto progress = std::make_unique<ProgressDlg>(this, anchor);
     progress->SetStep(IDS_OPENING_TITLE, 0);
 
-    const CTitleListItem previousEntry = mOpenTitleEntry;
+    const CTitleListItem previousEntry = mOpening->LastOpenedEntry();
     // The title document's errors are shown by OpenTitle.
     const bool opened = app->OpenTitleDocument(path);
     if (opened && !CheckTranslationLanguage()) {
         progress.reset();
-        mOpenInProgress = false;
+        mOpening->SetOpenInProgress(false);
         GiveUpTitle();
         return;
     }
     SetWindowText(GetAppTitle().c_str());
     const int rememberedView = mCurrentViewId;
-    const std::string previousPath = mTitlePath;
+    const std::string previousPath = mOpening->Path();
     if (opened) {
         SetTitleOpenFlag(true);
-        TakeTitleFacts();
+        if (QVDoc* document = app->GetDocument(); document && document->IsTitleOpen()) {
+            mOpening->TakeTitleFacts(*document);
+            StoreTitleEntry();
+        }
         FontManager::SetBaseSize(app->GetPreferences().mTitleFontSize * 10);
         ApplyPanelFonts();
         const int first = PrepareTitle(path, progress.get());
         progress.reset();
         if (first == -1) {
-            mOpenInProgress = false;
+            mOpening->SetOpenInProgress(false);
             if (rememberedView >= VIEW_TEXT && rememberedView <= VIEW_ZOOM && !previousPath.empty()) {
                 // Back to the previous title with its own catalogue entry.
-                mTitleEntry = previousEntry;
+                entry = previousEntry;
                 StoreTitleEntry();
                 OpenTitle(previousPath);
                 return;
@@ -285,7 +190,7 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         FinishTitleOpen(first);
     } else {
         progress.reset();
-        mOpenInProgress = false;
+        mOpening->SetOpenInProgress(false);
         GiveUpTitle();
         return;
     }
@@ -297,7 +202,10 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         GetBars()->LayoutBookmarkButtons();
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SOUND_GET_VERSION, 0, 0);
-    SetTitleCaption();
+    // The open document knows the title language even when the entry was re-read from an INI
+    // section that does not hold it yet; the caption is made from the application title each time.
+    const int language = app->GetDocument() ? app->GetDocument()->GetTitleLanguage() : entry.TitleLanguage;
+    SetWindowText(mOpening->Caption(GetAppTitle(), language).c_str());
     // Also when the title opened on the screen that was current, which the switch leaves alone.
     mSettings->ApplyLearnerFontSize();
     if (QVDoc* document = app->GetDocument()) {
@@ -315,19 +223,6 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     mTips->PumpHintsDialog();
 }
 
-void CMainFrame::SetTitleCaption()
-{
-    // The open document knows the title language even when the catalogue entry was re-read
-    // from an INI section that does not hold it yet.
-    CKestrelApp* app = App();
-    const int language = app && app->GetDocument() ? app->GetDocument()->GetTitleLanguage() : mTitleEntry.TitleLanguage;
-    const bool core = IsCoreEuropeanLanguage(language);
-    const std::string name = CaptionName(core ? mTitleEntry.mName : mTitleEntry.mSecondName);
-    // Made from the application title each time: the caption never carries an earlier title's name.
-    const std::string caption = GetAppTitle() + "  " + name;
-    SetWindowText(caption.c_str());
-}
-
 int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
 {
     if (ListService* lists = GetListService()) {
@@ -338,26 +233,17 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         lists->RefreshCurrentLists();
     }
     RefreshTitleEntry();
-    const int proposed = mProposedView;
     if (progress)
         progress->SetStep(IDS_PROGRESS_SOUND, 10);
     mSoundAvailable = LocateSound();
     // The movie the search found is opened before the prompt, which then knows the video is there.
-    OpenFoundVideo(path);
-    mTitlePath.clear();
-    if (proposed == 0 && !mSoundAvailable && mWeb->GetMediaLevel() != 0 && !mMediaRetry) {
-        if (PromptForMedia() == MediaPrompt::kCancelled) {
-            if (mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM)
-                mMediaRetry = true;
-            return -1;
-        }
-    }
-    mMediaRetry = false;
-    mTitlePath = path;
-    char titleType[16] = {};
-    mTitleType = 0;
-    if (ReadMainIniString(TitleSectionName().c_str(), "TitleType", titleType, sizeof titleType))
-        mTitleType = std::atoi(titleType);
+    mOpening->OpenFoundVideo(path);
+    mOpening->SetPath(std::string());
+    const bool onTitleScreen = mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM;
+    if (!mOpening->PromptForMissingMedia(mSoundAvailable, mWeb->GetMediaLevel(), onTitleScreen))
+        return -1;
+    mOpening->SetPath(path);
+    mOpening->ReadTitleType();
     if (GetBars())
         if (CWnd* storyBar = GetBars()->StoryBar(); storyBar && storyBar->GetSafeHwnd())
             storyBar->ShowWindow(SW_HIDE);
@@ -368,7 +254,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_LEARNER, 20);
 
     mVideoAvailable = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
-    SendTitleMediaLevel();
+    mOpening->SendMediaLevel();
     PrepareTitleTools();
     if (progress)
         progress->SetStep(IDS_PROGRESS_VIDEO, 30);
@@ -380,9 +266,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_GET_RANGE_KIND, 0, 0);
 
-    const uint8_t useView = mCmdLineUseView ? mCmdLineUseView : mTitleEntry.UseView;
-    mCmdLineUseView = 0;
-    const int first = FirstViewForUseView(useView, mVideoAvailable, proposed);
+    const int first = mOpening->TakeFirstView(mVideoAvailable);
     if (ScreenView* screen = GetScreen(first)) {
         if (mVideoControl && mVideoControl->GetSafeHwnd())
             mVideoControl->SetParent(screen->GetScreenWindow());
@@ -461,18 +345,10 @@ void CMainFrame::ApplyKeyboardPreference()
 
 void CMainFrame::FinishTitleOpen(int viewId)
 {
-    WriteMainIniInt(TitleSectionName().c_str(), "TitleType", mTitleType);
-    mTitleEntry.TitleType = mTitleType;
-    SetCurrentTitleCode(mTitleEntry.mTitleCode);
-    mTitleEntry.MarkSoundFound(mSoundAvailable);
-    mTitleEntry.MarkVideoFound(mVideoControl != nullptr && mVideoAvailable);
-    const bool conPrac = (mMediaLocator && mMediaLocator->CheckConPracFile()) || mSoundAvailable;
-    mTitleEntry.MarkConPracFound(conPrac);
+    mOpening->RecordOpen(mSoundAvailable, mVideoControl != nullptr && mVideoAvailable);
+    SetCurrentTitleCode(mOpening->Entry().mTitleCode);
     StoreTitleEntry();
-    mTitleEntry.WriteToIni(GetMainIniPath());
-    if (mMediaPaths)
-        mMediaPaths->mLocated = 1;
-    mOpenInProgress = false;
+    mOpening->RememberOpened();
     // No search of this title to repeat yet.
     EnableItem35055(false);
     // The learner's reference and text fonts, for the activities that draw with the font manager.
@@ -482,7 +358,6 @@ void CMainFrame::FinishTitleOpen(int viewId)
             fonts->SetReferenceFont(prefs.mReferenceFontFacename, prefs.mReferenceFontSize);
             fonts->SetTitleReferenceFont(prefs.mTitleFontFacename, prefs.mTitleFontSize);
         }
-    mOpenTitleEntry = mTitleEntry;
     mLastTitleViewId = mCurrentViewId;
     mScreenCommands->ResetModes();
     SwitchView(viewId);
@@ -555,8 +430,8 @@ LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
     if (GetBars())
         GetBars()->SetStorySoundAvailable(mSoundAvailable);
     // The title's sound is now looked for on the local media only.
-    if (mMediaLocator)
-        mMediaLocator->SetSoundMode(2);
+    if (MediaLocator* locator = mOpening->Locator())
+        locator->SetSoundMode(2);
     if (mhSoundWindow)
         ::SendMessage(mhSoundWindow, WM_SERVER_UNREACHABLE, 0, 0);
     if (GetBars())
@@ -595,8 +470,7 @@ void CMainFrame::LeaveTitle()
 void CMainFrame::GiveUpTitle()
 {
     LeaveTitle();
-    if (mMediaPaths)
-        mMediaPaths->Clear();
+    mOpening->ForgetMedia();
     ReturnToTitleSelection();
 }
 
@@ -606,13 +480,11 @@ void CMainFrame::ReturnToTitleSelection()
     LeaveTitle();
     if (GetCheckWords() && GetCheckWords()->GetSafeHwnd())
         GetCheckWords()->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
-    if (mMediaPaths)
-        mMediaPaths->Clear();
+    mOpening->ForgetMedia();
     // The reference page is shown again; the web titles' page stays; else the titles of the session.
-    if (mTitleSelPage != kReferencePage)
-        mTitleSelPage = (mTitleSelPage == kWebTitlesPage || mWeb->IsOpen()) ? kWebTitlesPage : 0;
+    const int page = mOpening->PageOnReturn();
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
-        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
+        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(page), 0);
     mBaseCaption = GetAppTitle();
     SetWindowText(mBaseCaption.c_str());
     SwitchView(VIEW_TITLE_SELECTION);
@@ -623,11 +495,10 @@ void CMainFrame::ReturnToTitleSelection()
 void CMainFrame::OnShowReferencePage()
 {
     LeaveTitle();
-    if (mMediaPaths)
-        mMediaPaths->Clear();
-    mTitleSelPage = kReferencePage;
+    mOpening->ForgetMedia();
+    mOpening->SetSelectionPage(kReferencePage);
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
-        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(mTitleSelPage), 0);
+        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, kReferencePage, 0);
     SwitchView(VIEW_TITLE_SELECTION);
 }
 

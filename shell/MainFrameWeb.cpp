@@ -82,26 +82,21 @@ TitleList* CMainFrame::GetServerTitles() const { return App() ? App()->GetServer
 void CMainFrame::ApplyMediaLevel(int level)
 {
     // The web video window picks the movie kind from the level and the title's three kinds.
-    if (mhVideoControl) {
-        unsigned char kinds[3] = {static_cast<unsigned char>(mTitleEntry.HasVideoPoster ? 1 : 0),
-                                  static_cast<unsigned char>(mTitleEntry.HasVideoNormal ? 1 : 0),
-                                  static_cast<unsigned char>(mTitleEntry.HasVideoSmall ? 1 : 0)};
-        ::SendMessage(mhVideoControl, WM_VIDEO_SET_MEDIA_LEVEL, static_cast<WPARAM>(level),
-                      reinterpret_cast<LPARAM>(kinds));
-    }
+    mOpening->SendMediaLevel(level);
     RefreshFirstMenu();
     CKestrelApp* app = App();
     if (!app || !app->IsTitleOpen())
         return;
     if (WebClientLink* client = mWeb->GetClientLink())
-        client->SetCurrentTitle(&mTitleEntry);
+        client->SetCurrentTitle(&mOpening->Entry());
     if (level == 0) {
         StopPlayback();
         mVideoAvailable = false;
         SwitchView(VIEW_TEXT);
         return;
     }
-    mVideoAvailable = IsVideoAvailableNow() || (mTitleEntry.MediaIsOnWeb && ScreenCommands::HasWebVideo(mTitleEntry));
+    const CTitleListItem& entry = mOpening->Entry();
+    mVideoAvailable = IsVideoAvailableNow() || (entry.MediaIsOnWeb && ScreenCommands::HasWebVideo(entry));
     UpdateVideoButtons();
 }
 
@@ -118,6 +113,6 @@ void CMainFrame::OnLanguagePairsChanged(WebClientLink& client)
         return;
     }
     // The open title's pair may no longer be one of the learner's.
-    if (!client.IsLearnerLanguagePair(mTitleEntry.GetLanguagePrefix()))
+    if (!client.IsLearnerLanguagePair(mOpening->Entry().GetLanguagePrefix()))
         GiveUpTitle();
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kNetFile = "-NetFile";
-
 std::string WithSeparator(std::string folder)
 {
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/')
@@ -34,29 +32,13 @@ std::string BaseName(const std::string& path)
 
 void CMainFrame::PrepareNetworkTitle()
 {
-    mTitleEntry.mPath = GetAppDirectory();
-    if (mMediaPaths) {
-        mMediaPaths->mSoundFound = mTitleEntry.Sound != 0 ? 1 : 0;
-        // The catalogue says which movies and which conversation file the server holds.
-        mMediaPaths->mVideoFound =
-            (mTitleEntry.HasVideoNormal || mTitleEntry.HasVideoSmall || mTitleEntry.HasVideoPoster) ? 1 : 0;
-        mMediaPaths->mConPracFound = mTitleEntry.HasConPrac > 0 ? 1 : 0;
-        mMediaPaths->mSoundDataPath = kNetFile;
-        mMediaPaths->mSegmentPath = kNetFile;
-        mMediaPaths->mVideoPath = kNetFile;
-        mMediaPaths->mVideoFolder = kNetFile;
-        if (mMediaLocator) {
-            mMediaLocator->TakeSoundFiles(&mTitleEntry, mMediaPaths.get());
-            mMediaLocator->TakeVideoFile(&mTitleEntry, mMediaPaths.get());
-            mMediaLocator->SetNetworkMedia(&mTitleEntry);
-        }
-    }
+    mOpening->TakeNetworkMedia(GetAppDirectory());
     StoreTitleEntry();
     if (!mWeb->GetClientHandle())
         return;
     // The client answers 1 once the title has opened; anything else is a download that failed
     // (a status, or no answer at all): the learner is told and gets the title selection back.
-    if (::SendMessage(mWeb->GetClientHandle(), WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mTitleEntry)) == 1)
+    if (::SendMessage(mWeb->GetClientHandle(), WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mOpening->Entry())) == 1)
         return;
     ShowFrameMessage(IDS_TITLE_DOWNLOAD_FAILED);
     GiveUpTitle();
@@ -64,20 +46,22 @@ void CMainFrame::PrepareNetworkTitle()
 
 void CMainFrame::OpenDownloadedTitle(bool withExtension)
 {
-    mTitleEntry.TitleIsOnWeb = false;
-    std::string path = WithSeparator(mTitleEntry.mPath) + mTitleEntry.mTitleCode;
+    CTitleListItem& entry = mOpening->Entry();
+    entry.TitleIsOnWeb = false;
+    std::string path = WithSeparator(entry.mPath) + entry.mTitleCode;
     if (withExtension)
-        path += std::string(".") + mTitleEntry.TitleExt;
+        path += std::string(".") + entry.TitleExt;
     StoreTitleEntry();
     OpenTitle(path);
 }
 
 void CMainFrame::OpenDownloadedMovie()
 {
-    mTitleEntry.TitleIsOnWeb = false;
-    mTitleEntry.SetTitleCode(BaseName(mTitleEntry.mPath) + mTitleEntry.mTitleCode);
-    if (mhVideoControl && mMediaPaths) {
-        const std::string movie = WithSeparator(mMediaPaths->mVideoFolder) + mTitleEntry.mTitleCode;
+    CTitleListItem& entry = mOpening->Entry();
+    entry.TitleIsOnWeb = false;
+    entry.SetTitleCode(BaseName(entry.mPath) + entry.mTitleCode);
+    if (mhVideoControl && mOpening->MediaPaths()) {
+        const std::string movie = WithSeparator(mOpening->MediaPaths()->mVideoFolder) + entry.mTitleCode;
         ::SendMessage(mhVideoControl, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
     }
 }

@@ -39,15 +39,15 @@ bool StartedProgram::PrepareRun() const { return Main().PrepareRun(); }
 bool StartedProgram::ConnectWeb() const { return Main().ConnectWeb(); }
 bool StartedProgram::SetUpViews() const { return Main().SetUpViews(nullptr); }
 bool StartedProgram::IsSetUp() const { return Main().IsSetUp(); }
-bool StartedProgram::IsOpenInProgress() const { return Main().IsOpenInProgress(); }
+bool StartedProgram::IsOpenInProgress() const { return Main().GetTitleOpening().IsOpenInProgress(); }
 bool StartedProgram::IsClosing() const { return Main().IsClosing(); }
 bool StartedProgram::MayChangePreferences() const { return Main().MayChangePreferences(); }
 ScreenView* StartedProgram::GetScreen(int viewId) const { return Main().GetScreen(viewId); }
 void StartedProgram::ReturnToTitleSelection() const { Main().ReturnToTitleSelection(); }
 void StartedProgram::GiveUpTitle() const { Main().GiveUpTitle(); }
-void StartedProgram::SetMediaPrompt(MediaPrompt* prompt) const { Main().SetMediaPrompt(prompt); }
+void StartedProgram::SetMediaPrompt(MediaPrompt* prompt) const { Main().GetTitleOpening().SetMediaPrompt(prompt); }
 int StartedProgram::PreviousViewId() const { return Main().GetPreviousViewId(); }
-int StartedProgram::TitleSelPage() const { return Main().GetTitleSelPage(); }
+int StartedProgram::TitleSelPage() const { return Main().GetTitleSelMode(); }
 void StartedProgram::ShowSegmentListDlg(WORDLIST* words) const { Main().ShowSegmentListDlg(words); }
 void StartedProgram::ReadStoryFonts() const { Main().ReadStoryFonts(); }
 int StartedProgram::ReferenceServerState() const { return Main().GetReferenceServerState(); }

@@ -216,12 +216,12 @@ public:
     CWnd* DialogParent() override { return &mFrame; }
     HWND SoundWindow() const override { return mFrame.mhSoundWindow; }
     HWND VideoControl() const override { return mFrame.mhVideoControl; }
-    MediaLocator* Locator() override { return mFrame.mMediaLocator.get(); }
-    TitleMediaPaths* MediaRecord() override { return mFrame.mMediaPaths.get(); }
-    CTitleListItem& TitleEntry() override { return mFrame.mTitleEntry; }
+    MediaLocator* Locator() override { return mFrame.mOpening->Locator(); }
+    TitleMediaPaths* MediaRecord() override { return mFrame.mOpening->MediaPaths(); }
+    CTitleListItem& TitleEntry() override { return mFrame.mOpening->Entry(); }
     void LoadSharedTitle() override { mFrame.RefreshTitleEntry(); }
     void StoreSharedTitle() override { mFrame.StoreTitleEntry(); }
-    bool SoundDialogShown() const override { return mFrame.mSoundDialogShown; }
+    bool SoundDialogShown() const override { return mFrame.mOpening->SoundDialogShown(); }
     void SetAvailability(bool sound, bool video) override
     {
         mFrame.mSoundAvailable = sound;

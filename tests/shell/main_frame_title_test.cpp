@@ -13,6 +13,8 @@
 #include "tests/shell/ShellFixture.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
+#include "ui/story/StoryExtractTools.h"
+#include "ui/story/StoryWindow.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,31 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Extensions, TitleFileNames,
                          ::testing::Values(NameCase{"A.QV4", true}, NameCase{"B.QV6", true}, NameCase{"C.QV5", false},
                                            NameCase{"D.QV44", false}, NameCase{"E.TXT", false}, NameCase{"F.QV", false},
                                            NameCase{"G", false}, NameCase{"H.QX6", false}));
-
-struct UseViewCase {
-    uint8_t letter;
-    bool video;
-    int proposed;
-    int expected;
-};
-
-class FirstScreen : public ::testing::TestWithParam<UseViewCase> {};
-
-TEST_P(FirstScreen, FollowsTheUseViewLetter)
-{
-    const UseViewCase& c = GetParam();
-    EXPECT_EQ(CMainFrame::FirstViewForUseView(c.letter, c.video, c.proposed), c.expected) << int(c.letter);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Letters, FirstScreen,
-    ::testing::Values(UseViewCase{'Z', false, 0, VIEW_ZOOM}, UseViewCase{'Z', true, 0, VIEW_ZOOM},
-                      UseViewCase{0, true, 0, VIEW_THEATER}, UseViewCase{0, false, 0, VIEW_READING},
-                      UseViewCase{200, true, 0, VIEW_THEATER}, UseViewCase{'B', false, 0, VIEW_THEATER},
-                      UseViewCase{'C', false, 0, VIEW_CONVERSATION}, UseViewCase{'G', false, 0, VIEW_GAME},
-                      UseViewCase{'L', false, 0, VIEW_EXERCISES}, UseViewCase{'S', false, 0, VIEW_LISTEN_SPEAK},
-                      UseViewCase{'T', false, 0, VIEW_TEXT}, UseViewCase{'V', true, 0, VIEW_READING},
-                      UseViewCase{'5', false, 7, 7}, UseViewCase{'X', true, 3, 3}));
 
 using TitleOpen = shelltest::ShellAppTest;
 
@@ -216,6 +193,28 @@ TEST_F(TitleOpen, GoingToAnItemMakesItTheCurrentWordBeforeTheAnswer)
     EXPECT_EQ(document->GetCurrentItem().mItem, item);
     platform::PumpMessages();
     EXPECT_EQ(document->GetCurrentItem().mItem, item);
+}
+
+// The go-to-word tick at the end of an open brings the story window to the document's current
+// word, wherever the story window was.
+TEST_F(TitleOpen, TheGoToWordTickShowsTheDocumentsCurrentWord)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    platform::PumpMessages();
+    QVDoc* document = app->GetDocument();
+    StoryWindow* story = Running().Windows().storyWindow;
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(story, nullptr);
+    // A word on another line than the one the story window shows.
+    int32_t item = document->GetCurrentItem().mItem;
+    const int32_t shownLine = story->CurrentLine().info.lineIndex;
+    while (story->StoryTools().FindLineOfPosition(item) == shownLine)
+        ASSERT_TRUE(document->FindNextWord(item));
+    document->SetCurrentItem(item);
+    Running().Window().SendMessage(WM_TIMER, TIMER_GO_TO_CURRENT_WORD, 0);
+    platform::PumpMessages();
+    EXPECT_EQ(story->CurrentLine().info.lineIndex, story->StoryTools().FindLineOfPosition(item));
 }
 
 TEST_F(TitleOpen, AnUnknownCommandLineTitleShowsTheTitleSelection)

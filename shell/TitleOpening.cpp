@@ -1,0 +1,234 @@
+#include "shell/TitleOpening.h"
+
+#include "QVData/MediaLocator.h"
+#include "QVData/QVDoc.h"
+#include "QVData/TitleMediaPaths.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/FileHelpers.h"
+#include "foundation/UtfConversion.h"
+#include "messages/VideoMessages.h"
+#include "platform/window/Wnd.h"
+#include "shell/FrameServices.h"
+#include "shell/MediaPrompt.h"
+#include "shell/resource.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The title's name as window text (UTF-8).
+std::string CaptionName(const UnicodeString& name)
+{
+    std::vector<unsigned char> bytes(name.GetLength() * 4 + 1);
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(name.GetData(), name.GetData() + name.GetLength(), bytes.data(), bytes.data() + bytes.size() - 1,
+                       written);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
+}
+
+}  // namespace
+
+TitleOpening::TitleOpening(TitleOpeningHost& host) : mHost(host) {}
+
+TitleOpening::~TitleOpening() = default;
+
+void TitleOpening::CreateMediaRecords(CWnd* webClient)
+{
+    mMediaPaths = std::make_unique<TitleMediaPaths>();
+    mMediaPaths->Clear();
+    mLocator = std::make_unique<MediaLocator>(webClient);
+    mLocator->CreateLocatorWindow();
+}
+
+void TitleOpening::DestroyMediaRecords()
+{
+    mMediaPaths.reset();
+    if (mLocator) {
+        mLocator->DestroyWindow();
+        mLocator.reset();
+    }
+}
+
+void TitleOpening::ForgetMedia()
+{
+    if (mMediaPaths)
+        mMediaPaths->Clear();
+}
+
+void TitleOpening::BeginOpen()
+{
+    mSoundDialogShown = false;
+    mMediaPromptDeclined = false;
+    mTitleType = 0;
+}
+
+std::string TitleOpening::SectionName() const { return std::string("@") + mEntry.mTitleCode; }
+
+bool TitleOpening::IsWebCatalogueTitle() const
+{
+    // The server's catalogue page marks its entries' media as on the web; kind 3 is the web
+    // catalogue's own kind.
+    return mEntry.mItemKind == 3 || mEntry.MediaIsOnWeb;
+}
+
+int TitleOpening::FirstViewForUseView(uint8_t useView, bool videoAvailable)
+{
+    switch (useView) {
+    case 'B': return VIEW_THEATER;
+    case 'C': return VIEW_CONVERSATION;
+    case 'G': return VIEW_GAME;
+    case 'L': return VIEW_EXERCISES;
+    case 'S': return VIEW_LISTEN_SPEAK;
+    case 'T': return VIEW_TEXT;
+    case 'V': return VIEW_READING;
+    case 'Z': return VIEW_ZOOM;
+    default: break;
+    }
+    // No step proposes a screen of its own: an unknown letter opens as an entry without one,
+    // rather than on no screen.
+    return videoAvailable ? VIEW_THEATER : VIEW_READING;
+}
+
+int TitleOpening::TakeFirstView(bool videoAvailable)
+{
+    const uint8_t useView = mCommandLineUseView ? mCommandLineUseView : mEntry.UseView;
+    mCommandLineUseView = 0;
+    return FirstViewForUseView(useView, videoAvailable);
+}
+
+int TitleOpening::LocateMedia(int mode) { return mPrompt ? mPrompt->LocateTitleMedia(mode) : 0; }
+
+int TitleOpening::PromptForMedia()
+{
+    const int result = LocateMedia(0);
+    if (mPrompt && mPrompt->DeclinedAskingAgain() && !mHost.IsVideoAvailableNow())
+        mMediaPromptDeclined = true;
+    return result;
+}
+
+bool TitleOpening::PromptForMissingMedia(bool soundAvailable, int mediaLevel, bool skipNextAfterCancel)
+{
+    if (!soundAvailable && mediaLevel != 0 && !mMediaRetry && PromptForMedia() == MediaPrompt::kCancelled) {
+        if (skipNextAfterCancel)
+            mMediaRetry = true;
+        return false;
+    }
+    mMediaRetry = false;
+    return true;
+}
+
+void TitleOpening::SendMediaLevel() const
+{
+    if (IsWebCatalogueTitle())
+        SendLevel(CurrentMediaLevel, true);
+    else
+        SendLevel(4, false);
+}
+
+void TitleOpening::SendMediaLevel(int level) const { SendLevel(level, true); }
+
+void TitleOpening::SendLevel(int level, bool withKinds) const
+{
+    const HWND video = mHost.GetVideoControl();
+    if (!video)
+        return;
+    unsigned char kinds[3] = {};
+    if (withKinds) {
+        kinds[0] = mEntry.HasVideoPoster ? 1 : 0;
+        kinds[1] = mEntry.HasVideoNormal ? 1 : 0;
+        kinds[2] = mEntry.HasVideoSmall ? 1 : 0;
+    }
+    ::SendMessage(video, WM_VIDEO_SET_MEDIA_LEVEL, static_cast<WPARAM>(level), reinterpret_cast<LPARAM>(kinds));
+}
+
+void TitleOpening::TakeNetworkMedia(const std::string& programFolder)
+{
+    static const char kNetFile[] = "-NetFile";
+    mEntry.mPath = programFolder;
+    if (!mMediaPaths)
+        return;
+    mMediaPaths->mSoundFound = mEntry.Sound != 0 ? 1 : 0;
+    // The catalogue says which movies and which conversation file the server holds.
+    mMediaPaths->mVideoFound = (mEntry.HasVideoNormal || mEntry.HasVideoSmall || mEntry.HasVideoPoster) ? 1 : 0;
+    mMediaPaths->mConPracFound = mEntry.HasConPrac > 0 ? 1 : 0;
+    mMediaPaths->mSoundDataPath = kNetFile;
+    mMediaPaths->mSegmentPath = kNetFile;
+    mMediaPaths->mVideoPath = kNetFile;
+    mMediaPaths->mVideoFolder = kNetFile;
+    if (mLocator) {
+        mLocator->TakeSoundFiles(&mEntry, mMediaPaths.get());
+        mLocator->TakeVideoFile(&mEntry, mMediaPaths.get());
+        mLocator->SetNetworkMedia(&mEntry);
+    }
+}
+
+bool TitleOpening::OpenFoundVideo(const std::string& titlePath)
+{
+    const HWND video = mHost.GetVideoControl();
+    if (!video || !mMediaPaths || !mMediaPaths->mVideoFound)
+        return false;
+    if (mEntry.MediaIsOnWeb && !mHost.IsWebSessionOpen())
+        return false;
+    const bool fromServer = IsWebEdition() && mEntry.MediaIsOnWeb;
+    ::SendMessage(video, WM_VIDEO_SELECT_SOURCE, fromServer ? 0 : 1, 0);
+    mHost.HandSharedWindowsToScreens();
+    // The web video window fetches nothing below the level this gives it.
+    SendMediaLevel();
+    // The folder where the search found the index; the searched folder only for network video.
+    const std::string& found = mMediaPaths->mVideoPath;
+    std::string movie = found.empty() || found == "-NetFile" ? mMediaPaths->mVideoFolder : found;
+    AddBackslash(movie);
+    const size_t slash = titlePath.find_last_of("\\/");
+    movie += slash == std::string::npos ? titlePath : titlePath.substr(slash + 1);
+    ::SendMessage(video, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(movie.c_str()));
+    return ::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0) != 0;
+}
+
+void TitleOpening::TakeTitleFacts(const QVDoc& document)
+{
+    mEntry.TitleLanguage = document.GetTitleLanguage();
+    mEntry.TargetLanguage = document.GetTargetLanguage();
+    mEntry.TitleVersion = document.GetVersion();
+}
+
+void TitleOpening::ReadTitleType()
+{
+    char titleType[16] = {};
+    mTitleType = 0;
+    if (ReadMainIniString(SectionName().c_str(), "TitleType", titleType, sizeof titleType))
+        mTitleType = std::atoi(titleType);
+}
+
+void TitleOpening::RecordOpen(bool sound, bool video)
+{
+    WriteMainIniInt(SectionName().c_str(), "TitleType", mTitleType);
+    mEntry.TitleType = mTitleType;
+    mEntry.MarkSoundFound(sound);
+    mEntry.MarkVideoFound(video);
+    mEntry.MarkConPracFound((mLocator && mLocator->CheckConPracFile()) || sound);
+}
+
+void TitleOpening::RememberOpened()
+{
+    mEntry.WriteToIni(GetMainIniPath());
+    if (mMediaPaths)
+        mMediaPaths->mLocated = 1;
+    mOpenInProgress = false;
+    mLastOpenedEntry = mEntry;
+}
+
+std::string TitleOpening::Caption(const std::string& appTitle, int titleLanguage) const
+{
+    const bool core = IsCoreEuropeanLanguage(titleLanguage);
+    return appTitle + "  " + CaptionName(core ? mEntry.mName : mEntry.mSecondName);
+}
+
+int TitleOpening::PageOnReturn()
+{
+    if (mSelectionPage != FrameServices::kReferencePage)
+        mSelectionPage = (mSelectionPage == FrameServices::kWebTitlesPage || mHost.IsWebSessionOpen())
+                             ? FrameServices::kWebTitlesPage
+                             : 0;
+    return mSelectionPage;
+}
