@@ -184,8 +184,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     CenterWindow();
     if (CView* view = GetActiveView())
         view->UpdateWindow();
-    mBaseCaption = GetAppTitle();
-    SetWindowText(mBaseCaption.c_str());
+    SetWindowText(GetAppTitle().c_str());
     if (IsIntroVideoEdition())
         mIntro->Start(this);
     return 0;

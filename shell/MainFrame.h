@@ -84,12 +84,13 @@ class CMainFrame : public CFrameWnd,
                    public TabAndPanelCommandsHost,
                    public TitleOpeningHost {
     DECLARE_DYNCREATE(CMainFrame)
-    // The media step reaches the frame's windows and records through its host.
+    // The media step reaches the frame's windows and records through its host; tests, benches
+    // and tools reach the frame's helpers and states through the started program.
     friend class FrameTitleMediaHost;
+    friend class StartedProgram;
 
 public:
     static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
-    static constexpr size_t kPathSize = 260;
     static constexpr int kTabBarHeight = 30;
 
     CMainFrame();
@@ -132,28 +133,21 @@ public:
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
-    TitleOpening& GetTitleOpening() const { return *mOpening; }
     int LocateTitleMedia(int mode) override { return mOpening->LocateMedia(mode); }
     const CTitleListItem& GetTitleEntry() const override { return mOpening->Entry(); }
     std::string TitleSectionName() const override { return mOpening->SectionName(); }
     bool IsSoundAvailable() const override { return mSoundAvailable; }
     bool IsVideoAvailable() const override { return mVideoAvailable; }
-    // ---- Title media step and media management ----
-    MediaManagement* GetMediaManagement() const { return mMediaManagement.get(); }
 
     // ---- Navigation (MainFrameNavigation.cpp) ----
     // 1 when closing may go on, 0 when the video control refuses, -1 when it refuses on the game
     // or conversation screen; once it said 1 or refused, later calls answer 1.
     int CanClose();
     void StopPlayback(bool restoreFocus = false) override;
-    // The start-up intro clip (IntroClip.cpp).
-    IntroClip* GetIntro() const { return mIntro.get(); }
     void StopIntroVideo() override { mIntro->Stop(); }
     bool IsClosing() const override { return mClosing; }
     // Gives the keyboard focus back to the story window (or the exercises screen) after a command.
     void RestoreFocus() override;
-    bool IsDragActive() const { return mDragActive; }
-    bool HasResizeAnswer() const { return mResizeAnswer; }
 
     // ---- Screens (MainFrameScreens.cpp) ----
     bool SetUpViews(CTitleListItem* titleItem);
@@ -162,7 +156,6 @@ public:
     int GetPreviousViewId() const override { return mPreviousViewId; }
     ScreenView* GetScreen(int viewId) const override;
     ScreenView* GetCurrentScreen() const override { return mCurrentScreen; }
-    bool IsSetUp() const { return mSetUpDone; }
     // What the screen base reads of the frame: the intro clip still playing, and the reserve
     // below the story for the lesson-complete panel (30 pixels).
     bool IsIntroVideoPlaying() const override { return mIntro->IsPlaying(); }
@@ -175,15 +168,11 @@ public:
     void RefreshToolItems();
     // The lesson-complete button (LessonCompleteButton.cpp).
     void ShowLessonCompleteButton() override { mLessonComplete->Show(); }
-    LessonCompleteButton* GetLessonComplete() const { return mLessonComplete.get(); }
-    void RelayoutCurrentView();
     // An activity's exercise request: the command picks the exercise kind; the four values go to
     // the listen-and-speak screen.
     void StartListenSpeakExercise(int command, int a, int b, int c, int d) override;
     // A resource string in a box captioned with the program's title.
     void ShowFrameMessage(UINT stringId) override;
-    // The screen commands (ScreenCommands.cpp), with the zoom and full-screen modes.
-    ScreenCommands* GetScreenCommands() const { return mScreenCommands.get(); }
     int GetLastTitleViewId() const override { return mLastTitleViewId; }
 
     // ---- Sound (MainFrameSound.cpp; the session's commands and messages in SoundSession.cpp) ----
@@ -192,17 +181,14 @@ public:
     bool LocateSound() override;
     HWND GetSoundWindow() const override { return mhSoundWindow; }
     StoryWindow* GetStoryWindow() const override { return mStoryWindow.get(); }
-    CWnd* GetTextStrip() const { return mTextStrip.get(); }
 
     // ---- Video (MainFrameVideo.cpp) ----
     bool CreateVideoControl();
     HWND GetVideoControl() const override { return mhVideoControl; }
-    VideoPlayback* GetVideo() const { return mVideo.get(); }
     void UpdateVideoButtons() override { mVideo->UpdateVideoButtons(); }
     bool IsVideoEnabled() const override { return mVideo->IsVideoEnabled(); }
 
     // ---- Lists (ListCommands.cpp) ----
-    ListCommands* GetLists() const { return mLists.get(); }
     ListService* GetListService() const { return mLists->GetListService(); }
 
     // ---- Learner (MainFrameLearner.cpp) ----
@@ -225,14 +211,11 @@ public:
     // Property 1 of the reference server; 0 without one.
     int GetReferenceServerState() const override;
     bool AreHintsOn() const override { return mTips->AreHintsOn(); }
-    // ---- Display options, copying and the right-button menu (LessonCommands.cpp) ----
-    LessonCommands* GetLessonCommands() const { return mLessonCommands.get(); }
     void ApplyLearnerRules();
     // Loads the interface language's modules; on failure the old modules stay and the frame
     // stays closable. An empty name reads "ResourceLanguage".
     BOOL SetResourceLanguage(const std::string& name) override;
     const std::string& GetLearnerName() const override { return mLearnerName; }
-    bool MayChangePreferences() const { return mMayChangePreferences; }
 
     // ---- Web (MainFrameWeb.cpp; the session's commands and messages in WebSession.cpp) ----
     WebSession* GetWeb() const { return mWeb.get(); }
@@ -263,14 +246,6 @@ public:
     // How a finished activity's result is reported: 2 sent to the server, 1 the usage log, 0 none.
     int GetScoreReportMode() const override { return mUsageTime->GetSyncMode(); }
 
-    // ---- Settings and the dialogs over the open title (SettingsCommands.cpp) ----
-    SettingsCommands* GetSettings() const { return mSettings.get(); }
-    // ---- Go to a segment and the searches (TitleSearch.cpp) ----
-    TitleSearch* GetSearch() const { return mSearch.get(); }
-
-    // ---- Tips and the hint of the day (TipsAndHints.cpp) ----
-    TipsAndHints* GetTips() const { return mTips.get(); }
-
     // ---- Links, web links, external programs and help files (LinksAndHelp.cpp) ----
     LinksAndHelp* GetLinks() const { return mLinks.get(); }
 
@@ -278,8 +253,6 @@ public:
     // False, after telling the learner, when the open title's translation language is one the
     // interface cannot show (Korean, Chinese, Japanese); the open then gives the title up.
     bool CheckTranslationLanguage();
-    // The stored tab, the screen's help popup and the panels' changes (TabAndPanelCommands.cpp).
-    TabAndPanelCommands* GetTabAndPanelCommands() const { return mTabAndPanel.get(); }
     // ---- Help panels and panel fonts (MainFramePanels.cpp) ----
     // The learner's reference font to the check-words, grammar and translation panels, and, when
     // it lies outside the title language's range, the limited size for that language's scripts.
@@ -373,13 +346,7 @@ private:
     const TitleMediaPaths* GetMediaPaths() const override;
     HWND GetMediaLocatorWindow() const override;
     void NoteNoSoundShown() override { mOpening->NoteSoundDialogShown(); }
-    // The video's share of the sound session's playback.
-    bool IsStepping() const override { return mVideo->IsStepping(); }
-    void StopStepping() override { mVideo->StopStepping(); }
-    int ContinuousVideo() const override { return mVideo->ContinuousVideo(); }
-    void SetContinuousVideo(int on) override { mVideo->SetContinuousVideo(on); }
-    void SetSegmentVideoState(int state) override { mVideo->SetSegmentVideoState(state); }
-    void OnVideoStoppedCore(bool next) override { mVideo->OnVideoStoppedCore(next); }
+    SegmentVideo& GetSegmentVideo() override { return *mVideo; }
     void UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound) override;
     // ---- Video ----
     // A child window of the class registered under `className`; null when no such class is
@@ -445,7 +412,6 @@ private:
     CKestrelApp* App() const;
 
     // ---- Creation ----
-    std::string mBaseCaption;
     bool mSetUpDone = false;
     bool mStartPending = true;
     int mDestroyed = 0;
@@ -508,7 +474,6 @@ private:
 
     // ---- Learner ----
     std::string mLearnerName = "DEFAULT";
-    std::string mLearnerPassword;
     bool mMayChangePreferences = true;
     std::unique_ptr<LessonWindows> mLessonWindows;
 

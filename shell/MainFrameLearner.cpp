@@ -58,6 +58,13 @@
 
 #include <strings.h>
 
+namespace {
+
+// The movie name the video control answers with: a path.
+constexpr size_t kMovieNameSize = 260;
+
+}  // namespace
+
 void CMainFrame::ApplyLearnerRules()
 {
     CKestrelApp* app = App();
@@ -137,7 +144,7 @@ void CMainFrame::FillActivityInfo(FrameActivityInfo& info)
     info.mediaOnWeb = mOpening->Entry().MediaIsOnWeb;
     info.movieName.clear();
     if (mVideoAvailable && !(IsWebEdition() && mOpening->Entry().MediaIsOnWeb) && mhVideoControl) {
-        char name[kPathSize] = {};
+        char name[kMovieNameSize] = {};
         ::SendMessage(mhVideoControl, WM_VIDEO_GET_MOVIE_NAME, sizeof name, reinterpret_cast<LPARAM>(name));
         name[sizeof name - 1] = 0;
         info.movieName = name;

@@ -564,16 +564,6 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     }
 }
 
-void CMainFrame::RelayoutCurrentView()
-{
-    StopPlayback();
-    if (!mCurrentScreen)
-        return;
-    mCurrentScreen->LayoutScreen();
-    mCurrentScreen->GetScreenWindow()->Invalidate();
-    RestoreFocus();
-}
-
 LRESULT CMainFrame::OnNcLButtonDown(WPARAM hitTest, LPARAM)
 {
     if (mIntro->IsPlaying() || !mCurrentScreen || !mViewShown)

@@ -485,8 +485,7 @@ void CMainFrame::ReturnToTitleSelection()
     const int page = mOpening->PageOnReturn();
     if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
         selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(page), 0);
-    mBaseCaption = GetAppTitle();
-    SetWindowText(mBaseCaption.c_str());
+    SetWindowText(GetAppTitle().c_str());
     SwitchView(VIEW_TITLE_SELECTION);
 }
 

@@ -40,11 +40,12 @@ bool CMainFrame::PrepareRun()
 bool CMainFrame::ConnectWeb()
 {
     mLearnerName = "DEFAULT";
-    mLearnerPassword.clear();
     mWeb->DestroyClient();
     mWeb->CreateClient();
     mWeb->TakeStartState(false);
-    if (IsWebEdition() && !mWeb->RunLogon(mLearnerName, mLearnerPassword))
+    // The password is kept only while the logon runs.
+    std::string password;
+    if (IsWebEdition() && !mWeb->RunLogon(mLearnerName, password))
         return false;  // the learner quit at the logon: the program ends before any screen is built
     SetLogonUserName(mLearnerName);
     if (CKestrelApp* app = App())

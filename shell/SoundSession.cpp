@@ -540,7 +540,7 @@ LRESULT SoundSession::OnStoryCurrentWordChanged(WPARAM wParam, LPARAM)
             if (segmentsWerePlaying)
                 mHost.FrameWindow()->SetTimer(TIMER_PLAY_PENDING_SEGMENT, 250);
             else
-                mHost.SetContinuousVideo(1);
+                mHost.GetSegmentVideo().SetContinuousVideo(1);
         }
     }
     OnCurrentWordChanged(static_cast<int>(wParam));
@@ -626,7 +626,7 @@ LRESULT SoundSession::OnAdvanceSegment(WPARAM, LPARAM)
         UpdateWordDisplayAfterAdvance();
     } else {
         mSegmentMarker = 1;
-        mHost.OnVideoStoppedCore(false);
+        mHost.GetSegmentVideo().OnVideoStoppedCore(false);
     }
     mHost.RestoreFocus();
     return CurrentSegment();
@@ -634,13 +634,13 @@ LRESULT SoundSession::OnAdvanceSegment(WPARAM, LPARAM)
 
 void SoundSession::UpdateWordDisplayAfterAdvance()
 {
-    if (!mHost.ContinuousVideo() && !mPlayingSegments)
+    if (!mHost.GetSegmentVideo().ContinuousVideo() && !mPlayingSegments)
         mHost.StopPlayback();
     if (mPlayingSegments) {
         if (VideoControl())
-            mHost.SetSegmentVideoState(
+            mHost.GetSegmentVideo().SetSegmentVideoState(
                 static_cast<int>(::SendMessage(VideoControl(), WM_VIDEO_SHOW_SEGMENT, 1, CurrentSegment())));
-    } else if (!mHost.ContinuousVideo()) {
+    } else if (!mHost.GetSegmentVideo().ContinuousVideo()) {
         if (IsActivityScreen())
             return;
         mHost.StopPlayback();
@@ -778,8 +778,8 @@ bool SoundSession::ResetLessonControls(bool refocus)
     Screen()->GetScreenWindow()->PostMessage(WM_COMMAND, ID_LESSON_STOP_ACTIVITY, 0);
     mPlayingWords = false;
     mPlayingSegments = false;
-    mHost.SetContinuousVideo(0);
-    mHost.StopStepping();
+    mHost.GetSegmentVideo().SetContinuousVideo(0);
+    mHost.GetSegmentVideo().StopStepping();
     if (VideoControl())
         ::SendMessage(VideoControl(), WM_VIDEO_STOP, 0, 0);
     if (Bars())
@@ -856,7 +856,7 @@ void SoundSession::OnCurrentWordChanged(int item)
     SetPositionMarkers(item, segment);
     if (mSegmentMarker == 1)
         mHost.ShowLessonCompleteButton();  // the end of the title
-    if (!mHost.IsStepping() && !mHost.ContinuousVideo())
+    if (!mHost.GetSegmentVideo().IsStepping() && !mHost.GetSegmentVideo().ContinuousVideo())
         UpdateLessonButtons(item, segment);
     if (Bars())
         Bars()->UpdateStoryNavButtons(offset, segment, mSegmentMarker, mItemMarker, WordHasSound(item));
@@ -869,7 +869,7 @@ void SoundSession::OnCurrentWordChanged(int item)
     mHost.UpdateSoundItemsForWord(mHost.IsSoundAvailable() && WordHasSound(item),
                                   mHost.IsSoundAvailable() && segment >= 0);
     if (mHost.GetCurrentViewId() >= VIEW_READING && mHost.GetCurrentViewId() <= VIEW_FULL_SCREEN &&
-        !mHost.ContinuousVideo())
+        !mHost.GetSegmentVideo().ContinuousVideo())
         mHost.FrameWindow()->SetTimer(TIMER_SHOW_VIDEO_SEGMENT, 0);
     if (mHost.IsVideoEnabled())
         mHost.UpdateVideoButtons();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "shell/FrameCommandTarget.h"
+#include "shell/VideoPlayback.h"
 
 #include <memory>
 
@@ -70,14 +71,8 @@ public:
     virtual void ShowLessonCompleteButton() = 0;
     virtual void UpdateVideoButtons() = 0;
     virtual bool IsVideoEnabled() const = 0;
-    // The video's stepping through segments, and its playing on from segment to segment (1).
-    virtual bool IsStepping() const = 0;
-    virtual void StopStepping() = 0;
-    virtual int ContinuousVideo() const = 0;
-    virtual void SetContinuousVideo(int on) = 0;
-    virtual void SetSegmentVideoState(int state) = 0;
-    // The video control's report that a segment stopped: `next` plays on from the next segment.
-    virtual void OnVideoStoppedCore(bool next) = 0;
+    // The video's stepping through segments and playing on, and its report that a segment stopped.
+    virtual SegmentVideo& GetSegmentVideo() = 0;
     // The title's media are no longer usable: the frame goes on with the text alone.
     virtual void ReleaseLostMedia() = 0;
     virtual void UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound) = 0;

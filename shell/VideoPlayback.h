@@ -16,6 +16,20 @@ class QVDoc;
 class ScreenView;
 class SoundSession;
 
+// The video's share of the sound session's playback, which the video playback carries out.
+class SegmentVideo {
+public:
+    virtual ~SegmentVideo() = default;
+    // Stepping through segments; playing on from segment to segment (1).
+    virtual bool IsStepping() const = 0;
+    virtual void StopStepping() = 0;
+    virtual int ContinuousVideo() const = 0;
+    virtual void SetContinuousVideo(int on) = 0;
+    virtual void SetSegmentVideoState(int state) = 0;
+    // The video control's report that a segment stopped: `next` plays on from the next segment.
+    virtual void OnVideoStoppedCore(bool next) = 0;
+};
+
 // What the video playback asks of the main frame. UI thread only.
 class VideoPlaybackHost {
 public:
@@ -38,7 +52,7 @@ public:
     virtual void RestoreFocus() = 0;
 };
 
-class VideoPlayback : public FrameCommandTarget {
+class VideoPlayback : public FrameCommandTarget, public SegmentVideo {
 public:
     explicit VideoPlayback(VideoPlaybackHost& host);
     ~VideoPlayback() override;
@@ -49,18 +63,16 @@ public:
     bool ShowVideo();
     // The video area is shown (the video screens open their video column by it).
     bool IsVideoEnabled() const { return mVideoShown != 0; }
-    // Stepping through segments; playing on from segment to segment (1).
-    bool IsStepping() const { return mContinuous; }
-    void StopStepping() { mContinuous = false; }
-    int ContinuousVideo() const { return mContinuousVideo; }
-    void SetContinuousVideo(int on) { mContinuousVideo = on; }
-    void SetSegmentVideoState(int state) { mSegmentVideoState = state; }
+    bool IsStepping() const override { return mContinuous; }
+    void StopStepping() override { mContinuous = false; }
+    int ContinuousVideo() const override { return mContinuousVideo; }
+    void SetContinuousVideo(int on) override { mContinuousVideo = on; }
+    void SetSegmentVideoState(int state) override { mSegmentVideoState = state; }
     // Command 1354's retries of a movie that was not ready.
     int GetRetryCount() const { return mVideoRetryCount; }
     // The step command the step timer runs again once the video shows.
     UINT GetRepeatCommand() const { return mRepeatVideoCommand; }
-    // The video control's report that a segment stopped: `next` plays on from the next segment.
-    void OnVideoStoppedCore(bool next);
+    void OnVideoStoppedCore(bool next) override;
 
     afx_msg void OnVideoPlayCurrent();
     afx_msg void OnVideoPlayCurrentKey();

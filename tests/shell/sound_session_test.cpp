@@ -59,7 +59,7 @@ protected:
 };
 
 // The frame's side as a record: no title open, no screen, no bars or panels.
-class FakeHost : public SoundSessionHost {
+class FakeHost : public SoundSessionHost, public SegmentVideo {
 public:
     RecordingSoundWindow soundWindow;
     LearnerPreferences prefs;
@@ -97,6 +97,7 @@ public:
     void ShowLessonCompleteButton() override {}
     void UpdateVideoButtons() override {}
     bool IsVideoEnabled() const override { return false; }
+    SegmentVideo& GetSegmentVideo() override { return *this; }
     bool IsStepping() const override { return false; }
     void StopStepping() override {}
     int ContinuousVideo() const override { return 0; }
