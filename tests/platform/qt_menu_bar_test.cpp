@@ -180,6 +180,33 @@ TEST_F(QtMenuBar, TheBarFollowsTheMenuWhenItIsDrawnAgain)
     EXPECT_EQ(BarItem(3)->text(), "&Help");
 }
 
+// A modal window disables its owner for a while (and so the whole bar); enabled again, the bar
+// shows each menu as the menu says: a grayed one stays gray, a submenu's grayed item too.
+TEST_F(QtMenuBar, AGrayedMenuStaysGrayWhenTheWindowIsEnabledAgain)
+{
+    menu.EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+    CMenu* file = menu.GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    frame.DrawMenuBar();
+    ASSERT_EQ(BarText(), "&File|~&View|&Edit");
+    frame.EnableWindow(FALSE);
+    frame.EnableWindow(TRUE);
+    EXPECT_EQ(BarText(), "&File|~&View|&Edit");
+    // A grayed popup inside a popup: an item of the File menu made a submenu and grayed.
+    const HMENU sub = ::CreatePopupMenu();
+    ::AppendMenu(sub, MF_STRING, 901, "&Inner");
+    ASSERT_TRUE(file->AppendMenu(MF_POPUP | MF_GRAYED, static_cast<UINT_PTR>(sub.id), "&More"));
+    QMenu* popup = Open(0);
+    ASSERT_NE(popup, nullptr);
+    QAction* more = ItemOf(popup, "&More");
+    ASSERT_NE(more, nullptr);
+    EXPECT_FALSE(more->isEnabled());
+    frame.EnableWindow(FALSE);
+    frame.EnableWindow(TRUE);
+    EXPECT_FALSE(more->isEnabled());
+    popup->close();
+}
+
 TEST_F(QtMenuBar, ABarThatWouldLookTheSameIsKept)
 {
     QAction* file = BarItem(0);

@@ -100,6 +100,10 @@ void Fill(Container& container, HMENU menu, const BarOwner* owner)
             } else {
                 Fill(*sub, item.popup, owner);
             }
+            // The popup widget takes the state too: Qt gives a popup's item the popup's own state
+            // whenever that changes, as it does for every child when the window is disabled (a
+            // modal window over it) and enabled again. A popup disabled itself stays so.
+            sub->setEnabled(Chooseable(item.flags));
             sub->menuAction()->setEnabled(Chooseable(item.flags));
             continue;
         }
