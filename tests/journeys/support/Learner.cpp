@@ -287,7 +287,10 @@ void CloseMenus()
 }  // namespace
 
 // The journey's own message-only window: the journey runs from its message, as a handler of the
-// program's loop runs, and its ticks keep the journey's waits looking at the program.
+// program's loop runs, and its ticks keep the journey's waits looking at the program. It does not
+// start while a modal window (an introduction opened by the screen's timer) holds the main window
+// disabled: run from inside that window's loop, the journey would keep the window from ever
+// closing. It waits for the window to go, up to the usual wait.
 class JourneyWindow : public CWnd {
 public:
     static constexpr UINT kRun = 0x8000 + 0x3A1;  // in the application range (WM_APP)
@@ -295,15 +298,37 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == kRun) {
-            SetTimer(1, 20);
+            if (ModalWindowUp() && mDeferrals++ < Learner::kWait / kDeferMs) {
+                SetTimer(kDeferTimer, kDeferMs);
+                return 0;
+            }
+            SetTimer(kTickTimer, 20);
             Learner::RunJourney();
-            KillTimer(1);
+            KillTimer(kTickTimer);
             return 0;
         }
-        if (message == WM_TIMER)
+        if (message == WM_TIMER) {
+            if (wParam == kDeferTimer) {
+                KillTimer(kDeferTimer);
+                PostMessage(kRun);
+            }
             return 0;
+        }
         return CWnd::WindowProc(message, wParam, lParam);
     }
+
+private:
+    static constexpr UINT_PTR kTickTimer = 1;
+    static constexpr UINT_PTR kDeferTimer = 2;
+    static constexpr int kDeferMs = 50;
+
+    static bool ModalWindowUp()
+    {
+        auto* app = static_cast<CKestrelApp*>(AfxGetApp());
+        return app && app->GetMainFrame() && !StartedProgram(*app).Window().IsWindowEnabled();
+    }
+
+    int mDeferrals = 0;
 };
 
 // ---- Run ----
@@ -683,6 +708,16 @@ std::optional<MenuItem> Learner::FindMenuItem(const std::vector<std::string>& pa
     CloseMenus();
     platform::PumpMessages();
     return found;
+}
+
+std::vector<MenuItem> Learner::MenuBarMenus() const
+{
+    std::vector<MenuItem> menus;
+    if (QMenuBar* bar = MenuBarOf(Program().Window()))
+        for (QAction* top : bar->actions())
+            if (top->menu() && top->isVisible())
+                menus.push_back(MenuItem{{MenuText(top->text())}, 0, top->isEnabled() && bar->isEnabled(), false});
+    return menus;
 }
 
 std::vector<MenuItem> Learner::MenuItems()

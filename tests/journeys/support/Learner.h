@@ -101,6 +101,9 @@ public:
     // Chooses a menu item through the menu bar by its texts ("Title", "Open Title..."); false when
     // there is no such enabled item.
     bool ChooseMenu(const std::vector<std::string>& path);
+    // The menus of the menu bar as it shows them, left to right: each menu's text and whether it
+    // shows enabled (its path has the one text; its command is 0).
+    std::vector<MenuItem> MenuBarMenus() const;
     // Every item of the menu bar, its popups opened as the learner opens them (and closed again).
     std::vector<MenuItem> MenuItems();
     // The item at the texts' path as the menu bar shows it, only the popups on the way opened;
