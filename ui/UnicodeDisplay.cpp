@@ -200,6 +200,7 @@ void UnicodeDisplay::Layout(int32_t fromLine, CWnd* progressWindow)
 void UnicodeDisplay::ArmLayoutStep()
 {
     mLayoutStepArmedAt = GetTickCount();
+    mLayoutStepArmedPaints = platform::PaintCount();
     if (mLayoutStepTimer)
         mLayoutStepTimer->Start(kLayoutStepDelayMs);
 }
@@ -215,14 +216,18 @@ void UnicodeDisplay::ContinueLayoutStep()
     // The steps take idle time only: while messages or paints wait, the next tick comes back. A
     // tick half a period late says that the thread was busy until now (a switch of screens that
     // began the layout, say): the step waits one period more, once, so that it does not follow that
-    // work at once; and each step comes a full period after the one before.
+    // work at once; and each step comes a full period after the one before. A window painted since
+    // the step was armed says the same (the switch's own paints, input being answered): the step
+    // waits a full period after the last paint, so it never runs between the paints of one piece of
+    // work nor right after them.
     const bool late = GetTickCount() - mLayoutStepArmedAt > kLayoutStepDelayMs + kLayoutStepDelayMs / 2;
     if (late && !mLayoutStepPassedBy) {
         mLayoutStepPassedBy = true;
         ArmLayoutStep();
         return;
     }
-    if (platform::MessageQueue::Take(HWND(), 0, 0, false) || platform::WindowTable::FindNeedingPaint()) {
+    if (platform::MessageQueue::Take(HWND(), 0, 0, false) || platform::WindowTable::FindNeedingPaint() ||
+        platform::PaintCount() != mLayoutStepArmedPaints) {
         ArmLayoutStep();
         return;
     }

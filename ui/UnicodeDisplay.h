@@ -8,8 +8,9 @@
 //
 // A display that lays out in steps (LaysOutInSteps) re-wraps its text without a progress window
 // in steps: the first covers the lines in view and a margin, and the rest follows on timer 4
-// when no message and no paint is waiting, or at once when something needs the whole layout (a scroll
-// by the bar or the wheel, the line count). Until then the scroll sizes are estimated.
+// when no message and no paint is waiting and no window has painted for a period, or at once when
+// something needs the whole layout (a scroll by the bar or the wheel, the line count). Until then
+// the scroll sizes are estimated.
 //
 // The hooks (DrawLine's block hooks, the progress hooks, the layout hooks) let the subclasses
 // colour, style and highlight blocks and show progress without changing the cycle.
@@ -180,8 +181,10 @@ private:
     std::unique_ptr<DisplayTimer> mRescrollTimer;
     std::unique_ptr<DisplayTimer> mRewrapTimer;
     std::unique_ptr<DisplayTimer> mLayoutStepTimer;
-    // When the step timer was last started, and whether its last tick came late and was passed by.
+    // When the step timer was last started (the tick and the paint count then), and whether its last
+    // tick came late and was passed by.
     DWORD mLayoutStepArmedAt = 0;
+    uint64_t mLayoutStepArmedPaints = 0;
     bool mLayoutStepPassedBy = false;
     std::unique_ptr<UnicodeDisplayExtractTools> mTools;
     std::unique_ptr<DefaultConversionList> mPendingConversions;

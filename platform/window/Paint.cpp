@@ -23,6 +23,8 @@ using platform::gdi::PixelBuffer;
 
 namespace {
 
+uint64_t gPaintCount = 0;
+
 // Windows that static objects own are destroyed at exit, after function-local statics made later.
 std::map<HWND, std::unique_ptr<PixelBuffer>>& BackBuffers()
 {
@@ -85,6 +87,8 @@ const gdi::PixelBuffer* WindowPixels(HWND hwnd)
     const auto it = BackBuffers().find(hwnd);
     return it == BackBuffers().end() ? nullptr : it->second.get();
 }
+
+uint64_t PaintCount() { return gPaintCount; }
 
 gdi::PixelBuffer& BackBufferOf(CWnd* wnd)
 {
@@ -166,6 +170,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
     CWnd* w = platform::WindowTable::Find(hwnd);
     if (!w || !paint)
         return HDC();
+    ++gPaintCount;
     const bool erase = w->EraseOnPaint();
     w->GetUpdateRect(&paint->rcPaint);
     WindowAccess::PaintDone(w);

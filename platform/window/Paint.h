@@ -66,6 +66,9 @@ const gdi::PixelBuffer* WindowPixels(HWND hwnd);
 // The back buffer of a window, made or resized to its client area (kept pixels stay where they
 // were; new ones are the window colour).
 gdi::PixelBuffer& BackBufferOf(CWnd* wnd);
+// How many paints BeginPaint has begun, in any window: work that waits until the windows have
+// stopped painting (a screen switch's paints) compares it before and after a wait.
+uint64_t PaintCount();
 // Forgets a destroyed window's pixels.
 void DropBackBuffer(HWND hwnd);
 // Moves the back buffer's pixels inside `area` by (dx, dy); pixels moved out of it are lost.

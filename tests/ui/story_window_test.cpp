@@ -1054,6 +1054,26 @@ TEST_F(StoryRewrapTest, ALateTickWaitsOnePeriodBeforeItsStep)
     EXPECT_EQ(Starts(), WholeLayoutStarts());
 }
 
+// A window that paints within a step's period (the rest of a screen switch, input being answered)
+// puts the step a full period after that paint: a tick on time lays out nothing then.
+TEST_F(StoryRewrapTest, APaintWithinThePeriodPutsTheStepAPeriodLater)
+{
+    RewrapDeep();
+    platform::PumpMessages();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    const int32_t first = story->StoryTools().GetLaidOutLineCount();
+    platform::Clock::AdvanceVirtual(UnicodeDisplay::kLayoutStepDelayMs / 2);
+    story->Invalidate(FALSE);
+    story->UpdateWindow();
+    platform::AdvanceTime(UnicodeDisplay::kLayoutStepDelayMs / 2 + 1);
+    EXPECT_EQ(story->StoryTools().GetLaidOutLineCount(), first);
+    platform::AdvanceTime(UnicodeDisplay::kLayoutStepDelayMs);
+    EXPECT_GT(story->StoryTools().GetLaidOutLineCount(), first);
+    platform::AdvanceTime(2000);
+    EXPECT_TRUE(story->IsLayoutComplete());
+    EXPECT_EQ(Starts(), WholeLayoutStarts());
+}
+
 TEST_F(StoryRewrapTest, AFontChangeDuringTheStepsLaysOutTheNewFont)
 {
     RewrapDeep();
