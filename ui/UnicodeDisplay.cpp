@@ -190,6 +190,8 @@ void UnicodeDisplay::Layout(int32_t fromLine, CWnd* progressWindow)
     LayoutForSize(size.cx, size.cy);
     ComputeVisibleLines();
     if (mLayoutStepTimer) {
+        mLayoutStepPassedBy = false;
+        mLayoutStepPutOffs = 0;
         if (tools.IsLayoutComplete())
             mLayoutStepTimer->Stop();
         else
@@ -219,19 +221,21 @@ void UnicodeDisplay::ContinueLayoutStep()
     // work at once; and each step comes a full period after the one before. A window painted since
     // the step was armed says the same (the switch's own paints, input being answered): the step
     // waits a full period after the last paint, so it never runs between the paints of one piece of
-    // work nor right after them.
-    const bool late = GetTickCount() - mLayoutStepArmedAt > kLayoutStepDelayMs + kLayoutStepDelayMs / 2;
-    if (late && !mLayoutStepPassedBy) {
-        mLayoutStepPassedBy = true;
-        ArmLayoutStep();
-        return;
-    }
-    if (platform::MessageQueue::Take(HWND(), 0, 0, false) || platform::WindowTable::FindNeedingPaint() ||
-        platform::PaintCount() != mLayoutStepArmedPaints) {
-        ArmLayoutStep();
-        return;
+    // work nor right after them. A step put off for kLayoutStepMostPutOffs periods in a row runs
+    // whatever waits or paints, so that a window painting every period cannot hold the rest back.
+    if (mLayoutStepPutOffs < kLayoutStepMostPutOffs) {
+        const bool late = GetTickCount() - mLayoutStepArmedAt > kLayoutStepDelayMs + kLayoutStepDelayMs / 2;
+        const bool busy = (late && !mLayoutStepPassedBy) || platform::MessageQueue::Take(HWND(), 0, 0, false) ||
+                          platform::WindowTable::FindNeedingPaint() || platform::PaintCount() != mLayoutStepArmedPaints;
+        if (busy) {
+            mLayoutStepPassedBy = mLayoutStepPassedBy || late;
+            ++mLayoutStepPutOffs;
+            ArmLayoutStep();
+            return;
+        }
     }
     mLayoutStepPassedBy = false;
+    mLayoutStepPutOffs = 0;
     if (Tools().ContinueLayout(kLayoutStepLines))
         CompleteLayout();
     else

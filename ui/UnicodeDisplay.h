@@ -42,6 +42,9 @@ public:
     // Lines laid out in each step after the first one, and beyond the view in the first one.
     static constexpr int32_t kLayoutStepLines = 200;
     static constexpr int32_t kFirstStepMarginLines = 40;
+    // Periods a step is put off in a row at most (for waiting messages, paints, a late tick): a
+    // window that paints every period (a playing movie, the sound bars) still lets the steps finish.
+    static constexpr int32_t kLayoutStepMostPutOffs = 4;
 
     // With a list, the display keeps its own copy until the tools are made from it.
     explicit UnicodeDisplay(const DefaultConversionList* conversions = nullptr);
@@ -181,11 +184,12 @@ private:
     std::unique_ptr<DisplayTimer> mRescrollTimer;
     std::unique_ptr<DisplayTimer> mRewrapTimer;
     std::unique_ptr<DisplayTimer> mLayoutStepTimer;
-    // When the step timer was last started (the tick and the paint count then), and whether its last
-    // tick came late and was passed by.
+    // When the step timer was last started (the tick and the paint count then), whether a late tick
+    // was passed by, and how many periods in a row the step has been put off since the last step.
     DWORD mLayoutStepArmedAt = 0;
     uint64_t mLayoutStepArmedPaints = 0;
     bool mLayoutStepPassedBy = false;
+    int32_t mLayoutStepPutOffs = 0;
     std::unique_ptr<UnicodeDisplayExtractTools> mTools;
     std::unique_ptr<DefaultConversionList> mPendingConversions;
 };

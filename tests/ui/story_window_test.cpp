@@ -1074,6 +1074,29 @@ TEST_F(StoryRewrapTest, APaintWithinThePeriodPutsTheStepAPeriodLater)
     EXPECT_EQ(Starts(), WholeLayoutStarts());
 }
 
+// A window that paints every period (a playing movie, the sound bars while recording) puts each
+// step off only a bounded number of periods: the steps still finish with the whole layout's lines.
+TEST_F(StoryRewrapTest, APaintEveryPeriodStillLetsTheStepsFinish)
+{
+    RewrapDeep();
+    platform::PumpMessages();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    const int32_t first = story->StoryTools().GetLaidOutLineCount();
+    const auto paintHalfAPeriodOn = [&] {
+        platform::AdvanceTime(UnicodeDisplay::kLayoutStepDelayMs / 2);
+        story->Invalidate(FALSE);
+        story->UpdateWindow();
+    };
+    for (int32_t i = 0; i < 2 * (UnicodeDisplay::kLayoutStepMostPutOffs + 2); ++i)
+        paintHalfAPeriodOn();
+    EXPECT_GT(story->StoryTools().GetLaidOutLineCount(), first);
+    // Each step waits the most periods; 60 s of paints is far more than the story needs then.
+    for (int32_t i = 0; i < 12000 && !story->IsLayoutComplete(); ++i)
+        paintHalfAPeriodOn();
+    EXPECT_TRUE(story->IsLayoutComplete());
+    EXPECT_EQ(Starts(), WholeLayoutStarts());
+}
+
 TEST_F(StoryRewrapTest, AFontChangeDuringTheStepsLaysOutTheNewFont)
 {
     RewrapDeep();
