@@ -5,6 +5,7 @@
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/FileHelpers.h"
+#include "foundation/IniFile.h"
 #include "foundation/UtfConversion.h"
 #include "messages/VideoMessages.h"
 #include "platform/window/Wnd.h"
