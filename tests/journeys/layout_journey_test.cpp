@@ -7,6 +7,7 @@
 
 #include "QVData/QVDoc.h"
 #include "activities/screens/ListenSpeakExerciseWnd.h"
+#include "activities/screens/ListenSpeakView.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
 #include "platform/font/LogFont.h"
@@ -16,6 +17,8 @@
 #include "screens/GramCheckNotesCtl.h"
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
+#include "screens/ActivityBtnWnd.h"
+#include "screens/TransparentBtn.h"
 #include "shell/FrameServices.h"
 #include "shell/LessonPanels.h"
 #include "shell/TabWindow.h"
@@ -171,6 +174,11 @@ TEST(LayoutCheck, FindsTextThatShowsOnlyInPart)
 }
 
 // The text of the word the title makes current.
+std::string Utf8(const UnicodeString& text)
+{
+    return QString::fromStdU16String(std::u16string(text.GetData(), text.GetLength())).toStdString();
+}
+
 std::string CurrentWordText(Learner& learner)
 {
     QVDoc* document = learner.Program().Panels().GetTitleDocument();
@@ -178,14 +186,46 @@ std::string CurrentWordText(Learner& learner)
         return {};
     UnicodeString word;
     document->GetRecordText(document->GetCurrentItem(), word);
-    return QString::fromStdU16String(std::u16string(word.GetData(), word.GetLength())).toStdString();
+    return Utf8(word);
+}
+
+// The text of the segment of the title's current word.
+std::string CurrentSegmentText(Learner& learner)
+{
+    QVDoc* document = learner.Program().Panels().GetTitleDocument();
+    if (!document)
+        return {};
+    document->CheckCurrentItem();
+    UnicodeString segment;
+    document->GetSegmentText(document->GetCurrentItem().GetSegment(), segment);
+    return Utf8(segment);
+}
+
+// A pronunciation exercise started as the learner starts it: the Pronunciation tab, the chooser's
+// button of the exercise (1 words, 2 sentences), Start.
+void StartFromTheChooser(Learner& learner, int choice)
+{
+    CWnd* tab = journey::Tab("Pronunciation");
+    ASSERT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
+    learner.Click(*tab);
+    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000));
+    auto* chooser = dynamic_cast<ListenSpeakView*>(learner.ScreenWindow());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->GetSelector(), nullptr);
+    TransparentBtn* button = chooser->GetSelector()->GetButton(choice);
+    ASSERT_NE(button, nullptr);
+    learner.Click(*button);
+    ASSERT_EQ(chooser->GetKind(), choice);
+    CWnd* start = learner.WaitFor({"", -1, "mStartBtn"}, chooser);
+    ASSERT_NE(start, nullptr);
+    learner.Click(*start);
 }
 
 class ScreensBeyondTheTabs : public testing::TestWithParam<Size> {};
 
 // The screens a learner reaches through menus, commands and the exercises rather than the tab bar:
 // the text, zoom, conversation and recording screens, and each listen-and-speak exercise under way
-// (word pronunciation showing the word it drew).
+// (word pronunciation showing the word it drew, sentence pronunciation the sentence).
 TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
 {
     ProgramFolder folder;
@@ -242,17 +282,25 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                 learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }, 5000);
             }
 
+            // The pronunciation exercises started on the chooser, the dictations as the activities
+            // screen starts them.
             const struct {
                 const char* name;
-                int command;
+                int choice;   // the chooser's button; 0 for a dictation
+                int command;  // the dictation's command
             } exercises[] = {
-                {"word pronunciation", ID_EXERCISE_PRONUNCIATION},
-                {"sentence pronunciation", ID_EXERCISE_PRONUNCIATION_2},
-                {"word dictation", ID_EXERCISE_DICTATION_WORDS},
-                {"sentence dictation", ID_EXERCISE_DICTATION_SENTENCES},
+                {"word pronunciation", 1, 0},
+                {"sentence pronunciation", 2, 0},
+                {"word dictation", 0, ID_EXERCISE_DICTATION_WORDS},
+                {"sentence dictation", 0, ID_EXERCISE_DICTATION_SENTENCES},
             };
             for (const auto& exercise : exercises) {
-                learner.Frame().StartListenSpeakExercise(exercise.command, 1, 50, 0, 100);
+                if (exercise.choice > 0) {
+                    StartFromTheChooser(learner, exercise.choice);
+                    ASSERT_FALSE(testing::Test::HasFatalFailure()) << exercise.name;
+                } else {
+                    learner.Frame().StartListenSpeakExercise(exercise.command, 1, 50, 0, 100);
+                }
                 ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; })) << exercise.name;
                 auto* window = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
                 ASSERT_NE(window, nullptr) << exercise.name;
@@ -265,12 +313,20 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
                     10000);
                 learner.Pause(300);
                 check(exercise.name);
-                if (exercise.command == ID_EXERCISE_PRONUNCIATION) {
+                if (exercise.choice == 1) {
                     // The word shown to say is the word drawn: the one the title makes current and
                     // the learner hears.
                     ASSERT_NE(window->GetElementText(), nullptr);
                     EXPECT_EQ(Learner::Text(*window->GetElementText()), CurrentWordText(learner))
                         << "the word shown is not the word heard" << at;
+                }
+                if (exercise.choice == 2) {
+                    // The sentence shown to say is the whole segment drawn, whose first word the
+                    // title makes current.
+                    ASSERT_NE(window->GetElementText(), nullptr);
+                    const std::string shown = Learner::Text(*window->GetElementText());
+                    EXPECT_EQ(shown, CurrentSegmentText(learner)) << "the sentence shown is not the one heard" << at;
+                    EXPECT_NE(shown, CurrentWordText(learner)) << "a word shown for a sentence" << at;
                 }
                 learner.Frame().SwitchView(VIEW_READING);
                 learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }, 5000);
