@@ -44,7 +44,6 @@ public:
     void insert(size_t i, const uint8_t* key, uint32_t recno, uint32_t child = 0);
     void erase(size_t i);
     void set(size_t i, const uint8_t* key, uint32_t recno);
-    void setChild(size_t i, uint32_t child) { children_[i] = child; }
     // Moves entries [0, n) into `to` (appended there) and removes them here.
     void moveFront(size_t n, CdxNode& to);
 

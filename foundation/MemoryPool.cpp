@@ -301,11 +301,6 @@ int32_t MemoryPool::AskClients(int32_t size)
 
 // ---- handles ----
 
-bool MemoryPool::IsHandle(PoolHandle handle) const
-{
-    return handle >= mHandles.data() && handle < mHandles.data() + kHandleCount;
-}
-
 PoolHandle MemoryPool::NewHandle(int32_t size)
 {
     if (size < 0 || size >= kZoneSize)

@@ -102,7 +102,6 @@ private:
     int32_t Purge(int32_t size);
     int32_t AskClients(int32_t size);
     PoolHandleEntry* FindBlockHandle(const char* header);
-    bool IsHandle(PoolHandle handle) const;
 
     uint16_t mClientCapacity = 0;
     uint16_t mClientCount = 0;

@@ -123,11 +123,6 @@ public:
     // A point packed in a message's lParam, signed as mouse messages pack it.
     constexpr explicit CPoint(LPARAM packed) : POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)} {}
 
-    void SetPoint(int x0, int y0)
-    {
-        x = x0;
-        y = y0;
-    }
     void Offset(int dx, int dy)
     {
         x += dx;

@@ -36,8 +36,6 @@ public:
     DWORD_PTR GetItemData(int index) const;
     int SetItemData(int index, DWORD_PTR data);
     BOOL LimitText(int limit) { return static_cast<BOOL>(SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(limit))); }
-    void ShowDropDown(BOOL show = TRUE) { SendMessage(CB_SHOWDROPDOWN, static_cast<WPARAM>(show)); }
-    BOOL GetDroppedState() const { return mDropped ? TRUE : FALSE; }
     DWORD Kind() const { return GetStyle() & 0x3; }
 
     // The user picks item `index` from the list.

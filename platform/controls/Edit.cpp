@@ -41,11 +41,6 @@ void CEdit::GetSel(int& start, int& end) const
     end = mSelEnd;
 }
 
-void CEdit::ReplaceSel(const char* text, BOOL canUndo)
-{
-    SendMessage(EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));
-}
-
 void CEdit::SetLimitText(UINT limit) { SendMessage(EM_LIMITTEXT, limit); }
 
 int CEdit::GetLineCount() const { return static_cast<int>(LineStarts().size()); }
@@ -75,8 +70,6 @@ int CEdit::LineLength(int charIndex) const
     const size_t end = text.find("\r\n", static_cast<size_t>(start));
     return static_cast<int>((end == std::string::npos ? text.size() : end) - static_cast<size_t>(start));
 }
-
-BOOL CEdit::SetReadOnly(BOOL readOnly) { return static_cast<BOOL>(SendMessage(EM_SETREADONLY, readOnly)); }
 
 std::vector<int> CEdit::LineStarts() const
 {

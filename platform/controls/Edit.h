@@ -18,7 +18,6 @@ public:
 
     void SetSel(int start, int end, BOOL noScroll = FALSE);
     void GetSel(int& start, int& end) const;
-    void ReplaceSel(const char* text, BOOL canUndo = FALSE);
     void SetLimitText(UINT limit);
     void LimitText(int limit = 0) { SetLimitText(static_cast<UINT>(limit)); }
     UINT GetLimitText() const { return mLimit; }
@@ -26,9 +25,6 @@ public:
     int LineIndex(int line = -1) const;
     int LineLength(int charIndex = -1) const;
     int LineFromChar(int charIndex = -1) const;
-    BOOL SetReadOnly(BOOL readOnly = TRUE);
-    BOOL GetModify() const { return mModified; }
-    void SetModify(BOOL modified = TRUE) { mModified = modified != 0; }
 
     // What typing by the user does: `text` replaces the selection, cut to the limit and shaped by
     // the case and digit styles; EN_UPDATE and EN_CHANGE follow (EN_MAXTEXT when cut). Refused

@@ -96,14 +96,6 @@ int CListBox::SetSel(int index, BOOL select)
     return static_cast<int>(SendMessage(LB_SETSEL, static_cast<WPARAM>(select), index));
 }
 
-int CListBox::GetSelCount() const { return static_cast<int>(const_cast<CListBox*>(this)->SendMessage(LB_GETSELCOUNT)); }
-
-int CListBox::GetSelItems(int maxItems, int* out) const
-{
-    return static_cast<int>(const_cast<CListBox*>(this)->SendMessage(LB_GETSELITEMS, static_cast<WPARAM>(maxItems),
-                                                                     reinterpret_cast<LPARAM>(out)));
-}
-
 int CListBox::GetText(int index, char* buffer) const
 {
     return static_cast<int>(const_cast<CListBox*>(this)->SendMessage(LB_GETTEXT, static_cast<WPARAM>(index),
@@ -140,11 +132,6 @@ DWORD_PTR CListBox::GetItemData(int index) const
 int CListBox::SetItemData(int index, DWORD_PTR data)
 {
     return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
-}
-
-int CListBox::SetTopIndex(int index)
-{
-    return static_cast<int>(SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index)));
 }
 
 BOOL CListBox::SetTabStops(int count, const int* stops)

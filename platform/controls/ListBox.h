@@ -28,8 +28,6 @@ public:
     int SetCurSel(int index) { return Send(LB_SETCURSEL, static_cast<WPARAM>(index), nullptr); }
     int GetSel(int index) const;
     int SetSel(int index, BOOL select = TRUE);
-    int GetSelCount() const;
-    int GetSelItems(int maxItems, int* out) const;
     int GetText(int index, char* buffer) const;
     void GetText(int index, std::string& text) const;
     int GetTextLen(int index) const;
@@ -42,7 +40,6 @@ public:
     DWORD_PTR GetItemData(int index) const;
     int SetItemData(int index, DWORD_PTR data);
     int GetTopIndex() const { return mTop; }
-    int SetTopIndex(int index);
     BOOL SetTabStops(int count, const int* stops);
     // The tab stops in pixels from the left edge.
     const std::vector<int>& TabStopPixels() const { return mTabStops; }

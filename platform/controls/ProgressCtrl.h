@@ -17,17 +17,13 @@ class CProgressCtrl : public platform::ControlWnd {
 public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetRange32(int lower, int upper) { SendMessage(PBM_SETRANGE32, static_cast<WPARAM>(lower), upper); }
-    void SetRange(short lower, short upper) { SetRange32(lower, upper); }
     void GetRange(int& lower, int& upper) const
     {
         lower = mLow;
         upper = mHigh;
     }
     int GetPos() const { return mPos; }
-    int SetPos(int pos) { return static_cast<int>(SendMessage(PBM_SETPOS, static_cast<WPARAM>(pos))); }
-    int OffsetPos(int delta) { return static_cast<int>(SendMessage(PBM_DELTAPOS, static_cast<WPARAM>(delta))); }
     int SetStep(int step) { return static_cast<int>(SendMessage(PBM_SETSTEP, static_cast<WPARAM>(step))); }
-    int StepIt() { return static_cast<int>(SendMessage(PBM_STEPIT)); }
 
 protected:
     void AdoptState(ControlWnd& previous) override;

@@ -54,11 +54,6 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     return TRUE;
 }
 
-UINT CStatusBar::GetItemID(int index) const
-{
-    return index >= 0 && index < GetCount() ? mPanes[static_cast<size_t>(index)].id : 0;
-}
-
 int CStatusBar::CommandToIndex(UINT id) const
 {
     for (int i = 0; i < GetCount(); ++i)

@@ -31,7 +31,6 @@ public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = AFX_IDW_STATUS_BAR);
     BOOL SetIndicators(const UINT* ids, int count);
     int GetCount() const { return static_cast<int>(mPanes.size()); }
-    UINT GetItemID(int index) const;
     int CommandToIndex(UINT id) const;
     BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
     std::string GetPaneText(int index) const;

@@ -77,9 +77,6 @@ public:
     std::string GetFileName() const;
     std::string GetFileExt() const;
     std::string GetFileTitle() const;
-    // The filters as (description, patterns) pairs.
-    const std::vector<std::pair<std::string, std::string>>& Filters() const { return mFilters; }
-    bool IsOpenDialog() const { return mOpen; }
 
 protected:
     INT_PTR RunChooser() override;
@@ -118,9 +115,6 @@ public:
 
     PRINTDLG m_pd;
     std::string GetDeviceName() const { return mDevice; }
-    // The file a "print to file" printer writes; empty for other printers.
-    std::string GetOutputFile() const { return mOutputFile; }
-    int GetCopies() const { return m_pd.nCopies; }
     BOOL PrintAll() const { return (m_pd.Flags & (PD_SELECTION | PD_PAGENUMS)) == 0; }
     BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
     int GetFromPage() const { return m_pd.nFromPage; }

@@ -361,20 +361,6 @@ int CDialog::GetDefID() const
     return IDOK;
 }
 
-void CDialog::SetDefID(int id)
-{
-    for (HWND h : Children()) {
-        auto* button = dynamic_cast<CButton*>(CWnd::FromHandle(h));
-        if (!button)
-            continue;
-        const UINT type = button->GetButtonStyle();
-        if (button->GetDlgCtrlID() == id && type == BS_PUSHBUTTON)
-            button->SetButtonStyle(BS_DEFPUSHBUTTON);
-        else if (button->GetDlgCtrlID() != id && type == BS_DEFPUSHBUTTON)
-            button->SetButtonStyle(BS_PUSHBUTTON);
-    }
-}
-
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN || !m_hWnd)
@@ -426,14 +412,6 @@ UINT CDialog::IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_h
 void CDialog::CheckRadioButton(int firstId, int lastId, int checkId)
 {
     ::CheckRadioButton(m_hWnd, firstId, lastId, checkId);
-}
-
-int CDialog::GetCheckedRadioButton(int firstId, int lastId) const
-{
-    for (int id = firstId; id <= lastId; ++id)
-        if (IsDlgButtonChecked(id) == BST_CHECKED)
-            return id;
-    return 0;
 }
 
 LRESULT CDialog::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)

@@ -59,7 +59,6 @@ public:
     void PrevDlgCtrl();
     // The default push button's id (IDOK when no button has BS_DEFPUSHBUTTON).
     int GetDefID() const;
-    void SetDefID(int id);
 
     // The items by id.
     void SetDlgItemText(int id, const char* text);
@@ -70,7 +69,6 @@ public:
     void CheckDlgButton(int id, UINT check);
     UINT IsDlgButtonChecked(int id) const;
     void CheckRadioButton(int firstId, int lastId, int checkId);
-    int GetCheckedRadioButton(int firstId, int lastId) const;
     LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     BOOL PreTranslateMessage(MSG* msg) override;

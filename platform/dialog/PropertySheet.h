@@ -33,7 +33,6 @@ public:
     void OnOK() override;
     void OnCancel() override;
     virtual BOOL OnApply();
-    void SetModified(BOOL changed = TRUE) { mModified = changed != 0; }
     bool IsModified() const { return mModified; }
     // The tab's text: the caption string given, else the template's caption.
     std::string TabCaption() const;

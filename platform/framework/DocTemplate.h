@@ -42,7 +42,6 @@ public:
     // application's main window. Null when a class cannot be created or the frame refuses.
     CDocument* OpenDocumentFile(const char* path);
     CDocument* GetDocument() const { return mDocument.get(); }
-    UINT GetResourceId() const { return mResourceId; }
 
 private:
     UINT mResourceId;

@@ -74,14 +74,11 @@ public:
     virtual void Write(const void* buffer, UINT count);
     virtual void Flush();
     int64_t Seek(int64_t offset, UINT from);
-    int64_t SeekToEnd() { return Seek(0, end); }
-    void SeekToBegin() { Seek(0, begin); }
     int64_t GetPosition() const;
     int64_t GetLength() const;
     void SetLength(int64_t length);
 
     bool IsOpen() const { return mFd >= 0; }
-    const std::string& GetFilePath() const { return mPath; }
 
 private:
     [[noreturn]] void Throw(int err) const;

@@ -26,7 +26,6 @@ public:
 
     // The document template; the application owns it.
     void AddDocTemplate(CSingleDocTemplate* docTemplate);
-    CSingleDocTemplate* GetDocTemplate() const { return mDocTemplate.get(); }
     // Hands each argument of the command line (after the program's name) to the parser.
     void ParseCommandLine(CCommandLineInfo& info);
     // FileNew (and FileOpen) make a new document through the template, which makes the main frame
@@ -34,7 +33,6 @@ public:
     BOOL ProcessShellCommand(CCommandLineInfo& info);
     // The command line as given: the program's path first.
     void SetCommandLine(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
-    const std::vector<std::string>& GetCommandLine() const { return mArguments; }
 
     CWnd* m_pMainWnd = nullptr;
     std::string m_pszAppName;

@@ -20,7 +20,6 @@ public:
     bool Open(const char* path, const char* mode, bool exclusive = false);
     void Close();
     bool IsOpen() const { return mFile != nullptr; }
-    bool IsText() const { return mText; }
 
     // Writes bytes; in text mode every "\n" becomes CR LF. False on a write error.
     bool Write(const std::string& bytes);

@@ -185,22 +185,10 @@ CPen* CDC::GetCurrentPen() const
     return dc ? WrapperOf<CPen>(dc->Attributes().pen.Handle()) : nullptr;
 }
 
-CBrush* CDC::GetCurrentBrush() const
-{
-    DeviceContext* dc = FindDeviceContext(m_hDC);
-    return dc ? WrapperOf<CBrush>(dc->Attributes().brush.Handle()) : nullptr;
-}
-
 CFont* CDC::GetCurrentFont() const
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);
     return dc ? WrapperOf<CFont>(dc->Font()) : nullptr;
-}
-
-CBitmap* CDC::GetCurrentBitmap() const
-{
-    DeviceContext* dc = FindDeviceContext(m_hDC);
-    return dc ? WrapperOf<CBitmap>(dc->Attributes().bitmap.Handle()) : nullptr;
 }
 
 CPalette* CDC::GetCurrentPalette() const
@@ -302,17 +290,6 @@ int CDC::GetBkMode() const { return GetAttribute(m_hDC, &DcAttributes::backMode,
 
 UINT CDC::SetTextAlign(UINT flags) { return SetAttribute(m_hDC, &DcAttributes::textAlign, flags, GDI_ERROR); }
 
-UINT CDC::GetTextAlign() const { return GetAttribute(m_hDC, &DcAttributes::textAlign, GDI_ERROR); }
-
-int CDC::SetPolyFillMode(int mode)
-{
-    if (mode != ALTERNATE && mode != WINDING)
-        return 0;
-    return SetAttribute(m_hDC, &DcAttributes::polyFillMode, mode, 0);
-}
-
-int CDC::GetPolyFillMode() const { return GetAttribute(m_hDC, &DcAttributes::polyFillMode, 0); }
-
 int CDC::SetMapMode(int mode)
 {
     if (mode != MM_TEXT || !FindDeviceContext(m_hDC))
@@ -332,13 +309,6 @@ CPoint CDC::SetViewportOrg(int x, int y)
     return old;
 }
 
-CPoint CDC::OffsetViewportOrg(int dx, int dy)
-{
-    const POINT old = GetViewportOrg();
-    SetViewportOrg(old.x + dx, old.y + dy);
-    return old;
-}
-
 CPoint CDC::GetViewportOrg() const { return GetAttribute(m_hDC, &DcAttributes::viewportOrg, POINT{}); }
 
 CPoint CDC::SetWindowOrg(int x, int y)
@@ -350,8 +320,6 @@ CPoint CDC::SetWindowOrg(int x, int y)
     dc->Attributes().windowOrg = POINT{x, y};
     return old;
 }
-
-CPoint CDC::GetWindowOrg() const { return GetAttribute(m_hDC, &DcAttributes::windowOrg, POINT{}); }
 
 void CDC::LPtoDP(POINT* points, int count) const
 {

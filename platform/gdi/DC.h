@@ -58,9 +58,7 @@ public:
     CGdiObject* SelectObject(CGdiObject* object);
     CGdiObject* SelectStockObject(int object);
     CPen* GetCurrentPen() const;
-    CBrush* GetCurrentBrush() const;
     CFont* GetCurrentFont() const;
-    CBitmap* GetCurrentBitmap() const;
     CPalette* GetCurrentPalette() const;
     CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
     // Maps the selected palette; on this true-colour layer every entry maps, so the answer is the
@@ -79,19 +77,14 @@ public:
     int SetBkMode(int mode);
     int GetBkMode() const;
     UINT SetTextAlign(UINT flags);
-    UINT GetTextAlign() const;
-    int SetPolyFillMode(int mode);
-    int GetPolyFillMode() const;
     // Only MM_TEXT exists; other modes are refused (answer 0).
     int SetMapMode(int mode);
     int GetMapMode() const;
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
-    CPoint OffsetViewportOrg(int dx, int dy);
     CPoint GetViewportOrg() const;
     CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
-    CPoint GetWindowOrg() const;
     void LPtoDP(POINT* points, int count = 1) const;
     void LPtoDP(RECT* rect) const;
     void DPtoLP(POINT* points, int count = 1) const;
@@ -119,7 +112,6 @@ public:
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(const RECT* rect);
     BOOL RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
-    BOOL Ellipse(int left, int top, int right, int bottom);
     BOOL Pie(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
     void FillRect(const RECT* rect, CBrush* brush);
     BOOL FillRgn(CRgn* region, CBrush* brush);

@@ -169,11 +169,6 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int cornerWidth, i
                      [&](const RECT& r) { return Region::FromRoundRect(r, cornerWidth, cornerHeight); });
 }
 
-BOOL CDC::Ellipse(int left, int top, int right, int bottom)
-{
-    return DrawShape(m_hDC, RECT{left, top, right, bottom}, [](const RECT& r) { return Region::FromEllipse(r); });
-}
-
 BOOL CDC::Pie(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY)
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);

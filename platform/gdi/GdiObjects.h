@@ -181,10 +181,6 @@ public:
     {
         return !m_hObject && TakeNew(::CreateRectRgn(left, top, right, bottom));
     }
-    BOOL CreateRectRgnIndirect(const RECT* rect)
-    {
-        return rect && CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
-    }
     BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode)
     {
         return !m_hObject && TakeNew(::CreatePolygonRgn(points, count, fillMode));

@@ -362,8 +362,6 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
     return result;
 }
 
-Region Region::Intersected(const RECT& rect) const { return Combine(*this, Region(rect), RGN_AND); }
-
 Region Region::Shrunk(int dx, int dy) const
 {
     Region result = *this;

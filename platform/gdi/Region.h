@@ -40,7 +40,6 @@ public:
     void Offset(int dx, int dy);
     // RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF or RGN_COPY (a).
     static Region Combine(const Region& a, const Region& b, int mode);
-    Region Intersected(const RECT& rect) const;
     // What is left after taking away every pixel within `dx` columns or `dy` rows of the outside.
     Region Shrunk(int dx, int dy) const;
     // The border `dx` pixels wide and `dy` high along the inside of the edge.
@@ -59,7 +58,6 @@ public:
         std::vector<Span> spans;
         bool operator==(const Band&) const = default;
     };
-    const std::vector<Band>& Bands() const { return mBands; }
     // A region from bands given top to bottom without overlap, each with sorted, disjoint spans;
     // bands with the same spans that touch are merged.
     static Region FromBands(std::vector<Band> bands);

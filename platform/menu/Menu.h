@@ -97,7 +97,6 @@ public:
 
     HMENU m_hMenu;
     operator HMENU() const { return m_hMenu; }
-    HMENU GetSafeHmenu() const { return m_hMenu; }
 
     // A wrapper of `menu` that the menu layer keeps while the menu exists (not owning it).
     static CMenu* FromHandle(HMENU menu);

@@ -45,7 +45,6 @@ public:
     void SetOutput(HWND window) { mOutput = window; }
     HWND Output() const { return mOutput; }
     void SetDisplayBox(const RECT& box) { mDisplayBox = box; }
-    RECT DisplayBox() const { return mDisplayBox; }
 
     int64_t Time() const { return mTime; }
     // Moves to `time` (kept within 0 and the duration) and shows its picture before returning.

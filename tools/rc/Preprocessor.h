@@ -40,7 +40,6 @@ public:
 
     Token Next();
 
-    const std::string& FileName(int index) const { return files_[index]; }
     // Every file read so far, for the build's dependency list.
     const std::vector<std::string>& Files() const { return files_; }
     // Finds a file named in the script (a cursor picture): relative to the folder of the script

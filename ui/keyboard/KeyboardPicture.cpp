@@ -139,13 +139,6 @@ void CKBD1::SetKeyboardName(const std::string& name)
         Invalidate(FALSE);
 }
 
-void CKBD1::SetCapsState(int32_t state)
-{
-    mCaps = (state & 2) != 0;
-    if (m_hWnd)
-        Invalidate(FALSE);
-}
-
 uint32_t CKBD1::LatchedModifiers() const
 {
     uint32_t modifiers = 0;

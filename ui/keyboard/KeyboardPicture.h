@@ -29,7 +29,6 @@ public:
     void SetKeyboardName(const std::string& name);
     // Property 2.
     int32_t GetCapsState() const { return mCaps ? 2 : 0; }
-    void SetCapsState(int32_t state);
     // The modifier flags of the latched keys (Caps Lock 2, Shift 4, AltGr 8).
     uint32_t LatchedModifiers() const;
     int GetPressedPosition() const { return mPressed; }
