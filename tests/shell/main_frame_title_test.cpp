@@ -5,7 +5,6 @@
 #include "learner/ListManager.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/KestrelApp.h"
-#include "shell/MainFrame.h"
 #include "foundation/AppGlobals.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
