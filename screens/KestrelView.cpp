@@ -50,7 +50,7 @@ constexpr COLORREF kPlainBottom = CKestrelView::kPlainGradientBottom;
 
 // What all screens share: one set for the run.
 struct ScreenShared {
-    ScreenSharedWindows windows;
+    FrameSharedWindows windows;
     CTitleListItem currentTitle;
     std::weak_ptr<CKestrelView::FoldFlags> foldFlags;
     bool firstScreen = true;
@@ -63,6 +63,14 @@ ScreenShared& Shared()
 {
     static ScreenShared shared;
     return shared;
+}
+
+// One of the frame's bars as the screens' bar class; null without bars or a bar of that class.
+template <class Bar>
+Bar* SharedBar(CWnd* (FrameBars::*which)())
+{
+    FrameBars* bars = Shared().windows.bars;
+    return bars ? dynamic_cast<Bar*>((bars->*which)()) : nullptr;
 }
 
 }  // namespace
@@ -213,42 +221,31 @@ void CKestrelView::ReleaseStartupItems()
 
 void CKestrelView::SetSharedWindows(FrameServices* frame)
 {
-    ScreenSharedWindows& windows = Shared().windows;
+    FrameSharedWindows& windows = Shared().windows;
     windows.frame = frame;
     if (!frame)
         return;
-    windows.hSoundWindow = frame->GetSoundWindow();
-    windows.soundWindow = CWnd::FromHandle(windows.hSoundWindow);
-    windows.hVideoControl = frame->GetVideoControl();
+    windows.soundWindow = frame->GetSoundWindow();
+    windows.videoControl = frame->GetVideoControl();
 }
 
-void CKestrelView::SetSharedWindows(const ScreenSharedWindows& windows) { Shared().windows = windows; }
+void CKestrelView::SetSharedWindows(const FrameSharedWindows& windows) { Shared().windows = windows; }
 
-void CKestrelView::TakeSharedWindows(const FrameSharedWindows& shared)
-{
-    ScreenSharedWindows& windows = Shared().windows;
-    windows.frame = dynamic_cast<FrameServices*>(shared.frame);
-    windows.hSoundWindow = shared.soundWindow;
-    windows.soundWindow = CWnd::FromHandle(shared.soundWindow);
-    windows.hVideoControl = shared.videoControl;
-    windows.storyWindow = shared.storyWindow;
-    windows.textPopup = shared.textStrip;
-    windows.translationWindow = shared.translationHelp;
-    windows.grammarWindow = shared.grammarHelp;
-    windows.checkWordsWindow = shared.checkWords;
-    windows.tabBar = shared.tabBar;
-    windows.buttonFont = shared.buttonFont;
-    if (FrameBars* bars = shared.bars) {
-        windows.videoBar = dynamic_cast<VideoCtl*>(bars->VideoBar());
-        windows.storyBar = dynamic_cast<StoryCtl*>(bars->StoryBar());
-        windows.bookmarkBar = dynamic_cast<BookmarkCtl*>(bars->BookmarkBar());
-        windows.plainBar = dynamic_cast<ControlsWindow*>(bars->PlainBar());
-    }
-}
+void CKestrelView::TakeSharedWindows(const FrameSharedWindows& shared) { SetSharedWindows(shared); }
 
-void CKestrelView::SetSharedVideoCtrl(HWND videoControl) { Shared().windows.hVideoControl = videoControl; }
+void CKestrelView::SetSharedVideoCtrl(HWND videoControl) { Shared().windows.videoControl = videoControl; }
 
-const ScreenSharedWindows& CKestrelView::SharedWindows() { return Shared().windows; }
+const FrameSharedWindows& CKestrelView::SharedWindows() { return Shared().windows; }
+
+VideoCtl* CKestrelView::SharedVideoBar() { return SharedBar<VideoCtl>(&FrameBars::VideoBar); }
+
+StoryCtl* CKestrelView::SharedStoryBar() { return SharedBar<StoryCtl>(&FrameBars::StoryBar); }
+
+BookmarkCtl* CKestrelView::SharedBookmarkBar() { return SharedBar<BookmarkCtl>(&FrameBars::BookmarkBar); }
+
+ControlsWindow* CKestrelView::SharedPlainBar() { return SharedBar<ControlsWindow>(&FrameBars::PlainBar); }
+
+CWnd* CKestrelView::SharedSoundWnd() { return CWnd::FromHandle(Shared().windows.soundWindow); }
 
 StoryWindow* CKestrelView::GetStoryWindow() { return Shared().windows.storyWindow; }
 
@@ -287,7 +284,7 @@ void CKestrelView::ResetSharedState() { Shared() = ScreenShared{}; }
 
 FrameServices* CKestrelView::Frame()
 {
-    ScreenSharedWindows& windows = Shared().windows;
+    FrameSharedWindows& windows = Shared().windows;
     if (windows.frame)
         return windows.frame;
     if (CKestrelApp* app = GetKestrelApp())
@@ -329,9 +326,9 @@ void CKestrelView::FillExchangeRecord()
         app->FillActivityInfo(info);
         CopyApplicationShare(info, mExchange);
     }
-    const ScreenSharedWindows& shared = Shared().windows;
-    const HWND video = shared.hVideoControl;
-    const HWND sound = shared.hSoundWindow;
+    const FrameSharedWindows& shared = Shared().windows;
+    const HWND video = shared.videoControl;
+    const HWND sound = shared.soundWindow;
     mExchange.mMovieOpen = video ? static_cast<int32_t>(::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0)) : 0;
     mExchange.mSoundWindow = sound.id;
     mExchange.mSoundDeliveryState =
@@ -360,7 +357,7 @@ int CKestrelView::ClearRect(RECT* rect)
 
 void CKestrelView::SetSlowSoundState(bool on)
 {
-    if (StoryCtl* bar = Shared().windows.storyBar)
+    if (StoryCtl* bar = SharedStoryBar())
         bar->SetSlowSoundState(on);
 }
 

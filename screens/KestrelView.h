@@ -17,6 +17,7 @@
 #include "screens/ActivityExchangeRecord.h"
 #include "platform/framework/WinApp.h"
 #include "shell/ScreenView.h"
+#include "shell/SharedWindows.h"
 #include "ui/story/StoryMessages.h"
 
 #include <array>
@@ -46,26 +47,6 @@ class GradientBackgroundChild {
 public:
     virtual ~GradientBackgroundChild() = default;
     virtual void SetBackgroundColors(COLORREF top, COLORREF bottom) = 0;
-};
-
-// The frame-owned windows that all screens borrow. Null (or an empty handle) where a window does
-// not exist; every step that uses one is skipped without it.
-struct ScreenSharedWindows {
-    FrameServices* frame = nullptr;
-    CWnd* textPopup = nullptr;
-    CWnd* soundWindow = nullptr;
-    HWND hSoundWindow;
-    HWND hVideoControl;
-    StoryWindow* storyWindow = nullptr;
-    CWnd* tabBar = nullptr;
-    CWnd* translationWindow = nullptr;
-    CWnd* checkWordsWindow = nullptr;
-    CWnd* grammarWindow = nullptr;
-    VideoCtl* videoBar = nullptr;
-    StoryCtl* storyBar = nullptr;
-    BookmarkCtl* bookmarkBar = nullptr;
-    ControlsWindow* plainBar = nullptr;
-    CFont* buttonFont = nullptr;  // style font 101, "styleType_Button"
 };
 
 // Where PlaceStoryWindow puts the story and its bar: the requested rectangle's bottom cut to a
@@ -151,12 +132,21 @@ public:
     // ---- Shared references and state ----
     // Takes the frame and the windows it offers (sound window, video control).
     static void SetSharedWindows(FrameServices* frame);
-    // Replaces the whole set (the owner of the shared windows, tests).
-    static void SetSharedWindows(const ScreenSharedWindows& windows);
-    // The frame's shared windows as it hands them to every screen: copied into the shared set.
+    // Replaces the whole record (the owner of the shared windows, tests).
+    static void SetSharedWindows(const FrameSharedWindows& windows);
+    // The frame's shared windows as it hands them to every screen: kept as the shared record.
     void TakeSharedWindows(const FrameSharedWindows& shared) override;
     static void SetSharedVideoCtrl(HWND videoControl);
-    static const ScreenSharedWindows& SharedWindows();
+    // The frame's windows that all screens borrow. Null (or an empty handle) where a window does
+    // not exist; every step that uses one is skipped without it.
+    static const FrameSharedWindows& SharedWindows();
+    // The record's windows in the type the screens use: the frame's bars as the screens' bar
+    // classes, the sound window as a window object. Null where there is none.
+    static VideoCtl* SharedVideoBar();
+    static StoryCtl* SharedStoryBar();
+    static BookmarkCtl* SharedBookmarkBar();
+    static ControlsWindow* SharedPlainBar();
+    static CWnd* SharedSoundWnd();
     static StoryWindow* GetStoryWindow();
     void StoreCurrentTitle(const CTitleListItem& entry) override;
     void GetCurrentTitle(CTitleListItem& entry) override;

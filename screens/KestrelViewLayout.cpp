@@ -100,7 +100,7 @@ void CKestrelView::OnSize(UINT type, int cx, int cy)
     RECT client;
     GetClientRect(&client);
     SetCurrentClientRect(client);
-    if (SharedWindows().textPopup)
+    if (SharedWindows().textStrip)
         RelayoutCurrentView();
     PlaceLogo();
 }
@@ -236,50 +236,55 @@ void CKestrelView::MoveCtl(CQVWnd* control, int left, int top, int right, int bo
 
 void CKestrelView::HideVideoArea()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (shared.soundWindow && shared.soundWindow->GetSafeHwnd())
-        shared.soundWindow->ShowWindow(SW_HIDE);
-    if (shared.hVideoControl)
-        ::SendMessage(shared.hVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
-    if (shared.videoBar && shared.videoBar->GetSafeHwnd())
-        shared.videoBar->Show(SW_HIDE);
+    const FrameSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
+    CWnd* const soundWnd = SharedSoundWnd();
+    if (soundWnd && soundWnd->GetSafeHwnd())
+        soundWnd->ShowWindow(SW_HIDE);
+    if (shared.videoControl)
+        ::SendMessage(shared.videoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
+    if (videoBar && videoBar->GetSafeHwnd())
+        videoBar->Show(SW_HIDE);
 }
 
 void CKestrelView::HideStoryWindows()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    for (CWnd* wnd : {shared.textPopup, static_cast<CWnd*>(shared.storyWindow), static_cast<CWnd*>(shared.storyBar),
-                      shared.translationWindow, shared.checkWordsWindow})
+    const FrameSharedWindows& shared = SharedWindows();
+    for (CWnd* wnd : {shared.textStrip, static_cast<CWnd*>(shared.storyWindow), static_cast<CWnd*>(SharedStoryBar()),
+                      shared.translationHelp, shared.checkWords})
         if (wnd && wnd->GetSafeHwnd())
             wnd->ShowWindow(SW_HIDE);
 }
 
 void CKestrelView::TakeStoryWindows()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    for (CWnd* wnd : {shared.textPopup, static_cast<CWnd*>(shared.storyWindow)})
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
+    for (CWnd* wnd : {shared.textStrip, static_cast<CWnd*>(shared.storyWindow)})
         if (wnd && wnd->GetSafeHwnd())
             wnd->SetParent(this);
-    if (shared.storyBar && shared.storyBar->GetSafeHwnd())
-        shared.storyBar->SetParentWnd(this);
-    for (CWnd* wnd : {shared.translationWindow, shared.checkWordsWindow})
+    if (storyBar && storyBar->GetSafeHwnd())
+        storyBar->SetParentWnd(this);
+    for (CWnd* wnd : {shared.translationHelp, shared.checkWords})
         if (wnd && wnd->GetSafeHwnd())
             wnd->SetParent(this);
 }
 
 void CKestrelView::TakeVideoWindows()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (shared.soundWindow && shared.soundWindow->GetSafeHwnd())
-        shared.soundWindow->SetParent(this);
-    if (shared.hVideoControl) {
-        ::SetParent(shared.hVideoControl, m_hWnd);
-        ::SendMessage(shared.hVideoControl, WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
-        ::SendMessage(shared.hVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
-        ::SendMessage(shared.hVideoControl, WM_VIDEO_STOP, 0, 0);
+    const FrameSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
+    CWnd* const soundWnd = SharedSoundWnd();
+    if (soundWnd && soundWnd->GetSafeHwnd())
+        soundWnd->SetParent(this);
+    if (shared.videoControl) {
+        ::SetParent(shared.videoControl, m_hWnd);
+        ::SendMessage(shared.videoControl, WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
+        ::SendMessage(shared.videoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
+        ::SendMessage(shared.videoControl, WM_VIDEO_STOP, 0, 0);
     }
-    if (shared.videoBar && shared.videoBar->GetSafeHwnd())
-        shared.videoBar->SetParentWnd(this);
+    if (videoBar && videoBar->GetSafeHwnd())
+        videoBar->SetParentWnd(this);
 }
 
 void CKestrelView::PlaceStoryWindow(const RECT& rect)
@@ -307,7 +312,7 @@ void CKestrelView::PlaceStoryWindow(const RECT& rect)
 
 void CKestrelView::PlaceStoryBar(const RECT& rect)
 {
-    StoryCtl* bar = SharedWindows().storyBar;
+    StoryCtl* bar = SharedStoryBar();
     if (!bar || !bar->GetSafeHwnd())
         return;
     mStoryBarRect = rect;

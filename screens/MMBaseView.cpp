@@ -56,7 +56,7 @@ void MMBaseView::MediaLayout()
     r.client = GetCurrentClientRect();
     const int x = GetMediaLeft();
     r.mediaLeft = x;
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
 
     // The video in its displayed size at the top of the media column.
     SetVideoRect(RECT{x, kVideoTop, x + v.videoWidth, kVideoTop + v.videoHeight}, 1);
@@ -69,12 +69,12 @@ void MMBaseView::MediaLayout()
         v.videoHeight = height;
     }
     r.video =
-        shared.hVideoControl ? VideoControlRect() : RECT{x, kVideoTop, x + v.videoWidth, kVideoTop + v.videoHeight};
+        shared.videoControl ? VideoControlRect() : RECT{x, kVideoTop, x + v.videoWidth, kVideoTop + v.videoHeight};
     r.videoBottom = r.video.top + v.videoHeight;
 
     // The video bar under it.
     const int barTop = r.videoBottom + (GetEditionCode() >= 500 ? 3 : v.spacing + v.gap);
-    if (VideoCtl* bar = shared.videoBar; WindowExists(bar)) {
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar)) {
         v.videoBarHeight = bar->GetBarHeight();
         bar->SetBarSize(v.videoWidth, v.videoBarHeight);
         MoveCtl(bar, x, barTop, x + v.videoWidth, barTop + v.videoBarHeight);
@@ -88,7 +88,7 @@ void MMBaseView::MediaLayout()
     r.lowerTop = r.videoBottom + v.spacing + v.gap + v.videoBarHeight;
 
     // The sound window between the video bar and the lower area.
-    if (CWnd* sound = shared.soundWindow; WindowExists(sound)) {
+    if (CWnd* sound = SharedSoundWnd(); WindowExists(sound)) {
         sound->SetParent(this);
         const int soundHeight = std::max(0, (r.lowerTop - v.spacing) - belowBar);
         sound->SetWindowPos(nullptr, x, belowBar, v.videoWidth, soundHeight,
@@ -101,12 +101,13 @@ int MMBaseView::GetPanelTop() { return LayoutResults().lowerTop + 2 * LayoutValu
 
 int MMBaseView::GetStoryBottom()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    CWnd* const soundWnd = SharedSoundWnd();
     if (IsRecordingLayout()) {
-        const int soundBottom = WindowExists(shared.soundWindow) ? ChildRect(*shared.soundWindow).bottom : 0;
+        const int soundBottom = WindowExists(soundWnd) ? ChildRect(*soundWnd).bottom : 0;
         return soundBottom - StoryBarHeight();
     }
-    CQVWnd* translation = AsQVWnd(shared.translationWindow);
+    CQVWnd* translation = AsQVWnd(shared.translationHelp);
     const int translationTop = translation ? translation->GetTop() : ClientHeight();
     return translationTop - LayoutValues().gap - StoryBarHeight();
 }
@@ -121,13 +122,13 @@ int MMBaseView::GetStoryRight()
 
 int MMBaseView::StoryBarHeight()
 {
-    StoryCtl* bar = SharedWindows().storyBar;
+    StoryCtl* bar = SharedStoryBar();
     return WindowExists(bar) ? bar->GetBarHeight() : 0;
 }
 
 LRESULT MMBaseView::SendVideo(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND video = SharedWindows().hVideoControl;
+    const HWND video = SharedWindows().videoControl;
     return video ? ::SendMessage(video, message, wParam, lParam) : 0;
 }
 
@@ -139,7 +140,7 @@ void MMBaseView::SetVideoRect(const RECT& rect, WPARAM flag)
 
 RECT MMBaseView::VideoControlRect()
 {
-    const HWND video = SharedWindows().hVideoControl;
+    const HWND video = SharedWindows().videoControl;
     if (!video)
         return RECT{0, 0, 0, 0};
     RECT rect;
@@ -174,7 +175,7 @@ int MMBaseView::CurrentSegment()
 
 void MMBaseView::AdoptVideoControl()
 {
-    if (const HWND video = SharedWindows().hVideoControl)
+    if (const HWND video = SharedWindows().videoControl)
         ::SetParent(video, m_hWnd);
 }
 

@@ -48,7 +48,7 @@ MMBigVideoView::~MMBigVideoView() = default;
 
 TranslationHelpWindow* MMBigVideoView::Translation()
 {
-    return dynamic_cast<TranslationHelpWindow*>(AsQVWnd(SharedWindows().translationWindow));
+    return dynamic_cast<TranslationHelpWindow*>(AsQVWnd(SharedWindows().translationHelp));
 }
 
 bool MMBigVideoView::TranslationFolded()
@@ -64,34 +64,37 @@ void MMBigVideoView::ActivateScreen()
     TitleLayoutValues& v = LayoutValues();
     v.videoWidth = kMinVideoWidth;
     v.videoHeight = kMinVideoHeight;
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
+    StoryCtl* const storyBar = SharedStoryBar();
+    ControlsWindow* const plainBar = SharedPlainBar();
     const auto takeStoryWindows = [&] {
         TakeStoryWindows();
-        if (WindowExists(shared.textPopup))
-            shared.textPopup->ShowWindow(SW_HIDE);
+        if (WindowExists(shared.textStrip))
+            shared.textStrip->ShowWindow(SW_HIDE);
         if (WindowExists(shared.storyWindow))
             shared.storyWindow->ShowWindow(SW_SHOW);
-        if (WindowExists(shared.checkWordsWindow))
-            shared.checkWordsWindow->ShowWindow(SW_HIDE);
-        if (WindowExists(shared.translationWindow))
-            shared.translationWindow->ShowWindow(SW_SHOW);
-        if (WindowExists(shared.storyBar))
-            shared.storyBar->Show(SW_HIDE);
+        if (WindowExists(shared.checkWords))
+            shared.checkWords->ShowWindow(SW_HIDE);
+        if (WindowExists(shared.translationHelp))
+            shared.translationHelp->ShowWindow(SW_SHOW);
+        if (WindowExists(storyBar))
+            storyBar->Show(SW_HIDE);
     };
     takeStoryWindows();
     MakeTextToggle();
     ActivateMediaScreen();
 
     AdoptVideoControl();
-    if (WindowExists(shared.videoBar)) {
-        shared.videoBar->SetParentWnd(this);
-        shared.videoBar->Show(SW_SHOWNOACTIVATE);
+    if (WindowExists(videoBar)) {
+        videoBar->SetParentWnd(this);
+        videoBar->Show(SW_SHOWNOACTIVATE);
         const int segment = CurrentSegment();
         CKestrelApp* app = GetKestrelApp();
         QVDoc* doc = app ? app->GetDocument() : nullptr;
         if (segment >= 0 && doc) {
             try {
-                shared.videoBar->SetCounterText(doc->GetWordOffsetOfItem(doc->GetCurrentItem().mItem), segment);
+                videoBar->SetCounterText(doc->GetWordOffsetOfItem(doc->GetCurrentItem().mItem), segment);
             } catch (const std::exception&) {
                 // A word outside the title's segments leaves the counter as it was.
             }
@@ -99,8 +102,8 @@ void MMBigVideoView::ActivateScreen()
     }
     SendVideo(WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     takeStoryWindows();
-    if (WindowExists(shared.plainBar))
-        shared.plainBar->Show(SW_HIDE);
+    if (WindowExists(plainBar))
+        plainBar->Show(SW_HIDE);
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
@@ -132,21 +135,24 @@ void MMBigVideoView::MakeTextToggle()
 
 void MMBigVideoView::BeforeLeaveScreen(int nextViewId)
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (WindowExists(shared.plainBar))
-        shared.plainBar->Show(SW_HIDE);
-    if (WindowExists(shared.videoBar))
-        shared.videoBar->Show(SW_HIDE);
-    if (WindowExists(shared.storyBar))
-        shared.storyBar->Show(SW_SHOW);
+    const FrameSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
+    StoryCtl* const storyBar = SharedStoryBar();
+    ControlsWindow* const plainBar = SharedPlainBar();
+    if (WindowExists(plainBar))
+        plainBar->Show(SW_HIDE);
+    if (WindowExists(videoBar))
+        videoBar->Show(SW_HIDE);
+    if (WindowExists(storyBar))
+        storyBar->Show(SW_SHOW);
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     SendVideo(WM_VIDEO_SHOW_WINDOW, 0);
     SetVideoRect(RECT{0, 0, 240, 180}, 0);
-    if (const HWND video = shared.hVideoControl)
+    if (const HWND video = shared.videoControl)
         ::SetWindowPos(video, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     LayoutValues().videoWidth = 240;
-    if (WindowExists(shared.videoBar))
-        shared.videoBar->SetLayoutKind(1);
+    if (WindowExists(videoBar))
+        videoBar->SetLayoutKind(1);
 }
 
 void MMBigVideoView::DeactivateScreen(int nextViewId)
@@ -165,18 +171,18 @@ void MMBigVideoView::LayoutScreen()
     SetStoryBottomMargin(0);
     r.client = GetCurrentClientRect();
     r.mediaLeft = GetMediaLeft();
-    const ScreenSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
     AdoptVideoControl();
-    if (WindowExists(shared.videoBar))
-        shared.videoBar->SetParentWnd(this);
+    if (WindowExists(videoBar))
+        videoBar->SetParentWnd(this);
     int width = v.videoWidth;
     int height = v.videoHeight;
     if (AskVideoSize(WM_VIDEO_GET_NATIVE_SIZE, width, height)) {
         v.videoWidth = width;
         v.videoHeight = height;
     }
-    if (WindowExists(shared.videoBar))
-        shared.videoBar->SetLayoutKind(2);
+    if (WindowExists(videoBar))
+        videoBar->SetLayoutKind(2);
     if (!LayoutPass(2, false))
         LayoutPass(1, true);
     PlaceVideoAndText();
@@ -185,7 +191,7 @@ void MMBigVideoView::LayoutScreen()
 bool MMBigVideoView::LayoutPass(int lines, bool lastPass)
 {
     TitleLayoutValues& v = LayoutValues();
-    const ScreenSharedWindows& shared = SharedWindows();
+    ControlsWindow* const plainBar = SharedPlainBar();
     const int w = ClientWidth();
     const int h = ClientHeight();
 
@@ -210,10 +216,10 @@ bool MMBigVideoView::LayoutPass(int lines, bool lastPass)
     TitleLayoutResults& r = LayoutResults();
     r.video = mVideoArea;
     r.videoBar = RECT{left, mVideoArea.bottom, left + v.videoWidth, mVideoArea.bottom + kVideoBarHeight};
-    if (WindowExists(shared.plainBar)) {
-        shared.plainBar->SetParentWnd(this);
-        MoveBar(shared.plainBar, mVideoArea);
-        shared.plainBar->Show(SW_SHOW);
+    if (WindowExists(plainBar)) {
+        plainBar->SetParentWnd(this);
+        MoveBar(plainBar, mVideoArea);
+        plainBar->Show(SW_SHOW);
     }
 
     // The text between the video and the translation window, at most 120 pixels high.
@@ -264,7 +270,7 @@ void MMBigVideoView::PlaceVideoAndText()
     r.videoBottom = r.video.bottom;
     r.videoBar = RECT{r.video.left, r.video.bottom, r.video.right, r.video.bottom + kVideoBarHeight};
     r.lowerTop = r.videoBar.bottom;
-    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar)) {
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar)) {
         bar->SetBarSize(width, kVideoBarHeight);
         MoveBar(bar, r.videoBar);
         bar->LayoutButtons();
@@ -366,14 +372,14 @@ void MMBigVideoView::OnDraw(CDC* dc)
     const bool painted = PaintOnGradient(dc, [this](CDC* on) { DrawPanels(on); });
     if (!painted)
         return;
-    const ScreenSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
     if (mTextToggle && mTextToggle->GetSafeHwnd())
         mTextToggle->Invalidate(TRUE);
     FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
         tabs->Invalidate(TRUE);
-    if (WindowExists(shared.videoBar))
-        shared.videoBar->Invalidate(TRUE);
+    if (WindowExists(videoBar))
+        videoBar->Invalidate(TRUE);
     SendVideo(WM_VIDEO_SHOW_WINDOW, SW_SHOW);
     if (SendVideo(WM_VIDEO_IS_OPEN) != 0)
         SendVideo(WM_VIDEO_SHOW_SEGMENT, 1, CurrentSegment());
@@ -392,7 +398,7 @@ void MMBigVideoView::DrawPanels(CDC* dc)
     std::vector<RECT> boxes;
     if (mTextRect.bottom > mTextRect.top)
         boxes.push_back(mTextRect);
-    if (CWnd* translation = SharedWindows().translationWindow; WindowExists(translation))
+    if (CWnd* translation = SharedWindows().translationHelp; WindowExists(translation))
         boxes.push_back(ChildRect(*translation));
     // Each box's shadow takes the gradient's colour where it lies.
     for (const RECT& box : boxes) {

@@ -39,20 +39,20 @@ void MMFullVideoView::LayoutScreen()
     TitleLayoutValues& v = LayoutValues();
     TitleLayoutResults& r = LayoutResults();
     r.client = GetCurrentClientRect();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
 
     // The story windows and the bars are this screen's, the story windows hidden.
-    for (CWnd* wnd : {shared.translationWindow, shared.textPopup, static_cast<CWnd*>(shared.storyWindow)})
+    for (CWnd* wnd : {shared.translationHelp, shared.textStrip, static_cast<CWnd*>(shared.storyWindow)})
         if (WindowExists(wnd)) {
             wnd->SetParent(this);
             wnd->ShowWindow(SW_HIDE);
         }
-    for (ControlsWindow* bar :
-         {static_cast<ControlsWindow*>(shared.videoBar), static_cast<ControlsWindow*>(shared.storyBar)})
+    for (ControlsWindow* bar : {static_cast<ControlsWindow*>(SharedVideoBar()), static_cast<ControlsWindow*>(storyBar)})
         if (WindowExists(bar))
             bar->SetParentWnd(this);
-    if (WindowExists(shared.storyBar))
-        shared.storyBar->Show(SW_HIDE);
+    if (WindowExists(storyBar))
+        storyBar->Show(SW_HIDE);
     FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
         tabs->SetParent(this);
@@ -82,7 +82,7 @@ void MMFullVideoView::LayoutScreen()
     r.videoBottom = r.video.bottom;
     r.videoBar = RECT{left, r.video.bottom, left + width, r.video.bottom + kVideoBarHeight};
     r.lowerTop = lowerTop;
-    if (VideoCtl* bar = shared.videoBar; WindowExists(bar)) {
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar)) {
         bar->SetBarSize(width, kVideoBarHeight);
         bar->SetLayoutKind(3);
         MoveBar(bar, r.videoBar);
@@ -95,25 +95,25 @@ void MMFullVideoView::LayoutScreen()
 
 void MMFullVideoView::OnFrameLayoutChanged()
 {
-    if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(SharedWindows().translationWindow)))
+    if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(SharedWindows().translationHelp)))
         translation->Relayout();
 }
 
 void MMFullVideoView::SetControlState1(int value)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar))
         bar->SetCurSegBtnState(value);
 }
 
 void MMFullVideoView::SetControlState3(int value)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar))
         bar->SetAllSegBtnsState(value);
 }
 
 void MMFullVideoView::SetControlState5(int value)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar))
         bar->SetSegStepBtnsState(value);
 }
 

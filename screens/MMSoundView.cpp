@@ -71,7 +71,7 @@ MMSoundView::~MMSoundView() { DeleteParts(); }
 
 LRESULT MMSoundView::SendSound(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const HWND sound = SharedWindows().hSoundWindow;
+    const HWND sound = SharedWindows().soundWindow;
     return sound ? ::SendMessage(sound, message, wParam, lParam) : 0;
 }
 
@@ -95,7 +95,8 @@ void MMSoundView::ActivateScreen()
 {
     SetRecordingLayout(true);
     MakeStoryBar();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
     mButtonFont = shared.buttonFont;
     FrameServices* frame = Frame();
     if (TabWindow* tabs = frame ? frame->GetTabBar() : nullptr; WindowExists(tabs))
@@ -112,14 +113,14 @@ void MMSoundView::ActivateScreen()
         mGraphHost->ShowWithGraph(SW_HIDE);
 
     LayoutScreen();
-    if (WindowExists(shared.storyBar))
-        shared.storyBar->Show(SW_HIDE);
-    if (WindowExists(shared.checkWordsWindow))
-        shared.checkWordsWindow->ShowWindow(SW_HIDE);
+    if (WindowExists(storyBar))
+        storyBar->Show(SW_HIDE);
+    if (WindowExists(shared.checkWords))
+        shared.checkWords->ShowWindow(SW_HIDE);
     // The video window and the sound window are hidden; so is the video bar, which the frame
     // brings along from a media screen.
     HideVideoArea();
-    if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationWindow)))
+    if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationHelp)))
         translation->SetScreenMode(2, 58);
     Invalidate(TRUE);
     UpdateWindow();
@@ -134,7 +135,7 @@ void MMSoundView::MakeStoryBar()
         mStoryBar.reset();
         return;
     }
-    StoryCtl* shared = SharedWindows().storyBar;
+    StoryCtl* shared = SharedStoryBar();
     mStoryBar->SetSoundAvailable(shared && shared->IsSoundAvailable() ? 1 : 0);
     mStoryBar->Show(SW_HIDE);
     mStoryBar->SetExerciseKind(0);
@@ -281,10 +282,9 @@ void MMSoundView::LayoutScreen()
         mHelpButton->MoveWindow(RECT{w - width - 4, 4, w - 4, 4 + mHelpButton->GetBitmapHeight()}, TRUE);
         mHelpButton->ShowWindow(SW_SHOW);
     }
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (WindowExists(shared.soundWindow)) {
-        shared.soundWindow->SetParent(this);
-        shared.soundWindow->ShowWindow(SW_HIDE);
+    if (CWnd* sound = SharedSoundWnd(); WindowExists(sound)) {
+        sound->SetParent(this);
+        sound->ShowWindow(SW_HIDE);
     }
     const int meterWidth = w * 30 / 100;
     PlaceMeter(meterWidth);
@@ -326,11 +326,11 @@ void MMSoundView::PlaceCancel()
 bool MMSoundView::LayoutStory(int lines, bool lastPass)
 {
     const TitleLayoutValues& v = LayoutValues();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
     const int w = ClientWidth();
     const int h = ClientHeight();
     const int meterWidth = w * 30 / 100;
-    auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationWindow));
+    auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationHelp));
     int translationHeight = 0;
     if (translation) {
         translation->SetLineCount(lines);
@@ -352,7 +352,7 @@ bool MMSoundView::LayoutStory(int lines, bool lastPass)
         return false;
     mDesignD = d;
     mStoryRect = story;
-    for (CWnd* wnd : {static_cast<CWnd*>(storyWindow), shared.translationWindow})
+    for (CWnd* wnd : {static_cast<CWnd*>(storyWindow), shared.translationHelp})
         if (WindowExists(wnd))
             wnd->SetParent(this);
 
@@ -437,11 +437,11 @@ void MMSoundView::OnDraw(CDC* dc)
     GetClientRect(&client);
     if (client.right <= client.left || client.bottom <= client.top)
         return;
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
     QvColorScheme* scheme = GetColorScheme();
     CPalette* previous = SelectRealizePalette(dc, GetSchemePalette(), GetPaletteRealizeFlag());
-    if (scheme && WindowExists(shared.translationWindow))
-        scheme->DrawShadowedBox(dc, ChildRect(*shared.translationWindow), kBoxWhite, GetBackgroundColor(),
+    if (scheme && WindowExists(shared.translationHelp))
+        scheme->DrawShadowedBox(dc, ChildRect(*shared.translationHelp), kBoxWhite, GetBackgroundColor(),
                                 kSoundFrameRadius);
     if (mGraphHost)
         if (CWnd* host = mGraphHost->GetHostWindow(); WindowExists(host))
@@ -457,7 +457,7 @@ void MMSoundView::OnDraw(CDC* dc)
         dc->SelectObject(oldFont);
     SelectPaletteCounted(dc, previous, GetPaletteRestoreFlag());
     if (mGraphHost)
-        mGraphHost->SetSoundWindow(shared.hSoundWindow);
+        mGraphHost->SetSoundWindow(shared.soundWindow);
     if (mCancel && mCancel->GetSafeHwnd())
         mCancel->Invalidate(TRUE);
     if (mStoryBar && mStoryBar->GetSafeHwnd())

@@ -35,7 +35,7 @@ bool MMVideoView::FrameVideoEnabled()
 
 void MMVideoView::SetVideoBarKind(int kind)
 {
-    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar))
         bar->SetLayoutKind(kind);
 }
 
@@ -52,25 +52,27 @@ void MMVideoView::ActivateScreen()
     ActivateMediaScreen();
     SetVideoBarKind(1);
 
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
+    StoryCtl* const storyBar = SharedStoryBar();
     FrameServices* frame = Frame();
     TabWindow* tabs = frame ? frame->GetTabBar() : nullptr;
     if (WindowExists(tabs))
         tabs->SetParent(this);
-    if (WindowExists(shared.storyBar)) {
-        shared.storyBar->SetParentWnd(this);
-        shared.storyBar->SetZoomed(false);
+    if (WindowExists(storyBar)) {
+        storyBar->SetParentWnd(this);
+        storyBar->SetZoomed(false);
     }
-    if (WindowExists(shared.videoBar)) {
-        shared.videoBar->SetParentWnd(this);
-        shared.videoBar->Show(SW_SHOWNOACTIVATE);
+    if (WindowExists(videoBar)) {
+        videoBar->SetParentWnd(this);
+        videoBar->Show(SW_SHOWNOACTIVATE);
     }
     SendVideo(WM_VIDEO_SHOW_WINDOW, 0);
     SendVideo(WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     SendVideo(WM_VIDEO_SET_CONTINUE, 0, 1);
     if (frame && !frame->IsVideoAvailable())
         frame->FrameWindow()->SendMessage(WM_COMMAND, ID_HIDE_VIDEO_AREA, 0);
-    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(shared.checkWordsWindow); WindowExists(checkwords)) {
+    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(shared.checkWords); WindowExists(checkwords)) {
         checkwords->RefreshCurrentWord();
         checkwords->ShowWindow(SW_SHOW);
         checkwords->UpdateWindow();
@@ -107,9 +109,9 @@ void MMVideoView::LayoutScreen()
         mVideoShown = 0;
         SetVideoBarKind(-1);
     }
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
     const int barTop = kVideoTop + (mVideoShown ? v.videoHeight : 0);
-    VideoCtl* bar = WindowExists(shared.videoBar) ? shared.videoBar : nullptr;
+    VideoCtl* bar = WindowExists(SharedVideoBar()) ? SharedVideoBar() : nullptr;
     if (bar)
         bar->SetZoomed(mVideoShown != 0);
 
@@ -128,14 +130,14 @@ void MMVideoView::LayoutScreen()
     // The translation window at the bottom left, the story bar above it.
     const int height = ClientHeight();
     const int translationRight = std::max(v.margin + 6, x - v.margin - v.spacing - 12);
-    if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationWindow))) {
+    if (auto* translation = dynamic_cast<TranslationHelpWindow*>(AsQVWnd(shared.translationHelp))) {
         const int bottom = std::max(height - v.gap - 12, translation->GetTop());
         translation->SetPlacement(POINT{translationRight, bottom}, POINT{v.margin + 6, 0});
         PlaceStoryBar(NonNegativeRect(RECT{v.margin, GetStoryBottom(), x - 28, translation->GetTop() - v.margin}));
     }
 
     // The check-word window under the video bar.
-    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(AsQVWnd(shared.checkWordsWindow))) {
+    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(AsQVWnd(shared.checkWords))) {
         const POINT topLeft{x, GetPanelTop() + 12};
         const POINT bottomRight{std::max(topLeft.x, ClientWidth() - v.margin - 18),
                                 std::max(topLeft.y, height - v.gap - 18)};
@@ -153,7 +155,7 @@ void MMVideoView::OnVideoShown()
     mVideoShown = FrameVideoEnabled() ? 1 : 0;
     if (mVideoShown) {
         SetVideoBarKind(1);
-        if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
+        if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar))
             bar->SetZoomed(true);
         LayoutScreen();
     } else {
@@ -165,7 +167,7 @@ void MMVideoView::OnVideoShown()
 void MMVideoView::OnVideoHidden()
 {
     SetVideoBarKind(0);
-    if (VideoCtl* bar = SharedWindows().videoBar; WindowExists(bar))
+    if (VideoCtl* bar = SharedVideoBar(); WindowExists(bar))
         bar->SetZoomed(false);
     mVideoShown = 0;
     LayoutScreen();

@@ -26,13 +26,13 @@ void TextView::TextLayout()
 int TextView::GetPanelTop()
 {
     const TitleLayoutValues& v = LayoutValues();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
     const int h = ClientHeight();
-    const int translationHeight =
-        AsQVWnd(shared.translationWindow) ? AsQVWnd(shared.translationWindow)->GetHeight() : 0;
-    const int barHeight = AsQVWnd(shared.storyBar) ? shared.storyBar->GetBarHeight() : 0;
+    const int translationHeight = AsQVWnd(shared.translationHelp) ? AsQVWnd(shared.translationHelp)->GetHeight() : 0;
+    const int barHeight = AsQVWnd(storyBar) ? storyBar->GetBarHeight() : 0;
     int checkwordHeight = 0;
-    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(AsQVWnd(shared.checkWordsWindow)))
+    if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(AsQVWnd(shared.checkWords)))
         checkwordHeight = checkwords->GetMinimumHeight();
     return std::min(h - 2 * v.gap - translationHeight - barHeight, h - 3 * v.gap - checkwordHeight);
 }
@@ -46,8 +46,8 @@ void TextView::PlaceTranslationWindow()
     const int left = v.margin + 6;
     const int right = std::max(left, x - v.spacing - v.margin - 12);
     const int bottom = ClientHeight() - v.gap - 12;
-    const ScreenSharedWindows& shared = SharedWindows();
-    CQVWnd* translation = AsQVWnd(shared.translationWindow);
+    const FrameSharedWindows& shared = SharedWindows();
+    CQVWnd* translation = AsQVWnd(shared.translationHelp);
     if (!translation)
         return;
     if (auto* help = dynamic_cast<TranslationHelpWindow*>(translation))
@@ -63,7 +63,7 @@ void TextView::PlaceCheckwordWindow()
     const POINT topLeft{LayoutResults().mediaLeft + 6, GetPanelTop() + 12};
     const POINT bottomRight{std::max(topLeft.x, ClientWidth() - v.margin - 12),
                             std::max(topLeft.y, ClientHeight() - v.gap - 12)};
-    CWnd* window = SharedWindows().checkWordsWindow;
+    CWnd* window = SharedWindows().checkWords;
     if (auto* checkwords = dynamic_cast<CheckWordsWindow*>(AsQVWnd(window)))
         checkwords->SetPlacement(bottomRight, topLeft);
     else
@@ -84,8 +84,8 @@ void TextView::PlaceStoryWindows()
 
 void TextView::KeepStoryNonNegative()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    for (CQVWnd* wnd : {AsQVWnd(shared.storyWindow), AsQVWnd(shared.storyBar)}) {
+    const FrameSharedWindows& shared = SharedWindows();
+    for (CQVWnd* wnd : {AsQVWnd(shared.storyWindow), AsQVWnd(SharedStoryBar())}) {
         if (!wnd)
             continue;
         const RECT placed = *wnd->GetRect();

@@ -116,19 +116,20 @@ void TitleBaseView::ActivateTitleScreen()
 
 void TitleBaseView::ShowTitleWindows()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (Exists(shared.textPopup))
-        shared.textPopup->ShowWindow(SW_HIDE);
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
+    if (Exists(shared.textStrip))
+        shared.textStrip->ShowWindow(SW_HIDE);
     if (Exists(shared.storyWindow))
         shared.storyWindow->ShowWindow(SW_SHOWNOACTIVATE);
-    if (Exists(shared.storyBar))
-        shared.storyBar->Show(SW_SHOWNOACTIVATE);
+    if (Exists(storyBar))
+        storyBar->Show(SW_SHOWNOACTIVATE);
     if (IsZoomed())
         return;
-    if (Exists(shared.translationWindow))
-        shared.translationWindow->ShowWindow(SW_SHOW);
-    if (!KeepsExtraPanel() && Exists(shared.checkWordsWindow))
-        shared.checkWordsWindow->ShowWindow(SW_SHOW);
+    if (Exists(shared.translationHelp))
+        shared.translationHelp->ShowWindow(SW_SHOW);
+    if (!KeepsExtraPanel() && Exists(shared.checkWords))
+        shared.checkWords->ShowWindow(SW_SHOW);
 }
 
 void TitleBaseView::PlaceTitleWindows(int ignored)
@@ -153,19 +154,19 @@ void TitleBaseView::BaseLayout()
     TitleLayoutResults& r = Results();
     r.client = GetCurrentClientRect();
     r.mediaLeft = GetMediaLeft();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
 
     const RECT popup =
         NonNegativeRect(RECT{v.margin, v.gap, r.mediaLeft - v.popupReserve - v.margin, v.gap + v.stripHeight});
     r.popupRight = popup.right;
     r.popupBottom = popup.bottom;
-    MoveShared(shared.textPopup, popup);
+    MoveShared(shared.textStrip, popup);
 
-    MoveShared(shared.translationWindow,
+    MoveShared(shared.translationHelp,
                RECT{v.margin + 6, r.lowerTop + v.gap + 6, ClientWidth() - v.margin - 12, ClientHeight() - v.gap - 12});
 
     const int show = (IsRecordingLayout() || r.zoomLayout) ? SW_HIDE : SW_SHOW;
-    for (CWnd* panel : {shared.checkWordsWindow, shared.translationWindow})
+    for (CWnd* panel : {shared.checkWords, shared.translationHelp})
         if (Exists(panel))
             panel->ShowWindow(show);
 }
@@ -196,10 +197,11 @@ void TitleBaseView::DrawFramedBackgrounds(CDC* dc)
     if (!scheme)
         return;
     const COLORREF background = GetBackgroundColor();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
     if (!IsRecordingLayout() && !Results().zoomLayout) {
-        if (Exists(shared.checkWordsWindow)) {
-            RECT tab = ChildRect(*shared.checkWordsWindow);
+        if (Exists(shared.checkWords)) {
+            RECT tab = ChildRect(*shared.checkWords);
             tab.top += kTabDrop;
             RECT edge = tab;
             OffsetRect(&edge, -kTabShift, 0);
@@ -209,14 +211,14 @@ void TitleBaseView::DrawFramedBackgrounds(CDC* dc)
             FillRoundedRightEdge(dc, tab, background, kFrameRadius);
             FillRoundedBottomEdge(dc, tab, background, kFrameRadius);
         }
-        if (Exists(shared.translationWindow))
-            scheme->DrawShadowedBox(dc, ChildRect(*shared.translationWindow), kBoxWhite, background, kFrameRadius);
+        if (Exists(shared.translationHelp))
+            scheme->DrawShadowedBox(dc, ChildRect(*shared.translationHelp), kBoxWhite, background, kFrameRadius);
     }
     RECT story{0, 0, 0, 0};
     if (Exists(shared.storyWindow))
         story = ChildRect(*shared.storyWindow);
-    if (Exists(shared.storyBar)) {
-        const RECT bar = ChildRect(*shared.storyBar);
+    if (Exists(storyBar)) {
+        const RECT bar = ChildRect(*storyBar);
         UnionRect(&story, &story, &bar);
     }
     if (story.right > story.left && story.bottom > story.top)

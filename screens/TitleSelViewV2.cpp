@@ -140,9 +140,9 @@ void TitleSelViewV2::ActivateScreen()
     SetMode(mMode, true);
 
     // Until the frame hands its windows to the screens, the sound window is taken from it here.
-    if (!SharedWindows().soundWindow && Frame())
+    if (!SharedSoundWnd() && Frame())
         SetSharedWindows(Frame());
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
     HideVideoArea();
     HideStoryWindows();
 
@@ -272,7 +272,7 @@ void TitleSelViewV2::MakeDescription()
 
 void TitleSelViewV2::DeactivateScreen(int)
 {
-    if (HWND video = SharedWindows().hVideoControl)
+    if (HWND video = SharedWindows().videoControl)
         ::SendMessage(video, WM_VIDEO_SHOW_WINDOW, 0, 0);
     ReleaseScreenItems();
 }

@@ -34,12 +34,13 @@ void ZoomView::ActivateScreen()
 {
     SetZoomLayout(true);
     ActivateTitleScreen();
-    const ScreenSharedWindows& shared = SharedWindows();
-    for (CWnd* panel : {shared.translationWindow, shared.checkWordsWindow})
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
+    for (CWnd* panel : {shared.translationHelp, shared.checkWords})
         if (panel && panel->GetSafeHwnd())
             panel->ShowWindow(SW_HIDE);
-    if (shared.storyBar && shared.storyBar->GetSafeHwnd())
-        shared.storyBar->SetZoomed(true);
+    if (storyBar && storyBar->GetSafeHwnd())
+        storyBar->SetZoomed(true);
     if (FrameServices* frame = Frame()) {
         frame->ApplyGameMenuStruct(ZoomMenuRecord());
         // The caption is drawn active although the focus went to the story window.
@@ -53,16 +54,18 @@ void ZoomView::LayoutScreen()
     TitleLayoutValues& v = LayoutValues();
     TitleLayoutResults& r = LayoutResults();
     r.client = GetCurrentClientRect();
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (shared.bookmarkBar)
-        v.popupReserve = shared.bookmarkBar->GetBarWidth();
+    const FrameSharedWindows& shared = SharedWindows();
+    StoryCtl* const storyBar = SharedStoryBar();
+    BookmarkCtl* const bookmarkBar = SharedBookmarkBar();
+    if (bookmarkBar)
+        v.popupReserve = bookmarkBar->GetBarWidth();
     r.mediaLeft = GetMediaLeft();
     const RECT popup =
         NonNegativeRect(RECT{v.margin, v.gap, r.mediaLeft - v.margin - v.popupReserve, v.gap + v.stripHeight});
     r.popupRight = popup.right;
     r.popupBottom = popup.bottom;
-    MoveShared(shared.textPopup, popup);
-    const int barHeight = shared.storyBar ? shared.storyBar->GetBarHeight() : 0;
+    MoveShared(shared.textStrip, popup);
+    const int barHeight = storyBar ? storyBar->GetBarHeight() : 0;
     PlaceStoryWindow(NonNegativeRect(RECT{v.spacing + v.margin, v.gap + v.spacing + r.popupBottom,
                                           r.client.right - v.spacing - v.margin,
                                           r.client.bottom - 2 * v.spacing - r.client.top - v.gap - barHeight}));

@@ -1,6 +1,6 @@
 // The frame's shared windows as the screens receive them: the frame hands this record to every
-// screen after it made its children and after each screen it creates, and the screens copy it
-// into their shared table. Nothing here is owned by the record; the frame owns every window for
+// screen after it made its children and after each screen it creates, and the screens keep it as
+// their shared record. Nothing here is owned by the record; the frame owns every window for
 // the whole run. A window that is not there is null.
 #pragma once
 
@@ -8,11 +8,12 @@
 
 class CFont;
 class FrameBars;
+class FrameServices;
 class ListService;
 class StoryWindow;
 
 struct FrameSharedWindows {
-    CWnd* frame = nullptr;
+    FrameServices* frame = nullptr;
     StoryWindow* storyWindow = nullptr;
     HWND soundWindow;
     HWND videoControl;

@@ -104,7 +104,7 @@ void ConversationView::StartModule()
     RECT rect{};
     GetClientRect(&rect);
     rect.top = kTabBarHeight;
-    if (const HWND sound = SharedWindows().hSoundWindow)
+    if (const HWND sound = SharedWindows().soundWindow)
         ::SendMessage(sound, WM_SOUNDWINDOW_SET_LAYOUT, 0, kPracticeSoundLayout);
     const bool loaded = LoadActivityModule(GetAppDirectory() + kModuleFile);
     QVDoc* document = FillHostRecord();
@@ -167,7 +167,7 @@ void ConversationView::ReturnToItem()
 
 void ConversationView::RestoreSoundWindow()
 {
-    const HWND sound = SharedWindows().hSoundWindow;
+    const HWND sound = SharedWindows().soundWindow;
     if (!sound)
         return;
     ::SendMessage(sound, WM_SOUNDWINDOW_SET_MODE, kSoundModeAfterPractice, 0);

@@ -153,9 +153,9 @@ QVDoc* DllCommunicationView::FillHostRecord()
 {
     CopyFrameShare();
     ActivityExchangeRecord& r = mHostRecord;
-    const ScreenSharedWindows& shared = SharedWindows();
-    const HWND video = shared.hVideoControl;
-    const HWND sound = shared.hSoundWindow;
+    const FrameSharedWindows& shared = SharedWindows();
+    const HWND video = shared.videoControl;
+    const HWND sound = shared.soundWindow;
     r.mMovieOpen = video ? static_cast<int32_t>(::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0)) : 0;
     std::memset(r.mDescriptionIds, 0, sizeof r.mDescriptionIds);  // packed: no int references
     r.mSoundWindow = sound.id;
@@ -259,15 +259,15 @@ bool DllCommunicationView::IsVideoPlayerBusy() const
 
 void DllCommunicationView::HandBackLessonPanels()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    CWnd* grammar = shared.grammarWindow;
-    CWnd* checkWords = shared.checkWordsWindow;
+    const FrameSharedWindows& shared = SharedWindows();
+    CWnd* grammar = shared.grammarHelp;
+    CWnd* checkWords = shared.checkWords;
     if (grammar && grammar->GetSafeHwnd() && checkWords && checkWords->GetSafeHwnd()) {
         grammar->SetParent(checkWords);
         if (auto* panel = dynamic_cast<CheckWordsWindow*>(checkWords))
             panel->SetGrammarWindow(grammar);
     }
-    CWnd* translation = shared.translationWindow;
+    CWnd* translation = shared.translationHelp;
     if (translation && translation->GetSafeHwnd()) {
         if (shared.frame)
             translation->SetParent(shared.frame->FrameWindow());
@@ -299,7 +299,7 @@ void DllCommunicationView::SendGotoItem(int item)
 
 LRESULT DllCommunicationView::OnSoundIsPlaying(WPARAM wParam, LPARAM lParam)
 {
-    const HWND sound = SharedWindows().hSoundWindow;
+    const HWND sound = SharedWindows().soundWindow;
     return sound ? ::SendMessage(sound, WM_SOUND_IS_PLAYING, wParam, lParam) : 0;
 }
 

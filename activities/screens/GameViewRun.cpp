@@ -285,7 +285,7 @@ void GameView::ApplyTranslationLayout()
     char value[3] = {};
     ReadMainIniString("@Misc", "ShowSeg", value, sizeof value);
     const int showSeg = std::atoi(value);
-    CWnd* translation = SharedWindows().translationWindow;
+    CWnd* translation = SharedWindows().translationHelp;
     if (auto* panel = dynamic_cast<TranslationPanel*>(translation))
         panel->SetScreenMode(kTranslationScreen, showSeg);
 }
@@ -567,7 +567,7 @@ void GameView::CancelActivity()
         frame->EnableMenuUpdates(false);
     mStartRequested = false;
     TakeVideoWindows();
-    if (const HWND video = SharedWindows().hVideoControl)
+    if (const HWND video = SharedWindows().videoControl)
         ::SendMessage(video, WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
     CloseActivity();
     mModuleWindow = nullptr;
@@ -603,7 +603,7 @@ void GameView::ReleaseActivity()
     mStartRequested = false;
     if (mActivityRunning) {
         TakeVideoWindows();
-        if (const HWND video = SharedWindows().hVideoControl) {
+        if (const HWND video = SharedWindows().videoControl) {
             ::SendMessage(video, WM_VIDEO_SET_DISPLAY_SCALE, 0, kFullDisplayScale);
             ::SendMessage(video, WM_VIDEO_IGNORED, 0, 0);
         }

@@ -104,15 +104,17 @@ void ListenSpeakView::ActivateScreen()
     CreatePanel();
     Invalidate();
     HideStoryWindows();
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
+    VideoCtl* const videoBar = SharedVideoBar();
+    CWnd* const soundWnd = SharedSoundWnd();
     // The two shared bars come into the screen hidden: the story bar (above) and the video bar,
     // which the frame brings along from a media screen.
-    if (shared.videoBar) {
-        shared.videoBar->SetParentWnd(this);
-        shared.videoBar->Show(SW_HIDE);
+    if (videoBar) {
+        videoBar->SetParentWnd(this);
+        videoBar->Show(SW_HIDE);
     }
-    if (shared.soundWindow)
-        shared.soundWindow->SetParent(this);
+    if (soundWnd)
+        soundWnd->SetParent(this);
     for (bool& shown : mPopupShown)
         shown = false;
 
@@ -138,24 +140,25 @@ void ListenSpeakView::ActivateScreen()
 
 void ListenSpeakView::TakeSharedWindowsIntoScreen()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
-    if (shared.soundWindow) {
-        shared.soundWindow->SetParent(this);
-        shared.soundWindow->ShowWindow(SW_HIDE);
+    const FrameSharedWindows& shared = SharedWindows();
+    CWnd* const soundWnd = SharedSoundWnd();
+    if (soundWnd) {
+        soundWnd->SetParent(this);
+        soundWnd->ShowWindow(SW_HIDE);
     }
     SendSoundWindow(WM_SOUNDWINDOW_SET_LAYOUT, 0, 1);
-    if (shared.hVideoControl) {
-        ::SendMessage(shared.hVideoControl, WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
-        ::SendMessage(shared.hVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
+    if (shared.videoControl) {
+        ::SendMessage(shared.videoControl, WM_VIDEO_SET_NOTIFY_WINDOW, 0, static_cast<LPARAM>(m_hWnd.id));
+        ::SendMessage(shared.videoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
     }
-    for (CWnd* panel : {shared.translationWindow, shared.grammarWindow}) {
+    for (CWnd* panel : {shared.translationHelp, shared.grammarHelp}) {
         if (!panel)
             continue;
         panel->SetParent(this);
         panel->ShowWindow(SW_HIDE);
     }
-    if (shared.textPopup)
-        shared.textPopup->ShowWindow(SW_HIDE);
+    if (shared.textStrip)
+        shared.textStrip->ShowWindow(SW_HIDE);
     TakeStoryWindows();
 }
 
@@ -368,11 +371,11 @@ void ListenSpeakView::ApplyExerciseMenus()
 
 void ListenSpeakView::StartExercise()
 {
-    const ScreenSharedWindows& shared = SharedWindows();
+    const FrameSharedWindows& shared = SharedWindows();
     if (shared.tabBar)
         shared.tabBar->ShowWindow(SW_HIDE);
-    if (shared.textPopup)
-        shared.textPopup->ShowWindow(SW_HIDE);
+    if (shared.textStrip)
+        shared.textStrip->ShowWindow(SW_HIDE);
     for (CWnd* child : {static_cast<CWnd*>(mSelector.get()), static_cast<CWnd*>(mExercise.get()),
                         static_cast<CWnd*>(mPanel.get()), static_cast<CWnd*>(mStartAnchor.get())})
         if (child)
@@ -428,7 +431,7 @@ void ListenSpeakView::DeactivateScreen(int nextViewId)
         mExercise->ShowWindow(SW_HIDE);
     for (auto& font : mFonts)
         font.reset();
-    if (CWnd* sound = SharedWindows().soundWindow)
+    if (CWnd* sound = SharedSoundWnd())
         sound->ShowWindow(SW_HIDE);
     QVDoc* doc = TitleDocument();
     if (nextViewId != 2 && nextViewId != -1 && doc) {
@@ -491,7 +494,7 @@ void ListenSpeakView::OnSelectorButton(UINT id)
 
 void ListenSpeakView::OnTakeScored()
 {
-    const HWND sound = SharedWindows().hSoundWindow;
+    const HWND sound = SharedWindows().soundWindow;
     const LRESULT state = sound ? ::SendMessage(sound, WM_SOUNDWINDOW_GET_STATE_B, 0, 0) : 0;
     if (state != 0) {
         if (mExercise) {
@@ -635,6 +638,6 @@ int ListenSpeakView::GetButtonBackgroundIndex()
 
 void ListenSpeakView::SendSoundWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (const HWND sound = SharedWindows().hSoundWindow)
+    if (const HWND sound = SharedWindows().soundWindow)
         ::SendMessage(sound, message, wParam, lParam);
 }

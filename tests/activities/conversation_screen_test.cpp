@@ -56,9 +56,8 @@ protected:
         ASSERT_TRUE(sound.CreateMessageOnly());
         sound.watched = {WM_SOUNDWINDOW_SET_MODE, WM_SOUNDWINDOW_LEAVE_VIEW_C, WM_SOUNDWINDOW_LEAVE_VIEW_B,
                          WM_SOUNDWINDOW_LEAVE_VIEW_A, WM_SOUNDWINDOW_SET_LAYOUT};
-        ScreenSharedWindows shared = CKestrelView::SharedWindows();
-        shared.hSoundWindow = sound.m_hWnd;
-        shared.soundWindow = nullptr;
+        FrameSharedWindows shared = CKestrelView::SharedWindows();
+        shared.soundWindow = sound.m_hWnd;
         CKestrelView::SetSharedWindows(shared);
     }
     void TearDown() override
@@ -87,9 +86,8 @@ protected:
             if (message == kVideoPlayerState)
                 video.answers[kVideoPlayerState] = ++playerAsks > busyAsks ? 1 : 0;
         };
-        ScreenSharedWindows shared = CKestrelView::SharedWindows();
-        shared.hVideoControl = video.m_hWnd;
-        shared.videoBar = nullptr;
+        FrameSharedWindows shared = CKestrelView::SharedWindows();
+        shared.videoControl = video.m_hWnd;
         CKestrelView::SetSharedWindows(shared);
     }
 

@@ -222,7 +222,7 @@ TEST_F(GameChooser, ThePlayerBoxStaysInTheRowAboveTheActivityButtons)
 // that the frame brings along stays hidden.
 TEST_F(GameChooser, TheExercisesChooserShowsItsSelectorAndNoVideoBar)
 {
-    VideoCtl* bar = CKestrelView::SharedWindows().videoBar;
+    VideoCtl* bar = CKestrelView::SharedVideoBar();
     ASSERT_NE(bar, nullptr);
     Services()->SwitchView(4);
     platform::PumpMessages();

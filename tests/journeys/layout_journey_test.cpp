@@ -46,7 +46,7 @@ using journey::RunResult;
 bool PlacedByDesign(const CWnd& window)
 {
     return dynamic_cast<const GramCheckNotesCtl*>(&window) || dynamic_cast<const PhraseMeaningLabel*>(&window) ||
-           &window == CKestrelView::SharedWindows().plainBar;
+           &window == CKestrelView::SharedPlainBar();
 }
 
 struct Size {

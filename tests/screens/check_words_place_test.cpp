@@ -36,7 +36,7 @@ protected:
         Services()->SwitchView(View());
         platform::PumpMessages();
         ASSERT_EQ(Services()->GetCurrentViewId(), View());
-        words = dynamic_cast<CheckWordsWindow*>(CKestrelView::SharedWindows().checkWordsWindow);
+        words = dynamic_cast<CheckWordsWindow*>(CKestrelView::SharedWindows().checkWords);
         ASSERT_NE(words, nullptr);
         ASSERT_TRUE(words->IsWindowVisible());
     }

@@ -60,7 +60,7 @@ protected:
         return dynamic_cast<TranslationHelpWindow*>(Running().Windows().translationHelp);
     }
     GrammarHelpWindow* Grammar() const { return dynamic_cast<GrammarHelpWindow*>(Running().Windows().grammarHelp); }
-    StoryCtl* StoryBar() const { return CKestrelView::SharedWindows().storyBar; }
+    StoryCtl* StoryBar() const { return CKestrelView::SharedStoryBar(); }
     std::vector<std::string> BoxesShown() const
     {
         std::vector<std::string> texts;
@@ -162,7 +162,7 @@ TEST_F(FrameTitleMedia, AnOpenTitlePreparesTheTextStripTheBarsAndTheKeyboardPref
     EXPECT_EQ(header, UnicodeString(u"Au march\u00E9"));
     ASSERT_TRUE(Services()->IsSoundAvailable());
     EXPECT_TRUE(StoryBar()->IsSoundAvailable());
-    VideoCtl* videoBar = CKestrelView::SharedWindows().videoBar;
+    VideoCtl* videoBar = CKestrelView::SharedVideoBar();
     ASSERT_NE(videoBar, nullptr);
     EXPECT_TRUE(videoBar->IsSoundAvailable());
     EXPECT_NE(videoBar->GetMediaMode(), -1) << "set from the video control's answer";
@@ -297,7 +297,7 @@ protected:
     {
         if (button == OwnButton::TranslationSegmentStep)
             return Translation()->SegmentLabelWnd()->NextButton()->GetState();
-        return CKestrelView::SharedWindows().videoBar->SegCurrentBtn().GetState();
+        return CKestrelView::SharedVideoBar()->SegCurrentBtn().GetState();
     }
 };
 
@@ -310,7 +310,7 @@ TEST_P(ScreenButtons, TheFramesCommandReachesTheScreensOwnButton)
     ASSERT_TRUE(Services()->IsSoundAvailable());
     ASSERT_NE(Translation(), nullptr);
     ASSERT_NE(Translation()->SegmentLabelWnd()->NextButton(), nullptr);
-    ASSERT_NE(CKestrelView::SharedWindows().videoBar, nullptr);
+    ASSERT_NE(CKestrelView::SharedVideoBar(), nullptr);
     ASSERT_EQ(StateOf(c.button), 0);
     Running().Window().SendMessage(WM_COMMAND, c.command, 0);
     EXPECT_EQ(StateOf(c.button), c.state);

@@ -236,9 +236,9 @@ TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
         if (message == WM_SOUNDWINDOW_STOP_ALL)
             ::SendMessage(real, message, wParam, lParam);
     };
-    const ScreenSharedWindows saved = CKestrelView::SharedWindows();
-    ScreenSharedWindows shared = saved;
-    shared.hSoundWindow = spy.m_hWnd;
+    const FrameSharedWindows saved = CKestrelView::SharedWindows();
+    FrameSharedWindows shared = saved;
+    shared.soundWindow = spy.m_hWnd;
     CKestrelView::SetSharedWindows(shared);
     Command(ID_EXERCISE_EXIT);
     CKestrelView::SetSharedWindows(saved);
@@ -372,7 +372,7 @@ TEST_F(RecordingScreen, AThousandBySevenHundredClientPlacesTheMeterAndTheGraphs)
     const RECT record = WindowRectIn(screen->GetRecordButton()->m_hWnd, *screen);
     EXPECT_EQ(record.top, 166 + 12);
     EXPECT_GT(record.left, WindowRectIn(screen->GetPlayButton()->m_hWnd, *screen).right);
-    auto* translation = dynamic_cast<TranslationHelpWindow*>(CKestrelView::SharedWindows().translationWindow);
+    auto* translation = dynamic_cast<TranslationHelpWindow*>(CKestrelView::SharedWindows().translationHelp);
     ASSERT_NE(translation, nullptr);
     EXPECT_EQ(translation->GetArrangement(), 2);
     EXPECT_EQ(translation->GetLineCount(), 2);
@@ -383,7 +383,7 @@ TEST_F(RecordingScreen, AThousandBySevenHundredClientPlacesTheMeterAndTheGraphs)
 TEST_F(RecordingScreen, AClientTooShortForOneStoryLineTakesTheSecondPass)
 {
     SetClient(1000, 260);
-    auto* translation = dynamic_cast<TranslationHelpWindow*>(CKestrelView::SharedWindows().translationWindow);
+    auto* translation = dynamic_cast<TranslationHelpWindow*>(CKestrelView::SharedWindows().translationHelp);
     ASSERT_NE(translation, nullptr);
     EXPECT_EQ(translation->GetLineCount(), 1);
     SetClient(1000, 700);
@@ -405,7 +405,7 @@ TEST_F(RecordingScreen, LeavingGivesTheMeterAndTheGraphsBackToTheSoundWindow)
 
 TEST_F(RecordingScreen, TheVideoBarBroughtFromTheReadingScreenStaysHidden)
 {
-    VideoCtl* bar = CKestrelView::SharedWindows().videoBar;
+    VideoCtl* bar = CKestrelView::SharedVideoBar();
     ASSERT_NE(bar, nullptr);
     Services()->SwitchView(4);
     platform::PumpMessages();

@@ -8,11 +8,13 @@
 #include "screens/BookmarkCtl.h"
 #include "screens/CheckWordsWindow.h"
 #include "screens/GrammarHelpWindow.h"
+#include "screens/SharedBars.h"
 #include "screens/StoryCtl.h"
 #include "screens/TextPopupStatic.h"
 #include "screens/TextView.h"
 #include "screens/TranslationHelpWindow.h"
 #include "screens/ZoomView.h"
+#include "shell/ColorScheme.h"
 #include "ui/story/StoryWindow.h"
 
 namespace {
@@ -61,31 +63,31 @@ protected:
         translation->MoveTo(RECT{20, 300, 520, 420});
         popup = std::make_unique<TextPopupStatic>();
         ASSERT_TRUE(popup->CreatePanel(main.get(), UnicodeString(u" ")));
-        bookmark = std::make_unique<BookmarkCtl>();
-        ASSERT_TRUE(bookmark->CreateCtl(main.get(), POINT{20, 20}));
-        storyBar = std::make_unique<StoryCtl>();
-        storyBar->SetCompanion(bookmark.get());
-        ASSERT_TRUE(storyBar->CreateCtl(main.get(), RECT{20, 70, 720, 97}));
+        bars = MakeSharedBars();
+        ASSERT_TRUE(bars->Create(main.get(), GetColorScheme()));
+        bookmark = dynamic_cast<BookmarkCtl*>(bars->BookmarkBar());
+        storyBar = dynamic_cast<StoryCtl*>(bars->StoryBar());
+        ASSERT_NE(bookmark, nullptr);
+        ASSERT_NE(storyBar, nullptr);
         story = std::make_unique<StoryWindow>(document.get());
         StoryDisplaySettings settings{};
         settings.pointSize = paneltest::kPointSize;
         ASSERT_TRUE(story->Create(WS_CHILD | WS_VSCROLL, RECT{10, 10, 300, 200}, main.get(), 9747, &settings));
 
-        ScreenSharedWindows shared;
-        shared.textPopup = popup->GetPanelWindow();
+        FrameSharedWindows shared;
+        shared.textStrip = popup->GetPanelWindow();
         shared.storyWindow = story.get();
-        shared.storyBar = storyBar.get();
-        shared.translationWindow = translation.get();
-        shared.checkWordsWindow = checkwords.get();
-        shared.grammarWindow = grammar.get();
-        shared.bookmarkBar = bookmark.get();
+        shared.bars = bars.get();
+        shared.translationHelp = translation.get();
+        shared.checkWords = checkwords.get();
+        shared.grammarHelp = grammar.get();
         CKestrelView::SetSharedWindows(shared);
     }
     void TearDown() override
     {
         // The shared windows go back to the main window before the screen is destroyed.
-        for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar.get(),
-                                                      translation.get(), checkwords.get()})
+        for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar, translation.get(),
+                                                      checkwords.get()})
             if (wnd && wnd->GetSafeHwnd())
                 wnd->SetParent(main.get());
         if (view)
@@ -96,8 +98,7 @@ protected:
         CKestrelView::ResetSharedState();
         TitleBaseView::ResetLayout();
         story.reset();
-        storyBar.reset();
-        bookmark.reset();
+        bars.reset();
         popup.reset();
         translation.reset();
         checkwords.reset();
@@ -128,8 +129,9 @@ protected:
     std::unique_ptr<CheckWordsWindow> checkwords;
     std::unique_ptr<TranslationHelpWindow> translation;
     std::unique_ptr<TextPopupStatic> popup;
-    std::unique_ptr<BookmarkCtl> bookmark;
-    std::unique_ptr<StoryCtl> storyBar;
+    std::unique_ptr<SharedBars> bars;
+    BookmarkCtl* bookmark = nullptr;
+    StoryCtl* storyBar = nullptr;
     std::unique_ptr<StoryWindow> story;
     TextView* view = nullptr;
     ZoomView* zoom = nullptr;
@@ -184,14 +186,14 @@ TEST_F(TextScreenTest, AClientTooSmallGivesEmptyRectanglesNeverNegativeSizes)
 {
     for (const SIZE client : {SIZE{320, 240}, SIZE{100, 60}, SIZE{0, 0}}) {
         Show(client.cx, client.cy);
-        for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar.get(),
-                                                      translation.get(), checkwords.get()}) {
+        for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar, translation.get(),
+                                                      checkwords.get()}) {
             const RECT rect = ChildRectIn(*wnd, *view);
             EXPECT_GE(rect.right - rect.left, 0) << client.cx << " x " << client.cy;
             EXPECT_GE(rect.bottom - rect.top, 0) << client.cx << " x " << client.cy;
         }
-        for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar.get(),
-                                                      translation.get(), checkwords.get()})
+        for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar, translation.get(),
+                                                      checkwords.get()})
             wnd->SetParent(main.get());
         view->DestroyWindow();
         view = nullptr;
@@ -223,8 +225,8 @@ TEST_F(TextScreenTest, TheZoomScreenShowsTheStoryAloneAndKeepsTheBookmarkBarsRoo
 
     // Every title screen shown after it keeps the bookmark bar's width free beside the popup.
     TitleBaseView::SetZoomLayout(false);
-    for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar.get(),
-                                                  translation.get(), checkwords.get()})
+    for (CWnd* wnd : std::initializer_list<CWnd*>{popup->GetPanelWindow(), story.get(), storyBar, translation.get(),
+                                                  checkwords.get()})
         wnd->SetParent(main.get());
     Show(1000, 700);
     EXPECT_EQ(ChildRectIn(*popup->GetPanelWindow(), *view), (RECT{10, 5, 738 - 10 - reserve, 31}));

@@ -141,7 +141,7 @@ protected:
         ::SendMessage(Services()->GetVideoControl(), WM_VIDEO_GET_DISPLAY_SIZE, 0, reinterpret_cast<LPARAM>(size));
         return SIZE{size[0], size[1]};
     }
-    const ScreenSharedWindows& Shared() const { return CKestrelView::SharedWindows(); }
+    const FrameSharedWindows& Shared() const { return CKestrelView::SharedWindows(); }
 
     platform::audio::VirtualAudioDevice audio;
     platform::video::testing::VirtualMovieEngine engine;
@@ -179,14 +179,14 @@ TEST_P(TheaterMovie, ASmallMovieFillsThreeTwentyByTwoFortyALargerOneKeepsItsSize
     EXPECT_EQ(Height(video), c.shown.cy);
     // Centred, with the video bar 30 high directly under it.
     EXPECT_EQ(video.left, (1000 - c.shown.cx) / 2);
-    const RECT bar = WindowRectIn(Shared().videoBar->m_hWnd, *Current());
+    const RECT bar = WindowRectIn(CKestrelView::SharedVideoBar()->m_hWnd, *Current());
     EXPECT_EQ(bar, (RECT{video.left, video.bottom, video.right, video.bottom + 30}));
-    EXPECT_TRUE(Shared().videoBar->IsWindowVisible());
-    EXPECT_EQ(Shared().videoBar->GetLayoutKind(), 2);
+    EXPECT_TRUE(CKestrelView::SharedVideoBar()->IsWindowVisible());
+    EXPECT_EQ(CKestrelView::SharedVideoBar()->GetLayoutKind(), 2);
     // The text lies below the video bar and above the translation window.
     auto* theater = Screen<MMBigVideoView>(VIEW_THEATER);
     EXPECT_GE(theater->GetTextRect().top, bar.bottom);
-    EXPECT_LE(theater->GetTextRect().bottom, WindowRectIn(Shared().translationWindow->m_hWnd, *Current()).top);
+    EXPECT_LE(theater->GetTextRect().bottom, WindowRectIn(Shared().translationHelp->m_hWnd, *Current()).top);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TheaterMovie,
@@ -251,7 +251,7 @@ TEST_F(VideoScreens, TheTextScreenKeepsTwentyPixelsAboveTheStoryBarTheMediaScree
     auto* text = Screen<TextView>(VIEW_TEXT);
     EXPECT_EQ(text->GetStoryBottomMargin(), 20);
     EXPECT_EQ(TitleBaseView::LayoutResults().mediaLeft, 738);
-    EXPECT_EQ(WindowRectIn(Shared().textPopup->m_hWnd, *text), (RECT{10, 5, 653, 31}));
+    EXPECT_EQ(WindowRectIn(Shared().textStrip->m_hWnd, *text), (RECT{10, 5, 653, 31}));
     Switch(VIEW_READING);
     auto* reading = Screen<MMVideoView>(VIEW_READING);
     EXPECT_EQ(reading->GetStoryBottomMargin(), 0);
@@ -400,8 +400,9 @@ TEST_F(VideoScreens, ATinyClientGivesNoWindowANegativeSize)
         CWnd* screen = Current();
         std::vector<HWND> windows = {Services()->GetVideoControl()};
         for (CWnd* wnd :
-             {Shared().textPopup, static_cast<CWnd*>(Shared().storyWindow), static_cast<CWnd*>(Shared().storyBar),
-              static_cast<CWnd*>(Shared().videoBar), Shared().translationWindow, Shared().checkWordsWindow})
+             {Shared().textStrip, static_cast<CWnd*>(Shared().storyWindow),
+              static_cast<CWnd*>(CKestrelView::SharedStoryBar()), static_cast<CWnd*>(CKestrelView::SharedVideoBar()),
+              Shared().translationHelp, Shared().checkWords})
             if (wnd && wnd->GetSafeHwnd())
                 windows.push_back(wnd->m_hWnd);
         if (auto* theater = dynamic_cast<MMBigVideoView*>(screen); theater && theater->GetTextToggle())

@@ -21,6 +21,7 @@
 #include "ui/story/StoryWindow.h"
 #include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
+#include "shell/FrameServices.h"
 #include "shell/KestrelApp.h"
 #include "shell/ResourceText.h"
 #include "shell/SharedWindows.h"
@@ -210,7 +211,7 @@ TEST_F(Lesson, TheSharedWindowsExistAndReachTheScreens)
 {
     OpenDemo();
     const FrameSharedWindows shared = Running().Windows();
-    EXPECT_EQ(shared.frame, &Running().Window());
+    EXPECT_EQ(shared.frame, &Running().Frame());
     ASSERT_NE(shared.storyWindow, nullptr);
     EXPECT_EQ(shared.storyWindow, Running().Window().GetDlgItem(IDC_STORY_WINDOW));
     EXPECT_FALSE(shared.storyWindow->IsWindowVisible());

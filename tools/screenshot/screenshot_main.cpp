@@ -423,13 +423,13 @@ private:
         CView* screen = ActiveView();
         if (!frame || !screen)
             return;
-        const ScreenSharedWindows& shared = CKestrelView::SharedWindows();
+        const FrameSharedWindows& shared = CKestrelView::SharedWindows();
         const std::pair<const char*, HWND> windows[] = {
             {"story", shared.storyWindow ? shared.storyWindow->m_hWnd : HWND()},
-            {"storybar", shared.storyBar ? shared.storyBar->m_hWnd : HWND()},
-            {"videobar", shared.videoBar ? shared.videoBar->m_hWnd : HWND()},
-            {"translation", shared.translationWindow ? shared.translationWindow->m_hWnd : HWND()},
-            {"checkwords", shared.checkWordsWindow ? shared.checkWordsWindow->m_hWnd : HWND()},
+            {"storybar", CKestrelView::SharedStoryBar() ? CKestrelView::SharedStoryBar()->m_hWnd : HWND()},
+            {"videobar", CKestrelView::SharedVideoBar() ? CKestrelView::SharedVideoBar()->m_hWnd : HWND()},
+            {"translation", shared.translationHelp ? shared.translationHelp->m_hWnd : HWND()},
+            {"checkwords", shared.checkWords ? shared.checkWords->m_hWnd : HWND()},
             {"video", frame->GetVideoControl()},
         };
         RECT client;

@@ -111,9 +111,9 @@ CWnd* Tab(const std::string& name)
 
 StoryWindow* Story() { return CKestrelView::SharedWindows().storyWindow; }
 
-StoryCtl* StoryBar() { return CKestrelView::SharedWindows().storyBar; }
+StoryCtl* StoryBar() { return CKestrelView::SharedStoryBar(); }
 
-CWnd* TranslationPanel() { return CKestrelView::SharedWindows().translationWindow; }
+CWnd* TranslationPanel() { return CKestrelView::SharedWindows().translationHelp; }
 
 CWnd* PanelText(const std::string& caption)
 {
