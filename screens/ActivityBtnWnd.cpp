@@ -159,8 +159,14 @@ void ActivityBtnWnd::SetTipWindow(CWnd* tip)
 
 void ActivityBtnWnd::SetBackgroundColors(COLORREF start, COLORREF end)
 {
+    if (start == mGradientStart && end == mGradientEnd)
+        return;
     mGradientStart = start;
     mGradientEnd = end;
+    // The gradient behind the buttons follows the screen's, which changes with the window's height
+    // while this window may keep its own size and place.
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
 }
 
 void ActivityBtnWnd::SetFrames(bool left, bool right)

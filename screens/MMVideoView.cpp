@@ -148,6 +148,8 @@ void MMVideoView::LayoutScreen()
     const RECT story{v.margin + v.spacing, r.popupBottom + v.gap + v.spacing, GetStoryRight(),
                      GetStoryBottom() - v.gap - v.spacing - GetStoryBottomMargin()};
     PlaceStoryWindow(NonNegativeRect(story));
+    // The screen draws the frames around its panels where they now lie.
+    Invalidate(TRUE);
 }
 
 void MMVideoView::OnVideoShown()

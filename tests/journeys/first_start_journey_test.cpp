@@ -6,9 +6,7 @@
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
 
-#include "platform/gdi/PixelBuffer.h"
 #include "platform/ui/DialogScript.h"
-#include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "screens/StoryCtl.h"
 #include "shell/FrameServices.h"
@@ -22,39 +20,6 @@ namespace {
 
 using journey::Learner;
 
-// Whether a window's picture holds more than one colour: a frame of the demo movie carries its
-// frame number in light and dark cells, where a window the movie never painted is one colour.
-bool ShowsAPicture(const CWnd& window)
-{
-    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(window.m_hWnd);
-    if (!pixels || pixels->Width() == 0 || pixels->Height() == 0)
-        return false;
-    const uint32_t first = pixels->At(0, 0);
-    for (int y = 0; y < pixels->Height(); y += 2)
-        for (int x = 0; x < pixels->Width(); x += 2)
-            if (pixels->At(x, y) != first)
-                return true;
-    return false;
-}
-
-// The story's text runs to its window's right edge: on each line of the story's paragraph (the
-// lines after the heading's) the room left at the end is less than the next line's first word
-// needs, with its space and the window's margin.
-void ExpectTheStoryWrapsAtItsWidth(StoryWindow& story, const std::string& where)
-{
-    constexpr int kSpaceAndMargin = 40;
-    RECT client;
-    story.GetClientRect(&client);
-    const auto lines = journey::StoryLines(story);
-    ASSERT_GE(lines.size(), 2u) << where << ": the story shows no paragraph";
-    for (size_t line = 1; line + 1 < lines.size(); ++line) {
-        const int room = client.right - lines[line].back().right;
-        const journey::WordShown& next = lines[line + 1].front();
-        EXPECT_LT(room, next.right - next.left + kSpaceAndMargin)
-            << where << ": line " << line << " ends at x " << lines[line].back().right << " of " << client.right
-            << " although the next line's first word, " << next.right - next.left << " pixels wide, fits there";
-    }
-}
 using journey::ProgramFolder;
 using journey::RunOptions;
 
@@ -92,7 +57,8 @@ TEST_P(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
         EXPECT_TRUE(platform::DialogScript::Shown().empty());
         CWnd* movie = learner.Find({"", -1, "mpVideoWindowLocal"}, video);
         ASSERT_NE(movie, nullptr);
-        EXPECT_TRUE(learner.WaitUntil([&] { return ShowsAPicture(*movie); }, 5000)) << "no frame of the movie shows";
+        EXPECT_TRUE(learner.WaitUntil([&] { return journey::ShowsAPicture(*movie); }, 5000))
+            << "no frame of the movie shows";
 
         // Reading: the tab, the panel's labels with their captions.
         CWnd* readingTab = journey::Tab("Reading");
@@ -111,7 +77,7 @@ TEST_P(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
         ASSERT_NE(story, nullptr);
         ASSERT_TRUE(story->IsWindowVisible());
         learner.Pause(700);
-        ExpectTheStoryWrapsAtItsWidth(*story, "the reading screen");
+        journey::ExpectTheStoryWrapsAtItsWidth(*story, "the reading screen");
 
         // A word clicked becomes the current word and its meaning shows under its label.
         const auto word = journey::OtherWordPlace(*story);

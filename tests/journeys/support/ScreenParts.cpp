@@ -1,5 +1,7 @@
 #include "tests/journeys/support/ScreenParts.h"
 
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
@@ -194,6 +196,35 @@ std::vector<std::vector<WordShown>> StoryLines(StoryWindow& story)
             lines.push_back(row);
     }
     return lines;
+}
+
+bool ShowsAPicture(const CWnd& window)
+{
+    const platform::gdi::PixelBuffer* pixels = platform::WindowPixels(window.m_hWnd);
+    if (!pixels || pixels->Width() == 0 || pixels->Height() == 0)
+        return false;
+    const uint32_t first = pixels->At(0, 0);
+    for (int y = 0; y < pixels->Height(); y += 2)
+        for (int x = 0; x < pixels->Width(); x += 2)
+            if (pixels->At(x, y) != first)
+                return true;
+    return false;
+}
+
+void ExpectTheStoryWrapsAtItsWidth(StoryWindow& story, const std::string& where)
+{
+    constexpr int kSpaceAndMargin = 40;
+    RECT client;
+    story.GetClientRect(&client);
+    const auto lines = StoryLines(story);
+    ASSERT_GE(lines.size(), 2u) << where << ": the story shows no paragraph";
+    for (size_t line = 1; line + 1 < lines.size(); ++line) {
+        const int room = client.right - lines[line].back().right;
+        const WordShown& next = lines[line + 1].front();
+        EXPECT_LT(room, next.right - next.left + kSpaceAndMargin)
+            << where << ": line " << line << " ends at x " << lines[line].back().right << " of " << client.right
+            << " although the next line's first word, " << next.right - next.left << " pixels wide, fits there";
+    }
 }
 
 }  // namespace journey

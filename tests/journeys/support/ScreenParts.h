@@ -49,4 +49,12 @@ struct WordShown {
 };
 std::vector<std::vector<WordShown>> StoryLines(StoryWindow& story);
 
+// Whether a window's picture holds more than one colour: a frame of the demo movie carries its
+// frame number in light and dark cells, where a window the movie never painted is one colour.
+bool ShowsAPicture(const CWnd& window);
+// Checks that the story's text runs to its window's right edge: on each line of the story's
+// paragraph (the lines after the heading's) the room left at the end is less than the next line's
+// first word needs, with its space and the window's margin.
+void ExpectTheStoryWrapsAtItsWidth(StoryWindow& story, const std::string& where);
+
 }  // namespace journey
