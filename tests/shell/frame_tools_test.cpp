@@ -31,6 +31,7 @@
 #include "shell/SoundSession.h"
 #include "shell/TitleSearch.h"
 #include "messages/SoundSessionBlock.h"
+#include "tests/support/QuietPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@
 #include <vector>
 
 // The grammar window: a hidden child answering the topic codes a test gives it.
-class GrammarHelpWindow : public CWnd, public GrammarPanel {
+class GrammarHelpWindow : public CWnd, public testsupport::QuietGrammarPanel {
     DECLARE_DYNCREATE(GrammarHelpWindow)
 
 public:
@@ -51,18 +52,8 @@ public:
         return CreateEx(0, nullptr, "GrammarHelpWindow", WS_CHILD, CRect(500, 60, 1000, 260), frame->m_hWnd,
                         IDC_LESSON_PANEL) != FALSE;
     }
-    bool UpdateForWord(int32_t, QVDoc*) override { return true; }
-    void ClearText() override {}
-    void Reset() override {}
-    void ResetLabel() override {}
-    int CloseLabel() override { return 0; }
-    void AppendTopicsToMenu(CMenu*, QVDoc*) override {}
-    void SetTextFont(int, const std::string&) override {}
-    void SetScriptFontSize(int, uint32_t) override {}
-    void SetShowStress(int) override {}
     int GetTopicCount() const override { return static_cast<int>(topics.size()); }
     const int32_t* GetTopics() const override { return topics.empty() ? nullptr : topics.data(); }
-    void SetHelpSettingsCopy(int) override {}
 };
 IMPLEMENT_DYNCREATE(GrammarHelpWindow, CWnd)
 

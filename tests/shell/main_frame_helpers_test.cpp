@@ -40,6 +40,7 @@
 #include "ui/story/StoryWindow.h"
 #include "ui/UnicodeEdit.h"
 #include "ui/UnicodeListBox.h"
+#include "tests/support/QuietPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,7 @@ protected:
 IMPLEMENT_DYNCREATE(SoundWindow, CWnd)
 
 // The grammar panel: its label open or folded as a test sets it.
-class GrammarHelpWindow : public CWnd, public GrammarPanel {
+class GrammarHelpWindow : public CWnd, public testsupport::QuietGrammarPanel {
     DECLARE_DYNCREATE(GrammarHelpWindow)
 
 public:
@@ -104,18 +105,7 @@ public:
         return CreateEx(0, nullptr, "GrammarHelpWindow", WS_CHILD, CRect(500, 60, 1000, 260), frame->m_hWnd,
                         IDC_LESSON_PANEL) != FALSE;
     }
-    bool UpdateForWord(int32_t, QVDoc*) override { return true; }
-    void ClearText() override {}
-    void Reset() override {}
-    void ResetLabel() override {}
     int CloseLabel() override { return labelOpen; }
-    void AppendTopicsToMenu(CMenu*, QVDoc*) override {}
-    void SetTextFont(int, const std::string&) override {}
-    void SetScriptFontSize(int, uint32_t) override {}
-    void SetShowStress(int) override {}
-    int GetTopicCount() const override { return 0; }
-    const int32_t* GetTopics() const override { return nullptr; }
-    void SetHelpSettingsCopy(int) override {}
 };
 IMPLEMENT_DYNCREATE(GrammarHelpWindow, CWnd)
 

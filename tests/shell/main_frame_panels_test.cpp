@@ -25,6 +25,7 @@
 #include "shell/TipsAndHints.h"
 #include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/QuietPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(TranslationHelpWindow, CWnd)
 
-class GrammarHelpWindow : public CWnd, public GrammarPanel {
+class GrammarHelpWindow : public CWnd, public testsupport::QuietGrammarPanel {
     DECLARE_DYNCREATE(GrammarHelpWindow)
 
 public:
@@ -125,21 +126,12 @@ public:
     {
         return CreateEx(0, nullptr, nullptr, WS_CHILD, PanelRect(), frame->m_hWnd, IDC_LESSON_PANEL) != FALSE;
     }
-    bool UpdateForWord(int32_t, QVDoc*) override { return true; }
-    void ClearText() override {}
-    void Reset() override {}
-    void ResetLabel() override {}
     int CloseLabel() override { return 1; }
-    void AppendTopicsToMenu(CMenu*, QVDoc*) override {}
     void SetTextFont(int size, const std::string& face) override
     {
         Record("grammar font " + std::to_string(size) + " " + face);
     }
     void SetScriptFontSize(int size, uint32_t) override { Record("grammar size " + std::to_string(size)); }
-    void SetShowStress(int) override {}
-    int GetTopicCount() const override { return 0; }
-    const int32_t* GetTopics() const override { return nullptr; }
-    void SetHelpSettingsCopy(int) override {}
 };
 IMPLEMENT_DYNCREATE(GrammarHelpWindow, CWnd)
 

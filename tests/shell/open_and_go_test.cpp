@@ -7,6 +7,7 @@
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
+#include "tests/support/QuietPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,11 @@ namespace {
 using Steps = std::vector<std::string>;
 
 // A screen that answers whether it found activities and notes the dialog asked of it.
-class FakeScreen : public ScreenView {
+class FakeScreen : public testsupport::QuietScreen {
 public:
     bool activities = false;
     Steps* steps = nullptr;
 
-    CView* GetScreenWindow() override { return nullptr; }
-    void BeforeLeaveScreen(int) override {}
-    void DeactivateScreen(int) override {}
-    void ActivateScreen() override {}
-    void LayoutScreen() override {}
-    void PrepareToClose() override {}
-    void StoreCurrentTitle(const CTitleListItem&) override {}
-    void GetCurrentTitle(CTitleListItem&) override {}
-    void SetCurrentTitle(const CTitleListItem&) override {}
-    void LoadFolderStatus() override {}
-    void ReleaseStartupItems() override {}
     bool HasActivities() const override { return activities; }
     void SetRequestedDialog(const std::u16string* name) override
     {

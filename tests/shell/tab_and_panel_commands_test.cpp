@@ -12,6 +12,7 @@
 #include "shell/resource.h"
 #include "tests/support/CommandUpdate.h"
 #include "tests/support/RecordingWnd.h"
+#include "tests/support/QuietPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,11 @@ namespace {
 using Calls = std::vector<std::string>;
 
 // A screen that notes what reaches it.
-class FakeScreen : public ScreenView {
+class FakeScreen : public testsupport::QuietScreen {
 public:
     Calls calls;
     bool helpPopup = false;
 
-    CView* GetScreenWindow() override { return nullptr; }
-    void BeforeLeaveScreen(int) override {}
-    void DeactivateScreen(int) override {}
-    void ActivateScreen() override {}
-    void LayoutScreen() override {}
-    void PrepareToClose() override {}
-    void StoreCurrentTitle(const CTitleListItem&) override {}
-    void GetCurrentTitle(CTitleListItem&) override {}
-    void SetCurrentTitle(const CTitleListItem&) override {}
-    void LoadFolderStatus() override {}
-    void ReleaseStartupItems() override {}
     void ShowHelpPopup(bool automatic) override { calls.push_back(automatic ? "automatic help popup" : "help popup"); }
     bool HasHelpPopup() const override { return helpPopup; }
     void OnFrameLayoutChanged() override { calls.push_back("layout changed"); }
@@ -47,24 +37,14 @@ public:
 };
 
 // A grammar panel whose label is open or closed.
-class FakeGrammar : public CWnd, public GrammarPanel {
+class FakeGrammar : public CWnd, public testsupport::QuietGrammarPanel {
 public:
     int labelOpen = 1;
 
     CWnd* GetPanelWindow() override { return this; }
     bool CreatePanel(CWnd*) override { return true; }
     bool UpdateForWord(int32_t, QVDoc*) override { return false; }
-    void ClearText() override {}
-    void Reset() override {}
-    void ResetLabel() override {}
     int CloseLabel() override { return labelOpen; }
-    void AppendTopicsToMenu(CMenu*, QVDoc*) override {}
-    void SetTextFont(int, const std::string&) override {}
-    void SetScriptFontSize(int, uint32_t) override {}
-    void SetShowStress(int) override {}
-    int GetTopicCount() const override { return 0; }
-    const int32_t* GetTopics() const override { return nullptr; }
-    void SetHelpSettingsCopy(int) override {}
 };
 
 class FakeHost : public TabAndPanelCommandsHost {
