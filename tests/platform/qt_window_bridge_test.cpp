@@ -117,6 +117,62 @@ TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
     EXPECT_FALSE(bar->isVisible());
 }
 
+// Counts a widget's paint events and gathers the areas they painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++count;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+TEST_F(QtBridge, UpdatingAWindowPaintsItsUpdateAreaAloneOnceItHasPixels)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    BridgeWnd view;
+    view.fillRed = true;
+    ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, RECT{10, 20, 110, 120},
+                              top.m_hWnd, 1));
+    QWidget* widget = platform::WidgetOf(&view);
+    ASSERT_NE(widget, nullptr);
+    QScrollBar* bar = VerticalBarOf(widget);
+    ASSERT_NE(bar, nullptr);
+
+    // No pixels yet: a few lines made new paint the whole window.
+    PaintWatch first(widget);
+    view.ValidateRect(nullptr);
+    const RECT lines{0, 10, 40, 30};
+    view.InvalidateRect(&lines, FALSE);
+    view.UpdateWindow();
+    EXPECT_EQ(first.painted.boundingRect(), widget->rect());
+    widget->removeEventFilter(&first);
+
+    // With its pixels, only those lines (inside the border) are painted, and the bar is left alone.
+    PaintWatch window(widget);
+    PaintWatch scrollBar(bar);
+    view.InvalidateRect(&lines, FALSE);
+    view.UpdateWindow();
+    EXPECT_EQ(window.count, 1);
+    EXPECT_EQ(window.painted.boundingRect(), QRect(1, 11, 40, 20));
+    EXPECT_EQ(scrollBar.count, 0);
+    EXPECT_FALSE(view.NeedsPaint());
+    const QImage image = widget->grab().toImage();
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));  // the pixels painted before stay shown
+
+    // The whole window made new paints the bar again.
+    view.Invalidate();
+    view.UpdateWindow();
+    EXPECT_GE(scrollBar.count, 1);
+}
+
 TEST_F(QtBridge, WidgetsStackAsTheWindowsDo)
 {
     CWnd top;

@@ -760,7 +760,21 @@ void WidgetBridge::RepaintNow(CWnd* wnd)
     QWindow* native = w->window()->windowHandle();
     if (!native || !native->isExposed())
         QCoreApplication::processEvents();
-    w->repaint();
+    // Only the window's update area is painted now (with whatever else Qt has waiting): a few
+    // lines made new need neither the whole picture shown again nor the scroll bars painted. A
+    // window with no pixels of its client's size yet paints all of itself.
+    RECT dirty;
+    RECT client;
+    wnd->GetClientRect(&client);
+    const gdi::PixelBuffer* pixels = WindowPixels(wnd->m_hWnd);
+    if (!wnd->GetUpdateRect(&dirty) || IsRectEmpty(&dirty) || !pixels || pixels->Width() != client.right ||
+        pixels->Height() != client.bottom) {
+        w->repaint();
+        return;
+    }
+    const QPoint offset = ClientOffset(wnd);
+    w->repaint(
+        QRect(dirty.left + offset.x(), dirty.top + offset.y(), dirty.right - dirty.left, dirty.bottom - dirty.top));
 }
 
 void WidgetBridge::ShowPixels(CWnd* wnd, const RECT* rect)
