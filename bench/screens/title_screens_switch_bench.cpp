@@ -136,10 +136,37 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Opens the title in the folder from the title selection and shows the demo movie in the video
+// control; the milliseconds to its first screen (the open and the messages and paints it queued),
+// or -1.
+double OpenTitle(FrameServices& frame, const char* name)
+{
+    const std::string path = ProgramFolder() + "/" + name;
+    // From the title selection: closing the title before (saving the learner's state) is not
+    // part of the open.
+    StartedProgram(*gApp).ReturnToTitleSelection();
+    platform::PumpMessages();
+    const auto start = Clock::now();
+    frame.OpenTitle(path);
+    platform::PumpMessages();
+    const double ms = MsSince(start);
+    if (!gApp->IsTitleOpen())
+        return -1;
+    const std::string index = ProgramFolder() + "/FE01DEMO.Su8";
+    const HWND video = frame.GetVideoControl();
+    if (video && ::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0) == 0)
+        ::SendMessage(video, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(index.c_str()));
+    screentest::SetClient(frame, kClientWidth, kClientHeight);
+    platform::PumpMessages();
+    return ms;
+}
+
 void BM_SwitchToTitleScreen(benchmark::State& state)
 {
     FrameServices* frame = StartedFrame();
-    if (!frame) {
+    // Another benchmark may have left the demo title open, or the frame in its full-screen or zoom
+    // mode; an open starts again on the bench title with no mode.
+    if (!frame || OpenTitle(*frame, kTitle) < 0) {
         state.SkipWithError("the program did not open the bench title with the demo movie");
         return;
     }
@@ -175,31 +202,6 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
     state.counters["switch_ms"] = switchMs / kSwitches;
     state.counters["paint_ms"] = paintMs / kSwitches;
     state.counters["layout_ms"] = layoutMs / kSwitches;
-}
-
-// Opens the title in the folder from the title selection and shows the demo movie in the video
-// control; the milliseconds to its first screen (the open and the messages and paints it queued),
-// or -1.
-double OpenTitle(FrameServices& frame, const char* name)
-{
-    const std::string path = ProgramFolder() + "/" + name;
-    // From the title selection: closing the title before (saving the learner's state) is not
-    // part of the open.
-    StartedProgram(*gApp).ReturnToTitleSelection();
-    platform::PumpMessages();
-    const auto start = Clock::now();
-    frame.OpenTitle(path);
-    platform::PumpMessages();
-    const double ms = MsSince(start);
-    if (!gApp->IsTitleOpen())
-        return -1;
-    const std::string index = ProgramFolder() + "/FE01DEMO.Su8";
-    const HWND video = frame.GetVideoControl();
-    if (video && ::SendMessage(video, WM_VIDEO_IS_OPEN, 0, 0) == 0)
-        ::SendMessage(video, WM_VIDEO_OPEN_MOVIE, 0, reinterpret_cast<LPARAM>(index.c_str()));
-    screentest::SetClient(frame, kClientWidth, kClientHeight);
-    platform::PumpMessages();
-    return ms;
 }
 
 struct TitleTimes {
