@@ -246,6 +246,60 @@ TEST_F(QtBridge, ScrollBarActionsArriveAsScrollMessages)
     EXPECT_EQ(bar->value(), 70000);
 }
 
+// The rows of a vertical bar's middle column painted in the thumb's colour.
+std::vector<int> ThumbRows(QScrollBar* bar)
+{
+    const QImage image = bar->grab().toImage();
+    const QRgb thumb = bar->palette().color(QPalette::Mid).rgb();
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(image.width() / 2, y) == thumb)
+            rows.push_back(y);
+    return rows;
+}
+
+TEST_F(QtBridge, TheScrollBarShowsItsThumbWhereTheScrollPositionPutsItAndNoneWhenDisabled)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 400}, HWND(), 0));
+    BridgeWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 100, 300}, top.m_hWnd, 1));
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 999;
+    si.nPage = 100;
+    si.nPos = 0;
+    view.SetScrollInfo(SB_VERT, &si);
+    QScrollBar* bar = VerticalBarOf(platform::WidgetOf(&view));
+    ASSERT_NE(bar, nullptr);
+
+    const std::vector<int> atTop = ThumbRows(bar);
+    ASSERT_FALSE(atTop.empty());
+    view.SetScrollPos(SB_VERT, 900);
+    const std::vector<int> atEnd = ThumbRows(bar);
+    ASSERT_FALSE(atEnd.empty());
+    // The thumb moves down the track, and the part below it at the end is no bigger than an arrow box.
+    EXPECT_GT(atEnd.front(), atTop.back());
+    EXPECT_LT(bar->height() - atEnd.back(), bar->height() / 4);
+    view.SetScrollPos(SB_VERT, 450);
+    const std::vector<int> middle = ThumbRows(bar);
+    ASSERT_FALSE(middle.empty());
+    const int centre = (middle.front() + middle.back()) / 2;
+    EXPECT_NEAR(centre, bar->height() / 2, bar->height() / 20);
+
+    view.EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
+    EXPECT_TRUE(ThumbRows(bar).empty());
+    view.EnableScrollBar(SB_VERT, ESB_ENABLE_BOTH);
+    EXPECT_FALSE(ThumbRows(bar).empty());
+    // Everything fits, and the bar stays shown: nothing to scroll, no thumb.
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL;
+    si.nMax = 99;
+    view.SetScrollInfo(SB_VERT, &si);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(ThumbRows(bar).empty());
+}
+
 TEST_F(QtBridge, MouseInputIsRoutedThroughTheLayer)
 {
     platform::RegisterWindowClass("DblClass", CS_DBLCLKS);

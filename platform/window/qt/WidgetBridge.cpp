@@ -16,6 +16,7 @@
 #include "platform/window/WindowState.h"
 #include "platform/window/WindowTable.h"
 #include "platform/window/Wnd.h"
+#include "platform/window/qt/FlatScrollBar.h"
 #include "platform/window/qt/KeyMap.h"
 #include "platform/controls/qt/QtControlViews.h"
 #include "platform/dialog/qt/QtFileDialogs.h"
@@ -398,7 +399,7 @@ private:
             return;
         }
         if (!bar) {
-            bar = new QScrollBar(which == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
+            bar = new FlatScrollBar(which == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
             bar->setFocusPolicy(Qt::NoFocus);
             connect(bar, &QAbstractSlider::actionTriggered, this,
                     [this, which](int action) { OnBarAction(which, action); });
