@@ -176,7 +176,7 @@ void UnicodeDisplay::Layout(int32_t fromLine, CWnd* progressWindow)
     if (fromLine < 0 && !progressWindow && m_hWnd && LaysOutInSteps()) {
         // The first step covers what the view shows from its scroll position, and a margin.
         const int32_t h = std::max(GetLineHeight(), 1);
-        const int32_t inView = (GetBarPos(SB_VERT) + 2 * std::max<int32_t>(size.cy, 0)) / h;
+        const int32_t inView = (GetBarPos(SB_VERT) + std::max<int32_t>(size.cy, 0)) / h;
         tools.SetProgressWindow(nullptr);
         tools.BeginLayoutAll(area, bars.cx, inView + kFirstStepMarginLines);
     } else if (fromLine < 0) {

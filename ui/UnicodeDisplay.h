@@ -41,7 +41,7 @@ public:
     static constexpr UINT kLayoutStepDelayMs = 10;
     // Lines laid out in each step after the first one, and beyond the view in the first one.
     static constexpr int32_t kLayoutStepLines = 200;
-    static constexpr int32_t kFirstStepMarginLines = 40;
+    static constexpr int32_t kFirstStepMarginLines = 10;
     // Periods a step is put off in a row at most (for waiting messages, paints, a late tick): a
     // window that paints every period (a playing movie, the sound bars) still lets the steps finish.
     static constexpr int32_t kLayoutStepMostPutOffs = 4;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,30 @@ INSTANTIATE_TEST_SUITE_P(Table, StoryScrollModes,
                                            ScrollCase{"AfterScrollInView", 5, 20, 22, View(15, 20), {20, 22, false}},
                                            ScrollCase{"AfterScrollBelow", 5, 20, 22, View(0, 20), {13, 23, true}}),
                          [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
+
+// A layout in steps counts lines only one past a mode's reach: the counted total, capped there,
+// must give the range the whole count gives, for every mode, segment and view.
+TEST(StoryScrollReach, ACountOnePastTheReachGivesTheWholeLayoutsRange)
+{
+    for (int32_t total : {1, 12, 60}) {
+        for (int mode = 0; mode <= 5; ++mode) {
+            for (int32_t top = 0; top < total; top += 3) {
+                for (int32_t first = 0; first < total; first += 2) {
+                    for (int32_t last = first; last < std::min(total, first + 15); last += 4) {
+                        StoryViewLines whole{total, 10, top, top, std::min(top + 9, total - 1), first};
+                        StoryViewLines counted = whole;
+                        counted.lineCount = std::min(total, StoryScrollReach(mode, first, last, whole) + 1);
+                        const StoryScrollRange want = ComputeStoryScrollRange(mode, first, last, whole);
+                        const StoryScrollRange got = ComputeStoryScrollRange(mode, first, last, counted);
+                        EXPECT_TRUE(got.first == want.first && got.last == want.last && got.scroll == want.scroll)
+                            << "mode " << mode << " total " << total << " top " << top << " segment " << first
+                            << "-" << last;
+                    }
+                }
+            }
+        }
+    }
+}
 
 // ---- The nearest word in a line ----
 

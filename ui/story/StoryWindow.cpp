@@ -92,6 +92,17 @@ StoryScrollRange ComputeStoryScrollRange(int mode, int32_t first, int32_t last, 
     return range;
 }
 
+int32_t StoryScrollReach(int mode, int32_t first, int32_t last, const StoryViewLines& view)
+{
+    switch (mode) {
+    case 1:
+    case 5: return first + view.visible;
+    case 3: return last + view.visible;
+    case 4: return std::max(view.top + 2 * view.visible, last);
+    default: return 0;
+    }
+}
+
 int32_t FindNearestStoryBlock(const std::vector<StoryBlockExtent>& visualBlocks, int32_t left, int32_t right)
 {
     int32_t leftCandidate = -1;
@@ -606,7 +617,7 @@ void StoryWindow::UpdateHighlight()
 
 // ---- Scrolling ----
 
-StoryViewLines StoryWindow::ViewLines(int32_t upTo)
+StoryViewLines StoryWindow::ViewLines(int mode, int32_t first, int32_t last)
 {
     StoryViewLines view;
     view.visible = GetVisibleLineCount();
@@ -615,10 +626,8 @@ StoryViewLines StoryWindow::ViewLines(int32_t upTo)
     view.firstVisible = GetFirstVisibleLine();
     view.lastVisible = GetLastVisibleLine();
     view.currentLine = StoryTools().FindLineOfPosition(GetCurrentItem());
-    // The scroll ranges reach at most two views beyond these lines: a layout still in steps
-    // need not be laid out further than that for the count to give the same ranges.
-    const int32_t reach = std::max({upTo, view.top, view.lastVisible, view.currentLine}) + 2 * view.visible + 2;
-    view.lineCount = StoryTools().CountLinesUpTo(reach + 1);
+    // A layout still in steps is laid out only as far as the mode's range can look.
+    view.lineCount = StoryTools().CountLinesUpTo(StoryScrollReach(mode, first, last, view) + 1);
     return view;
 }
 
@@ -634,7 +643,7 @@ void StoryWindow::ScrollToCurrent(int mode)
     const int32_t firstLine = tools.FindLineOfPosition(first);
     const int32_t endLine = tools.FindLineOfPosition(end);
     const StoryScrollRange range =
-        ComputeStoryScrollRange(mode, firstLine, endLine, ViewLines(std::max(firstLine, endLine)));
+        ComputeStoryScrollRange(mode, firstLine, endLine, ViewLines(mode, firstLine, endLine));
     if (range.scroll && ScrollLinesIntoView(range.first, range.last, FALSE))
         UpdateWindow();
     UpdateHighlight();

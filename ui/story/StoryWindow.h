@@ -55,6 +55,10 @@ struct StoryViewLines {
 // centred, 4 by pages, 5 after a scroll of the bar.
 StoryScrollRange ComputeStoryScrollRange(int mode, int32_t first, int32_t last, const StoryViewLines& view);
 
+// The furthest line whose existence can change the range a mode computes: counting the lines one
+// past it gives the same range as counting them all. 0 where the count plays no part.
+int32_t StoryScrollReach(int mode, int32_t first, int32_t last, const StoryViewLines& view);
+
 // The horizontal extent of a block on a line, for the nearest-word rule.
 struct StoryBlockExtent {
     int32_t left = 0;
@@ -200,7 +204,7 @@ private:
     int32_t CurrentLineIndex() const { return mCurrentLine.info.lineIndex; }
     void InvalidateLines(int32_t first, int32_t last);
     // `upTo`: a line the scroll range may reach besides those of the view and the current word.
-    StoryViewLines ViewLines(int32_t upTo = 0);
+    StoryViewLines ViewLines(int mode, int32_t first, int32_t last);
     void SelectAtPoint(POINT documentPoint);
     void Notify(UINT message, LPARAM lParam = 0);
     // Runs a handler body; a title document failure leaves the current word as it was. False
