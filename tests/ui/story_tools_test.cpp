@@ -280,8 +280,8 @@ TEST(StoryScrollReach, ACountOnePastTheReachGivesTheWholeLayoutsRange)
                         const StoryScrollRange want = ComputeStoryScrollRange(mode, first, last, whole);
                         const StoryScrollRange got = ComputeStoryScrollRange(mode, first, last, counted);
                         EXPECT_TRUE(got.first == want.first && got.last == want.last && got.scroll == want.scroll)
-                            << "mode " << mode << " total " << total << " top " << top << " segment " << first
-                            << "-" << last;
+                            << "mode " << mode << " total " << total << " top " << top << " segment " << first << "-"
+                            << last;
                     }
                 }
             }
