@@ -58,7 +58,7 @@ constexpr int kWordsPerSegment = 12;
 constexpr int kSwitches = 5;
 constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 768;
-constexpr int kRounds = 3;
+constexpr int kRounds = 6;
 const char* const kTitle = "BENCHTTL.QV6";
 const char* const kDemoTitle = "FE01DEMO.QV6";
 constexpr std::array<int, 5> kScreens{VIEW_TEXT, VIEW_READING, VIEW_THEATER, VIEW_FULL_SCREEN, VIEW_ZOOM};
