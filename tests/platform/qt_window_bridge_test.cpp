@@ -91,14 +91,21 @@ QScrollBar* VerticalBarOf(QWidget* w)
     return nullptr;
 }
 
-TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
+// A 100 by 100 child with a border and a vertical bar at (10, 20) in a top-level window; its
+// paints fill the 4 by 4 square at its client origin in red.
+void CreateBorderedView(CWnd& top, BridgeWnd& view)
 {
-    CWnd top;
     ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
-    BridgeWnd view;
     view.fillRed = true;
     ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, RECT{10, 20, 110, 120},
                               top.m_hWnd, 1));
+}
+
+TEST_F(QtBridge, AChildWidgetCoversItsFrameAndPaintsItsClientArea)
+{
+    CWnd top;
+    BridgeWnd view;
+    ASSERT_NO_FATAL_FAILURE(CreateBorderedView(top, view));
     ASSERT_NE(platform::WidgetOf(&view), nullptr);
     EXPECT_EQ(platform::WidgetOf(&view)->geometry(), QRect(10, 20, 100, 100));
     QScrollBar* bar = VerticalBarOf(platform::WidgetOf(&view));
@@ -136,11 +143,8 @@ public:
 TEST_F(QtBridge, UpdatingAWindowPaintsItsUpdateAreaAloneOnceItHasPixels)
 {
     CWnd top;
-    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
     BridgeWnd view;
-    view.fillRed = true;
-    ASSERT_TRUE(view.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, RECT{10, 20, 110, 120},
-                              top.m_hWnd, 1));
+    ASSERT_NO_FATAL_FAILURE(CreateBorderedView(top, view));
     QWidget* widget = platform::WidgetOf(&view);
     ASSERT_NE(widget, nullptr);
     QScrollBar* bar = VerticalBarOf(widget);
