@@ -7,7 +7,6 @@
 
 #include "QVData/QVDoc.h"
 #include "activities/screens/ListenSpeakExerciseWnd.h"
-#include "activities/screens/ListenSpeakView.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/Static.h"
 #include "platform/font/LogFont.h"
@@ -18,7 +17,6 @@
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
 #include "screens/ActivityBtnWnd.h"
-#include "screens/TransparentBtn.h"
 #include "shell/FrameServices.h"
 #include "shell/LessonPanels.h"
 #include "shell/TabWindow.h"
@@ -201,26 +199,6 @@ std::string CurrentSegmentText(Learner& learner)
     return Utf8(segment);
 }
 
-// A pronunciation exercise started as the learner starts it: the Pronunciation tab, the chooser's
-// button of the exercise (1 words, 2 sentences), Start.
-void StartFromTheChooser(Learner& learner, int choice)
-{
-    CWnd* tab = journey::Tab("Pronunciation");
-    ASSERT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
-    learner.Click(*tab);
-    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000));
-    auto* chooser = dynamic_cast<ListenSpeakView*>(learner.ScreenWindow());
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_NE(chooser->GetSelector(), nullptr);
-    TransparentBtn* button = chooser->GetSelector()->GetButton(choice);
-    ASSERT_NE(button, nullptr);
-    learner.Click(*button);
-    ASSERT_EQ(chooser->GetKind(), choice);
-    CWnd* start = learner.WaitFor({"", -1, "mStartBtn"}, chooser);
-    ASSERT_NE(start, nullptr);
-    learner.Click(*start);
-}
-
 class ScreensBeyondTheTabs : public testing::TestWithParam<Size> {};
 
 // The screens a learner reaches through menus, commands and the exercises rather than the tab bar:
@@ -296,7 +274,7 @@ TEST_P(ScreensBeyondTheTabs, LayOutTheirControlsApart)
             };
             for (const auto& exercise : exercises) {
                 if (exercise.choice > 0) {
-                    StartFromTheChooser(learner, exercise.choice);
+                    journey::StartExerciseFromTheChooser(learner, exercise.choice);
                     ASSERT_FALSE(testing::Test::HasFatalFailure()) << exercise.name;
                 } else {
                     learner.Frame().StartListenSpeakExercise(exercise.command, 1, 50, 0, 100);

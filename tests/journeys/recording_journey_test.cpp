@@ -62,20 +62,8 @@ TEST_P(ScreenRecordingJourney, ATakeOfTheHeardSegmentIsScoredAndCancelGoesBackTo
         ASSERT_TRUE(learner.WaitForTitleOpened());
         // The window as large as the screen leaves it (the caption and menu bar take the rest).
         learner.SetClientSize(size.width, size.height - 60);
-        CWnd* tab = journey::Tab("Pronunciation");
-        ASSERT_NE(tab, nullptr) << testing::PrintToString(journey::TabNames());
-        learner.Click(*tab);
-        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000));
-        auto* chooser = dynamic_cast<ListenSpeakView*>(learner.ScreenWindow());
-        ASSERT_NE(chooser, nullptr);
-        ASSERT_NE(chooser->GetSelector(), nullptr);
-        TransparentBtn* listenAndSpeak = chooser->GetSelector()->GetButton(0);
-        ASSERT_NE(listenAndSpeak, nullptr);
-        learner.Click(*listenAndSpeak);
-        EXPECT_EQ(chooser->GetKind(), 0);
-        CWnd* start = learner.WaitFor({"", -1, "mStartBtn"}, chooser);
-        ASSERT_NE(start, nullptr);
-        learner.Click(*start);
+        journey::StartExerciseFromTheChooser(learner, 0);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
         ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_LISTEN_SPEAK; }, 10000))
             << "the screen is " << learner.Screen();
         auto* screen = dynamic_cast<MMSoundView*>(learner.ScreenWindow());

@@ -1,14 +1,18 @@
 #include "tests/journeys/support/ScreenParts.h"
 
+#include "activities/screens/ListenSpeakView.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/window/Paint.h"
 #include "platform/window/Wnd.h"
+#include "screens/ActivityBtnWnd.h"
 #include "screens/HelpWndToggle.h"
 #include "screens/KestrelView.h"
 #include "screens/StoryCtl.h"
+#include "screens/TransparentBtn.h"
 #include "shell/KestrelApp.h"
 #include "shell/ResourceText.h"
 #include "shell/TabWindow.h"
+#include "shell/resource.h"
 #include "tests/journeys/support/Learner.h"
 #include "ui/GlyphBlock.h"
 #include "ui/story/StoryWindow.h"
@@ -101,6 +105,24 @@ std::vector<std::string> TabNames()
     for (OneTab* tab : VisibleTabs())
         names.push_back(tab->GetTabName());
     return names;
+}
+
+void StartExerciseFromTheChooser(Learner& learner, int choice)
+{
+    CWnd* tab = Tab("Pronunciation");
+    ASSERT_NE(tab, nullptr) << testing::PrintToString(TabNames());
+    learner.Click(*tab);
+    ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }, 10000));
+    auto* chooser = dynamic_cast<ListenSpeakView*>(learner.ScreenWindow());
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->GetSelector(), nullptr);
+    TransparentBtn* button = chooser->GetSelector()->GetButton(choice);
+    ASSERT_NE(button, nullptr);
+    learner.Click(*button);
+    ASSERT_EQ(chooser->GetKind(), choice);
+    CWnd* start = learner.WaitFor({"", -1, "mStartBtn"}, chooser);
+    ASSERT_NE(start, nullptr);
+    learner.Click(*start);
 }
 
 CWnd* Tab(const std::string& name)

@@ -21,6 +21,11 @@ class Learner;
 // button; false (and a failure) when it is not listed or no title screen came.
 bool OpenFromTitleSelection(Learner& learner, const std::string& listed);
 
+// A pronunciation exercise started as the learner starts it: the Pronunciation tab, the chooser's
+// button of the exercise (0 listen and speak, 1 words, 2 sentences), Start. Fails (fatally) where
+// a step finds nothing to click.
+void StartExerciseFromTheChooser(Learner& learner, int choice);
+
 // The names of the visible tabs, left to right.
 std::vector<std::string> TabNames();
 // The visible tab of the tab bar with this name ("Reading", "Theater", ...); null when none.
