@@ -20,11 +20,12 @@ class OutputStream {
 public:
     virtual ~OutputStream() = default;
     // Starts playing the `bytes` at `data`, which stay valid until `finished` runs or Reset
-    // returns. `finished` runs once, on the UI thread, after the last byte has been played (or the
-    // device failed); never after Reset.
+    // returns. `finished` runs once, on the UI thread, when the last byte has been played (or the
+    // device failed); never after Reset. The Qt device runs it a little early, once the sound
+    // server holds all that is left of the sound and will have played it within 10 ms, so that a
+    // sound started from it follows without a gap.
     virtual bool Play(const BYTE* data, DWORD bytes, std::function<void()> finished) = 0;
-    // Stops at once. After `finished` has run, the Qt device may still let out the last of the
-    // sound that the sound server holds after a starved moment.
+    // Stops at once. After `finished` has run, what is left of the sound plays out.
     virtual void Reset() = 0;
 };
 

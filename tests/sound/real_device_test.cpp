@@ -2,8 +2,10 @@
 // private PulseAudio server whose speaker is recorded and whose microphone is fed by the server's
 // own tools. What the program hands the device must arrive whole, to its last sample, also when
 // the device is closed on the completion message (as a palette does) and when the next sound is
-// started from it (as the segment player does); and a take records what the microphone hears.
-// Skipped only where the server cannot start (scripts/setup.sh installs it).
+// started from it (as the segment player does), and without a silence inside it, also while other
+// processes keep every core busy or the UI thread takes its events seldom; a stopped sound stops;
+// and a take records what the microphone hears. The silences between chained sounds are printed
+// (the chain-gap figure). Skipped only where the server cannot start (scripts/setup.sh installs it).
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/qt/QtAudioDevice.h"
 #include "platform/time/Clock.h"
@@ -18,6 +20,7 @@
 
 #include "SoundDeviceFixture.h"
 #include "SoundTestUtil.h"
+#include "tests/support/BusyCores.h"
 #include "tests/support/PrivateSoundServer.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -100,9 +104,11 @@ private:
 // plays silence and goes on with the next sample, so such silences are stepped over, up to
 // kLongestStall each; anything else that differs ends the sound there.
 struct Arrival {
-    size_t end = 0;      // one past the last sample of the sound in what was heard
-    size_t matched = 0;  // samples of the sound heard, in order
-    int gaps = 0;        // silences stepped over inside it
+    size_t begin = 0;       // the first sample of the sound in what was heard
+    size_t end = 0;         // one past the last sample of the sound in what was heard
+    size_t matched = 0;     // samples of the sound heard, in order
+    int gaps = 0;           // silences stepped over inside it
+    size_t longestGap = 0;  // the longest of them, in samples
 };
 
 constexpr size_t kLongestStall = 2 * kRate;
@@ -116,6 +122,7 @@ Arrival Follow(const std::vector<int16_t>& heard, size_t from, const std::vector
     size_t j = from;
     while (j < heard.size() && heard[j] == 0)
         ++j;
+    a.begin = j;
     while (i < played.size() && j < heard.size()) {
         if (std::abs(heard[j] - played[i]) <= 1) {
             ++i;
@@ -130,6 +137,7 @@ Arrival Follow(const std::vector<int16_t>& heard, size_t from, const std::vector
         if (j == heard.size() || heard[j] == 0)
             break;
         ++a.gaps;
+        a.longestGap = std::max(a.longestGap, j - silence);
     }
     a.matched = i;
     a.end = j;
@@ -164,6 +172,53 @@ void ExpectWhole(const Arrival& a, const std::vector<int16_t>& played)
     if (a.gaps > 0)
         std::printf("note: %d underrun gap(s) inside the sound\n", a.gaps);
 }
+
+double Ms(double samples) { return samples * 1000.0 / kRate; }
+
+// Whole, and never silent inside for longer than 5 ms: a starved server cannot have made it wait.
+void ExpectWholeWithoutGap(const Arrival& a, const std::vector<int16_t>& played)
+{
+    ExpectWhole(a, played);
+    EXPECT_LE(a.longestGap, size_t(kRate / 200)) << "a silence of " << Ms(double(a.longestGap)) << " ms inside";
+}
+
+// The chain-gap figure: the silence between each sound and the next, which was started from its
+// end, as heard. Printed, not checked: how soon the next sound comes is up to the test's own thread.
+void PrintChainGaps(const char* what, const std::vector<Arrival>& heard)
+{
+    double longest = 0;
+    std::printf("chain gaps %s (ms):", what);
+    for (size_t k = 1; k < heard.size(); ++k) {
+        const double gap = Ms(double(heard[k].begin) - double(heard[k - 1].end));
+        longest = std::max(longest, gap);
+        std::printf(" %.1f", gap);
+    }
+    std::printf("; longest %.1f\n", longest);
+}
+
+// A tone that ends at full level: any cut shows at its end.
+std::unique_ptr<CWave> Tone(double hz, int ms, WORD bits)
+{
+    std::unique_ptr<CWave> wave = soundtest::Wave16(soundtest::Sine(hz, 28000, kRate, kRate * ms / 1000, 0.5), kRate);
+    if (bits == 8) {
+        auto eight = std::make_unique<CWave>();
+        eight->SetFormat(MakePcmFormat(kRate, 8));
+        eight->WaveAlloc(wave->SamplesHeld());
+        const std::vector<int16_t> s = soundtest::Samples16(*wave);
+        for (size_t i = 0; i < s.size(); ++i)
+            eight->GetData()[i] = static_cast<BYTE>(static_cast<int8_t>(s[i] / 256));
+        eight->SetFilled(wave->SamplesHeld());
+        eight->SetSignState(CWave::kSigned);
+        return eight;
+    }
+    return wave;
+}
+
+// One tone of a chain: its bits per sample and its length.
+struct Link {
+    WORD bits;
+    int ms;
+};
 
 // The server, its speaker's recorder and the Qt application, once for the whole test program:
 // Qt's sound clients stay connected to the first server they meet.
@@ -260,35 +315,41 @@ protected:
         return arrivals;
     }
 
+    // Plays tones one after the other, each started from the completion of the one before, as the
+    // segment player does; follows them through what was heard.
+    std::vector<Arrival> PlayChain(const std::vector<Link>& chain)
+    {
+        std::vector<std::unique_ptr<SoundPalette>> palettes;
+        for (size_t k = 0; k < chain.size(); ++k) {
+            palettes.push_back(std::make_unique<SoundPalette>(&parent, static_cast<int>(k + 1)));
+            palettes.back()->SetWave(Tone(300.0 + 60 * double(k), chain[k].ms, chain[k].bits));
+        }
+        parent.onMessage = [&](UINT message, WPARAM role, LPARAM) {
+            if (message == MM_WOM_DONE && role < palettes.size())
+                palettes[role]->Play();
+        };
+        const size_t from = server->Recorded().size();
+        palettes[0]->Play();
+        const bool ended = RunUntil([&] { return Count(MM_WOM_DONE) == chain.size(); }, 30.0);
+        parent.onMessage = nullptr;
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(device.handed.size(), chain.size());
+        if (!ended || device.handed.size() != chain.size())
+            return {};
+        return HeardSince(from);
+    }
+
     static inline PrivateSoundServer* const server = &SoundServerEnvironment::server;
     KeepingDevice device;
     testsupport::RecordingWnd parent;
 };
 
-// A tone that ends at full level: any cut shows at its end.
-std::unique_ptr<CWave> Tone(double hz, int ms, WORD bits)
-{
-    std::unique_ptr<CWave> wave = soundtest::Wave16(soundtest::Sine(hz, 28000, kRate, kRate * ms / 1000, 0.5), kRate);
-    if (bits == 8) {
-        auto eight = std::make_unique<CWave>();
-        eight->SetFormat(MakePcmFormat(kRate, 8));
-        eight->WaveAlloc(wave->SamplesHeld());
-        const std::vector<int16_t> s = soundtest::Samples16(*wave);
-        for (size_t i = 0; i < s.size(); ++i)
-            eight->GetData()[i] = static_cast<BYTE>(static_cast<int8_t>(s[i] / 256));
-        eight->SetFilled(wave->SamplesHeld());
-        eight->SetSignState(CWave::kSigned);
-        return eight;
-    }
-    return wave;
-}
+class RealDeviceTones : public RealDevice, public ::testing::WithParamInterface<Link> {};
 
-class RealDeviceFormats : public RealDevice, public ::testing::WithParamInterface<WORD> {};
-
-TEST_P(RealDeviceFormats, AToneClosedOnItsCompletionIsHeardToItsLastSample)
+TEST_P(RealDeviceTones, AToneClosedOnItsCompletionIsHeardToItsLastSample)
 {
     SoundPalette palette(&parent, 1);
-    palette.SetWave(Tone(440, 600, GetParam()));
+    palette.SetWave(Tone(440, GetParam().ms, GetParam().bits));
     const size_t from = server->Recorded().size();
     palette.Play();
     ASSERT_EQ(GetSoundDeviceState(), 1);
@@ -300,26 +361,90 @@ TEST_P(RealDeviceFormats, AToneClosedOnItsCompletionIsHeardToItsLastSample)
     ExpectWhole(HeardSince(from)[0], device.handed[0].samples);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bits, RealDeviceFormats, ::testing::Values(WORD{16}, WORD{8}));
+// Both sample sizes; and a tone shorter than the server's buffer (about 200 ms), which the server
+// waits to fill before it plays.
+INSTANTIATE_TEST_SUITE_P(Tones, RealDeviceTones, ::testing::Values(Link{16, 600}, Link{8, 600}, Link{16, 100}));
 
-TEST_F(RealDevice, ASoundStartedFromTheCompletionOfAnotherIsHeardWholeAfterIt)
+class RealDeviceChains : public RealDevice, public ::testing::WithParamInterface<std::vector<Link>> {};
+
+TEST_P(RealDeviceChains, EachSoundStartedFromTheCompletionOfTheOneBeforeIsHeardWholeAfterIt)
 {
-    SoundPalette first(&parent, 1);
-    SoundPalette second(&parent, 2);
-    first.SetWave(Tone(440, 500, 16));
-    second.SetWave(Tone(660, 400, 16));
-    parent.onMessage = [&](UINT message, WPARAM role, LPARAM) {
-        if (message == MM_WOM_DONE && role == 1)
-            second.Play();
-    };
+    const std::vector<Arrival> heard = PlayChain(GetParam());
+    for (size_t k = 0; k < heard.size(); ++k)
+        ExpectWholeWithoutGap(heard[k], device.handed[k].samples);
+    PrintChainGaps("on an idle machine", heard);
+}
+
+// Of one format, on one stream; of two, where a stream waits for the other to finish; shorter
+// than the server's buffer.
+INSTANTIATE_TEST_SUITE_P(Chains, RealDeviceChains,
+                         ::testing::Values(std::vector<Link>{{16, 500}, {16, 400}},
+                                           std::vector<Link>{{16, 500}, {8, 400}, {16, 300}, {8, 300}},
+                                           std::vector<Link>{{16, 100}, {16, 120}}));
+
+// A playback stopped in its middle stops there, though the device had handed the server much more
+// of it; the next sound plays whole.
+TEST_F(RealDevice, ASoundStoppedInItsMiddleStopsThereAndTheNextPlaysWhole)
+{
+    SoundPalette palette(&parent, 1);
+    palette.SetWave(Tone(440, 3000, 16));
     const size_t from = server->Recorded().size();
-    first.Play();
+    palette.Play();
+    // Stopped as soon as it is heard.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const std::vector<int16_t> heard = server->Recorded();
+            return std::any_of(heard.begin() + static_cast<std::ptrdiff_t>(std::min(from, heard.size())), heard.end(),
+                               [](int16_t s) { return s != 0; });
+        },
+        5.0));
+    EXPECT_TRUE(StopSoundOutput());
+    EXPECT_EQ(Count(MM_WOM_DONE), 1u);
+    palette.SetWave(Tone(660, 400, 16));
+    palette.Play();
     ASSERT_TRUE(RunUntil([&] { return Count(MM_WOM_DONE) == 2; }, 5.0));
 
     ASSERT_EQ(device.handed.size(), 2u);
     const std::vector<Arrival> heard = HeardSince(from);
-    ExpectWhole(heard[0], device.handed[0].samples);
-    ExpectWhole(heard[1], device.handed[1].samples);
+    EXPECT_LT(Ms(double(heard[0].matched)), 1500) << "the stopped sound played on";
+    ExpectWholeWithoutGap(heard[1], device.handed[1].samples);
+}
+
+// Other processes keep every core busy, twice over, while a run of sounds plays, each started from
+// the end of the one before (as the segment player does).
+TEST_F(RealDevice, OnABusyMachineChainedSoundsHaveNoGapInside)
+{
+    std::vector<Link> chain;
+    for (int k = 0; k < 8; ++k)
+        chain.push_back({16, 350 + 40 * k});
+    std::vector<Arrival> heard;
+    {
+        const testsupport::BusyCores busy(2);
+        ASSERT_GT(busy.Count(), 0u);
+        heard = PlayChain(chain);
+    }
+    for (size_t k = 0; k < heard.size(); ++k)
+        ExpectWholeWithoutGap(heard[k], device.handed[k].samples);
+    PrintChainGaps("on a busy machine", heard);
+}
+
+// The UI thread takes its events only every 400 ms, as a long paint or an analysis on a loaded
+// machine may keep it: the sound device does not wait for it.
+TEST_F(RealDevice, ASoundPlaysWithoutAGapWhileTheUiThreadIsBusy)
+{
+    SoundPalette palette(&parent, 1);
+    palette.SetWave(Tone(440, 1500, 16));
+    const size_t from = server->Recorded().size();
+    palette.Play();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return Count(MM_WOM_DONE) == 1;
+        },
+        10.0));
+
+    ASSERT_EQ(device.handed.size(), 1u);
+    ExpectWholeWithoutGap(HeardSince(from)[0], device.handed[0].samples);
 }
 
 // Speech through the whole road: the title writer's sound set, sound delivery, decoding and a

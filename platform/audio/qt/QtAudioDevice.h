@@ -1,6 +1,7 @@
-// The system's sound device through Qt Multimedia: output on QAudioSink, input on QAudioSource,
-// both on the UI thread's event loop. Without a Qt application or without a sound device every
-// open is refused, so the program takes its "no device" path.
+// The system's sound device through Qt Multimedia: output on QAudioSink, fed on a thread of its
+// own (SoundThread.h, PlayoutStream.h), input on QAudioSource on the UI thread's event loop. Every
+// report reaches the program on the UI thread. Without a Qt application or without a sound device
+// every open is refused, so the program takes its "no device" path.
 #pragma once
 
 #include "platform/audio/AudioDevice.h"
