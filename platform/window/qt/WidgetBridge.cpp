@@ -39,6 +39,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -164,7 +166,7 @@ QMessageBox::StandardButton QtButton(int id)
 // The widget of one window: paints through WM_PAINT and hands input to the layer.
 class WndWidget : public QWidget {
 public:
-    WndWidget(HWND hwnd, QWidget* parent) : QWidget(parent), mHwnd(hwnd)
+    WndWidget(WidgetBridge& bridge, HWND hwnd, QWidget* parent) : QWidget(parent), mBridge(bridge), mHwnd(hwnd)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::ClickFocus);
@@ -221,7 +223,9 @@ protected:
             WindowAccess::InvalidateQuietly(w);
         if (w->NeedsPaint()) {
             mPainting = true;
+            mBridge.mPaintingWindows.push_back(window());
             ::SendMessage(mHwnd, WM_PAINT, 0, 0);
+            mBridge.mPaintingWindows.pop_back();
             mPainting = false;
             w = Wnd();  // the handler may have destroyed it
             if (!w)
@@ -484,6 +488,7 @@ private:
         PumpAfterNativeInput();
     }
 
+    WidgetBridge& mBridge;
     HWND mHwnd;
     QPointer<QScrollBar> mVerticalBar;
     QPointer<QScrollBar> mHorizontalBar;
@@ -583,7 +588,7 @@ void WidgetBridge::Create(CWnd* wnd, CWnd* parent)
         CWnd* owner = wnd->GetOwner();
         parentWidget = owner && owner != wnd ? WidgetOf(owner) : nullptr;
     }
-    auto* w = new WndWidget(wnd->m_hWnd, parentWidget);
+    auto* w = new WndWidget(*this, wnd->m_hWnd, parentWidget);
     if (!parent) {
         w->setWindowFlags(TopLevelFlags(wnd));
         w->setEnabled(wnd->IsWindowEnabled() != FALSE);  // not its owner's state
@@ -714,9 +719,39 @@ void WidgetBridge::Restack(CWnd* wnd)
     if (!RealWindowSystem() || !w->isVisible())
         return;
     if (!tops.empty() && tops.front() == wnd->m_hWnd)
-        w->raise();
+        Raise(wnd, *w);
     else if (!tops.empty() && tops.back() == wnd->m_hWnd)
         w->lower();
+}
+
+// Whether `owner` owns the top-level window, itself or through the window's owner's owners.
+static bool OwnedBy(const CWnd& window, const CWnd& owner)
+{
+    int depth = 0;
+    for (const CWnd* o = window.GetOwner(); o && depth < 32; o = o->GetOwner(), ++depth)
+        if (o == &owner)
+            return true;
+    return false;
+}
+
+void WidgetBridge::Raise(CWnd* wnd, QWidget& widget)
+{
+    widget.raise();
+    // Owned windows stay above their owner, and topmost windows above all others: raised again
+    // after it, bottom first in the windows' order. A window manager keeps transient and
+    // stay-on-top windows there itself; without one, nothing else does.
+    const std::vector<HWND> tops = Globals().topLevels;  // front first
+    for (const bool topmost : {false, true}) {
+        for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+            CWnd* other = CWnd::FromHandle(*it);
+            if (!other || other == wnd || ((other->GetExStyle() & WS_EX_TOPMOST) != 0) != topmost)
+                continue;
+            if (!topmost && !OwnedBy(*other, *wnd))
+                continue;
+            if (QWidget* above = WidgetOf(other); above && above->isWindow() && above->isVisible())
+                above->raise();
+        }
+    }
 }
 
 void WidgetBridge::SetWindowState(CWnd* wnd)
@@ -736,7 +771,7 @@ void WidgetBridge::Activate(CWnd* wnd)
     if (!w || !w->isWindow() || !w->isVisible() || w->isActiveWindow())
         return;
     if (RealWindowSystem())
-        w->raise();
+        Raise(wnd, *w);
     w->activateWindow();
 }
 
@@ -758,6 +793,17 @@ void WidgetBridge::RepaintNow(CWnd* wnd)
     if (!w || !w->isVisible())
         return;
     // A window shown a moment ago is exposed only once the platform has had its events.
+    // Qt paints a window's widgets in one go and cannot paint them again inside that paint (it
+    // leaves the window half painted): a paint handler asking a window to paint now (a screen's
+    // drawing showing the movie's frame) has the window paint its back buffer now, as the program
+    // expects, and Qt shows the new pixels once the paint in progress is done.
+    if (std::find(mPaintingWindows.begin(), mPaintingWindows.end(), w->window()) != mPaintingWindows.end()) {
+        const HWND hwnd = wnd->m_hWnd;
+        ::SendMessage(hwnd, WM_PAINT, 0, 0);
+        if (CWnd* painted = CWnd::FromHandle(hwnd); painted && painted->NeedsPaint())
+            WindowAccess::PaintDone(painted);
+        return;
+    }
     QWindow* native = w->window()->windowHandle();
     if (!native || !native->isExposed())
         QCoreApplication::processEvents();

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QWidget;
 
@@ -73,8 +74,14 @@ private:
     class EventLoop;
 
     explicit WidgetBridge(QObject* application);
+    // Raises a top-level window's widget, then the windows that must stay above it.
+    void Raise(CWnd* wnd, QWidget& widget);
+
+    friend class WndWidget;
 
     std::unordered_map<uint32_t, QPointer<WndWidget>> mWidgets;  // by window handle
+    // The top-level widgets whose paint (a WM_PAINT sent from a widget's paint event) is under way.
+    std::vector<const QWidget*> mPaintingWindows;
     std::unique_ptr<CaretView> mCaret;
     std::unique_ptr<EventLoop> mLoop;
 };
