@@ -104,6 +104,13 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
     return TRUE;
 }
 
+DWORD CDialog::WindowExStyle(DWORD style, DWORD exStyle)
+{
+    if ((style & DS_SYSMODAL) && !(style & WS_CHILD))
+        exStyle |= WS_EX_TOPMOST;
+    return exStyle;
+}
+
 CWnd* CDialog::ModalOwner() const
 {
     CWnd* owner = mParent ? mParent : CWnd::GetActiveWindow();
@@ -197,8 +204,8 @@ BOOL CDialog::CreateFromTemplate(const platform::DialogTemplate& tpl, CWnd* pare
     const RECT rect{origin.x, origin.y, origin.x + (client.right - client.left),
                     origin.y + (client.bottom - client.top)};
     const std::string caption = platform::ToAnsi(tpl.caption);
-    if (!CreateEx(tpl.exStyle, platform::kDialogClass, caption.c_str(), tpl.style & ~WS_VISIBLE, rect,
-                  parentOrOwner ? parentOrOwner->m_hWnd : HWND(), 0))
+    if (!CreateEx(WindowExStyle(tpl.style, tpl.exStyle), platform::kDialogClass, caption.c_str(),
+                  tpl.style & ~WS_VISIBLE, rect, parentOrOwner ? parentOrOwner->m_hWnd : HWND(), 0))
         return FALSE;
     const HWND self = m_hWnd;
     if (tpl.menuId && !child) {

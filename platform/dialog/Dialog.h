@@ -88,6 +88,9 @@ protected:
     void RunModal();
     // The window's owner for a modal run: the parent given, else the active window.
     CWnd* ModalOwner() const;
+    // The extended style a dialog window of this style is made with: a DS_SYSMODAL top-level
+    // dialog stays above every other window (WS_EX_TOPMOST), as the system makes it.
+    static DWORD WindowExStyle(DWORD style, DWORD exStyle);
 
     afx_msg LRESULT HandleInitDialog(WPARAM, LPARAM);
     afx_msg void OnClose();

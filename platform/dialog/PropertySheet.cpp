@@ -159,7 +159,7 @@ BOOL CPropertySheet::Build(CWnd* parent, DWORD style, DWORD exStyle, bool withBu
     const int clientHeight = tabHeight + 2 * margin.bottom + (withButtons ? button.bottom + margin.bottom : 0);
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    if (!CreateEx(exStyle, platform::kDialogClass, mCaption.c_str(), style & ~WS_VISIBLE,
+    if (!CreateEx(WindowExStyle(style, exStyle), platform::kDialogClass, mCaption.c_str(), style & ~WS_VISIBLE,
                   RECT{0, 0, frame.right - frame.left, frame.bottom - frame.top}, parent ? parent->m_hWnd : HWND(), 0))
         return FALSE;
     platform::RegisterStandardControls();
