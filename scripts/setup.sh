@@ -30,6 +30,9 @@ packages=(
   # a dictionary server for the reference commands, the FreeDict dictionary the demo title
   # needs, and the tools the reference-server test makes its own small dictionary with
   dictd dictfmt dictzip dict-freedict-fra-eng
+  # the journeys on a real display: an X server of their own, a window manager on it, and the X
+  # protocol's test extension they click and read the stacking order through
+  xvfb openbox libxcb1-dev libxcb-xtest0-dev
 )
 for option in "$@"; do
   case "$option" in

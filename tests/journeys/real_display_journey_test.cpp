@@ -1,0 +1,405 @@
+// The program on a learner's real desktop: an X display with a window manager (and, where a learner
+// may have none, without one), the mouse's clicks and wheel sent through the X server. What the
+// learner sees is read from the server: every window the program opens over its main window (the
+// hint of the day, the on-screen keyboard, the second start's box) stands above it, uncovered, and
+// takes a click at once; and the main window shows what its windows paint afresh, never a grey
+// screen, on the first start, the recording screen, and after the theater's movie and its
+// next-segment button, then the reading screen.
+#include "tests/journeys/support/Learner.h"
+#include "tests/journeys/support/ProgramRun.h"
+#include "tests/journeys/support/RealDisplay.h"
+#include "tests/journeys/support/ScreenParts.h"
+
+#include "activities/AnswerEdit.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
+#include "messages/VideoMessages.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/qt/WidgetBridge.h"
+#include "screens/KestrelView.h"
+#include "screens/VideoCtl.h"
+#include "shell/FrameServices.h"
+#include "shell/dialogs/HintsDlg.h"
+#include "shell/resource.h"
+#include "ui/TextInputServices.h"
+#include "foundation/UnicodeString.h"
+#include "ui/keyboard/KeyboardPicture.h"
+#include "ui/keyboard/KeyMapPS.h"
+#include "ui/story/StoryWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using journey::Learner;
+using journey::ProgramFolder;
+using journey::RealDisplay;
+using journey::RunOptions;
+using journey::XScreen;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+const char* ManagerName(RealDisplay::Manager manager)
+{
+    return manager == RealDisplay::Manager::kOpenbox ? "WithAWindowManager" : "WithoutAWindowManager";
+}
+
+QWidget& WidgetOf(const CWnd& window)
+{
+    QWidget* widget = platform::WidgetOf(&window);
+    if (!widget)
+        throw std::runtime_error(journey::Describe(window) + " has no window on the display");
+    return *widget;
+}
+
+// The screen point at the centre of a window's client area (or at a client point of it).
+QPoint ScreenPoint(const CWnd& window, std::optional<POINT> clientPoint = std::nullopt)
+{
+    POINT point = clientPoint.value_or(POINT{});
+    if (!clientPoint) {
+        RECT client;
+        window.GetClientRect(&client);
+        point = POINT{client.right / 2, client.bottom / 2};
+    }
+    window.ClientToScreen(&point);
+    return QPoint(point.x, point.y);
+}
+
+// An owned window as the learner sees it: shown above its owner, with nothing over it.
+void ExpectAboveAndUncovered(const XScreen& screen, const CWnd& owned, const CWnd& owner, const std::string& what)
+{
+    const QWidget& window = WidgetOf(owned);
+    EXPECT_TRUE(screen.Above(window, WidgetOf(owner))) << what << " lies under the main window";
+    for (const std::string& cover : screen.Covering(window))
+        ADD_FAILURE() << what << " is covered by " << cover;
+}
+
+// Every window of the tree painted afresh.
+void PaintAfresh(CWnd& window)
+{
+    window.Invalidate(TRUE);
+    window.UpdateWindow();
+    for (HWND child : window.Children())
+        if (CWnd* w = CWnd::FromHandle(child))
+            PaintAfresh(*w);
+}
+
+// The box around the pixels where two pictures differ; empty when none does.
+QRect Differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if ((rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
+
+// What the display shows of the main window is what its windows paint afresh: no grey screen, no
+// part left unpainted. The movie (which a paint takes back to its segment's first frame), the
+// caret and the program's other top-level windows over the main window are left out.
+void ExpectTheDisplayShowsAFreshPaint(Learner& learner, const XScreen& screen, const std::string& at,
+                                      const CWnd* moving = nullptr)
+{
+    learner.Pause(300);
+    QWidget& window = WidgetOf(learner.Program().Window());
+    const QPoint origin = window.mapToGlobal(QPoint(0, 0));
+    const QRect area(origin, window.size());
+    std::vector<QRect> leftOut;
+    if (moving) {
+        const RECT place = Learner::Place(*moving);
+        leftOut.emplace_back(place.left - origin.x(), place.top - origin.y(), place.right - place.left,
+                             place.bottom - place.top);
+    }
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible())
+            leftOut.emplace_back(other->frameGeometry().translated(-origin));
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (child->testAttribute(Qt::WA_TransparentForMouseEvents) && child->isVisible())
+            leftOut.emplace_back(QRect(child->mapTo(&window, QPoint(0, 0)), child->size()));
+    QImage seen = screen.Grab(area);
+    ASSERT_FALSE(seen.isNull()) << "the display could not be read";
+    PaintAfresh(learner.Program().Window());
+    QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (QImage* picture : {&seen, &fresh}) {
+        QPainter painter(picture);
+        for (const QRect& rect : leftOut)
+            painter.fillRect(rect, Qt::black);
+    }
+    const QRect box = Differences(seen, fresh);
+    if (!box.isEmpty()) {
+        const std::string stem = std::string(::testing::TempDir()) + "/real-display-" + std::to_string(::getpid());
+        seen.save(QString::fromStdString(stem + "-seen.png"));
+        fresh.save(QString::fromStdString(stem + "-fresh.png"));
+    }
+    EXPECT_TRUE(box.isEmpty()) << "the display does not show what the main window paints" << at << ": " << box.x()
+                               << "," << box.y() << " " << box.width() << "x" << box.height();
+}
+
+// The program started on a display of its own; the journey skipped with the reason where the
+// display cannot start.
+#define START_DISPLAY(display, manager, options)                                   \
+    RealDisplay display(kScreenWidth, kScreenHeight, manager);                     \
+    if (!display.Failure().empty())                                                \
+        GTEST_SKIP() << "no real display for this journey: " << display.Failure(); \
+    display.Apply(options)
+
+class RealDisplayJourney : public testing::TestWithParam<RealDisplay::Manager> {};
+
+// ---- The first start and the hint of the day ----
+
+// The hint of the day opens over the title the learner opened from the title selection: above the
+// main window, uncovered, and its buttons take the learner's clicks at once (the next hint, then OK).
+TEST_P(RealDisplayJourney, TheHintOfTheDayStandsAboveTheMainWindowAndTakesClicks)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "1");
+    RunOptions options;
+    START_DISPLAY(display, GetParam(), options);
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        XScreen screen;
+        ASSERT_TRUE(screen.Connected());
+        // The title list as the window manager's placing of the window left it.
+        learner.WaitUntil([&] {
+            for (CWnd* line : learner.FindAll({"UnicodeStatic"}, learner.ScreenWindow()))
+                if (Learner::Text(*line).find("At the Market") != std::string::npos)
+                    return true;
+            return false;
+        });
+        ASSERT_TRUE(journey::OpenFromTitleSelection(learner, "At the Market"));
+        CWnd* hint = learner.WaitFor({"HintsDlg"});
+        ASSERT_NE(hint, nullptr) << "no hint of the day";
+        CWnd& frame = learner.Program().Window();
+        learner.Pause(500);
+        ExpectAboveAndUncovered(screen, *hint, frame, "the hint of the day");
+        // The main window brought to the front, as the program brings it when the learner comes
+        // back to it: the hint it owns stays above it.
+        frame.SetForegroundWindow();
+        learner.Pause(300);
+        ExpectAboveAndUncovered(screen, *hint, frame, "the hint of the day after the main window came to the front");
+
+        // The next hint, clicked.
+        auto* text = static_cast<HintsDlg*>(hint)->GetDisplay();
+        ASSERT_NE(text, nullptr);
+        const std::string first = Learner::Text(*text);
+        CWnd* next = hint->GetDlgItem(1260);
+        ASSERT_NE(next, nullptr);
+        screen.Click(ScreenPoint(*next));
+        EXPECT_TRUE(learner.WaitUntil([&] { return Learner::Text(*text) != first; }, 5000))
+            << "the click on the next-hint button did not reach it";
+
+        // OK closes the hint; the title selection shows as it paints.
+        CWnd* ok = hint->GetDlgItem(IDOK);
+        ASSERT_NE(ok, nullptr);
+        screen.Click(ScreenPoint(*ok));
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Find({"HintsDlg"}) == nullptr; }, 5000))
+            << "the click on OK did not reach the hint";
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " after the hint closed",
+                                         CWnd::FromHandle(learner.Frame().GetVideoControl()));
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// ---- A second start ----
+
+// The first start shows the title selection as it paints; the learner keeps that program open
+// until the test is done with the second.
+journey::Journey StayUntilTold(const ProgramFolder& folder)
+{
+    const std::string started = folder / "started.flag";
+    const std::string done = folder / "done.flag";
+    return [started, done](Learner& learner) {
+        XScreen screen;
+        EXPECT_EQ(learner.Screen(), VIEW_TITLE_SELECTION);
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " on the first start");
+        std::ofstream(started) << "1";
+        EXPECT_TRUE(learner.WaitUntil([&] { return std::filesystem::exists(done); }, 120000));
+    };
+}
+
+// The second start's box, shown before the program has a main window, answered by a click on its
+// OK button through the display. A box the click does not close is closed after a while, so that
+// the run ends and says so.
+void ClickTheBoxWhenItShows()
+{
+    platform::MessageBoxScript::Stop();
+    qAddPreRoutine([] {
+        auto* poll = new QTimer(qApp);
+        auto clickedAt = std::make_shared<std::chrono::steady_clock::time_point>();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, clickedAt] {
+            QMessageBox* box = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(widget); b && b->isVisible())
+                    box = b;
+            if (!box)
+                return;
+            if (*clickedAt == std::chrono::steady_clock::time_point{}) {
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                if (!ok || !ok->isVisible())
+                    return;
+                Learner::Tell("box", box->text().toStdString());
+                XScreen screen;
+                screen.Click(ok->mapToGlobal(ok->rect().center()));
+                *clickedAt = std::chrono::steady_clock::now();
+                return;
+            }
+            if (std::chrono::steady_clock::now() - *clickedAt < std::chrono::seconds(5))
+                return;
+            Learner::Tell("box-missed", "1");
+            poll->stop();
+            box->done(QMessageBox::Ok);
+        });
+        poll->start(100);
+    });
+}
+
+TEST_P(RealDisplayJourney, TheSecondStartsBoxTakesAClickOnOk)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options;
+    START_DISPLAY(display, GetParam(), options);
+    journey::BackgroundRun first(folder, options, StayUntilTold(folder));
+    for (int i = 0; i < 3000 && !std::filesystem::exists(folder / "started.flag"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(folder / "started.flag")) << "the first program did not start";
+
+    RunOptions second = options;
+    second.timeoutSeconds = 60;
+    second.beforeStart = ClickTheBoxWhenItShows;
+    const journey::RunResult run = journey::RunProgram(
+        folder, second, [](Learner&) { ADD_FAILURE() << "a second program started in the same folder"; });
+    std::ofstream(folder / "done.flag") << "1";
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.Seen("box"), "Meridian Tongues is already running.") << run.output;
+    EXPECT_EQ(run.Seen("box-missed"), "") << "the click on OK did not reach the box";
+    const journey::RunResult firstRun = first.Finish();
+    EXPECT_EQ(firstRun.status, 0) << firstRun.output;
+}
+
+// ---- Word dictation with the on-screen keyboard ----
+
+KeyMapPS* FloatingKeyboard() { return dynamic_cast<KeyMapPS*>(GetTextInputServices().GetKeyboardWindow()); }
+
+uint32_t TypedUnits(AnswerEdit& box)
+{
+    UnicodeString text;
+    box.GetText(text);
+    return text.GetLength();
+}
+
+// The keyboard opens above the main window when the learner clicks into the answer box, and a key
+// clicked on its picture types into the box.
+TEST_P(RealDisplayJourney, TheOnScreenKeyboardOfWordDictationStandsAboveAndTypes)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options = RunOptions::CommandLine({"FE01DEMO.QV6"});
+    START_DISPLAY(display, GetParam(), options);
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        XScreen screen;
+        ASSERT_TRUE(screen.Connected());
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        ASSERT_TRUE(learner.ChooseMenu({"View", "On-Screen Keyboard"}));
+        learner.Frame().StartListenSpeakExercise(ID_EXERCISE_DICTATION_WORDS, 1, 50, 0, 100);
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }));
+        auto* exercise = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
+        ASSERT_NE(exercise, nullptr);
+        ASSERT_TRUE(learner.WaitUntil([&] {
+            return exercise->GetEnterAction() == 1 && exercise->GetAnswerBox() && !exercise->GetAnswerBox()->IsLocked();
+        })) << "the first word was not said";
+        AnswerEdit& box = *exercise->GetAnswerBox();
+        screen.Click(ScreenPoint(box));
+        KeyMapPS* keyboard = FloatingKeyboard();
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_TRUE(learner.WaitUntil([&] { return keyboard->IsWindowVisible() != FALSE; }))
+            << "the on-screen keyboard did not open";
+        learner.Pause(500);
+        ExpectAboveAndUncovered(screen, *keyboard, learner.Program().Window(), "the on-screen keyboard");
+
+        // A letter key of the picture's upper row, clicked, types into the answer box.
+        CKBD1& picture = keyboard->GetDisplay().GetPicture();
+        const RECT key = CKBD1::KeyRect(16);
+        screen.Click(ScreenPoint(picture, POINT{(key.left + key.right) / 2, (key.top + key.bottom) / 2}));
+        EXPECT_TRUE(learner.WaitUntil([&] { return TypedUnits(box) == 1; }, 5000))
+            << "the click on the keyboard's key typed " << TypedUnits(box) << " characters";
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// ---- Title screens ----
+
+// The demo opens on the theater with its movie; the video bar's next segment plays the next one;
+// the reading screen follows. Each time the display shows what the screen paints, gradient and
+// all; the recording screen after them too.
+TEST_P(RealDisplayJourney, TheTheaterThenTheReadingScreenNeverShowGrey)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options = RunOptions::CommandLine({"FE01DEMO.QV6"});
+    START_DISPLAY(display, GetParam(), options);
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        XScreen screen;
+        ASSERT_TRUE(screen.Connected());
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        ASSERT_EQ(learner.Screen(), VIEW_THEATER);
+        CWnd* video = CWnd::FromHandle(learner.Frame().GetVideoControl());
+        ASSERT_NE(video, nullptr);
+        auto stopped = [&] { return ::SendMessage(video->m_hWnd, WM_VIDEO_IS_PLAYING, 0, 0) == 0; };
+        EXPECT_TRUE(learner.WaitUntil(stopped)) << "the first segment's movie did not stop";
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " on the theater", video);
+
+        // The video bar's next segment, clicked.
+        VideoCtl* bar = CKestrelView::SharedVideoBar();
+        ASSERT_NE(bar, nullptr);
+        screen.Click(ScreenPoint(bar->NextVideoBtn()));
+        learner.Pause(300);
+        EXPECT_TRUE(learner.WaitUntil(stopped)) << "the next segment's movie did not stop";
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " on the theater after the next segment", video);
+
+        // The reading screen, from its tab.
+        CWnd* readingTab = journey::Tab("Reading");
+        ASSERT_NE(readingTab, nullptr);
+        screen.Click(ScreenPoint(*readingTab));
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_READING; }))
+            << "the click on the Reading tab did not reach it";
+        EXPECT_TRUE(learner.WaitUntil(stopped));
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " on the reading screen", video);
+
+        // The recording screen, from the pronunciation chooser.
+        journey::StartExerciseFromTheChooser(learner, 0);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_LISTEN_SPEAK; }));
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " on the recording screen");
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, RealDisplayJourney,
+                         testing::Values(RealDisplay::Manager::kOpenbox, RealDisplay::Manager::kNone),
+                         [](const testing::TestParamInfo<RealDisplay::Manager>& info) {
+                             return ManagerName(info.param);
+                         });
+
+}  // namespace
