@@ -116,6 +116,21 @@ TEST_F(PropertySheets, AModelessSheetMakesPagesWhenTheyAreFirstShown)
     EXPECT_EQ(platform::LiveWindowCount(), 0);
 }
 
+// A sheet whose style asks to stay above every window (DS_SYSMODAL, as the on-screen keyboard's
+// does) is made topmost, as the system makes it; one without that bit is not.
+TEST_F(PropertySheets, ASystemModalStyleMakesTheSheetTopmost)
+{
+    for (const bool systemModal : {true, false}) {
+        SCOPED_TRACE(systemModal ? "DS_SYSMODAL" : "without DS_SYSMODAL");
+        NamePage name;
+        CPropertySheet sheet(IDS_SHEET_CAPTION);
+        sheet.AddPage(&name);
+        ASSERT_TRUE(sheet.Create(nullptr, WS_POPUP | WS_CAPTION | (systemModal ? DS_SYSMODAL : 0)));
+        EXPECT_EQ((sheet.GetExStyle() & WS_EX_TOPMOST) != 0, systemModal);
+        sheet.DestroyWindow();
+    }
+}
+
 TEST_F(PropertySheets, AModalSheetRunsItsPagesOnOK)
 {
     NamePage name;

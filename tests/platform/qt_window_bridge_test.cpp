@@ -177,6 +177,50 @@ TEST_F(QtBridge, UpdatingAWindowPaintsItsUpdateAreaAloneOnceItHasPixels)
     EXPECT_GE(scrollBar.count, 1);
 }
 
+// A paint handler that asks another window of its top-level window to paint now (a screen's drawing
+// showing the movie's frame) has that window paint at once, with no Qt paint of it inside the
+// first: on a real display Qt warns of a recursive repaint there and leaves the screen grey.
+TEST_F(QtBridge, AWindowAskedToPaintNowInsideAPaintPaintsAtOnce)
+{
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            // Qt's complaints about painting; the offscreen platform's lack of stacking aside.
+            if (type != QtDebugMsg && type != QtInfoMsg && text.startsWith(QLatin1String("QWidget::")))
+                warnings.push_back(text.toStdString());
+        });
+    CWnd top;
+    BridgeWnd screen;
+    BridgeWnd movie;
+    ASSERT_TRUE(top.CreateEx(0, "Top", "t", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    ASSERT_TRUE(screen.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200}, top.m_hWnd, 1));
+    ASSERT_TRUE(movie.CreateEx(0, "View", "", WS_CHILD | WS_VISIBLE, RECT{50, 50, 150, 150}, screen.m_hWnd, 2));
+    movie.fillRed = true;
+    QCoreApplication::processEvents();
+    PaintWatch moviePaints(platform::WidgetOf(&movie));
+    bool paintedAtOnce = false;
+    int nestedQtPaints = -1;
+    screen.onMessage = [&](UINT message, WPARAM, LPARAM) {
+        if (message != WM_PAINT)
+            return;
+        const int before = moviePaints.count;
+        movie.Invalidate(FALSE);
+        movie.UpdateWindow();
+        paintedAtOnce = !movie.NeedsPaint();
+        nestedQtPaints = moviePaints.count - before;
+    };
+    screen.Invalidate();
+    screen.UpdateWindow();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(paintedAtOnce);
+    EXPECT_EQ(nestedQtPaints, 0) << "the movie was painted by Qt inside the screen's paint";
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    const QImage image = platform::WidgetOf(&top)->grab().toImage();
+    EXPECT_EQ(image.pixelColor(51, 51), QColor(Qt::red));  // the movie's new pixels show
+}
+
 TEST_F(QtBridge, WidgetsStackAsTheWindowsDo)
 {
     CWnd top;
