@@ -242,6 +242,20 @@ void DeliverMouse(UINT message, POINT pt, WPARAM keys)
     PostInput(target, out, static_cast<WPARAM>(hit), PointParam(pt), pt);
 }
 
+void DeliverWheel(POINT pt, int delta, WPARAM keys)
+{
+    TheInput().cursor = pt;
+    HWND target = Globals().capture;
+    if (!target) {
+        int hit = HTCLIENT;
+        std::tie(target, hit) = HitTestScreen(pt);
+        if (!target || hit == HTERROR)
+            return;
+    }
+    PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(delta))),
+              PointParam(pt), pt);
+}
+
 void DeliverClick(HWND hwnd, POINT clientPoint, UINT downMessage)
 {
     CWnd* w = CWnd::FromHandle(hwnd);

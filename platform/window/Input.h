@@ -39,6 +39,10 @@ LPARAM MakeKeyLParam(UINT repeatCount, UINT scanCode, bool extended, bool altDow
 // A mouse event at a screen point: `message` is WM_MOUSEMOVE or a button down or up
 // (WM_LBUTTONDOWN...WM_MBUTTONUP); `keys` the MK_* flags. Posts the messages (see above).
 void DeliverMouse(UINT message, POINT screenPoint, WPARAM keys);
+// A turn of the mouse wheel at a screen point: `delta` in WHEEL_DELTA units per notch, positive away
+// from the user. WM_MOUSEWHEEL (keys and delta in wParam, the screen point in lParam) goes to the
+// capture window, else to the window under the pointer.
+void DeliverWheel(POINT screenPoint, int delta, WPARAM keys);
 // A press and a release of `downMessage`'s button at a client point of `hwnd` (MK_SHIFT and
 // MK_CONTROL follow the key state).
 void DeliverClick(HWND hwnd, POINT clientPoint, UINT downMessage = 0x0201);

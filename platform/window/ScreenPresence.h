@@ -66,6 +66,8 @@ public:
     // The primary screen; and its work area, nothing when the whole screen is free.
     virtual RECT ScreenGeometry() = 0;
     virtual std::optional<RECT> WorkArea() = 0;
+    // The lines a notch of the mouse wheel scrolls on this desktop (3 where nothing says).
+    virtual unsigned WheelScrollLines() { return 3; }
 
     // ---- message boxes ----
     // Shows a modal box, running the program's loop under it, and answers the button chosen.

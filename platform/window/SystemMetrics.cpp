@@ -165,6 +165,10 @@ LONG GetDialogBaseUnits()
 
 BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT)
 {
+    if (action == SPI_GETWHEELSCROLLLINES && pvParam) {
+        *static_cast<UINT*>(pvParam) = platform::Presence().WheelScrollLines();
+        return TRUE;
+    }
     if (action != SPI_GETWORKAREA || !pvParam)
         return FALSE;
     *static_cast<RECT*>(pvParam) = platform::WorkArea();

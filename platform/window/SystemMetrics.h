@@ -87,6 +87,10 @@ constexpr int COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
 
 // SystemParametersInfo actions.
 constexpr UINT SPI_GETWORKAREA = 0x0030;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+// The wheel: one notch's turn in WM_MOUSEWHEEL, and the lines setting that scrolls a page a notch.
+constexpr int WHEEL_DELTA = 120;
+constexpr UINT WHEEL_PAGESCROLL = 0xFFFFFFFF;
 
 // 0 for an index that is not a metric.
 int GetSystemMetrics(int index);
@@ -94,7 +98,8 @@ int GetSystemMetrics(int index);
 DWORD GetSysColor(int index);
 // The dialog base units of the system font: width in the low word, height in the high word.
 LONG GetDialogBaseUnits();
-// SPI_GETWORKAREA fills the RECT that `pvParam` points at; other actions answer FALSE.
+// SPI_GETWORKAREA fills the RECT that `pvParam` points at, SPI_GETWHEELSCROLLLINES the UINT with the
+// desktop's lines per wheel notch; other actions answer FALSE.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 // Grows a client rectangle to the window rectangle for the style: caption, menu bar, frame or
 // border, and client or static edge (scroll bars are not counted).

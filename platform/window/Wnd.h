@@ -290,6 +290,7 @@ private:
     LRESULT DefaultSetFont(HFONT font, bool redraw);
     LRESULT DefaultPaint();
     LRESULT DefaultEraseBackground(HDC dc);
+    LRESULT DefaultMouseWheel(WPARAM wParam, LPARAM lParam);
 
     void DetachFromParent();
     CWnd* TreeParent() const;
@@ -329,6 +330,7 @@ private:
     bool mEnabled = true;
     bool mMessageOnly = false;
     bool mNeedsPaint = false;
+    int mWheelRest = 0;  // the wheel's turn not yet scrolled (less than a line's share of a notch)
     bool mEraseOnPaint = false;
     RECT mUpdateRect;
     std::string mText;

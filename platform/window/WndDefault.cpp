@@ -10,8 +10,10 @@
 #include "platform/window/WndClass.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/ScreenPresence.h"
+#include "platform/window/ScrollBar.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -43,8 +45,41 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT: return static_cast<LRESULT>(mFont.id);
     case WM_PAINT: return DefaultPaint();
     case WM_ERASEBKGND: return DefaultEraseBackground(HDC(static_cast<uint32_t>(wParam)));
+    case WM_MOUSEWHEEL: return DefaultMouseWheel(wParam, lParam);
     default: return 0;
     }
+}
+
+// The wheel scrolls a window with a vertical scroll bar that has somewhere to go by the desktop's
+// lines per notch (WM_VSCROLL line steps, then SB_ENDSCROLL), as an old program's windows are
+// scrolled; any other child window passes it to its parent.
+LRESULT CWnd::DefaultMouseWheel(WPARAM wParam, LPARAM lParam)
+{
+    int low = 0;
+    int high = 0;
+    const bool scrolls = (mStyle & WS_VSCROLL) && ::GetScrollRange(m_hWnd, SB_VERT, &low, &high) && high > low;
+    if (!scrolls) {
+        mWheelRest = 0;
+        CWnd* parent = (mStyle & WS_CHILD) ? GetParent() : nullptr;
+        return parent ? parent->SendMessage(WM_MOUSEWHEEL, wParam, lParam) : 0;
+    }
+    UINT linesPerNotch = 3;
+    ::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+    const HWND self = m_hWnd;
+    const bool page = linesPerNotch == WHEEL_PAGESCROLL;
+    const int perNotch = page ? 1 : static_cast<int>(linesPerNotch);
+    // A turn away from the learner (positive) scrolls up; a fine wheel's small turns add up.
+    mWheelRest += static_cast<short>(HIWORD(wParam)) * perNotch;
+    const int steps = mWheelRest / WHEEL_DELTA;
+    mWheelRest -= steps * WHEEL_DELTA;
+    if (steps == 0)
+        return 0;
+    const WORD code = steps > 0 ? (page ? SB_PAGEUP : SB_LINEUP) : (page ? SB_PAGEDOWN : SB_LINEDOWN);
+    for (int i = 0; i < std::abs(steps) && IsWindow(self); ++i)
+        ::SendMessage(self, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+    if (IsWindow(self))
+        ::SendMessage(self, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+    return 0;
 }
 
 LRESULT CWnd::DefaultClose()

@@ -217,6 +217,67 @@ struct LParamCase {
     uint32_t expected;
 };
 
+using Wheel = WindowTest;
+
+// A notch of the wheel where the pointer is: a window with a vertical scroll bar that has somewhere
+// to go scrolls by the lines per notch (3 by default) and ends the scroll; a child without one, or
+// with nothing to scroll, passes the wheel to its parent; a fine wheel's small turns add up to lines.
+TEST_F(Wheel, ScrollsTheWindowWithAScrollBarOrPassesToTheParent)
+{
+    const std::string down = std::to_string(SB_LINEDOWN);
+    const std::string up = std::to_string(SB_LINEUP);
+    const std::string end = std::to_string(SB_ENDSCROLL);
+    struct Case {
+        const char* name;
+        POINT at;
+        std::vector<int> turns;
+        std::vector<std::string> scrolls;  // "window:code" of the WM_VSCROLL messages sent
+    };
+    const Case cases[] = {
+        {"a notch down over a list",
+         {300, 100},
+         {-120},
+         {"list:" + down, "list:" + down, "list:" + down, "list:" + end}},
+        {"two notches up over a list",
+         {300, 100},
+         {240},
+         {"list:" + up, "list:" + up, "list:" + up, "list:" + up, "list:" + up, "list:" + up, "list:" + end}},
+        {"a pane without a scroll bar",
+         {100, 100},
+         {-120},
+         {"top:" + down, "top:" + down, "top:" + down, "top:" + end}},
+        {"a scroll bar with nothing to scroll",
+         {100, 300},
+         {120},
+         {"top:" + up, "top:" + up, "top:" + up, "top:" + end}},
+        {"a fine wheel's small turns",
+         {300, 100},
+         {-20, -20, -40},
+         {"list:" + down, "list:" + end, "list:" + down, "list:" + end}},
+    };
+    RecordingWnd* top = Top("top", RECT{0, 0, 400, 400}, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    RecordingWnd* pane = Child("pane", top, RECT{10, 10, 200, 200});
+    RecordingWnd* list = Child("list", top, RECT{210, 10, 390, 200}, 0, WS_VISIBLE | WS_VSCROLL);
+    RecordingWnd* full = Child("full", top, RECT{10, 210, 200, 390}, 0, WS_VISIBLE | WS_VSCROLL);
+    ::SetScrollRange(top->m_hWnd, SB_VERT, 0, 100, FALSE);
+    ::SetScrollRange(list->m_hWnd, SB_VERT, 0, 40, FALSE);
+    ::SetScrollRange(full->m_hWnd, SB_VERT, 0, 0, FALSE);
+    for (RecordingWnd* w : {top, pane, list, full})
+        w->watched = {WM_VSCROLL};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        for (const int turn : c.turns) {
+            platform::DeliverWheel(c.at, turn, 0);
+            platform::PumpMessages();
+        }
+        std::vector<std::string> got;
+        for (const Sent& s : log)
+            got.push_back(s.window + ":" + std::to_string(LOWORD(s.wParam)));
+        EXPECT_EQ(got, c.scrolls);
+    }
+}
+
 TEST_F(Keyboard, KeyLParamIsPackedAsTheSystemPacksIt)
 {
     const LParamCase cases[] = {

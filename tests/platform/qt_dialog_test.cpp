@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
@@ -276,6 +278,33 @@ TEST_F(QtDialogs, QtListsFollowEveryChangeOfTheStrings)
 
 // A list box draws its items' tabs at the stops it was given: the same glyph after each tab
 // starts exactly one stop further on.
+// The wheel over a list box scrolls it three items a notch, as the desktop's list does, and the list
+// box's top index follows: a click on an item afterwards leaves the list where the wheel put it.
+TEST_F(QtDialogs, TheWheelScrollsAListBoxAndItsTopIndexFollows)
+{
+    EveryControlDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_EVERY_CONTROL));
+    dialog.ShowWindow(SW_SHOW);
+    for (int i = 0; i < 40; ++i)
+        dialog.SendDlgItemMessage(IDC_WORDS, LB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(("word " + std::to_string(i)).c_str()));
+    QListWidget* list = QtOf<QListWidget>(dialog, IDC_WORDS);
+    ASSERT_TRUE(list);
+    QCoreApplication::processEvents();
+    const QPoint at = list->viewport()->rect().center();
+    QWheelEvent turn(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &turn);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 3);
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_WORDS, LB_GETTOPINDEX), 3);
+
+    QListWidgetItem* shown = list->item(4);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(shown).center());
+    EXPECT_EQ(dialog.SendDlgItemMessage(IDC_WORDS, LB_GETSEL, 4), 1);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 3) << "the list went back to its top";
+    dialog.DestroyWindow();
+}
+
 TEST_F(QtDialogs, AListBoxDrawsItsTabsAtItsStops)
 {
     EveryControlDialog dialog;

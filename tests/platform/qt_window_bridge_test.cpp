@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <functional>
@@ -219,6 +220,35 @@ TEST_F(QtBridge, AWindowAskedToPaintNowInsideAPaintPaintsAtOnce)
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     const QImage image = platform::WidgetOf(&top)->grab().toImage();
     EXPECT_EQ(image.pixelColor(51, 51), QColor(Qt::red));  // the movie's new pixels show
+}
+
+// The wheel over a window with a vertical scroll bar scrolls it by the desktop's lines per notch.
+TEST_F(QtBridge, TheWheelScrollsByTheDesktopsLinesPerNotch)
+{
+    CWnd top;
+    BridgeWnd view;
+    ASSERT_NO_FATAL_FAILURE(CreateBorderedView(top, view));
+    view.SetScrollRange(SB_VERT, 0, 100, FALSE);
+    view.watched = {WM_MOUSEWHEEL, WM_VSCROLL};
+    QWidget* widget = platform::WidgetOf(&view);
+    ASSERT_NE(widget, nullptr);
+    const int before = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(5);
+    const QPoint at(30, 30);
+    QWheelEvent turn(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &turn);
+    platform::PumpMessages();
+    QApplication::setWheelScrollLines(before);
+    std::vector<WPARAM> scrolls;
+    for (const Seen& s : view.seen)
+        if (s.message == WM_VSCROLL)
+            scrolls.push_back(LOWORD(s.wParam));
+    EXPECT_EQ(scrolls,
+              (std::vector<WPARAM>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
+    ASSERT_FALSE(view.seen.empty());
+    EXPECT_EQ(view.seen[0].message, WM_MOUSEWHEEL);
+    EXPECT_EQ(static_cast<short>(HIWORD(view.seen[0].wParam)), -120);
 }
 
 TEST_F(QtBridge, WidgetsStackAsTheWindowsDo)

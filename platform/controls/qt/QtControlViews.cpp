@@ -395,6 +395,16 @@ public:
         : QtView(control, host, new QListWidget(host)), mDelegate(new TabStopDelegate(W()))
     {
         W()->setItemDelegate(mDelegate);
+        // The list scrolls by whole items, as the list box's top index counts them: the learner's
+        // scrolling (the wheel, 3 items a notch, or the bar) becomes that index, so that the next
+        // change shown leaves the list where the learner put it.
+        W()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        QObject::connect(W()->verticalScrollBar(), &QScrollBar::valueChanged, [this](int top) {
+            CListBox* l = Target();
+            if (!l || mShowing || l->GetTopIndex() == top)
+                return;
+            ::SendMessage(l->m_hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+        });
         QObject::connect(W(), &QListWidget::itemClicked, [this](QListWidgetItem* item) {
             if (CListBox* l = Target())
                 l->UserSelect(W()->row(item), (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
@@ -410,6 +420,7 @@ protected:
     UINT ColourMessage(const CListBox&) const override { return WM_CTLCOLORLISTBOX; }
     void Show(CListBox& control, QListWidget& list) override
     {
+        mShowing = true;
         const DWORD style = control.GetStyle();
         list.setSelectionMode(style & LBS_MULTIPLESEL   ? QAbstractItemView::MultiSelection
                               : style & LBS_EXTENDEDSEL ? QAbstractItemView::ExtendedSelection
@@ -425,11 +436,13 @@ protected:
             list.scrollToItem(list.item(control.GetTopIndex()), QAbstractItemView::PositionAtTop);
         else
             list.scrollToTop();
+        mShowing = false;
     }
 
 private:
     TabStopDelegate* mDelegate;  // owned by the list widget
     std::vector<std::string> mShown;
+    bool mShowing = false;  // the list is being made to show the control's state
 };
 
 class ComboBoxView : public QtView<CComboBox, QComboBox> {

@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -249,6 +250,22 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override {}
     void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, ButtonMessage(e->button(), true)); }
     void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+
+    void wheelEvent(QWheelEvent* e) override
+    {
+        // Qt's turn is in eighths of a degree, 120 a notch: the system's own unit.
+        const int delta = e->angleDelta().y();
+        if (!Wnd() || delta == 0)
+            return;
+        const QPoint global = e->globalPosition().toPoint();
+        WPARAM keys = 0;
+        if (e->modifiers() & Qt::ShiftModifier)
+            keys |= MK_SHIFT;
+        if (e->modifiers() & Qt::ControlModifier)
+            keys |= MK_CONTROL;
+        DeliverWheel(POINT{global.x(), global.y()}, delta, keys);
+        PumpAfterNativeInput();
+    }
 
     void keyPressEvent(QKeyEvent* e) override
     {
@@ -904,6 +921,12 @@ bool WidgetBridge::MovePointer(POINT point)
 {
     QCursor::setPos(point.x, point.y);
     return true;
+}
+
+unsigned WidgetBridge::WheelScrollLines()
+{
+    const int lines = QApplication::wheelScrollLines();
+    return lines > 0 ? static_cast<unsigned>(lines) : 3u;
 }
 
 RECT WidgetBridge::ScreenGeometry()

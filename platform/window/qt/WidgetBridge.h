@@ -57,6 +57,7 @@ public:
     bool MovePointer(POINT point) override;
     RECT ScreenGeometry() override;
     std::optional<RECT> WorkArea() override;
+    unsigned WheelScrollLines() override;
 
     int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     void Beep() override;
