@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -119,8 +120,16 @@ QRect Differences(const QImage& a, const QImage& b)
 void ExpectTheDisplayShowsAFreshPaint(Learner& learner, const XScreen& screen, const std::string& at,
                                       const CWnd* moving = nullptr)
 {
-    learner.Pause(300);
     QWidget& window = WidgetOf(learner.Program().Window());
+    // The window mapped and exposed on the display (a window manager maps it in its own time), and
+    // the paints that follow done.
+    const uint32_t top = screen.TopOf(window);
+    EXPECT_TRUE(learner.WaitUntil([&] {
+        const std::vector<uint32_t> shown = screen.Stacking();
+        return window.windowHandle() && window.windowHandle()->isExposed() &&
+               std::find(shown.begin(), shown.end(), top) != shown.end();
+    })) << "the main window did not show on the display";
+    learner.Pause(500);
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     const QRect area(origin, window.size());
     std::vector<QRect> leftOut;

@@ -94,6 +94,51 @@ std::optional<KeyStroke> StrokeFor(const KeyMap& keys, char16_t character)
     return std::nullopt;
 }
 
+// The warnings Qt may print in a run, each with the reason it cannot be avoided; matched by the
+// start of the message.
+struct AcceptedWarning {
+    const char* start;
+    const char* reason;
+};
+constexpr AcceptedWarning kAcceptedQtWarnings[] = {
+    {"This plugin does not support raise()",
+     "the offscreen platform of the headless journeys has no stacking of windows, and Qt raises a tool "
+     "window itself when it shows it"},
+    {"This plugin does not support grabbing the keyboard",
+     "the offscreen platform of the headless journeys has no keyboard to grab, and Qt's popup menus "
+     "grab it when they open"},
+    {"QStandardPaths: XDG_RUNTIME_DIR not set",
+     "the journeys of a start without a runtime folder take it away on purpose, and Qt says so"},
+};
+
+std::vector<std::string>& QtWarnings()
+{
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+QtMessageHandler& PreviousMessageHandler()
+{
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+void RecordQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        QtWarnings().push_back(message.toStdString());
+    if (QtMessageHandler previous = PreviousMessageHandler())
+        previous(type, context, message);
+}
+
+bool Accepted(const std::string& warning)
+{
+    for (const AcceptedWarning& accepted : kAcceptedQtWarnings)
+        if (*accepted.start && warning.rfind(accepted.start, 0) == 0)
+            return true;
+    return false;
+}
+
 Journey& InstalledJourney()
 {
     static Journey journey;
@@ -336,6 +381,7 @@ private:
 void Learner::Install(Journey journey)
 {
     InstalledJourney() = std::move(journey);
+    PreviousMessageHandler() = qInstallMessageHandler(RecordQtMessage);
     platform::MessageBoxScript::Start();
     // Once Qt runs: look for the started program, then run the journey from the program's loop.
     qAddPreRoutine([] {
@@ -371,6 +417,13 @@ void Learner::RunJourney()
     auto* app = static_cast<CKestrelApp*>(AfxGetApp());
     if (app && app->GetMainFrame() && !platform::QuitPosted())
         learner.CloseProgram();
+}
+
+void Learner::CheckQtWarnings()
+{
+    for (const std::string& warning : QtWarnings())
+        if (!Accepted(warning))
+            ADD_FAILURE() << "Qt warned during the run: " << warning;
 }
 
 void Learner::Report(bool failed)

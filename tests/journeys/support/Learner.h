@@ -47,6 +47,9 @@ public:
     // Before the program starts: the journey runs once the program has started (main window set up,
     // no title opening).
     static void Install(Journey journey);
+    // After the program ended: a failure for each warning Qt printed during the run that the list
+    // of accepted warnings does not hold (a warning is a fault of the program's use of Qt).
+    static void CheckQtWarnings();
     // After the program ended: prints what the test reads (boxes shown, whether the journey ran and failed).
     static void Report(bool failed);
 

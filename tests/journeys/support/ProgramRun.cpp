@@ -71,6 +71,7 @@ std::string ReadAll(const std::string& path)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     const int status = meridian::RunProgram(static_cast<int>(argv.size()) - 1, argv.data());
+    Learner::CheckQtWarnings();
     Learner::Report(::testing::Test::HasFailure());
     std::fflush(stdout);
     std::fflush(stderr);
