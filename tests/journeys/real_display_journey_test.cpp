@@ -199,6 +199,8 @@ TEST_P(RealDisplayJourney, TheHintOfTheDayStandsAboveTheMainWindowAndTakesClicks
         CWnd& frame = learner.Program().Window();
         learner.Pause(500);
         ExpectAboveAndUncovered(screen, *hint, frame, "the hint of the day");
+        // A window manager keeps it there by the window it is transient for: the main window.
+        EXPECT_EQ(screen.TransientFor(WidgetOf(*hint)), static_cast<uint32_t>(WidgetOf(frame).winId()));
         // The main window brought to the front, as the program brings it when the learner comes
         // back to it: the hint it owns stays above it.
         frame.SetForegroundWindow();

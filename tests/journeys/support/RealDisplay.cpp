@@ -338,16 +338,4 @@ void XScreen::Click(QPoint global) const
     mX->Sync();
 }
 
-void XScreen::Wheel(QPoint global, int notches) const
-{
-    MoveTo(global);
-    // Buttons 4 and 5 are the wheel's turns away from and towards the learner.
-    const uint8_t button = notches < 0 ? 4 : 5;
-    for (int i = 0; i < std::abs(notches); ++i) {
-        mX->Fake(XCB_BUTTON_PRESS, button);
-        mX->Fake(XCB_BUTTON_RELEASE, button);
-    }
-    mX->Sync();
-}
-
 }  // namespace journey

@@ -5,7 +5,7 @@
 //
 // Inside the program (the journey), XScreen is what the learner sees and does on that display,
 // through a connection of its own: the stacking order of the top-level windows as the X server
-// keeps it, the pixels the screen shows, and the pointer's clicks and wheel turns sent through the
+// keeps it, the pixels the screen shows, and the pointer's clicks sent through the
 // X server's test extension, so that they reach whichever window the server finds under the
 // pointer, as a real mouse's do.
 #pragma once
@@ -84,8 +84,6 @@ public:
     // The pointer moved to a screen point, and a left click there.
     void MoveTo(QPoint global) const;
     void Click(QPoint global) const;
-    // Wheel turns at a screen point: positive towards the learner (down), negative away.
-    void Wheel(QPoint global, int notches) const;
 
 private:
     struct Connection;
