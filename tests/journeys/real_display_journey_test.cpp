@@ -80,12 +80,16 @@ QPoint ScreenPoint(const CWnd& window, std::optional<POINT> clientPoint = std::n
 }
 
 // An owned window as the learner sees it: shown above its owner, with nothing over it.
-void ExpectAboveAndUncovered(const XScreen& screen, const CWnd& owned, const CWnd& owner, const std::string& what)
+void ExpectAboveAndUncovered(const XScreen& screen, const QWidget& window, const CWnd& owner, const std::string& what)
 {
-    const QWidget& window = WidgetOf(owned);
     EXPECT_TRUE(screen.Above(window, WidgetOf(owner))) << what << " lies under the main window";
     for (const std::string& cover : screen.Covering(window))
         ADD_FAILURE() << what << " is covered by " << cover;
+}
+
+void ExpectAboveAndUncovered(const XScreen& screen, const CWnd& owned, const CWnd& owner, const std::string& what)
+{
+    ExpectAboveAndUncovered(screen, WidgetOf(owned), owner, what);
 }
 
 // Every window of the tree painted afresh.
@@ -123,11 +127,10 @@ void ExpectTheDisplayShowsAFreshPaint(Learner& learner, const XScreen& screen, c
     QWidget& window = WidgetOf(learner.Program().Window());
     // The window mapped and exposed on the display (a window manager maps it in its own time), and
     // the paints that follow done.
-    const uint32_t top = screen.TopOf(window);
     EXPECT_TRUE(learner.WaitUntil([&] {
         const std::vector<uint32_t> shown = screen.Stacking();
         return window.windowHandle() && window.windowHandle()->isExposed() &&
-               std::find(shown.begin(), shown.end(), top) != shown.end();
+               std::find(shown.begin(), shown.end(), screen.TopOf(window)) != shown.end();
     })) << "the main window did not show on the display";
     learner.Pause(500);
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
@@ -225,6 +228,53 @@ TEST_P(RealDisplayJourney, TheHintOfTheDayStandsAboveTheMainWindowAndTakesClicks
             << "the click on OK did not reach the hint";
         ExpectTheDisplayShowsAFreshPaint(learner, screen, " after the hint closed",
                                          CWnd::FromHandle(learner.Frame().GetVideoControl()));
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// ---- A message box ----
+
+// A message box the main window shows stands above it, also once the main window is brought to
+// the front, and its OK button takes the learner's click.
+TEST_P(RealDisplayJourney, AMessageBoxStandsAboveTheMainWindowAndTakesAClick)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options;
+    START_DISPLAY(display, GetParam(), options);
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        XScreen screen;
+        ASSERT_TRUE(screen.Connected());
+        CWnd& frame = learner.Program().Window();
+        platform::MessageBoxScript::Stop();
+        bool boxClosedByClick = false;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = nullptr;
+            learner.WaitUntil([&] {
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (auto* b = qobject_cast<QMessageBox*>(widget); b && b->isVisible())
+                        box = b;
+                return box != nullptr;
+            });
+            if (!box) {
+                ADD_FAILURE() << "no message box showed";
+                return;
+            }
+            learner.Pause(300);
+            ExpectAboveAndUncovered(screen, *box, frame, "the message box");
+            frame.SetForegroundWindow();
+            learner.Pause(300);
+            ExpectAboveAndUncovered(screen, *box, frame, "the message box after the main window came to the front");
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            screen.Click(ok->mapToGlobal(ok->rect().center()));
+            boxClosedByClick = learner.WaitUntil([&] { return !box->isVisible(); }, 5000);
+            if (!boxClosedByClick)
+                box->done(QMessageBox::Ok);
+        });
+        EXPECT_EQ(::MessageBox(frame.m_hWnd, "A box of the main window.", "Meridian Tongues", MB_OK), IDOK);
+        EXPECT_TRUE(boxClosedByClick) << "the click on OK did not reach the box";
+        platform::MessageBoxScript::Start();
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
