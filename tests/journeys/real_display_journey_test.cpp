@@ -25,7 +25,6 @@
 #include "foundation/UnicodeString.h"
 #include "ui/keyboard/KeyboardPicture.h"
 #include "ui/keyboard/KeyMapPS.h"
-#include "ui/story/StoryWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -92,32 +91,6 @@ void ExpectAboveAndUncovered(const XScreen& screen, const CWnd& owned, const CWn
     ExpectAboveAndUncovered(screen, WidgetOf(owned), owner, what);
 }
 
-// Every window of the tree painted afresh.
-void PaintAfresh(CWnd& window)
-{
-    window.Invalidate(TRUE);
-    window.UpdateWindow();
-    for (HWND child : window.Children())
-        if (CWnd* w = CWnd::FromHandle(child))
-            PaintAfresh(*w);
-}
-
-// The box around the pixels where two pictures differ; empty when none does.
-QRect Differences(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
-    QRect box;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if ((rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
-    }
-    return box;
-}
-
 // What the display shows of the main window is what its windows paint afresh: no grey screen, no
 // part left unpainted. The movie (which a paint takes back to its segment's first frame), the
 // caret and the program's other top-level windows over the main window are left out.
@@ -149,14 +122,14 @@ void ExpectTheDisplayShowsAFreshPaint(Learner& learner, const XScreen& screen, c
             leftOut.emplace_back(QRect(child->mapTo(&window, QPoint(0, 0)), child->size()));
     QImage seen = screen.Grab(area);
     ASSERT_FALSE(seen.isNull()) << "the display could not be read";
-    PaintAfresh(learner.Program().Window());
+    journey::PaintAfresh(learner.Program().Window());
     QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (QImage* picture : {&seen, &fresh}) {
         QPainter painter(picture);
         for (const QRect& rect : leftOut)
             painter.fillRect(rect, Qt::black);
     }
-    const QRect box = Differences(seen, fresh);
+    const QRect box = journey::Differences(seen, fresh);
     if (!box.isEmpty()) {
         const std::string stem = std::string(::testing::TempDir()) + "/real-display-" + std::to_string(::getpid());
         seen.save(QString::fromStdString(stem + "-seen.png"));
@@ -314,8 +287,9 @@ void ClickTheBoxWhenItShows()
             if (!box)
                 return;
             if (*clickedAt == std::chrono::steady_clock::time_point{}) {
+                // Clicked once it shows on the display, as the learner sees it.
                 QAbstractButton* ok = box->button(QMessageBox::Ok);
-                if (!ok || !ok->isVisible())
+                if (!ok || !ok->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
                     return;
                 Learner::Tell("box", box->text().toStdString());
                 XScreen screen;

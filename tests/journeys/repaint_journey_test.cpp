@@ -33,29 +33,6 @@ using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
 
-// Every window of the tree painted afresh.
-void PaintAfresh(CWnd& window)
-{
-    window.Invalidate(TRUE);
-    window.UpdateWindow();
-    for (HWND child : window.Children())
-        if (CWnd* w = CWnd::FromHandle(child))
-            PaintAfresh(*w);
-}
-
-// The box around the pixels where two pictures differ; empty when none does.
-QRect Differences(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
-    QRect box;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
 // The columns inside a tab that its outline's colour fills from below the rounded top to the
 // bottom: edges of an outline the tab no longer has.
 std::vector<int> GhostEdges(CWnd& tab)
@@ -93,7 +70,7 @@ void ExpectAFreshPicture(Learner& learner, const std::string& at, const CWnd* mo
             ADD_FAILURE() << "the tab \"" << name << "\" shows an old edge at " << x << at;
     }
     QImage seen = window->grab().toImage();
-    PaintAfresh(learner.Program().Window());
+    journey::PaintAfresh(learner.Program().Window());
     QImage fresh = window->grab().toImage();
     if (moving) {
         RECT place = Learner::Place(*moving);
@@ -105,7 +82,7 @@ void ExpectAFreshPicture(Learner& learner, const std::string& at, const CWnd* mo
             painter.fillRect(area, Qt::black);
         }
     }
-    const QRect box = Differences(seen, fresh);
+    const QRect box = journey::Differences(seen, fresh);
     EXPECT_TRUE(box.isEmpty()) << "left unpainted" << at << ": " << box.x() << "," << box.y() << " " << box.width()
                                << "x" << box.height();
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -76,15 +77,6 @@ bool Exited(int pid)
 {
     int status = 0;
     return ::waitpid(pid, &status, WNOHANG) == pid;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
 }
 
 // A window property holding one window id; 0 when it is not set.
@@ -162,24 +154,17 @@ void RealDisplay::StartServer(int width, int height)
 
 void RealDisplay::StartManager()
 {
-    mManager = StartProcess({"openbox", "--sm-disable"}, mName);
-    xcb_connection_t* c = xcb_connect(mName.c_str(), nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        mFailure = "the X server " + mName + " takes no connection";
-        return;
-    }
-    // A window manager that has started names its check window on the root window.
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    // Openbox runs its start-up command once it manages the screen: a window mapped before then
+    // may never be managed (nor shown), so the check window it names early on is not enough.
+    const std::string ready = mFolder / "window-manager-ready";
+    mManager = StartProcess({"openbox", "--sm-disable", "--startup", "touch '" + ready + "'"}, mName);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
     bool running = false;
     while (!running && std::chrono::steady_clock::now() < deadline && !Exited(mManager)) {
-        running = WindowProperty(c, root, check) != 0;
+        running = std::filesystem::exists(ready);
         if (!running)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    xcb_disconnect(c);
     if (!running) {
         mFailure = "the window manager openbox did not start on " + mName + " (is it installed?)";
         StopProcess(mManager);

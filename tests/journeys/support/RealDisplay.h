@@ -10,6 +10,8 @@
 // pointer, as a real mouse's do.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -46,6 +48,7 @@ private:
     void StartServer(int width, int height);
     void StartManager();
 
+    testsupport::TempFolder mFolder;
     std::string mFailure;
     std::string mName;
     int mServer = -1;

@@ -17,6 +17,7 @@
 #include "ui/GlyphBlock.h"
 #include "ui/story/StoryWindow.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,32 @@ T* FindOfType(CWnd& root)
 }
 
 }  // namespace
+
+void PaintAfresh(CWnd& window)
+{
+    window.Invalidate(TRUE);
+    window.UpdateWindow();
+    for (HWND child : window.Children())
+        if (CWnd* w = CWnd::FromHandle(child))
+            PaintAfresh(*w);
+}
+
+QRect Differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QRect(QPoint(0, 0), a.size().expandedTo(b.size()));
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if ((rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    }
+    return box;
+}
 
 bool OpenFromTitleSelection(Learner& learner, const std::string& listed)
 {

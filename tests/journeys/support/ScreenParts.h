@@ -4,11 +4,14 @@
 
 #include "platform/windef.h"
 
+#include <QRect>
+
 #include <optional>
 #include <string>
 #include <vector>
 
 class CWnd;
+class QImage;
 class HelpWndToggle;
 class StoryCtl;
 class StoryWindow;
@@ -53,6 +56,12 @@ struct WordShown {
     int right;
 };
 std::vector<std::vector<WordShown>> StoryLines(StoryWindow& story);
+
+// Every window of the tree painted afresh, as a learner's screen shows it after a full repaint.
+void PaintAfresh(CWnd& window);
+// The box around the pixels where two pictures differ (their colours, not their alpha); the whole
+// of both when their sizes differ, empty when none does.
+QRect Differences(const QImage& a, const QImage& b);
 
 // Whether a window's picture holds more than one colour: a frame of the demo movie carries its
 // frame number in light and dark cells, where a window the movie never painted is one colour.
