@@ -80,6 +80,16 @@ int16_t PageCache::Fail(int16_t status)
     return mStatus;
 }
 
+void PageCache::NoteLoaded(int32_t page, bool loaded)
+{
+    const auto at = std::lower_bound(mLoadedPages.begin(), mLoadedPages.end(), page);
+    const bool present = at != mLoadedPages.end() && *at == page;
+    if (loaded && !present)
+        mLoadedPages.insert(at, page);
+    else if (!loaded && present)
+        mLoadedPages.erase(at);
+}
+
 int32_t PageCache::PageLength(int32_t page) const { return page == mPageCount - 1 ? mLastPageLength : mPageSize; }
 
 void PageCache::ClearWindow()
@@ -275,6 +285,7 @@ int16_t PageCache::LoadPage(int32_t page)
     e.block = block;
     e.lastUse = Now();
     SetEntry(page, e);
+    NoteLoaded(page, true);
     int32_t count = length;
     int16_t status = kCacheFileError;
     {
@@ -296,6 +307,7 @@ int16_t PageCache::LoadPage(int32_t page)
         PoolDisposeHandle(&block);
         e.block = nullptr;
         SetEntry(page, e);
+        NoteLoaded(page, false);
         return Fail(status);
     }
     e.changed = 0;
@@ -335,7 +347,8 @@ int32_t PageCache::Release(int32_t, PoolHandle protectedHandle, int pass)
     const int32_t now = Now();
     int32_t chosen = -1;
     int32_t oldest = 0;
-    for (int32_t page = 0; page < mPageCount; ++page) {
+    // The loaded pages in page order: the same choice as a walk over every page of the stream.
+    for (const int32_t page : mLoadedPages) {
         const PageEntry e = GetEntry(page);
         if ((page == mWindowPage && pass != 3) || !e.block || e.block == protectedHandle ||
             (PoolGetHandleState(e.block) & kPoolLocked))
@@ -362,6 +375,7 @@ int32_t PageCache::Release(int32_t, PoolHandle protectedHandle, int pass)
     PoolDisposeHandle(&e.block);
     e.changed = 0;
     SetEntry(chosen, e);
+    NoteLoaded(chosen, false);
     return size;
 }
 
@@ -369,11 +383,12 @@ int16_t PageCache::Close()
 {
     if (!mPageTable)
         return 0;
-    for (int32_t page = 0; page < mPageCount; ++page) {
+    for (const int32_t page : mLoadedPages) {
         PageEntry e = GetEntry(page);
         if (e.block)
             PoolDisposeHandle(&e.block);
     }
+    mLoadedPages.clear();
     PoolDisposeHandle(&mPageTable);
     ClearWindow();
     return 0;

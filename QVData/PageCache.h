@@ -2,7 +2,9 @@
 // time one of its bytes is needed and kept in a movable pool block; when the pool runs short the
 // least recently used page goes back first. The last page used is the window: runs of bytes inside
 // it are copied without any lookup. Pages changed through the cache go to a scratch file before
-// their memory is released, so the title file itself is never written.
+// their memory is released, so the title file itself is never written. The cache keeps the numbers
+// of its loaded pages in page order, so that giving one back looks at the few loaded pages and not
+// at every page of the stream: its cost does not grow with the title.
 //
 // Status codes (16-bit, sticky until the cache is opened again): 1000 no memory for the page table
 // or a page, 1001 a position outside the stream, 1002 a seek, read or write of a file failed,
@@ -14,6 +16,7 @@
 #include "foundation/RawFile.h"
 
 #include <cstdint>
+#include <vector>
 
 class BufferedFile;
 
@@ -94,6 +97,8 @@ private:
     PageEntry GetEntry(int32_t page) const;
     void SetEntry(int32_t page, const PageEntry& entry);
     int32_t PageLength(int32_t page) const;
+    // The page's block is set or cleared: the loaded pages follow.
+    void NoteLoaded(int32_t page, bool loaded);
     // Moves the window to the page of position; false (status recorded) when that fails.
     bool MoveWindow(int32_t position);
     void ClearWindow();
@@ -116,4 +121,6 @@ private:
     int32_t mWindowStart = -1;
     int32_t mWindowEnd = -1;
     PoolHandle mWindowBlock = nullptr;
+    // The pages that hold a block, ascending.
+    std::vector<int32_t> mLoadedPages;
 };

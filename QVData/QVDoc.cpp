@@ -68,6 +68,7 @@ bool QVDoc::OpenTitleFile(const std::string& path)
 
 int16_t QVDoc::CloseTitleFile()
 {
+    mPoolTexts.Clear();
     for (int table = 0; table < TitleFileDirectory::kTableCount; ++table)
         mDirectory.Store(table).Close();
     if (!mTableFile.mOpen)
@@ -213,6 +214,8 @@ int32_t QVDoc::GetHeaderLanguageId(int32_t reference)
 int QVDoc::SelectConversion(int32_t titleLanguage, int32_t targetLanguage)
 {
     CheckCurrentItem();
+    // 8-bit texts read through another conversion read otherwise.
+    mPoolTexts.Clear();
     if (mVersion >= 3)
         mConversion = title_text::FindForLanguage(titleLanguage);
     else

@@ -16,6 +16,7 @@
 #include "QVData/SegmentStyleMap.h"
 #include "QVData/StyleRunList.h"
 #include "QVData/StyleSheet.h"
+#include "QVData/PoolTextCache.h"
 #include "QVData/TitleFileDirectory.h"
 #include "QVData/TitleTables.h"
 #include "foundation/RawFile.h"
@@ -254,6 +255,8 @@ private:
     ItemRecord mCurrentItem;
     ScriptConversion* mConversion = nullptr;
     CodeConverter* mDefaultConverter = nullptr;
+    // The pool texts read last (cleared with the title and with its conversion).
+    PoolTextCache mPoolTexts;
     StyleRunList mStyleRuns;
     SegmentStyleMap mSegmentStyles;
     std::string mTitlePath;

@@ -118,6 +118,14 @@ void QVDoc::GetPoolString(int32_t reference, UnicodeString& out)
         out.Empty();
         return;
     }
+    // A failure of the pool's streams stands until the title is opened again, and every read
+    // reports it: no text is served from before it.
+    const bool poolReadable = mCaches[6].GetStatus() == 0 && mCaches[7].GetStatus() == 0;
+    if (const UnicodeString* kept = poolReadable ? mPoolTexts.Find(reference) : nullptr) {
+        CheckCurrentItem();
+        out = *kept;
+        return;
+    }
     const unsigned char* bytes = nullptr;
     int32_t count = 0;
     const bool read = ReadPoolBytes(reference, bytes, count);
@@ -127,6 +135,7 @@ void QVDoc::GetPoolString(int32_t reference, UnicodeString& out)
         return;
     }
     BytesToText(bytes, count, out);
+    mPoolTexts.Keep(reference, out);
 }
 
 int32_t QVDoc::ReadPoolStringChecked(int32_t reference, int32_t bufferBytes, char16_t* buffer)

@@ -258,6 +258,8 @@ int32_t MemoryPool::Compact(int32_t size)
 int32_t MemoryPool::Purge(int32_t size)
 {
     int32_t freed = 0;
+    if (mPurgeableCount == 0)
+        return freed;
     for (PoolHandleEntry& entry : mHandles) {
         if (!entry.block || !(entry.flags & kPoolPurgeable) || (entry.flags & kPoolLocked))
             continue;
@@ -328,6 +330,8 @@ int16_t MemoryPool::DisposeHandle(PoolHandle* handle)
     PoolHandle h = *handle;
     if (h->block)
         FreeBlock(HeaderOf(h->block));
+    if (h->flags & kPoolPurgeable)
+        --mPurgeableCount;
     h->block = nullptr;
     h->flags = 0;
     *handle = nullptr;
@@ -389,10 +393,12 @@ int16_t MemoryPool::SetPurgeable(PoolHandle handle, bool purgeable)
 {
     if (!handle)
         return 0;
+    const bool was = (handle->flags & kPoolPurgeable) != 0;
     if (purgeable)
         handle->flags |= kPoolPurgeable;
     else
         handle->flags &= static_cast<uint16_t>(~kPoolPurgeable);
+    mPurgeableCount += (purgeable ? 1 : 0) - (was ? 1 : 0);
     return 0;
 }
 

@@ -115,6 +115,8 @@ private:
     std::array<Zone, kMaxZones + 1> mZones{};
     PoolAddress mFreeHead = 0;
     std::array<PoolHandleEntry, kHandleCount> mHandles{};
+    // Entries marked purgeable: with none, a purge has nothing to walk the table for.
+    int mPurgeableCount = 0;
 };
 
 // Base of every object that holds pool memory and can give some back. A client gives nothing in

@@ -1,8 +1,15 @@
-// The story window on a title of 100,000 words (words of 2 to 9 letters, a segment every 12 words,
-// a paragraph every 80) with the installed fonts: the time from creating the window, which lays
-// the whole story out into the line table, to the end of its first paint (the segment of the
-// current word found, its lines filled, coloured, placed and drawn). The window is 600 by 800
-// pixels, in an offscreen top-level window.
+// The story window on titles of 1,000 to 300,000 words (words of 2 to 9 letters, a segment every 12
+// words, a paragraph every 80) with the installed fonts, in an offscreen top-level window; the
+// window is 600 by 800 pixels.
+//
+// BM_StoryLayoutToFirstPaint (100,000 words): the time from creating the window, which lays the
+// whole story out into the line table, to the end of its first paint (the segment of the current
+// word found, its lines filled, coloured, placed and drawn).
+//
+// BM_StoryLayoutSteps/words: a re-wrap for a new width, as a switch of screens makes it, laid out
+// in steps: "first_step_ms" is the re-wrap itself (the lines in view and a margin), then each
+// further step of UnicodeDisplay::kLayoutStepLines lines is timed on its own: "step_median_ms",
+// "step_max_ms" (the slowest), and "steps_ms" (all of them: the whole layout in idle time).
 #include "ui/story/StoryWindow.h"
 
 #include "QVData/QVDoc.h"
@@ -15,9 +22,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,8 +40,9 @@ constexpr int kWordsPerParagraph = 80;
 // The title, written once into the temp folder and removed at exit.
 class BenchTitle {
 public:
-    BenchTitle()
-        : mPath((std::filesystem::temp_directory_path() / ("mt_story_bench_" + std::to_string(::getpid()) + ".QV6"))
+    explicit BenchTitle(int words)
+        : mPath((std::filesystem::temp_directory_path() /
+                 ("mt_story_bench_" + std::to_string(::getpid()) + "_" + std::to_string(words) + ".QV6"))
                     .string())
     {
         titlewriter::Title title;
@@ -39,7 +52,7 @@ public:
         std::mt19937 gen(21);
         std::uniform_int_distribution<int> letter('a', 'z');
         std::uniform_int_distribution<int> length(2, 9);
-        for (int w = 0; w < kWords; ++w) {
+        for (int w = 0; w < words; ++w) {
             if (w % kWordsPerSegment == 0)
                 title.BeginSegment(titlewriter::TextValue::None());
             else
@@ -66,25 +79,18 @@ private:
     bool mWritten = false;
 };
 
-void BM_StoryLayoutToFirstPaint(benchmark::State& state)
+// The title of `words` words, written once for the run.
+const BenchTitle& TitleOf(int words)
 {
-    DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
-    static BenchTitle title;
-    if (!title.Written()) {
-        state.SkipWithError("the title could not be written");
-        return;
-    }
-    // The English module gives the window its meanings dialog.
-    HMODULE module = LoadLibrary(ENGRES_PATH);
-    if (!module) {
-        state.SkipWithError("the English module could not be loaded");
-        return;
-    }
-    AfxSetResourceHandle(module);
-    QVDoc doc;
-    doc.Open(title.Path());
-    CWnd frame;
-    frame.CreateEx(0, "Test", "Story bench", WS_VISIBLE, RECT{0, 0, 640, 860}, HWND(), 0);
+    static std::map<int, std::unique_ptr<BenchTitle>> titles;
+    std::unique_ptr<BenchTitle>& title = titles[words];
+    if (!title)
+        title = std::make_unique<BenchTitle>(words);
+    return *title;
+}
+
+StoryDisplaySettings BenchSettings()
+{
     StoryDisplaySettings settings;
     settings.phraseHighlight = 1;
     settings.segmentHighlight = 1;
@@ -94,6 +100,55 @@ void BM_StoryLayoutToFirstPaint(benchmark::State& state)
     settings.colours.currentWordText = RGB(255, 0, 0);
     settings.colours.segmentText = RGB(0, 0, 255);
     settings.colours.phraseText = RGB(255, 0, 0);
+    return settings;
+}
+
+// The English module, which gives the story window its meanings dialog, for a benchmark's run.
+class EnglishModule {
+public:
+    EnglishModule() : mModule(LoadLibrary(ENGRES_PATH))
+    {
+        if (mModule)
+            AfxSetResourceHandle(mModule);
+    }
+    ~EnglishModule()
+    {
+        if (!mModule)
+            return;
+        AfxSetResourceHandle(HINSTANCE());
+        FreeLibrary(mModule);
+    }
+    EnglishModule(const EnglishModule&) = delete;
+    EnglishModule& operator=(const EnglishModule&) = delete;
+    bool Loaded() const { return mModule != HMODULE(); }
+
+private:
+    HMODULE mModule;
+};
+
+double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void BM_StoryLayoutToFirstPaint(benchmark::State& state)
+{
+    DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
+    const BenchTitle& title = TitleOf(kWords);
+    if (!title.Written()) {
+        state.SkipWithError("the title could not be written");
+        return;
+    }
+    const EnglishModule module;
+    if (!module.Loaded()) {
+        state.SkipWithError("the English module could not be loaded");
+        return;
+    }
+    QVDoc doc;
+    doc.Open(title.Path());
+    CWnd frame;
+    frame.CreateEx(0, "Test", "Story bench", WS_VISIBLE, RECT{0, 0, 640, 860}, HWND(), 0);
+    const StoryDisplaySettings settings = BenchSettings();
     int64_t lines = 0;
     for (auto _ : state) {
         StoryWindow story(&doc);
@@ -118,11 +173,75 @@ void BM_StoryLayoutToFirstPaint(benchmark::State& state)
     }
     if (last.IsEmpty())
         state.SkipWithError("the title document stopped reading the title part-way");
-    AfxSetResourceHandle(HINSTANCE());
-    FreeLibrary(module);
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["words"] = kWords;
 }
 BENCHMARK(BM_StoryLayoutToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StoryLayoutSteps(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
+    const int words = static_cast<int>(state.range(0));
+    const BenchTitle& title = TitleOf(words);
+    const EnglishModule module;
+    if (!title.Written() || !module.Loaded()) {
+        state.SkipWithError("the title could not be written or the English module loaded");
+        return;
+    }
+    QVDoc doc;
+    doc.Open(title.Path());
+    CWnd frame;
+    frame.CreateEx(0, "Test", "Story bench", WS_VISIBLE, RECT{0, 0, 640, 860}, HWND(), 0);
+    const StoryDisplaySettings settings = BenchSettings();
+    StoryWindow story(&doc);
+    if (!story.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{0, 0, 600, 800}, &frame, 9747, &settings)) {
+        state.SkipWithError("the story window could not be made");
+        return;
+    }
+    story.UpdateWindow();
+    std::vector<double> steps;
+    double first = 0;
+    int width = 600;
+    for (auto _ : state) {
+        // A new width, re-wrapped at once as the resize timer would: the first step.
+        width = width == 600 ? 560 : 600;
+        story.MoveWindow(RECT{0, 0, width, 800}, FALSE);
+        const auto start = Clock::now();
+        story.FlushResizeTimers();
+        first = MsBetween(start, Clock::now());
+        steps.clear();
+        while (!story.IsLayoutComplete()) {
+            const auto stepStart = Clock::now();
+            story.Tools().ContinueLayout(UnicodeDisplay::kLayoutStepLines);
+            steps.push_back(MsBetween(stepStart, Clock::now()));
+        }
+    }
+    story.DestroyWindow();
+    frame.DestroyWindow();
+    if (steps.empty()) {
+        state.SkipWithError("the re-wrap was not laid out in steps");
+        return;
+    }
+    double total = 0;
+    for (const double ms : steps)
+        total += ms;
+    std::vector<double> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["words"] = words;
+    state.counters["first_step_ms"] = first;
+    state.counters["steps"] = static_cast<double>(steps.size());
+    state.counters["step_median_ms"] = sorted[sorted.size() / 2];
+    state.counters["step_max_ms"] = sorted.back();
+    state.counters["steps_ms"] = total;
+}
+BENCHMARK(BM_StoryLayoutSteps)
+    ->ArgName("words")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

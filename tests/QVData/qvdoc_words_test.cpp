@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -333,6 +334,46 @@ TEST(WordsPool, OddUtf16LengthsAndTheNameBuffer)
     char16_t room[8];
     EXPECT_EQ(doc.ReadPoolStringChecked(list[0], sizeof(room), room), 3);
     EXPECT_EQ(std::u16string(room), u"abc");
+}
+
+// The texts read last are kept by reference: a title opened after another one reads its own texts
+// at the same references, and once the pool fails nothing read before the failure is served.
+TEST(WordsPool, KeptTextsBelongToTheOpenTitleAndGoWithAFailure)
+{
+    TempFolder folder;
+    auto description = [](const std::string& prefix) {
+        std::string text = "language \"English\"\ntarget \"English\"\n";
+        for (int w = 0; w < 3000; ++w)
+            text += std::string(w ? "space\n" : "") + "word \"" + prefix + std::to_string(w) + "\"\n";
+        return text;
+    };
+    const std::string first = folder.WriteTitle("A.QV6", description("cat"));
+    const std::string second = folder.WriteTitle("B.QV6", description("dog"));
+    QVDoc doc;
+    doc.Open(first);
+    UnicodeString s;
+    doc.GetWordText(0, s);
+    ASSERT_EQ(Units(s), u"cat0");
+    doc.Open(second);
+    doc.GetWordText(0, s);
+    EXPECT_EQ(Units(s), u"dog0");
+    doc.GetWordText(0, s);
+    EXPECT_EQ(Units(s), u"dog0");
+
+    ItemRecord firstWord;
+    ItemRecord lastWord;
+    doc.ExtractItem(0, firstWord);
+    doc.ExtractItem(doc.GetLastValidItem(), lastWord);
+    // The file loses its pool's texts after their first page: reading a later one fails the pool
+    // for good.
+    const std::vector<uint8_t> bytes = qvdata_test::ReadBytes(second);
+    const int32_t pool = qvdata_test::GetInt32BE(bytes, 4 + 3 * 4);
+    const int32_t texts = pool + 4 + qvdata_test::GetInt32BE(bytes, static_cast<size_t>(pool)) + 4;
+    std::filesystem::resize_file(second, static_cast<uintmax_t>(texts) + 8192);
+    doc.GetPoolString(lastWord.GetTextRef(), s);
+    EXPECT_TRUE(s.IsEmpty());
+    doc.GetPoolString(firstWord.GetTextRef(), s);
+    EXPECT_TRUE(s.IsEmpty());
 }
 
 }  // namespace

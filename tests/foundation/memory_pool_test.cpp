@@ -283,6 +283,29 @@ TEST(MemoryPool, PurgeFreesPurgeableBlocksButKeepsTheirHandles)
     EXPECT_NE(purgeable->block, nullptr);
 }
 
+// The purge counts on knowing which handles are purgeable: one that stops being purgeable, or goes,
+// leaves the others purgeable.
+TEST(MemoryPool, PurgeFindsThePurgeableHandleLeftAfterOthersStopBeingPurgeable)
+{
+    MemoryPool pool(1);
+    PoolHandle once = pool.NewHandle(1000);
+    PoolHandle gone = pool.NewHandle(1000);
+    PoolHandle plain = pool.NewHandle(500);
+    PoolHandle purgeable = pool.NewHandle(3000);
+    for (PoolHandle h : {once, gone, purgeable})
+        pool.SetPurgeable(h, true);
+    pool.SetPurgeable(once, true);
+    pool.SetPurgeable(once, false);
+    pool.SetPurgeable(once, false);
+    pool.LockHandle(once);
+    pool.DisposeHandle(&gone);
+    pool.DisposeHandle(&plain);
+    auto fillers = FillLocked(pool);
+    EXPECT_NE(pool.NewHandle(2000), nullptr);
+    EXPECT_EQ(purgeable->block, nullptr);
+    EXPECT_NE(once->block, nullptr);
+}
+
 // Growing a purgeable handle must not purge the handle itself and copy from its freed block.
 TEST(MemoryPool, ResizeProtectsItsHandleFromThePurge)
 {
