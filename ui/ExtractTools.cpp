@@ -701,6 +701,7 @@ bool ExtractTools::FinishLine(CDC& dc, int32_t carry)
 void ExtractTools::LayoutAll(const RECT& rect, int32_t scrollBarWidth)
 {
     mPass.reset();
+    mEstimatedLines = -1;
     mLineTable.clear();
     UpdateScriptMask();
     RestartPass();
@@ -710,6 +711,7 @@ void ExtractTools::LayoutAll(const RECT& rect, int32_t scrollBarWidth)
 void ExtractTools::BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int32_t minLines)
 {
     mPass.reset();
+    mEstimatedLines = -1;
     mLineTable.clear();
     UpdateScriptMask();
     RestartPass();
@@ -741,16 +743,22 @@ int32_t ExtractTools::CountLinesUpTo(int32_t count) const
     return GetLaidOutLineCount();
 }
 
-int32_t ExtractTools::GetEstimatedLineCount() const
+int32_t ExtractTools::GetEstimatedLineCount()
 {
     const int32_t laidOut = GetLaidOutLineCount();
     if (!mPass || mLineTable.empty())
         return laidOut;
-    const int64_t done = mLineTable.back()->start;
-    if (done <= 0)
-        return laidOut + 1;
-    const int64_t estimate = int64_t{laidOut} * mPass->textLength / done;
-    return static_cast<int32_t>(std::clamp<int64_t>(estimate, laidOut + 1, std::numeric_limits<int32_t>::max()));
+    if (mEstimatedLines < 0) {
+        const int32_t start = GetStartPosition();
+        const int32_t done = mLineTable.back()->start;
+        const int64_t held = EstimateTextWeight(start, done);
+        const int64_t rest = EstimateTextWeight(done, mPass->textLength);
+        mEstimatedLines = held <= 0 ? laidOut + 1
+                                    : static_cast<int32_t>(std::min<int64_t>(int64_t{laidOut} * (held + rest) / held,
+                                                                             std::numeric_limits<int32_t>::max()));
+    }
+    // The lines laid out since may already pass it.
+    return std::max(mEstimatedLines, laidOut + 1);
 }
 
 void ExtractTools::RestartPass()

@@ -120,6 +120,7 @@ public:
             return;
         mPass.reset();
         mLineTable.clear();
+        mEstimatedLines = -1;
     }
     bool IsLayoutComplete() const { return mPass == nullptr; }
     // The lines laid out so far (all of them once the layout is complete).
@@ -129,8 +130,13 @@ public:
     }
     // Lays out until `count` lines are laid out or the layout is complete; the lines laid out.
     int32_t CountLinesUpTo(int32_t count) const;
-    // The line count the whole layout will have, from the share of the text laid out so far.
-    int32_t GetEstimatedLineCount() const;
+    // The line count the whole layout will have: the lines laid out so far, scaled by the weight
+    // of the whole text over the weight of the text they hold. It is made once for a layout in
+    // steps (at its first asking), so that a scroll bar's range stays put while the steps run.
+    int32_t GetEstimatedLineCount();
+    // The weight of the text from one position to another, for the estimate: one a position by
+    // default (a character); tools whose positions are something else weigh what they show.
+    virtual int64_t EstimateTextWeight(int32_t from, int32_t to) { return int64_t{to} - from; }
 
     // ---- Lines ----
     int32_t GetLineCount() const
@@ -288,6 +294,8 @@ private:
     std::map<int32_t, char16_t> mGatheredWarnings;
     std::unique_ptr<PendingPass> mPass;
     bool mPassRunning = false;
+    // The estimate of the layout in steps; -1 until asked for.
+    int32_t mEstimatedLines = -1;
 };
 
 // The tokeniser of plain Unicode text, reading the text through PeekChar.

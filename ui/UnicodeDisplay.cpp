@@ -11,6 +11,7 @@
 #include "platform/time/Clock.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
+#include "platform/window/ScrollBar.h"
 #include "platform/window/WindowTable.h"
 
 #include <algorithm>
@@ -261,18 +262,55 @@ void UnicodeDisplay::RefreshScrollSizes()
     ComputeVisibleLines();
 }
 
+void UnicodeDisplay::LayOutToScrollPosition(int64_t y)
+{
+    if (!mScrollSizesEstimated || !m_hWnd)
+        return;
+    // The end of the estimate's range asks for the end of the text: the whole layout.
+    if (y >= GetBarLimit(SB_VERT)) {
+        CompleteLayout();
+        return;
+    }
+    RECT client;
+    GetClientRect(&client);
+    const int64_t h = std::max(GetLineHeight(), 1);
+    const int64_t lines = (std::max<int64_t>(y, 0) + Height(client)) / h + 2;
+    Tools().CountLinesUpTo(static_cast<int32_t>(std::min<int64_t>(lines, INT32_MAX)));
+    if (Tools().IsLayoutComplete())
+        CompleteLayout();
+}
+
+void UnicodeDisplay::FollowThumb()
+{
+    SCROLLINFO info;
+    info.fMask = SIF_TRACKPOS;
+    if (!GetScrollInfo(SB_VERT, &info, SIF_TRACKPOS))
+        return;
+    const int32_t limit = GetBarLimit(SB_VERT);
+    LayOutToScrollPosition(info.nTrackPos);
+    const int32_t now = GetBarLimit(SB_VERT);
+    if (now == limit || limit <= 0)
+        return;
+    // The range became the whole layout's under the thumb: the thumb keeps its place on the bar,
+    // and one at the end of the bar shows the last line.
+    const int64_t place = info.nTrackPos >= limit ? now : int64_t{std::max(info.nTrackPos, 0)} * now / limit;
+    platform::SetScrollTrackPos(m_hWnd, SB_VERT, static_cast<int>(place));
+}
+
 BOOL UnicodeDisplay::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll)
 {
-    // The bar's range and the wheel's steps are those of the whole layout.
-    if (mScrollSizesEstimated)
-        CompleteLayout();
+    // While the layout is in steps the bar's range is an estimate: the lines a scroll shows are
+    // laid out as it comes (OnScrollBy), and a scroll to the end lays the whole text out.
+    const UINT vertical = HIBYTE(scrollCode);
+    if (mScrollSizesEstimated && (vertical == SB_THUMBTRACK || vertical == SB_THUMBPOSITION))
+        FollowThumb();
     return UnicodeScrollView::OnScroll(scrollCode, pos, doScroll);
 }
 
 BOOL UnicodeDisplay::OnScrollBy(CSize scrollSize, BOOL doScroll)
 {
-    if (mScrollSizesEstimated)
-        CompleteLayout();
+    if (mScrollSizesEstimated && scrollSize.cy > 0 && m_hWnd)
+        LayOutToScrollPosition(int64_t{GetBarPos(SB_VERT)} + scrollSize.cy);
     return UnicodeScrollView::OnScrollBy(scrollSize, doScroll);
 }
 

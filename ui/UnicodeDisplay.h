@@ -9,8 +9,10 @@
 // A display that lays out in steps (LaysOutInSteps) re-wraps its text without a progress window
 // in steps: the first covers the lines in view and a margin, and the rest follows on timer 4
 // when no message and no paint is waiting and no window has painted for a period, or at once when
-// something needs the whole layout (a scroll by the bar or the wheel, the line count). Until then
-// the scroll sizes are estimated.
+// something needs the whole layout (a scroll to the end, the line count). Until then the scroll
+// sizes are estimated from the weight of the text laid out and of the whole text (the tools'
+// estimate, made once for the layout, so that the bar's range stays put), a scroll lays out the
+// lines it shows, and a thumb dragged to the end of the bar shows the text's last line.
 //
 // The hooks (DrawLine's block hooks, the progress hooks, the layout hooks) let the subclasses
 // colour, style and highlight blocks and show progress without changing the cycle.
@@ -165,6 +167,12 @@ private:
     // The next layout step a full period from now.
     void ArmLayoutStep();
     void RefreshScrollSizes();
+    // While the scroll sizes are estimated: lays out the lines a view at scroll position y shows;
+    // at or beyond the estimate's limit, the whole text.
+    void LayOutToScrollPosition(int64_t y);
+    // While the scroll sizes are estimated: lays out what the dragged thumb asks for; when that
+    // completes the layout, the track position moves to the same place on the whole range.
+    void FollowThumb();
     // The line count for the scroll sizes: the estimated one while a layout is in steps.
     int32_t GetScrollLineCount();
 

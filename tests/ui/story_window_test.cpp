@@ -1111,3 +1111,72 @@ TEST_F(StoryRewrapTest, AFontChangeDuringTheStepsLaysOutTheNewFont)
     EXPECT_TRUE(story->IsLayoutComplete());
     EXPECT_EQ(Starts(), WholeLayoutStarts(&font));
 }
+
+// `words` words that grow longer through the story (a letter more every 600 words), twelve to a
+// segment, a paragraph every 240: the first view shows the shortest words of all.
+std::string GrowingWords(int words)
+{
+    std::string text;
+    for (int w = 0; w < words; ++w) {
+        if (w % 12 == 0)
+            text += "segment\n";
+        else
+            text += "space\n";
+        text += "word \"w" + std::string(static_cast<size_t>(1 + w / 600), 'o') + "\"\n";
+        if (w % 240 == 239)
+            text += "para\n";
+    }
+    return text;
+}
+
+// Right after a re-wrap the bar's range is an estimate from the story's own texts: it stays within
+// a tenth of the whole layout's, and the thumb dragged to the end of the bar shows the last line.
+TEST_F(StoryRewrapTest, TheThumbDraggedToTheEndRightAfterARewrapShowsTheLastLine)
+{
+    Make(GrowingWords(3000), 300, 100);
+    story->MoveWindow(10, 10, 180, 120);
+    story->FlushResizeTimers();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    int mode = 0;
+    CSize estimated, page, lineSize;
+    story->GetDeviceScrollSizes(mode, estimated, page, lineSize);
+
+    const int end = story->GetScrollLimit(SB_VERT);
+    platform::SetScrollTrackPos(story->m_hWnd, SB_VERT, end);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, end), 0);
+    EXPECT_TRUE(story->IsLayoutComplete());
+    EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
+    platform::SetScrollTrackPos(story->m_hWnd, SB_VERT, story->GetScrollLimit(SB_VERT));
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, end), 0);
+    platform::EndScrollTrack(story->m_hWnd, SB_VERT);
+    EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
+
+    CSize whole;
+    story->GetDeviceScrollSizes(mode, whole, page, lineSize);
+    EXPECT_NEAR(estimated.cy, whole.cy, whole.cy / 10);
+}
+
+// A thumb dragged part-way while the steps run lays out only what it shows, and the bar keeps the
+// estimate's range; the steps then end with the whole layout's lines, the same lines in view.
+TEST_F(StoryRewrapTest, TheThumbDraggedPartWayKeepsTheRangeAndTheStepsFinish)
+{
+    Make(GrowingWords(3000), 300, 100);
+    story->MoveWindow(10, 10, 180, 120);
+    story->FlushResizeTimers();
+    ASSERT_FALSE(story->IsLayoutComplete());
+    const int limit = story->GetScrollLimit(SB_VERT);
+    const int half = limit / 2;
+    platform::SetScrollTrackPos(story->m_hWnd, SB_VERT, half);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, half), 0);
+    platform::EndScrollTrack(story->m_hWnd, SB_VERT);
+    EXPECT_FALSE(story->IsLayoutComplete());
+    EXPECT_EQ(story->GetScrollLimit(SB_VERT), limit);
+    EXPECT_EQ(story->GetDeviceScrollPosition().y, half);
+    const int32_t top = story->GetFirstVisibleLine();
+    EXPECT_GE(story->StoryTools().GetLaidOutLineCount(), story->GetLastVisibleLine() + 1);
+
+    platform::AdvanceTime(5000);
+    EXPECT_TRUE(story->IsLayoutComplete());
+    EXPECT_EQ(story->GetFirstVisibleLine(), top);
+    EXPECT_EQ(Starts(), WholeLayoutStarts());
+}

@@ -4,6 +4,8 @@
 #include "foundation/UnicodeCharDatabase.h"
 #include "foundation/UnicodeString.h"
 
+#include <algorithm>
+
 namespace {
 
 bool EndsWithWhitespace(const GlyphBlock& block)
@@ -184,6 +186,50 @@ int32_t StoryExtractTools::FindWrapBlock()
     if (moved >= count)
         return 0;
     return moved;
+}
+
+int64_t StoryExtractTools::ItemWeight(int32_t item)
+{
+    UnicodeString text;
+    switch (mDocument->GetItemTypeChecked(item)) {
+    case kItemWord: mDocument->GetWordText(item, text); break;
+    case kItemPunctuation: mDocument->GetPunctuationText(item, text); break;
+    case kItemOtherText: mDocument->GetType2Text(item, text); break;
+    case kItemSpace: return 1;
+    default: return 0;
+    }
+    return text.GetLength();
+}
+
+int64_t StoryExtractTools::WeighItems(int32_t from, int32_t to)
+{
+    int64_t weight = 0;
+    for (int32_t item = from; item < to; ++item)
+        weight += ItemWeight(item);
+    return weight;
+}
+
+int64_t StoryExtractTools::EstimateTextWeight(int32_t from, int32_t to)
+{
+    from = std::max(from, 0);
+    to = std::min(to, GetTextLength());
+    if (to <= from || !TitleOpen())
+        return 0;
+    const int64_t span = int64_t{to} - from;
+    try {
+        if (span <= kExactWeightItems)
+            return WeighItems(from, to);
+        int64_t sampled = 0;
+        for (int32_t run = 0; run < kWeightRuns; ++run) {
+            const auto start = static_cast<int32_t>(from + (span - kWeightRunItems) * run / (kWeightRuns - 1));
+            sampled += WeighItems(start, start + kWeightRunItems);
+        }
+        return sampled * span / (int64_t{kWeightRuns} * kWeightRunItems);
+    } catch (const qvdoc_error&) {
+        // An item the document refuses is met by the layout itself when it gets there; the
+        // estimate weighs items alike.
+        return span;
+    }
 }
 
 ScriptConversion* StoryExtractTools::ChooseLanguageConversion(int titleLanguage, int targetLanguage)

@@ -37,6 +37,12 @@ public:
     void ReplaceText(const char16_t*, int32_t) override {}
     char16_t PeekChar() override { return 0xFFFF; }
 
+    // Items weigh the units of the text they show (a space one, a break or a marker nothing). A
+    // long stretch is weighed by runs of items spread evenly over it, so that the estimate of a
+    // layout in steps follows the title's own texts (words that grow longer through a title, say)
+    // for the price of a few pages read.
+    int64_t EstimateTextWeight(int32_t from, int32_t to) override;
+
     // ---- Styles at item positions ----
     int32_t StylePositionAfter(int32_t position, int32_t) override { return position + 1; }
     int32_t StyleSpanToLength(int32_t, int32_t blockLength) override { return blockLength; }
@@ -61,7 +67,15 @@ public:
     QVDoc* Document() const { return mDocument; }
 
 private:
+    // Weighed item by item up to this many (the lines of a first step); a longer stretch by
+    // kWeightRuns runs of kWeightRunItems items.
+    static constexpr int32_t kExactWeightItems = 2048;
+    static constexpr int32_t kWeightRuns = 8;
+    static constexpr int32_t kWeightRunItems = 64;
+
     void TakeDocumentRuns();
+    int64_t ItemWeight(int32_t item);
+    int64_t WeighItems(int32_t from, int32_t to);
 
     QVDoc* mDocument;
     int32_t mPreviousItemType = kNoItemType;
