@@ -6,16 +6,19 @@
 // layout) and "paint_ms" (the messages and paints it queued); "layout_ms" is one more layout of the
 // screen alone (its LayoutScreen), for the layout's share of the switch.
 //
-// BM_TitleOpenAndScreenPairs compares, in the same run, the 100,000-word title with the demo title:
-// the two are opened in turn (kRounds times each) from the title selection, each open timed to its
-// first screen, and after
-// each open every ordered pair of the five screens is switched once (a switch the frame turns into
-// another, as its full-screen and zoom modes do, counts for the pair it made; one it makes no
-// switch of, none). It prints the medians and the
-// ratios: "open_ratio" (the long title's median open over the demo's), "switch_ms" (the median of
-// all the long title's switches), "switch_ratio" (that over the demo's median), and
-// "worst_pair_ms" / "worst_pair_ratio" (the pair whose median is slowest, and the largest ratio of a
-// pair's medians).
+// BM_TitleOpenAndScreenPairs/words compares, in the same run, a title of that many words (100,000
+// or 300,000) with the 1,000-word title, the yardstick: the two are opened in turn (kRounds times
+// each) from the title selection, each open timed to its first screen, and after each open every
+// ordered pair of the five screens is switched twice: once right after the switch before it, while
+// the story's layout for that screen is still in steps ("before"), and once after the story's
+// layout is whole, as when its idle steps have finished ("after"; the bench completes it at once).
+// A switch the frame turns into another, as its full-screen and zoom modes do, counts for the pair
+// it made; one it makes no switch of, none. It prints the medians and the ratios: "open_ratio"
+// (the long title's median open over the yardstick's), "switch_ms" and "switch_ratio" (the median
+// of all the long title's switches before the steps, and that over the yardstick's),
+// "switch_after_ms" and "switch_after_ratio" (the same after the steps), and "worst_pair_ms" /
+// "worst_pair_ratio" (the pair whose median is slowest before the steps, and the largest ratio of
+// a pair's medians).
 #include "bench/support/BenchProgram.h"
 #include "bench/support/Median.h"
 #include "platform/fs/Paths.h"
@@ -31,6 +34,7 @@
 #include "tests/screens/StartedProgramSupport.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "tools/titlewriter/TitleWriter.h"
+#include "ui/story/StoryWindow.h"
 
 #include <QApplication>
 
@@ -42,6 +46,7 @@
 #include <map>
 #include <utility>
 #include <vector>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -54,23 +59,31 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWords = 100000;
+constexpr int kYardstickWords = 1000;
 constexpr int kWordsPerSegment = 12;
 constexpr int kSwitches = 5;
 constexpr int kClientWidth = 1024;
 constexpr int kClientHeight = 768;
-constexpr int kRounds = 6;
-const char* const kTitle = "BENCHTTL.QV6";
-const char* const kDemoTitle = "FE01DEMO.QV6";
+constexpr int kRounds = 4;
+const std::array<int, 3> kTitleWords{kYardstickWords, 100000, 300000};
 constexpr std::array<int, 5> kScreens{VIEW_TEXT, VIEW_READING, VIEW_THEATER, VIEW_FULL_SCREEN, VIEW_ZOOM};
 
 std::unique_ptr<CKestrelApp> gApp;
 
-// kWords words in segments of kWordsPerSegment, each with a meaning, a form and a grammar entry.
-std::string Description()
+// The file name of the title of `words` words.
+std::string TitleName(int words)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "BT%06d.QV6", words);
+    return name;
+}
+
+// `words` words in segments of kWordsPerSegment, each with a meaning, a form and a grammar entry.
+std::string Description(int words)
 {
     std::ostringstream text;
     text << "version 3\nshort \"Bench\"\nname \"Bench\"\nlanguage \"French\"\ntarget \"English\"\n";
-    for (int w = 0; w < kWords; ++w) {
+    for (int w = 0; w < words; ++w) {
         if (w % kWordsPerSegment == 0)
             text << "segment \"the translation of segment " << w / kWordsPerSegment << "\"\n";
         else
@@ -83,7 +96,7 @@ std::string Description()
 }
 
 // A program folder with the built modules, INI files, pictures, the demo movie and its index, and
-// the 100,000-word title; removed at exit.
+// the titles of kTitleWords words; removed at exit.
 const std::string& ProgramFolder()
 {
     static const std::string folder = [] {
@@ -92,7 +105,9 @@ const std::string& ProgramFolder()
             {"EngRes.DLL", "EngGRES.DLL", "MRDT.ini", "KestrelFonts.ini", "QVStyleSheet.ini", "KestrelBitmaps",
              "CfgData", "FE01DEMO.mov", "FE01DEMO.Su8", "FE01DEMO.QV6", "FE01DEMO.SN4", "FE01DEMO.in4", "FE01DEMO.sg4",
              "FE01DEMO.si4", "FE01DEMO.WSN", "FE01DEMO.sty"});
-        titlewriter::WriteTitleFile(titlewriter::ParseDescription(Description()), (path / kTitle).string());
+        for (const int words : kTitleWords)
+            titlewriter::WriteTitleFile(titlewriter::ParseDescription(Description(words)),
+                                        (path / TitleName(words)).string());
         return path.string();
     }();
     return folder;
@@ -104,7 +119,7 @@ FrameServices* StartedFrame()
     if (gApp)
         return gApp->IsTitleOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
     const std::string& folder = ProgramFolder();
-    if (!fs::exists(fs::path(folder) / kTitle))
+    if (!fs::exists(fs::path(folder) / TitleName(kWords)))
         return nullptr;
     setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     platform::SetProgramFolder(folder);
@@ -113,7 +128,7 @@ FrameServices* StartedFrame()
     IntroPopupDlg::SetAnswerHook([](IntroPopupDlg& popup) { popup.EndDialog(IDCANCEL); });
     MediaLocationDlg::SetAnswerHook([](MediaLocationDlg& dialog) { dialog.EndDialog(IDCANCEL); });
     gApp = std::make_unique<CKestrelApp>();
-    gApp->SetCommandLine({"meridian", kTitle});
+    gApp->SetCommandLine({"meridian", TitleName(kWords)});
     if (!gApp->InitInstance())
         return nullptr;
     const StartedProgram program(*gApp);
@@ -139,7 +154,7 @@ double MsSince(Clock::time_point start)
 // Opens the title in the folder from the title selection and shows the demo movie in the video
 // control; the milliseconds to its first screen (the open and the messages and paints it queued),
 // or -1.
-double OpenTitle(FrameServices& frame, const char* name)
+double OpenTitle(FrameServices& frame, const std::string& name)
 {
     const std::string path = ProgramFolder() + "/" + name;
     // From the title selection: closing the title before (saving the learner's state) is not
@@ -166,7 +181,7 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
     FrameServices* frame = StartedFrame();
     // Another benchmark may have left the demo title open, or the frame in its full-screen or zoom
     // mode; an open starts again on the bench title with no mode.
-    if (!frame || OpenTitle(*frame, kTitle) < 0) {
+    if (!frame || OpenTitle(*frame, TitleName(kWords)) < 0) {
         state.SkipWithError("the program did not open the bench title with the demo movie");
         return;
     }
@@ -207,8 +222,45 @@ void BM_SwitchToTitleScreen(benchmark::State& state)
 struct TitleTimes {
     std::vector<double> opens;
     std::vector<double> switches;
+    std::vector<double> switchesAfter;
     std::map<std::pair<int, int>, std::vector<double>> pairs;
 };
+
+// The story window, wherever the screens have it.
+StoryWindow* FindStory(CWnd* window)
+{
+    for (CWnd* child = window ? window->GetTopWindow() : nullptr; child; child = child->GetNextWindow()) {
+        if (auto* story = dynamic_cast<StoryWindow*>(child); story && child->GetDlgCtrlID() == IDC_STORY_WINDOW)
+            return story;
+        if (StoryWindow* found = FindStory(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Switches to `to`, timed to the end of the messages and paints it queued; the milliseconds, or -1
+// when the frame stayed on the screen it was on. `whole`: the story's layout is made whole first,
+// as its idle steps make it.
+double TimedSwitch(FrameServices& frame, int from, int to, bool whole, std::pair<int, int>& shownPair)
+{
+    frame.SwitchView(from);
+    platform::PumpMessages();
+    if (whole) {
+        if (StoryWindow* story = FindStory(&StartedProgram(*gApp).Window()))
+            story->CompleteLayout();
+        platform::PumpMessages();
+    }
+    const int before = frame.GetCurrentViewId();
+    const auto start = Clock::now();
+    frame.SwitchView(to);
+    platform::PumpMessages();
+    const double ms = MsSince(start);
+    // The frame keeps the full-screen and zoom modes: asked for the theater or the reading screen
+    // in one of them, it shows the mode's screen.
+    const int shown = frame.GetCurrentViewId();
+    shownPair = {before, shown};
+    return shown == before ? -1 : ms;
+}
 
 void BM_TitleOpenAndScreenPairs(benchmark::State& state)
 {
@@ -217,17 +269,18 @@ void BM_TitleOpenAndScreenPairs(benchmark::State& state)
         state.SkipWithError("the program did not open the bench title with the demo movie");
         return;
     }
+    const int words = static_cast<int>(state.range(0));
     TitleTimes bench;
-    TitleTimes demo;
+    TitleTimes yardstick;
     for (auto _ : state) {
         double total = 0;
         for (int round = 0; round < kRounds; ++round) {
-            for (TitleTimes* times : {&bench, &demo}) {
-                const double open = OpenTitle(*frame, times == &bench ? kTitle : kDemoTitle);
+            for (TitleTimes* times : {&bench, &yardstick}) {
+                const std::string name = TitleName(times == &bench ? words : kYardstickWords);
+                const double open = OpenTitle(*frame, name);
                 if (open < 0) {
-                    state.SkipWithError((std::string("the title did not open: ") +
-                                         (times == &bench ? kTitle : kDemoTitle) + " round " + std::to_string(round))
-                                            .c_str());
+                    state.SkipWithError(
+                        ("the title did not open: " + name + " round " + std::to_string(round)).c_str());
                     return;
                 }
                 times->opens.push_back(open);
@@ -236,30 +289,26 @@ void BM_TitleOpenAndScreenPairs(benchmark::State& state)
                     for (int to : kScreens) {
                         if (from == to)
                             continue;
-                        frame->SwitchView(from);
-                        platform::PumpMessages();
-                        const int before = frame->GetCurrentViewId();
-                        const auto start = Clock::now();
-                        frame->SwitchView(to);
-                        platform::PumpMessages();
-                        const double ms = MsSince(start);
-                        // The frame keeps the full-screen and zoom modes: asked for the theater or
-                        // the reading screen in one of them, it shows the mode's screen. A switch
-                        // counts for the pair of screens it went between; one that stayed on the
-                        // same screen, for none.
-                        const int shown = frame->GetCurrentViewId();
-                        if (shown == before)
-                            continue;
-                        times->switches.push_back(ms);
-                        times->pairs[{before, shown}].push_back(ms);
-                        total += ms;
+                        std::pair<int, int> pair;
+                        const double ms = TimedSwitch(*frame, from, to, false, pair);
+                        if (ms >= 0) {
+                            times->switches.push_back(ms);
+                            times->pairs[pair].push_back(ms);
+                            total += ms;
+                        }
+                        const double after = TimedSwitch(*frame, from, to, true, pair);
+                        if (after >= 0) {
+                            times->switchesAfter.push_back(after);
+                            total += after;
+                        }
                     }
                 }
             }
         }
         state.SetIterationTime(total / 1000.0);
     }
-    if (bench.switches.empty() || demo.switches.empty()) {
+    if (bench.switches.empty() || yardstick.switches.empty() || bench.switchesAfter.empty() ||
+        yardstick.switchesAfter.empty()) {
         state.SkipWithError("the frame made no switch");
         return;
     }
@@ -269,21 +318,31 @@ void BM_TitleOpenAndScreenPairs(benchmark::State& state)
     for (const auto& [pair, times] : bench.pairs) {
         const double median = Median(times);
         worstPair = std::max(worstPair, median);
-        const double demoMedian = Median(demo.pairs[pair]);
-        if (demoMedian > 0)
-            worstPairRatio = std::max(worstPairRatio, median / demoMedian);
+        const double yardstickMedian = Median(yardstick.pairs[pair]);
+        if (yardstickMedian > 0)
+            worstPairRatio = std::max(worstPairRatio, median / yardstickMedian);
     }
+    state.counters["words"] = words;
     state.counters["open_ms"] = Median(bench.opens);
-    state.counters["demo_open_ms"] = Median(demo.opens);
-    state.counters["open_ratio"] = Median(bench.opens) / Median(demo.opens);
+    state.counters["yardstick_open_ms"] = Median(yardstick.opens);
+    state.counters["open_ratio"] = Median(bench.opens) / Median(yardstick.opens);
     state.counters["switch_ms"] = Median(bench.switches);
-    state.counters["demo_switch_ms"] = Median(demo.switches);
-    state.counters["switch_ratio"] = Median(bench.switches) / Median(demo.switches);
+    state.counters["yardstick_switch_ms"] = Median(yardstick.switches);
+    state.counters["switch_ratio"] = Median(bench.switches) / Median(yardstick.switches);
+    state.counters["switch_after_ms"] = Median(bench.switchesAfter);
+    state.counters["yardstick_switch_after_ms"] = Median(yardstick.switchesAfter);
+    state.counters["switch_after_ratio"] = Median(bench.switchesAfter) / Median(yardstick.switchesAfter);
     state.counters["worst_pair_ms"] = worstPair;
     state.counters["worst_pair_ratio"] = worstPairRatio;
 }
 
-BENCHMARK(BM_TitleOpenAndScreenPairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TitleOpenAndScreenPairs)
+    ->ArgName("words")
+    ->Arg(100000)
+    ->Arg(300000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(BM_SwitchToTitleScreen)
     ->ArgName("view")
