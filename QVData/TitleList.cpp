@@ -90,3 +90,25 @@ void TitleList::InsertAllSorted(std::vector<std::unique_ptr<CTitleListItem>> ent
         }
     }
 }
+
+CTitleListItem* TitleList::InsertSorted(CTitleListItem* entry)
+{
+    if (!mIndexed || mIndexedChanges != mChanges || static_cast<int32_t>(mIndex.size()) != mCount) {
+        mIndex.clear();
+        for (Node* node = mHead; node; node = node->next)
+            mIndex.push_back(node);
+    }
+    // The entries the new one ranks after come first in the list.
+    const auto at = std::partition_point(mIndex.begin(), mIndex.end(),
+                                         [&](const Node* node) { return Compare(entry, node->element) >= 0; });
+    if (at == mIndex.end()) {
+        Append(entry);
+    } else {
+        mCursor = *at;
+        Insert(entry, 'B');
+    }
+    mIndex.insert(at, mCursor);
+    mIndexedChanges = mChanges;
+    mIndexed = true;
+    return entry;
+}

@@ -32,8 +32,20 @@ public:
     // catalog's order, and of equal entries the one added later first. One sort and one walk of
     // the list, where InsertSorted walks the list for every entry.
     void InsertAllSorted(std::vector<std::unique_ptr<CTitleListItem>> entries);
+    // Inserts the entry (owned from now on) where OrderedList::InsertSorted puts it in a list in
+    // the catalog's order, before the first entry it ranks before or equal to: found by halving
+    // over an index of the list's nodes, so that n entries inserted one by one take n log n
+    // comparisons, where the walk from the first entry took n squared over two. The index is made
+    // again when the list changed otherwise since.
+    CTitleListItem* InsertSorted(CTitleListItem* entry);
 
     // Whether name a sorts after name b: a final number of a different length decides by length,
     // else the first differing unit (unsigned), else the shorter name comes first.
     static bool NameSortsAfter(const UnicodeString& a, const UnicodeString& b);
+
+private:
+    std::vector<Node*> mIndex;
+    // The list's change count when the index was last right; none before the first insertion.
+    uint32_t mIndexedChanges = 0;
+    bool mIndexed = false;
 };

@@ -52,6 +52,9 @@ protected:
     Node* mCursor = nullptr;
     int32_t mRestart = 0;
     int32_t mCount = 0;
+    // Counts the nodes added and removed: a list type that keeps its own index of the nodes knows
+    // when it is out of date.
+    uint32_t mChanges = 0;
 };
 
 template <typename T>
@@ -121,6 +124,7 @@ T* LINKLIST<T>::Append(T* element)
     node->element = element;
     mRestart = 0;
     ++mCount;
+    ++mChanges;
     mCursor = node;
     if (!mHead) {
         node->previous = node;
@@ -144,6 +148,7 @@ T* LINKLIST<T>::Insert(T* element, char letter)
     node->element = element;
     mRestart = 0;
     ++mCount;
+    ++mChanges;
     if (after) {
         node->previous = mCursor;
         node->next = mCursor->next;
@@ -172,6 +177,7 @@ T* LINKLIST<T>::RemoveCurrent()
     if (!node)
         return nullptr;
     --mCount;
+    ++mChanges;
     if (node == mHead) {
         if (node->next) {
             node->next->previous = node->previous;

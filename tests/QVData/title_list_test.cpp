@@ -185,6 +185,41 @@ TEST(TitleListTest, AddingAllAtOnceOrdersAsAddingEachInTurn)
     EXPECT_EQ(Codes(list), (std::vector<std::string>{"THIRD", "SECOND", "FIRST"}));
 }
 
+// Inserting by halving over the list's nodes puts every entry where the walk from the first entry
+// puts it, also after the list changed by other means (two entries removed, two appended at their
+// place).
+TEST(TitleListTest, InsertingByHalvingOrdersAsTheWalkFromTheFirstEntry)
+{
+    TitleList halved;
+    TitleList walked;
+    auto insertBoth = [&](const std::string& name, int group, int target, const std::string& code) {
+        halved.InsertSorted(Entry(name, group, target, code));
+        static_cast<OrderedList<CTitleListItem>&>(walked).InsertSorted(Entry(name, group, target, code));
+    };
+    // Names that repeat, final numbers of two lengths, two targets and a late group.
+    uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245 + 12345;
+        const int pick = static_cast<int>((seed >> 16) % 60);
+        const std::string name = "Lesson " + std::to_string(pick % 20) + (pick % 3 == 0 ? "" : " b");
+        const int group = pick % 7 == 0 ? 1005 : 5;
+        insertBoth(name, group, group + (pick % 2 ? kEnglish : kSpanish) - 5, "C" + std::to_string(i));
+        if (i == 150) {
+            for (TitleList* list : {&halved, &walked}) {
+                // From the middle, where halving looks first.
+                list->GetNth(list->GetCount() / 2);
+                list->RemoveCurrent();
+                list->GetNth(list->GetCount() / 2);
+                list->RemoveCurrent();
+                list->Append(Entry("Zz", 1999, kEnglish, "LAST"));
+                list->Append(Entry("Zz", 1999, kEnglish, "LAST2"));
+            }
+        }
+    }
+    EXPECT_EQ(halved.GetCount(), 300);
+    EXPECT_EQ(Codes(halved), Codes(walked));
+}
+
 class TitleListItemTest : public ::testing::Test {
 protected:
     testsupport::TempFolder folder;
