@@ -1,5 +1,5 @@
-// Start-up of the program to the title selection, offscreen, with 200 and with 2,000 titles in its
-// folder (the benchmark's argument),
+// Start-up of the program to the title selection, offscreen, with 200, 2,000 and 10,000 titles in
+// its folder (the benchmark's argument),
 // beside a bare Qt Widgets program that shows one window: each iteration starts a fresh process
 // (the program, linked as `meridian` is, or the bare program, linked with Qt Widgets alone) and
 // times it until the child says, through a pipe, that its window is shown; what the child does
@@ -139,6 +139,7 @@ BENCHMARK(BM_ProgramToTitleSelection)
     ->ArgName("titles")
     ->Arg(200)
     ->Arg(2000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
