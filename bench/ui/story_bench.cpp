@@ -131,38 +131,62 @@ double MsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+// What each benchmark sets up: the global conversion list, the English module, the title of
+// `words` words open in a document, and an offscreen frame for the story window.
+struct StorySetting {
+    explicit StorySetting(int words) : title(TitleOf(words))
+    {
+        if (!title.Written() || !module.Loaded())
+            return;
+        doc.Open(title.Path());
+        frame.CreateEx(0, "Test", "Story bench", WS_VISIBLE, RECT{0, 0, 640, 860}, HWND(), 0);
+        ready = true;
+    }
+    ~StorySetting()
+    {
+        if (frame.m_hWnd)
+            frame.DestroyWindow();
+    }
+    StorySetting(const StorySetting&) = delete;
+    StorySetting& operator=(const StorySetting&) = delete;
+    // The story window, 600 by 800 pixels, laid out whole and painted.
+    bool Make(StoryWindow& story)
+    {
+        const StoryDisplaySettings settings = BenchSettings();
+        if (!story.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{0, 0, 600, 800}, &frame, 9747, &settings))
+            return false;
+        story.UpdateWindow();
+        return true;
+    }
+
+    bool conversions = (DefaultConversionList::InitializeList(10, 0x1FFFFF, 0), true);
+    const BenchTitle& title;
+    EnglishModule module;
+    QVDoc doc;
+    CWnd frame;
+    bool ready = false;
+};
+
 void BM_StoryLayoutToFirstPaint(benchmark::State& state)
 {
-    DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
-    const BenchTitle& title = TitleOf(kWords);
-    if (!title.Written()) {
-        state.SkipWithError("the title could not be written");
+    StorySetting setting(kWords);
+    if (!setting.ready) {
+        state.SkipWithError("the title could not be written or the English module loaded");
         return;
     }
-    const EnglishModule module;
-    if (!module.Loaded()) {
-        state.SkipWithError("the English module could not be loaded");
-        return;
-    }
-    QVDoc doc;
-    doc.Open(title.Path());
-    CWnd frame;
-    frame.CreateEx(0, "Test", "Story bench", WS_VISIBLE, RECT{0, 0, 640, 860}, HWND(), 0);
-    const StoryDisplaySettings settings = BenchSettings();
+    QVDoc& doc = setting.doc;
     int64_t lines = 0;
     for (auto _ : state) {
         StoryWindow story(&doc);
-        if (!story.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{0, 0, 600, 800}, &frame, 9747, &settings)) {
+        if (!setting.Make(story)) {
             state.SkipWithError("the story window could not be made");
             break;
         }
-        story.UpdateWindow();
         lines = story.GetLineCount();
         state.PauseTiming();
         story.DestroyWindow();
         state.ResumeTiming();
     }
-    frame.DestroyWindow();
     // A story whose words stopped coming part-way would be timed short: the document must still
     // read the title's last word.
     UnicodeString last;
@@ -181,25 +205,13 @@ BENCHMARK(BM_StoryLayoutToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations
 void BM_StoryLayoutSteps(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    DefaultConversionList::InitializeList(10, 0x1FFFFF, 0);
     const int words = static_cast<int>(state.range(0));
-    const BenchTitle& title = TitleOf(words);
-    const EnglishModule module;
-    if (!title.Written() || !module.Loaded()) {
-        state.SkipWithError("the title could not be written or the English module loaded");
+    StorySetting setting(words);
+    StoryWindow story(&setting.doc);
+    if (!setting.ready || !setting.Make(story)) {
+        state.SkipWithError("the title, the English module or the story window could not be made");
         return;
     }
-    QVDoc doc;
-    doc.Open(title.Path());
-    CWnd frame;
-    frame.CreateEx(0, "Test", "Story bench", WS_VISIBLE, RECT{0, 0, 640, 860}, HWND(), 0);
-    const StoryDisplaySettings settings = BenchSettings();
-    StoryWindow story(&doc);
-    if (!story.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | 0x8, RECT{0, 0, 600, 800}, &frame, 9747, &settings)) {
-        state.SkipWithError("the story window could not be made");
-        return;
-    }
-    story.UpdateWindow();
     std::vector<double> steps;
     double first = 0;
     int width = 600;
@@ -218,7 +230,6 @@ void BM_StoryLayoutSteps(benchmark::State& state)
         }
     }
     story.DestroyWindow();
-    frame.DestroyWindow();
     if (steps.empty()) {
         state.SkipWithError("the re-wrap was not laid out in steps");
         return;
