@@ -703,16 +703,39 @@ void ExtractTools::LayoutAll(const RECT& rect, int32_t scrollBarWidth)
     mPass.reset();
     mEstimatedLines = -1;
     mLineTable.clear();
+    FreeRetiredLines(std::numeric_limits<int32_t>::max());
     UpdateScriptMask();
     RestartPass();
     LayoutPass(rect, scrollBarWidth, -1);
+}
+
+void ExtractTools::RetireLineTable()
+{
+    if (mLineTable.empty())
+        return;
+    mRetiredLines.push_back(std::move(mLineTable));
+    mLineTable.clear();
+    mLineTable.reserve(kLineTableGrowth);
+}
+
+void ExtractTools::FreeRetiredLines(int32_t most)
+{
+    while (most > 0 && !mRetiredLines.empty()) {
+        std::vector<std::unique_ptr<LineInfo>>& lines = mRetiredLines.back();
+        const auto count = static_cast<int32_t>(std::min<size_t>(lines.size(), static_cast<size_t>(most)));
+        lines.resize(lines.size() - static_cast<size_t>(count));
+        most -= count;
+        if (lines.empty())
+            mRetiredLines.pop_back();
+    }
 }
 
 void ExtractTools::BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int32_t minLines)
 {
     mPass.reset();
     mEstimatedLines = -1;
-    mLineTable.clear();
+    // The lines of the layout before go in the steps: a whole layout of a long text has many.
+    RetireLineTable();
     UpdateScriptMask();
     RestartPass();
     LayoutPass(rect, scrollBarWidth, -1, std::max(minLines, 1));
@@ -720,6 +743,7 @@ void ExtractTools::BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int3
 
 bool ExtractTools::ContinueLayout(int32_t lines)
 {
+    FreeRetiredLines(kRetiredLinesFreedInAStep);
     if (mPass)
         ExtendLayout(GetLaidOutLineCount() + std::max(lines, 1));
     return mPass == nullptr;
@@ -735,6 +759,9 @@ void ExtractTools::ExtendLayout(int32_t lines) const
         const int32_t bar = pass.scrollBarWidth;
         self->LayoutPass(rect, bar, -1, lines < 0 ? -1 : lines, true);
     }
+    // A layout made whole on demand (the line count, a scroll to the end) frees what it retired.
+    if (lines < 0 && !self->mPass)
+        self->FreeRetiredLines(std::numeric_limits<int32_t>::max());
 }
 
 int32_t ExtractTools::CountLinesUpTo(int32_t count) const

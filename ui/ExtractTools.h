@@ -63,6 +63,8 @@ struct SharedConversions {
 class ExtractTools : public CObject {
 public:
     static constexpr int32_t kMargin = 2;
+    // Entries of earlier line tables freed in each step of a layout in steps.
+    static constexpr int32_t kRetiredLinesFreedInAStep = 4096;
 
     // Takes a copy of `conversions`, or of the global list when null.
     explicit ExtractTools(const DefaultConversionList* conversions = nullptr);
@@ -119,7 +121,7 @@ public:
         if (!mPass)
             return;
         mPass.reset();
-        mLineTable.clear();
+        RetireLineTable();
         mEstimatedLines = -1;
     }
     bool IsLayoutComplete() const { return mPass == nullptr; }
@@ -241,6 +243,10 @@ private:
     void ExtendLayout(int32_t lines) const;
     // Starts the pass again at the start of the text, as a whole layout does.
     void RestartPass();
+    // The line table's entries are freed later, a number in each step (FreeRetiredLines), so that a
+    // layout begun in steps does not free the many lines of a long text's whole layout at once.
+    void RetireLineTable();
+    void FreeRetiredLines(int32_t most);
     // Returns whether the line start it recorded was already in the table unchanged.
     bool FinishLine(CDC& dc, int32_t carry);
     void AppendCurrentToLine(GlyphLine& line);
@@ -283,6 +289,8 @@ private:
     std::vector<std::unique_ptr<GlyphBlock>> mSpareBlocks;
     GlyphLine mLine;
     std::vector<std::unique_ptr<LineInfo>> mLineTable;
+    // Line tables of earlier layouts still to be freed.
+    std::vector<std::vector<std::unique_ptr<LineInfo>>> mRetiredLines;
     int32_t mTextLimit = 0;
     uint8_t mRestartParagraph = 0;
     int32_t mLayoutWidth = 0;
