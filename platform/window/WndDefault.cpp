@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -22,6 +23,33 @@ bool IsButtonDown(UINT message)
 {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
            message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDOWN + 3 || message == WM_NCLBUTTONDOWN + 6;
+}
+
+bool HasSomewhereToGo(HWND window, int bar)
+{
+    int low = 0;
+    int high = 0;
+    return ::GetScrollRange(window, bar, &low, &high) && high > low;
+}
+
+// The shown vertical scroll-bar control among a window's children that has somewhere to go and
+// stands beside the screen point (the point within its height, not right of it): a window that
+// keeps its content left of a bar control of its own (a list and its bar) is scrolled by that bar
+// from over the content; what stands right of the bar (another pane) is not the bar's. Null when
+// there is none.
+CWnd* VerticalBarControl(const CWnd& window, POINT screenPoint)
+{
+    for (CWnd* child = window.GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        const bool bar = strcasecmp(child->GetClassName().c_str(), "ScrollBar") == 0;
+        if (!bar || !(child->GetStyle() & SBS_VERT) || !child->IsWindowVisible() || !child->IsWindowEnabled() ||
+            !HasSomewhereToGo(child->m_hWnd, SB_CTL))
+            continue;
+        RECT place;
+        child->GetWindowRect(&place);
+        if (screenPoint.y >= place.top && screenPoint.y < place.bottom && screenPoint.x < place.right)
+            return child;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -52,12 +80,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 // The wheel scrolls a window with a vertical scroll bar that has somewhere to go by the desktop's
 // lines per notch (WM_VSCROLL line steps, then SB_ENDSCROLL), as an old program's windows are
-// scrolled; any other child window passes it to its parent.
+// scrolled; a window without one that holds a vertical scroll-bar control beside the pointer
+// scrolls by that control (the steps come with the control's handle, as the control's own do); any
+// other child window passes it to its parent.
 LRESULT CWnd::DefaultMouseWheel(WPARAM wParam, LPARAM lParam)
 {
-    int low = 0;
-    int high = 0;
-    const bool scrolls = (mStyle & WS_VSCROLL) && ::GetScrollRange(m_hWnd, SB_VERT, &low, &high) && high > low;
+    CWnd* barControl = nullptr;
+    bool scrolls = (mStyle & WS_VSCROLL) && HasSomewhereToGo(m_hWnd, SB_VERT);
+    if (!scrolls) {
+        barControl = VerticalBarControl(*this, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        scrolls = barControl != nullptr;
+    }
     if (!scrolls) {
         mWheelRest = 0;
         CWnd* parent = (mStyle & WS_CHILD) ? GetParent() : nullptr;
@@ -75,10 +108,11 @@ LRESULT CWnd::DefaultMouseWheel(WPARAM wParam, LPARAM lParam)
     if (steps == 0)
         return 0;
     const WORD code = steps > 0 ? (page ? SB_PAGEUP : SB_LINEUP) : (page ? SB_PAGEDOWN : SB_LINEDOWN);
+    const LPARAM from = barControl ? static_cast<LPARAM>(barControl->m_hWnd.id) : 0;
     for (int i = 0; i < std::abs(steps) && IsWindow(self); ++i)
-        ::SendMessage(self, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+        ::SendMessage(self, WM_VSCROLL, MAKEWPARAM(code, 0), from);
     if (IsWindow(self))
-        ::SendMessage(self, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        ::SendMessage(self, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), from);
     return 0;
 }
 

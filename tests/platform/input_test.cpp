@@ -4,6 +4,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/resource/Cursor.h"
 #include "platform/window/Activation.h"
+#include "platform/window/ScrollBar.h"
 #include "platform/window/WndClass.h"
 
 namespace {
@@ -220,8 +221,11 @@ struct LParamCase {
 using Wheel = WindowTest;
 
 // A notch of the wheel where the pointer is: a window with a vertical scroll bar that has somewhere
-// to go scrolls by the lines per notch (3 by default) and ends the scroll; a child without one, or
-// with nothing to scroll, passes the wheel to its parent; a fine wheel's small turns add up to lines.
+// to go scrolls by the lines per notch (3 by default) and ends the scroll; a window without one
+// that holds a shown vertical scroll-bar control scrolls by that control over the rows beside it
+// (left of it) and the bar itself, the steps coming with the control's handle; a child without
+// either, or with nothing to scroll, passes the wheel to its parent; a fine wheel's small turns add
+// up to lines.
 TEST_F(Wheel, ScrollsTheWindowWithAScrollBarOrPassesToTheParent)
 {
     const std::string down = std::to_string(SB_LINEDOWN);
@@ -254,15 +258,42 @@ TEST_F(Wheel, ScrollsTheWindowWithAScrollBarOrPassesToTheParent)
          {300, 100},
          {-20, -20, -40},
          {"list:" + down, "list:" + end, "list:" + down, "list:" + end}},
+        {"rows beside their scroll-bar control",
+         {450, 100},
+         {-120},
+         {"rows:" + down + " by bar", "rows:" + down + " by bar", "rows:" + down + " by bar",
+          "rows:" + end + " by bar"}},
+        {"the scroll-bar control itself",
+         {567, 100},
+         {120},
+         {"rows:" + up + " by bar", "rows:" + up + " by bar", "rows:" + up + " by bar", "rows:" + end + " by bar"}},
+        {"a pane right of the scroll-bar control",
+         {600, 100},
+         {-120},
+         {"top:" + down, "top:" + down, "top:" + down, "top:" + end}},
+        {"rows beside a hidden scroll-bar control",
+         {450, 300},
+         {-120},
+         {"top:" + down, "top:" + down, "top:" + down, "top:" + end}},
     };
-    RecordingWnd* top = Top("top", RECT{0, 0, 400, 400}, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
+    RecordingWnd* top = Top("top", RECT{0, 0, 640, 400}, WS_POPUP | WS_VISIBLE | WS_VSCROLL);
     RecordingWnd* pane = Child("pane", top, RECT{10, 10, 200, 200});
     RecordingWnd* list = Child("list", top, RECT{210, 10, 390, 200}, 0, WS_VISIBLE | WS_VSCROLL);
     RecordingWnd* full = Child("full", top, RECT{10, 210, 200, 390}, 0, WS_VISIBLE | WS_VSCROLL);
+    // Rows that a scroll-bar control beside them scrolls (a title list and its bar) with a pane right
+    // of the bar (a description), and rows whose bar is hidden (everything fits).
+    RecordingWnd* rows = Child("rows", top, RECT{400, 10, 620, 200});
+    Child("row", rows, RECT{0, 0, 150, 24});
+    RecordingWnd* bar = Child("bar", rows, RECT{160, 0, 175, 190}, 0, WS_VISIBLE | SBS_VERT, "ScrollBar");
+    Child("aside", rows, RECT{180, 0, 220, 190});
+    RecordingWnd* fitting = Child("fitting", top, RECT{400, 210, 620, 390});
+    RecordingWnd* hidden = Child("hidden", fitting, RECT{160, 0, 175, 190}, 0, SBS_VERT, "ScrollBar");
     ::SetScrollRange(top->m_hWnd, SB_VERT, 0, 100, FALSE);
     ::SetScrollRange(list->m_hWnd, SB_VERT, 0, 40, FALSE);
     ::SetScrollRange(full->m_hWnd, SB_VERT, 0, 0, FALSE);
-    for (RecordingWnd* w : {top, pane, list, full})
+    ::SetScrollRange(bar->m_hWnd, SB_CTL, 0, 400, FALSE);
+    ::SetScrollRange(hidden->m_hWnd, SB_CTL, 0, 400, FALSE);
+    for (RecordingWnd* w : {top, pane, list, full, rows, fitting})
         w->watched = {WM_VSCROLL};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,8 +303,13 @@ TEST_F(Wheel, ScrollsTheWindowWithAScrollBarOrPassesToTheParent)
             platform::PumpMessages();
         }
         std::vector<std::string> got;
-        for (const Sent& s : log)
+        for (const Sent& s : log) {
             got.push_back(s.window + ":" + std::to_string(LOWORD(s.wParam)));
+            if (s.lParam == static_cast<LPARAM>(bar->m_hWnd.id))
+                got.back() += " by bar";
+            else if (s.lParam != 0)
+                got.back() += " by another window";
+        }
         EXPECT_EQ(got, c.scrolls);
     }
 }

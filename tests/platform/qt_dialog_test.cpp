@@ -4,6 +4,7 @@
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
+#include "platform/controls/ScrollBarControl.h"
 #include "platform/controls/TabCtrl.h"
 #include "platform/controls/UserInput.h"
 #include "platform/gdi/DC.h"
@@ -18,6 +19,7 @@
 #include "platform/window/qt/WidgetBridge.h"
 #include "tests/platform/EveryControlDialog.h"
 #include "tests/platform/QtTestSupport.h"
+#include "tests/support/RecordingWnd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include <QTabBar>
 #include <QSet>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -303,6 +306,40 @@ TEST_F(QtDialogs, TheWheelScrollsAListBoxAndItsTopIndexFollows)
     EXPECT_EQ(dialog.SendDlgItemMessage(IDC_WORDS, LB_GETSEL, 4), 1);
     EXPECT_EQ(list->verticalScrollBar()->value(), 3) << "the list went back to its top";
     dialog.DestroyWindow();
+}
+
+// The wheel over a scroll-bar control reaches the window layer, which passes it from the control
+// to its parent: the parent scrolls by the control's line steps, as for the wheel over the rows
+// beside the bar.
+TEST_F(QtDialogs, TheWheelOverAScrollBarControlScrollsItsParentByLines)
+{
+    testsupport::RecordingWnd parent;
+    parent.watched = {WM_VSCROLL};
+    ASSERT_TRUE(parent.CreateEx(0, "Rows", "rows", WS_VISIBLE | WS_POPUP, RECT{0, 0, 300, 200}, HWND(), 0));
+    platform::ScrollBarControl bar;
+    ASSERT_TRUE(bar.Create(WS_VISIBLE | SBS_VERT, RECT{280, 0, 296, 200}, &parent, 7));
+    bar.SendMessage(SBM_SETRANGE, 0, 500);
+    // The control's bar (its window's own frame bars stay hidden).
+    QScrollBar* widget = nullptr;
+    for (QScrollBar* shown : platform::WidgetOf(&bar)->findChildren<QScrollBar*>())
+        if (shown->isVisible())
+            widget = shown;
+    ASSERT_TRUE(widget);
+    const QPoint at = widget->rect().center();
+    QWheelEvent turn(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    // Delivered as a real wheel's: Qt passes only those on to the parent widget.
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    qApp->notify(widget, &turn);
+    platform::PumpMessages();
+    std::vector<std::string> scrolls;
+    for (const testsupport::Sent& sent : parent.Received())
+        scrolls.push_back(std::to_string(LOWORD(sent.wParam)) +
+                          (sent.lParam == static_cast<LPARAM>(bar.m_hWnd.id) ? " by the bar" : " by another window"));
+    const std::string down = std::to_string(SB_LINEDOWN) + " by the bar";
+    EXPECT_EQ(scrolls, (std::vector<std::string>{down, down, down, std::to_string(SB_ENDSCROLL) + " by the bar"}));
+    bar.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 TEST_F(QtDialogs, AListBoxDrawsItsTabsAtItsStops)

@@ -480,10 +480,29 @@ private:
     std::vector<std::string> mShown;
 };
 
+// The bar of a scroll-bar control leaves the wheel to the control's window, whose default handling
+// passes it to the control's parent: the parent scrolls by the control's line steps, as it does
+// for the wheel over the content beside the bar (Qt's own handling would move the thumb a few
+// units of the range a notch, pixels for a list that scrolls by pixels).
+class WheelPassingScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    // QScrollBar takes the wheel in event() itself, not in wheelEvent().
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return QScrollBar::event(event);
+        event->ignore();
+        return true;
+    }
+};
+
 class ScrollBarView : public QtView<ScrollBarControl, QScrollBar> {
 public:
     ScrollBarView(ScrollBarControl* control, QWidget* host)
-        : QtView(control, host, new QScrollBar(control->Vertical() ? Qt::Vertical : Qt::Horizontal, host))
+        : QtView(control, host, new WheelPassingScrollBar(control->Vertical() ? Qt::Vertical : Qt::Horizontal, host))
     {
         QObject::connect(W(), &QScrollBar::actionTriggered, [this](int action) {
             ScrollBarControl* bar = Target();
