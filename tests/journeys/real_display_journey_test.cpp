@@ -1,9 +1,10 @@
 // The program on a learner's real desktop: an X display with a window manager (and, where a learner
 // may have none, without one), the mouse's clicks and wheel sent through the X server. What the
 // learner sees is read from the server: every window the program opens over its main window (the
-// hint of the day, the on-screen keyboard, the second start's box) stands above it, uncovered, and
-// takes a click at once; and the main window shows what its windows paint afresh, never a grey
-// screen, on the first start, the recording screen, and after the theater's movie and its
+// hint of the day, the screens' introductions, a message box, the on-screen
+// keyboard, the second start's box) stands above it, uncovered, and takes a click at once; the
+// main window shows what its windows paint afresh, never a grey screen, on the first start, the
+// recording screen, under the theater's introduction and after the theater's movie and its
 // next-segment button, then the reading screen.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
@@ -13,9 +14,11 @@
 #include "activities/AnswerEdit.h"
 #include "activities/screens/ListenSpeakExerciseWnd.h"
 #include "messages/VideoMessages.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
+#include "screens/IntroPopupDlg.h"
 #include "screens/KestrelView.h"
 #include "screens/VideoCtl.h"
 #include "shell/FrameServices.h"
@@ -248,6 +251,118 @@ TEST_P(RealDisplayJourney, AMessageBoxStandsAboveTheMainWindowAndTakesAClick)
         EXPECT_EQ(::MessageBox(frame.m_hWnd, "A box of the main window.", "Meridian Tongues", MB_OK), IDOK);
         EXPECT_TRUE(boxClosedByClick) << "the click on OK did not reach the box";
         platform::MessageBoxScript::Start();
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// ---- The screens' introductions ----
+
+// The program's shown top-level window of a kind; null when none shows.
+template <typename Window>
+Window* Shown()
+{
+    for (HWND handle : platform::TopLevelWindows())
+        if (auto* window = dynamic_cast<Window*>(CWnd::FromHandle(handle)); window && window->IsWindowVisible())
+            return window;
+    return nullptr;
+}
+
+// Whether a window shows on the display (a window manager maps it in its own time).
+bool OnTheDisplay(const CWnd& window)
+{
+    const QWidget* widget = platform::WidgetOf(&window);
+    return widget && widget->windowHandle() && widget->windowHandle()->isExposed();
+}
+
+// The introduction the learner has before them: running, and on the display.
+IntroPopupDlg* OpenIntroduction()
+{
+    IntroPopupDlg* intro = Shown<IntroPopupDlg>();
+    return intro && intro->InModalLoop() ? intro : nullptr;
+}
+
+bool IntroductionShows(Learner&)
+{
+    const IntroPopupDlg* intro = OpenIntroduction();
+    return intro && OnTheDisplay(*intro);
+}
+
+// A screen's introduction as the learner meets it: above the main window, uncovered, and taking
+// the learner's clicks: on its box "Don't show this introduction automatically again." when
+// `dontShowAgain`, then on OK, which closes it. `whileShown` looks at the display first. An
+// introduction that the click on OK leaves open is closed, so that the run goes on and says so.
+void AnswerIntroduction(Learner& learner, bool dontShowAgain,
+                        const std::function<void(Learner&, const XScreen&)>& whileShown = {})
+{
+    XScreen screen;
+    ASSERT_TRUE(screen.Connected());
+    IntroPopupDlg* intro = OpenIntroduction();
+    ASSERT_NE(intro, nullptr);
+    CWnd& frame = learner.Program().Window();
+    learner.Pause(500);
+    ExpectAboveAndUncovered(screen, *intro, frame, "the introduction");
+    EXPECT_EQ(screen.TransientFor(WidgetOf(*intro)), static_cast<uint32_t>(WidgetOf(frame).winId()));
+    if (whileShown)
+        whileShown(learner, screen);
+    if (dontShowAgain) {
+        CWnd* box = intro->GetDlgItem(IntroPopupDlg::kDontShowBox);
+        ASSERT_NE(box, nullptr);
+        screen.Click(ScreenPoint(*box));
+        EXPECT_TRUE(learner.WaitUntil(
+            [&] { return intro->IsDlgButtonChecked(IntroPopupDlg::kDontShowBox) == BST_CHECKED; }, 5000))
+            << "the click on the box did not reach it";
+    }
+    CWnd* ok = intro->GetDlgItem(IDOK);
+    ASSERT_NE(ok, nullptr);
+    screen.Click(ScreenPoint(*ok));
+    const bool closed = learner.WaitUntil([] { return OpenIntroduction() == nullptr; }, 5000);
+    EXPECT_TRUE(closed) << "the click on OK did not reach the introduction";
+    if (!closed)
+        intro->EndDialog(IDCANCEL);
+}
+
+// A new learner's first start: the title selection's introduction, then the theater's over the
+// title opened there. Both stand above the main window, uncovered, and take the learner's clicks;
+// under the theater's the movie's first frame and the screen around it show as they paint.
+TEST_P(RealDisplayJourney, TheIntroductionsStandAboveTheMainWindowAndTakeClicks)
+{
+    ProgramFolder folder(true);
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options;
+    START_DISPLAY(display, GetParam(), options);
+    auto openingAnswered = std::make_shared<bool>(false);
+    options.beforeStart = [openingAnswered] {
+        // The introductions wait for the learner's clicks, as on the learner's desktop.
+        platform::MessageBoxScript::Stop();
+        // The first window a new learner meets: its box checked, then OK.
+        Learner::WhenShown(IntroductionShows, [openingAnswered](Learner& learner) {
+            AnswerIntroduction(learner, true);
+            *openingAnswered = true;
+        });
+    };
+    const journey::RunResult run = journey::RunProgram(folder, options, [openingAnswered](Learner& learner) {
+        ASSERT_TRUE(learner.WaitUntil([&] { return *openingAnswered; }))
+            << "the title selection showed no introduction";
+        EXPECT_EQ(learner.Ini("ShowPopup", "PopupOpening"), "0") << "the introduction's box and OK took no clicks";
+        bool answered = false;
+        Learner::WhenShown(IntroductionShows, [&answered](Learner& shown) {
+            AnswerIntroduction(shown, false, [](Learner& l, const XScreen& screen) {
+                CWnd* video = CWnd::FromHandle(l.Frame().GetVideoControl());
+                ASSERT_NE(video, nullptr);
+                EXPECT_TRUE(l.WaitUntil([&] { return ::SendMessage(video->m_hWnd, WM_VIDEO_IS_PLAYING, 0, 0) == 0; }))
+                    << "the first segment's movie did not stop";
+                // A frame of the movie, not a box of one colour.
+                CWnd* movie = l.Find({"", -1, "mpVideoWindowLocal"}, video);
+                ASSERT_NE(movie, nullptr);
+                EXPECT_TRUE(journey::ShowsAPicture(*movie)) << "the movie shows no frame under the introduction";
+                ExpectTheDisplayShowsAFreshPaint(l, screen, " under the theater's introduction");
+            });
+            answered = true;
+        });
+        ASSERT_TRUE(journey::OpenFromTitleSelection(learner, "At the Market"));
+        EXPECT_TRUE(learner.WaitUntil([&] { return answered; })) << "the theater showed no introduction";
+        EXPECT_EQ(learner.Ini("ShowPopup", "PopupTheater"), "1");
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;

@@ -403,6 +403,49 @@ void Learner::Install(Journey journey)
     });
 }
 
+namespace {
+
+struct PendingStep {
+    std::function<bool(Learner&)> shown;
+    Journey step;
+};
+
+// The steps waiting for Qt to run before they can start looking.
+std::vector<PendingStep>& StepsBeforeQt()
+{
+    static std::vector<PendingStep> steps;
+    return steps;
+}
+
+}  // namespace
+
+void Learner::WhenShown(std::function<bool(Learner&)> shown, Journey step)
+{
+    if (!qApp) {
+        if (StepsBeforeQt().empty())
+            qAddPreRoutine([] {
+                std::vector<PendingStep> steps;
+                steps.swap(StepsBeforeQt());
+                for (PendingStep& pending : steps)
+                    WhenShown(std::move(pending.shown), std::move(pending.step));
+            });
+        StepsBeforeQt().push_back(PendingStep{std::move(shown), std::move(step)});
+        return;
+    }
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, shown = std::move(shown), step = std::move(step)] {
+        Learner learner;
+        if (!shown(learner))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The step may run loops of its own; it runs from a copy of its own.
+        const Journey take = step;
+        take(learner);
+    });
+    poll->start(50);
+}
+
 void Learner::RunJourney()
 {
     JourneyRan() = true;

@@ -53,6 +53,12 @@ public:
     // After the program ended: prints what the test reads (boxes shown, whether the journey ran and failed).
     static void Report(bool failed);
 
+    // A step of the journey taken once `shown` is true: looked at from the program's loop every
+    // 50 ms, also before the journey runs (called before the program starts, RunOptions'
+    // beforeStart) and inside a modal window's own loop, such as a screen's introduction, which
+    // holds the journey back until it closes.
+    static void WhenShown(std::function<bool(Learner&)> shown, Journey step);
+
     // ---- What the learner sees ----
     // The main frame as the screens see it, and the started program as tests drive and inspect it.
     FrameServices& Frame() const;
