@@ -1,11 +1,12 @@
 // The program on a learner's real desktop: an X display with a window manager (and, where a learner
 // may have none, without one), the mouse's clicks and wheel sent through the X server. What the
 // learner sees is read from the server: every window the program opens over its main window (the
-// hint of the day, the screens' introductions, a message box, the on-screen
+// hint of the day, the screens' introductions, a message box, a list dialog, the on-screen
 // keyboard, the second start's box) stands above it, uncovered, and takes a click at once; the
 // main window shows what its windows paint afresh, never a grey screen, on the first start, the
 // recording screen, under the theater's introduction and after the theater's movie and its
-// next-segment button, then the reading screen.
+// next-segment button, then the reading screen; and the wheel scrolls the title list, the title's
+// description, a dialog's lists, the story and the note editor.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/RealDisplay.h"
@@ -16,15 +17,26 @@
 #include "messages/VideoMessages.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/ScrollBar.h"
+#include "platform/window/SystemMetrics.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
+#include "screens/CheckWordsWindow.h"
+#include "screens/GramCheckNotesCtl.h"
+#include "screens/BitmapTabWnd.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/KestrelView.h"
+#include "screens/TitleSelViewV2.h"
 #include "screens/VideoCtl.h"
 #include "shell/FrameServices.h"
 #include "shell/dialogs/HintsDlg.h"
+#include "shell/dialogs/TitleFolderBrowserDlg.h"
 #include "shell/resource.h"
 #include "ui/TextInputServices.h"
+#include "ui/UnicodeEdit.h"
+#include "ui/UnicodeListBox.h"
+#include "ui/UnicodeStatic.h"
+#include "ui/story/StoryWindow.h"
 #include "foundation/UnicodeString.h"
 #include "ui/keyboard/KeyboardPicture.h"
 #include "ui/keyboard/KeyMapPS.h"
@@ -541,6 +553,194 @@ TEST_P(RealDisplayJourney, TheTheaterThenTheReadingScreenNeverShowGrey)
         ASSERT_FALSE(testing::Test::HasFatalFailure());
         ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_LISTEN_SPEAK; }));
         ExpectTheDisplayShowsAFreshPaint(learner, screen, " on the recording screen");
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// ---- The wheel ----
+
+// The program folder with more than its windows show: twenty titles more (the demo's title file
+// under other codes) than the title list shows, the journeys' shopping-list title (a story and an
+// introduction longer than their windows, a sound set beside it), and a dozen folders more than
+// the title folder browser's folder list shows.
+void AddMoreThanTheWindowsShow(const ProgramFolder& folder)
+{
+    for (const char* extension : {"QV6", "SN4", "in4", "sg4", "si4", "WSN"}) {
+        const std::string name = std::string("FE02LIST.") + extension;
+        std::ifstream in(std::string(MT_JOURNEY_FIXTURES) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << "no " << name << " among the journeys' fixtures";
+        folder.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    folder.SetIni("@MediaLocation", "FE02LIST", "./");
+    const std::string demo = folder.Read("FE01DEMO.QV6");
+    for (int code = 10; code < 30; ++code)
+        folder.Write("FE" + std::to_string(code) + "DEMO.QV6", demo);
+    for (int i = 1; i <= 12; ++i)
+        std::filesystem::create_directory(folder / ("Folder" + std::to_string(i)));
+}
+
+int LinesPerNotch()
+{
+    UINT lines = 3;
+    ::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return static_cast<int>(lines);
+}
+
+// The line of a display at the top of its window.
+std::function<int()> TopLine(UnicodeDisplay& display)
+{
+    return
+        [&display] { return display.GetScrollPos(SB_VERT) / std::max(1, static_cast<int>(display.GetLineHeight())); };
+}
+
+QImage PictureOnTheDisplay(const XScreen& screen, const CWnd& window)
+{
+    const RECT place = Learner::Place(window);
+    return screen.Grab(QRect(place.left, place.top, place.right - place.left, place.bottom - place.top));
+}
+
+// `notches` of the wheel turned over the middle of a window (negative: towards the learner, down):
+// its scroll position as `position` reads it moves by `expected`, and the display shows the
+// window anew.
+void ExpectTheWheelScrolls(Learner& learner, const XScreen& screen, const CWnd& window, int notches,
+                           const std::function<int()>& position, int expected, const std::string& what)
+{
+    const int before = position();
+    const QImage seen = PictureOnTheDisplay(screen, window);
+    screen.Wheel(ScreenPoint(window), notches);
+    EXPECT_TRUE(learner.WaitUntil([&] { return position() != before; })) << "the wheel did not scroll " << what;
+    EXPECT_EQ(position() - before, expected) << "the wheel scrolled " << what << " by another amount";
+    // The display read every 50 ms while the program paints, for up to the usual wait.
+    bool repainted = false;
+    for (int look = 0; look < Learner::kWait / 50 && !repainted; ++look) {
+        learner.Pause(50);
+        repainted = !journey::Differences(seen, PictureOnTheDisplay(screen, window)).isEmpty();
+    }
+    EXPECT_TRUE(repainted) << "the display shows " << what << " as before the wheel";
+}
+
+// A notch down and one up over the title folder browser's lists: the folder list (a standard list
+// box) and the title list (the program's own); then its Cancel, clicked.
+void TurnTheWheelOverTheBrowser(Learner& learner, int lines)
+{
+    XScreen screen;
+    auto* browser = Shown<TitleFolderBrowserDlg>();
+    ASSERT_NE(browser, nullptr);
+    learner.Pause(500);
+    ExpectAboveAndUncovered(screen, *browser, learner.Program().Window(), "the title folder browser");
+    CWnd* folders = browser->GetDlgItem(IDC_BROWSE_FOLDERS);
+    auto* titles = dynamic_cast<UnicodeDisplay*>(browser->GetDlgItem(IDC_BROWSE_TITLES));
+    ASSERT_TRUE(folders && titles);
+    const auto topFolder = [folders] { return static_cast<int>(folders->SendMessage(LB_GETTOPINDEX)); };
+    ExpectTheWheelScrolls(learner, screen, *folders, -1, topFolder, lines, "the browser's folder list");
+    ExpectTheWheelScrolls(learner, screen, *folders, 1, topFolder, -lines, "the browser's folder list");
+    ExpectTheWheelScrolls(learner, screen, *titles, -1, TopLine(*titles), lines, "the browser's title list");
+    ExpectTheWheelScrolls(learner, screen, *titles, 1, TopLine(*titles), -lines, "the browser's title list");
+    CWnd* cancel = browser->GetDlgItem(IDCANCEL);
+    ASSERT_NE(cancel, nullptr);
+    screen.Click(ScreenPoint(*cancel));
+    const bool closed = learner.WaitUntil([browser] { return !browser->InModalLoop(); }, 5000);
+    EXPECT_TRUE(closed) << "the click on Cancel did not reach the title folder browser";
+    if (!closed)
+        browser->EndDialog(IDCANCEL);
+}
+
+// The wheel under a window manager, over what a learner scrolls: the title list (a notch a way
+// moves it by the desktop's lines, rows of 24 pixels) until the title they look for shows, the
+// title's description, the two lists of a dialog, the story and the note editor. Each moves by the
+// desktop's lines per notch and shows anew.
+TEST(RealDisplayWheelJourney, TheWheelScrollsTheListsTheTextPanesAndTheStory)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    ASSERT_NO_FATAL_FAILURE(AddMoreThanTheWindowsShow(folder));
+    RunOptions options;
+    START_DISPLAY(display, RealDisplay::Manager::kOpenbox, options);
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        XScreen screen;
+        ASSERT_TRUE(screen.Connected());
+        const int lines = LinesPerNotch();
+        auto* selection = dynamic_cast<TitleSelViewV2*>(learner.ScreenWindow());
+        ASSERT_NE(selection, nullptr);
+        CWnd* list = learner.WaitFor({"", -1, "TitleSel List"});
+        CWnd* bar = selection->GetDlgItem(TitleSelViewV2::kScrollBarId);
+        ASSERT_TRUE(list && bar);
+        ASSERT_TRUE(learner.WaitUntil([&] { return OnTheDisplay(learner.Program().Window()); }));
+        learner.Pause(500);
+
+        // The title list, a notch down and back up.
+        const auto listOffset = [bar] { return bar->GetScrollPos(SB_CTL); };
+        ExpectTheWheelScrolls(learner, screen, *list, -1, listOffset, 24 * lines, "the title list");
+        ExpectTheWheelScrolls(learner, screen, *list, 1, listOffset, -24 * lines, "the title list");
+
+        // The wheel brings the shopping list's row into view; a click on it shows its description.
+        CWnd* row = nullptr;
+        for (CWnd* line : learner.FindAll({"UnicodeStatic"}, list))
+            if (Learner::Text(*line).find("The Shopping List") != std::string::npos)
+                row = line;
+        ASSERT_NE(row, nullptr);
+        const auto inView = [&] {
+            const RECT shown = Learner::Place(*list);
+            const RECT place = Learner::Place(*row);
+            return place.top >= shown.top && place.bottom <= shown.bottom;
+        };
+        for (int notch = 0; notch < 10 && !inView(); ++notch) {
+            screen.Wheel(ScreenPoint(*list), -1);
+            learner.Pause(200);
+        }
+        ASSERT_TRUE(inView()) << "the wheel did not bring the title into view";
+        screen.Click(ScreenPoint(*row));
+        auto* description = dynamic_cast<UnicodeDisplay*>(selection->GetDlgItem(TitleSelViewV2::kDescriptionId));
+        ASSERT_NE(description, nullptr);
+        ASSERT_TRUE(learner.WaitUntil([&] {
+            return Learner::Text(*description).find("Marie writes down") != std::string::npos;
+        })) << "the click on the title did not show its description";
+        ExpectTheWheelScrolls(learner, screen, *description, -1, TopLine(*description), lines, "the description");
+        ExpectTheDisplayShowsAFreshPaint(learner, screen, " after the wheel on the title selection");
+
+        // A dialog's lists: the title folder browser of "Install a Title", waiting for the learner.
+        bool browsed = false;
+        Learner::WhenShown(
+            [](Learner&) {
+                const auto* browser = Shown<TitleFolderBrowserDlg>();
+                return browser && browser->InModalLoop() && OnTheDisplay(*browser);
+            },
+            [&](Learner& shown) {
+                TurnTheWheelOverTheBrowser(shown, lines);
+                browsed = true;
+            });
+        platform::MessageBoxScript::Stop();
+        const bool chosen = learner.ChooseMenu({"Title", "Install a Title..."});
+        platform::MessageBoxScript::Start();
+        ASSERT_TRUE(chosen);
+        EXPECT_TRUE(learner.WaitUntil([&] { return browsed; })) << "no title folder browser";
+
+        // The story of the shopping list.
+        CWnd* open = learner.Find({"", -1, "mOpenTitleV2Btn"});
+        ASSERT_NE(open, nullptr);
+        screen.Click(ScreenPoint(*open));
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        StoryWindow* story = journey::Story();
+        ASSERT_NE(story, nullptr);
+        learner.Pause(500);
+        ExpectTheWheelScrolls(learner, screen, *story, -1, TopLine(*story), lines, "the story");
+
+        // The note editor of the Notes tab, with a note longer than it shows, a notch up.
+        auto* words = dynamic_cast<CheckWordsWindow*>(learner.Find({"CheckWordsWindow"}));
+        ASSERT_NE(words, nullptr) << "the screen shows no check-words window";
+        BitmapTabWnd* tabs = words->ButtonPanel()->TabStrip();
+        const RECT notes = tabs->GetTabRect(2);
+        screen.Click(ScreenPoint(*tabs, POINT{(notes.left + notes.right) / 2, (notes.top + notes.bottom) / 2}));
+        UnicodeEdit* editor = words->NoteEdit();
+        ASSERT_TRUE(learner.WaitUntil([&] { return editor->IsWindowVisible() != FALSE; }))
+            << "the click on the Notes tab did not show the note editor";
+        screen.Click(ScreenPoint(*editor));
+        for (int line = 0; line < 40; ++line) {
+            learner.Type("pain");
+            learner.PressKey(Qt::Key_Return);
+        }
+        ExpectTheWheelScrolls(learner, screen, *editor, 1, TopLine(*editor), -lines, "the note editor");
     });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;

@@ -326,4 +326,16 @@ void XScreen::Click(QPoint global) const
     mX->Sync();
 }
 
+void XScreen::Wheel(QPoint global, int notches) const
+{
+    MoveTo(global);
+    // The X server's wheel: button 4 a notch away from the learner, button 5 a notch towards.
+    const uint8_t button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        mX->Fake(XCB_BUTTON_PRESS, button);
+        mX->Fake(XCB_BUTTON_RELEASE, button);
+    }
+    mX->Sync();
+}
+
 }  // namespace journey

@@ -7,7 +7,7 @@
 // through a connection of its own: the stacking order of the top-level windows as the X server
 // keeps it, the pixels the screen shows, and the pointer's clicks sent through the
 // X server's test extension, so that they reach whichever window the server finds under the
-// pointer, as a real mouse's do.
+// pointer, as a real mouse's do (its wheel too).
 #pragma once
 
 #include "tests/support/TempFolder.h"
@@ -87,6 +87,8 @@ public:
     // The pointer moved to a screen point, and a left click there.
     void MoveTo(QPoint global) const;
     void Click(QPoint global) const;
+    // The wheel turned there by `notches`: positive away from the learner (up), negative towards.
+    void Wheel(QPoint global, int notches) const;
 
 private:
     struct Connection;
