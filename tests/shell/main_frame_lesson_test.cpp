@@ -496,6 +496,22 @@ TEST_F(Lesson, TheContextMenuOfALeftToRightTitleHasNoMeaningsItem)
     EXPECT_NE(menu.GetMenuState(ID_COPY_WORD, MF_BYCOMMAND), static_cast<UINT>(-1));
 }
 
+// Every item of the right-button menu but its separators shows a text from the language module.
+TEST_F(Lesson, EveryItemOfTheContextMenuHasItsText)
+{
+    OpenDemo();
+    CMenu menu;
+    Running().LessonActions().BuildContextMenu(menu);
+    ASSERT_GT(menu.GetMenuItemCount(), 0);
+    for (int position = 0; position < menu.GetMenuItemCount(); ++position) {
+        if (menu.GetMenuState(static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        std::string text;
+        menu.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+        EXPECT_FALSE(text.empty()) << "item " << menu.GetMenuItemID(position) << " at " << position;
+    }
+}
+
 TEST(TipText, IsThePartAfterTheLastLineBreak)
 {
     EXPECT_EQ(TipTextOf("prompt\ntip"), "tip");
