@@ -34,6 +34,18 @@ void AnswerEdit::OnChar(UINT character, UINT repeatCount, UINT flags)
     UnicodeEdit::OnChar(character, repeatCount, flags);
 }
 
+void AnswerEdit::AskForCheck()
+{
+    if (CWnd* owner = GetOwnerView())
+        owner->SendMessage(WM_COMMAND, ID_CHECK_ANSWER, 0);
+}
+
+bool AnswerEdit::TakeTypedLineBreak()
+{
+    AskForCheck();
+    return true;
+}
+
 void AnswerEdit::OnKeyDown(UINT key, UINT repeatCount, UINT flags)
 {
     if (mLocked || key == VK_RETURN)
@@ -48,8 +60,7 @@ void AnswerEdit::OnKeyUp(UINT key, UINT repeatCount, UINT flags)
     if (mLocked)
         return;
     if (key == VK_RETURN) {
-        if (CWnd* owner = GetOwnerView())
-            owner->SendMessage(WM_COMMAND, ID_CHECK_ANSWER, 0);
+        AskForCheck();
         return;
     }
     if (key == VK_CONTROL && !ReportControlKey(0))

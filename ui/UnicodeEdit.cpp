@@ -466,6 +466,8 @@ void UnicodeEdit::OnChar(UINT character, UINT repeatCount, UINT)
         case 24: Cut(); break;
         default:
             services.TakePendingText(character, pending, deadMark);
+            if (!pending.IsEmpty() && IsLineBreak(pending.GetAt(0)) && TakeTypedLineBreak())
+                break;
             if (!pending.IsEmpty() && !(pending.GetLength() == 1 && pending.GetAt(0) == 0xFFFF) &&
                 !(!multiLine && IsLineBreak(pending.GetAt(0)))) {
                 InsertText(pending);

@@ -81,6 +81,11 @@ public:
     bool IsModified() const { return mModifiedSinceFocus != 0; }
 
 protected:
+    // A typed text that begins with a line break (the on-screen keyboard's Ret key, or a line
+    // break typed by its code): true when the edit acted on it itself, so that nothing is
+    // inserted. The base inserts it into a multi-line edit.
+    virtual bool TakeTypedLineBreak() { return false; }
+
     afx_msg int OnCreate(LPCREATESTRUCT cs);
     afx_msg void OnDestroy();
     afx_msg void OnSetFocus(CWnd* oldFocus);

@@ -2,8 +2,8 @@
 // learners have: the on-screen keyboard, turned on from the View menu (and off and on again between
 // the exercises), opens where it covers nothing of the exercise and types into the answer box; the
 // word is heard, a wrong answer typed and checked with Enter shows the asked word under "Correct
-// Word", the right answer counts, and nothing of the exercise hides under another window of the
-// screen (the tab bar stays hidden while it runs).
+// Word", the right answer counts, the keyboard's Ret key checks as Enter does, and nothing of the
+// exercise hides under another window of the screen (the tab bar stays hidden while it runs).
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -128,6 +128,9 @@ std::vector<CWnd*> ExerciseParts(ListenSpeakExerciseWnd& exercise)
             shown.push_back(part);
     return shown;
 }
+
+// The place of the keyboard picture's Ret key.
+constexpr int kReturnKeyPosition = 40;
 
 KeyMapPS* FloatingKeyboard() { return dynamic_cast<KeyMapPS*>(GetTextInputServices().GetKeyboardWindow()); }
 
@@ -334,9 +337,13 @@ TEST_P(DictationJourney, TheKeyboardCoversNothingAWrongAnswerShowsTheAskedWordAn
         learner.Click(*exercise->GetAnswerBox());
         learner.Type("Xyz");
         EXPECT_EQ(Typed(*exercise->GetAnswerBox()), "Xyz");
-        learner.PressKey(Qt::Key_Return);
+        // Checked with the keyboard picture's Ret key, as Return checks it: no line break is typed.
+        CKBD1& picture = FloatingKeyboard()->GetDisplay().GetPicture();
+        const RECT ret = CKBD1::KeyRect(kReturnKeyPosition);
+        learner.ClickAt(picture, POINT{(ret.left + ret.right) / 2, (ret.top + ret.bottom) / 2});
         EXPECT_TRUE(learner.WaitUntil([&] { return exercise->GetCheckResult() == -1; }))
-            << "a wrong sentence was not found wrong";
+            << "the Ret key did not check the wrong sentence";
+        EXPECT_EQ(Typed(*exercise->GetAnswerBox()), "Xyz") << "the Ret key typed into the answer";
         for (const std::string& fault : learner.LayoutFaults(*learner.ScreenWindow()))
             ADD_FAILURE() << "sentence dictation: " << fault;
 
