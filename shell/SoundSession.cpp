@@ -572,6 +572,10 @@ LRESULT SoundSession::OnGoToItem(WPARAM wParam, LPARAM)
     if (QVDoc* document = OpenDocument()) {
         try {
             document->SetCurrentItem(item);
+            // The story window's report of this word is the echo of this move: it must not stop
+            // what the sender starts with the word meanwhile (an exercise plays it at once).
+            mLastItemSeen = item;
+            mLastSegmentSeen = CurrentSegment();
         } catch (const std::exception&) {
             // Not an item of the title: the story window decides what becomes current.
         }

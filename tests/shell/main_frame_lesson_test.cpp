@@ -6,6 +6,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
+#include "messages/ListMessages.h"
 #include "platform/ole/Bstr.h"
 #include "platform/shell/ShellService.h"
 #include "platform/shell/fake/FakeShellService.h"
@@ -366,6 +367,26 @@ TEST_F(Lesson, ANewWordTellsTheSoundWindowWhetherTheSegmentChanged)
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[0].wParam, 0u);
     EXPECT_EQ(told[1].wParam, 1u);
+}
+
+// An exercise goes to its word and plays it at once: the story window's report of that word, which
+// comes after, stops nothing; a word the learner clicks afterwards does.
+TEST_F(Lesson, TheReportOfAWordTheFrameWentToStopsNothing)
+{
+    OpenDemo();
+    GoToSegment(0);
+    Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(Doc().GetCurrentItem().mItem));
+    int32_t next = Doc().GetCurrentItem().mItem;
+    ASSERT_TRUE(Doc().FindNextWord(next));
+    int32_t clicked = next;
+    ASSERT_TRUE(Doc().FindNextWord(clicked));
+    SoundWindow::calls.clear();
+    Send(WM_GOTO_ITEM, static_cast<WPARAM>(next));
+    Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(next));
+    EXPECT_TRUE(Only(SoundWindow::calls, WM_SOUNDWINDOW_STOP_ALL).empty());
+    Doc().SetCurrentItem(clicked);
+    Send(WM_STORY_CURRENT_WORD_CHANGED, static_cast<WPARAM>(clicked));
+    EXPECT_EQ(Only(SoundWindow::calls, WM_SOUNDWINDOW_STOP_ALL).size(), 1u);
 }
 
 // ---- Video playback ----
