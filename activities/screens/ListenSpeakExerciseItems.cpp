@@ -116,7 +116,7 @@ void ListenSpeakExerciseWnd::NextItem()
         }
     }
     if (mStoryBar)
-        mStoryBar->SetCounterText(0, mCurrentSegment);
+        mStoryBar->SetCounterText(mCurrentWordOffset, mCurrentSegment);
     if (!IsDictation())
         return;
     if (mAnswerBox) {
@@ -160,6 +160,7 @@ bool ListenSpeakExerciseWnd::PickWord()
         ItemRecord record;
         mDoc.ExtractItem(element, record);
         mCurrentSegment = record.GetSegment();
+        mCurrentWordOffset = mDoc.GetTheWordOffsetInSegment(record);
         return true;
     } catch (...) {
         return false;
@@ -174,6 +175,7 @@ bool ListenSpeakExerciseWnd::PickSentence()
             return false;
         const int32_t segment = mPool->PickRandom();
         mCurrentSegment = segment;
+        mCurrentWordOffset = 0;
         mPool->Remove(segment);
         const int32_t item = mDoc.GetWordFromSegmentAndOffset(segment, 0);
         ItemRecord record;

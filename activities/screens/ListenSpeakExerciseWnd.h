@@ -209,6 +209,7 @@ private:
     int mKind = 0;
     int mRangeMode = 0;
     int mCurrentSegment = 0;
+    int mCurrentWordOffset = 0;  // the word's place in its segment (0 for a sentence: its first word)
     int mItemCount = 0;
     int mItemLimit = kUnlimited;
     uint8_t mRecordingAvailable = 0;

@@ -28,6 +28,7 @@
 #include "screens/ActivityBtnWnd.h"
 #include "screens/BarMessages.h"
 #include "screens/KestrelView.h"
+#include "screens/PronunciationStoryCtl.h"
 #include "shell/ColorScheme.h"
 #include "messages/SoundMessages.h"
 #include "messages/GraphMessages.h"
@@ -405,6 +406,47 @@ TEST_F(ExerciseTest, AWordKindOnTheCheckWordRangeDrawsOnlyTheListsWords)
     }
     EXPECT_FALSE(made.IsIdle());
     platform::ForgetObjectId(&list);
+}
+
+// The story bar's counter of an item: its segment and, for a word, the word's place in the segment.
+struct CounterCase {
+    int kind;
+    int32_t item;  // the one word of the check-word list
+    const char* counter;
+};
+
+class ItemCounter : public ExerciseTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(ItemCounter, ShowsTheSegmentAndThePlaceOfTheWordDrawn)
+{
+    const CounterCase c = GetParam();
+    WORDLIST list;
+    list.InsertSorted(new int32_t(c.item));
+    record.mCheckWordList = platform::ObjectId(&list);
+    record.mRangeMode = ListenSpeakExerciseWnd::kCheckWords;
+    DictationRangeSettings::Shared().rangeMode = ListenSpeakExerciseWnd::kCheckWords;
+    ListenSpeakExerciseWnd& made = Start(c.kind);
+    Continue();
+    ASSERT_EQ(doc.GetCurrentItem().mItem, c.item);
+    ASSERT_NE(made.GetStoryBar(), nullptr);
+    EXPECT_EQ(made.GetStoryBar()->GetCounterText(), c.counter);
+    platform::ForgetObjectId(&list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ItemCounter,
+                         ::testing::Values(CounterCase{ListenSpeakExerciseWnd::kWordPronunciation, 0, "1 - 1"},
+                                           CounterCase{ListenSpeakExerciseWnd::kWordPronunciation, 2, "1 - 2"},
+                                           CounterCase{ListenSpeakExerciseWnd::kWordPronunciation, 5, "2 - 2"},
+                                           CounterCase{ListenSpeakExerciseWnd::kWordPronunciation, 10, "4 - 2"},
+                                           CounterCase{ListenSpeakExerciseWnd::kWordDictation, 10, "4 - 2"}));
+
+// A sentence counts from its first word.
+TEST_F(ExerciseTest, ASentenceItemCountsItsSegmentFromItsFirstWord)
+{
+    ListenSpeakExerciseWnd& made = Start(ListenSpeakExerciseWnd::kSentencePronunciation);
+    Continue();
+    ASSERT_NE(made.GetStoryBar(), nullptr);
+    EXPECT_EQ(made.GetStoryBar()->GetCounterText(), std::to_string(made.GetCurrentSegment() + 1) + " - 1");
 }
 
 TEST_F(ExerciseTest, DictationsTakeTheirRangeModeFromTheDictationSettings)
