@@ -88,6 +88,9 @@ void MMBigVideoView::ActivateScreen()
     AdoptVideoControl();
     if (WindowExists(videoBar)) {
         videoBar->SetParentWnd(this);
+        // The theater's zoom button leads on to the full screen, whatever the reading screen's
+        // column left in the shared bar.
+        videoBar->SetZoomed(false);
         videoBar->Show(SW_SHOWNOACTIVATE);
         const int segment = CurrentSegment();
         CKestrelApp* app = GetKestrelApp();

@@ -63,6 +63,9 @@ public:
     BarButton& SegNextBtn() { return *mSegNext; }
     BarButton& SegNextRtlBtn() { return *mSegNextRtl; }
     GameButton& CounterBtn() { return *mCounter; }
+    // Null before the bar is created.
+    BarButton* MagnifyBtn() { return mMagnify.get(); }
+    BarButton* ShrinkBtn() { return mShrink.get(); }
     const std::string& GetCounterText() const { return mCounterText; }
     int GetLayoutKind() const { return mLayoutKind; }
     int GetMediaMode() const { return mMediaMode; }

@@ -254,6 +254,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         progress->SetStep(IDS_PROGRESS_LEARNER, 20);
 
     mVideoAvailable = mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_IS_OPEN, 0, 0) != 0;
+    mVideo->OpenTitleVideoArea(mVideoAvailable);
     mOpening->SendMediaLevel();
     PrepareTitleTools();
     if (progress)

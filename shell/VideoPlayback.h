@@ -61,6 +61,8 @@ public:
     void UpdateVideoButtons();
     // Shows the video area first; false when the title's video is still missing.
     bool ShowVideo();
+    // A title opens with its video area shown when its movie is open, and without one otherwise.
+    void OpenTitleVideoArea(bool movieOpen) { mVideoShown = movieOpen ? 1 : 0; }
     // The video area is shown (the video screens open their video column by it).
     bool IsVideoEnabled() const { return mVideoShown != 0; }
     bool IsStepping() const override { return mContinuous; }

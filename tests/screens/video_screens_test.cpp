@@ -360,6 +360,39 @@ TEST_F(VideoScreens, ATitleOpensWithTheMovieItsMediaFolderHolds)
     EXPECT_EQ(IniValue(ini, "@VideoLoc", "FE01DEMO"), programFolder + "/");
 }
 
+bool Shows(CWnd* window) { return window && window->GetSafeHwnd() && window->IsWindowVisible(); }
+
+// A title whose movie opens with it shows the movie column on the reading screen at once, with the
+// bar's shrink button; the theater's bar offers the full screen (magnify), whether the reading
+// screen's column is open or was closed with shrink.
+TEST_F(VideoScreens, AMovieOpensTheReadingColumnAndTheTheaterOffersTheFullScreen)
+{
+    WritePrivateProfileString("@MediaLocation", "FE01DEMO", "./", (programFolder + "/MRDT.ini").c_str());
+    AddDemoMovie(320, 240);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6,V"}));
+    ASSERT_TRUE(Services()->IsVideoAvailable());
+    SetClient(1000, 700);
+    ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
+    VideoCtl* bar = CKestrelView::SharedVideoBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Height(TitleBaseView::LayoutResults().video), 180) << "the movie column is closed";
+    EXPECT_TRUE(Shows(bar->ShrinkBtn()));
+    EXPECT_FALSE(Shows(bar->MagnifyBtn()));
+    for (const bool columnOpen : {true, false}) {
+        SCOPED_TRACE(columnOpen ? "column open" : "column closed");
+        Switch(VIEW_READING);
+        if (!columnOpen) {
+            Running().Window().SendMessage(WM_COMMAND, ID_HIDE_VIDEO_AREA, 0);
+            platform::PumpMessages();
+            EXPECT_EQ(Height(TitleBaseView::LayoutResults().video), 0);
+        }
+        Switch(VIEW_THEATER);
+        ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
+        EXPECT_TRUE(Shows(bar->MagnifyBtn())) << "no way on to the full screen";
+        EXPECT_FALSE(Shows(bar->ShrinkBtn())) << "a shrink button that changes nothing";
+    }
+}
+
 struct AskAgainCase {
     bool ticked;
     int prompts;
