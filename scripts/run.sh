@@ -12,8 +12,34 @@
 #                       interface with the learner "learner" (password "learner") and the demo
 #                       title, and stopped when the program ends
 #   JOBS=n              parallel compile jobs (default: nproc)
+#   --help, -h          prints this usage and the program's (app/usage.txt), builds and starts nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage() {
+  cat <<'TEXT'
+usage: scripts/run.sh [--edition N [--server HOST:PORT]] [TITLE[,VIEW]]
+       scripts/run.sh --help
+Installs what is missing (scripts/setup.sh), makes the release build in build/release/ with its
+program folder build/program/, and starts build/program/meridian there with TITLE[,VIEW].
+  --edition N         starts edition N (400, 700 and 950 are the web editions) from its own
+                      program folder build/program-N/, a copy of build/program/ that keeps its
+                      learners between runs
+  --server HOST:PORT  the server of a web edition; without it the protocol test server is
+                      started on the loopback interface (learner "learner", password "learner")
+  JOBS=n              parallel compile jobs (default: the number of cores)
+
+TEXT
+  cat app/usage.txt
+}
+
+# The usage, wherever --help stands: the script builds nothing and the program does not start.
+for argument in "$@"; do
+  if [[ "$argument" == --help || "$argument" == -h ]]; then
+    usage
+    exit 0
+  fi
+done
 
 edition=""
 server=""

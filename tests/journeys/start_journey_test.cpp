@@ -1,6 +1,6 @@
 // Starts and ends of the program as a learner meets them: a title named on the command line with a
-// view code, a start refused for a broken program folder, a second start of a running program, and
-// an Exit followed by a new start that finds what the learner left.
+// view code, the usage asked for with --help, a start refused for a broken program folder, a second
+// start of a running program, and an Exit followed by a new start that finds what the learner left.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 
@@ -48,6 +48,26 @@ INSTANTIATE_TEST_SUITE_P(ViewCodes, CommandLineJourney,
                          testing::Values(ViewCodeCase{"FE01DEMO.qv6,Z", 8}, ViewCodeCase{"FE01DEMO.qv6,B", 5},
                                          ViewCodeCase{"FE01DEMO.qv6,S", 7}, ViewCodeCase{"FE01DEMO.qv6,V", 4},
                                          ViewCodeCase{"FE01DEMO.qv6", 5}));
+
+// --help (or -h, wherever it stands) prints the usage and starts nothing: no window, no box.
+class HelpJourney : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(HelpJourney, PrintsTheUsageAndEndsWithZero)
+{
+    ProgramFolder folder;
+    const RunResult run = journey::RunProgram(folder, RunOptions::CommandLine(GetParam()),
+                                              [](Learner&) { ADD_FAILURE() << "the program started"; });
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(run.journeyRan) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << run.output;
+    for (const char* part : {"usage: meridian [TITLE[,VIEW]]", "V reading", "Z zoom", "Edition=N",
+                             "MERIDIAN_AUDIO=virtual", "MERIDIAN_DRIVES"})
+        EXPECT_NE(run.output.find(part), std::string::npos) << "the usage lacks \"" << part << "\"\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, HelpJourney,
+                         testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                         std::vector<std::string>{"FE01DEMO.QV6", "--help"}));
 
 // ---- Refused starts ----
 
