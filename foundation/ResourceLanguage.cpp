@@ -16,8 +16,11 @@
 
 namespace {
 
-// "Could not load the language module" in the current interface language.
+// "Could not load the language module" in the current interface language, and the same in English
+// for the start, when no language module is there to say it.
 constexpr UINT kModuleLoadFailedString = 35294;
+constexpr const char* kModuleLoadFailedText = "Meridian Tongues cannot show its menus and texts in the chosen "
+                                              "interface language: its language file is missing or cannot be read.";
 
 struct LanguageState {
     std::string language;
@@ -68,19 +71,21 @@ bool IsRefusedCode(std::string_view code)
            platform::EqualNamesNoCase(code, "Jpn");
 }
 
-void ShowModuleFailure(const std::string& path)
+// One box: what failed, the module's path and, when the system gave one, its reason.
+void ShowModuleFailure(const std::string& path, const std::string& reason = {})
 {
-    const std::string text =
-        platform::FindString(AfxGetResourceHandle(), kModuleLoadFailedString).value_or("") + "\nPath = " + path;
+    std::string text = platform::FindString(AfxGetResourceHandle(), kModuleLoadFailedString).value_or("");
+    if (text.empty())
+        text = kModuleLoadFailedText;
+    text += "\nPath = " + path;
+    if (!reason.empty())
+        text += "\n\n" + reason;
     MessageBox(HWND{}, text.c_str(), GetProductName(), MB_OK);
 }
 
 void ShowLoadLibraryFailure(const std::string& path, DWORD error)
 {
-    ShowModuleFailure(path);
-    MessageBox(HWND{}, platform::LastErrorText(error).c_str(), "Error", MB_OK);
-    const std::string detail = "LoadLibrary(" + path + ") failed.\nGetLastError=" + std::to_string(error);
-    MessageBox(HWND{}, detail.c_str(), "Error", MB_OK);
+    ShowModuleFailure(path, platform::LastErrorText(error));
 }
 
 void DestroyFontManager()

@@ -9,6 +9,8 @@
 #include "shell/LearnerService.h"
 #include "messages/ListMessages.h"
 #include "platform/ObjectIds.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/Paths.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/Input.h"
@@ -159,7 +161,11 @@ void CKestrelView::CreateStartupItems()
     mFoldFlags->fill(0);
     Shared().foldFlags = mFoldFlags;
     mLogoPalette = std::make_unique<CPalette>();
-    mLogoPicture = std::make_unique<Image>(GetAppDirectory() + "KestrelBitmaps\\MissingBitmap.bmp", mLogoPalette.get());
+    // Without the picture the colour scheme refuses the start with its own message, the one the
+    // learner sees: the picture's missing file tells nothing here.
+    const std::string palettePicture = GetAppDirectory() + "KestrelBitmaps\\MissingBitmap.bmp";
+    if (platform::FileExists(platform::ResolvePath(palettePicture)))
+        mLogoPicture = std::make_unique<Image>(palettePicture, mLogoPalette.get());
     ActivityButtonSet set;
     set.palette = mLogoPalette.get();
     const std::string logo = "KestrelBitmaps\\NewKSLogo.bmp";

@@ -48,8 +48,9 @@ QvColorScheme::QvColorScheme(int scheme, const std::string& programFolder, const
     const std::string real = platform::ResolvePath(fallback);
     std::error_code error;
     if (real.empty() || !std::filesystem::is_regular_file(real, error)) {
+        // Centred on the screen: this window is a hidden one in the screen's corner.
         const std::string text = ResourceText(IDS_NO_PALETTE_BITMAP);
-        MessageBox(m_hWnd, text.empty() ? fallback.c_str() : text.c_str(), "", MB_OK);
+        MessageBox(HWND{}, text.empty() ? fallback.c_str() : text.c_str(), GetProductName(), MB_OK);
         throw ColorSchemeError("The colour scheme's palette bitmap is missing: " + fallback);
     }
     mPalette = std::make_unique<CPalette>();

@@ -98,7 +98,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT type)
         answer = platform::Presence().ShowMessageBox(owner, t, c, type);
     }
     if (TheScript().active)
-        TheScript().shown.push_back({t, c, type, answer});
+        TheScript().shown.push_back({t, c, type, answer, owner});
     return answer;
 }
 

@@ -21,6 +21,7 @@ struct ShownMessageBox {
     std::string caption;
     UINT type = 0;
     int answer = 0;
+    HWND owner{};  // the window the box was centred on; none: the screen
 };
 
 class MessageBoxScript {

@@ -366,6 +366,8 @@ TEST_F(AppGlobalsTest, JapaneseInterfaceIsRefused)
     const std::string tail = "\nPath = " + mFolder.Path() + "/JpnRes.DLL";
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    // No language module is loaded yet: the box still says what went wrong.
+    EXPECT_NE(text.find("interface language"), std::string::npos) << text;
     EXPECT_EQ(Shown()[0].caption, "Meridian Tongues");
     EXPECT_EQ(GetResourceDll(), HMODULE{});
     EXPECT_EQ(InterfaceLanguageCode(), "");
@@ -382,16 +384,17 @@ TEST_F(AppGlobalsTest, KoreanAndChineseInterfacesAreRefusedInAnyCase)
     }
 }
 
-TEST_F(AppGlobalsTest, MissingResourceModuleIsReportedThreeTimes)
+TEST_F(AppGlobalsTest, MissingResourceModuleIsReportedInOneBoxWithTheSystemsReason)
 {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(LoadResourceLanguage("English"));
-    ASSERT_EQ(Shown().size(), 3u);
+    ASSERT_EQ(Shown().size(), 1u);
     const std::string path = mFolder.Path() + "/EngRes.DLL";
+    const std::string& text = Shown()[0].text;
     EXPECT_EQ(Shown()[0].caption, "Meridian Tongues");
-    EXPECT_NE(Shown()[0].text.find("\nPath = " + path), std::string::npos);
-    EXPECT_FALSE(Shown()[1].text.empty());
-    EXPECT_EQ(Shown()[2].text, "LoadLibrary(" + path + ") failed.\nGetLastError=126");
+    EXPECT_EQ(text.rfind("Meridian Tongues cannot show its menus", 0), 0u) << text;
+    EXPECT_NE(text.find("\nPath = " + path + "\n\nThe specified module could not be found."), std::string::npos)
+        << text;
     EXPECT_EQ(GetResourceDll(), HMODULE{});
     EXPECT_EQ(GetResourceLanguageId(), -1);
 }

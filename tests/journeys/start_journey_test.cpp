@@ -74,11 +74,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, HelpJourney,
 struct RefusedCase {
     const char* name;
     std::function<void(const ProgramFolder&)> spoil;
+    std::vector<std::string> named;  // what the box names, among its words
 };
 
 class RefusedStartJourney : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedStartJourney, TheBoxShowsAndTheProgramEndsWithOne)
+// One box, which says in words what is missing, and the program ends with 1.
+TEST_P(RefusedStartJourney, OneBoxNamesWhatIsMissingAndTheProgramEndsWithOne)
 {
     ProgramFolder folder;
     GetParam().spoil(folder);
@@ -86,18 +88,27 @@ TEST_P(RefusedStartJourney, TheBoxShowsAndTheProgramEndsWithOne)
         journey::RunProgram(folder, RunOptions{}, [](Learner&) { ADD_FAILURE() << "the program started"; });
     EXPECT_EQ(run.signal, 0) << run.output;
     EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_FALSE(run.boxes.empty()) << run.output;
+    ASSERT_EQ(run.boxes.size(), 1u) << testing::PrintToString(run.boxes);
+    const std::string& box = run.boxes[0];
+    EXPECT_EQ(box.rfind("Meridian Tongues cannot ", 0), 0u) << box;
+    for (const std::string& named : GetParam().named)
+        EXPECT_NE(box.find(named), std::string::npos) << "the box does not name " << named << ": " << box;
 }
 
 INSTANTIATE_TEST_SUITE_P(BrokenFolders, RefusedStartJourney,
                          testing::Values(RefusedCase{"NoFallbackPicture",
                                                      [](const ProgramFolder& f) {
                                                          f.Remove("KestrelBitmaps/MissingBitmap.bmp");
-                                                     }},
+                                                     },
+                                                     {"MissingBitmap.bmp", "KestrelBitmaps"}},
                                          RefusedCase{"InterfaceLanguageMissing",
                                                      [](const ProgramFolder& f) {
                                                          f.SetIni("ResourceLanguage", "ResourceLanguage", "Japanese");
-                                                     }}),
+                                                     },
+                                                     {"interface language", "JpnRes.DLL"}},
+                                         RefusedCase{"LanguageModuleMissing",
+                                                     [](const ProgramFolder& f) { f.Remove("EngRes.DLL"); },
+                                                     {"interface language", "EngRes.DLL"}}),
                          [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // ---- A second start ----

@@ -109,7 +109,8 @@ TEST_F(EnglishModules, MenuHookTitleCheckAndTargetExports)
 
 TEST_F(EnglishModules, StringsOfTheFoundation)
 {
-    EXPECT_EQ(Load(res_, 35294), "The files of the interface language could not be loaded.");
+    EXPECT_EQ(Load(res_, 35294), "Meridian Tongues cannot show its menus and texts in the chosen interface language: "
+                                 "its language file is missing or cannot be read.");
     const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                             "July",    "August",   "September", "October", "November", "December"};
     for (int i = 0; i < 12; ++i)

@@ -79,7 +79,9 @@ TEST_F(ColorSchemes, AMissingPaletteBitmapLeavesNoSchemeAndSaysSo)
     std::filesystem::remove(std::filesystem::path(programFolder) / "KestrelBitmaps" / "MissingBitmap.bmp");
     EXPECT_FALSE(CreateColorScheme(0));
     EXPECT_EQ(GetColorScheme(), nullptr);
-    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    // Centred on the screen, not on the scheme's hidden window in the screen's corner.
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].owner, HWND{});
 }
 
 // The frame's start of the scheme also puts the game buttons' caption sizes back to their fonts'.

@@ -27,6 +27,10 @@ public:
 
 namespace {
 
+// What the message says while no language module can give its text.
+constexpr const char* kNoModuleText = "Meridian Tongues cannot show its menus and texts in the chosen interface "
+                                      "language: its language file is missing or cannot be read.";
+
 class RecordingProvider : public FontManagerProvider {
 public:
     FontManager* Create(const std::string& programFolder, const std::string& languageCode, int baseSizeTenths) override
@@ -221,9 +225,10 @@ TEST_F(ResourceLanguageTest, FailedSwitchToAMissingModuleKeepsThePreviousLanguag
     Start();
     ASSERT_TRUE(LoadResourceLanguage("French"));
     EXPECT_FALSE(LoadResourceLanguage("Spanish"));
-    ASSERT_EQ(Shown().size(), 3u);
-    EXPECT_EQ(Shown()[0].text, "Echec des modules.\nPath = " + Path("SpaRes.DLL"));
-    EXPECT_EQ(Shown()[2].text, "LoadLibrary(" + Path("SpaRes.DLL") + ") failed.\nGetLastError=126");
+    // One box, in the language in use, with the system's reason.
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0].text,
+              "Echec des modules.\nPath = " + Path("SpaRes.DLL") + "\n\nThe specified module could not be found.");
     EXPECT_EQ(GetResourceLanguageId(), 4);
     EXPECT_EQ(AfxGetResourceHandle(), GetResourceDll());
     EXPECT_EQ(InterfaceLanguageCode(), "Fre");
@@ -243,7 +248,7 @@ TEST_F(ResourceLanguageTest, ALanguageNameCannotLeadOutOfTheProgramFolder)
     EXPECT_FALSE(IsLoaded("GRES.DLL"));
     EXPECT_EQ(GetResourceDll(), HMODULE{});
     EXPECT_EQ(Shown().size(), std::size(names));
-    EXPECT_EQ(Shown()[0].text, "\nPath = " + mFolder.Path() + "/program/../Res.DLL");
+    EXPECT_EQ(Shown()[0].text, std::string(kNoModuleText) + "\nPath = " + mFolder.Path() + "/program/../Res.DLL");
 }
 
 TEST_F(ResourceLanguageTest, FirstLoadWithoutStringModuleLoadsNothing)
@@ -251,8 +256,8 @@ TEST_F(ResourceLanguageTest, FirstLoadWithoutStringModuleLoadsNothing)
     Start();
     EXPECT_FALSE(LoadResourceLanguage("German"));
     ASSERT_EQ(Shown().size(), 1u);
-    // No module gave the message its text yet.
-    EXPECT_EQ(Shown()[0].text, "\nPath = " + Path("GerGRES.DLL"));
+    // No module gives the message its text yet: the English one stands in.
+    EXPECT_EQ(Shown()[0].text, std::string(kNoModuleText) + "\nPath = " + Path("GerGRES.DLL"));
     EXPECT_EQ(GetResourceDll(), HMODULE{});
     EXPECT_FALSE(IsLoaded("GerRes.DLL"));
     EXPECT_EQ(GetFontManager(), nullptr);
