@@ -62,6 +62,8 @@ public:
 
     // ---- State, for tests ----
     bool IsPlayButtonShown() const { return !mPlayHidden; }
+    // The screen's introduction has had its turn: its timer came (the popup shown or not due).
+    bool IsIntroductionDone() const { return mHelpShown != 0; }
     ActivityBtnWnd* GetRecordButton() const { return mRecordButton.get(); }
     ActivityBtnWnd* GetPlayButton() const { return mPlayButton.get(); }
     GameButton* GetCancelButton() const { return mCancel.get(); }

@@ -21,16 +21,19 @@
 
 namespace {
 
-// Runs the tool with `environment` (assignments for `env`) on a copy of the program folder.
+// Runs the tool with `environment` (assignments for `env`) on a copy of the program folder; unless
+// `asShipped`, without the hint of the day and the screens' introductions.
 testsupport::CommandRun RunTool(const testsupport::TempFolder& folder, const std::string& environment,
-                                const std::string& arguments)
+                                const std::string& arguments, bool asShipped = false)
 {
     const std::filesystem::path program = folder / "program";
     if (!std::filesystem::exists(program)) {
         std::filesystem::copy(MT_PROGRAM_DIR, program, std::filesystem::copy_options::recursive);
-        // No hint of the day over the title as it opens, no introduction over the screen.
-        WritePrivateProfileString("Hints", "ShowHint", "0", (program / "MRDT.ini").string().c_str());
-        WritePrivateProfileString("ShowPopup", nullptr, nullptr, (program / "MRDT.ini").string().c_str());
+        if (!asShipped) {
+            // No hint of the day over the title as it opens, no introduction over the screen.
+            WritePrivateProfileString("Hints", "ShowHint", "0", (program / "MRDT.ini").string().c_str());
+            WritePrivateProfileString("ShowPopup", nullptr, nullptr, (program / "MRDT.ini").string().c_str());
+        }
     }
     return testsupport::RunCommand("env -u MERIDIAN_AUDIO XDG_RUNTIME_DIR='" + folder.Path() + "' " + environment +
                                    " '" + MT_SCREENSHOT_PATH + "' --folder '" + program.string() + "' " + arguments +
@@ -125,6 +128,17 @@ TEST(RecordingScreenPicture, AfterAScriptedTakeTheNeedlePointsAtTheScore)
     ExpectedTip(width, height, score, expectedX, expectedY);
     EXPECT_NEAR(Degrees(baseX, baseY, tipX, tipY), Degrees(width / 2, height, expectedX, expectedY), 3.0)
         << "score " << score << ", tip at " << tipX - left << "," << tipY - top;
+}
+
+// On the program folder as shipped the recording screen's introduction comes first: the take waits
+// for it, so the native speaker's segment plays whole and the take of it scores high.
+TEST(RecordingScreenPicture, OnAFolderAsShippedTheTakeIsOfTheWholeSegment)
+{
+    testsupport::TempFolder folder;
+    const testsupport::CommandRun run = RunTool(
+        folder, "MERIDIAN_AUDIO=virtual", "--title FE01DEMO.QV6 --view 7 --take 1000 '" + folder / "x.png" + "'", true);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(std::atoi(Value(run.output, "score").c_str()), 50) << run.output;
 }
 
 TEST(RecordingScreenPicture, WithoutASoundServerTheDeviceErrorEndsTheTake)

@@ -94,6 +94,22 @@ TEST_F(DialogScreenshot, OneTemplateIdWritesThePictureNamed)
     EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
 }
 
+// The folder browsers make the folder they show the current one: a picture named relatively still
+// lands in the folder the tool was started in.
+TEST_F(DialogScreenshot, AFolderBrowsersPictureLandsWhereItsRelativeNameSays)
+{
+    for (const char* id : {"1110", "631"}) {
+        const std::string png = std::string("browser-") + id + ".png";
+        const std::string command = "cd '" + folder.Path() + "' && XDG_RUNTIME_DIR='" + folder.Path() + "' '" +
+                                    MT_SCREENSHOT_PATH + "' --folder '" + program.string() +
+                                    "' --title FE01DEMO.QV6 --dialog " + id + " " + png + " 2>&1";
+        const testsupport::CommandRun run = testsupport::RunCommand(command);
+        EXPECT_EQ(run.status, 0) << id << "\n" << run.output;
+        EXPECT_FALSE(QImage(QString::fromStdString(folder / png)).isNull()) << id;
+        EXPECT_FALSE(std::filesystem::exists(program / png)) << id << ": written into the program folder";
+    }
+}
+
 TEST_F(DialogScreenshot, AnUnknownTemplateIdWritesNoPicture)
 {
     const std::string png = folder / "none.png";

@@ -24,6 +24,7 @@ constexpr int kRecordingView = 7;
 constexpr UINT kPlaySegment = 1403;
 constexpr uint64_t kPlayLimitMs = 20000;
 constexpr uint64_t kScoreLimitMs = 5000;
+constexpr uint64_t kIntroductionLimitMs = 10000;
 
 MMSoundView* RecordingScreen(FrameServices& frame)
 {
@@ -61,9 +62,18 @@ RecordingTake::Step RecordingTake::Advance(FrameServices& frame)
     if (!screen)
         return Fail("the recording screen (view 7) is not shown");
     const uint64_t now = platform::Clock::NowMs();
+    if (!mStarted) {
+        mStarted = true;
+        mPhaseStart = now;
+    }
     const uint64_t elapsed = now - mPhaseStart;
     switch (mPhase) {
     case Phase::Play:
+        // The screen's introduction comes first (its popup's modal loop disables the main window),
+        // and its end would stop a segment already playing: the take waits until it is done.
+        if ((!screen->IsIntroductionDone() || !frame.FrameWindow()->IsWindowEnabled()) &&
+            elapsed < kIntroductionLimitMs)
+            return Step::Waiting;
         screen->SendMessage(WM_COMMAND, kPlaySegment, 0);
         mPhase = Phase::Listen;
         mPhaseStart = now;

@@ -1,5 +1,5 @@
-// A scripted take on the listen-and-speak recording screen (view 7) for the screenshot tool: the
-// current segment is played, and the record button is held for a given time and released, so
+// A scripted take on the listen-and-speak recording screen (view 7) for the screenshot tool: once
+// the screen's introduction has had its turn, the current segment is played, and the record button is held for a given time and released, so
 // that the sound window scores the take and the screen shows the needle and the graphs. Runs on
 // the program's clock: the tool calls Advance again until it reports the take done or failed.
 //
@@ -47,6 +47,7 @@ private:
     std::unique_ptr<platform::audio::VirtualAudioDevice> mAudio;
     int mHoldMs;
     Phase mPhase = Phase::Play;
+    bool mStarted = false;  // the first step came
     uint64_t mPhaseStart = 0;
     bool mSawPlaying = false;  // the real device: the segment's playback was seen running
     std::string mFailure;

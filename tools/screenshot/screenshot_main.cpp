@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -675,6 +676,9 @@ int main(int argc, char** argv)
         PrintHelp();
         return 2;
     }
+    // The pictures go where the name says from the folder the tool started in: the program changes
+    // its current folder (the folder browsers walk the disk that way).
+    options.output = std::filesystem::absolute(options.output).string();
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     platform::SetProgramFolder(options.folder);
     ScreenshotApp app(options);
