@@ -14,12 +14,15 @@
 #include "ui/controls/PictBtn.h"
 #include "ui/controls/SmallControls.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kAnswerHookMessage = WM_USER + 115;
 constexpr UINT kLinkCursor = 1143;
 constexpr DWORD kHelpButtonStyle = 0x1000000b;
 constexpr COLORREF kLinkBlue = 0xFF0000;
+constexpr int kLinkGap = 2;  // between the link and the help button or the popup's edge
 const char* const kDontShowText = "Don't show this introduction automatically again.";
 const char* const kYouAreHere = "You Are Here.";
 
@@ -205,6 +208,10 @@ void IntroPopupDlg::OnPaint()
     InflateRect(&link, 4, 4);
     const int width = link.right - link.left;
     OffsetRect(&link, (client.right - client.left - width) / 2 - link.left, 0);
+    // Centred, but never over the help button: a long link moves left as far as it must.
+    const int room = mHelpRect.left - kLinkGap;
+    if (link.right > room)
+        OffsetRect(&link, std::max(room - link.right, client.left + kLinkGap - link.left), 0);
     if (mLinkLabel && mLinkLabel->GetSafeHwnd()) {
         mLinkLabel->ShowWindow(SW_HIDE);
         mLinkLabel->MoveWindow(link, TRUE);

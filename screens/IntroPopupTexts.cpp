@@ -4,12 +4,17 @@ namespace {
 
 const IntroPopupText kTexts[] = {
     {"PopupOpening",
-     "On the Opening Screen, you choose what to study. The titles installed on this computer are listed by "
-     "language; click a title to read about it, and double-click it, or click Open, to start studying it.",
+     "Welcome to Meridian Tongues. The Opening Screen is the place where you can choose a Title with which to "
+     "learn.\n\nA Title is a text in the language you are learning. Titles may consist of selections from "
+     "videos, short stories, articles, or other foreign language material.\n\nClick on the name of any Title "
+     "to see a description of that Title. To begin learning, select a Title, then click the \"Open the "
+     "Selected Title\" button. Feel free to start with any Title!",
      "Click here for more information on the Opening Screen."},
     {"PopupReference",
-     "On the Reference Tools Screen, you find the alphabets, grammar and pronunciation guides and the other "
-     "reference programs installed with your languages. Double-click a tool to open it.",
+     "The Reference Tools Screen is where you can open reference programs that work with Meridian Tongues.\n\n"
+     "You may have various references for the alphabet, grammar, or other things, depending on which programs "
+     "you have installed. Click on the name of any reference to see a description of that reference. To open a "
+     "reference, select the reference, then click the \"Open the Selected Reference\" button.",
      "Click here for more information on the Reference Tools Screen."},
     {"PopupTheater",
      "On the Theater Screen, you can watch video or see large illustrations along with the text you are "
@@ -36,24 +41,36 @@ const IntroPopupText kTexts[] = {
      "activity from the list to start it.",
      "Click here for more information on the Activities Screen."},
     {"PopupPronunciation",
-     "Choose a pronunciation exercise: practise single words or whole sentences, by speaking them or by "
-     "writing down what you hear.",
+     "On the Choose a Pronunciation Exercise Screen, you can choose from three different exercises that will "
+     "help you improve your speaking ability. \n\nPractice as much as you like by recording and comparing your "
+     "pronunciation to the pronunciation of Meridian Tongues's native speakers.\n\nUse these exercises whenever "
+     "you are ready to focus on pronunciation. They'll soon have you speaking like a native.",
      "Click here for more information on choosing a pronunciation exercise."},
     {"PopupSentencePronunciation",
-     "In Sentence Pronunciation, you hear a sentence of the title, say it yourself and see how close your "
-     "pronunciation comes to the native speaker's.",
+     "Sentence Pronunciation focuses on saying full sentences.\n\nYou'll hear the native speaker say a randomly "
+     "selected sentence, then have a chance to record your pronunciation. To do so, click the \"Record Your "
+     "Voice\" button and hold that button down while you speak into the microphone.\n\nUse your ears and eyes "
+     "to judge how well you did by playing back your recording and by looking at the graphs. When you're ready "
+     "for a new sentence, click the \"Continue\" button.",
      "Click here for more information on using Sentence Pronunciation."},
     {"PopupWordPronunciation",
-     "In Word Pronunciation, you hear a word of the title, say it yourself and see how close your "
-     "pronunciation comes to the native speaker's.",
+     "Word Pronunciation focuses on saying individual words.\n\nYou'll hear the native speaker say a randomly "
+     "selected word, then have a chance to record your own pronunciation. To do so, click the \"Record Your "
+     "Voice\" button and hold that button down while you speak into the microphone.\n\nUse your ears and eyes "
+     "to judge how well you did by playing back your recording and by looking at the graphs. When you're ready "
+     "for a new word, click the \"Continue\" button.",
      "Click here for more information on using Word Pronunciation."},
     {"PopupSentenceDictation",
-     "In Sentence Dictation, you hear a sentence of the title and type what you heard; the program shows "
-     "what you got right.",
+     "Sentence Dictation teaches you to recognize entire spoken sentences.\n\nListen carefully as the native "
+     "speaker says a sentence, then try to type that sentence in the space provided. Click the \"Check "
+     "Spelling\" button whenever you want to verify your answer.  You can also look in the Segment window "
+     "anytime you want to see the answer.\n\nClick the \"Continue\" button when you want another sentence.",
      "Click here for more information on playing Sentence Dictation."},
     {"PopupWordDictation",
-     "In Word Dictation, you hear a word of the title and type what you heard; the program shows what you "
-     "got right.",
+     "Word Dictation focuses on your ability to recognize individual spoken words.\n\nListen to a word "
+     "pronounced by a native speaker, then try to type that word. Click the \"Check Spelling\" button whenever "
+     "you want to verify your answer. You can also look in the Correct Word window anytime you want to see the "
+     "answer.\n\nClick the \"Continue\" button when you want another word.",
      "Click here for more information on playing Word Dictation."},
 };
 

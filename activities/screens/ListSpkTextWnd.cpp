@@ -11,6 +11,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/window/Paint.h"
 #include "screens/IntroPopupDlg.h"
+#include "screens/IntroPopupTexts.h"
 #include "screens/KestrelView.h"
 #include "shell/resource.h"
 
@@ -82,11 +83,11 @@ void ListSpkTextWndWindow::CreatePanels(ExerciseScreenLink* screen, CFont* capti
     }
 }
 
-void ListSpkTextWndWindow::SetKindTexts(std::string helpText, std::string linkText, std::string popupKey,
-                                        bool markedWord)
+void ListSpkTextWndWindow::SetKindTexts(std::string popupKey, bool markedWord)
 {
-    mHelpText = std::move(helpText);
-    mHelpLinkText = std::move(linkText);
+    const IntroPopupText* texts = FindIntroPopupText(popupKey);
+    mHelpText = texts ? texts->body : "";
+    mHelpLinkText = texts ? texts->link : "";
     mPopupKey = std::move(popupKey);
     mMarkedWord = markedWord;
 }

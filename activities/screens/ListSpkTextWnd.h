@@ -80,8 +80,9 @@ public:
     const std::string& GetPopupKey() const { return mPopupKey; }
 
 protected:
-    // The kind's texts and marked-word flag, set by its constructor.
-    void SetKindTexts(std::string helpText, std::string linkText, std::string popupKey, bool markedWord);
+    // The kind's introduction (by its show-again key, IntroPopupTexts.h) and marked-word flag, set by
+    // its constructor.
+    void SetKindTexts(std::string popupKey, bool markedWord);
 
     // A panel's header height H and body line height L.
     int32_t HeaderOf(Panel panel) const;

@@ -32,13 +32,7 @@ WordPronunciationTextWnd::WordPronunciationTextWnd(CWnd* exercise, ExerciseScree
                                                    QVDoc* document)
     : ListSpkTextWndWindow(exercise, screen, captionFont, document)
 {
-    SetKindTexts("Word Pronunciation focuses on saying individual words.\n\n"
-                 "You'll hear the native speaker say a randomly selected word, then have a chance to record "
-                 "your own pronunciation. To do so, click the \"Record Your Voice\" button and hold that button "
-                 "down while you speak into the microphone.\n\n"
-                 "Use your ears and eyes to judge how well you did by playing back your recording and by "
-                 "looking at the graphs. When you're ready for a new word, click the \"Continue\" button.",
-                 "Click here for more information on using Word Pronunciation.", "PopupWordPronunciation", false);
+    SetKindTexts("PopupWordPronunciation", false);
 }
 
 int32_t WordPronunciationTextWnd::GetHeight()
@@ -91,14 +85,7 @@ SentencePronunciationTextWnd::SentencePronunciationTextWnd(CWnd* exercise, Exerc
                                                            CFont* captionFont, QVDoc* document)
     : ListSpkTextWndWindow(exercise, screen, captionFont, document)
 {
-    SetKindTexts("Sentence Pronunciation focuses on saying full sentences.\n\n"
-                 "You'll hear the native speaker say a randomly selected sentence, then have a chance to record "
-                 "your pronunciation. To do so, click the \"Record Your Voice\" button and hold that button down "
-                 "while you speak into the microphone.\n\n"
-                 "Use your ears and eyes to judge how well you did by playing back your recording and by "
-                 "looking at the graphs. When you're ready for a new sentence, click the \"Continue\" button.",
-                 "Click here for more information on using Sentence Pronunciation.", "PopupSentencePronunciation",
-                 false);
+    SetKindTexts("PopupSentencePronunciation", false);
 }
 
 int32_t SentencePronunciationTextWnd::GetHeight() { return ShownHeight(kSegmentMeaning, 1); }
@@ -132,12 +119,7 @@ WordDictationTextWnd::WordDictationTextWnd(CWnd* exercise, ExerciseScreenLink* s
                                            QVDoc* document)
     : ListSpkTextWndWindow(exercise, screen, captionFont, document)
 {
-    SetKindTexts("Word Dictation focuses on your ability to recognize individual spoken words.\n\n"
-                 "Listen to a word pronounced by a native speaker, then try to type that word. Click the \"Check "
-                 "Spelling\" button whenever you want to verify your answer. You can also look in the Correct Word "
-                 "window anytime you want to see the answer.\n\n"
-                 "Click the \"Continue\" button when you want another word.",
-                 "Click here for more information on playing Word Dictation.", "PopupWordDictation", true);
+    SetKindTexts("PopupWordDictation", true);
     PanelAt(kWord).SetCaptionId(kCorrectWordCaption);
     PanelAt(kWord).SetTipId(kCorrectWordTip);
 }
@@ -190,12 +172,7 @@ SentenceDictationTextWnd::SentenceDictationTextWnd(CWnd* exercise, ExerciseScree
                                                    QVDoc* document)
     : ListSpkTextWndWindow(exercise, screen, captionFont, document)
 {
-    SetKindTexts("Sentence Dictation teaches you to recognize entire spoken sentences.\n\n"
-                 "Listen carefully as the native speaker says a sentence, then try to type that sentence in the "
-                 "space provided. Click the \"Check Spelling\" button whenever you want to verify your answer.  "
-                 "You can also look in the Segment window anytime you want to see the answer.\n\n"
-                 "Click the \"Continue\" button when you want another sentence.",
-                 "Click here for more information on playing Sentence Dictation.", "PopupSentenceDictation", false);
+    SetKindTexts("PopupSentenceDictation", false);
 }
 
 int32_t SentenceDictationTextWnd::GetHeight() { return ShownHeight(kSegmentMeaning, 1) + g + ShownHeight(kSegment, 1); }

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "screens/ActivityBtnWnd.h"
 #include "screens/IntroPopupDlg.h"
+#include "screens/IntroPopupTexts.h"
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/KestrelApp.h"
@@ -607,13 +608,11 @@ void ListenSpeakView::ShowChooserPopup(bool automatic)
     if (automatic && (mPopupShown[0] || !ReadShowPopupFlag(kChooserPopupKey)))
         return;
     mPopupShown[0] = true;
+    const IntroPopupText* texts = FindIntroPopupText(kChooserPopupKey);
+    if (!texts)
+        return;
     IntroPopupDlg popup(this, GetAppDirectory());
-    const INT_PTR result = popup.DoModalWithTexts(
-        "On the Choose a Pronunciation Exercise Screen, you can choose from three different exercises that will "
-        "help you improve your speaking ability. \n\nPractice as much as you like by recording and comparing your "
-        "pronunciation to the pronunciation of Meridian Tongues's native speakers.\n\nUse these exercises whenever "
-        "you are ready to focus on pronunciation. They'll soon have you speaking like a native.",
-        "Click here for more information on choosing a pronunciation exercise.");
+    const INT_PTR result = popup.DoModalWithTexts(texts->body, texts->link);
     if (result == IDOK)
         WriteShowPopupFlag(kChooserPopupKey, popup.GetDontShowState() == 0);
 }

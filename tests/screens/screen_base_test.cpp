@@ -415,6 +415,43 @@ TEST_F(IntroPopup, LaysOutItsControlsOnA500By300ClientAndCentresTheLink)
     EXPECT_EQ(screen->helps, 2);
 }
 
+// Every introduction's link shows whole, centred where the room allows and never over the help button.
+TEST_F(IntroPopup, EveryLinkShowsWholeBesideTheHelpButton)
+{
+    for (const char* key :
+         {"PopupOpening", "PopupReference", "PopupTheater", "PopupReading", "PopupPronunciationPractice",
+          "PopupActivities", "PopupPronunciation", "PopupSentencePronunciation", "PopupWordPronunciation",
+          "PopupSentenceDictation", "PopupWordDictation"}) {
+        const IntroPopupText* text = FindIntroPopupText(key);
+        ASSERT_NE(text, nullptr) << key;
+        platform::DialogScript::Add({[&](CDialog& d) {
+            auto& popup = static_cast<IntroPopupDlg&>(d);
+            popup.Invalidate(FALSE);
+            popup.UpdateWindow();
+            RECT help;
+            popup.GetHelpButton()->GetWindowRect(&help);
+            popup.ScreenToClient(&help);
+            RECT link;
+            popup.GetLinkLabel()->GetWindowRect(&link);
+            popup.ScreenToClient(&link);
+            RECT client;
+            popup.GetClientRect(&client);
+            CClientDC dc(&popup);
+            CFont font;
+            const LOGFONT face = popup.GetLinkLabel()->GetLogFont();
+            font.CreateFontIndirect(&face);
+            CFont* previous = dc.SelectObject(&font);
+            const CSize extent = dc.GetTextExtent(text->link);
+            dc.SelectObject(previous);
+            EXPECT_LE(link.right, help.left) << key << ": the link covers the help button";
+            EXPECT_GE(link.left, client.left) << key;
+            EXPECT_GE(link.right - link.left, extent.cx) << key << ": the link is cut";
+            popup.EndDialog(IDCANCEL);
+        }});
+        screen->RunIntroPopup(key, text->body, text->link, false);
+    }
+}
+
 TEST_F(IntroPopup, TheAnswerHookAnswersInPlaceOfTheLearner)
 {
     platform::MessageBoxScript::Stop();  // no scripted answers: the hook must end the popup

@@ -107,6 +107,30 @@ TEST_F(PanelTest, ScrollsByLinesPagesAndTheThumb)
     EXPECT_EQ(panel.GetScrollPosition(), range - 10);
 }
 
+// A panel made without a scroll bar (as the introduction makes its text panel) shows one while its
+// text is taller than the panel, and none for a text that fits.
+TEST_F(SmallControlsTest, APanelShowsItsScrollBarWhileTheTextIsTallerThanItself)
+{
+    std::string longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "word ";
+    const struct {
+        const char* what;
+        std::string text;
+        bool bar;
+    } cases[] = {{"short", "short", false}, {"long", longText, true}};
+    for (const auto& c : cases) {
+        ScrollingTextPanel panel;
+        ASSERT_TRUE(panel.Create(nullptr, "panel", WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{0, 0, 104, 100}, parent, 7));
+        panel.SetText(c.text);
+        for (int paint = 0; paint < 3; ++paint) {
+            panel.Invalidate();
+            panel.UpdateWindow();
+        }
+        EXPECT_EQ((panel.GetStyle() & WS_VSCROLL) != 0, c.bar) << c.what;
+    }
+}
+
 TEST_F(SmallControlsTest, AScopedCursorShowsTheHourglassAndPutsThePreviousBack)
 {
     const HCURSOR arrow = GetCursor();

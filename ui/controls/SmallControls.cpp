@@ -105,6 +105,17 @@ void ScrollingTextPanel::OnPaint()
     RECT measured = text;
     dc.DrawText(mText, &measured, DT_WORDBREAK | DT_CALCRECT);
     mScrollRange = measured.bottom - measured.top;
+    // The scroll bar shows while the text is taller than the panel, so that all of it can be read
+    // (the paint that showing or hiding it brings measures the text at the new width).
+    const bool taller = mScrollRange > client.bottom - client.top;
+    if (taller != ((GetStyle() & WS_VSCROLL) != 0)) {
+        if (old)
+            dc.SelectObject(old);
+        SetScrollRange(SB_VERT, 0, mScrollRange, FALSE);
+        ShowScrollBar(SB_VERT, taller ? TRUE : FALSE);
+        Invalidate(TRUE);
+        return;
+    }
     text.top = -mScrollPos;
     text.bottom = text.top + mScrollRange;
     dc.DrawText(mText, &text, DT_WORDBREAK);
