@@ -2,12 +2,14 @@
 
 #include "platform/window/SystemMetrics.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CComboBox, platform::ControlWnd)
 
 BEGIN_MESSAGE_MAP(CComboBox, platform::ControlWnd)
 ON_WM_CREATE()
+ON_WM_WINDOWPOSCHANGING()
 ON_MESSAGE(WM_SETTEXT, OnSetText)
 ON_MESSAGE(CB_ADDSTRING, OnAddString)
 ON_MESSAGE(CB_INSERTSTRING, OnInsertString)
@@ -40,21 +42,29 @@ const char* TextOf(LPARAM lParam)
 int IndexOf(WPARAM wParam) { return static_cast<int>(static_cast<intptr_t>(wParam)); }
 }  // namespace
 
+// The height a drop-down combo box is made or moved with is its dropped list's; the window itself
+// is only its selection field, so that it neither covers nor catches the clicks of the controls
+// below it, nor shows the room of its list around the field.
+int CComboBox::ClosedHeight() { return HIWORD(static_cast<DWORD>(GetDialogBaseUnits())) + 8; }
+
 int CComboBox::OnCreate(LPCREATESTRUCT cs)
 {
     if (ControlWnd::OnCreate(cs) == -1)
         return -1;
-    // The height a drop-down combo box is made with is its dropped list's; the window itself is
-    // only its selection field, so that it neither covers nor catches the clicks of the controls
-    // below it.
     if (Kind() == CBS_SIMPLE)
         return 0;
-    const int closed = HIWORD(static_cast<DWORD>(GetDialogBaseUnits())) + 8;
     CRect rect;
     GetWindowRect(&rect);
-    if (rect.Height() > closed)
-        SetWindowPos(nullptr, 0, 0, rect.Width(), closed, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (rect.Height() > ClosedHeight())
+        SetWindowPos(nullptr, 0, 0, rect.Width(), ClosedHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
+}
+
+void CComboBox::OnWindowPosChanging(WINDOWPOS* pos)
+{
+    if (pos && Kind() != CBS_SIMPLE && !(pos->flags & SWP_NOSIZE))
+        pos->cy = std::min(pos->cy, ClosedHeight());
+    ControlWnd::OnWindowPosChanging(pos);
 }
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)

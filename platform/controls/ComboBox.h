@@ -46,8 +46,11 @@ public:
 
 protected:
     void AdoptState(ControlWnd& previous) override;
+    // The selection field's height: what a drop-down kind's window keeps of any height given it.
+    static int ClosedHeight();
 
     afx_msg int OnCreate(LPCREATESTRUCT cs);
+    afx_msg void OnWindowPosChanging(WINDOWPOS* pos);
     afx_msg LRESULT OnSetText(WPARAM, LPARAM);
     afx_msg LRESULT OnAddString(WPARAM, LPARAM);
     afx_msg LRESULT OnInsertString(WPARAM, LPARAM);

@@ -187,6 +187,11 @@ TEST_F(Controls, ADropDownComboBoxIsOnlyAsHighAsItsSelectionField)
         GetWindowRect(combo, &rect);
         EXPECT_EQ(rect.bottom - rect.top, c.expected) << "style " << c.style << ", height " << c.height;
         EXPECT_EQ(rect.right - rect.left, 200);
+        // A later move gives the height of the dropped list as well (a dialog lays its fields out).
+        MoveWindow(combo, 10, 40, 180, c.height, TRUE);
+        GetWindowRect(combo, &rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.expected) << "moved: style " << c.style << ", height " << c.height;
+        EXPECT_EQ(rect.right - rect.left, 180);
         DestroyWindow(combo);
     }
 }
