@@ -341,6 +341,8 @@ void LanguagePairDlg::MoveToLearner()
     mLearnerList->AddString(name);
     RebuildLearnerItems();
     mAvailableList->SetCurSel(-1);
+    // A warning of an earlier attempt no longer holds.
+    mErrorLine->SetText(std::string());
 }
 
 void LanguagePairDlg::MoveToAvailable()
@@ -354,6 +356,7 @@ void LanguagePairDlg::MoveToAvailable()
     mAvailableList->AddString(name);
     RebuildLearnerItems();
     mLearnerList->SetCurSel(-1);
+    mErrorLine->SetText(std::string());
 }
 
 void LanguagePairDlg::RebuildLearnerItems()

@@ -341,6 +341,33 @@ TEST_F(WebDialogsTest, NoSelectionShowsTheErrorLineAndOkWithoutAPairAsksToQuit)
     EXPECT_GE(MessageBoxScript::Beeps().size(), 3u);
 }
 
+// The warning of an earlier attempt goes once a pair has moved: it no longer holds.
+TEST_F(WebDialogsTest, AMoveClearsTheWarningOfAnEarlierAttempt)
+{
+    DialogScript::Add({
+        Click(LanguagePairDlg::IDC_ADD),
+        [](CDialog& d) { EXPECT_TRUE(As<LanguagePairDlg>(d).GetErrorLine()->HasText()); },
+        ChooseAvailable(u"French"),
+        Click(LanguagePairDlg::IDC_ADD),
+        [](CDialog& d) {
+            auto& dialog = As<LanguagePairDlg>(d);
+            ASSERT_EQ(Rows(dialog.GetLearnerList()), std::vector<std::u16string>{u"French"});
+            EXPECT_FALSE(dialog.GetErrorLine()->HasText());
+            EXPECT_FALSE(dialog.GetErrorLine()->IsWindowVisible());
+        },
+        Click(LanguagePairDlg::IDC_REMOVE),
+        [](CDialog& d) { EXPECT_TRUE(As<LanguagePairDlg>(d).GetErrorLine()->IsWindowVisible()); },
+        ChooseLearner(u"French"),
+        Click(LanguagePairDlg::IDC_REMOVE),
+        [](CDialog& d) { EXPECT_FALSE(As<LanguagePairDlg>(d).GetErrorLine()->IsWindowVisible()); },
+        ChooseAvailable(u"French"),
+        Click(LanguagePairDlg::IDC_ADD),
+        Click(IDOK),
+    });
+    ASSERT_TRUE(Connect("bob", "pw"));
+    ASSERT_EQ(mClient->Login(), 200);
+}
+
 TEST_F(WebDialogsTest, CancelPutsTheServersClassesBack)
 {
     ASSERT_TRUE(Connect());
