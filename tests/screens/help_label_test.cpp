@@ -7,6 +7,12 @@
 #include "messages/SoundMessages.h"
 #include "screens/LessonPanelIds.h"
 
+#include "platform/font/FontProvider.h"
+#include "platform/font/LogFont.h"
+#include "platform/gdi/TextWatch.h"
+#include "shell/ResourceText.h"
+
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -255,5 +261,49 @@ TEST_F(HelpLabelTest, TipsGoToThePanelAndCaptionsComeFromTheModule)
     segment.SetTipId(0);
     EXPECT_EQ(segment.ToggleButton().GetTipId(), 0);
 }
+
+// The labels' captions show whole in their pictures whatever face the fonts file names for the
+// interface: one that is too wide for the picture is drawn smaller.
+class LabelCaptionFaces : public HelpLabelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LabelCaptionFaces, TheLongestCaptionsShowWhole)
+{
+    // The faces as the system draws them, not the fixed metrics of this binary's test fonts.
+    FontProvider* testFonts = &platform::GetFontProvider();
+    platform::SetFontProvider(nullptr);
+    struct Restore {
+        FontProvider* fonts;
+        ~Restore() { platform::SetFontProvider(fonts); }
+    } restore{testFonts};
+    LOGFONT face{};
+    face.lfHeight = -13;
+    face.lfWeight = FW_BOLD;
+    SetLogFontFace(face, GetParam());
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&face));
+    SegmentLabel& segment = Make<SegmentLabel>();
+    for (const UINT caption : {35512u, 35514u, 35515u, 35246u}) {
+        const std::string text = ResourceText(caption);
+        ASSERT_FALSE(text.empty()) << caption;
+        segment.ToggleButton().SetCaptionText(text.c_str(), &font);
+        std::vector<platform::gdi::DrawnText> cut;
+        platform::gdi::TextWatcher previous = platform::gdi::WatchDrawnText([&](const platform::gdi::DrawnText& run) {
+            if (run.Cut())
+                cut.push_back(run);
+        });
+        segment.ToggleButton().Invalidate(TRUE);
+        segment.ToggleButton().SendMessage(WM_PAINT);
+        platform::gdi::WatchDrawnText(std::move(previous));
+        EXPECT_TRUE(cut.empty()) << "\"" << text << "\" is cut in " << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, LabelCaptionFaces,
+                         ::testing::Values("Arial", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
 
 }  // namespace

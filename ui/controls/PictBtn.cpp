@@ -10,6 +10,7 @@
 #include "ui/drawing/GdiHelpers.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <cstring>
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr DWORD kOwnerDrawnButton = 0xB;
 constexpr UINT kImageFailedString = 35296;
+// The smallest size a caption is drawn in to fit its picture (pixels): smaller is not readable.
+constexpr int kSmallestCaptionHeight = 7;
 
 CPalette*& ButtonPaletteSlot()
 {
@@ -322,14 +325,44 @@ void CPictBtn::OnPaint()
 
 void CPictBtn::DrawCaptionLines(CDC* dc, UINT align)
 {
-    RECT rect = mCaptionRect;
     if (mCaption2.empty()) {
-        dc->DrawText(mCaption1, &rect, align | DT_SINGLELINE | DT_VCENTER);
+        DrawFittedLine(dc, mCaption1, align | DT_SINGLELINE | DT_VCENTER);
         return;
     }
-    dc->DrawText(mCaption1, &rect, align | DT_SINGLELINE | DT_TOP);
-    rect = mCaptionRect;
-    dc->DrawText(mCaption2, &rect, align | DT_SINGLELINE | DT_BOTTOM);
+    DrawFittedLine(dc, mCaption1, align | DT_SINGLELINE | DT_TOP);
+    DrawFittedLine(dc, mCaption2, align | DT_SINGLELINE | DT_BOTTOM);
+}
+
+// A line wider than the caption's room is drawn in a smaller size of the caption's font, as large
+// as lets it show whole: the pictures are as wide as they are, whatever face the fonts file names.
+void CPictBtn::DrawFittedLine(CDC* dc, const std::string& line, UINT format)
+{
+    RECT rect = mCaptionRect;
+    const int room = rect.right - rect.left;
+    LOGFONT face{};
+    if (dc->GetTextExtent(line).cx <= room || !mFont || !mFont->GetLogFont(&face)) {
+        dc->DrawText(line, &rect, format);
+        return;
+    }
+    const int sign = face.lfHeight < 0 ? -1 : 1;
+    int height = face.lfHeight != 0 ? std::abs(static_cast<int>(face.lfHeight)) : dc->GetTextExtent(line).cy;
+    CFont smaller;
+    CFont* previous = nullptr;
+    while (height > kSmallestCaptionHeight) {
+        --height;
+        face.lfHeight = sign * height;
+        if (previous)
+            dc->SelectObject(previous);
+        smaller.DeleteObject();
+        if (!smaller.CreateFontIndirect(&face))
+            break;
+        previous = dc->SelectObject(&smaller);
+        if (dc->GetTextExtent(line).cx <= room)
+            break;
+    }
+    dc->DrawText(line, &rect, format);
+    if (previous)
+        dc->SelectObject(previous);
 }
 
 void CPictBtn::DrawCaption(CDC* dc)

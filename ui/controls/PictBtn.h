@@ -80,6 +80,7 @@ protected:
     // The image drawn in the current state.
     Image* ImageOfState() const;
     void DrawCaptionLines(CDC* dc, UINT format);
+    void DrawFittedLine(CDC* dc, const std::string& line, UINT format);
 
     char mName2[64] = {};
     COLORREF mDisabledTextColour = 0x787878;
