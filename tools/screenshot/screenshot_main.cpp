@@ -219,6 +219,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return !options.output.empty();
 }
 
+constexpr int kTextScreen = 3;
+
+// The reading, theater and full-screen screens show the title's movie.
+bool IsVideoScreen(int viewId) { return viewId >= 4 && viewId <= 6; }
+
 // The program's application object, which takes its picture once the message loop runs.
 class ScreenshotApp : public CKestrelApp {
 public:
@@ -309,6 +314,14 @@ private:
             return;
         }
         if (mOptions.exerciseKind >= 0 && !mExercise) {
+            // Over a screen without a movie, as the exercises screen shows its exercise: a video
+            // screen would show its movie over the exercise window.
+            if (started && !mTextScreenShown && IsVideoScreen(started->GetCurrentViewId())) {
+                mTextScreenShown = true;
+                started->SwitchView(kTextScreen);
+                QTimer::singleShot(100, [this] { TakePicture(); });
+                return;
+            }
             StartExercise(started);
             return;
         }
@@ -637,6 +650,7 @@ private:
 
     Options mOptions;
     bool mMovieOpened = false;
+    bool mTextScreenShown = false;  // the exercise's screen chosen
     std::unique_ptr<ExercisePicture> mExercise;
     bool mSized = false;
     bool mCommandsSent = false;
