@@ -93,6 +93,9 @@ TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeB
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 
     // It has no window of its own to show a word in: the reference program's calls send nothing.
+    // The three sessions so far (the probe, the databases, the meanings) end on the server's own
+    // thread, maybe after the client has gone on: what they sent is all there once they ended.
+    ASSERT_TRUE(server.WaitForEndedSessions(3));
     const std::string before = server.Received();
     driver->RunCommand();
     driver->SendWordPair("march\xE9", "march\xE9");
