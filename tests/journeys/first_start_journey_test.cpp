@@ -76,8 +76,7 @@ TEST_P(FirstStartJourney, TheDemoOpensFromTheTitleSelectionAndReads)
         StoryWindow* story = journey::Story();
         ASSERT_NE(story, nullptr);
         ASSERT_TRUE(story->IsWindowVisible());
-        learner.Pause(700);
-        journey::ExpectTheStoryWrapsAtItsWidth(*story, "the reading screen");
+        journey::ExpectTheStoryWrapsAtItsWidth(learner, *story, "the reading screen");
 
         // A word clicked becomes the current word and its meaning shows under its label.
         const auto word = journey::OtherWordPlace(*story);

@@ -154,7 +154,7 @@ TEST(RepaintJourney, TheReadingScreenWithTheMovieShowsNoOldEdgesAfterResizes)
             EXPECT_TRUE(journey::ShowsAPicture(*movie)) << "the movie shows no frame" << at;
             StoryWindow* story = journey::Story();
             ASSERT_NE(story, nullptr);
-            journey::ExpectTheStoryWrapsAtItsWidth(*story, "the reading screen" + at);
+            journey::ExpectTheStoryWrapsAtItsWidth(learner, *story, "the reading screen" + at);
             // The story and the movie's column side by side.
             const RECT storyPlace = Learner::Place(*story);
             const RECT moviePlace = Learner::Place(*video);

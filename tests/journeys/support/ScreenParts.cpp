@@ -260,20 +260,44 @@ bool ShowsAPicture(const CWnd& window)
     return false;
 }
 
-void ExpectTheStoryWrapsAtItsWidth(StoryWindow& story, const std::string& where)
+namespace {
+
+// The lines of the story's paragraph that end short of its width, one line each.
+std::vector<std::string> WrapFaults(StoryWindow& story, const std::string& where)
 {
     constexpr int kSpaceAndMargin = 40;
     RECT client;
     story.GetClientRect(&client);
     const auto lines = StoryLines(story);
-    ASSERT_GE(lines.size(), 2u) << where << ": the story shows no paragraph";
+    if (lines.size() < 2)
+        return {where + ": the story shows no paragraph"};
+    std::vector<std::string> faults;
     for (size_t line = 1; line + 1 < lines.size(); ++line) {
         const int room = client.right - lines[line].back().right;
         const WordShown& next = lines[line + 1].front();
-        EXPECT_LT(room, next.right - next.left + kSpaceAndMargin)
-            << where << ": line " << line << " ends at x " << lines[line].back().right << " of " << client.right
-            << " although the next line's first word, " << next.right - next.left << " pixels wide, fits there";
+        if (room >= next.right - next.left + kSpaceAndMargin)
+            faults.push_back(where + ": line " + std::to_string(line) + " ends at x " +
+                             std::to_string(lines[line].back().right) + " of " + std::to_string(client.right) +
+                             " although the next line's first word, " + std::to_string(next.right - next.left) +
+                             " pixels wide, fits there");
     }
+    return faults;
+}
+
+}  // namespace
+
+void ExpectTheStoryWrapsAtItsWidth(Learner& learner, StoryWindow& story, const std::string& where)
+{
+    // The story lays itself out anew on a timer after its size changed.
+    std::vector<std::string> faults;
+    learner.WaitUntil(
+        [&] {
+            faults = WrapFaults(story, where);
+            return faults.empty();
+        },
+        5000);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }
 
 }  // namespace journey

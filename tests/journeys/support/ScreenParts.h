@@ -68,7 +68,8 @@ QRect Differences(const QImage& a, const QImage& b);
 bool ShowsAPicture(const CWnd& window);
 // Checks that the story's text runs to its window's right edge: on each line of the story's
 // paragraph (the lines after the heading's) the room left at the end is less than the next line's
-// first word needs, with its space and the window's margin.
-void ExpectTheStoryWrapsAtItsWidth(StoryWindow& story, const std::string& where);
+// first word needs, with its space and the window's margin. Waits a while for the story to lay
+// itself out for a new width first.
+void ExpectTheStoryWrapsAtItsWidth(Learner& learner, StoryWindow& story, const std::string& where);
 
 }  // namespace journey
