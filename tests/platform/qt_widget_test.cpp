@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,34 @@ TEST_F(QtWindows, ARealMessageBoxRunsTheProgramsLoopAndReturnsTheClickedButton)
         }
     });
     EXPECT_EQ(MessageBox(HWND(), "Please Replace the CD", "Error", MB_RETRYCANCEL | MB_ICONERROR), IDRETRY);
+}
+
+// A box that names no owner still keeps the learner's keys and clicks from the program's windows
+// while it waits: a command they started under it could close what the code that showed it still
+// uses. Its own loop goes on running the program's messages and timers.
+TEST_F(QtWindows, ABoxWithoutAnOwnerKeepsInputFromTheProgramsWindows)
+{
+    platform::MessageBoxScript::Stop();
+    ClickWnd w;
+    ASSERT_TRUE(w.CreateEx(0, "Click", "w", WS_VISIBLE, RECT{0, 0, 100, 100}, HWND(), 0));
+    QWindow* window = platform::WidgetOf(&w)->windowHandle();
+    ASSERT_NE(window, nullptr);
+    bool timerRan = false;
+    QTimer::singleShot(20, [&] { timerRan = true; });
+    QTimer::singleShot(50, [&] {
+        QTest::keyClick(window, Qt::Key_A);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
+                box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(HWND(), "An Error Occured while writing to the Ini File", "Error", MB_OK), IDOK);
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(w.keys.empty()) << "a key reached the window under the box";
+    EXPECT_TRUE(w.seen.empty()) << "a click reached the window under the box";
+    // Once the box is gone the window takes input again.
+    QTest::keyClick(window, Qt::Key_A);
+    EXPECT_EQ(w.keys, std::vector<UINT>{'A'});
 }
 
 }  // namespace

@@ -971,7 +971,15 @@ int WidgetBridge::ShowMessageBox(HWND owner, const std::string& text, const std:
         if (answer == 0)
             answer = ids.size() == 1 ? ids[0] : IDCANCEL;
     });
-    box.open();
+    // A box without an owner blocks every window of the program, not none: a key or click that
+    // reached a window under it could start a command that destroys what the code waiting on the
+    // box still uses (a title being opened, the frame itself).
+    if (box.parentWidget()) {
+        box.open();
+    } else {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+    }
     // The program's own modal loop keeps its messages and timers running under the box.
     RunModalLoop([&] { return answer != 0; });
     return answer;
