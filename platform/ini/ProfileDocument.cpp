@@ -119,6 +119,12 @@ ProfileDocument ProfileDocument::Parse(std::string_view bytes)
         bytes.remove_prefix(kByteOrderMark.size());
     }
     while (!bytes.empty()) {
+        // A NUL byte where a line would start ends the text, as Windows reads it (a NUL after the
+        // last line is no line of the last section); the bytes from there on are kept as they are.
+        if (bytes.front() == '\0') {
+            document.mSuffix = bytes;
+            break;
+        }
         const size_t end = bytes.find_first_of("\r\n");
         if (end == std::string_view::npos) {
             document.mLines.push_back(Classify(std::string(bytes), std::string()));
@@ -142,7 +148,7 @@ std::string ProfileDocument::Serialize() const
         bytes += line.text;
         bytes += line.ending;
     }
-    return bytes;
+    return bytes + mSuffix;
 }
 
 size_t ProfileDocument::FindSection(std::string_view section, size_t* end) const
@@ -257,7 +263,9 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key, s
             continue;
         }
         if (SameName(mLines[i].name, name)) {
-            Line replaced = Classify(mLines[i].name + "=" + std::string(value), mLines[i].ending);
+            // The file's spelling of the key stays; a last line without its line end gets one.
+            const std::string ending = mLines[i].ending.empty() ? std::string(kLineEnd) : mLines[i].ending;
+            Line replaced = Classify(mLines[i].name + "=" + std::string(value), ending);
             mLines[i] = std::move(replaced);
             return;
         }

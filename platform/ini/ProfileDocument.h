@@ -3,9 +3,10 @@
 //
 // The file's lines, as Windows reads them: "[name" opens a section whether or not "]" follows (text
 // after "]" is ignored); ";" starts a comment; "key=value" is an entry, "=value" one with an empty
-// key; any other text is a line of its section that has no key. Names and values in the file lose
-// their blanks (spaces and tabs) at both ends. Names given by the caller lose only their spaces, so
-// a tab in a name is part of it.
+// key; any other text is a line of its section that has no key. A NUL byte at the start of a line
+// ends the text: what follows is kept but not read. Names and values in the file lose their blanks
+// (spaces and tabs) at both ends. Names given by the caller lose only their spaces, so a tab in a
+// name is part of it.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +42,8 @@ public:
     // The section's entries as "key=value" and its lines without a key as their text.
     std::vector<std::string> SectionEntries(std::string_view section) const;
 
-    // Changes. SetValue rewrites the key's line (keeping its line end) or adds "key=value" after the
+    // Changes. SetValue rewrites the key's line (keeping its spelling of the key and its line end, or
+    // ending it with CR LF when it was the file's unended last line) or adds "key=value" after the
     // section's last entry, or adds the section, its name trimmed of spaces, at the end. The deletions
     // return false when there was nothing to delete; a deleted section's comment and blank lines stay.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
@@ -68,6 +70,7 @@ private:
     void Insert(size_t index, std::string text);
 
     std::string mPrefix;  // a UTF-8 byte-order mark, kept but not parsed
+    std::string mSuffix;  // the bytes from a NUL that starts a line on, kept but not parsed
     std::vector<Line> mLines;
 };
 

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 class Ini : public ::testing::Test {
 protected:
     testsupport::TempFolder folder;
@@ -589,7 +591,7 @@ TEST_F(Ini, LastErrorIsClearedByEveryCall)
 // and the last error of each answer.
 struct ReadCase {
     const char* what;
-    const char* file;  // null: no file
+    std::string_view file;  // a null view: no file
     enum Call { Value, Keys, Sections, Entries } call;
     const char* section;
     const char* key;
@@ -627,8 +629,7 @@ const ReadCase kReadCases[] = {
      ERROR_FILE_NOT_FOUND},
     {"a default loses its trailing spaces only", "[S]\r\n", ReadCase::Value, "S", "k", " d\t  ", 64, " d\t",
      ERROR_FILE_NOT_FOUND},
-    {"a default ending in a tab keeps it", nullptr, ReadCase::Value, "S", "k", "d \t", 64, "d \t",
-     ERROR_FILE_NOT_FOUND},
+    {"a default ending in a tab keeps it", {}, ReadCase::Value, "S", "k", "d \t", 64, "d \t", ERROR_FILE_NOT_FOUND},
     {"a value that fits", "[P]\r\nCap=1100\r\n", ReadCase::Value, "P", "Cap", "d", 5, "1100", ERROR_SUCCESS},
     {"a cut value", "[P]\r\nCap=1100\r\n", ReadCase::Value, "P", "Cap", "d", 3, "11", ERROR_MORE_DATA},
     {"a zero-size buffer", "[P]\r\nCap=1100\r\n", ReadCase::Value, "P", "Cap", "d", 0, "", ERROR_MORE_DATA},
@@ -636,6 +637,8 @@ const ReadCase kReadCases[] = {
      ERROR_MORE_DATA},
     {"a cut section", "[s]\r\nab=1\r\ncd=2\r\n", ReadCase::Entries, "s", nullptr, nullptr, 8,
      std::string("ab=1\0cd", 6), ERROR_MORE_DATA},
+    {"a NUL byte after the last line ends the file", "[section1]\r\nk=v\r\n[section3]\r\n=val5\r\n\0"sv,
+     ReadCase::Entries, "section3", nullptr, nullptr, 64, std::string("=val5\0", 6), ERROR_SUCCESS},
 };
 
 TEST_F(Ini, ReadsAsWindowsDoes)
@@ -643,8 +646,8 @@ TEST_F(Ini, ReadsAsWindowsDoes)
     for (const ReadCase& c : kReadCases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(FilePath());
-        if (c.file) {
-            Make(c.file);
+        if (c.file.data()) {
+            Make(std::string(c.file));
         }
         std::vector<char> buffer(c.size + 8, 'X');
         SetLastError(1234);
@@ -728,10 +731,11 @@ const WriteCase kWriteCases[] = {
     {"a new section is stored trimmed of spaces", "", "  New Section  ", "k", "v", "[New Section]\r\nk=v\r\n"},
     {"a trimmed name finds its section", "[S]\r\nk=1\r\n", " S ", "j", "2", "[S]\r\nk=1\r\nj=2\r\n"},
     {"a key is stored trimmed of spaces", "[S]\r\n", "S", "  key ", "v", "[S]\r\nkey=v\r\n"},
-    {"an update of the unterminated last line", "[A]\r\nk=1", "A", "k", "2", "[A]\r\nk=2"},
+    {"an update of the unterminated last line ends it, in the file's spelling", "[SectionName]\r\nTestKey=TestValue",
+     "SectionName", "TESTKEY", "TestValue2", "[SectionName]\r\nTestKey=TestValue2\r\n"},
     {"an update of the last line ended by LF", "[A]\nk=1\n", "A", "k", "22", "[A]\nk=22\n"},
     {"an update of the last line ended by CR", "[A]\rk=1\r", "A", "K", "2", "[A]\rk=2\r"},
-    {"an update of an empty key's line", "[A]\r\n=1\r\nk=1", "A", "k", "2", "[A]\r\n=1\r\nk=2"},
+    {"an update of an empty key's line", "[A]\r\n=1\r\nk=1", "A", "k", "2", "[A]\r\n=1\r\nk=2\r\n"},
     {"a deleted section keeps its comments", "[A]\r\n; about k\r\nk=1\r\nbare line\r\n\r\n; about B\r\n[B]\r\nx=1\r\n",
      "a", nullptr, nullptr, "; about k\r\n\r\n; about B\r\n[B]\r\nx=1\r\n"},
     {"a header lacking ] is the section deleted", "[A\r\nk=1\r\n[B]\r\n", "A", nullptr, nullptr, "[B]\r\n"},
