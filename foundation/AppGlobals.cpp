@@ -50,13 +50,13 @@ AppExitHook& ExitHook()
     return hook;
 }
 
+// Without a hook the caller ends the program through its failed start, which stops the helper
+// threads (the toolkit's warm-up, the pictures' prefetch) before anything they use is destroyed:
+// an exit from here ran the static destructors under them.
 void EndProgram(int status)
 {
-    if (ExitHook()) {
+    if (ExitHook())
         ExitHook()(status);
-        return;
-    }
-    std::exit(status);
 }
 
 bool FailStart(const char* text)

@@ -15,16 +15,16 @@
 class IniFile;
 
 // Start-up: keeps the program folder and checks "MRDT.ini" in it. A missing file shows "No .INI
-// File", a read-only one "The .INI File is Read Only" (caption "Error") and the program ends with
-// a non-zero status through the exit hook. Then the main IniFile, the version records and the
-// edition number 1000 are set up. Returns true when set up; false only when the exit hook returned.
+// File", a read-only one "The .INI File is Read Only" (caption "Error"), the exit hook hears the
+// non-zero status, and the result is false: the caller ends the program as a failed start. Else
+// the main IniFile, the version records and the edition number 1000 are set up, and it is true.
 bool InitAppGlobals(std::string_view programFolder);
 // Exit: frees the resource modules and the font manager, the version records, the program folder
 // and the main IniFile.
 void FreeAppGlobals();
 
-// How a start-up failure ends the program; the default calls std::exit. Tests install their own
-// (an empty function restores the default).
+// Told the status when a start-up check fails, before InitAppGlobals returns false; none by
+// default. Tests install their own (an empty function removes it).
 using AppExitHook = std::function<void(int status)>;
 void SetAppExitHook(AppExitHook hook);
 

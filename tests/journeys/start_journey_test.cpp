@@ -75,6 +75,7 @@ struct RefusedCase {
     const char* name;
     std::function<void(const ProgramFolder&)> spoil;
     std::vector<std::string> named;  // what the box names, among its words
+    std::string opening = "Meridian Tongues cannot ";
 };
 
 class RefusedStartJourney : public testing::TestWithParam<RefusedCase> {};
@@ -90,26 +91,35 @@ TEST_P(RefusedStartJourney, OneBoxNamesWhatIsMissingAndTheProgramEndsWithOne)
     EXPECT_EQ(run.status, 1) << run.output;
     ASSERT_EQ(run.boxes.size(), 1u) << testing::PrintToString(run.boxes);
     const std::string& box = run.boxes[0];
-    EXPECT_EQ(box.rfind("Meridian Tongues cannot ", 0), 0u) << box;
+    EXPECT_EQ(box.rfind(GetParam().opening, 0), 0u) << box;
     for (const std::string& named : GetParam().named)
         EXPECT_NE(box.find(named), std::string::npos) << "the box does not name " << named << ": " << box;
 }
 
-INSTANTIATE_TEST_SUITE_P(BrokenFolders, RefusedStartJourney,
-                         testing::Values(RefusedCase{"NoFallbackPicture",
-                                                     [](const ProgramFolder& f) {
-                                                         f.Remove("KestrelBitmaps/MissingBitmap.bmp");
-                                                     },
-                                                     {"MissingBitmap.bmp", "KestrelBitmaps"}},
-                                         RefusedCase{"InterfaceLanguageMissing",
-                                                     [](const ProgramFolder& f) {
-                                                         f.SetIni("ResourceLanguage", "ResourceLanguage", "Japanese");
-                                                     },
-                                                     {"interface language", "JpnRes.DLL"}},
-                                         RefusedCase{"LanguageModuleMissing",
-                                                     [](const ProgramFolder& f) { f.Remove("EngRes.DLL"); },
-                                                     {"interface language", "EngRes.DLL"}}),
-                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    BrokenFolders, RefusedStartJourney,
+    testing::Values(
+        RefusedCase{"NoFallbackPicture",
+                    [](const ProgramFolder& f) { f.Remove("KestrelBitmaps/MissingBitmap.bmp"); },
+                    {"MissingBitmap.bmp", "KestrelBitmaps"}},
+        RefusedCase{"InterfaceLanguageMissing",
+                    [](const ProgramFolder& f) { f.SetIni("ResourceLanguage", "ResourceLanguage", "Japanese"); },
+                    {"interface language", "JpnRes.DLL"}},
+        RefusedCase{"LanguageModuleMissing",
+                    [](const ProgramFolder& f) { f.Remove("EngRes.DLL"); },
+                    {"interface language", "EngRes.DLL"}},
+        // In a folder its user may write, a read-only main INI file
+        // is refused; so is a missing one. Their boxes keep the
+        // program's own short texts.
+        RefusedCase{"MainIniReadOnly",
+                    [](const ProgramFolder& f) {
+                        std::filesystem::permissions(f / "MRDT.ini", std::filesystem::perms(0444),
+                                                     std::filesystem::perm_options::replace);
+                    },
+                    {"The .INI File is Read Only"},
+                    ""},
+        RefusedCase{"MainIniMissing", [](const ProgramFolder& f) { f.Remove("MRDT.ini"); }, {"No .INI File"}, ""}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // ---- A second start ----
 
