@@ -47,7 +47,9 @@ CFile::~CFile() { Abort(); }
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
 {
     Abort();
-    const std::string path = platform::ResolvePath(fileName ? fileName : "");
+    const bool changes = (openFlags & 3) != modeRead || (openFlags & modeCreate);
+    const std::string path = changes ? platform::ResolvePathForWrite(fileName ? fileName : "")
+                                     : platform::ResolvePath(fileName ? fileName : "");
     int flags = O_CLOEXEC;
     switch (openFlags & 3) {
     case modeWrite: flags |= O_WRONLY; break;

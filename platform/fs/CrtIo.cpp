@@ -25,7 +25,9 @@ int OpenResolved(const char* path, int flags, mode_t mode)
         errno = ENOENT;
         return -1;
     }
-    const std::string real = ResolvePath(path);
+    // A write or a new file goes where changes go: the user's store for a program folder it serves.
+    const bool changes = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND)) != 0;
+    const std::string real = changes ? ResolvePathForWrite(path) : ResolvePath(path);
     if (real.empty()) {
         errno = ENOENT;
         return -1;

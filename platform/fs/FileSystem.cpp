@@ -3,6 +3,7 @@
 #include "platform/LastError.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/UserStore.h"
 #include "platform/winconst.h"
 
 #include <dirent.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -24,14 +26,18 @@ constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 
 void SetErrnoError(int error) { SetLastError(platform::ErrnoToWin32(error)); }
 
+// How a path is resolved: to read it, to change or make it (through the user's store), or as the
+// program folder has it.
+using Resolver = std::string (*)(std::string_view);
+
 // A resolved path, or an empty string with the last error set.
-std::string Resolve(LPCSTR path)
+std::string Resolve(LPCSTR path, Resolver resolve = platform::ResolvePath)
 {
     if (!path || !*path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::string();
     }
-    std::string real = platform::ResolvePath(path);
+    std::string real = resolve(path);
     if (real.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
     }
@@ -276,6 +282,53 @@ bool Match(std::string_view pattern, size_t p, std::string_view name, size_t n, 
     return n == name.size();
 }
 
+std::string FoldedName(std::string name)
+{
+    for (char& c : name) {
+        c = FoldAscii(c);
+    }
+    return name;
+}
+
+// Adds the entries of one folder that match `namePattern` to `entries` (and "." and ".." to
+// `dots` when `withDots`), leaving out names already there; false when the folder cannot be read.
+bool ListFolder(const std::string& folder, std::string_view namePattern, bool withDots,
+                std::vector<WIN32_FIND_DATA>& entries, std::vector<WIN32_FIND_DATA>& dots)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return false;
+    }
+    std::string prefix = folder;
+    if (prefix.back() != '/') {
+        prefix += '/';
+    }
+    const bool root = IsRootFolder(folder);
+    const bool kept = platform::IsKeptByUserStore(folder);
+    std::unordered_set<std::string> earlier;
+    for (const WIN32_FIND_DATA& seen : entries) {
+        earlier.insert(FoldedName(seen.cFileName));
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        const bool isDot = name == "." || name == "..";
+        if ((isDot && (root || !withDots)) || !platform::MatchesWildcard(namePattern, name) ||
+            earlier.count(FoldedName(name))) {
+            continue;
+        }
+        WIN32_FIND_DATA found;
+        if (!EntryFromPath(prefix + name, name, found)) {
+            continue;
+        }
+        if (kept) {
+            found.dwFileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+        }
+        (isDot ? dots : entries).push_back(std::move(found));
+    }
+    ::closedir(dir);
+    return true;
+}
+
 }  // namespace
 
 namespace platform {
@@ -367,13 +420,17 @@ DWORD GetFileAttributes(LPCSTR path)
         SetLastError(errno == ENOENT ? MissingError(WithoutFinalSlash(real)) : platform::ErrnoToWin32(errno));
         return INVALID_FILE_ATTRIBUTES;
     }
+    // The user's store takes every change of a program folder file: to its user it is writable.
+    if (platform::IsKeptByUserStore(real)) {
+        return AttributesOf(info) & ~FILE_ATTRIBUTE_READONLY;
+    }
     return AttributesOf(info);
 }
 
 BOOL SetFileAttributes(LPCSTR path, DWORD attributes)
 {
     SetLastError(ERROR_SUCCESS);
-    const std::string real = Resolve(path);
+    const std::string real = Resolve(path, platform::ResolvePathForWrite);
     if (real.empty()) {
         return FALSE;
     }
@@ -410,7 +467,8 @@ BOOL DeleteFile(LPCSTR path)
         SetLastError(errno == ENOENT ? MissingError(real) : platform::ErrnoToWin32(errno));
         return FALSE;
     }
-    if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0)) {
+    if (S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) ||
+        platform::IsKeptByUserStore(real)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -424,7 +482,7 @@ BOOL DeleteFile(LPCSTR path)
 BOOL CreateDirectory(LPCSTR path, LPVOID)
 {
     SetLastError(ERROR_SUCCESS);
-    const std::string real = WithoutFinalSlash(Resolve(path));
+    const std::string real = WithoutFinalSlash(Resolve(path, platform::ResolvePathForWrite));
     if (real.empty()) {
         return FALSE;
     }
@@ -442,7 +500,7 @@ BOOL CopyFile(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists)
     if (from.empty()) {
         return FALSE;
     }
-    const std::string to = Resolve(newPath);
+    const std::string to = Resolve(newPath, platform::ResolvePathForWrite);
     if (to.empty()) {
         return FALSE;
     }
@@ -482,13 +540,17 @@ BOOL MoveFile(LPCSTR existingPath, LPCSTR newPath)
     if (from.empty()) {
         return FALSE;
     }
-    std::string to = WithoutFinalSlash(Resolve(newPath));
+    std::string to = WithoutFinalSlash(Resolve(newPath, platform::ResolvePathForWrite));
     if (to.empty()) {
         return FALSE;
     }
     struct stat source;
     if (::lstat(from.c_str(), &source) != 0) {
         SetLastError(errno == ENOENT ? MissingError(from) : platform::ErrnoToWin32(errno));
+        return FALSE;
+    }
+    if (platform::IsKeptByUserStore(from)) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     struct stat target;
@@ -565,38 +627,28 @@ HFINDFILE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data)
     std::string folder;
     if (split != std::string_view::npos) {
         const std::string_view folderPart = text.substr(0, split + 1);
-        folder = platform::ResolvePath(folderPart);
+        folder = platform::ResolvePathOnDisk(folderPart);
         if (folder.empty()) {
             SetLastError(ERROR_PATH_NOT_FOUND);
             return INVALID_FIND_HANDLE;
         }
     }
-    const std::string listed = folder.empty() ? std::string(".") : folder;
-    DIR* dir = ::opendir(listed.c_str());
-    if (!dir) {
+    // A folder of a program folder served by the user's store lists the store's entries and the
+    // program folder's; the store's hide those of the same name.
+    const std::vector<std::string> listed = platform::ListedFolders(folder.empty() ? std::string(".") : folder);
+    Listing listing;
+    std::vector<WIN32_FIND_DATA> dots;
+    bool opened = false;
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (!ListFolder(listed[i], namePattern, i == 0, listing.entries, dots)) {
+            continue;
+        }
+        opened = true;
+    }
+    if (!opened) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FIND_HANDLE;
     }
-    std::string prefix = folder;
-    if (!prefix.empty() && prefix.back() != '/') {
-        prefix += '/';
-    }
-    Listing listing;
-    std::vector<WIN32_FIND_DATA> dots;
-    const bool root = IsRootFolder(folder);
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name(entry->d_name);
-        const bool isDot = name == "." || name == "..";
-        if ((isDot && root) || !platform::MatchesWildcard(namePattern, name)) {
-            continue;
-        }
-        WIN32_FIND_DATA found;
-        if (!EntryFromPath(prefix + name, name, found)) {
-            continue;
-        }
-        (isDot ? dots : listing.entries).push_back(std::move(found));
-    }
-    ::closedir(dir);
     std::sort(dots.begin(), dots.end(), [](const auto& a, const auto& b) { return a.cFileName < b.cFileName; });
     std::sort(listing.entries.begin(), listing.entries.end(), CaseInsensitiveLess);
     listing.entries.insert(listing.entries.begin(), dots.begin(), dots.end());
@@ -648,7 +700,8 @@ BOOL GetDiskFreeSpaceEx(LPCSTR folder, uint64_t* freeBytesAvailableToCaller, uin
                         uint64_t* totalFreeBytes)
 {
     SetLastError(ERROR_SUCCESS);
-    std::string real = (folder && *folder) ? platform::ResolvePath(folder) : std::string(".");
+    // The space where a file written there goes: the user's store for a program folder it serves.
+    std::string real = (folder && *folder) ? platform::ResolvePathForWrite(folder) : std::string(".");
     if (real.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -706,7 +759,8 @@ DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer)
 BOOL SetCurrentDirectory(LPCSTR path)
 {
     SetLastError(ERROR_SUCCESS);
-    const std::string real = Resolve(path);
+    // The folder itself: a relative path is then resolved through the user's store as any other.
+    const std::string real = Resolve(path, platform::ResolvePathOnDisk);
     if (real.empty()) {
         return FALSE;
     }

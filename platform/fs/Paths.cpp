@@ -1,5 +1,8 @@
 #include "platform/fs/Paths.h"
 
+#include "platform/Immortal.h"
+#include "platform/fs/UserStore.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,13 +47,16 @@ struct PathSettings {
     std::mutex mutex;
     bool drivesLoaded = false;
     std::array<std::string, 26> drives;
-    std::string programFolder;  // empty: the executable's folder
+    std::string programFolder;     // empty: the executable's folder
+    std::string executableFolder;  // read once
 };
 
+// Never destroyed: a thread that resolves paths (the pictures' prefetch) may still run while the
+// process's static objects go at exit.
 PathSettings& Settings()
 {
-    static PathSettings settings;
-    return settings;
+    static Immortal<PathSettings> settings;
+    return *settings;
 }
 
 void ParseMappings(std::string_view mappings, std::array<std::string, 26>& folders)
@@ -137,10 +143,12 @@ std::string Normalize(const std::string& absolute)
     return result.empty() ? "/" : result;
 }
 
-// Absolute, resolved for case, symbolic links of existing parts and "..".
+// Absolute, resolved for case, symbolic links of existing parts and "..". Found as the program
+// folder names it, never through the user's store, which keeps its paths in the same places: a
+// path and a folder compare alike wherever the store keeps either.
 std::optional<std::string> CanonicalForm(std::string_view path)
 {
-    std::string resolved = ResolvePath(path);
+    std::string resolved = ResolvePathOnDisk(path);
     if (resolved.empty()) {
         return std::nullopt;
     }
@@ -241,10 +249,18 @@ std::string SpelledPath(std::string_view path)
     if (!SplitRoot(path, root)) {
         return std::string();
     }
-    return WithTrailingSeparatorOf(path, Join(std::move(root), path, false));
+    std::string spelled = Join(std::move(root), path, false);
+    if (IsKeptByUserStore(spelled)) {
+        return ResolvePath(path);
+    }
+    return WithTrailingSeparatorOf(path, std::move(spelled));
 }
 
-std::string ResolvePath(std::string_view path)
+namespace {
+
+// The path found on the disk and then led on by `lead` (through the user's store), with the
+// trailing separator it was given; empty for an unmapped drive.
+std::string Resolved(std::string_view path, std::string (*lead)(const std::string&))
 {
     std::string root;
     if (!SplitRoot(path, root)) {
@@ -252,18 +268,27 @@ std::string ResolvePath(std::string_view path)
     }
     // A path that exists as given needs no search: every folder on its way exists too.
     std::string exact = Join(root, path, false);
-    std::string result = Exists(exact) ? std::move(exact) : Join(std::move(root), path, true);
-    return WithTrailingSeparatorOf(path, std::move(result));
+    std::string found = Exists(exact) ? std::move(exact) : Join(std::move(root), path, true);
+    return WithTrailingSeparatorOf(path, lead ? lead(found) : std::move(found));
 }
+
+}  // namespace
+
+std::string ResolvePathOnDisk(std::string_view path) { return Resolved(path, nullptr); }
+
+std::string ResolvePath(std::string_view path) { return Resolved(path, StoreReadPath); }
+
+std::string ResolvePathForWrite(std::string_view path) { return Resolved(path, StoreWritePath); }
 
 std::string ProgramFolder()
 {
-    {
-        PathSettings& settings = Settings();
-        std::lock_guard lock(settings.mutex);
-        if (!settings.programFolder.empty()) {
-            return settings.programFolder;
-        }
+    PathSettings& settings = Settings();
+    std::lock_guard lock(settings.mutex);
+    if (!settings.programFolder.empty()) {
+        return settings.programFolder;
+    }
+    if (!settings.executableFolder.empty()) {
+        return settings.executableFolder;
     }
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -274,6 +299,7 @@ std::string ProgramFolder()
     if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }
+    settings.executableFolder = folder;
     return folder;
 }
 

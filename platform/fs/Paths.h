@@ -17,10 +17,20 @@ namespace platform {
 // spelling is kept, so a path to be created resolves to the name it will get. A leading "X:" maps
 // through the drive table; a relative path stays relative to the current folder. A trailing
 // separator is kept. Returns an empty string when the path names a drive that is not mapped.
+// A path in a program folder that the user cannot write leads through the user's store
+// (UserStore.h): to the store's copy when there is one, else to the program folder's file when
+// there is one, else to the store, where a new file is made.
 std::string ResolvePath(std::string_view path);
+// ResolvePath for a path about to be changed or made: in a program folder the user cannot write,
+// the store path, with the store's folders on its way made and the program folder's file copied
+// there first. Elsewhere the same as ResolvePath.
+std::string ResolvePathForWrite(std::string_view path);
+// ResolvePath without the user's store: the program folder's own file.
+std::string ResolvePathOnDisk(std::string_view path);
 // The path as spelt, turned into a real path with no look at the disk: what ResolvePath answers
 // whenever this path exists (so a caller that opened it need not resolve it). Empty when the
-// path names a drive that is not mapped.
+// path names a drive that is not mapped. A path in a program folder served by the user's store is
+// resolved, since the store may hold its copy.
 std::string SpelledPath(std::string_view path);
 
 // The folder of the running executable (from /proc/self/exe), ending in "/".

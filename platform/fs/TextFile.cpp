@@ -19,8 +19,9 @@ bool TextFile::Open(const char* path, const char* mode, bool exclusive)
         if (c == 'r' || c == 'w' || c == 'a' || c == '+')
             cmode += c;
     cmode += 'b';
-    const std::string real = ResolvePath(path ? path : "");
-    if (real.empty() || cmode.empty() || (cmode[0] != 'r' && cmode[0] != 'w' && cmode[0] != 'a')) {
+    const bool changes = cmode[0] == 'w' || cmode[0] == 'a' || cmode.find('+') != std::string::npos;
+    const std::string real = changes ? ResolvePathForWrite(path ? path : "") : ResolvePath(path ? path : "");
+    if (real.empty() || (cmode[0] != 'r' && cmode[0] != 'w' && cmode[0] != 'a')) {
         errno = ENOENT;
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/fs/FileStamp.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/UserStore.h"
 #include "platform/ini/ProfileDocument.h"
 #include "platform/winconst.h"
 
@@ -41,6 +42,9 @@ struct ResolvedName {
     std::string real;
     bool missing = false;
     FileStamp folder;
+    // A program folder's file read while the user's store serves it: where the store's copy, which
+    // takes its place once a write makes it, would be.
+    std::string storeCopy;
 };
 
 // A parsed file, shared with the snapshots handed out of it (a change makes a new one).
@@ -171,6 +175,10 @@ Known FindKnown(Cache& cache, const std::string& key, SharedDocument& document)
         return Known::Nothing;
     }
     struct stat info;
+    if (!name->second.storeCopy.empty() && ::lstat(name->second.storeCopy.c_str(), &info) == 0) {
+        cache.names.erase(name);
+        return Known::Nothing;
+    }
     if (name->second.missing) {
         if (::stat(FolderOf(name->second.resolved).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
             name->second.folder == FileStamp(info)) {
@@ -203,6 +211,7 @@ void KeepMissing(Cache& cache, const std::string& key, const std::string& resolv
     ResolvedName& name = cache.names[key];
     name.resolved = resolved;
     name.real.clear();
+    name.storeCopy.clear();
     name.missing = true;
     name.folder = FileStamp(info);
 }
@@ -212,8 +221,9 @@ void KeepMissing(Cache& cache, const std::string& key, const std::string& resolv
 DWORD FileError(int error) { return error == ENOENT ? ERROR_FILE_NOT_FOUND : platform::ErrnoToWin32(error); }
 
 // The real path of an INI file name; empty (last error set) when the name cannot be resolved.
-// `resolved`, when given, receives the path before symbolic links were followed.
-std::string ResolveIni(LPCSTR fileName, std::string* resolved = nullptr)
+// `resolved`, when given, receives the path before symbolic links were followed. `forWrite` takes
+// the path a change is made at (the user's store for a program folder it serves).
+std::string ResolveIni(LPCSTR fileName, std::string* resolved = nullptr, bool forWrite = false)
 {
     if (!fileName) {
         SetLastError(ERROR_FILE_NOT_FOUND);
@@ -223,7 +233,7 @@ std::string ResolveIni(LPCSTR fileName, std::string* resolved = nullptr)
         SetLastError(ERROR_ACCESS_DENIED);  // Windows takes it for a folder
         return std::string();
     }
-    std::string real = platform::ResolvePath(fileName);
+    std::string real = forWrite ? platform::ResolvePathForWrite(fileName) : platform::ResolvePath(fileName);
     if (real.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return std::string();
@@ -298,7 +308,7 @@ private:
 template <typename Change>
 BOOL Modify(LPCSTR fileName, Change change)
 {
-    const std::string path = ResolveIni(fileName);
+    const std::string path = ResolveIni(fileName, nullptr, true);
     if (path.empty()) {
         return FALSE;
     }
@@ -391,6 +401,7 @@ auto WithDocument(LPCSTR fileName, Read read)
         SetLastError(FileError(error));
     } else if (key) {
         ResolvedName& name = cache.names[*key];
+        name.storeCopy = platform::StoreCopyPath(resolved);
         name.resolved = std::move(resolved);
         name.real = path;
         name.missing = false;

@@ -2,6 +2,8 @@
 #include "platform/fs/CrtIo.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/UserStore.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/winconst.h"
 
 #include "tests/support/TempFolder.h"
@@ -11,7 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -354,6 +360,167 @@ TEST_F(Files, CrtDescriptorsReadWriteAndSeek)
     EXPECT_EQ(platform::_write(fd, "x", 1), 1);
     platform::_close(fd);
     EXPECT_NE(GetFileAttributes((folder / "ro.dat").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// A program folder its user cannot write, and the user's data home that the store goes into. Root
+// may write any folder, so the folder is declared unwritable rather than made so; the journeys run
+// the program as a user who really cannot write it.
+class UserStore : public Files {
+protected:
+    void SetUp() override
+    {
+        Files::SetUp();
+        folder.Write("program/MRDT.ini", "[@Misc]\r\nLockSize=0\r\n");
+        folder.Write("program/CfgData/DefPref.ini", "[DEFAULT]\r\nTitleFontSize=14\r\n");
+        folder.Write("program/FE01DEMO.QV6", "title");
+        std::filesystem::permissions(folder / "program/MRDT.ini", std::filesystem::perms(0444));
+        mOldDataHome = Environment("XDG_DATA_HOME");
+        UseDataHome("home");
+        platform::SetProgramFolder(Program());
+        platform::SetProgramFolderWritable(false);
+        mBefore = Contents(Program());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Contents(Program()), mBefore) << "the program folder was changed";
+        platform::SetProgramFolderWritable(std::nullopt);
+        platform::SetProgramFolder("");
+        if (mOldDataHome)
+            setenv("XDG_DATA_HOME", mOldDataHome->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        Files::TearDown();
+    }
+
+    static std::optional<std::string> Environment(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+    void UseDataHome(const std::string& name) const { setenv("XDG_DATA_HOME", (folder / name).c_str(), 1); }
+    std::string Program() const { return folder / "program"; }
+    std::string In(const std::string& relative) const { return Program() + "/" + relative; }
+    // Where the store of the data home `home` keeps the program folder's `relative`.
+    std::string Stored(const std::string& relative, const std::string& home = "home") const
+    {
+        return folder / home + "/meridian-tongues" + std::filesystem::canonical(Program()).string() + "/" + relative;
+    }
+    static std::string ReadAll(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every file and folder below `root` with its bytes ("/" for a folder).
+    static std::map<std::string, std::string> Contents(const std::string& root)
+    {
+        std::map<std::string, std::string> contents;
+        for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string relative = std::filesystem::relative(item.path(), root).string();
+            contents[relative] = item.is_directory() ? "/" : ReadAll(item.path());
+        }
+        return contents;
+    }
+    static std::string Ini(const std::string& path, const char* section, const char* key)
+    {
+        char buffer[64] = {};
+        GetPrivateProfileString(section, key, "", buffer, sizeof buffer, path.c_str());
+        return buffer;
+    }
+
+    std::optional<std::string> mOldDataHome;
+    std::map<std::string, std::string> mBefore;
+};
+
+TEST_F(UserStore, AnIniFileIsReadFromTheProgramFolderUntilAChangeCopiesItToTheStore)
+{
+    EXPECT_EQ(platform::UserStoreFolder(), Stored(""));
+    // Read-only in the program folder, yet its user may change it.
+    EXPECT_EQ(GetFileAttributes(In("MRDT.ini").c_str()), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(Ini(In("MRDT.ini"), "@Misc", "LockSize"), "0");
+    ASSERT_TRUE(WritePrivateProfileString("@Misc", "LockSize", "1", In("mrdt.INI").c_str())) << GetLastError();
+    EXPECT_EQ(ReadAll(Stored("MRDT.ini")), "[@Misc]\r\nLockSize=1\r\n");
+    // Read back from the store, under the name read before the copy was made, and any spelling.
+    EXPECT_EQ(Ini(In("MRDT.ini"), "@Misc", "LockSize"), "1");
+    EXPECT_EQ(Ini(In("MRDT.INI"), "@MISC", "lOCKsIZE"), "1");
+    // A new INI file, in a folder the program folder has, is made in the store; in a folder that
+    // neither has, it is not made.
+    EXPECT_FALSE(WritePrivateProfileString("DEFAULT", "Volume", "7", In("CfgData\\Default\\Prefs.ini").c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("DEFAULT", "Volume", "7", In("cfgdata\\Prefs.ini").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(Stored("CfgData/Prefs.ini")));
+    EXPECT_EQ(Ini(In("CfgData/Prefs.ini"), "DEFAULT", "Volume"), "7");
+}
+
+TEST_F(UserStore, NewFilesAndFoldersGoToTheStoreAndListingsShowBoth)
+{
+    ASSERT_TRUE(CreateDirectory(In("CfgData\\Bob").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(Stored("CfgData/Bob")));
+    EXPECT_FALSE(CreateDirectory(In("cfgdata").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CopyFile(In("CfgData/DefPref.ini").c_str(), In("CfgData/Bob/Prefs.ini").c_str(), TRUE));
+    EXPECT_EQ(GetFileAttributes(In("CfgData/Bob/Prefs.ini").c_str()), FILE_ATTRIBUTE_ARCHIVE);
+    const int fd = platform::_open(In("TimeStats.txt").c_str(), platform::_O_WRONLY | platform::_O_CREAT);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(platform::_write(fd, "log", 3), 3);
+    platform::_close(fd);
+    EXPECT_EQ(ReadAll(Stored("TimeStats.txt")), "log");
+    EXPECT_EQ(platform::ResolvePath(In("timestats.TXT")), Stored("TimeStats.txt"));
+    // A changed program folder file is the store's copy from then on; listings show it once.
+    const int title = platform::_open(In("FE01DEMO.QV6").c_str(), platform::_O_RDWR);
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(platform::_write(title, "T", 1), 1);
+    platform::_close(title);
+    EXPECT_EQ(ReadAll(Stored("FE01DEMO.QV6")), "Title");
+    EXPECT_EQ(List(In("*.*")), (Names{".", "..", "CfgData", "FE01DEMO.QV6", "MRDT.ini", "TimeStats.txt"}));
+    EXPECT_EQ(List(In("CfgData/*.*")), (Names{".", "..", "Bob", "DefPref.ini"}));
+    EXPECT_EQ(List(In("CfgData/Bob/*.ini")), (Names{"Prefs.ini"}));
+}
+
+// A path built from outside text is checked against the folder it is meant for as the program
+// names them, wherever the store keeps the one or the other.
+TEST_F(UserStore, APathInsideTheProgramFolderIsInsideItWhereverTheStoreKeepsIt)
+{
+    ASSERT_TRUE(CreateDirectory(In("CfgData/Bob").c_str()));
+    EXPECT_TRUE(platform::IsPathInside(Program(), In("FE01DEMO.QV6")));
+    EXPECT_TRUE(platform::IsPathInside(Program(), In("CfgData/Bob")));
+    EXPECT_TRUE(platform::IsPathInside(In("CfgData"), In("CfgData/DefPref.ini")));
+    EXPECT_FALSE(platform::IsPathInside(In("CfgData/Bob"), In("CfgData/Bob/../DefPref.ini")));
+    EXPECT_FALSE(platform::IsPathInside(Program(), folder / "home"));
+}
+
+TEST_F(UserStore, TheProgramFoldersFilesAreNeverDeletedOrMoved)
+{
+    EXPECT_FALSE(DeleteFile(In("CfgData/DefPref.ini").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(MoveFile(In("FE01DEMO.QV6").c_str(), In("Moved.QV6").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    // The store's own copy may go; the program folder's file shows again.
+    ASSERT_TRUE(SetFileAttributes(In("CfgData/DefPref.ini").c_str(), FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(std::filesystem::exists(Stored("CfgData/DefPref.ini")));
+    EXPECT_TRUE(DeleteFile(In("CfgData/DefPref.ini").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(Stored("CfgData/DefPref.ini")));
+    EXPECT_EQ(platform::ResolvePath(In("CfgData/DefPref.ini")), In("CfgData/DefPref.ini"));
+}
+
+TEST_F(UserStore, EachUserKeepsTheirOwnStore)
+{
+    ASSERT_TRUE(WritePrivateProfileString("Learners", "LastPlayer", "Ann", In("MRDT.ini").c_str()));
+    UseDataHome("other");
+    EXPECT_EQ(platform::UserStoreFolder(), Stored("", "other"));
+    EXPECT_EQ(Ini(In("MRDT.ini"), "Learners", "LastPlayer"), "");
+    ASSERT_TRUE(WritePrivateProfileString("Learners", "LastPlayer", "Bob", In("MRDT.ini").c_str()));
+    UseDataHome("home");
+    EXPECT_EQ(Ini(In("MRDT.ini"), "Learners", "LastPlayer"), "Ann");
+}
+
+TEST_F(UserStore, AWritableProgramFolderIsWrittenAsAlways)
+{
+    platform::SetProgramFolderWritable(true);
+    EXPECT_EQ(platform::UserStoreFolder(), "");
+    ASSERT_TRUE(CreateDirectory(In("CfgData/Bob").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(In("CfgData/Bob")));
+    EXPECT_EQ(GetFileAttributes(In("MRDT.ini").c_str()), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(std::filesystem::exists(folder / "home"));
+    std::filesystem::remove(In("CfgData/Bob"));
 }
 
 }  // namespace
