@@ -24,7 +24,7 @@ bool QVDoc::WriteWordSoundFile(const std::string& path)
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(static_cast<unsigned char>(sound >> shift));
     }
-    const std::string target = platform::ResolvePath(path);
+    const std::string target = platform::ResolvePathForWrite(path);
     if (target.empty())
         return false;
     // Readers trust any ".WSN" they find, so the file appears only once it is complete; its

@@ -50,7 +50,12 @@ bool DbfTable::OpenTable(const std::string& folder, const Schema& schema)
         return false;
     mFolder = folder;
     mPath = folder + schema.name;
-    const std::string base = platform::ResolvePath(mPath);
+    // In a program folder served by the user's store, the tables the folder holds are copied to the
+    // store before they are opened for writing; a table made new is made there.
+    for (const char* extension : {".DBF", ".CDX", ".FPT"})
+        if (FileExists(mPath + extension))
+            platform::ResolvePathForWrite(mPath + extension);
+    const std::string base = platform::ResolvePathForWrite(mPath);
     if (base.empty())
         return false;
     const std::string dbfPath = base + ".DBF";

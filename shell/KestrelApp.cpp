@@ -18,6 +18,7 @@
 #include "shell/LearnerService.h"
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/UserStore.h"
 #include "platform/module/Module.h"
 #include "platform/shell/ShellService.h"
 #include "platform/ui/MessageBox.h"
@@ -39,6 +40,7 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -390,11 +392,22 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             take(target);
     }
     int count = 0;
-    const std::string real = platform::ResolvePath(folder);
-    std::error_code error;
+    const std::string real = platform::ResolvePathOnDisk(folder);
+    // A program folder served by the user's store lists the titles downloaded into the store too;
+    // a title there hides the program folder's of the same name.
     std::vector<std::filesystem::directory_entry> files;
-    for (const auto& file : std::filesystem::directory_iterator(real.empty() ? "." : real, error))
-        files.push_back(file);
+    std::set<std::string> earlier;
+    for (const std::string& listed : platform::ListedFolders(real.empty() ? "." : real)) {
+        std::set<std::string> names;
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(listed, error)) {
+            const std::string name = UpperCase(file.path().filename().string());
+            if (!earlier.count(name))
+                files.push_back(file);
+            names.insert(name);
+        }
+        earlier.merge(names);
+    }
     // The listing in name order, so that titles of equal keys keep a stable order.
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });

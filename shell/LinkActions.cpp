@@ -149,7 +149,7 @@ bool WriteImportList(const std::string& folder, const std::string& name)
     std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path += '/';
-    std::ofstream out(platform::ResolvePath(path + "tempImport.list"), std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::ResolvePathForWrite(path + "tempImport.list"), std::ios::binary | std::ios::trunc);
     out << "DOD LIST\nVersion 1\n\n" << name << " unique list.dod\n" << name << "\n\nEND\n";
     return static_cast<bool>(out);
 }

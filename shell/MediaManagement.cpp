@@ -99,7 +99,7 @@ CopyResult CopyFile(const std::string& source, const std::string& target, size_t
                     const std::function<void(int64_t bytes)>& afterBlock)
 {
     const std::string realSource = platform::ResolvePath(source);
-    const std::string realTarget = platform::ResolvePath(target);
+    const std::string realTarget = platform::ResolvePathForWrite(target);
     if (realSource.empty() || realTarget.empty())
         return Fail(CopyResult::CopyFailed, ENOENT);
     SourceFile in;

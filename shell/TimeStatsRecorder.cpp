@@ -161,7 +161,7 @@ int TimeStatsRecorder::OnCreate(LPCREATESTRUCT cs)
     if (!IsWebEdition())
         return 0;
     // No log is no failure: the counting goes on.
-    mLog.reset(std::fopen(platform::ResolvePath(GetAppDirectory() + "TimeStats.txt").c_str(), "w"));
+    mLog.reset(std::fopen(platform::ResolvePathForWrite(GetAppDirectory() + "TimeStats.txt").c_str(), "w"));
     Log("Program Started %x %H %M %S \n");
     ResetTimes();
     return 0;
@@ -235,7 +235,7 @@ void TimeStatsRecorder::SendPendingLines()
         if (readable && answer != 0 && answer != kTakenAndSent)
             kept += line + "\n";
     }
-    std::ofstream out(platform::ResolvePath(mPendingFile), std::ios::binary | std::ios::trunc);
+    std::ofstream out(platform::ResolvePathForWrite(mPendingFile), std::ios::binary | std::ios::trunc);
     out << kept;
 }
 
@@ -312,7 +312,7 @@ void TimeStatsRecorder::SendTimes()
             SendPendingLines();
         } else {
             // Offline, or the server did not take them: kept for the next time it does.
-            std::ofstream out(platform::ResolvePath(mPendingFile), std::ios::binary | std::ios::app);
+            std::ofstream out(platform::ResolvePathForWrite(mPendingFile), std::ios::binary | std::ios::app);
             for (UsageTimeRecord* record = mList.Get('F'); record; record = mList.Get('N')) {
                 CopyField(record->mTitleCode, mTitle);
                 out << FormatPendingUsageLine(*record);

@@ -40,7 +40,7 @@ void UsageTimeRecording::OpenFile(const std::string& learnerName, bool webOpen)
         return;
     mFile = folder + "\\TimeStats.txt";
     if (!FileExists(mFile))
-        std::ofstream(platform::ResolvePath(mFile), std::ios::binary);
+        std::ofstream(platform::ResolvePathForWrite(mFile), std::ios::binary);
     mSyncMode = webOpen ? 2 : 1;
 }
 

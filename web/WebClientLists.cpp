@@ -259,7 +259,7 @@ std::string WebClientWnd::ListNameOfPath(const char* path) const
 
 void WebClientWnd::StoreReplyAsUtf16(const char* path)
 {
-    const std::string real = platform::ResolvePath(path ? path : "");
+    const std::string real = platform::ResolvePathForWrite(path ? path : "");
     const std::string bytes = ToUtf16Bytes(mReplyBody);
     FreeReplyBuffers();
     if (real.empty())

@@ -190,12 +190,13 @@ LRESULT WebClientWnd::OnGetMovie(WPARAM letterParam, LPARAM numberParam)
 
 void WebClientWnd::StoreMovie(const std::string& fileName)
 {
-    std::string path;
+    std::string joined;
     const std::string name = fileName + ".MOV";
-    if (TempMediaFolder().empty() || !platform::SafeJoin(platform::ResolvePath(TempMediaFolder()), name, path)) {
+    if (TempMediaFolder().empty() || !platform::SafeJoin(TempMediaFolder(), name, joined)) {
         FreeReplyBuffers();
         throw CFileException(CFileException::badPath, -1, name);
     }
+    const std::string path = platform::ResolvePathForWrite(joined);
     const std::string body = std::move(mReplyBody);
     FreeReplyBuffers();
     WriteWholeFile(path, body.data(), body.size());

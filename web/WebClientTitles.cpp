@@ -310,13 +310,14 @@ int WebClientWnd::LoadTitleFile(CTitleListItem& item, std::string_view requestKi
 
 void WebClientWnd::StoreReplyBody(const CTitleListItem& item, std::string_view kind)
 {
-    std::string path;
+    std::string joined;
     const std::string name = std::string(item.mTitleCode) + "." + std::string(kind);
     // Only a plain file name of the title's code and a known kind, inside the title's folder.
-    if (kind.empty() || !platform::SafeJoin(platform::ResolvePath(item.mPath), name, path)) {
+    if (kind.empty() || !platform::SafeJoin(item.mPath, name, joined)) {
         FreeReplyBuffers();
         throw CFileException(CFileException::badPath, -1, name);
     }
+    const std::string path = platform::ResolvePathForWrite(joined);
     ::unlink(path.c_str());
     // Written whole or not at all: a failed write leaves no partial file behind.
     platform::AtomicFile file(path);

@@ -51,7 +51,7 @@ void AppendScoreLine(const std::string& file, const std::string& user, const Gam
 {
     if (file.empty())
         return;
-    std::ofstream out(platform::ResolvePath(file), std::ios::binary | std::ios::app);
+    std::ofstream out(platform::ResolvePathForWrite(file), std::ios::binary | std::ios::app);
     out << FormatPendingScoreLine(user, score.mTitle, score);
 }
 

@@ -460,7 +460,7 @@ void Image::ReplaceColorIndex(int from, int to)
     if (fromColour == CLR_INVALID || toColour == CLR_INVALID)
         return;
     std::vector<uint8_t>& pixels = OwnPixels();
-    std::unique_ptr<FILE, FileCloser> dump(std::fopen("WhatsUp.txt", "w"));
+    std::unique_ptr<FILE, FileCloser> dump(std::fopen(platform::ResolvePathForWrite("WhatsUp.txt").c_str(), "w"));
     for (int r = 0; r < GetHeight(); ++r) {
         for (int c = 0; c < GetWidth(); ++c) {
             const size_t offset = static_cast<size_t>(r) * mStride + static_cast<size_t>(c) * 3;
