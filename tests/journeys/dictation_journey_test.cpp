@@ -38,6 +38,8 @@ namespace {
 using journey::Learner;
 using journey::ProgramFolder;
 using journey::RunOptions;
+using journey::StartDictation;
+using journey::WaitForTheWord;
 
 std::string Utf8(const UnicodeString& text)
 {
@@ -94,15 +96,6 @@ std::string AskedSentence(Learner& learner)
     UnicodeString sentence;
     document->GetSegmentText(document->GetSegmentOfWord(document->GetCurrentItem().mItem), sentence);
     return Utf8(sentence);
-}
-
-// Waits until an item was drawn and its native recording has played: the Enter key then checks
-// the answer and the answer box takes typing again.
-bool WaitForTheWord(Learner& learner, ListenSpeakExerciseWnd& exercise)
-{
-    return learner.WaitUntil([&] {
-        return exercise.GetEnterAction() == 1 && exercise.GetAnswerBox() && !exercise.GetAnswerBox()->IsLocked();
-    });
 }
 
 struct Size {
@@ -172,20 +165,6 @@ void KeyboardServesTheAnswerBox(Learner& learner, ListenSpeakExerciseWnd& exerci
     learner.Click(box);
     learner.PressKey(Qt::Key_Backspace);
     EXPECT_TRUE(learner.WaitUntil([&] { return Typed(box).empty(); })) << Typed(box);
-}
-
-// A dictation exercise started as a link of the title's text starts it, once its first item was said.
-ListenSpeakExerciseWnd* StartDictation(Learner& learner, UINT command)
-{
-    learner.Frame().StartListenSpeakExercise(command, 1, 50, 0, 100);
-    if (!learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }))
-        return nullptr;
-    auto* exercise = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
-    if (exercise && !WaitForTheWord(learner, *exercise)) {
-        ADD_FAILURE() << "the first item was not said";
-        return nullptr;
-    }
-    return exercise;
 }
 
 // Out of the exercise with its exit button, and on to the reading screen with its tab.

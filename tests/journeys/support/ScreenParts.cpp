@@ -1,5 +1,7 @@
 #include "tests/journeys/support/ScreenParts.h"
 
+#include "activities/AnswerEdit.h"
+#include "activities/screens/ListenSpeakExerciseWnd.h"
 #include "activities/screens/ListenSpeakView.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/window/Paint.h"
@@ -11,6 +13,7 @@
 #include "screens/TransparentBtn.h"
 #include "shell/KestrelApp.h"
 #include "shell/ResourceText.h"
+#include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "tests/journeys/support/Learner.h"
@@ -150,6 +153,26 @@ void StartExerciseFromTheChooser(Learner& learner, int choice)
     CWnd* start = learner.WaitFor({"", -1, "mStartBtn"}, chooser);
     ASSERT_NE(start, nullptr);
     learner.Click(*start);
+}
+
+ListenSpeakExerciseWnd* StartDictation(Learner& learner, UINT command)
+{
+    learner.Frame().StartListenSpeakExercise(command, 1, 50, 0, 100);
+    if (!learner.WaitUntil([&] { return learner.Screen() == VIEW_EXERCISES; }))
+        return nullptr;
+    auto* exercise = dynamic_cast<ListenSpeakExerciseWnd*>(learner.WaitFor({"CQVWnd", -1, "ListSpk"}));
+    if (exercise && !WaitForTheWord(learner, *exercise)) {
+        ADD_FAILURE() << "the first item was not said";
+        return nullptr;
+    }
+    return exercise;
+}
+
+bool WaitForTheWord(Learner& learner, ListenSpeakExerciseWnd& exercise)
+{
+    return learner.WaitUntil([&] {
+        return exercise.GetEnterAction() == 1 && exercise.GetAnswerBox() && !exercise.GetAnswerBox()->IsLocked();
+    });
 }
 
 CWnd* Tab(const std::string& name)

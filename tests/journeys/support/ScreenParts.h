@@ -13,6 +13,7 @@
 class CWnd;
 class QImage;
 class HelpWndToggle;
+class ListenSpeakExerciseWnd;
 class StoryCtl;
 class StoryWindow;
 
@@ -28,6 +29,12 @@ bool OpenFromTitleSelection(Learner& learner, const std::string& listed);
 // button of the exercise (0 listen and speak, 1 words, 2 sentences), Start. Fails (fatally) where
 // a step finds nothing to click.
 void StartExerciseFromTheChooser(Learner& learner, int choice);
+// A dictation exercise (ID_EXERCISE_DICTATION_WORDS or _SENTENCES) started as a link of the title's
+// text starts it, once its first item was said; null (and a failure) when it did not come.
+ListenSpeakExerciseWnd* StartDictation(Learner& learner, UINT command);
+// Waits until an item was drawn and its native recording has played: the Enter key then checks
+// the answer and the answer box takes typing again.
+bool WaitForTheWord(Learner& learner, ListenSpeakExerciseWnd& exercise);
 
 // The names of the visible tabs, left to right.
 std::vector<std::string> TabNames();
