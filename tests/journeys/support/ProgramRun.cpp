@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,19 @@ std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The child as another user (root's child only): the runtime folder given to them first. It stays
+// open to the sanitizers' leak check, which reads the process as a debugger does.
+void BecomeUser(int user, const std::string& runtimeFolder)
+{
+    const auto id = static_cast<uid_t>(user);
+    if (::chown(runtimeFolder.c_str(), id, id) != 0 || ::setgroups(0, nullptr) != 0 || ::setresgid(id, id, id) != 0 ||
+        ::setresuid(id, id, id) != 0) {
+        std::perror("becoming the learner's user");
+        std::_Exit(125);
+    }
+    ::prctl(PR_SET_DUMPABLE, 1);
 }
 
 // The child: the program started in the folder with the journey inside it; never returns.
@@ -57,6 +72,8 @@ std::string ReadAll(const std::string& path)
     setenv("XDG_RUNTIME_DIR", folder.RuntimeFolder().c_str(), 1);
     for (const auto& [name, value] : options.environment)
         setenv(name.c_str(), value.c_str(), 1);
+    if (options.asUser >= 0 && ::geteuid() == 0)
+        BecomeUser(options.asUser, folder.RuntimeFolder());
     platform::SetProgramFolder(folder.Path());
     // Started from its folder, as scripts/run.sh starts it.
     if (::chdir(folder.Path().c_str()) != 0)
@@ -149,6 +166,15 @@ ProgramFolder::ProgramFolder(bool withIntroductions) : mProgram(mTemp / "program
     }
     if (!withIntroductions)
         WritePrivateProfileString("ShowPopup", nullptr, nullptr, (*this / "MRDT.ini").c_str());
+    std::filesystem::create_directories(RuntimeFolder());
+    std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+}
+
+ProgramFolder::ProgramFolder(Installed installed) : mProgram(installed.path)
+{
+    // Open to the user a run may become: the runtime folder is theirs then.
+    std::filesystem::permissions(mTemp.Path(), std::filesystem::perms(0755), std::filesystem::perm_options::replace);
     std::filesystem::create_directories(RuntimeFolder());
     std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);

@@ -28,6 +28,11 @@ using Journey = std::function<void(Learner& learner)>;
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool withIntroductions = false);
+    // An installed program folder, used where it is and left as it is.
+    struct Installed {
+        std::string path;
+    };
+    explicit ProgramFolder(Installed installed);
     std::string Path() const { return mProgram.string(); }
     std::string operator/(const std::string& relative) const { return (mProgram / relative).string(); }
     // The folder the runs use as the user's runtime folder.
@@ -54,6 +59,9 @@ struct RunOptions {
     // Runs in the program's process just before it starts, after the box and dialog script is on:
     // the answers to dialogs that come before the journey can run (the web editions' logon).
     std::function<void()> beforeStart;
+    // The user the program runs as when the test runs as root (-1: root itself), so that the file
+    // system refuses that user what it refuses a learner: the run's own folder becomes theirs.
+    int asUser = -1;
 
     // A run with this command line and nothing else changed.
     static RunOptions CommandLine(std::vector<std::string> arguments)
