@@ -249,10 +249,15 @@ std::string ResolveIni(LPCSTR fileName, std::string* resolved = nullptr, bool fo
     return real;
 }
 
+// True for the errors of a folder that refuses its user new files.
+bool RefusesNewFiles(int error) { return error == EACCES || error == EPERM; }
+
 // An advisory lock held over a whole read-modify-write of one INI file, so that writers in other
 // processes (and threads) do not lose each other's changes. The lock is a file beside the INI
 // file: the INI file itself is replaced by every write, so its own inode cannot carry the lock.
 // The lock file is removed on release; a waiter that wakes on a removed lock file tries again.
+// In a folder that refuses new files no writer can make the lock file, nor replace the INI file:
+// the INI file itself, which is then changed in place, carries the lock.
 class ProfileWriteLock {
 public:
     explicit ProfileWriteLock(const std::string& path)
@@ -262,6 +267,10 @@ public:
         for (;;) {
             const int fd = ::open(mPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
                                   static_cast<mode_t>(platform::NewFileMode()));
+            if (fd < 0 && RefusesNewFiles(errno)) {
+                LockTheFileItself(path, errno);
+                return;
+            }
             if (fd < 0) {
                 mError = errno;
                 return;
@@ -287,7 +296,9 @@ public:
     ~ProfileWriteLock()
     {
         if (mFd >= 0) {
-            ::unlink(mPath.c_str());
+            if (!mOnTheFile) {
+                ::unlink(mPath.c_str());
+            }
             ::close(mFd);
         }
     }
@@ -296,12 +307,55 @@ public:
 
     bool Held() const { return mFd >= 0; }
     int Error() const { return mError; }
+    int Fd() const { return mFd; }
+    // The lock is on the INI file itself: its folder refuses new files.
+    bool OnTheFile() const { return mOnTheFile; }
 
 private:
+    // The lock on an INI file its user may write; `refused` stays the error when there is none.
+    void LockTheFileItself(const std::string& path, int refused)
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        int locked = -1;
+        while (fd >= 0 && (locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+        if (locked != 0) {
+            mError = refused;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return;
+        }
+        mFd = fd;
+        mOnTheFile = true;
+    }
+
     std::string mPath;
     int mFd = -1;
     int mError = 0;
+    bool mOnTheFile = false;
 };
+
+// The new bytes written over the file's own, the file cut to their length and flushed: for a file
+// whose folder refuses the replacement. A crash midway may leave it part old, part new, which the
+// replacement never does; it is taken only where the replacement cannot be made. 0 or an errno.
+int ChangeInPlace(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            return put < 0 ? errno : ENOSPC;
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        return errno;
+    }
+    return 0;
+}
 
 // Loads the file for a change under the write lock, applies `change` and writes the result when
 // it differs. The file is read afresh: another process may have changed it since it was cached.
@@ -349,14 +403,21 @@ BOOL Modify(LPCSTR fileName, Change change)
     if (exists && after == before) {
         return TRUE;
     }
-    platform::AtomicFile file(path);
-    const bool written = file.Write(after.data(), after.size()) && file.Commit();
+    int error = 0;
+    if (lock.OnTheFile()) {
+        error = ChangeInPlace(lock.Fd(), after);
+    } else {
+        platform::AtomicFile file(path);
+        if (!(file.Write(after.data(), after.size()) && file.Commit())) {
+            error = file.Error();
+        }
+    }
+    const bool written = error == 0;
     Cache& cache = TheCache();
     std::lock_guard cacheLock(cache.mutex);
     // A name kept as missing may lead to the file just made.
     std::erase_if(cache.names, [](const auto& name) { return name.second.missing; });
     if (!written) {
-        const int error = file.Error();
         SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : platform::ErrnoToWin32(error));
         cache.files.erase(path);
         return FALSE;

@@ -15,8 +15,9 @@
 // sections at the end with their name trimmed of spaces; new lines end in CR LF; a rewritten line
 // keeps its line end. A section's deletion keeps the comment and blank lines that stood in it. The
 // whole read-modify-write holds an advisory lock (a lock file beside the INI file), so writers in
-// other processes lose nothing, and the new content goes through platform::AtomicFile. A read-only
-// file is not changed (ERROR_ACCESS_DENIED). CR or LF in a name or value, "=" in a key, "]" in a
+// other processes lose nothing, and the new content goes through platform::AtomicFile. In a folder
+// that refuses its user new files, a file the user may write is locked and changed in place
+// instead. A read-only file is not changed (ERROR_ACCESS_DENIED). CR or LF in a name or value, "=" in a key, "]" in a
 // section name, or a key starting with "[" or ";" cannot be stored faithfully and is refused
 // (FALSE, ERROR_INVALID_PARAMETER); deleting a key or section removes every case-insensitive
 // duplicate.

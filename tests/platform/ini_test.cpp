@@ -7,6 +7,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -574,6 +575,36 @@ TEST_F(Ini, ReadsAndReplacesWholeSections)
     EXPECT_FALSE(WritePrivateProfileSection("New", "[Evil]\0", FilePath().c_str()));
     ASSERT_TRUE(WritePrivateProfileSection("Next", nullptr, FilePath().c_str()));
     EXPECT_EQ(Read(), "[Learners]\nCy=3\r\nDee=a=b\r\n\n[New]\r\n");
+}
+
+// An INI file its user may write, in a folder that refuses them new files (another user's): neither
+// the lock file nor the replacement can be made beside it, so the change goes into the file
+// itself. Root may make files anywhere: as root the writer is a child process of another user.
+TEST_F(Ini, AWritableFileInAFolderThatRefusesNewFilesIsChangedInPlace)
+{
+    const std::string path = Make("[A]\r\nk=1\r\n; kept\r\n[B]\r\n");
+    const bool root = ::geteuid() == 0;
+    std::filesystem::permissions(path, std::filesystem::perms(0666), std::filesystem::perm_options::replace);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(root ? 0755 : 0555),
+                                 std::filesystem::perm_options::replace);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kOtherUser = 61010;
+        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+                     ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0))
+            ::_exit(3);
+        const bool changed = WritePrivateProfileString("A", "k", "22", path.c_str()) &&
+                             WritePrivateProfileString("a", "j", "2", path.c_str());
+        ::_exit(changed ? 0 : 10 + static_cast<int>(GetLastError()));
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755), std::filesystem::perm_options::replace);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write failed; 10 + its last error";
+    EXPECT_EQ(Read(), "[A]\r\nk=22\r\nj=2\r\n; kept\r\n[B]\r\n");
+    // Nothing was left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST_F(Ini, LastErrorIsClearedByEveryCall)
