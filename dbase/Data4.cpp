@@ -918,11 +918,18 @@ void DATA4::markDeleted()
     changed = true;
 }
 
-void DATA4::rebuildIndexFile(const std::string& path, const std::vector<dbase::TagDefinition>& defs)
+std::unique_ptr<dbase::ReplacementFile> DATA4::writeIndexAside(const std::string& path,
+                                                               const std::vector<dbase::TagDefinition>& defs,
+                                                               const dbase::RecordScan& records)
 {
-    std::vector<uint8_t> bytes = dbase::buildIndexFile(defs, header.fields, scanner());
-    dbase::ReplacementFile fresh(path);
-    fresh.file().writeAll(0, bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes = dbase::buildIndexFile(defs, header.fields, records);
+    auto fresh = std::make_unique<dbase::ReplacementFile>(path);
+    fresh->file().writeAll(0, bytes.data(), bytes.size());
+    return fresh;
+}
+
+void DATA4::commitIndexFile(const std::string& path, dbase::ReplacementFile& fresh)
+{
     // Handles still open on the old file learn from its counter that it was replaced.
     dbase::OsFile previous;
     if (!dbase::findFileNoCase(path).empty()) {
@@ -937,6 +944,11 @@ void DATA4::rebuildIndexFile(const std::string& path, const std::vector<dbase::T
         dbase::putLE32(mark, INDEX4::kReplaced);
         previous.writeAll(dbase::CdxTagHeader::kCounterOffset, mark, sizeof mark);
     }
+}
+
+void DATA4::rebuildIndexFile(const std::string& path, const std::vector<dbase::TagDefinition>& defs)
+{
+    commitIndexFile(path, *writeIndexAside(path, defs, scanner()));
 }
 
 int DATA4::pack() { return rewrite(nullptr, nullptr); }
@@ -1016,6 +1028,29 @@ int DATA4::rewrite(const std::function<bool()>& drop, const std::function<bool()
     // The new records' memos reach the disk before the records that point at them.
     if (memoWritten)
         memo->sync();
+    // Every index of the new records is written aside too before anything takes a table's name:
+    // a disk that fills up on the way leaves the old files, whole and in step with each other.
+    const uint32_t freshCount = kept;
+    const uint64_t freshStart = head.size();
+    dbase::RecordScan freshRecords = [&](const std::function<void(uint32_t, const uint8_t*)>& visit) {
+        const size_t per = recordsPerRead();
+        std::vector<uint8_t> buf(per * header.recordLen);
+        for (uint32_t first = 1; first <= freshCount;) {
+            const size_t n = std::min<size_t>(per, freshCount - first + 1);
+            fresh.file().readExact(freshStart + uint64_t(first - 1) * header.recordLen, buf.data(),
+                                   n * header.recordLen, "records");
+            for (size_t i = 0; i < n; ++i)
+                visit(first + static_cast<uint32_t>(i), buf.data() + i * header.recordLen);
+            first += static_cast<uint32_t>(n);
+        }
+    };
+    std::vector<std::unique_ptr<dbase::ReplacementFile>> freshIndexes;
+    for (auto& index : indexes) {
+        std::vector<dbase::TagDefinition> defs;
+        for (auto& t : index->tags)
+            defs.push_back({t->name, t->header.keyExpr, t->header.forExpr, t->uniqueCode, t->descending()});
+        freshIndexes.push_back(writeIndexAside(index->file.path(), defs, freshRecords));
+    }
     dbase::OsFile packed = fresh.commit();
     restore.done = true;
     // Handles still open on the old file see it marked and open the packed one.
@@ -1024,14 +1059,12 @@ int DATA4::rewrite(const std::function<bool()>& drop, const std::function<bool()
     dbf = std::move(packed);
     header.recCount = kept;
     headerPrefix.assign(head.begin(), head.begin() + dbase::DbfHeader::kPrefixSize);
-    for (auto& index : indexes) {
-        std::vector<dbase::TagDefinition> defs;
-        for (auto& t : index->tags)
-            defs.push_back({t->name, t->header.keyExpr, t->header.forExpr, t->uniqueCode, t->descending()});
-        std::string path = index->file.path();
-        rebuildIndexFile(path, defs);
-        index->file = dbase::OsFile::openExisting(path);
-        index->reload(header.fields);
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        INDEX4& index = *indexes[i];
+        std::string path = index.file.path();
+        commitIndexFile(path, *freshIndexes[i]);
+        index.file = dbase::OsFile::openExisting(path);
+        index.reload(header.fields);
     }
     recNo = 0;
     eof = bof = false;

@@ -7,7 +7,9 @@
 // which is cut off, and the new file of a pack or rebuild that never took its name. Files that
 // are replaced whole (pack, index rebuild) are written beside the old one and moved over it with
 // its permission bits; the old file is marked so that other handles still open on it notice and
-// open the new one.
+// open the new one. A pack writes the new data file and all its indexes aside before any of them
+// takes its name, so a full disk or a folder that refuses new files leaves the old files as they
+// were, in step with each other.
 #pragma once
 
 #include "dbase/DbfHeader.h"
@@ -20,6 +22,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace dbase {
+class ReplacementFile;
+}
 
 struct CODE4;
 struct DATA4;
@@ -144,5 +150,11 @@ private:
     void removeEntry(TAG4& tag, const uint8_t* key, uint32_t recno);
     std::vector<TAG4*> liveTags();
     void rebuildIndexFile(const std::string& path, const std::vector<dbase::TagDefinition>& defs);
+    // The index of `records` with the tags `defs`, written beside `path` and not yet named.
+    std::unique_ptr<dbase::ReplacementFile> writeIndexAside(const std::string& path,
+                                                            const std::vector<dbase::TagDefinition>& defs,
+                                                            const dbase::RecordScan& records);
+    // Gives an index written aside the name `path`, marking the file it replaces.
+    void commitIndexFile(const std::string& path, dbase::ReplacementFile& fresh);
     void commitIndexes();
 };

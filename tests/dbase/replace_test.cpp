@@ -1,9 +1,11 @@
 // Files replaced whole (the data file by a pack or a rewrite, an index by a rebuild): the new
 // file keeps the old one's permission bits, a rewrite changes the records all at once or not at
-// all, and what an interrupted replacement left beside the table is removed on the next open.
+// all (also on a full disk), and what an interrupted replacement left beside the table is removed
+// on the next open.
 #include "DbaseTestSupport.h"
 
 #include "platform/fs/AtomicFile.h"
+#include "tests/support/FailingFolders.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -251,4 +253,76 @@ TEST(Replace, ARewriteThatFailsLeavesTheTableAsItWas)
     EXPECT_EQ(f4long(d4field(d, "ITEMNO")), 3);
     EXPECT_EQ(notesInOrder(d), (std::vector<std::pair<long, std::string>>{{1, "memo"}, {3, "memo"}}));
     EXPECT_EQ(d4close(d), r4success);
+}
+
+namespace {
+
+// Item numbers of a word table in the order of its selected tag.
+std::vector<long> itemsInOrder(DATA4* d)
+{
+    std::vector<long> items;
+    for (int at = d4top(d); at == r4success; at = d4skip(d, 1))
+        items.push_back(f4long(d4field(d, "ITEMNO")));
+    return items;
+}
+
+// Drops item 1 of the word table and adds the items 9, 8 and 7.
+int dropOneAddThree(DATA4* d)
+{
+    long next = 9;
+    return d4rewrite(
+        d, [&] { return f4long(d4field(d, "ITEMNO")) == 1; },
+        [&] {
+            if (next < 7)
+                return false;
+            f4assign(d4field(d, "TITLE"), "T");
+            f4assign(d4field(d, "LISTNAME"), "DEFAULT");
+            f4assignLong(d4field(d, "ITEMNO"), next--);
+            return true;
+        });
+}
+
+}  // namespace
+
+TEST(Replace, ARewriteOnAFullDiskLeavesTheTableAndItsIndexAsTheyWere)
+{
+    // The new data file fits in the room left or nothing fits: either way the table's files stay
+    // the old ones, in step with each other, and the rewrite says it failed.
+    struct Case {
+        const char* what;
+        uint64_t leave;
+    };
+    const Case cases[] = {{"a full disk", 0}, {"room for the new data file only", 4096}};
+    for (const Case& c : cases) {
+        testsupport::SmallDisk disk;
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no file system of the test's own can be mounted here";
+        const std::string base = disk.Path() + "/Chkword";
+        Engine e;
+        DATA4* d = d4create(&e.c4, base.c_str(), kWordFields, kWordTags);
+        ASSERT_NE(d, nullptr) << code4errorText(&e.c4);
+        for (long item : {3, 1, 2})
+            ASSERT_EQ(appendWord(d, "T", "DEFAULT", item), r4success);
+        d4tagSelect(d, d4tag(d, "WITEM"));
+        const std::vector<uint8_t> data = readFile(base + ".DBF");
+        const std::vector<uint8_t> index = readFile(base + ".CDX");
+        ASSERT_TRUE(disk.Fill(c.leave)) << c.what;
+
+        EXPECT_LT(dropOneAddThree(d), 0) << c.what;
+        EXPECT_EQ(readFile(base + ".DBF"), data) << c.what;
+        EXPECT_EQ(readFile(base + ".CDX"), index) << c.what;
+        EXPECT_EQ(itemsInOrder(d), (std::vector<long>{1, 2, 3})) << c.what;
+
+        // With room again the same rewrite goes in whole.
+        disk.Free();
+        ASSERT_EQ(dropOneAddThree(d), r4success) << c.what << ": " << code4errorText(&e.c4);
+        ASSERT_EQ(d4close(d), r4success);
+        Engine again;
+        d = d4open(&again.c4, base.c_str());
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(i4open(d, nullptr), nullptr) << code4errorText(&again.c4);
+        d4tagSelect(d, d4tag(d, "WITEM"));
+        EXPECT_EQ(itemsInOrder(d), (std::vector<long>{2, 3, 7, 8, 9})) << c.what;
+        EXPECT_EQ(d4close(d), r4success);
+    }
 }
