@@ -43,6 +43,12 @@ std::string DbfTable::TrimRight(std::string_view text)
     return std::string(text.substr(0, end));
 }
 
+std::string DbfTable::GetSystemFolder() const
+{
+    const std::string resolved = platform::ResolvePath(mFolder);
+    return resolved.empty() ? mFolder : resolved;
+}
+
 bool DbfTable::OpenTable(const std::string& folder, const Schema& schema)
 {
     CloseTable();

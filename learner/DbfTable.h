@@ -41,6 +41,8 @@ public:
 
     void SetEngine(CODE4* engine) { mEngine = engine; }
     bool IsOpen() const { return mData != nullptr; }
+    // The folder the table was last opened from, as the system names it (for the learner's eyes).
+    std::string GetSystemFolder() const;
 
     // `text` padded with blanks to `width` and cut there.
     static std::string PadKey(std::string_view text, std::size_t width);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -166,20 +167,45 @@ bool GameScoreTable::SeekExact(const std::string& key) { return SeekMatch(key); 
 
 void GameScoreTable::CollectScores(const std::string& prefix, bool sameLearner, GameScoreList& scores)
 {
-    if (!SeekMatch(prefix))
-        return;
-    const std::string game = prefix.substr(0, kGameWidth);
-    const std::string title = prefix.substr(kGameWidth, kTitleWidth);
-    const std::string user = sameLearner ? prefix.substr(kGameWidth + kTitleWidth, kUserWidth) : std::string();
-    for (;;) {
-        ReadRecord();
-        if (mRow.game != game || mRow.title != title || (sameLearner && mRow.user != user))
-            break;
-        scores.InsertSorted(MakeScore());
-        if (d4skip(mData, 1) != r4success)
-            break;
+    // The stored rows, each replaced by a result of its key that is waiting to be stored, then
+    // those waiting results that have no stored row yet: the results as the next save leaves them.
+    std::vector<Row> rows;
+    if (SeekMatch(prefix)) {
+        const std::string game = prefix.substr(0, kGameWidth);
+        const std::string title = prefix.substr(kGameWidth, kTitleWidth);
+        const std::string user = sameLearner ? prefix.substr(kGameWidth + kTitleWidth, kUserWidth) : std::string();
+        for (;;) {
+            ReadRecord();
+            if (mRow.game != game || mRow.title != title || (sameLearner && mRow.user != user))
+                break;
+            rows.push_back(mRow);
+            if (d4skip(mData, 1) != r4success)
+                break;
+        }
+        d4unlock(mData);
     }
-    d4unlock(mData);
+    std::set<std::string> stored;
+    for (Row& row : rows) {
+        mRow = row;
+        stored.insert(RowKey());
+        if (auto unsaved = mUnsaved.find(RowKey()); unsaved != mUnsaved.end())
+            row = unsaved->second;
+    }
+    for (auto unsaved = mUnsaved.lower_bound(prefix);
+         unsaved != mUnsaved.end() && unsaved->first.compare(0, prefix.size(), prefix) == 0; ++unsaved) {
+        if (!stored.count(unsaved->first))
+            rows.push_back(unsaved->second);
+    }
+    for (const Row& row : rows) {
+        mRow = row;
+        scores.InsertSorted(MakeScore());
+    }
+}
+
+bool GameScoreTable::HasUnsavedRows(const std::string& prefix) const
+{
+    auto unsaved = mUnsaved.lower_bound(prefix);
+    return unsaved != mUnsaved.end() && unsaved->first.compare(0, prefix.size(), prefix) == 0;
 }
 
 void GameScoreTable::ReadLearnerScores(std::string_view game, std::string_view title, std::string_view learner,
@@ -192,7 +218,8 @@ void GameScoreTable::ReadLearnerScores(std::string_view game, std::string_view t
 
 bool GameScoreTable::HasNoScores(std::string_view game, std::string_view title, std::string_view learner)
 {
-    return !SeekMatch(PadKey(game, kGameWidth) + PadKey(title, kTitleWidth) + PadKey(learner, kUserWidth));
+    const std::string prefix = PadKey(game, kGameWidth) + PadKey(title, kTitleWidth) + PadKey(learner, kUserWidth);
+    return !HasUnsavedRows(prefix) && !SeekMatch(prefix);
 }
 
 void GameScoreTable::ReadTitleScores(std::string_view game, std::string_view title, GameScoreList& scores)
@@ -274,33 +301,42 @@ void GameScoreTable::RowFromScore(const GameScore& score, int32_t level)
 
 bool GameScoreTable::WriteScores(GameScoreList& scores)
 {
-    if (!mData)
-        return true;
-    // Each result overwrites the row of its key or is added; the whole list goes in with one
-    // rewrite of the table, so that a crash leaves either the old rows or the new ones, never a
-    // list with a result missing. Rows of a learner beyond the list's length stay.
-    std::map<std::string, Row> rows;
-    std::vector<std::string> order;
+    // Each result overwrites the row of its key or is added. The rows go in, with those an
+    // earlier save could not store, in one rewrite of the table, so that a crash or a full disk
+    // leaves either the old rows or the new ones, never a list with a result missing.
     int32_t level = 0;
     for (GameScore* score = scores.Get('F'); score; score = scores.Get('N'), ++level) {
         RowFromScore(*score, level);
-        if (rows.insert_or_assign(RowKey(), mRow).second)
-            order.push_back(RowKey());
+        if (mUnsaved.insert_or_assign(RowKey(), mRow).second)
+            mUnsavedOrder.push_back(RowKey());
     }
-    auto next = order.begin();
-    d4rewrite(
+    return SaveUnsaved();
+}
+
+bool GameScoreTable::SaveUnsaved()
+{
+    if (mUnsaved.empty())
+        return true;
+    if (!mData)
+        return false;
+    auto next = mUnsavedOrder.begin();
+    const int result = d4rewrite(
         mData,
         [&] {
             ReadRecord();
-            return rows.count(RowKey()) > 0;
+            return mUnsaved.count(RowKey()) > 0;
         },
         [&] {
-            if (next == order.end())
+            if (next == mUnsavedOrder.end())
                 return false;
-            mRow = rows[*next++];
+            mRow = mUnsaved[*next++];
             AssignRowFields();
             return true;
         });
     d4unlock(mData);
+    if (result < 0)
+        return false;
+    mUnsaved.clear();
+    mUnsavedOrder.clear();
     return true;
 }

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class GameScore;
 class GameScoreList;
@@ -52,8 +54,14 @@ public:
     // Today's date, the time stamp of now and the display texts.
     void StampScore(GameScore& score) override;
     // Writes the list as the rows LEVEL 0, 1, ... of each result's (game, title, learner), all at
-    // once; rows of those learners beyond the list's length stay. True.
+    // once; rows of those learners beyond the list's length stay. False when the table could not
+    // store them (a closed table, a full disk, a folder that refuses the new file): the table is
+    // then as it was, and the rows wait in this object, read as if stored, until a later save
+    // stores them with its own.
     bool WriteScores(GameScoreList& scores) override;
+    std::string GetSystemFolder() const override { return DbfTable::GetSystemFolder(); }
+    // Whether rows wait for a save that can store them.
+    bool HasUnsaved() const { return !mUnsaved.empty(); }
     // A new result made from the current row; the caller owns it.
     GameScore* MakeScore();
 
@@ -84,13 +92,20 @@ private:
     // The current row from a result, with its key texts padded and its labels cut.
     void RowFromScore(const GameScore& score, int32_t level);
     std::string RowKey() const;
-    // Adds each row whose key begins with `prefix` and whose texts match to `scores` in order.
+    // Adds each row whose key begins with `prefix` and whose texts match to `scores` in order,
+    // the rows waiting to be stored in place of the stored ones of their key.
     void CollectScores(const std::string& prefix, bool sameLearner, GameScoreList& scores);
+    bool HasUnsavedRows(const std::string& prefix) const;
+    // Stores the waiting rows in one rewrite; true when none is left waiting.
+    bool SaveUnsaved();
     // Writes the current row into the engine's record buffer.
     void AssignRowFields();
 
     std::array<std::string, 12> mMonthNames;
     Row mRow;
+    // Rows a save could not store, by key, and their keys in the order they came.
+    std::map<std::string, Row> mUnsaved;
+    std::vector<std::string> mUnsavedOrder;
     std::string mSearchTitle;
     std::array<FIELD4*, 14> mFields{};
 };

@@ -200,11 +200,12 @@ bool LearnerProfile::SaveAndClose(std::string_view learnerName, std::string_view
         mLearnerPrefs.SaveListNames(mBookmarkLists, "BML");
         mLearnerPrefs.SaveListNames(mNoteLists, "NWL");
     }
-    mBookmarks.WriteListItems(titleCode, mCurrentBookmarkList ? mCurrentBookmarkList->mName : kDefaultName,
-                              *mBookmarkItems);
+    const bool bookmarksSaved = mBookmarks.WriteListItems(
+        titleCode, mCurrentBookmarkList ? mCurrentBookmarkList->mName : kDefaultName, *mBookmarkItems);
     Empty(*mBookmarkItems);
     mBookmarks.Close();
-    mCheckwords.WriteListItems(titleCode, checkwordListName, *mCheckwordItems);
+    const bool checkwordsSaved = mCheckwords.WriteListItems(titleCode, checkwordListName, *mCheckwordItems);
+    TellUnlessSaved(bookmarksSaved && checkwordsSaved);
     Empty(*mCheckwordItems);
     mCheckwords.Close();
     Empty(*mNoteItems);
@@ -231,11 +232,22 @@ void LearnerProfile::LoadCheckwordList(const UserListInfo& list)
     mCheckwords.ReadListItems(list.mTitleCode, list.mName, *mCheckwordItems);
 }
 
-void LearnerProfile::SaveCheckwordList(const UserListInfo& list)
+bool LearnerProfile::SaveCheckwordList(const UserListInfo& list)
 {
     if (mPrefs)
         LearnerPreferences::SetText(mPrefs->mCheckwordsList, list.mName);
-    mCheckwords.WriteListItems(list.mTitleCode, list.mName, *mCheckwordItems);
+    const bool saved = mCheckwords.WriteListItems(list.mTitleCode, list.mName, *mCheckwordItems);
+    TellUnlessSaved(saved);
+    return saved;
+}
+
+void LearnerProfile::TellUnlessSaved(bool saved) const
+{
+    // A learner without a folder keeps no lists: nothing was meant to be stored.
+    if (saved || mFolder.empty())
+        return;
+    std::string folder = platform::ResolvePath(mFolder);
+    TellListsNotSaved(folder.empty() ? mFolder : folder);
 }
 
 void LearnerProfile::DeleteCheckwordList(const UserListInfo& list)

@@ -50,7 +50,8 @@ public:
     // false, with a message, when the file is missing.
     bool LoadDefaultPreferences(LearnerPreferences& prefs) override;
     // Saves preferences, record, list names and the bookmark and check-word items (under
-    // `checkwordListName`), then closes the tables. True.
+    // `checkwordListName`), then closes the tables. True. Lists the tables could not store are
+    // told to the learner once and wait in the tables for the next save.
     bool SaveAndClose(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs,
                       std::string_view checkwordListName, int flag) override;
 
@@ -66,7 +67,9 @@ public:
     WORDLIST* GetItems(int kind) override;
 
     void LoadCheckwordList(const UserListInfo& list);
-    void SaveCheckwordList(const UserListInfo& list);
+    // Writes the check-word items as `list`; false, told to the learner once, when the table
+    // could not store them: they then wait in the table, read as if stored, for the next save.
+    bool SaveCheckwordList(const UserListInfo& list);
     void DeleteCheckwordList(const UserListInfo& list);
     // Takes over a new check-word item list, freeing the old one.
     void ReplaceCheckwordItems(std::unique_ptr<WORDLIST> items);
@@ -117,6 +120,8 @@ private:
     bool CopyFactoryPrefs(const std::string& prefsPath);
     void EmptyCollections();
     void CloseTables();
+    // Tells the learner once that lists could not be saved, unless `saved`.
+    void TellUnlessSaved(bool saved) const;
 
     std::string mName;
     std::string mMainIniPath;

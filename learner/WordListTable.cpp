@@ -3,7 +3,9 @@
 #include "dbase/d4all.h"
 #include "foundation/WORDLIST.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -179,14 +181,20 @@ void WordListTable::CountListItems()
 
 int WordListTable::ReadListItems(std::string_view title, std::string_view listName, WORDLIST& items)
 {
-    if (!mData)
-        return 0;
     // The title is the one later reads look in, also while the table is still empty: a note
     // written after this must be found again.
     mSearchTitle = PadKey(title, kTitleWidth);
-    if (d4recCount(mData) <= 0)
-        return 0;
     const std::string list = PadKey(listName, kListWidth);
+    // A list that a save could not store is read as that save left it.
+    if (auto unsaved = mUnsaved.find({mSearchTitle, list}); unsaved != mUnsaved.end()) {
+        std::vector<int32_t> ascending = unsaved->second;
+        std::sort(ascending.begin(), ascending.end());
+        for (int32_t number : ascending)
+            items.Append(new int32_t(number));
+        return 1;
+    }
+    if (!mData || d4recCount(mData) <= 0)
+        return 0;
     if (FindFirstOf(list) == kNoItem)
         return 1;
     do {
@@ -198,6 +206,7 @@ int WordListTable::ReadListItems(std::string_view title, std::string_view listNa
 
 void WordListTable::DeleteListItems(std::string_view title, std::string_view listName)
 {
+    mUnsaved.erase({PadKey(title, kTitleWidth), PadKey(listName, kListWidth)});
     if (!mData)
         return;
     const std::string paddedTitle = PadKey(title, kTitleWidth);
@@ -213,29 +222,49 @@ void WordListTable::DeleteListItems(std::string_view title, std::string_view lis
     d4unlock(mData);
 }
 
-void WordListTable::WriteListItems(std::string_view title, std::string_view listName, WORDLIST& items)
+bool WordListTable::WriteListItems(std::string_view title, std::string_view listName, WORDLIST& items)
 {
-    if (!mData)
-        return;
     mSearchTitle = PadKey(title, kTitleWidth);
-    const std::string list = PadKey(listName, kListWidth);
-    // The old list's records go and the new ones come in one rewrite of the table, so that a
-    // crash leaves either the old list or the new one whole.
-    std::set<int32_t> written;
-    int32_t* item = items.Get('F');
+    std::vector<int32_t>& numbers = mUnsaved[{mSearchTitle, PadKey(listName, kListWidth)}];
+    numbers.clear();
+    std::set<int32_t> taken;
+    for (int32_t* item = items.Get('F'); item; item = items.Get('N')) {
+        if (*item >= 0 && taken.insert(*item).second)
+            numbers.push_back(*item);
+    }
+    return SaveUnsaved();
+}
+
+bool WordListTable::SaveUnsaved()
+{
+    if (mUnsaved.empty())
+        return true;
+    if (!mData)
+        return false;
+    // The old lists' records go and the new ones come in one rewrite of the table, so that a
+    // crash or a full disk leaves either the old lists or the new ones whole.
+    auto list = mUnsaved.begin();
+    std::size_t at = 0;
     auto fill = [&] {
-        for (; item; item = items.Get('N')) {
-            const int32_t number = *item;
-            if (number < 0 || !written.insert(number).second)
-                continue;
-            item = items.Get('N');
-            SetRecord(mSearchTitle, list, number);
-            AssignRecordFields();
-            return true;
+        for (; list != mUnsaved.end(); ++list, at = 0) {
+            if (at < list->second.size()) {
+                SetRecord(list->first.first, list->first.second, list->second[at++]);
+                AssignRecordFields();
+                return true;
+            }
         }
         return false;
     };
-    d4rewrite(
-        mData, [&] { return RecordIsInList(mSearchTitle, list); }, fill);
+    const int result = d4rewrite(
+        mData,
+        [&] {
+            ReadRecord();
+            return mUnsaved.count({mRecordTitle, mRecordList}) > 0;
+        },
+        fill);
     d4unlock(mData);
+    if (result < 0)
+        return false;
+    mUnsaved.clear();
+    return true;
 }

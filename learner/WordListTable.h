@@ -10,8 +10,11 @@
 #include "learner/DbfTable.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class WORDLIST;
 
@@ -54,11 +57,18 @@ public:
     // The first item number of (search title, current record's list name), or kNoItem.
     int CurrentItemNumber();
     // Appends the list's item numbers, ascending; 0 when the table is empty (or closed), else 1.
+    // A list waiting to be stored is read as it waits.
     int ReadListItems(std::string_view title, std::string_view listName, WORDLIST& items);
-    // Marks every record of the list deleted (the tags no longer show them).
+    // Marks every record of the list deleted (the tags no longer show them); a list waiting to be
+    // stored waits no more.
     void DeleteListItems(std::string_view title, std::string_view listName);
-    // Replaces the list by the item numbers of `items` (negative numbers are left out).
-    void WriteListItems(std::string_view title, std::string_view listName, WORDLIST& items);
+    // Replaces the list by the item numbers of `items` (negative numbers are left out), together
+    // with the lists earlier saves could not store. False when the table could not store them (a
+    // closed table, a full disk, a folder that refuses the new file): the table is then as it
+    // was, and the lists wait in this object, read as if stored, for the next save.
+    bool WriteListItems(std::string_view title, std::string_view listName, WORDLIST& items);
+    // Whether lists wait for a save that can store them.
+    bool HasUnsaved() const { return !mUnsaved.empty(); }
 
     // The current record.
     void SetRecord(std::string_view title, std::string_view listName, int32_t itemNumber);
@@ -106,4 +116,12 @@ protected:
     int mCountedItems = 0;
     int mCountedFirst = -1;
     int mCountedLast = -1;
+
+private:
+    // Stores the waiting lists in one rewrite; true when none is left waiting.
+    bool SaveUnsaved();
+
+    // The lists a save could not store, by (title, list name), both padded: their item numbers in
+    // the order they were given.
+    std::map<std::pair<std::string, std::string>, std::vector<int32_t>> mUnsaved;
 };

@@ -1,10 +1,17 @@
 // The learner rules and files that need no learner: a learner's name, the shared preference file's
-// fold flags and the values written into its existing sections; and the learner library's slot.
+// fold flags and the values written into its existing sections, the message for a save the
+// learner's folder did not take; and the learner library's slot.
 #include "shell/LearnerService.h"
 
 #include "foundation/AppGlobals.h"
+#include "shell/resource.h"
+#include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/resource/Resources.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/Wnd.h"
+#include "platform/winconst.h"
 
 #include <cstdlib>
 
@@ -45,6 +52,18 @@ constexpr const char* kFolderKeys[LearnerService::kFolderFlagCount] = {
 
 LearnerLibrary* gLibrary = nullptr;
 
+// The interface language's string `textId` with the folder in place of its "%s", in a box over the main window.
+void TellNotSaved(UINT textId, const std::string& folder)
+{
+    char loaded[512] = {};
+    AfxLoadString(textId, loaded, sizeof loaded);
+    std::string text = loaded;
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, folder);
+    CWnd* main = AfxGetMainWnd();
+    ::MessageBox(main ? main->GetSafeHwnd() : HWND{}, text.c_str(), GetAppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 void SetLearnerLibrary(LearnerLibrary* library) { gLibrary = library; }
@@ -70,6 +89,10 @@ bool LearnerService::IsUsableName(std::string_view name)
     }
     return true;
 }
+
+void LearnerService::TellListsNotSaved(const std::string& folder) { TellNotSaved(IDS_LISTS_NOT_SAVED, folder); }
+
+void LearnerService::TellScoresNotSaved(const std::string& folder) { TellNotSaved(IDS_SCORES_NOT_SAVED, folder); }
 
 void LearnerService::MakeProgramPath(const std::string& relativePath, std::string& path)
 {

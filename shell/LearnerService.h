@@ -40,8 +40,11 @@ public:
     virtual void ReadTitleScores(std::string_view game, std::string_view title, GameScoreList& scores) = 0;
     // Today's date, the time stamp of now and the display texts.
     virtual void StampScore(GameScore& score) = 0;
-    // Writes the list as each result's (game, title, learner) rows, in order. True.
+    // Writes the list as each result's (game, title, learner) rows, in order. False when they
+    // could not be stored: they are then kept, read as if stored, and the next save stores them.
     virtual bool WriteScores(GameScoreList& scores) = 0;
+    // The folder the results are stored in, as the system names it.
+    virtual std::string GetSystemFolder() const = 0;
 
 protected:
     ~GameScoreStore() = default;
@@ -63,6 +66,11 @@ public:
     // be (255 bytes), one that could leave "CfgData\", and the names of the files shared there
     // ("GAMESC.DBF", "GAMESC.CDX", "DefPref.ini", in any letter case).
     static bool IsUsableName(std::string_view name);
+    // Tells the learner, once, in the interface language, that their lists or a score could not
+    // be saved in `folder` and wait for the next save (strings IDS_LISTS_NOT_SAVED and
+    // IDS_SCORES_NOT_SAVED).
+    static void TellListsNotSaved(const std::string& folder);
+    static void TellScoresNotSaved(const std::string& folder);
     // The program folder followed by `relativePath`, into `path`.
     static void MakeProgramPath(const std::string& relativePath, std::string& path);
     // The screens' fold flags from [FolderStatus] of the shared preference file (its path is left in

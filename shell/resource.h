@@ -580,3 +580,7 @@
 #define IDS_SERVER_UNREACHABLE 35408
 #define IDS_SERVER_NOTICE 35411
 #define IDS_TITLE_DOWNLOAD_FAILED 35492
+// ---- Saves that failed ----
+// A list or score save the learner's folder did not take; %s is the folder.
+#define IDS_LISTS_NOT_SAVED 37900
+#define IDS_SCORES_NOT_SAVED 37901

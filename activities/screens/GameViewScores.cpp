@@ -136,7 +136,9 @@ void GameView::RecordScore()
     table->ReadLearnerScores(score->mGame, score->mTitle, score->mUser, scores);
     game_result::TrimToNewest(scores);
     scores.AddSorted(score.release());
-    table->WriteScores(scores);
+    // A score the table could not store waits in it for the next save; the learner is told.
+    if (!table->WriteScores(scores))
+        LearnerService::TellScoresNotSaved(table->GetSystemFolder());
 }
 
 void GameView::ReportToWeb(GameScore& score)

@@ -2,13 +2,14 @@
 // minimum segments against a from-to range, a corrected typed range, the refusals of a module that
 // throws or fails its start, the words met, the return to the item, the frame's keyboard and hints
 // commands reaching the running activity, and the keyboard callback, which never outlives its
-// module.
+// module, and a result the learners' folder refuses.
 #include "activities/screens/GameView.h"
 
 #include "QVData/QVDoc.h"
 #include "activities/CFromToBox.h"
 #include "activities/screens/GameOptionsPanel.h"
 #include "activities/screens/GameResultDlg.h"
+#include "dbase/d4all.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/GameScore.h"
 #include "learner/GameScoreTable.h"
@@ -25,6 +26,7 @@
 #include "shell/resource.h"
 #include "tests/activities/TestGames.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FailingFolders.h"
 #include "tests/support/RecordingWnd.h"
 #include "tools/titlewriter/TitleDescription.h"
 #include "ui/keyboard/InputServices.h"
@@ -337,6 +339,54 @@ TEST_P(ActivityResult, IsStoredAfterTheDialogWhenItIsDue)
     ASSERT_EQ(scores.GetCount(), 1);
     EXPECT_EQ(scores.Get('F')->mScore, 66);
     EXPECT_EQ(scores.Get('F')->mPlayOn, 0);
+}
+
+// A result that the learners' folder refuses to take (a folder made read-only to this learner):
+// the learner is told once, the result waits, and the next result stores both.
+TEST_F(GameRun, AResultTheFolderRefusesIsToldOnceAndStoredWithTheNextOne)
+{
+    WriteMainIniString("Learners", "LastPlayer", "Bert");
+    WriteMainIniInt("@Misc", "ShowScores", 0);
+    Choose(testgames::kComplete, "MinimumWords=0\n");
+    PressStart();
+    ASSERT_TRUE(view->IsActivityRunning());
+    ActivityExchangeRecord& record = view->HostRecord();
+    record.mRightAnswers = 2;
+    record.mQuestions = 3;
+    const std::string game = view->Activities()[view->GetCurrentActivity()].displayName;
+    auto stored = [&](GameScoreStore& table) {
+        GameScoreList scores;
+        table.ReadLearnerScores(game, GetCurrentTitleCode(), "Bert", scores);
+        std::vector<int> percents;
+        for (GameScore* s = scores.Get('F'); s; s = scores.Get('N'))
+            percents.push_back(s->mScore);
+        std::sort(percents.begin(), percents.end());
+        return percents;
+    };
+    const size_t boxesBefore = Shown().size();
+    {
+        testsupport::RefusingFolder refusing(programFolder + "/CfgData");
+        ASSERT_TRUE(refusing.Refuses());
+        EXPECT_EQ(view->SendMessage(activity_host::WM_RESULT_READY), 1);
+    }
+    const std::vector<std::string> shown = Shown();
+    const std::vector<std::string> boxes(shown.begin() + static_cast<std::ptrdiff_t>(boxesBefore), shown.end());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Your score could not be saved in the folder\n", 0), 0u) << boxes[0];
+    EXPECT_EQ(stored(app->GetLearnerProfile()->GetGameScores()), (std::vector<int>{66})) << "read as saved";
+
+    record.mRightAnswers = 3;
+    EXPECT_EQ(view->SendMessage(activity_host::WM_RESULT_READY), 1);
+    EXPECT_EQ(Shown().size(), boxesBefore + 1) << "the second save told nothing";
+    CODE4 engine;
+    code4initLow(&engine, nullptr, 6001);
+    {
+        GameScoreTable table;
+        table.SetEngine(&engine);
+        ASSERT_TRUE(table.Open(programFolder + "/CfgData/"));
+        EXPECT_EQ(stored(table), (std::vector<int>{66, 100}));
+    }
+    code4initUndo(&engine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ActivityResult,

@@ -1,9 +1,11 @@
 // The game-score table: results written as levels of a learner's list, read back newest first
-// or best first, stamped with the moment; a shortened list leaves the rows beyond it.
+// or best first, stamped with the moment; a shortened list leaves the rows beyond it; results a
+// full disk or a refusing folder could not take wait for the next save.
 #include "LearnerTestSupport.h"
 
 #include "foundation/GameScore.h"
 #include "learner/GameScoreTable.h"
+#include "tests/support/FailingFolders.h"
 
 #include <cstring>
 #include <map>
@@ -209,13 +211,82 @@ TEST_F(GameScoreTableTest, StampingTakesTheMomentAndATimeOfZeroIsTheFirstSecondO
     EXPECT_STREQ(list.Get('F')->mDateText, "05 September 2006");
 }
 
-TEST_F(GameScoreTableTest, AClosedTableReadsNothingAndStoresNothing)
+// A table that could not be opened stores nothing and says so; the results wait, read as saved,
+// until the table opens and a save stores them.
+TEST_F(GameScoreTableTest, AClosedTableStoresNothingAndSaysSo)
 {
     mTable.Close();
-    WriteScores({Result("Anna", 1, "20060905", 0)});
-    EXPECT_EQ(LearnerScores("Anna"), (std::vector<int>{}));
     EXPECT_TRUE(mTable.HasNoScores("Crosswords", "ABC", "Anna"));
+    GameScoreList anna;
+    anna.Append(Result("Anna", 1, "20060905", 0));
+    EXPECT_FALSE(mTable.WriteScores(anna));
     EXPECT_TRUE(DbfRecords(mFolder / "CfgData/GAMESC.DBF").empty());
+    EXPECT_EQ(LearnerScores("Anna"), (std::vector<int>{1}));
+    EXPECT_FALSE(mTable.HasNoScores("Crosswords", "ABC", "Anna"));
+    ASSERT_TRUE(mTable.Open(Folder()));
+    WriteScores({Result("Bob", 77, "20061103", 4)});
+    mTable.Close();
+    EXPECT_EQ(DbfRecords(mFolder / "CfgData/GAMESC.DBF").size(), 2u);
 }
 
 }  // namespace
+
+// A full disk or a folder that refuses new files: the save says it failed, the table stays as it
+// was, the results wait in the table and read as saved (also for the report of all learners), and
+// the next save that can stores them with its own.
+TEST_F(GameScoreTableTest, ResultsAFailedSaveCouldNotStoreWaitForTheNextSave)
+{
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "a full disk" : "a folder that refuses new files");
+        testsupport::SmallDisk disk;
+        if (fullDisk && !disk.Mounted())
+            GTEST_SKIP() << "no file system of the test's own can be mounted here";
+        const std::string folder = fullDisk ? disk.Path() + "/" : mFolder.Path() + "/other/";
+        fs::create_directories(folder);
+        GameScoreTable table{MonthName};
+        table.SetEngine(&mEngine.c4);
+        ASSERT_TRUE(table.Open(folder));
+        GameScoreList first;
+        first.Append(Result("Anna", 10, "20061101", 1));
+        ASSERT_TRUE(table.WriteScores(first));
+        const std::string stored = learner_test::ReadBytes(folder + "GAMESC.DBF");
+        {
+            std::unique_ptr<testsupport::RefusingFolder> refusing;
+            if (fullDisk) {
+                ASSERT_TRUE(disk.Fill());
+            } else {
+                refusing = std::make_unique<testsupport::RefusingFolder>(folder);
+                ASSERT_TRUE(refusing->Refuses());
+            }
+            GameScoreList anna;
+            anna.Append(Result("Anna", 20, "20061102", 2));
+            anna.Append(Result("Anna", 10, "20061101", 1));
+            EXPECT_FALSE(table.WriteScores(anna));
+            GameScoreList cleo;
+            cleo.Append(Result("Cleo", 90, "20061102", 3));
+            EXPECT_FALSE(table.WriteScores(cleo));
+            EXPECT_EQ(learner_test::ReadBytes(folder + "GAMESC.DBF"), stored);
+            EXPECT_TRUE(table.HasUnsaved());
+            GameScoreList annaRead;
+            table.ReadLearnerScores("Crosswords", "ABC", "Anna", annaRead);
+            EXPECT_EQ(Scores(annaRead), (std::vector<int>{20, 10}));
+            EXPECT_FALSE(table.HasNoScores("Crosswords", "ABC", "Cleo"));
+            GameScoreList all;
+            table.ReadTitleScores("Crosswords", "ABC", all);
+            EXPECT_EQ(Scores(all), (std::vector<int>{90, 20, 10}));
+            if (fullDisk)
+                disk.Free();
+        }
+        GameScoreList bob;
+        bob.Append(Result("Bob", 77, "20061103", 4));
+        EXPECT_TRUE(table.WriteScores(bob));
+        EXPECT_FALSE(table.HasUnsaved());
+        table.Close();
+        GameScoreTable reopened{MonthName};
+        reopened.SetEngine(&mEngine.c4);
+        ASSERT_TRUE(reopened.Open(folder));
+        GameScoreList all;
+        reopened.ReadTitleScores("Crosswords", "ABC", all);
+        EXPECT_EQ(Scores(all), (std::vector<int>{90, 77, 20, 10}));
+    }
+}

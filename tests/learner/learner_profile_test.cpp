@@ -8,6 +8,9 @@
 #include "learner/LearnerProfile.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ini/PrivateProfile.h"
+#include "platform/module/Module.h"
+#include "platform/resource/Resources.h"
+#include "tests/support/FailingFolders.h"
 #include "tests/support/SyncRecorder.h"
 
 #include <sys/stat.h>
@@ -199,6 +202,51 @@ TEST_F(LearnerProfileTest, ItemsAreSavedWithTheTitleAndReadBackUnderTheSameNames
     EXPECT_EQ(Items(profile.GetItems(LearnerProfile::kBookmarkItems)), (std::vector<int>{2, 30}));
     EXPECT_EQ(Names(profile.GetCheckwordLists()), (std::vector<std::string>{"DEFAULT", "Anna*"}));
     EXPECT_EQ(profile.GetLastTitle(), "ABC");
+}
+
+// Closing the title in a learner's folder that refuses new files: the bookmark and check-word
+// lists that could not be saved are told once, read back as saved while the program runs, and the
+// next save that can stores them.
+TEST_F(LearnerProfileTest, ListsTheFolderRefusesAtCloseAreToldOnceAndStoredByTheNextSave)
+{
+    // The message comes from the interface language's module.
+    const HMODULE english = LoadLibrary(ENGRES_PATH);
+    ASSERT_NE(english, HMODULE());
+    AfxSetResourceHandle(english);
+    struct ModuleGone {
+        HMODULE module;
+        ~ModuleGone()
+        {
+            AfxSetResourceHandle(HINSTANCE());
+            FreeLibrary(module);
+        }
+    } gone{english};
+    LearnerProfile profile("Anna");
+    ASSERT_TRUE(profile.Open("Anna", "ABC", mPrefs));
+    Fill(profile.GetItems(LearnerProfile::kCheckwordItems), {4, 8});
+    Fill(profile.GetItems(LearnerProfile::kBookmarkItems), {2, 30});
+    auto listBoxes = [this] {
+        return std::count_if(Shown().begin(), Shown().end(), [](const platform::ShownMessageBox& box) {
+            return box.text.rfind("Your lists could not be saved", 0) == 0;
+        });
+    };
+    {
+        testsupport::RefusingFolder refusing(mFolder / "CfgData/Anna");
+        ASSERT_TRUE(refusing.Refuses());
+        EXPECT_TRUE(profile.SaveAndClose("Anna", "ABC", mPrefs, mPrefs.mCheckwordsList, 1));
+        EXPECT_EQ(listBoxes(), 1);
+        ASSERT_TRUE(profile.Open("Anna", "ABC", mPrefs));
+        EXPECT_EQ(Items(profile.GetItems(LearnerProfile::kCheckwordItems)), (std::vector<int>{4, 8}));
+        EXPECT_EQ(Items(profile.GetItems(LearnerProfile::kBookmarkItems)), (std::vector<int>{2, 30}));
+    }
+    EXPECT_TRUE(profile.SaveAndClose("Anna", "ABC", mPrefs, mPrefs.mCheckwordsList, 1));
+    EXPECT_EQ(listBoxes(), 1);
+
+    LearnerPreferences prefs;
+    LearnerProfile again("Anna");
+    ASSERT_TRUE(again.Open("Anna", "ABC", prefs));
+    EXPECT_EQ(Items(again.GetItems(LearnerProfile::kCheckwordItems)), (std::vector<int>{4, 8}));
+    EXPECT_EQ(Items(again.GetItems(LearnerProfile::kBookmarkItems)), (std::vector<int>{2, 30}));
 }
 
 // Where the learner is told that something is saved (a list saved, a game result recorded, the

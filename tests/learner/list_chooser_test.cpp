@@ -1,13 +1,15 @@
 // The list chooser run by the list manager: its list selector and entry list, choosing a list,
-// the context menu's operations and what the dialog shows after them, the note list's rows, and
-// the hidden run that saves the current list as text.
+// the context menu's operations and what the dialog shows after them, the note list's rows, the
+// hidden run that saves the current list as text, and a list left that the folder would not take.
 #include "ListManagerFixture.h"
 
 #include "learner/ListChooserDlg.h"
+#include "learner/WordListTable.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/shell/ShellService.h"
 #include "ui/UnicodeListBox.h"
 #include "ui/controls/PictBtn.h"
+#include "tests/support/FailingFolders.h"
 
 #include <fstream>
 #include <sstream>
@@ -209,3 +211,41 @@ TEST_F(ListChooserTest, SavingAsTextWritesTheEntriesWithoutShowingTheDialog)
 }
 
 }  // namespace
+
+// Choosing another list saves the one left. Into a folder that refuses new files each save fails:
+// the learner is told once for each, the list left shows its items when chosen again, and the
+// next save that can stores it.
+TEST_F(ListChooserTest, AListLeftInAFolderThatRefusesNewFilesIsToldAndKeptForTheNextSave)
+{
+    Fill(Checkwords(), {0, 4, 8});
+    std::vector<ChooserState> seen;
+    {
+        testsupport::RefusingFolder refusing(mFolder / "CfgData/Anna");
+        ASSERT_TRUE(refusing.Refuses());
+        platform::DialogScript::Add({[&](CDialog& d) { platform::SelectListItem(d, ListChooserDlg::kListSelector, 1); },
+                                     [&](CDialog& d) { platform::SelectListItem(d, ListChooserDlg::kListSelector, 0); },
+                                     [&](CDialog& d) { seen.push_back(Look(d)); },
+                                     [](CDialog& d) { platform::ClickDialogButton(d, IDOK); }});
+        mManager->ShowCheckwordLists();
+        ASSERT_EQ(Shown().size(), 2u) << "DEFAULT left for Verbs, Verbs left for DEFAULT";
+        for (const platform::ShownMessageBox& box : Shown()) {
+            EXPECT_EQ(box.text.rfind("Your lists could not be saved in the folder\n", 0), 0u) << box.text;
+            EXPECT_NE(box.text.find("CfgData/Anna"), std::string::npos) << box.text;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].entries.size(), 3u) << "DEFAULT's items as the learner left them";
+    }
+    // The next save, with room again, stores the list that waited.
+    mManager->UseKind(ListManager::kCheckwords);
+    Send(WM_SELECT_LIST, 1, reinterpret_cast<LPARAM>(Find(mProfile->GetCheckwordLists(), "Verbs")));
+    mManager->UseKind(ListManager::kNoKind);
+    EXPECT_EQ(Shown().size(), 2u);
+    EXPECT_FALSE(mProfile->GetCheckwordTable().HasUnsaved());
+    learner_test::Engine engine;
+    WordListTable stored("Chkword");
+    stored.SetEngine(&engine.c4);
+    ASSERT_TRUE(stored.Open(ProgramPath("CfgData\\Anna\\")));
+    WORDLIST items;
+    stored.ReadListItems("T1", "DEFAULT", items);
+    EXPECT_EQ(Items(&items), (std::vector<int>{0, 4, 8}));
+}

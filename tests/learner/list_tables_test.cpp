@@ -1,6 +1,6 @@
 // The word-list and note tables on the dBase engine: the stored records and memo bytes, list
-// reads in item order, replacing and deleting lists, notes, and opening a table whose files are
-// missing, stray or damaged.
+// reads in item order, replacing and deleting lists, notes, opening a table whose files are
+// missing, stray or damaged, and lists a full disk or a refusing folder could not take.
 #include "LearnerTestSupport.h"
 
 #include "foundation/UnicodeString.h"
@@ -8,9 +8,11 @@
 #include "learner/NotesTable.h"
 #include "learner/WordListTable.h"
 #include "platform/time/Clock.h"
+#include "tests/support/FailingFolders.h"
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -470,3 +472,71 @@ TEST_F(NotesTableTest, RenamingIntoAListThatHoldsAnItemEnds)
 }
 
 }  // namespace
+
+// A full disk or a folder that refuses new files: the save says it failed, the table's files stay
+// as they were, the lists wait in the table and read as saved, and the next save that can stores
+// them with its own.
+TEST_F(ListTablesTest, ListsAFailedSaveCouldNotStoreWaitForTheNextSave)
+{
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "a full disk" : "a folder that refuses new files");
+        testsupport::SmallDisk disk;
+        if (fullDisk && !disk.Mounted())
+            GTEST_SKIP() << "no file system of the test's own can be mounted here";
+        const std::string folder = fullDisk ? disk.Path() + "/" : Folder();
+        const std::string data = fullDisk ? disk.Path() + "/Chkword.DBF" : OnDisk("Chkword.DBF");
+        WordListTable table("Chkword");
+        table.SetEngine(&mEngine.c4);
+        ASSERT_TRUE(table.Open(folder));
+        Write(table, "ABC", "DEFAULT", {1, 2});
+        const std::string stored = ReadBytes(data);
+        {
+            std::unique_ptr<testsupport::RefusingFolder> refusing;
+            if (fullDisk) {
+                ASSERT_TRUE(disk.Fill());
+            } else {
+                refusing = std::make_unique<testsupport::RefusingFolder>(mFolder / "CfgData/Default");
+                ASSERT_TRUE(refusing->Refuses());
+            }
+            WORDLIST more;
+            Fill(more, {5, 1, 2});
+            EXPECT_FALSE(table.WriteListItems("ABC", "DEFAULT", more));
+            WORDLIST verbs;
+            Fill(verbs, {7});
+            EXPECT_FALSE(table.WriteListItems("ABC", "Verbs", verbs));
+            EXPECT_EQ(ReadBytes(data), stored);
+            EXPECT_TRUE(table.HasUnsaved());
+            EXPECT_EQ(Read(table, "ABC", "DEFAULT"), (std::vector<int>{1, 2, 5}));
+            EXPECT_EQ(Read(table, "ABC", "Verbs"), (std::vector<int>{7}));
+            if (fullDisk)
+                disk.Free();
+        }
+        WORDLIST other;
+        Fill(other, {4});
+        EXPECT_TRUE(table.WriteListItems("XYZ", "DEFAULT", other));
+        EXPECT_FALSE(table.HasUnsaved());
+        table.Close();
+        WordListTable reopened("Chkword");
+        reopened.SetEngine(&mEngine.c4);
+        ASSERT_TRUE(reopened.Open(folder));
+        EXPECT_EQ(Read(reopened, "ABC", "DEFAULT"), (std::vector<int>{1, 2, 5}));
+        EXPECT_EQ(Read(reopened, "ABC", "Verbs"), (std::vector<int>{7}));
+        EXPECT_EQ(Read(reopened, "XYZ", "DEFAULT"), (std::vector<int>{4}));
+    }
+}
+
+TEST_F(ListTablesTest, AWaitingListThatIsDeletedWaitsNoMore)
+{
+    WordListTable table("Chkword");
+    table.SetEngine(&mEngine.c4);
+    ASSERT_TRUE(table.Open(Folder()));
+    Write(table, "ABC", "Verbs", {3});
+    {
+        testsupport::RefusingFolder refusing(mFolder / "CfgData/Default");
+        ASSERT_TRUE(refusing.Refuses());
+        Write(table, "ABC", "Verbs", {3, 4});
+        table.DeleteListItems("ABC", "Verbs");
+    }
+    EXPECT_FALSE(table.HasUnsaved());
+    EXPECT_EQ(Read(table, "ABC", "Verbs"), (std::vector<int>{}));
+}

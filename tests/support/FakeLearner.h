@@ -22,6 +22,7 @@ public:
     void ReadTitleScores(std::string_view, std::string_view, GameScoreList&) override {}
     void StampScore(GameScore&) override {}
     bool WriteScores(GameScoreList&) override { return true; }
+    std::string GetSystemFolder() const override { return std::string(); }
 };
 
 class FakeLearner : public LearnerService {
