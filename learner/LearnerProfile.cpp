@@ -32,9 +32,16 @@ bool FactoryFileExists(const std::string& factory)
     return false;
 }
 
+// A name the profile opens: a usable learner's name, or the program's own shared learner, whose
+// folder is the shared one (exactly "DEFAULT": a typed "Default" is refused as a learner's name).
+bool IsProfileName(const std::string& name)
+{
+    return name == LearnerService::kSharedLearner || LearnerService::IsUsableName(name);
+}
+
 }  // namespace
 
-LearnerProfile::LearnerProfile(std::string_view learnerName) : mName(learnerName), mNameUsable(IsUsableName(mName))
+LearnerProfile::LearnerProfile(std::string_view learnerName) : mName(learnerName), mNameUsable(IsProfileName(mName))
 {
     code4initLow(&mEngine, nullptr, 6001);
     code4initLow(&mTableEngine, nullptr, 6001);
@@ -106,7 +113,7 @@ bool LearnerProfile::Open(std::string_view learnerName, std::string_view titleCo
 {
     mPrefs = &prefs;
     mName = std::string(learnerName);
-    mNameUsable = IsUsableName(mName);
+    mNameUsable = IsProfileName(mName);
     mFolder.clear();
     if (!mNameUsable)
         return false;

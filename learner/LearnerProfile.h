@@ -42,7 +42,8 @@ public:
     // ---- Life ----
     // Opens the profile for a title: preference files (made from the factory file when missing),
     // preferences, list collections, current list items and tables. A name that IsUsableName
-    // refuses opens nothing, and its learner record is never written.
+    // refuses opens nothing, and its learner record is never written; the program's own learner
+    // "DEFAULT" opens the shared folder "CfgData\Default\".
     bool Open(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs) override;
     // The preferences into the learner's file, then the learner record. True.
     bool SavePreferences(LearnerPreferences& prefs) override;

@@ -83,7 +83,7 @@ bool LearnerService::IsUsableName(std::string_view name)
         if (static_cast<unsigned char>(c) < 0x20)
             return false;
     }
-    for (const char* shared : {"GAMESC.DBF", "GAMESC.CDX", "DefPref.ini"}) {
+    for (const char* shared : {"GAMESC.DBF", "GAMESC.CDX", "DefPref.ini", "Default"}) {
         if (platform::CompareNamesNoCase(name, shared) == 0)
             return false;
     }

@@ -63,9 +63,12 @@ public:
     // Whether `name` can be a learner's: it names the learner's folder under "CfgData\" and the
     // section "PREF-" + name of the main INI file. Refused: a name that is empty or only blanks or
     // ends in a blank (its section would be another learner's), one longer than a folder name may
-    // be (255 bytes), one that could leave "CfgData\", and the names of the files shared there
-    // ("GAMESC.DBF", "GAMESC.CDX", "DefPref.ini", in any letter case).
+    // be (255 bytes), one that could leave "CfgData\", and the names of the files and the folder
+    // shared there ("GAMESC.DBF", "GAMESC.CDX", "DefPref.ini", "Default", in any letter case).
     static bool IsUsableName(std::string_view name);
+    // The learner the program itself sets when nobody logged on ("DEFAULT"), whose folder is the
+    // shared "CfgData\Default\": the one name of that folder a learner may have.
+    static constexpr char kSharedLearner[] = "DEFAULT";
     // Tells the learner, once, in the interface language, that their lists or a score could not
     // be saved in `folder` and wait for the next save (strings IDS_LISTS_NOT_SAVED and
     // IDS_SCORES_NOT_SAVED).

@@ -7,6 +7,7 @@
 #include "foundation/UnicodeString.h"
 #include "learner/LearnerProfile.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/module/Module.h"
 #include "platform/resource/Resources.h"
@@ -552,14 +553,26 @@ TEST_F(LearnerProfileTest, AnUnusableNameOpensNothingAndWritesNoRecord)
         bool usable;
     };
     const std::vector<Case> cases = {
-        {"Anna", true},         {" Anna", true},  {std::string(255, 'n'), true}, {std::string(256, 'n'), false},
-        {" ", false},           {"Anna ", false}, {"GAMESC.DBF", false},         {"gamesc.cdx", false},
-        {"DEFPREF.INI", false}, {"GAMESC", true},
+        {"Anna", true},
+        {" Anna", true},
+        {std::string(255, 'n'), true},
+        {std::string(256, 'n'), false},
+        {" ", false},
+        {"Anna ", false},
+        {"GAMESC.DBF", false},
+        {"gamesc.cdx", false},
+        {"DEFPREF.INI", false},
+        {"GAMESC", true},
+        // The shared folder's name, which only the program's own learner may have.
+        {"Default", false},
+        {"default", false},
+        {"DEFAULT", false},
+        {"Defaults", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LearnerProfile::IsUsableName(c.name), c.usable) << "[" << c.name << "]";
     for (const Case& c : cases) {
-        if (c.usable)
+        if (c.usable || c.name == LearnerService::kSharedLearner)
             continue;
         SCOPED_TRACE(c.name);
         LearnerProfile profile(c.name);
@@ -575,6 +588,10 @@ TEST_F(LearnerProfileTest, AnUnusableNameOpensNothingAndWritesNoRecord)
     const std::string mainIni = mFolder.Read("MRDT.ini");
     EXPECT_EQ(mainIni.find("[PREF-"), std::string::npos) << mainIni;
     EXPECT_TRUE(Shown().empty());
+    // The program's own learner keeps the shared folder.
+    LearnerProfile shared(LearnerService::kSharedLearner);
+    ASSERT_TRUE(shared.Open(LearnerService::kSharedLearner, "ABC", mPrefs));
+    EXPECT_EQ(platform::ResolvePath(shared.GetFolder()), platform::ResolvePath(ProgramPath("CfgData\\Default")));
 }
 
 TEST_F(LearnerProfileTest, ReferenceSizeAndProgramPaths)

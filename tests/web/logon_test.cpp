@@ -123,9 +123,9 @@ TEST_F(LogonTest, AWrongPasswordKeepsTheLearnerOnThePassword)
 TEST_F(LogonTest, ANameThatCannotBeALearnersIsRefusedAsNoName)
 {
     RememberSite("ann", mServer.Address());
-    for (const std::string& name :
-         {std::string(" "), std::string("   "), std::string("ann "), std::string("GAMESC.DBF"),
-          std::string("gamesc.cdx"), std::string(".."), std::string(256, 'n')}) {
+    for (const std::string& name : {std::string(" "), std::string("   "), std::string("ann "),
+                                    std::string("GAMESC.DBF"), std::string("gamesc.cdx"), std::string(".."),
+                                    std::string(256, 'n'), std::string("Default"), std::string("DEFAULT")}) {
         mServer.ClearRequests();
         const INT_PTR end = RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, name), Type(LogonDlg::IDC_PASSWORD, "pw"),
                                        Click(LogonDlg::IDC_LOGON), Expect([](LogonDlg& d) {
