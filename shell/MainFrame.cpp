@@ -9,6 +9,7 @@
 #include "platform/Geometry.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/menu/Accelerator.h"
+#include "platform/window/ExceptionBarrier.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/SystemMetrics.h"
 #include "platform/window/WndMessageMap.h"
@@ -91,6 +92,8 @@ ON_MESSAGE(WM_SERVER_UNREACHABLE, OnServerUnreachable)
 ON_MESSAGE(WM_FRAME_NOTICE_1127, OnMediaGoneNotice)
 ON_MESSAGE(WM_FRAME_NOTICE_1132, OnServerNotice)
 ON_MESSAGE(WM_FRAME_NOTICE_1133, OnServerNotice)
+// Title: a damaged title met after its open (MainFrameTitle.cpp)
+ON_MESSAGE(WM_TITLE_FAILED, OnTitleFailed)
 // Web: the web session's commands and the web client's reports go to the web session (WebSession.cpp)
 // The neighbours' questions and the reports taken without action go to FrameQueries.cpp
 // The display options, copying and the right-button menu go to LessonCommands.cpp
@@ -181,6 +184,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
     SetMenuWindow(this);
+    // A damaged title met by any window's handler ends the title, not the program's wholeness.
+    platform::SetUncaughtExceptionHandler([this](HWND, UINT) { return TakeEscapedTitleError(); });
     CenterWindow();
     if (CView* view = GetActiveView())
         view->UpdateWindow();
@@ -293,7 +298,11 @@ BOOL CMainFrame::DestroyWindow()
     return CFrameWnd::DestroyWindow();
 }
 
-void CMainFrame::OnDestroy() { CFrameWnd::OnDestroy(); }
+void CMainFrame::OnDestroy()
+{
+    platform::SetUncaughtExceptionHandler({});
+    CFrameWnd::OnDestroy();
+}
 
 // ---- Shared windows (handed to the screens) ----
 

@@ -151,6 +151,9 @@ public:
 
     // ---- Screens (MainFrameScreens.cpp) ----
     bool SetUpViews(CTitleListItem* titleItem);
+    // Makes the screen current. What fails on the way (a damaged title read by a screen it
+    // leaves or enters) is shown once and the learner is back on the title selection, the
+    // program whole (RunTitleStep).
     void SwitchView(int viewId) override;
     int GetCurrentViewId() const override { return mCurrentViewId; }
     int GetPreviousViewId() const override { return mPreviousViewId; }
@@ -293,6 +296,19 @@ private:
     // ---- Title ----
     void RefreshTitleEntry() override;
     void StoreTitleEntry();
+    // Runs a step over the open title (a screen switch). An exception that leaves it shows its
+    // text once, in a box captioned "Error", and the title is given up (FailTitle); inside
+    // another step or a title's open, the outer one answers for it.
+    void RunTitleStep(const std::function<void()>& step);
+    // Shows `text` and leaves the title as a failed open leaves it; a failure met meanwhile is
+    // only traced, so the learner sees one box.
+    void FailTitle(const std::string& text);
+    // The answer to an exception a window's handler let escape (asked by the layer's barrier
+    // from its catch block): the title document's errors while a title is open end the title
+    // once the handler is done (WM_TITLE_FAILED), without a box of the barrier's; true for them,
+    // and for those met after a failed title was left, before the next open.
+    bool TakeEscapedTitleError();
+    afx_msg LRESULT OnTitleFailed(WPARAM wParam, LPARAM lParam);
     // The steps of a title's preparation that follow its video: the alphabet program, the panels'
     // fonts and preferences, the bars' sound and media mode, the story's scripts.
     void PrepareTitleTools();
@@ -316,6 +332,8 @@ private:
     // and the video control's window (when the bars exist), as the frame closes.
     void HideBarsAndPopups();
     // ---- Screens ----
+    // The steps of SwitchView.
+    void SwitchViewSteps(int viewId);
     void CreateChildWindows();
     void RegisterView(int viewId, const char* className, const char* windowName);
     void CreateScreens();
@@ -419,6 +437,14 @@ private:
     int mLockSize = 0;
     std::unique_ptr<IntroClip> mIntro;
     bool mViewShown = false;
+    // Title failures: steps under way (RunTitleStep), a failure being shown and left, a title
+    // left after its failure (until the next open), and one waiting for WM_TITLE_FAILED with its
+    // text.
+    int mTitleSteps = 0;
+    bool mTitleFailing = false;
+    bool mTitleLeftFailing = false;
+    bool mTitleFailurePosted = false;
+    std::string mTitleFailureText;
 
     // ---- Title ----
     std::unique_ptr<TitleOpening> mOpening;

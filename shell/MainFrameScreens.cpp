@@ -298,6 +298,11 @@ int CMainFrame::TitleLanguageId() const
 
 void CMainFrame::SwitchView(int viewId)
 {
+    RunTitleStep([&] { SwitchViewSteps(viewId); });
+}
+
+void CMainFrame::SwitchViewSteps(int viewId)
+{
     // 1. Zoom and full-screen modes pick the screen; the title selection is always re-entered.
     if (viewId == VIEW_READING && mScreenCommands->IsZoomMode())
         viewId = VIEW_ZOOM;

@@ -36,6 +36,8 @@
 #include "shell/TitleMediaStep.h"
 #include "shell/resource.h"
 
+#include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -73,25 +75,84 @@ LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OpenTitle(const std::string& path)
 {
-    std::string failure;
-    {
+    mTitleLeftFailing = false;
+    RunTitleStep([&] {
         // The windows that the open reaches ask the title's reader too; what fails in their
-        // handlers fails the open.
+        // handlers fails the open, as what fails in its own steps and its screen switch does.
         platform::UncaughtExceptionCollector failedInWindows;
-        try {
-            OpenTitleSteps(path);
-            if (!failedInWindows.Any())
-                return;
-            failure = failedInWindows.FirstText();
-        } catch (const std::exception& error) {
-            failure = error.what();
-        } catch (const char* text) {
-            failure = text ? text : "";
-        }
+        OpenTitleSteps(path);
+        if (failedInWindows.Any())
+            throw std::runtime_error(failedInWindows.FirstText());
+    });
+}
+
+void CMainFrame::RunTitleStep(const std::function<void()>& step)
+{
+    if (mTitleSteps > 0) {
+        step();
+        return;
     }
+    std::string failure;
+    ++mTitleSteps;
+    try {
+        step();
+        --mTitleSteps;
+        return;
+    } catch (...) {
+        --mTitleSteps;
+        failure = platform::DescribeCurrentException();
+    }
+    FailTitle(failure);
+}
+
+void CMainFrame::FailTitle(const std::string& text)
+{
+    if (mTitleFailing) {
+        std::fprintf(stderr, "the title failed again while it was being left: %s\n", text.c_str());
+        return;
+    }
+    mTitleFailing = true;
     mOpening->SetOpenInProgress(false);
-    MessageBox(m_hWnd, failure.c_str(), "Error", MB_OK);
+    // A step that fails after a failed title was left (it was on its way then) is not shown again,
+    // but the program is made whole all the same.
+    CKestrelApp* app = App();
+    if (!mTitleLeftFailing || (app && app->IsTitleOpen()))
+        MessageBox(m_hWnd, text.c_str(), "Error", MB_OK);
+    else
+        std::fprintf(stderr, "after the failed title was left: %s\n", text.c_str());
     DropUnreadableTitle();
+    mTitleFailing = false;
+    // What was already on its way to the title's windows may still ask the title: told once.
+    mTitleLeftFailing = true;
+}
+
+bool CMainFrame::TakeEscapedTitleError()
+{
+    try {
+        throw;
+    } catch (const qvdoc_error& error) {
+        CKestrelApp* app = App();
+        if (!app || !app->IsTitleOpen())
+            return mTitleLeftFailing;
+        // One box for the title: the first failure is shown, the others only traced.
+        if (mTitleFailing || mTitleFailurePosted)
+            return true;
+        mTitleFailureText = error.what();
+        mTitleFailurePosted = true;
+        PostMessage(WM_TITLE_FAILED);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+LRESULT CMainFrame::OnTitleFailed(WPARAM, LPARAM)
+{
+    mTitleFailurePosted = false;
+    CKestrelApp* app = App();
+    if (app && app->IsTitleOpen())
+        FailTitle(mTitleFailureText);
+    return 0;
 }
 
 void CMainFrame::DropUnreadableTitle()

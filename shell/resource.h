@@ -576,6 +576,9 @@
 #define WM_FRAME_NOTICE_1127 1127
 #define WM_FRAME_NOTICE_1132 1132
 #define WM_FRAME_NOTICE_1133 1133
+// The frame's own note that a window's handler met a damaged title: the title is left once that
+// handler is done.
+#define WM_TITLE_FAILED 6601
 #define IDS_MEDIA_GONE 35313
 #define IDS_SERVER_UNREACHABLE 35408
 #define IDS_SERVER_NOTICE 35411

@@ -9,11 +9,10 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace platform {
-namespace {
 
-// What the box says about the exception being handled.
 std::string DescribeCurrentException()
 {
     try {
@@ -25,14 +24,22 @@ std::string DescribeCurrentException()
             return e.what();
     } catch (const CFileException& e) {
         return "A file error occurred (" + std::to_string(e.m_cause) + ") on \"" + e.m_strFileName + "\".";
+    } catch (const char* text) {
+        if (text && *text)
+            return text;
     } catch (...) {
     }
     return "An unexpected error occurred.";
 }
 
+namespace {
+
 UncaughtExceptionCollector* gCollector = nullptr;
+UncaughtExceptionHandler gHandler;
 
 }  // namespace
+
+void SetUncaughtExceptionHandler(UncaughtExceptionHandler handler) { gHandler = std::move(handler); }
 
 UncaughtExceptionCollector::UncaughtExceptionCollector() : mOuter(gCollector) { gCollector = this; }
 
@@ -51,6 +58,8 @@ void ReportUncaughtException(HWND hwnd, UINT message) noexcept
                 gCollector->mFirstText = text;
             return;
         }
+        if (gHandler && gHandler(hwnd, message))
+            return;
         if (reporting)
             return;
         reporting = true;

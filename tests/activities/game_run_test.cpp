@@ -17,6 +17,7 @@
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
 #include "platform/controls/UserInput.h"
+#include "platform/menu/Menu.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -387,6 +389,74 @@ TEST_F(GameRun, AResultTheFolderRefusesIsToldOnceAndStoredWithTheNextOne)
         EXPECT_EQ(stored(table), (std::vector<int>{66, 100}));
     }
     code4initUndo(&engine);
+}
+
+// The demo title with two bytes of its header damaged opens, but its current word is not valid:
+// leaving the activities screen, which reads it, shows the error once and takes the learner back
+// to the title selection with the program whole, its tab bar and menu bar as after any return
+// there.
+class DamagedTitle : public shelltest::ShellAppTest {
+protected:
+    void SetUp() override
+    {
+        ShellAppTest::SetUp();
+        CKestrelView::ResetSharedState();
+    }
+    void TearDown() override
+    {
+        ShellAppTest::TearDown();
+        CKestrelView::ResetSharedState();
+    }
+    // Each top-level menu item's text and whether it is grayed.
+    std::vector<std::string> MenuBar() const
+    {
+        std::vector<std::string> items;
+        const HMENU bar = ::GetMenu(Running().Window().GetSafeHwnd());
+        for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+            char text[64] = {};
+            ::GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const bool grayed = (::GetMenuState(bar, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+            items.push_back(std::string(text) + (grayed ? " (grayed)" : ""));
+        }
+        return items;
+    }
+};
+
+TEST_F(DamagedTitle, LeavingTheActivitiesScreenShowsTheErrorOnceAndTheTitleSelectionWhole)
+{
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    ASSERT_TRUE(app->IsTitleOpen());
+    const CTitleListItem entry = Services()->GetTitleEntry();
+    Running().GiveUpTitle();
+    const std::vector<std::string> selectionMenus = MenuBar();
+    {
+        std::fstream title(programFolder + "/FE01DEMO.QV6", std::ios::in | std::ios::out | std::ios::binary);
+        title.seekp(212);
+        title.write("\x0b\x0b", 2);
+        ASSERT_TRUE(title.good());
+    }
+    Services()->GetCurrentScreen()->SetCurrentTitle(entry);
+    Services()->OpenTitle(entry.mPath);
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen()) << "the damage shows only later";
+
+    platform::MessageBoxScript::ClearRecord();
+    Services()->SwitchView(VIEW_GAME);
+    platform::PumpMessages();
+    Services()->SwitchView(VIEW_READING);
+    platform::PumpMessages();
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text.rfind("Current word not valid!", 0), 0u);
+    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_TRUE(Running().Window().IsWindowEnabled());
+    CWnd* tabs = Running().Windows().tabBar;
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(tabs->IsWindowVisible());
+    EXPECT_EQ(tabs->GetParent(), Running().GetScreen(VIEW_TITLE_SELECTION)->GetScreenWindow());
+    EXPECT_EQ(MenuBar(), selectionMenus);
+    EXPECT_TRUE(exitStatuses.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ActivityResult,

@@ -1,9 +1,11 @@
 // Opening a title: the catalogue's file names, the command line's view code, the first screen,
 // and the open itself on the stand-ins (caption, screen, the title's INI section).
 #include "QVData/QVDoc.h"
+#include "QVData/QVDocExceptions.h"
 #include "QVData/TitleList.h"
 #include "learner/ListManager.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/WndClass.h"
 #include "shell/KestrelApp.h"
 #include "foundation/AppGlobals.h"
 #include "shell/MediaPrompt.h"
@@ -285,6 +287,56 @@ TEST_F(TitleOpen, ATitleThatFailsWhileOpeningShowsTheErrorAndReturnsToTheTitleSe
         TearDown();
         SetUp();
     }
+}
+
+// A window that meets a damaged title in its handler (as a screen reading the title's current
+// word does) once the title is open: the layer's barrier hands the error to the frame, which shows
+// it once, however often it is met (also by messages already on their way when the title was
+// left), and leaves the title; the program goes on whole.
+TEST_F(TitleOpen, ATitleThatFailsInAWindowsHandlerAfterItsOpenIsShownOnceAndLeft)
+{
+    constexpr UINT kReadTitle = WM_USER + 77;
+    class TitleReader : public CWnd {
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == kReadTitle)
+                throw CurrentWordError();
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    MakeProgramFolder(true);
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    ASSERT_TRUE(app->IsTitleOpen());
+    TitleReader reader;
+    ASSERT_TRUE(reader.CreateEx(0, AfxRegisterWndClass(0), "Reader", WS_CHILD, CRect(0, 0, 10, 10),
+                                Running().Window().GetSafeHwnd(), 0));
+    platform::MessageBoxScript::ClearRecord();
+    reader.SendMessage(kReadTitle);
+    reader.SendMessage(kReadTitle);
+    reader.PostMessage(kReadTitle);
+    platform::PumpMessages();
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, CurrentWordError().what());
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].caption, "Error");
+    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
+    EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
+
+    // After a title that was opened and left as usual, a handler's failure is the layer's own box.
+    const CTitleListItem* entry = app->GetCommandLineEntry();
+    ASSERT_NE(entry, nullptr);
+    Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
+    Services()->OpenTitle(entry->mPath);
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen());
+    Running().GiveUpTitle();
+    platform::MessageBoxScript::ClearRecord();
+    reader.SendMessage(kReadTitle);
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    EXPECT_NE(platform::MessageBoxScript::Shown()[0].type & MB_ICONSTOP, 0u);
+    reader.DestroyWindow();
+    EXPECT_TRUE(exitStatuses.empty());
 }
 
 // A set of damaged copies of the demo title, each opened from the catalogue through the frame:

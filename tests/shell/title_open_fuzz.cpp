@@ -1,6 +1,9 @@
 // Opens arbitrary bytes as a title through the main frame, as a learner choosing it in the
-// catalogue does: the title opens, or its error is shown and the title selection comes back. The
-// program never ends on a title's bytes, and no exception leaves the open.
+// catalogue does, and goes through the screens (the real ones, activities and exercises among
+// them): the title opens and every screen switch works, or the title's error is shown and the
+// title selection comes back, the program whole (the current screen shown with the tab bar on it,
+// shown on the title selection, the main window enabled). The program never ends on a title's
+// bytes, and no exception leaves the open or a switch.
 #include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "shell/ScreenView.h"
@@ -9,6 +12,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "foundation/AppGlobals.h"
+#include "platform/ObjectIds.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/time/Clock.h"
@@ -20,6 +24,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +72,10 @@ Program& Started()
         if (p->entry.mPath.empty())
             std::abort();
         p->titlePath = to / "FE01DEMO.QV6";
-        // The program ends before the layer's own statics go, as it does when it runs.
+        // The program ends before the layer's own statics go, as it does when it runs: the table of
+        // object ids, which the activities screen is the first to use, is made before the end is
+        // registered, so that it goes after it.
+        platform::FindObjectById(0, typeid(void));
         std::atexit([] {
             Program& started = Started();
             if (const StartedProgram running(*started.app); running.HasFrame())
@@ -99,11 +107,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     frame->GetCurrentScreen()->SetCurrentTitle(program.entry);
     frame->OpenTitle(program.entry.mPath);
     platform::PumpMessages();
-    const bool open = program.app->IsTitleOpen();
-    // A title that did not open leaves the learner on the title selection.
-    if (!open && frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
+    // A title that did not open, or failed later, leaves the learner on the title selection.
+    auto fail = [](const char* what) {
+        std::fprintf(stderr, "title_open_fuzz: %s\n", what);
         std::abort();
-    if (open)
+    };
+    auto checkWhole = [&] {
+        if (!program.app->IsTitleOpen() && frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
+            fail("no title open, and not on the title selection");
+        CWnd* tabs = running.Windows().tabBar;
+        ScreenView* current = frame->GetCurrentScreen();
+        if (!current || !tabs || tabs->GetParent() != current->GetScreenWindow())
+            fail("the tab bar is not on the current screen");
+        if (!(current->GetScreenWindow()->GetStyle() & WS_VISIBLE))
+            fail("the current screen is hidden");
+        // A screen may hide the tabs while an exercise runs; the title selection always shows them.
+        if (frame->GetCurrentViewId() == VIEW_TITLE_SELECTION && !(tabs->GetStyle() & WS_VISIBLE))
+            fail("the title selection has no tab bar");
+        if (!running.Window().IsWindowEnabled())
+            fail("the main window is disabled");
+    };
+    checkWhole();
+    for (int view :
+         {VIEW_GAME, VIEW_READING, VIEW_TEXT, VIEW_LISTEN_SPEAK, VIEW_GAME, VIEW_ZOOM, VIEW_THEATER, VIEW_EXERCISES}) {
+        if (!program.app->IsTitleOpen())
+            break;
+        frame->SwitchView(view);
+        platform::PumpMessages();
+        checkWhole();
+    }
+    if (program.app->IsTitleOpen())
         running.GiveUpTitle();
     platform::PumpMessages();
     if (program.app->IsTitleOpen() || frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
