@@ -62,6 +62,9 @@ public:
     std::string GetSystemFolder() const override { return DbfTable::GetSystemFolder(); }
     // Whether rows wait for a save that can store them.
     bool HasUnsaved() const { return !mUnsaved.empty(); }
+    // Stores the waiting rows in one rewrite (nothing to do when none waits); true when none is
+    // left waiting.
+    bool SaveUnsaved();
     // A new result made from the current row; the caller owns it.
     GameScore* MakeScore();
 
@@ -96,8 +99,6 @@ private:
     // the rows waiting to be stored in place of the stored ones of their key.
     void CollectScores(const std::string& prefix, bool sameLearner, GameScoreList& scores);
     bool HasUnsavedRows(const std::string& prefix) const;
-    // Stores the waiting rows in one rewrite; true when none is left waiting.
-    bool SaveUnsaved();
     // Writes the current row into the engine's record buffer.
     void AssignRowFields();
 

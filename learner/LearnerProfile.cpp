@@ -217,6 +217,9 @@ bool LearnerProfile::SaveAndClose(std::string_view learnerName, std::string_view
     mCheckwords.Close();
     Empty(*mNoteItems);
     mNotes.Close();
+    // Results an earlier save could not store get one more try before the table closes; the
+    // learner was told when that save failed, so a failure here says nothing more.
+    mGameScores.SaveUnsaved();
     mGameScores.Close();
     return true;
 }

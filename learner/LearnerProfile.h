@@ -52,7 +52,8 @@ public:
     bool LoadDefaultPreferences(LearnerPreferences& prefs) override;
     // Saves preferences, record, list names and the bookmark and check-word items (under
     // `checkwordListName`), then closes the tables. True. Lists the tables could not store are
-    // told to the learner once and wait in the tables for the next save.
+    // told to the learner once and wait in the tables for the next save; results an earlier save
+    // could not store are tried once more.
     bool SaveAndClose(std::string_view learnerName, std::string_view titleCode, LearnerPreferences& prefs,
                       std::string_view checkwordListName, int flag) override;
 

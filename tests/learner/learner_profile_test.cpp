@@ -250,6 +250,36 @@ TEST_F(LearnerProfileTest, ListsTheFolderRefusesAtCloseAreToldOnceAndStoredByThe
     EXPECT_EQ(Items(again.GetItems(LearnerProfile::kBookmarkItems)), (std::vector<int>{2, 30}));
 }
 
+// A result the folder refused waits in the profile; closing the title, once the folder takes new
+// files again, stores it, even when no other result came in the meantime.
+TEST_F(LearnerProfileTest, AResultAFailedSaveLeftIsStoredWhenTheTitleCloses)
+{
+    LearnerProfile profile("Anna");
+    ASSERT_TRUE(profile.Open("Anna", "ABC", mPrefs));
+    {
+        testsupport::RefusingFolder refusing(mFolder / "CfgData");
+        ASSERT_TRUE(refusing.Refuses());
+        auto* result = new GameScore;
+        result->mGame = "Crosswords";
+        result->mTitle = "ABC";
+        result->mUser = "Anna";
+        result->mScore = 70;
+        GameScoreList results;
+        results.Append(result);
+        EXPECT_FALSE(profile.GetGameScoreTable().WriteScores(results));
+    }
+    EXPECT_TRUE(profile.SaveAndClose("Anna", "ABC", mPrefs, mPrefs.mCheckwordsList, 1));
+    EXPECT_FALSE(profile.GetGameScoreTable().HasUnsaved());
+
+    LearnerPreferences prefs;
+    LearnerProfile other("Bert");
+    ASSERT_TRUE(other.Open("Bert", "ABC", prefs));
+    GameScoreList stored;
+    other.GetGameScores().ReadLearnerScores("Crosswords", "ABC", "Anna", stored);
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(stored.Get('F')->mScore, 70);
+}
+
 // Where the learner is told that something is saved (a list saved, a game result recorded, the
 // title closed), the tables changed there are on disk when the call returns, not only in the
 // files; tables that were not changed are not flushed, not even when they are closed.
