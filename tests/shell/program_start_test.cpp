@@ -1,5 +1,6 @@
 // The program as a learner starts it, through the screenshot tool: offscreen, on the demo title,
-// closed by a WM_CLOSE; its screens pictured in turn; and starts it refuses, told on the standard error.
+// closed by a WM_CLOSE; its screens pictured in turn; a damaged title that fails after its open;
+// and starts it refuses, told on the standard error.
 #include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,6 +73,35 @@ TEST(ProgramStart, ScreenPicturesAreTakenOnceTheIntroductionIsAnswered)
         ASSERT_TRUE(std::filesystem::exists(picture)) << view << "\n" << run.output;
         EXPECT_LT(DarkestInkOfTheFirstMenu(picture), 60) << "the menu bar is gray on screen " << view;
     }
+}
+
+// The demo title with two bytes of its header damaged opens, but reading its current word fails
+// once the activities screen is left: the error is told once, the learner is back on the title
+// selection with its tab bar and an enabled menu bar, and the program closes as usual.
+TEST(ProgramStart, ATitleFailingAfterItsOpenIsLeftForTheTitleSelectionAndTheProgramClosesWithZero)
+{
+    testsupport::TempFolder folder;
+    const std::filesystem::path program = folder / "program";
+    std::filesystem::copy(MT_PROGRAM_DIR, program, std::filesystem::copy_options::recursive);
+    {
+        std::fstream title(program / "FE01DEMO.QV6", std::ios::in | std::ios::out | std::ios::binary);
+        title.seekp(212);
+        title.write("\x0b\x0b", 2);
+        ASSERT_TRUE(title.good());
+    }
+    const std::string png = folder / "screen.png";
+    const std::string command = "XDG_RUNTIME_DIR='" + folder.Path() + "' '" + MT_SCREENSHOT_PATH + "' --folder '" +
+                                program.string() + "' --title FE01DEMO.QV6 --view 9,4 '" + png + "' 2>&1";
+    const testsupport::CommandRun run = testsupport::RunCommand(command);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("picture=9\npicture=2\nmessage=Current word not valid!\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("message=", run.output.find("message=") + 1), std::string::npos) << "one box\n"
+                                                                                               << run.output;
+    EXPECT_NE(run.output.find("caption=Meridian Tongues\nview=2\n"), std::string::npos) << run.output;
+    const std::string picture = folder / "screen-4.png";
+    ASSERT_TRUE(std::filesystem::exists(picture)) << run.output;
+    EXPECT_LT(DarkestInkOfTheFirstMenu(picture), 60) << "the menu bar is gray";
 }
 
 // A start the program refuses ends with status 1, and the screenshot tool says why on its

@@ -11,6 +11,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/ExceptionBarrier.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/qt/WidgetBridge.h"
 #include "shell/KestrelApp.h"
@@ -121,7 +122,9 @@ void PrintHelp()
               "the player's table. --size gives the main window a client of that size first. --places\n"
               "prints, for each visible window a title screen lays out, \"place=NAME LEFT,TOP,RIGHT,BOTTOM\"\n"
               "in the screen's client coordinates. The exit status is the program's; a program that did\n"
-              "not start is told on the standard error with the texts of the boxes it showed.");
+              "not start is told on the standard error with the texts of the boxes it showed, and one\n"
+              "that lets an error escape while its pictures are taken is ended at once with status 1,\n"
+              "the error's text on the standard error.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -253,7 +256,7 @@ public:
             return FALSE;
         if (mOptions.startup)
             PictureStartup();
-        QTimer::singleShot(mOptions.delayMs, [this] { TakePicture(); });
+        QTimer::singleShot(mOptions.delayMs, [this] { NextStep(); });
         return TRUE;
     }
 
@@ -270,6 +273,23 @@ private:
                mOptions.scoreReport.empty();
     }
 
+    // The next step of the pictures, from a timer. What the program lets escape on the way (its
+    // screen switches, its commands) would end the tool by its escape from the event loop, or,
+    // caught by a handler whose nested loop ran the timer, stop the steps and leave the tool
+    // waiting; and a program in that state may not close either. It is told on the standard
+    // error and the tool ends at once with status 1.
+    void NextStep()
+    {
+        try {
+            TakePicture();
+        } catch (...) {
+            std::fprintf(stderr, "mt_screenshot: the program failed while its picture was taken: %s\n",
+                         platform::DescribeCurrentException().c_str());
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
+    }
+
     void TakePicture()
     {
         if (!mStarted) {
@@ -281,7 +301,7 @@ private:
         // Not before the program has started: set up, and no title open under way.
         FrameServices* started = Frame();
         if (started && (!StartedProgram(*this).IsSetUp() || StartedProgram(*this).IsOpenInProgress())) {
-            QTimer::singleShot(100, [this] { TakePicture(); });
+            QTimer::singleShot(100, [this] { NextStep(); });
             return;
         }
         if (started && !mOptions.movie.empty() && !mMovieOpened) {
@@ -295,14 +315,14 @@ private:
         if (started && mViewIndex < mOptions.viewIds.size() && !mViewSwitched) {
             mViewSwitched = true;
             started->SwitchView(mOptions.viewIds[mViewIndex]);
-            QTimer::singleShot(100, [this] { TakePicture(); });
+            QTimer::singleShot(100, [this] { NextStep(); });
             return;
         }
         if (started && !mCommandsSent && !mOptions.commands.empty()) {
             mCommandsSent = true;
             for (UINT command : mOptions.commands)
                 started->FrameWindow()->SendMessage(WM_COMMAND, command, 0);
-            QTimer::singleShot(200, [this] { TakePicture(); });
+            QTimer::singleShot(200, [this] { NextStep(); });
             return;
         }
         if (mOptions.startup) {
@@ -354,7 +374,7 @@ private:
         // picture is of the screen as the learner sees it once the popup is gone.
         if (started && !started->FrameWindow()->IsWindowEnabled() && mModalWaits < kModalWaitLimit) {
             ++mModalWaits;
-            QTimer::singleShot(kModalWaitStep, [this] { TakePicture(); });
+            QTimer::singleShot(kModalWaitStep, [this] { NextStep(); });
             return;
         }
         mModalWaits = 0;
@@ -385,7 +405,7 @@ private:
         if (several && mViewIndex + 1 < mOptions.viewIds.size()) {
             ++mViewIndex;
             mViewSwitched = false;
-            QTimer::singleShot(0, [this] { TakePicture(); });
+            QTimer::singleShot(0, [this] { NextStep(); });
             return;
         }
         Finish();
@@ -396,7 +416,7 @@ private:
     {
         const RecordingTake::Step step = frame ? mTake->Advance(*frame) : RecordingTake::Step::Failed;
         if (step == RecordingTake::Step::Waiting) {
-            QTimer::singleShot(50, [this] { TakePicture(); });
+            QTimer::singleShot(50, [this] { NextStep(); });
             return;
         }
         mTakeFinished = true;
@@ -407,7 +427,7 @@ private:
             return;
         }
         // The meter and the graphs repaint before the picture.
-        QTimer::singleShot(mOptions.delayMs, [this] { TakePicture(); });
+        QTimer::singleShot(mOptions.delayMs, [this] { NextStep(); });
     }
 
     void PrintMeterPlace(FrameServices* frame)
