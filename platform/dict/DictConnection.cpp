@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -16,12 +15,6 @@ namespace {
 
 constexpr std::size_t kReadChunk = 4096;
 constexpr std::size_t kMaxNameBytes = 256;
-
-long long NowMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool IsValidHost(std::string_view host)
 {
@@ -186,8 +179,7 @@ DictResult DictConnection::Open()
     if (mSocket < 0)
         return DictResult::CannotConnect;
 
-    mDeadline = NowMs() + mSettings.replyTimeoutMs;
-    mReplyBytes = 0;
+    StartReply();
     int code = 0;
     std::string line;
     if (const DictResult result = ReadStatus(code, line); result != DictResult::Ok)
@@ -208,8 +200,7 @@ DictResult DictConnection::Send(std::string_view line)
 {
     if (mSocket < 0)
         return DictResult::NotOpen;
-    mDeadline = NowMs() + mSettings.replyTimeoutMs;
-    mReplyBytes = 0;
+    StartReply();
     while (!line.empty()) {
         const ssize_t sent = ::send(mSocket, line.data(), line.size(), MSG_NOSIGNAL);
         if (sent > 0) {
@@ -219,8 +210,7 @@ DictResult DictConnection::Send(std::string_view line)
         if (sent < 0 && errno == EINTR)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd fd{mSocket, POLLOUT, 0};
-            if (::poll(&fd, 1, static_cast<int>(mSettings.idleTimeoutMs)) <= 0)
+            if (net::WaitForSocket(mSocket, POLLOUT, mDeadline, mSettings.idleTimeoutMs) != net::SocketWait::Ready)
                 return Fail(DictResult::Timeout);
             continue;
         }
@@ -229,17 +219,17 @@ DictResult DictConnection::Send(std::string_view line)
     return DictResult::Ok;
 }
 
+// The time of one reply, from its command, as a whole (no length is announced in this protocol).
+void DictConnection::StartReply()
+{
+    mDeadline.Start({mSettings.replyTimeoutMs, 0, mSettings.replyTimeoutMs});
+    mReplyBytes = 0;
+}
+
 DictResult DictConnection::Receive()
 {
-    const long long left = mDeadline - NowMs();
-    if (left <= 0)
+    if (net::WaitForSocket(mSocket, POLLIN, mDeadline, mSettings.idleTimeoutMs) != net::SocketWait::Ready)
         return Fail(DictResult::Timeout);
-    pollfd fd{mSocket, POLLIN, 0};
-    const int ready = ::poll(&fd, 1, static_cast<int>(std::min<long long>(left, mSettings.idleTimeoutMs)));
-    if (ready == 0)
-        return Fail(DictResult::Timeout);
-    if (ready < 0)
-        return errno == EINTR ? DictResult::Ok : Fail(DictResult::Aborted);
     char buffer[kReadChunk];
     const ssize_t got = ::recv(mSocket, buffer, sizeof buffer, 0);
     if (got == 0)

@@ -11,6 +11,8 @@
 // one thread that asks.
 #pragma once
 
+#include "platform/net/ReplyDeadline.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -94,11 +96,12 @@ private:
     DictResult ReadText(std::string& text);
     DictResult ListCommand(std::string_view command, int listCode, std::string& text);
     DictResult Receive();
+    void StartReply();
 
     DictSettings mSettings;
     int mSocket = -1;
-    std::string mPending;     // bytes read and not yet taken as lines
-    long long mDeadline = 0;  // of the reply being read, on the monotonic clock in ms
+    std::string mPending;          // bytes read and not yet taken as lines
+    net::ReplyDeadline mDeadline;  // of the reply being read
     std::size_t mReplyBytes = 0;
 };
 

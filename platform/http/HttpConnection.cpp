@@ -7,7 +7,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 namespace platform::http {
@@ -303,34 +302,20 @@ int HttpConnection::BuildRequestHead(std::string_view verb, std::string_view obj
 
 void HttpConnection::StartDeadline()
 {
-    mDeadline = Clock::now() + std::chrono::milliseconds(std::max(0L, mSettings.replyTimeoutMs));
-    mDeadlineSet = true;
+    mDeadline.Start({mSettings.replyTimeoutMs, mSettings.minReplyBytesPerSecond, mSettings.replyCeilingMs});
 }
 
 bool HttpConnection::WaitSocket(short events)
 {
-    if (!mDeadlineSet)
+    if (!mDeadline.Started())
         StartDeadline();
-    pollfd fd{mHandle->socket, events, 0};
-    for (;;) {
-        const long left =
-            static_cast<long>(std::chrono::ceil<std::chrono::milliseconds>(mDeadline - Clock::now()).count());
-        if (left <= 0) {
-            mDeadlinePassed = true;
-            return false;
-        }
-        const bool deadlineFirst = left < mSettings.idleTimeoutMs;
-        const int ready = ::poll(&fd, 1, static_cast<int>(deadlineFirst ? left : mSettings.idleTimeoutMs));
-        if (ready > 0)
-            return true;
-        if (ready == 0) {
-            if (!deadlineFirst)
-                return false;
-            continue;  // the deadline is checked again above
-        }
-        if (errno != EINTR)
-            return true;  // the next call reports the failure
+    switch (net::WaitForSocket(mHandle->socket, events, mDeadline, mSettings.idleTimeoutMs)) {
+    case net::SocketWait::Ready: return true;
+    case net::SocketWait::Idle: return false;
+    case net::SocketWait::TimeUp: break;
     }
+    mDeadlinePassed = true;
+    return false;
 }
 
 int HttpConnection::Write(std::string_view bytes)
@@ -338,7 +323,7 @@ int HttpConnection::Write(std::string_view bytes)
     if (!mHandle || mHandle->socket == CURL_SOCKET_BAD)
         return kErrorConnectionAborted;
     // The reply's time runs from the request's first byte.
-    if (!mDeadlineSet)
+    if (!mDeadline.Started())
         StartDeadline();
     while (!bytes.empty()) {
         std::size_t sent = 0;
@@ -414,15 +399,11 @@ int HttpConnection::ReadBodyUpTo(std::size_t limit, std::string& body)
     body.reserve(std::min(limit, kLargestReserve));
     body.append(mPending, 0, std::min(limit, mPending.size()));
     mPending.clear();
-    // Each further 64 KiB of a long body gives the reply its time again.
-    std::size_t lastMark = 0;
+    // A long body has time for its length, at the minimum rate, within the ceiling.
+    mDeadline.Announce(limit);
     while (body.size() < limit && !mEnded) {
         if (const int result = Receive(body, limit - body.size()))
             return result;
-        if (body.size() - lastMark >= kReadChunk) {
-            lastMark = body.size();
-            StartDeadline();
-        }
     }
     return 0;
 }

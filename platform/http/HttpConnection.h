@@ -5,10 +5,12 @@
 // of the transport is a number of 12000 and above, as the program's callers expect; a proxy that
 // refuses to open a tunnel gives its own status. Proxy credentials go only to the proxy, as
 // Proxy-Authorization. Blocking, for the one thread that makes requests, within the settings'
-// limits: a reply that comes too slowly ends with kErrorTimeout.
+// limits: a reply that comes too slowly ends with kErrorTimeout. A reply's time is a whole, from
+// the request's first byte to the body's end (platform/net/ReplyDeadline.h).
 #pragma once
 
-#include <chrono>
+#include "platform/net/ReplyDeadline.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,10 +42,11 @@ struct HttpSettings {
     std::string caFile;  // certificates trusted for https; empty: the system's store
     long connectTimeoutMs = 15000;
     long idleTimeoutMs = 30000;  // the longest wait for the next bytes of a reply
-    // The longest a reply may take: from the request's first byte written to the reply head's
-    // end and, for the body, to its end or to each next 64 KiB of it, so that a large body that
-    // keeps coming is not cut while one that drips is.
+    // The longest a reply may take, from the request's first byte written to the body's end: this
+    // base, grown by an announced body length at the minimum rate, within the ceiling.
     long replyTimeoutMs = 30000;
+    long minReplyBytesPerSecond = 8192;
+    long replyCeilingMs = 180000;
 };
 
 struct HttpTarget {
@@ -85,17 +88,16 @@ public:
     // kErrorConnectionAborted when the reply ends first, kErrorInvalidServerResponse when the head
     // exceeds kMaxHeadBytes.
     int ReadHead(std::string& head);
-    // Reads exactly `length` bytes of body into `body` (whose room is reused): 0, or
-    // kErrorConnectionAborted when the reply ends short.
+    // Reads exactly `length` bytes of body into `body` (whose room is reused), the reply's time
+    // grown for them: 0, or kErrorConnectionAborted when the reply ends short.
     int ReadBody(std::size_t length, std::string& body);
-    // Reads the body until the reply ends or `limit` bytes are read.
+    // Reads the body until the reply ends or `limit` bytes are read, with time for `limit`.
     int ReadBodyUpTo(std::size_t limit, std::string& body);
     // Whether the reply's time ran out (the call then answered kErrorTimeout).
     bool DeadlinePassed() const { return mDeadlinePassed; }
 
 private:
     struct Handle;
-    using Clock = std::chrono::steady_clock;
     int Receive(std::string& into, std::size_t want);
     // Waits until the socket is ready; false when the idle limit or the reply's time ran out.
     bool WaitSocket(short events);
@@ -108,9 +110,8 @@ private:
     std::string mPending;  // bytes read beyond the head
     std::string mScratch;  // one read's bytes
     bool mEnded = false;   // the peer closed the connection
-    bool mDeadlineSet = false;
     bool mDeadlinePassed = false;
-    Clock::time_point mDeadline;
+    net::ReplyDeadline mDeadline;
 };
 
 // "Basic " and the base64 form of "user:password".

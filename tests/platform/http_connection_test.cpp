@@ -164,6 +164,46 @@ TEST(HttpConnectionTest, AReplyThatDripsEndsWhenItsTimeRunsOut)
     EXPECT_FALSE(silent.DeadlinePassed());
 }
 
+// A reply's time is a whole, from the request to the body's end: the base, and an announced body
+// at the minimum rate, never more than the ceiling; the bytes coming do not give it again.
+TEST(HttpConnectionTest, AReplysTimeGrowsWithItsAnnouncedLengthOnlyAtTheMinimumRate)
+{
+    struct Case {
+        const char* what;
+        long minBytesPerSecond;
+        long ceilingMs;
+        std::size_t length;
+        std::size_t chunk;  // dripped every 20 ms after the head
+        int result;
+    };
+    const Case cases[] = {
+        // 1,000 bytes in about 0.4 s, past the base time: time for them at 1,000 bytes a second
+        // (1.3 s in all).
+        {"a body faster than the minimum rate", 1000, 60000, 1000, 50, 0},
+        // 20 s at 50 bytes a second: slower than the minimum rate, ended at 1.3 s.
+        {"a body slower than the minimum rate", 1000, 60000, 1000, 1, platform::http::kErrorTimeout},
+        // 4 s at 50 KB a second, fast enough, but the ceiling ends it at 0.6 s.
+        {"a long body past the ceiling", 1000, 600, 200000, 1000, platform::http::kErrorTimeout},
+        // 256 KiB in about 0.64 s, each 64 KiB of it within the base time: the whole still takes
+        // longer than its time (the base, and next to nothing at 1 GB a second).
+        {"a body whose every part comes in time", 1000000000, 60000, 256 * 1024, 8192, platform::http::kErrorTimeout},
+    };
+    for (const Case& c : cases) {
+        HttpSettings settings = ShortTimeouts();
+        settings.replyTimeoutMs = 300;
+        settings.minReplyBytesPerSecond = c.minBytesPerSecond;
+        settings.replyCeilingMs = c.ceilingMs;
+        ProtocolServer server;
+        const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(c.length) + "\r\n\r\n";
+        server.Script(ScriptedReply::Drip(std::string(c.length, 'b'), 20, head, c.chunk));
+        const Exchange exchange = Get(settings, {"127.0.0.1", server.Port(), false}, {}, "/", c.length);
+        EXPECT_EQ(exchange.result, c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(exchange.body.size(), c.length) << c.what;
+        }
+    }
+}
+
 TEST(HttpConnectionTest, ReadsUpToALimitUntilTheReplyEnds)
 {
     ProtocolServer server;

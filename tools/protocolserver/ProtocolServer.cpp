@@ -434,21 +434,57 @@ void ProtocolServer::Serve(Connection& connection)
         connection.Write(Answer(request));
         return;
     }
+    ServeScripted(connection, request, scripted);
+}
+
+namespace {
+
+// A servlet's answer told as the scripted reply says: its Content-Length off by the lie, its body
+// cut. The answer is the one Reply() makes.
+std::string Misstated(const std::string& answer, const ScriptedReply& scripted)
+{
+    const std::size_t headEnd = answer.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return answer;
+    std::string head = answer.substr(0, headEnd + 4);
+    std::string body = answer.substr(headEnd + 4);
+    const std::string key = "Content-Length: ";
+    if (const std::size_t at = head.find(key); at != std::string::npos && scripted.lengthLie != 0) {
+        const std::size_t end = head.find("\r\n", at);
+        const long told = std::max(0L, static_cast<long>(body.size()) + scripted.lengthLie);
+        head.replace(at + key.size(), end - at - key.size(), std::to_string(told));
+    }
+    if (scripted.keepBody >= 0 && static_cast<std::size_t>(scripted.keepBody) < body.size())
+        body.resize(static_cast<std::size_t>(scripted.keepBody));
+    return head + body;
+}
+
+}  // namespace
+
+void ProtocolServer::ServeScripted(Connection& connection, const std::string& request, const ScriptedReply& scripted)
+{
     if (scripted.stall) {
         char buffer[256];
         while (connection.Read(buffer, sizeof buffer) > 0) {}
         return;
     }
+    std::string first = scripted.bytes;
+    std::string drip = scripted.drip;
+    if (scripted.servlet) {
+        const std::string answer = Misstated(Answer(request), scripted);
+        (scripted.dripMs > 0 ? drip : first) += answer;
+    }
     if (scripted.dripMs > 0) {
-        if (!connection.Write(scripted.bytes))
+        if (!connection.Write(first))
             return;
-        for (char byte : scripted.drip) {
-            if (!connection.Write(std::string(1, byte)) || !connection.Pause(scripted.dripMs))
+        const std::size_t chunk = std::max<std::size_t>(1, scripted.dripChunk);
+        for (std::size_t at = 0; at < drip.size(); at += chunk) {
+            if (!connection.Write(drip.substr(at, chunk)) || !connection.Pause(scripted.dripMs))
                 return;
         }
         return;
     }
-    connection.Write(scripted.bytes);
+    connection.Write(first);
     if (scripted.closeEarly && connection.ssl) {
         SSL_free(connection.ssl);  // no TLS close: the connection just ends
         connection.ssl = nullptr;

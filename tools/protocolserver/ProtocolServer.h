@@ -3,7 +3,8 @@
 // and the title, media and list servlets over the state of ServletState.h,
 // records the bytes of every request it receives, and on demand misbehaves: the next replies can
 // be any bytes at all (a status, a redirect, a false Content-Length, garbage, a short body), a
-// stall that never answers, bytes dripped slowly, or a close without a word. Started as an HTTP proxy it forwards
+// stall that never answers, bytes dripped slowly, or a close without a word, and the servlet's own
+// answers can come slowly, cut short or with a Content-Length that lies. Started as an HTTP proxy it forwards
 // absolute-URI requests and opens CONNECT tunnels, asking for credentials when told to. With TLS
 // it serves a certificate made when the test runs. Each server runs on a thread of its own.
 #pragma once
@@ -11,6 +12,7 @@
 #include "tools/protocolserver/ServletState.h"
 
 #include <atomic>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,23 +30,78 @@ struct TestCertificate {
     static TestCertificate Make();
 };
 
-// What the server does with one request in place of the servlet's answer.
+// What the server does with one request in place of the servlet's answer: bytes of its own, or
+// the servlet's answer told wrongly (dripped, cut short, with a Content-Length that lies).
 struct ScriptedReply {
     std::string bytes;        // written as they are
     bool stall = false;       // never answer; wait until the client gives up
     bool closeEarly = false;  // close without writing anything (after `bytes`, if any)
-    std::string drip;         // after `bytes`, one byte at a time, `dripMs` apart
+    std::string drip;         // after `bytes`, `dripChunk` bytes at a time, `dripMs` apart
     int dripMs = 0;
+    std::size_t dripChunk = 1;
+    // The servlet's own answer, then: dripped as above (dripMs > 0), its body cut after
+    // `keepBody` bytes and the connection closed (>= 0), its Content-Length told `lengthLie`
+    // bytes more (or fewer) than the body it sends.
+    bool servlet = false;
+    long keepBody = -1;
+    long lengthLie = 0;
 
     static ScriptedReply Status(int status, const std::string& body = "");
-    static ScriptedReply Raw(const std::string& bytes) { return {bytes, false, false, "", 0}; }
-    static ScriptedReply Stall() { return {"", true, false, "", 0}; }
-    static ScriptedReply Close() { return {"", false, true, "", 0}; }
-    // `first` at once, then `drip` one byte at a time, `everyMs` apart, until it runs out or the
-    // client goes away.
-    static ScriptedReply Drip(const std::string& drip, int everyMs, const std::string& first = "")
+    static ScriptedReply Raw(const std::string& bytes)
     {
-        return {first, false, false, drip, everyMs};
+        ScriptedReply reply;
+        reply.bytes = bytes;
+        return reply;
+    }
+    static ScriptedReply Stall()
+    {
+        ScriptedReply reply;
+        reply.stall = true;
+        return reply;
+    }
+    static ScriptedReply Close()
+    {
+        ScriptedReply reply;
+        reply.closeEarly = true;
+        return reply;
+    }
+    // `first` at once, then `drip` `chunk` bytes at a time, `everyMs` apart, until it runs out or
+    // the client goes away.
+    static ScriptedReply Drip(const std::string& drip, int everyMs, const std::string& first = "",
+                              std::size_t chunk = 1)
+    {
+        ScriptedReply reply;
+        reply.bytes = first;
+        reply.drip = drip;
+        reply.dripMs = everyMs;
+        reply.dripChunk = chunk;
+        return reply;
+    }
+    // The servlet's answer, `chunk` bytes at a time, `everyMs` apart: a slow server.
+    static ScriptedReply Slow(int everyMs, std::size_t chunk = 1)
+    {
+        ScriptedReply reply;
+        reply.servlet = true;
+        reply.dripMs = everyMs;
+        reply.dripChunk = chunk;
+        return reply;
+    }
+    // The servlet's answer with only `keepBody` bytes of its body, then the connection closed:
+    // a server that drops the connection in the middle of a reply.
+    static ScriptedReply Cut(long keepBody)
+    {
+        ScriptedReply reply;
+        reply.servlet = true;
+        reply.keepBody = keepBody;
+        return reply;
+    }
+    // The servlet's answer whole, its Content-Length `lie` bytes off the body's length.
+    static ScriptedReply Lying(long lie)
+    {
+        ScriptedReply reply;
+        reply.servlet = true;
+        reply.lengthLie = lie;
+        return reply;
     }
 };
 
@@ -98,6 +155,7 @@ private:
     std::string Answer(const std::string& request);
     std::string AnswerUser(const std::map<std::string, std::string>& query, const std::string& cookie);
     void ServeProxy(Connection& client, const std::string& request);
+    void ServeScripted(Connection& connection, const std::string& request, const ScriptedReply& scripted);
 
     Mode mMode;
     void* mSslContext = nullptr;
