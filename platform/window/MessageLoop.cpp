@@ -9,8 +9,13 @@
 #include "platform/window/WindowTable.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -61,6 +66,20 @@ bool SendOnePendingPaint()
         WindowAccess::PaintDone(w);
     return true;
 }
+
+// Processes the window system's events without the learner's input (waiting up to `timeoutMs`
+// for one with `wait`), then paints every window that needs it and that no screen presence paints.
+void KeepWindowsPainted(bool wait, uint64_t timeoutMs)
+{
+    if (gBackend) {
+        const InputTakerScope scope(true);
+        gBackend->ProcessEventsWithoutInput(wait, timeoutMs);
+    }
+    while (SendOnePendingPaint()) {}
+}
+
+// Whether a RunBusy wait is in progress; read and written on the interface thread only.
+bool gBusyWaiting = false;
 
 // Waits for something to do: a post, a due timer or a native event.
 void WaitForWork(bool callerTakesInput)
@@ -200,6 +219,84 @@ bool WaitForMessage(HWND hwnd, UINT message, uint64_t timeoutMs)
             return false;
         WaitForWork(false);
     }
+}
+
+bool IsBusyWaiting() { return gBusyWaiting; }
+
+void RunBusy(const std::function<void()>& work, BusyNotice* notice)
+{
+    if (gBusyWaiting) {
+        work();
+        return;
+    }
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        std::exception_ptr failure;
+    } outcome;
+    auto isDone = [&outcome] {
+        std::lock_guard lock(outcome.mutex);
+        return outcome.done;
+    };
+    std::thread helper([&outcome, &work] {
+        std::exception_ptr failure;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            std::lock_guard lock(outcome.mutex);
+            outcome.done = true;
+            outcome.failure = failure;
+        }
+        outcome.ended.notify_all();
+        MessageQueue::WakeUp();
+    });
+    // However the wait ends, the helper is waited for before what it uses goes.
+    struct Finish {
+        std::thread& helper;
+        ~Finish()
+        {
+            gBusyWaiting = false;
+            helper.join();
+        }
+    } finish{helper};
+    gBusyWaiting = true;
+
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point start = Steady::now();
+    auto elapsedMs = [start] {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - start).count());
+    };
+    uint64_t nextTick = kBusyTickMs;
+    while (!isDone()) {
+        KeepWindowsPainted(false, 0);
+        const uint64_t elapsed = elapsedMs();
+        if (elapsed >= nextTick) {
+            nextTick = elapsed - elapsed % kBusyTickMs + kBusyTickMs;
+            if (notice)
+                notice->StillBusy(elapsed);
+            continue;  // what the notice changed is painted before the next wait
+        }
+        if (gBackend) {
+            const InputTakerScope scope(true);
+            gBackend->ProcessEventsWithoutInput(true, nextTick - elapsed);
+        } else {
+            std::unique_lock lock(outcome.mutex);
+            outcome.ended.wait_for(lock, std::chrono::milliseconds(nextTick - elapsed),
+                                   [&outcome] { return outcome.done; });
+        }
+    }
+    std::exception_ptr failure;
+    {
+        std::lock_guard lock(outcome.mutex);
+        failure = outcome.failure;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 }  // namespace platform

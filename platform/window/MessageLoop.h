@@ -1,5 +1,6 @@
 // Retrieving and dispatching messages: the program's message loop, modal loops, the loop that
-// waits for one message, and the pump that tests drive on the virtual clock.
+// waits for one message, the wait for blocking work that keeps the windows painted, and the pump
+// that tests drive on the virtual clock.
 #pragma once
 
 #include "platform/window/Message.h"
@@ -49,12 +50,35 @@ void AdvanceTime(uint64_t ms);
 // Whether a WM_QUIT is queued, and its exit code.
 bool QuitPosted(int* exitCode = nullptr);
 
+// What a wait for blocking work shows while the work goes on: told on the interface thread, every
+// kBusyTickMs or so, how long the wait has lasted.
+class BusyNotice {
+public:
+    virtual ~BusyNotice() = default;
+    virtual void StillBusy(uint64_t elapsedMs) = 0;
+};
+constexpr uint64_t kBusyTickMs = 100;
+
+// Runs blocking work (an exchange with a server that may be slow) on a helper thread and waits
+// for its end with the windows alive: the window system's events are processed without the
+// learner's input, which waits until the work is done; windows that need painting are painted; and
+// `notice` hears how long the wait has lasted. Nothing else runs meanwhile: no message is
+// dispatched, no timer fires and no command is carried out, so nothing re-enters the code that
+// waits. The work touches only what its caller handed it, never a window or the program's state.
+// What it throws is thrown here. A wait begun while another runs (by a paint) does its work at once.
+void RunBusy(const std::function<void()>& work, BusyNotice* notice = nullptr);
+// Whether a RunBusy wait is in progress.
+bool IsBusyWaiting();
+
 // Hook run by the pump before it waits and by the calls that take messages (the Qt backend
 // processes its events here), so input typed meanwhile becomes queued messages.
 struct EventLoopBackend {
     virtual ~EventLoopBackend() = default;
     // Processes pending native events; with `wait`, blocks until an event, a post or `timeoutMs`.
     virtual void ProcessEvents(bool wait, uint64_t timeoutMs) = 0;
+    // The same, leaving the learner's input (and a window's close) for later: painting, exposure
+    // and the backend's own timers go on.
+    virtual void ProcessEventsWithoutInput(bool wait, uint64_t timeoutMs) = 0;
 };
 void SetEventLoopBackend(EventLoopBackend* backend);
 

@@ -118,6 +118,18 @@ void MessageQueue::SetWakeUp(std::function<void()> wake)
     Q().wake = std::move(wake);
 }
 
+void MessageQueue::WakeUp()
+{
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(Q().mutex);
+        wake = Q().wake;
+    }
+    Q().posted.notify_all();
+    if (wake)
+        wake();
+}
+
 void MessageQueue::SetNativeWait(std::function<void(uint64_t)> wait) { Q().nativeWait = std::move(wait); }
 
 }  // namespace platform

@@ -34,6 +34,9 @@ public:
 
     // Called after each post from any thread, so an event loop can wake up.
     static void SetWakeUp(std::function<void()> wake);
+    // Wakes a waiting pump or event loop without posting anything (a helper thread's work is
+    // done). Safe from any thread.
+    static void WakeUp();
 };
 
 }  // namespace platform

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -407,6 +410,111 @@ TEST_F(Messages, VisibilityFollowsTheParents)
     EXPECT_FALSE(child.IsWindowVisible());
     EXPECT_FALSE(top.ShowWindow(SW_SHOW));
     EXPECT_TRUE(child.IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A notice that invalidates a window at each word it is told, notes how often the window has
+// painted by then and what the log held, and lets the waiting work go on after `ticks` words.
+class TickingNotice : public platform::BusyNotice {
+public:
+    TickingNotice(Painter& window, const std::vector<std::string>& log, int ticks)
+        : mWindow(window), mLog(log), mTicks(ticks)
+    {
+    }
+    void StillBusy(uint64_t elapsedMs) override
+    {
+        elapsed.push_back(elapsedMs);
+        paintsSeen.push_back(mWindow.paints);
+        logSizes.push_back(mLog.size());
+        mWindow.InvalidateRect(nullptr);
+        std::lock_guard lock(mMutex);
+        if (static_cast<int>(elapsed.size()) >= mTicks)
+            mEnough.notify_all();
+    }
+    // The blocking work: ends once the notice has been told enough.
+    void Work()
+    {
+        std::unique_lock lock(mMutex);
+        mEnough.wait(lock, [this] { return static_cast<int>(elapsed.size()) >= mTicks; });
+    }
+
+    std::vector<uint64_t> elapsed;
+    std::vector<int> paintsSeen;
+    std::vector<std::size_t> logSizes;
+
+private:
+    Painter& mWindow;
+    const std::vector<std::string>& mLog;
+    int mTicks;
+    std::mutex mMutex;
+    std::condition_variable mEnough;
+};
+
+// While blocking work runs, its waiter keeps the windows painted and hears how long it has
+// waited; no posted message or timer runs until the wait is over.
+TEST_F(Messages, ABusyWaitPaintsAndTellsItsNoticeButRunsNothingElse)
+{
+    platform::Clock::UseVirtual(false);
+    Painter painter;
+    ASSERT_TRUE(painter.CreateEx(0, "P", "p", WS_VISIBLE, RECT{0, 0, 10, 10}, HWND(), 0));
+    platform::PumpMessages();
+    LogWnd* w = Make("a");
+    w->PostMessage(WM_LOG, 1);
+    w->SetTimer(7, 1);
+    TickingNotice notice(painter, log, 4);
+    platform::RunBusy([&] { notice.Work(); }, &notice);
+
+    ASSERT_EQ(notice.elapsed.size(), 4u);
+    for (std::size_t i = 1; i < notice.elapsed.size(); ++i) {
+        EXPECT_GT(notice.elapsed[i], notice.elapsed[i - 1]);
+        // The window invalidated at the word before was painted by this one.
+        EXPECT_GT(notice.paintsSeen[i], notice.paintsSeen[i - 1]) << i;
+    }
+    for (std::size_t size : notice.logSizes)
+        EXPECT_EQ(size, 0u);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(platform::IsBusyWaiting());
+    // Once the wait is over, the message and the timer run.
+    EXPECT_TRUE(platform::RunModalLoop([&] { return log.size() >= 1; }));
+    EXPECT_EQ(log.front(), "a:1");
+    w->KillTimer(7);
+    platform::Clock::UseVirtual(true, 0);
+}
+
+TEST_F(Messages, ABusyWaitThrowsWhatItsWorkThrewAndANestedOneWorksAtOnce)
+{
+    platform::Clock::UseVirtual(false);
+    EXPECT_THROW(platform::RunBusy([] { throw std::runtime_error("refused"); }), std::runtime_error);
+    EXPECT_FALSE(platform::IsBusyWaiting());
+
+    // A wait begun inside another (a paint's, here the notice's) does its work then and there.
+    struct NestingNotice : platform::BusyNotice {
+        void StillBusy(uint64_t) override
+        {
+            bool ran = false;
+            platform::RunBusy([&] { ran = true; });
+            innerWasAtOnce = ran;
+            std::lock_guard lock(mutex);
+            told = true;
+            toldOnce.notify_all();
+        }
+        bool innerWasAtOnce = false;
+        bool told = false;
+        std::mutex mutex;
+        std::condition_variable toldOnce;
+    } notice;
+    platform::RunBusy(
+        [&] {
+            std::unique_lock lock(notice.mutex);
+            notice.toldOnce.wait(lock, [&] { return notice.told; });
+        },
+        &notice);
+    const bool innerWasAtOnce = notice.innerWasAtOnce;
+    EXPECT_TRUE(innerWasAtOnce);
+    platform::Clock::UseVirtual(true, 0);
 }
 
 }  // namespace

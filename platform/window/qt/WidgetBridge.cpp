@@ -547,16 +547,23 @@ public:
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
 
-    void ProcessEvents(bool wait, uint64_t timeoutMs) override
+    void ProcessEvents(bool wait, uint64_t timeoutMs) override { Process(QEventLoop::AllEvents, wait, timeoutMs); }
+    void ProcessEventsWithoutInput(bool wait, uint64_t timeoutMs) override
+    {
+        Process(QEventLoop::ExcludeUserInputEvents, wait, timeoutMs);
+    }
+
+private:
+    static void Process(QEventLoop::ProcessEventsFlags flags, bool wait, uint64_t timeoutMs)
     {
         if (!wait) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(flags);
             return;
         }
         QTimer wake;
         wake.setSingleShot(true);
         wake.start(static_cast<int>(std::min<uint64_t>(timeoutMs, 1000)));
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
     }
 };
 
