@@ -7,6 +7,7 @@
 #include "web/WebClientWnd.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -121,6 +122,21 @@ void OfflineNoticeDlg::OnCancel()
 BEGIN_MESSAGE_MAP(PleaseWaitDlg, CDialog)
 ON_COMMAND(IDC_CANCEL_WAIT, OnCancel)
 END_MESSAGE_MAP()
+
+void PleaseWaitDlg::ShowWaitedSeconds(int seconds)
+{
+    std::string text = web::LoadResourceText(IDS_WAITING_SECONDS);
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(seconds));
+    if (text == GetWaitText())
+        return;
+    SetDlgItemText(IDC_WAIT_TIME, text.c_str());
+    // Shown now: the learner is waiting, and nothing else paints it meanwhile.
+    if (CWnd* line = GetDlgItem(IDC_WAIT_TIME))
+        line->UpdateWindow();
+}
+
+std::string PleaseWaitDlg::GetWaitText() const { return GetDlgItemTextString(IDC_WAIT_TIME); }
 
 void PleaseWaitDlg::OnCancel()
 {

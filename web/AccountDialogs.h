@@ -6,7 +6,8 @@
 // - OfflineNoticeDlg (652): explains working offline; its check box declines it for the future
 //   and is read whichever way the dialog ends.
 // - PleaseWaitDlg (653): modeless, over the web client during the first login and registration
-//   of a run; cancelling it ends the program.
+//   of a run, a title's download and any request that waits for the server; its second line
+//   counts the seconds waited. Cancelling it ends the program.
 // Passwords stay in the dialogs' members and the web client; nothing here logs or shows them.
 #pragma once
 
@@ -98,8 +99,14 @@ class PleaseWaitDlg : public CDialog {
 public:
     static constexpr UINT kTemplate = 653;
     static constexpr int IDC_CANCEL_WAIT = 10047;
+    static constexpr int IDC_WAIT_TIME = 10049;
+    static constexpr UINT IDS_WAITING_SECONDS = 35690;
 
     explicit PleaseWaitDlg(CWnd* parent = nullptr) : CDialog(kTemplate, parent) {}
+
+    // The second line: how many seconds the learner has waited for the server.
+    void ShowWaitedSeconds(int seconds);
+    std::string GetWaitText() const;
 
     // Ends the program: posts the quit message, then ends the dialog.
     void OnCancel() override;

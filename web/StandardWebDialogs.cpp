@@ -29,6 +29,12 @@ void StandardWebDialogs::ClosePleaseWait()
     mPleaseWait.reset();
 }
 
+void StandardWebDialogs::ShowWaitedSeconds(int seconds)
+{
+    if (mPleaseWait && ::IsWindow(mPleaseWait->m_hWnd))
+        mPleaseWait->ShowWaitedSeconds(seconds);
+}
+
 bool StandardWebDialogs::AskProxyCredentials(std::string& user, std::string& password)
 {
     ProxyAuthDlg dialog(nullptr);

@@ -16,6 +16,7 @@ public:
 
     void ShowPleaseWait(WebClientWnd& client) override;
     void ClosePleaseWait() override;
+    void ShowWaitedSeconds(int seconds) override;
     bool AskProxyCredentials(std::string& user, std::string& password) override;
     int RunLanguagePairDialog(WebClientWnd& client, CodeNameList& allClasses, CodeNameList& learnerClasses) override;
 

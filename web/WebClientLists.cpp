@@ -13,9 +13,11 @@
 #include "web/ServerListReader.h"
 #include "web/WebClientWnd.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,7 +114,12 @@ bool WebClientWnd::IsValidUsageRecord(const UsageTimeRecord& record) const
 
 void WebClientWnd::PrepareRetry(bool& loggedOnAgain)
 {
-    ::Sleep(kRetryPauseMs);
+    // A real pause keeps the windows painted and the please-wait up, as the requests around it do;
+    // the virtual clock of tests just moves on.
+    if (platform::Clock::IsVirtual())
+        ::Sleep(kRetryPauseMs);
+    else
+        WaitFor([] { std::this_thread::sleep_for(std::chrono::milliseconds(kRetryPauseMs)); });
     if (loggedOnAgain)
         return;
     loggedOnAgain = true;

@@ -54,8 +54,15 @@ void WebClientWnd::ShowPleaseWait(bool& firstUse)
     firstUse = false;
     if (!mDialogs)
         return;
+    // A notice that the requests before brought up stays, now the caller's.
+    if (::IsWindow(m_hWnd))
+        KillTimer(kPleaseWaitTimer);
+    mPleaseWaitForWaits = false;
+    if (mPleaseWaitShown)
+        return;
     mDialogs->ShowPleaseWait(*this);
     mPleaseWaitShown = true;
+    mPleaseWaitSince = std::chrono::steady_clock::now();
 }
 
 void WebClientWnd::ClosePleaseWait()
@@ -63,6 +70,9 @@ void WebClientWnd::ClosePleaseWait()
     if (!mPleaseWaitShown)
         return;
     mPleaseWaitShown = false;
+    mPleaseWaitForWaits = false;
+    if (::IsWindow(m_hWnd))
+        KillTimer(kPleaseWaitTimer);
     if (mDialogs)
         mDialogs->ClosePleaseWait();
 }

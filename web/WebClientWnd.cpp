@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cctype>
+#include <chrono>
 
 namespace http = platform::http;
 
@@ -155,8 +156,9 @@ bool WebClientWnd::Connect(TitleList* catalog, std::string_view userName, std::s
 }
 
 // The Internet session: the transport's settings from [@WebConnect] of the main INI file ("CAFile",
-// "ConnectTimeoutMs", "IdleTimeoutMs", "ReplyTimeoutMs"), kept for the rest of the run. The proxy named by the latest
-// Connect serves the connections made after it.
+// "ConnectTimeoutMs", "IdleTimeoutMs", and the reply's time: "ReplyTimeoutMs", "MinReplyBytesPerSecond",
+// "ReplyCeilingMs"), kept for the rest of the run. The proxy named by the latest Connect serves the
+// connections made after it.
 void WebClientWnd::OpenInternetSession()
 {
     std::array<char, 4096> path{};
@@ -170,10 +172,15 @@ void WebClientWnd::OpenInternetSession()
         mSettings.connectTimeoutMs = value;
     if (ReadMainIniInt("@WebConnect", "IdleTimeoutMs", value) && value > 0)
         mSettings.idleTimeoutMs = value;
-    // A reply takes at most as long as the watchdog waits, unless set otherwise.
+    // A reply takes at most as long as the watchdog waits, unless set otherwise; a long one more,
+    // at the minimum rate, up to the ceiling.
     mSettings.replyTimeoutMs = kWatchdogMs;
     if (ReadMainIniInt("@WebConnect", "ReplyTimeoutMs", value) && value > 0)
         mSettings.replyTimeoutMs = value;
+    if (ReadMainIniInt("@WebConnect", "MinReplyBytesPerSecond", value) && value > 0)
+        mSettings.minReplyBytesPerSecond = value;
+    if (ReadMainIniInt("@WebConnect", "ReplyCeilingMs", value) && value > 0)
+        mSettings.replyCeilingMs = value;
     mSessionOpen = true;
     mConnected = true;
 }
@@ -288,7 +295,6 @@ std::string WebClientWnd::TakeBody()
 int WebClientWnd::SendRequest(std::string_view verb, std::string_view object)
 {
     FreeReplyBuffers();
-    mReplyTimedOut = false;
     StartWatchdog();
     if (!mSessionOpen || !mHasConnection) {
         mConnected = false;
@@ -299,67 +305,130 @@ int WebClientWnd::SendRequest(std::string_view verb, std::string_view object)
     }
     QueueSessionHeaders();
     const int result = Exchange(verb, object, TakeBody());
+    // The caller says what a failure means to the learner: the watchdog adds no second message.
     StopWatchdog();
-    // The request held the program for the watchdog's whole time: its message is shown now, as
-    // the timer could not be while the request waited.
-    if (mReplyTimedOut)
-        ReportLostServer();
     return result;
 }
 
-int WebClientWnd::Exchange(std::string_view verb, std::string_view object, const std::string& body)
-{
-    http::HttpConnection connection(mSettings);
-    const int result = ExchangeOn(connection, verb, object, body);
-    mReplyTimedOut = connection.DeadlinePassed();
-    return result;
-}
+namespace {
 
-// The queued lines, the client line, the empty line and the body, and the reply.
-int WebClientWnd::ExchangeOn(http::HttpConnection& connection, std::string_view verb, std::string_view object,
-                             const std::string& body)
-{
-    std::vector<std::string> lines = std::move(mHeaderQueue);
-    mHeaderQueue.clear();
-    lines.emplace_back("client=Sg\r\n");
+// What one request needs, and what its reply gave.
+struct ExchangeData {
+    http::HttpSettings settings;
+    http::HttpTarget target;
+    http::HttpProxy proxy;
+    std::string verb;
+    std::string object;
+    std::vector<std::string> lines;
+    std::string body;
+    int fixedBodyLength = 0;
 
-    if (const int opened = connection.Open(mTarget, mConnectionProxy))
-        return opened == 401 ? 407 : opened;
+    int result = 0;
+    std::string head;       // kept when the status was read and is not 401 or 407
+    std::string replyBody;  // the body of a 200 read whole
+};
+
+// The request's lines, the empty line and the body on a new connection, and the reply. It runs
+// while the interface thread waits, so it touches nothing but `data`.
+void ExchangeOnce(ExchangeData& data)
+{
+    http::HttpConnection connection(data.settings);
+    if (const int opened = connection.Open(data.target, data.proxy)) {
+        data.result = opened == 401 ? 407 : opened;
+        return;
+    }
     std::string request;
-    if (const int built = connection.BuildRequestHead(verb, object, lines, request))
-        return built;
-    request += body;
-    if (const int written = connection.Write(request))
-        return written;
+    if ((data.result = connection.BuildRequestHead(data.verb, data.object, data.lines, request)))
+        return;
+    request += data.body;
+    if ((data.result = connection.Write(request)))
+        return;
     std::string head;
-    if (const int read = connection.ReadHead(head))
-        return read;
+    if ((data.result = connection.ReadHead(head)))
+        return;
     const int status = web::ParseStatusLine(head);
-    if (status < 0)
-        return http::kErrorInvalidServerResponse;
-    if (status == 401 || status == 407)
-        return 407;
-    mReplyHeaders = std::move(head);
+    if (status < 0) {
+        data.result = http::kErrorInvalidServerResponse;
+        return;
+    }
+    if (status == 401 || status == 407) {
+        data.result = 407;
+        return;
+    }
+    data.head = std::move(head);
+    data.result = status;
     if (status != 200)
-        return status;
+        return;
 
     int read = 0;
-    if (mFixedBodyLength > 0) {
-        read = connection.ReadBodyUpTo(static_cast<std::size_t>(mFixedBodyLength), mReplyBody);
+    if (data.fixedBodyLength > 0) {
+        read = connection.ReadBodyUpTo(static_cast<std::size_t>(data.fixedBodyLength), data.replyBody);
     } else {
         long length = 0;
-        const std::string value = GetReplyHeader("Content-Length:");
+        const std::string value = web::GetReplyHeader(data.head, "Content-Length:");
         if (!value.empty() && !web::ParseContentLength(value, web::kMaxContentLength, length)) {
-            mReplyHeaders.clear();
-            return http::kErrorInvalidServerResponse;
+            data.head.clear();
+            data.result = http::kErrorInvalidServerResponse;
+            return;
         }
-        read = connection.ReadBody(static_cast<std::size_t>(length), mReplyBody);
+        read = connection.ReadBody(static_cast<std::size_t>(length), data.replyBody);
     }
     if (read) {
-        FreeReplyBuffers();
-        return read;
+        data.head.clear();
+        data.replyBody.clear();
+        data.result = read;
     }
-    return 200;
+}
+
+}  // namespace
+
+// The queued lines, the client line, the empty line and the body, and the reply.
+int WebClientWnd::Exchange(std::string_view verb, std::string_view object, std::string body)
+{
+    ExchangeData data;
+    data.settings = mSettings;
+    data.target = mTarget;
+    data.proxy = mConnectionProxy;
+    data.verb = std::string(verb);
+    data.object = std::string(object);
+    data.lines = std::move(mHeaderQueue);
+    mHeaderQueue.clear();
+    data.lines.emplace_back("client=Sg\r\n");
+    data.body = std::move(body);
+    data.fixedBodyLength = mFixedBodyLength;
+    WaitFor([&data] { ExchangeOnce(data); });
+    mReplyHeaders = std::move(data.head);
+    mReplyBody = std::move(data.replyBody);
+    return data.result;
+}
+
+void WebClientWnd::WaitFor(const std::function<void()>& work)
+{
+    if (::IsWindow(m_hWnd))
+        KillTimer(kPleaseWaitTimer);
+    platform::RunBusy(work, &mWaitNotice);
+    ReleasePleaseWait();
+}
+
+void WebClientWnd::ShowWaiting(uint64_t elapsedMs)
+{
+    if (!mDialogs || elapsedMs < kPleaseWaitDelayMs)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!mPleaseWaitShown) {
+        mDialogs->ShowPleaseWait(*this);
+        mPleaseWaitShown = true;
+        mPleaseWaitForWaits = true;
+        mPleaseWaitSince = now - std::chrono::milliseconds(elapsedMs);
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now - mPleaseWaitSince);
+    mDialogs->ShowWaitedSeconds(static_cast<int>(waited.count()));
+}
+
+void WebClientWnd::ReleasePleaseWait()
+{
+    if (mPleaseWaitShown && mPleaseWaitForWaits && ::IsWindow(m_hWnd))
+        SetTimer(kPleaseWaitTimer, 1);
 }
 
 // ---- Messages ----
@@ -367,7 +436,12 @@ int WebClientWnd::ExchangeOn(http::HttpConnection& connection, std::string_view 
 void WebClientWnd::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
-    ReportLostServer();
+    if (id != kPleaseWaitTimer) {
+        ReportLostServer();
+        return;
+    }
+    if (mPleaseWaitForWaits)
+        ClosePleaseWait();
 }
 
 void WebClientWnd::ReportLostServer() { ::MessageBox(m_hWnd, "Lost the Server", GetAppTitle().c_str(), MB_OK); }

@@ -4,7 +4,10 @@
 // (queued header lines, an optional body, the exact bytes on the wire, the reply's status, head
 // and body, a watchdog timer), and carries the user servlet's requests: login, logout,
 // registration, the language pairs (user classes) and the password change. Requests are
-// synchronous on the user-interface thread; a reply is the caller's to read until the next request.
+// synchronous for their callers; a reply is the caller's to read until the next request. While a
+// request waits for the server the windows stay painted and, after a moment, the please-wait
+// notice counts the seconds (platform::RunBusy): nothing else runs meanwhile. The notice stays up
+// until the program is back in its message loop, so the requests of one task share it.
 // Results are HTTP statuses, transport errors from 12000 (12029: the server cannot be reached),
 // and the client's own small codes (0: no connection or no media, 3: no language pair, 400: no
 // such movie). It also fetches sound (handed to the sound window) and movies (kept in the
@@ -14,6 +17,7 @@
 
 #include "learner/ListTimeLog.h"
 #include "platform/http/HttpConnection.h"
+#include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
 #include "screens/LanguagePairNames.h"
 #include "shell/WebClientLink.h"
@@ -21,6 +25,7 @@
 #include "web/CodeNameItem.h"
 #include "web/ReplyParsers.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +45,10 @@ class WebClientWnd : public CWnd, public WebClientLink, public LanguagePairNames
 public:
     static constexpr UINT_PTR kWatchdogTimer = 116;
     static constexpr UINT kWatchdogMs = 30000;
+    // A request that waits this long brings up the please-wait notice; the timer closes a notice
+    // that requests brought up, once the program is back in its loop.
+    static constexpr uint64_t kPleaseWaitDelayMs = 500;
+    static constexpr UINT_PTR kPleaseWaitTimer = 117;
     // The pause between two tries of a request to a server in trouble.
     static constexpr DWORD kRetryPauseMs = 300;
     // The user-class replies are read as this many bytes whatever their Content-Length says.
@@ -254,10 +263,14 @@ private:
     bool ConnectToServer();
     void StartWatchdog();
     void StopWatchdog();
-    // One request on a new connection; notes whether the reply's time ran out.
-    int Exchange(std::string_view verb, std::string_view object, const std::string& body);
-    int ExchangeOn(platform::http::HttpConnection& connection, std::string_view verb, std::string_view object,
-                   const std::string& body);
+    // One request on a new connection, waited for with the windows alive.
+    int Exchange(std::string_view verb, std::string_view object, std::string body);
+    // Blocking work (a request, a pause between tries) done while the windows stay painted and the
+    // please-wait notice counts the seconds once the wait is long.
+    void WaitFor(const std::function<void()>& work);
+    void ShowWaiting(uint64_t elapsedMs);
+    // The please-wait that requests brought up goes once the program is back in its loop.
+    void ReleasePleaseWait();
     // The watchdog's message box.
     void ReportLostServer();
     std::string TakeBody();
@@ -287,6 +300,8 @@ private:
     WebClientDialogs* mDialogs = nullptr;
     std::function<void(int topic)> mHelpOpener;
     bool mPleaseWaitShown = false;
+    bool mPleaseWaitForWaits = false;                        // brought up by a request that waited, not by its caller
+    std::chrono::steady_clock::time_point mPleaseWaitSince;  // when the notice came up
     bool mFirstLogin = true;
     bool mFirstRegistration = true;
 
@@ -309,7 +324,6 @@ private:
     bool mHasConnection = false;
     bool mConnected = false;
     platform::http::HttpSettings mSettings;
-    bool mReplyTimedOut = false;  // the last request ended because its reply took too long
     platform::http::HttpTarget mTarget;
     platform::http::HttpProxy mConnectionProxy;
 
@@ -332,6 +346,14 @@ private:
     std::vector<std::string> mBodyQueue;
     int mBodyLength = 0;  // 0 no body, > 0 the queued texts, -1 the raw body
     std::string mRawBody;
+
+    // What a request's wait shows.
+    struct WaitNotice : platform::BusyNotice {
+        explicit WaitNotice(WebClientWnd& client) : mClient(client) {}
+        void StillBusy(uint64_t elapsedMs) override { mClient.ShowWaiting(elapsedMs); }
+        WebClientWnd& mClient;
+    };
+    WaitNotice mWaitNotice{*this};
 
     DECLARE_MESSAGE_MAP()
 };

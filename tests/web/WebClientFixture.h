@@ -31,6 +31,12 @@ class ScriptedDialogs : public WebClientDialogs {
 public:
     void ShowPleaseWait(WebClientWnd&) override { ++pleaseWaitShown; }
     void ClosePleaseWait() override { ++pleaseWaitClosed; }
+    void ShowWaitedSeconds(int seconds) override
+    {
+        waitedSeconds.push_back(seconds);
+        if (onWaitedSeconds)
+            onWaitedSeconds(seconds);
+    }
     bool AskProxyCredentials(std::string& user, std::string& password) override
     {
         ++proxyAsked;
@@ -48,6 +54,8 @@ public:
 
     int pleaseWaitShown = 0;
     int pleaseWaitClosed = 0;
+    std::vector<int> waitedSeconds;            // each count of the seconds waited shown, in order
+    std::function<void(int)> onWaitedSeconds;  // told of each, while the request waits
     int proxyAsked = 0;
     int pairAsked = 0;
     std::deque<std::pair<std::string, std::string>> proxyAnswers;
@@ -86,6 +94,13 @@ protected:
         return mClient->Connect(nullptr, user, password, server, proxy, "");
     }
     std::string UserIni() const { return mFolder.Read("QVUser.ini"); }
+    // The please-wait's counts start again (after a logon's own notice, say).
+    void ResetDialogCounts()
+    {
+        mDialogs.pleaseWaitShown = 0;
+        mDialogs.pleaseWaitClosed = 0;
+        mDialogs.waitedSeconds.clear();
+    }
     // The request lines (first lines) the server saw, in order.
     std::vector<std::string> RequestLines(const ProtocolServer& server) const
     {

@@ -6,6 +6,7 @@
 #include "platform/time/Clock.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/Wnd.h"
+#include "platform/window/WndClass.h"
 
 #include <filesystem>
 
@@ -166,25 +167,126 @@ TEST_F(RequestEngineTest, TheWatchdogIsStoppedOnEveryWayOut)
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
+// A window that counts its paints and logs the messages posted to it.
+class WatchedWnd : public CWnd {
+public:
+    int paints = 0;
+    std::vector<WPARAM> posted;
+    void OnPaint()
+    {
+        ++paints;
+        ValidateRect(nullptr);
+    }
+    LRESULT OnPosted(WPARAM wParam, LPARAM)
+    {
+        posted.push_back(wParam);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+constexpr UINT WM_WATCHED = WM_USER + 7;
+BEGIN_MESSAGE_MAP(WatchedWnd, CWnd)
+ON_WM_PAINT()
+ON_MESSAGE(WM_WATCHED, OnPosted)
+END_MESSAGE_MAP()
+
 // A server that drips its reply holds the request no longer than the reply's time (here set
-// short): the request ends with the transport's time-out and the watchdog's message is shown.
-TEST_F(WebClientTest, ADrippingServerEndsTheRequestAtItsDeadlineAndTheWatchdogSpeaks)
+// short). Meanwhile the windows are painted and the please-wait comes up and counts the seconds,
+// but nothing else runs; the failure brings no message of the engine's own (the caller's is the
+// one), and the please-wait goes once the program is back in its loop.
+TEST_F(WebClientTest, ADrippingServerKeepsTheWindowsPaintedWhileTheRequestWaitsForItsDeadline)
 {
     mFolder.Write("MRDT.ini", "[@WebConnect]\r\nConnectTimeoutMs=10000\r\nIdleTimeoutMs=1500\r\n"
-                              "ReplyTimeoutMs=300\r\n");
+                              "ReplyTimeoutMs=2000\r\n");
     FreeAppGlobals();
     ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));
     ASSERT_TRUE(Connect());
-    mServer.Script(ScriptedReply::Drip("HTTP/1.0 200 OK\r\n" + std::string(4000, 'x'), 20));
-    EXPECT_EQ(mClient->Login(), platform::http::kErrorTimeout);
-    ASSERT_FALSE(platform::MessageBoxScript::Shown().empty());
-    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "Lost the Server");
-
-    // A reply in time says nothing of the kind.
-    platform::MessageBoxScript::ClearRecord();
     mServer.AddUser("ann", "pw", {"EJ"});
-    EXPECT_EQ(mClient->Login(), 200);
+    ASSERT_EQ(mClient->Login(), 200);
+    ResetDialogCounts();
+    WatchedWnd window;
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "watched", WS_VISIBLE, RECT{0, 0, 50, 50}, HWND(), 0));
+    platform::PumpMessages();
+    std::vector<int> paintsSeen;
+    mDialogs.onWaitedSeconds = [&](int) {
+        paintsSeen.push_back(window.paints);
+        window.InvalidateRect(nullptr);
+    };
+    window.PostMessage(WM_WATCHED, 1);
+    mServer.Script(ScriptedReply::Drip("HTTP/1.0 200 OK\r\n" + std::string(4000, 'x'), 20));
+
+    EXPECT_EQ(mClient->SendRequest("GET", "/servlet/Info?available"), platform::http::kErrorTimeout);
+    EXPECT_EQ(mDialogs.pleaseWaitShown, 1);
+    EXPECT_EQ(mDialogs.pleaseWaitClosed, 0);
+    ASSERT_GE(paintsSeen.size(), 3u);
+    for (std::size_t i = 1; i < paintsSeen.size(); ++i)
+        EXPECT_GT(paintsSeen[i], paintsSeen[i - 1]) << "not painted between counts " << i - 1 << " and " << i;
+    // The count shows the time going on.
+    EXPECT_EQ(mDialogs.waitedSeconds.front(), 0);
+    EXPECT_GE(mDialogs.waitedSeconds.back(), 1);
+    EXPECT_TRUE(window.posted.empty());
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    // Back in the loop: the please-wait goes and the message waiting since before is taken.
+    EXPECT_TRUE(platform::RunModalLoop([&] { return mDialogs.pleaseWaitClosed == 1 && !window.posted.empty(); }));
+
+    // A reply in time shows nothing.
+    ResetDialogCounts();
+    EXPECT_EQ(mClient->SendRequest("GET", "/servlet/Info?available"), 200);
+    EXPECT_TRUE(mDialogs.waitedSeconds.empty());
+    EXPECT_EQ(mDialogs.pleaseWaitShown, 0);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+}
+
+// The reply's time comes from the main INI file: a minimum rate that gives a long body its time,
+// and a ceiling that no reply passes.
+TEST_F(WebClientTest, TheReplysMinimumRateAndCeilingAreSettings)
+{
+    struct Case {
+        const char* settings;
+        int result;
+    };
+    const Case cases[] = {
+        // 1,000 bytes in about a second, after 0.3 s of base time: 10 s more at 100 bytes a second.
+        {"MinReplyBytesPerSecond=100\r\n", 200},
+        {"MinReplyBytesPerSecond=100\r\nReplyCeilingMs=500\r\n", platform::http::kErrorTimeout},
+        // The rate when none is set (8 KiB a second) gives those bytes an eighth of a second.
+        {"", platform::http::kErrorTimeout},
+    };
+    for (const Case& c : cases) {
+        mClient.reset();
+        mFolder.Write("MRDT.ini", std::string("[@WebConnect]\r\nConnectTimeoutMs=10000\r\nIdleTimeoutMs=1500\r\n"
+                                              "ReplyTimeoutMs=300\r\n") +
+                                      c.settings);
+        FreeAppGlobals();
+        ASSERT_TRUE(InitAppGlobals(mFolder.Path() + "/"));
+        mClient = std::make_unique<webtest::TestWebClient>();
+        ASSERT_TRUE(mClient->CreateClient(&mParent));
+        mClient->SetDialogs(&mDialogs);
+        ASSERT_TRUE(Connect());
+        mServer.AddUser("ann", "pw", {"EJ"});
+        ASSERT_EQ(mClient->Login(), 200);
+        mServer.Script(
+            ScriptedReply::Drip(std::string(1000, 'b'), 100, "HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n", 100));
+        EXPECT_EQ(mClient->SendRequest("GET", "/servlet/Info?available"), c.result) << c.settings;
+    }
+}
+
+// The requests of one task share one please-wait: it stays up from one request to the next and
+// goes only when the program is back in its loop.
+TEST_F(WebClientTest, TheRequestsOfOneTaskShareOnePleaseWait)
+{
+    ASSERT_TRUE(Connect());
+    mServer.AddUser("ann", "pw", {"EJ"});
+    ASSERT_EQ(mClient->Login(), 200);
+    ResetDialogCounts();
+    const std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    for (int i = 0; i < 2; ++i)
+        mServer.Script(ScriptedReply::Drip(reply, 100, "", 4));
+    EXPECT_EQ(mClient->SendRequest("GET", "/a"), 200);
+    EXPECT_EQ(mClient->SendRequest("GET", "/b"), 200);
+    EXPECT_EQ(mDialogs.pleaseWaitShown, 1);
+    EXPECT_EQ(mDialogs.pleaseWaitClosed, 0);
+    EXPECT_TRUE(platform::RunModalLoop([&] { return mDialogs.pleaseWaitClosed == 1; }));
 }
 
 TEST_F(WebClientTest, TheWatchdogReportsALostServer)
