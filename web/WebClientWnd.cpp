@@ -404,31 +404,41 @@ int WebClientWnd::Exchange(std::string_view verb, std::string_view object, std::
 
 void WebClientWnd::WaitFor(const std::function<void()>& work)
 {
-    if (::IsWindow(m_hWnd))
+    const bool marksTask = ::IsWindow(m_hWnd);
+    if (marksTask)
         KillTimer(kPleaseWaitTimer);
+    if (!mTaskWaiting) {
+        mTaskWaiting = true;
+        mTaskSince = std::chrono::steady_clock::now();
+    }
     platform::RunBusy(work, &mWaitNotice);
-    ReleasePleaseWait();
+    // The task goes on until the program is back in its loop, where the timer ends it.
+    if (marksTask)
+        SetTimer(kPleaseWaitTimer, 1);
+    else
+        mTaskWaiting = false;
 }
 
-void WebClientWnd::ShowWaiting(uint64_t elapsedMs)
+void WebClientWnd::ShowWaiting()
 {
-    if (!mDialogs || elapsedMs < kPleaseWaitDelayMs)
-        return;
     const auto now = std::chrono::steady_clock::now();
+    if (!mDialogs || now - mTaskSince < std::chrono::milliseconds(kPleaseWaitDelayMs))
+        return;
     if (!mPleaseWaitShown) {
         mDialogs->ShowPleaseWait(*this);
         mPleaseWaitShown = true;
         mPleaseWaitForWaits = true;
-        mPleaseWaitSince = now - std::chrono::milliseconds(elapsedMs);
+        mPleaseWaitSince = mTaskSince;
     }
     const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now - mPleaseWaitSince);
     mDialogs->ShowWaitedSeconds(static_cast<int>(waited.count()));
 }
 
-void WebClientWnd::ReleasePleaseWait()
+void WebClientWnd::EndTask()
 {
-    if (mPleaseWaitShown && mPleaseWaitForWaits && ::IsWindow(m_hWnd))
-        SetTimer(kPleaseWaitTimer, 1);
+    mTaskWaiting = false;
+    if (mPleaseWaitForWaits)
+        ClosePleaseWait();
 }
 
 // ---- Messages ----
@@ -436,12 +446,10 @@ void WebClientWnd::ReleasePleaseWait()
 void WebClientWnd::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
-    if (id != kPleaseWaitTimer) {
+    if (id == kPleaseWaitTimer)
+        EndTask();
+    else
         ReportLostServer();
-        return;
-    }
-    if (mPleaseWaitForWaits)
-        ClosePleaseWait();
 }
 
 void WebClientWnd::ReportLostServer() { ::MessageBox(m_hWnd, "Lost the Server", GetAppTitle().c_str(), MB_OK); }

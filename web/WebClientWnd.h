@@ -45,8 +45,8 @@ class WebClientWnd : public CWnd, public WebClientLink, public LanguagePairNames
 public:
     static constexpr UINT_PTR kWatchdogTimer = 116;
     static constexpr UINT kWatchdogMs = 30000;
-    // A request that waits this long brings up the please-wait notice; the timer closes a notice
-    // that requests brought up, once the program is back in its loop.
+    // Requests that wait this long in one task bring up the please-wait notice; the timer ends the
+    // task, and closes a notice its requests brought up, once the program is back in its loop.
     static constexpr uint64_t kPleaseWaitDelayMs = 500;
     static constexpr UINT_PTR kPleaseWaitTimer = 117;
     // The pause between two tries of a request to a server in trouble.
@@ -265,12 +265,13 @@ private:
     void StopWatchdog();
     // One request on a new connection, waited for with the windows alive.
     int Exchange(std::string_view verb, std::string_view object, std::string body);
-    // Blocking work (a request, a pause between tries) done while the windows stay painted and the
-    // please-wait notice counts the seconds once the wait is long.
+    // Blocking work (a request, a pause between tries) done while the windows stay painted. The
+    // waits of one task (until the program is back in its loop) are counted together: once they
+    // have lasted kPleaseWaitDelayMs, the please-wait comes up and counts the seconds.
     void WaitFor(const std::function<void()>& work);
-    void ShowWaiting(uint64_t elapsedMs);
-    // The please-wait that requests brought up goes once the program is back in its loop.
-    void ReleasePleaseWait();
+    void ShowWaiting();
+    // The program is back in its loop: the task is over, and the please-wait its waits brought up goes.
+    void EndTask();
     // The watchdog's message box.
     void ReportLostServer();
     std::string TakeBody();
@@ -300,8 +301,12 @@ private:
     WebClientDialogs* mDialogs = nullptr;
     std::function<void(int topic)> mHelpOpener;
     bool mPleaseWaitShown = false;
-    bool mPleaseWaitForWaits = false;                        // brought up by a request that waited, not by its caller
-    std::chrono::steady_clock::time_point mPleaseWaitSince;  // when the notice came up
+    // The please-wait brought up by the waits of a task (not by its caller), since when it counts,
+    // and whether a task's waits are going on, since when.
+    bool mPleaseWaitForWaits = false;
+    std::chrono::steady_clock::time_point mPleaseWaitSince;
+    bool mTaskWaiting = false;
+    std::chrono::steady_clock::time_point mTaskSince;
     bool mFirstLogin = true;
     bool mFirstRegistration = true;
 
@@ -350,7 +355,7 @@ private:
     // What a request's wait shows.
     struct WaitNotice : platform::BusyNotice {
         explicit WaitNotice(WebClientWnd& client) : mClient(client) {}
-        void StillBusy(uint64_t elapsedMs) override { mClient.ShowWaiting(elapsedMs); }
+        void StillBusy(uint64_t) override { mClient.ShowWaiting(); }
         WebClientWnd& mClient;
     };
     WaitNotice mWaitNotice{*this};
