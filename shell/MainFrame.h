@@ -40,6 +40,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -297,12 +298,14 @@ private:
     void RefreshTitleEntry() override;
     void StoreTitleEntry();
     // Runs a step over the open title (a screen switch). An exception that leaves it shows its
-    // text once, in a box captioned "Error", and the title is given up (FailTitle); inside
-    // another step or a title's open, the outer one answers for it.
-    void RunTitleStep(const std::function<void()>& step);
-    // Shows `text` and leaves the title as a failed open leaves it; a failure met meanwhile is
-    // only traced, so the learner sees one box.
-    void FailTitle(const std::string& text);
+    // text once, in a box captioned "Error" (or calls `tell` instead, when given), and the title
+    // is given up (FailTitle); inside another step or a title's open, the outer one answers for it.
+    void RunTitleStep(const std::function<void()>& step, const std::function<void()>& tell = nullptr);
+    // Shows `text` (or calls `tell`) and leaves the title as a failed open leaves it; a failure
+    // met meanwhile is only traced, so the learner sees one message.
+    void FailTitle(const std::string& text, const std::function<void()>& tell = nullptr);
+    // OpenTitle, with `tell` saying a failure in place of the reader's text.
+    void OpenTitleTelling(const std::string& path, const std::function<void()>& tell);
     // The answer to an exception a window's handler let escape (asked by the layer's barrier
     // from its catch block): the title document's errors while a title is open end the title
     // once the handler is done (WM_TITLE_FAILED), without a box of the barrier's; true for them,
@@ -373,6 +376,9 @@ private:
     // ---- Title ----
     // Stops everything of the open title and closes its session (timers, playback, movie).
     void LeaveTitle();
+    // A downloaded title's file at `path` and the files stored beside it (`stem` and their kinds).
+    static std::vector<std::string> DownloadedFiles(const std::string& path, const std::string& stem,
+                                                    const CTitleListItem& entry);
     // The steps of OpenTitle, which may throw what the title's reader throws.
     void OpenTitleSteps(const std::string& path);
     // Gives up a title whose reading failed: its document is closed before anything else so

@@ -73,20 +73,24 @@ LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
     return mTitleMediaStep->OnMediaChosen(wParam, reinterpret_cast<const TitleMediaPaths*>(lParam));
 }
 
-void CMainFrame::OpenTitle(const std::string& path)
+void CMainFrame::OpenTitle(const std::string& path) { OpenTitleTelling(path, nullptr); }
+
+void CMainFrame::OpenTitleTelling(const std::string& path, const std::function<void()>& tell)
 {
     mTitleLeftFailing = false;
-    RunTitleStep([&] {
-        // The windows that the open reaches ask the title's reader too; what fails in their
-        // handlers fails the open, as what fails in its own steps and its screen switch does.
-        platform::UncaughtExceptionCollector failedInWindows;
-        OpenTitleSteps(path);
-        if (failedInWindows.Any())
-            throw std::runtime_error(failedInWindows.FirstText());
-    });
+    RunTitleStep(
+        [&] {
+            // The windows that the open reaches ask the title's reader too; what fails in their
+            // handlers fails the open, as what fails in its own steps and its screen switch does.
+            platform::UncaughtExceptionCollector failedInWindows;
+            OpenTitleSteps(path);
+            if (failedInWindows.Any())
+                throw std::runtime_error(failedInWindows.FirstText());
+        },
+        tell);
 }
 
-void CMainFrame::RunTitleStep(const std::function<void()>& step)
+void CMainFrame::RunTitleStep(const std::function<void()>& step, const std::function<void()>& tell)
 {
     if (mTitleSteps > 0) {
         step();
@@ -102,10 +106,10 @@ void CMainFrame::RunTitleStep(const std::function<void()>& step)
         --mTitleSteps;
         failure = platform::DescribeCurrentException();
     }
-    FailTitle(failure);
+    FailTitle(failure, tell);
 }
 
-void CMainFrame::FailTitle(const std::string& text)
+void CMainFrame::FailTitle(const std::string& text, const std::function<void()>& tell)
 {
     if (mTitleFailing) {
         std::fprintf(stderr, "the title failed again while it was being left: %s\n", text.c_str());
@@ -116,10 +120,12 @@ void CMainFrame::FailTitle(const std::string& text)
     // A step that fails after a failed title was left (it was on its way then) is not shown again,
     // but the program is made whole all the same.
     CKestrelApp* app = App();
-    if (!mTitleLeftFailing || (app && app->IsTitleOpen()))
-        MessageBox(m_hWnd, text.c_str(), "Error", MB_OK);
-    else
+    if (mTitleLeftFailing && !(app && app->IsTitleOpen()))
         std::fprintf(stderr, "after the failed title was left: %s\n", text.c_str());
+    else if (tell)
+        tell();
+    else
+        MessageBox(m_hWnd, text.c_str(), "Error", MB_OK);
     DropUnreadableTitle();
     mTitleFailing = false;
     // What was already on its way to the title's windows may still ask the title: told once.

@@ -3,12 +3,15 @@
 #include "QVData/MediaLocator.h"
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
+#include "platform/fs/FileSystem.h"
 #include "shell/MainFrame.h"
 #include "shell/WebClientLink.h"
 #include "shell/WebSession.h"
 #include "shell/resource.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,11 +51,31 @@ void CMainFrame::OpenDownloadedTitle(bool withExtension)
 {
     CTitleListItem& entry = mOpening->Entry();
     entry.TitleIsOnWeb = false;
-    std::string path = WithSeparator(entry.mPath) + entry.mTitleCode;
+    const std::string stem = WithSeparator(entry.mPath) + entry.mTitleCode;
+    std::string path = stem;
     if (withExtension)
         path += std::string(".") + entry.TitleExt;
     StoreTitleEntry();
-    OpenTitle(path);
+    // The files came, but not as the title is (a server that cut them, or told their length
+    // wrong): none of them is kept, and the learner reads what the download's failure says.
+    const std::vector<std::string> files = DownloadedFiles(path, stem, entry);
+    OpenTitleTelling(path, [this, &files] {
+        for (const std::string& file : files)
+            ::DeleteFile(file.c_str());
+        ShowFrameMessage(IDS_TITLE_DOWNLOAD_FAILED);
+    });
+}
+
+std::vector<std::string> CMainFrame::DownloadedFiles(const std::string& path, const std::string& stem,
+                                                     const CTitleListItem& entry)
+{
+    std::vector<std::string> files{path};
+    const std::string kinds[] = {"sty", std::string(entry.SmmExt, strnlen(entry.SmmExt, sizeof entry.SmmExt)),
+                                 std::string(entry.ConPracExt, strnlen(entry.ConPracExt, sizeof entry.ConPracExt))};
+    for (const std::string& kind : kinds)
+        if (!kind.empty())
+            files.push_back(stem + "." + kind);
+    return files;
 }
 
 void CMainFrame::OpenDownloadedMovie()

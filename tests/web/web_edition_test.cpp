@@ -205,6 +205,52 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
     }
 }
 
+// A title file that comes cut short, or shorter than it is because the server's Content-Length
+// says so: no cut file is kept where the title would be, and the learner reads the one message of
+// a failed download, with no path in it.
+TEST_F(ServerTitlesPage, ACutTitleFileIsNotKeptAndTheLearnerIsToldOnce)
+{
+    webtest::ServerTitle title;
+    title.code = "FE01DEMO";
+    title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    std::ifstream demo(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6", std::ios::binary);
+    title.files["qv6"] = std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
+    ASSERT_GT(title.files["qv6"].size(), 1000u);
+    server.Servlets().AddTitle(title);
+    ASSERT_TRUE(StartLoggedOn());
+    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
+    ASSERT_NE(screen, nullptr);
+    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+    platform::PumpMessages();
+
+    const struct {
+        const char* what;
+        webtest::ScriptedReply reply;
+    } cases[] = {
+        {"cut short", webtest::ScriptedReply::Cut(1000)},
+        {"told shorter", webtest::ScriptedReply::Lying(-1000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.AnswerNormally();
+        server.AnswerObjectAlways("/servlet/Info?file=qv6", c.reply);
+        platform::MessageBoxScript::ClearRecord();
+        screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
+        ASSERT_NE(screen, nullptr);
+        screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
+        platform::PumpMessages();
+
+        EXPECT_FALSE(app->IsTitleOpen());
+        std::vector<std::string> told;
+        for (const auto& box : platform::MessageBoxScript::Shown())
+            told.push_back(box.text);
+        EXPECT_EQ(told, std::vector<std::string>{ResourceText(IDS_TITLE_DOWNLOAD_FAILED)});
+        EXPECT_EQ(Services()->GetCurrentViewId(), 2);
+        for (const auto& entry : std::filesystem::directory_iterator(programFolder))
+            EXPECT_NE(entry.path().stem().string(), "FE01DEMO") << entry.path();
+    }
+}
+
 // A title downloaded from the page of server titles gets its sound from the server: the frame
 // opens the sound session on the web client, not on local sound files.
 TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
