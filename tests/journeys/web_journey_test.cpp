@@ -3,8 +3,10 @@
 // downloaded and opened on the theater with its movie from the server, a segment played from the
 // server, a check-word marked and the program closed (statistics and lists sent, the learner
 // logged out); then a second computer (another program folder) whose first open shows the
-// learner's synced check-word list; then a server whose title files do not come; then a new
-// learner who registers, chooses a language pair on the way in and adds another from the help menu.
+// learner's synced check-word list; then a server whose title files do not come, or drip in far
+// slower than is worth waiting for (the window alive and the please-wait counting meanwhile), and
+// one whose list servlet drops every request while the title is closed; then a new learner who
+// registers, chooses a language pair on the way in and adds another from the help menu.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 #include "tests/journeys/support/ScreenParts.h"
@@ -33,17 +35,24 @@
 #include "ui/story/StoryWindow.h"
 #include "tests/support/VideoIndexFixture.h"
 #include "video/VideoSegmentFile.h"
+#include "web/AccountDialogs.h"
 #include "web/LanguagePairDlg.h"
 #include "web/LogonDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
 #include <thread>
 #include <chrono>
 #include <cstdlib>
@@ -503,5 +512,135 @@ TEST_P(ServerTroubleJourney, DuringTheDownloadGivesTheTitleSelectionBack)
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerTroubleJourney, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Slow" : "Down"); });
+
+// Watches the program while it waits for the server, through a timer of the window system's own
+// (which runs on while the program waits): at each tick it has the main window paint again, and
+// it counts the paints of the main window and of the please-wait made during the waits and notes
+// what the please-wait's count says. Made once, it lives as long as the program.
+class WaitWatcher : public QObject {
+public:
+    static WaitWatcher& Start(CWnd& frame)
+    {
+        auto* watcher = new WaitWatcher(platform::WidgetOf(&frame));
+        watcher->setParent(qApp);
+        return *watcher;
+    }
+
+    int ticks = 0;                 // timer ticks during waits for the server
+    int framePaints = 0;           // the main window's paints during them
+    int pleaseWaitPaints = 0;      // the please-wait's, its controls' included
+    std::set<std::string> counts;  // what its count of seconds said
+    // Once set, the first count seen is told (as "please-wait-later"): the program may be closing.
+    bool tellNextCount = false;
+
+private:
+    explicit WaitWatcher(QWidget* frame) : mFrame(frame)
+    {
+        qApp->installEventFilter(this);
+        connect(&mTimer, &QTimer::timeout, this, [this] { Tick(); });
+        mTimer.start(100);
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !platform::IsBusyWaiting())
+            return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget && widget == mFrame)
+            ++framePaints;
+        else if (widget && mPleaseWait && (widget == mPleaseWait || mPleaseWait->isAncestorOf(widget)))
+            ++pleaseWaitPaints;
+        return false;
+    }
+    void Tick()
+    {
+        if (!platform::IsBusyWaiting())
+            return;
+        ++ticks;
+        if (mFrame)
+            mFrame->update();
+        auto* notice = dynamic_cast<PleaseWaitDlg*>(CWnd::FromHandle(FindWindow(nullptr, "Please Wait")));
+        mPleaseWait = notice ? platform::WidgetOf(notice) : nullptr;
+        if (!notice || !notice->IsWindowVisible() || notice->GetWaitText().empty())
+            return;
+        if (counts.insert(notice->GetWaitText()).second && counts.size() == 2)
+            SavePictures(*notice);
+        if (std::exchange(tellNextCount, false))
+            Learner::Tell("please-wait-later", notice->GetWaitText());
+    }
+
+    // The main window and the please-wait as they are during a wait, into the folder
+    // MT_JOURNEY_PICTURES names (none when it is not set).
+    void SavePictures(CWnd& notice) const
+    {
+        const char* folder = std::getenv("MT_JOURNEY_PICTURES");
+        if (!folder || !*folder || !mFrame)
+            return;
+        mFrame->grab().save(QString::fromStdString(std::string(folder) + "/web-waiting-window.png"), "PNG");
+        if (QWidget* widget = platform::WidgetOf(&notice))
+            widget->grab().save(QString::fromStdString(std::string(folder) + "/web-waiting-please-wait.png"), "PNG");
+    }
+
+    QPointer<QWidget> mFrame;
+    QPointer<QWidget> mPleaseWait;
+    QTimer mTimer;
+};
+
+// The server drips the title's file in at 50 bytes a second, far slower than is worth waiting for:
+// while the learner waits, the window paints, the please-wait is painted and counts the seconds;
+// the wait ends at the reply's time with one message, and the title selection is back.
+TEST_F(WebJourney, AServerThatDripsKeepsTheWindowAliveAndEndsWithOneMessage)
+{
+    ProgramFolder folder;
+    MakeWebEdition(folder);
+    folder.SetIni("@WebConnect", "ReplyTimeoutMs", "3000");
+    server.AnswerObjectAlways("/servlet/Info?file=", webtest::ScriptedReply::Slow(20));
+    const journey::RunResult run = journey::RunProgram(folder, LogOn(false), [](Learner& learner) {
+        WaitWatcher& watcher = WaitWatcher::Start(learner.Program().Window());
+        EXPECT_FALSE(OpenServerTitle(learner));
+        EXPECT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_TITLE_SELECTION; }));
+        auto* screen = dynamic_cast<TitleSelViewV2*>(learner.ScreenWindow());
+        EXPECT_TRUE(screen && screen->GetListWindow() && screen->GetListWindow()->IsWindowVisible());
+        EXPECT_EQ(FindWindow(nullptr, "Please Wait"), HWND()) << "the please-wait outlived the download";
+        Learner::Tell("ticks", std::to_string(watcher.ticks));
+        Learner::Tell("frame-paints", std::to_string(watcher.framePaints));
+        Learner::Tell("please-wait-paints", std::to_string(watcher.pleaseWaitPaints));
+        Learner::Tell("counts", std::to_string(watcher.counts.size()));
+        Learner::Tell("count-of-one", watcher.counts.count("Waiting for the server: 1 s") ? "yes" : "no");
+        Picture(learner, "8-server-dripping");
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.boxes, std::vector<std::string>{"The title could not be fetched from the Meridian server. Please try "
+                                                  "again later."});
+    // About three seconds of waiting, a tick every tenth of a second: the window painted at a good
+    // share of them, and the please-wait as its count went on.
+    EXPECT_GE(std::stoi("0" + run.Seen("ticks")), 10);
+    EXPECT_GE(std::stoi("0" + run.Seen("frame-paints")), 5);
+    EXPECT_GE(std::stoi("0" + run.Seen("please-wait-paints")), 2);
+    EXPECT_GE(std::stoi("0" + run.Seen("counts")), 2);
+    EXPECT_EQ(run.Seen("count-of-one"), "yes");
+}
+
+// The list servlet drops every request: the title opens without the learner's server lists, and
+// closing it (the program ends) tries to send the usage statistics and the lists in vain. The
+// please-wait says that work goes on meanwhile; no message comes of it.
+TEST_F(WebJourney, ClosingATitleWhileTheServerDropsShowsThePleaseWait)
+{
+    ProgramFolder folder;
+    MakeWebEdition(folder);
+    server.AnswerObjectAlways("/servlet/UserList", webtest::ScriptedReply::Close());
+    const journey::RunResult run = journey::RunProgram(folder, LogOn(false), [](Learner& learner) {
+        WaitWatcher& watcher = WaitWatcher::Start(learner.Program().Window());
+        ASSERT_TRUE(OpenServerTitle(learner));
+        EXPECT_TRUE(learner.ChooseMenu({"Edit", "Check-Word"}));
+        // The program closes when the journey returns: the please-wait seen then is told.
+        watcher.tellNextCount = true;
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << testing::PrintToString(run.boxes);
+    EXPECT_GE(CountRequests(server, "PUT /servlet/UserList?stats"), 2u);
+    EXPECT_NE(run.Seen("please-wait-later").find("Waiting for the server"), std::string::npos);
+}
 
 }  // namespace
