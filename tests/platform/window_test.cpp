@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -426,19 +427,20 @@ public:
     }
     void StillBusy(uint64_t elapsedMs) override
     {
-        elapsed.push_back(elapsedMs);
         paintsSeen.push_back(mWindow.paints);
         logSizes.push_back(mLog.size());
         mWindow.InvalidateRect(nullptr);
         std::lock_guard lock(mMutex);
+        elapsed.push_back(elapsedMs);
         if (static_cast<int>(elapsed.size()) >= mTicks)
             mEnough.notify_all();
     }
-    // The blocking work: ends once the notice has been told enough.
+    // The blocking work: ends once the notice has been told enough (or, failing that, after a
+    // while, so that the test fails instead of hanging).
     void Work()
     {
         std::unique_lock lock(mMutex);
-        mEnough.wait(lock, [this] { return static_cast<int>(elapsed.size()) >= mTicks; });
+        mEnough.wait_for(lock, std::chrono::seconds(20), [this] { return static_cast<int>(elapsed.size()) >= mTicks; });
     }
 
     std::vector<uint64_t> elapsed;
@@ -509,7 +511,7 @@ TEST_F(Messages, ABusyWaitThrowsWhatItsWorkThrewAndANestedOneWorksAtOnce)
     platform::RunBusy(
         [&] {
             std::unique_lock lock(notice.mutex);
-            notice.toldOnce.wait(lock, [&] { return notice.told; });
+            notice.toldOnce.wait_for(lock, std::chrono::seconds(20), [&] { return notice.told; });
         },
         &notice);
     const bool innerWasAtOnce = notice.innerWasAtOnce;

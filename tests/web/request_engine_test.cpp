@@ -2,6 +2,7 @@
 // of reply and transport failure, and the reply buffers that callers read.
 #include "tests/web/WebClientFixture.h"
 
+#include "messages/WebMessages.h"
 #include "platform/http/HttpConnection.h"
 #include "platform/time/Clock.h"
 #include "platform/window/MessageLoop.h"
@@ -216,7 +217,7 @@ TEST_F(WebClientTest, ADrippingServerKeepsTheWindowsPaintedWhileTheRequestWaitsF
     mServer.Script(ScriptedReply::Drip("HTTP/1.0 200 OK\r\n" + std::string(4000, 'x'), 20));
 
     EXPECT_EQ(mClient->SendRequest("GET", "/servlet/Info?available"), platform::http::kErrorTimeout);
-    EXPECT_EQ(mDialogs.pleaseWaitShown, 1);
+    ASSERT_EQ(mDialogs.pleaseWaitShown, 1);
     EXPECT_EQ(mDialogs.pleaseWaitClosed, 0);
     ASSERT_GE(paintsSeen.size(), 3u);
     for (std::size_t i = 1; i < paintsSeen.size(); ++i)
@@ -284,9 +285,26 @@ TEST_F(WebClientTest, TheRequestsOfOneTaskShareOnePleaseWait)
         mServer.Script(ScriptedReply::Drip(reply, 100, "", 4));
     EXPECT_EQ(mClient->SendRequest("GET", "/a"), 200);
     EXPECT_EQ(mClient->SendRequest("GET", "/b"), 200);
-    EXPECT_EQ(mDialogs.pleaseWaitShown, 1);
+    ASSERT_EQ(mDialogs.pleaseWaitShown, 1);
     EXPECT_EQ(mDialogs.pleaseWaitClosed, 0);
     EXPECT_TRUE(platform::RunModalLoop([&] { return mDialogs.pleaseWaitClosed == 1; }));
+}
+
+// A server that drops every try answers at once, but the tries and the pauses between them hold
+// the program as long: counted together, they bring up the please-wait.
+TEST_F(WebClientTest, QuickFailuresOneAfterAnotherBringUpThePleaseWait)
+{
+    ASSERT_TRUE(Connect());
+    mServer.AddUser("ann", "pw", {"EJ"});
+    ASSERT_EQ(mClient->Login(), 200);
+    ResetDialogCounts();
+    mServer.AnswerAlways(ScriptedReply::Close());
+    const std::string path = mFolder.Path() + "/DEFAULT.dod";
+    EXPECT_EQ(mClient->SendMessage(WM_FETCH_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>(path.c_str())), 0);
+    EXPECT_GE(mServer.Requests().size(), 5u);
+    ASSERT_EQ(mDialogs.pleaseWaitShown, 1);
+    EXPECT_TRUE(platform::RunModalLoop([&] { return mDialogs.pleaseWaitClosed == 1; }));
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
 TEST_F(WebClientTest, TheWatchdogReportsALostServer)
