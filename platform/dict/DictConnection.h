@@ -40,7 +40,7 @@ struct DictSettings {
     int port = 2628;
     long connectTimeoutMs = 15000;
     long idleTimeoutMs = 30000;   // the longest wait for the next bytes
-    long replyTimeoutMs = 60000;  // the longest wait for one whole reply
+    long replyTimeoutMs = 30000;  // the longest wait for one whole reply, as the web client's
 };
 
 struct DictDatabase {

@@ -6,6 +6,9 @@
 
 #include "foundation/AppGlobals.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/WndClass.h"
 #include "tests/support/FakeDictServer.h"
 #include "tests/support/TempFolder.h"
 #include "ui/keyboard/InputServices.h"
@@ -199,6 +202,43 @@ TEST_F(ReferenceServerTest, AHostileServersMeaningsAreNotShown)
         DisconnectReferenceServer();
         FreeAppGlobals();
     }
+}
+
+// A window that notes whether it was painted while the program waited for a server.
+class WaitPainter : public CWnd {
+public:
+    bool paintedWhileWaiting = false;
+    void OnPaint()
+    {
+        paintedWhileWaiting = paintedWhileWaiting || platform::IsBusyWaiting();
+        ValidateRect(nullptr);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(WaitPainter, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// A server that stalls in the middle of a look-up holds it only as long as its time-out, and the
+// windows stay painted meanwhile; the meanings are then not available, without a message.
+TEST_F(ReferenceServerTest, AStalledServerDoesNotHoldTheWindows)
+{
+    FakeDictServer server(kBanner, [](const std::string& line) -> std::string {
+        return line == "SHOW DB" ? ShowDb("fd-fra-eng") : "";  // a look-up is never answered
+    });
+    AutomationReferenceServer* reference = Connect(server);
+    ASSERT_NE(reference, nullptr);
+    reference->SetLanguageName("French");
+    reference->SetSecondLanguageName("English");
+    ASSERT_TRUE(reference->IsAvailable());
+    WaitPainter window;
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "w", WS_VISIBLE, RECT{0, 0, 20, 20}, HWND(), 0));
+    window.InvalidateRect(nullptr);
+
+    EXPECT_EQ(reference->GetMeanings("march\xE9"), "");
+    EXPECT_TRUE(window.paintedWhileWaiting);
+    EXPECT_NE(server.Received().find("DEFINE fd-fra-eng"), std::string::npos);
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
 TEST(ReferenceServerText, RomanCodesAndUtf8AndLanguageCodes)

@@ -3,6 +3,8 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/CodeConverter.h"
 #include "foundation/ScriptTable.h"
+#include "platform/framework/WinApp.h"
+#include "platform/window/MessageLoop.h"
 
 #include <algorithm>
 #include <array>
@@ -83,7 +85,21 @@ platform::dict::DictSettings SettingsFromMainIni()
         settings.connectTimeoutMs = value;
     if (ReadMainIniInt(kSection, "IdleTimeoutMs", value) && value > 0)
         settings.idleTimeoutMs = value;
+    if (ReadMainIniInt(kSection, "ReplyTimeoutMs", value) && value > 0)
+        settings.replyTimeoutMs = value;
     return settings;
+}
+
+// One session's work with the server, done while the windows stay painted and the wait cursor
+// shows (the server may stall): only the settings and what `work` itself holds are touched.
+template <typename Work>
+void Ask(const platform::dict::DictSettings& settings, Work work)
+{
+    CWaitCursor wait;
+    platform::RunBusy([&settings, &work] {
+        DictConnection connection(settings);
+        work(connection);
+    });
 }
 
 }  // namespace
@@ -156,8 +172,9 @@ bool AutomationReferenceServer::CreateDispatch(const std::string& progId, uint32
     if (progId != kProgId)
         return false;
     // A server that does not answer is one that is not installed.
-    DictConnection connection(mSettings);
-    if (connection.Open() != DictResult::Ok)
+    DictResult greeted = DictResult::NotOpen;
+    Ask(mSettings, [&greeted](DictConnection& connection) { greeted = connection.Open(); });
+    if (greeted != DictResult::Ok)
         return false;
     status = 0;
     mConnected = true;
@@ -193,9 +210,14 @@ bool AutomationReferenceServer::Open(const std::string&)
 {
     if (!mConnected)
         return false;
-    DictConnection connection(mSettings);
     std::vector<platform::dict::DictDatabase> databases;
-    if (connection.Open() != DictResult::Ok || connection.ShowDatabases(databases) != DictResult::Ok)
+    DictResult listed = DictResult::NotOpen;
+    Ask(mSettings, [&databases, &listed](DictConnection& connection) {
+        listed = connection.Open();
+        if (listed == DictResult::Ok)
+            listed = connection.ShowDatabases(databases);
+    });
+    if (listed != DictResult::Ok)
         return false;
     mDatabases.clear();
     for (const auto& database : databases)
@@ -215,9 +237,14 @@ std::string AutomationReferenceServer::GetMeanings(const std::string& word)
     const std::string utf8 = Cp1252ToUtf8(word);
     if (!platform::dict::IsSendableWord(utf8))
         return {};
-    DictConnection connection(mSettings);
     std::vector<platform::dict::DictDefinition> definitions;
-    if (connection.Open() != DictResult::Ok || connection.Define(mDatabase, utf8, definitions) != DictResult::Ok)
+    DictResult defined = DictResult::NotOpen;
+    Ask(mSettings, [database = mDatabase, &utf8, &definitions, &defined](DictConnection& connection) {
+        defined = connection.Open();
+        if (defined == DictResult::Ok)
+            defined = connection.Define(database, utf8, definitions);
+    });
+    if (defined != DictResult::Ok)
         return {};
     // One meaning a line, without the indentation and blank lines of the dictionary's layout.
     std::string meanings;

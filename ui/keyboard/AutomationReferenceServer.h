@@ -3,10 +3,13 @@
 // calls the services use besides. On this system the server behind the ProgID is a dictionary
 // server speaking the DICT protocol, named by [@ReferenceServer] "Server" of the main INI file
 // ("host:port", default localhost:2628; "ConnectTimeoutMs" and "IdleTimeoutMs" as the web
-// client's). Creating the dispatch greets the server; opening lists its databases; the title's two
-// language names choose the database of the pair, by the FreeDict naming ("fra-eng", also found as
-// "fd-fra-eng" or "freedict-fra-eng") unless the section maps the pair's key to a database of its
-// own ("fra-eng=mydict"). The meanings are that database's definitions of the word.
+// client's, and "ReplyTimeoutMs" for each reply as a whole). Every exchange with the server is
+// waited for as the web client's requests are: the windows stay painted and the wait cursor shows
+// while the server takes its time, and nothing else runs. Creating the dispatch greets the
+// server; opening lists its databases; the title's two language names choose the database of the
+// pair, by the FreeDict naming ("fra-eng", also found as "fd-fra-eng" or "freedict-fra-eng")
+// unless the section maps the pair's key to a database of its own ("fra-eng=mydict"). The
+// meanings are that database's definitions of the word.
 //
 // Without a server, or without a database for the pair, the program's "not available" path holds:
 // no dispatch is made (silently, as a server that is not installed), or there are no meanings. A
