@@ -144,7 +144,7 @@ int WebClientWnd::SendStats(const std::string& sku, const std::vector<const Usag
         QueueHeader("Content-Length: " + std::to_string(length) + "\r\n");
         status = SendRequest("PUT", "/servlet/UserList?stats&username=" + mUserEncoded + "&client=Sg&sku=" + sku);
         ClearBodyQueue();
-        if (status == 200 || status == platform::http::kErrorCannotConnect)
+        if (status == 200 || IsServerGone(status))
             return status;
         PrepareRetry(loggedOnAgain);
     }
@@ -207,7 +207,7 @@ LRESULT WebClientWnd::OnSendScores(WPARAM, LPARAM lParam)
         ClearBodyQueue();
         if (status == 200)
             return 0;
-        if (status == 403 || status == platform::http::kErrorCannotConnect)
+        if (status == 403 || IsServerGone(status))
             return status;
         PrepareRetry(loggedOnAgain);
     }
@@ -241,6 +241,8 @@ int WebClientWnd::ListServerLists(LPARAM lParam, const char* command)
             ParseServerLists(mReplyBody, *lists, 'c');
             break;
         }
+        if (IsServerGone(status))
+            break;
         PrepareRetry(loggedOnAgain);
     }
     return status;
@@ -282,10 +284,13 @@ int WebClientWnd::FetchList(LPARAM lParam, const char* command, bool loginAfterL
     bool loggedOnAgain = false;
     for (int attempt = 0; attempt < kTransferTries; ++attempt) {
         QueueHeader(kAcceptHeader);
-        if (SendRequest("GET", object) == 200 && !mReplyBody.empty()) {
+        const int status = SendRequest("GET", object);
+        if (status == 200 && !mReplyBody.empty()) {
             StoreReplyAsUtf16(path);
             return 200;
         }
+        if (IsServerGone(status))
+            return 0;
         if (loginAfterLastTry || attempt + 1 < kTransferTries)
             PrepareRetry(loggedOnAgain);
     }
@@ -313,7 +318,7 @@ int WebClientWnd::SendList(LPARAM lParam, const char* command, bool stopsOnRefus
         ClearBodyQueue();
         if (status == 200)
             return 1;
-        if (status == platform::http::kErrorCannotConnect || (stopsOnRefusal && status == 403))
+        if (IsServerGone(status) || (stopsOnRefusal && status == 403))
             return status;
         PrepareRetry(loggedOnAgain);
     }

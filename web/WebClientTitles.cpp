@@ -66,12 +66,17 @@ int WebClientWnd::LoadTitleCatalog()
     int status = 0;
     for (int tries = 0; tries < kCatalogueTries; ++tries) {
         QueueHeader(kAcceptHeader);
-        SendRequest("GET", "/servlet/Info?version");
-        QueueHeader(kAcceptHeader);
-        status = SendRequest("GET", "/servlet/Info?available");
+        status = SendRequest("GET", "/servlet/Info?version");
+        if (!IsServerGone(status)) {
+            QueueHeader(kAcceptHeader);
+            status = SendRequest("GET", "/servlet/Info?available");
+        }
         if (status == 200 && !mReplyBody.empty())
             break;
+        const bool gone = IsServerGone(status);
         status = 0;
+        if (gone)
+            break;
     }
     if (status != 200) {
         FreeReplyBuffers();

@@ -51,6 +51,12 @@ public:
     static constexpr UINT_PTR kPleaseWaitTimer = 117;
     // The pause between two tries of a request to a server in trouble.
     static constexpr DWORD kRetryPauseMs = 300;
+    // Whether a request's result says the server is gone for now: it could not be reached, or it
+    // did not answer in time. Tries stop then, as each further one would wait as long.
+    static bool IsServerGone(int status)
+    {
+        return status == platform::http::kErrorCannotConnect || status == platform::http::kErrorTimeout;
+    }
     // The user-class replies are read as this many bytes whatever their Content-Length says.
     static constexpr int kUserClassReplyLength = 10000;
     static constexpr const char* kAcceptHeader = "Accept: text/plain; charset=utf-8\r\n";

@@ -135,6 +135,41 @@ TEST_F(UserListsTest, AScoreIsSentWithItsLengthAndOnlyForATitleOfTheCatalog)
     EXPECT_EQ(mServer.Servlets().Scores().size(), 2u);
 }
 
+// A server that does not answer in time is asked once: each further try of the statistics, a
+// score, the lists or the catalogue would hold the learner as long again.
+TEST_F(UserListsTest, AServerThatDoesNotAnswerInTimeIsAskedOnce)
+{
+    UsageTimeList usage;
+    *usage.Append(new UsageTimeRecord) = Usage(1, 30);
+    GameScore score;
+    score.mTitle = "ENF01";
+    std::strcpy(score.mCode, "AB");
+    std::strcpy(score.mReportDate, "2004-01-02");
+    score.mScore = 50;
+    ListTimeRecordList lists;
+    const std::string listPath = ListPath("DEFAULT.dod");
+    mFolder.Write("TempMedia/DEFAULT.dod", std::string("\xFF\xFE"
+                                                       "a\0b\0",
+                                                       6));
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } cases[] = {
+        {"usage statistics", [&] { Send(WM_WEB_SEND_USAGE_STATS, 0, reinterpret_cast<LPARAM>(&usage)); }},
+        {"a score", [&] { Send(WM_WEB_SEND_SCORES, 0, reinterpret_cast<LPARAM>(&score)); }},
+        {"the lists of lists", [&] { Send(WM_WEB_LIST_CHECKWORD_LISTS, 0, reinterpret_cast<LPARAM>(&lists)); }},
+        {"a list down", [&] { Send(WM_FETCH_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>(listPath.c_str())); }},
+        {"a list up", [&] { Send(WM_SEND_NOTE_LIST, 0, reinterpret_cast<LPARAM>(listPath.c_str())); }},
+        {"the catalogue", [&] { mClient->LoadTitleCatalog(); }},
+    };
+    mServer.AnswerAlways(ScriptedReply::Stall());
+    for (const auto& c : cases) {
+        mServer.ClearRequests();
+        c.ask();
+        EXPECT_EQ(mServer.Requests().size(), 1u) << c.what;
+    }
+}
+
 TEST_F(UserListsTest, AListOfThreeByteCharactersGoesUpAsOneAndAHalfTimesItsBytes)
 {
     // UTF-16LE: the byte-order mark and twenty characters of three UTF-8 bytes each.
