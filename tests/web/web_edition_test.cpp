@@ -131,6 +131,26 @@ protected:
         WebEditionTest::TearDown();
         CKestrelView::ResetSharedState();
     }
+
+    // The demo title's file as the server hands it out.
+    static std::string DemoTitleFile()
+    {
+        std::ifstream demo(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
+    }
+    // The server with `title`, "ann" logged on and the page of the server's titles shown; its screen.
+    TitleSelViewV2* StartOnServerTitles(const webtest::ServerTitle& title)
+    {
+        server.Servlets().AddTitle(title);
+        if (!StartLoggedOn())
+            return nullptr;
+        auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
+        if (!screen)
+            return nullptr;
+        Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
+        platform::PumpMessages();
+        return screen;
+    }
 };
 
 TEST_F(ServerTitlesPage, ShowsTheAuthorsIntroductionTheWebClientFetched)
@@ -170,12 +190,9 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
     webtest::ServerTitle title;
     title.code = "FE01DEMO";
     title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
-    server.Servlets().AddTitle(title);  // no files: the file request answers 404
-    ASSERT_TRUE(StartLoggedOn());
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
+    // No files: the file request answers 404.
+    TitleSelViewV2* screen = StartOnServerTitles(title);
     ASSERT_NE(screen, nullptr);
-    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
-    platform::PumpMessages();
     ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
 
     for (const bool serverDown : {false, true}) {
@@ -213,15 +230,10 @@ TEST_F(ServerTitlesPage, ACutTitleFileIsNotKeptAndTheLearnerIsToldOnce)
     webtest::ServerTitle title;
     title.code = "FE01DEMO";
     title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
-    std::ifstream demo(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6", std::ios::binary);
-    title.files["qv6"] = std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
+    title.files["qv6"] = DemoTitleFile();
     ASSERT_GT(title.files["qv6"].size(), 1000u);
-    server.Servlets().AddTitle(title);
-    ASSERT_TRUE(StartLoggedOn());
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
+    TitleSelViewV2* screen = StartOnServerTitles(title);
     ASSERT_NE(screen, nullptr);
-    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
-    platform::PumpMessages();
 
     const struct {
         const char* what;
@@ -259,15 +271,10 @@ TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
     title.code = "FE01DEMO";
     title.catalogue = {
         {"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}, {"SOUND", "x-qv-601"}};
-    std::ifstream demo(std::string(MT_PROGRAM_DIR) + "/FE01DEMO.QV6", std::ios::binary);
-    title.files["qv6"] = std::string(std::istreambuf_iterator<char>(demo), std::istreambuf_iterator<char>());
+    title.files["qv6"] = DemoTitleFile();
     ASSERT_FALSE(title.files["qv6"].empty());
-    server.Servlets().AddTitle(title);
-    ASSERT_TRUE(StartLoggedOn());
-    auto* screen = dynamic_cast<TitleSelViewV2*>(Services()->GetCurrentScreen()->GetScreenWindow());
+    TitleSelViewV2* screen = StartOnServerTitles(title);
     ASSERT_NE(screen, nullptr);
-    Running().Window().SendMessage(WM_COMMAND, ID_TAB_SERVER_TITLES, 0);
-    platform::PumpMessages();
     screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
     platform::PumpMessages();
 
