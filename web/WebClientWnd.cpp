@@ -404,6 +404,11 @@ int WebClientWnd::Exchange(std::string_view verb, std::string_view object, std::
 
 void WebClientWnd::WaitFor(const std::function<void()>& work)
 {
+    // The last request, as the client is destroyed with the program's windows, just waits.
+    if (mWatchdogOff) {
+        work();
+        return;
+    }
     const bool marksTask = ::IsWindow(m_hWnd);
     if (marksTask)
         KillTimer(kPleaseWaitTimer);
