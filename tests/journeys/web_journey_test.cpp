@@ -5,10 +5,12 @@
 // logged out); then a second computer (another program folder) whose first open shows the
 // learner's synced check-word list; then a server whose title files do not come, or drip in far
 // slower than is worth waiting for (the window alive and the please-wait counting meanwhile), and
-// one whose list servlet drops every request while the title is closed; then a new learner who
+// one whose list servlet drops every request while the title is closed, and the dripping one on a
+// learner's desktop (an X server with a window manager); then a new learner who
 // registers, chooses a language pair on the way in and adds another from the help menu.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
+#include "tests/journeys/support/RealDisplay.h"
 #include "tests/journeys/support/ScreenParts.h"
 
 #include "foundation/WORDLIST.h"
@@ -47,6 +49,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -417,6 +420,77 @@ TEST_F(WebJourney, LogOnOpenAServerTitleMarkACheckWordAndFindItOnASecondComputer
     EXPECT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(again.Seen("checkwords"), "1");
     EXPECT_GE(CountRequests(server, "&sendCheckwords="), 1u);
+}
+
+// On a learner's desktop (an X server of the test's own with a window manager): while the title's
+// file drips in, the please-wait stands above the main window, uncovered and painted, and a click
+// on the main window's tab of local titles is held until the wait is over.
+TEST_F(WebJourney, OnALearnersDesktopThePleaseWaitStandsAboveAndAClickWaits)
+{
+    ProgramFolder folder;
+    MakeWebEdition(folder);
+    folder.SetIni("@WebConnect", "ReplyTimeoutMs", "4000");
+    server.AnswerObjectAlways("/servlet/Info?file=", webtest::ScriptedReply::Slow(20));
+    RunOptions options = LogOn(false);
+    journey::RealDisplay display(1280, 1024, journey::RealDisplay::Manager::kOpenbox);
+    if (!display.Failure().empty())
+        GTEST_SKIP() << "no real display for this journey: " << display.Failure();
+    display.Apply(options);
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        journey::XScreen screen;
+        ASSERT_TRUE(screen.Connected());
+        CWnd& frame = learner.Program().Window();
+        QWidget* frameWidget = platform::WidgetOf(&frame);
+        ASSERT_NE(frameWidget, nullptr);
+        struct {
+            bool looked = false;
+            bool above = false;
+            std::vector<std::string> covers;
+            std::set<QRgb> colours;
+            bool clicked = false;
+            bool pageChangedWhileWaiting = false;
+        } seen;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!platform::IsBusyWaiting())
+                return;
+            auto* screenWindow = dynamic_cast<TitleSelViewV2*>(learner.ScreenWindow());
+            if (seen.clicked && screenWindow && screenWindow->GetMode() != TitleSelViewV2::kWebTitles)
+                seen.pageChangedWhileWaiting = true;
+            auto* notice = dynamic_cast<PleaseWaitDlg*>(CWnd::FromHandle(FindWindow(nullptr, "Please Wait")));
+            if (seen.looked || !notice || notice->GetWaitText() != "Waiting for the server: 1 s")
+                return;
+            seen.looked = true;
+            QWidget* noticeWidget = platform::WidgetOf(notice);
+            if (!noticeWidget)
+                return;
+            seen.above = screen.Above(*noticeWidget, *frameWidget);
+            seen.covers = screen.Covering(*noticeWidget);
+            const QImage shown = screen.Grab(QRect(noticeWidget->mapToGlobal(QPoint(0, 0)), noticeWidget->size()));
+            for (int y = 0; y < shown.height(); y += 2)
+                for (int x = 0; x < shown.width(); x += 2)
+                    seen.colours.insert(shown.pixel(x, y));
+            if (CWnd* tab = journey::Tab("Titles")) {
+                RECT place = Learner::Place(*tab);
+                screen.Click(QPoint((place.left + place.right) / 2, (place.top + place.bottom) / 2));
+                seen.clicked = true;
+            }
+        });
+        timer.start(100);
+        learner.WaitUntil([&] { return frameWidget->windowHandle() && frameWidget->windowHandle()->isExposed(); });
+        EXPECT_FALSE(OpenServerTitle(learner));
+        timer.stop();
+        EXPECT_TRUE(seen.looked) << "no please-wait counted a second";
+        EXPECT_TRUE(seen.above) << "the please-wait lies under the main window";
+        EXPECT_TRUE(seen.covers.empty()) << testing::PrintToString(seen.covers);
+        EXPECT_GE(seen.colours.size(), 3u) << "the please-wait shows no text on the display";
+        EXPECT_TRUE(seen.clicked);
+        EXPECT_FALSE(seen.pageChangedWhileWaiting) << "a click was taken while the program waited";
+    });
+    EXPECT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.boxes, std::vector<std::string>{"The title could not be fetched from the Meridian server. Please try "
+                                                  "again later."});
 }
 
 // A new learner registers (a taken name refused first), chooses a pair in the dialog that the
