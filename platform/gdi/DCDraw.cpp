@@ -1,5 +1,6 @@
 // CDC: lines, shapes, region fills, pixels, flood fill and the focus rectangle.
 #include "platform/Geometry.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 using platform::gdi::BrushObject;
+using platform::gdi::Canvas;
 using platform::gdi::DeviceContext;
 using platform::gdi::FindDeviceContext;
 using platform::gdi::PenObject;
@@ -52,8 +54,8 @@ BOOL DrawShape(HDC handle, RECT logical, MakeShape makeShape)
     DeviceContext* dc = FindDeviceContext(handle);
     if (!dc)
         return FALSE;
-    PixelBuffer* pixels = dc->Pixels();
-    if (!pixels)
+    Canvas* canvas = dc->DrawingCanvas();
+    if (!canvas)
         return TRUE;
     const Tools tools = ToolsOf(*dc);
     RECT bounds = Normalised(dc->ToBuffer(logical));
@@ -68,9 +70,9 @@ BOOL DrawShape(HDC handle, RECT logical, MakeShape makeShape)
     const Region shape = makeShape(bounds);
     const Region* clip = dc->BufferClip();
     if (tools.brush)
-        platform::gdi::FillRegion(*pixels, shape, dc->PixelOf(tools.brush->Colour()), clip);
+        canvas->FillRegion(shape, dc->PixelOf(tools.brush->Colour()), clip);
     if (tools.pen)
-        platform::gdi::FillRegion(*pixels, shape.Frame(width, width), dc->PixelOf(tools.pen->Colour()), clip);
+        canvas->FillRegion(shape.Frame(width, width), dc->PixelOf(tools.pen->Colour()), clip);
     return TRUE;
 }
 
@@ -78,11 +80,11 @@ BOOL DrawShape(HDC handle, RECT logical, MakeShape makeShape)
 void PenLine(DeviceContext& dc, POINT from, POINT to)
 {
     const Tools tools = ToolsOf(dc);
-    PixelBuffer* pixels = dc.Pixels();
-    if (!tools.pen || !pixels)
+    Canvas* canvas = dc.DrawingCanvas();
+    if (!tools.pen || !canvas)
         return;
-    platform::gdi::DrawLine(*pixels, dc.ToBuffer(from), dc.ToBuffer(to), tools.pen->Width(),
-                            dc.PixelOf(tools.pen->Colour()), dc.BufferClip());
+    canvas->DrawLine(dc.ToBuffer(from), dc.ToBuffer(to), tools.pen->Width(), dc.PixelOf(tools.pen->Colour()),
+                     dc.BufferClip());
 }
 
 // A region given in logical coordinates, moved into buffer coordinates.
@@ -137,8 +139,8 @@ BOOL CDC::Polygon(const POINT* points, int count)
     DeviceContext* dc = FindDeviceContext(m_hDC);
     if (!dc || !points || count < 2)
         return FALSE;
-    PixelBuffer* pixels = dc->Pixels();
-    if (!pixels)
+    Canvas* canvas = dc->DrawingCanvas();
+    if (!canvas)
         return TRUE;
     const Tools tools = ToolsOf(*dc);
     if (tools.brush) {
@@ -146,7 +148,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
         for (POINT& p : device)
             p = dc->ToBuffer(p);
         const Region shape = Region::FromPolygon(device.data(), count, dc->Attributes().polyFillMode);
-        platform::gdi::FillRegion(*pixels, shape, dc->PixelOf(tools.brush->Colour()), dc->BufferClip());
+        canvas->FillRegion(shape, dc->PixelOf(tools.brush->Colour()), dc->BufferClip());
     }
     for (int i = 0; i < count; ++i)
         PenLine(*dc, points[i], points[(i + 1) % count]);
@@ -186,10 +188,10 @@ void CDC::FillRect(const RECT* rect, CBrush* brush)
     if (!dc || !rect || !brush)
         return;
     auto* object = platform::FindGdiObjectOf<BrushObject>(brush->m_hObject);
-    PixelBuffer* pixels = dc->Pixels();
-    if (!object || object->IsNull() || !pixels)
+    Canvas* canvas = dc->DrawingCanvas();
+    if (!object || object->IsNull() || !canvas)
         return;
-    platform::gdi::FillRect(*pixels, Normalised(dc->ToBuffer(*rect)), dc->PixelOf(object->Colour()), dc->BufferClip());
+    canvas->FillRect(Normalised(dc->ToBuffer(*rect)), dc->PixelOf(object->Colour()), dc->BufferClip());
 }
 
 namespace {
@@ -205,10 +207,9 @@ BOOL PaintRegion(HDC handle, CRgn* region, CBrush* brush, ShapeOf shapeOf)
     auto* object = platform::FindGdiObjectOf<BrushObject>(brush->m_hObject);
     if (!shape || !object)
         return FALSE;
-    PixelBuffer* pixels = dc->Pixels();
-    if (pixels && !object->IsNull())
-        platform::gdi::FillRegion(*pixels, shapeOf(InBuffer(*dc, shape->Shape())), dc->PixelOf(object->Colour()),
-                                  dc->BufferClip());
+    Canvas* canvas = dc->DrawingCanvas();
+    if (canvas && !object->IsNull())
+        canvas->FillRegion(shapeOf(InBuffer(*dc, shape->Shape())), dc->PixelOf(object->Colour()), dc->BufferClip());
     return TRUE;
 }
 
@@ -263,38 +264,55 @@ uint32_t* PixelAt(HDC handle, int x, int y, DeviceContext** context)
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
 {
-    DeviceContext* dc = nullptr;
-    uint32_t* pixel = PixelAt(m_hDC, x, y, &dc);
-    if (!pixel)
+    DeviceContext* dc = FindDeviceContext(m_hDC);
+    if (!dc || SetPixelRow(x, y, &colour, nullptr, 1) != 1)
         return CLR_INVALID;
-    const COLORREF drawn = dc->Resolve(colour);
-    *pixel = platform::gdi::PixelOf(drawn);
-    return drawn;
+    return dc->Resolve(colour);
 }
 
 int CDC::SetPixelRow(int x, int y, const COLORREF* colours, const bool* keep, int count)
 {
     DeviceContext* dc = FindDeviceContext(m_hDC);
-    PixelBuffer* pixels = dc ? dc->Pixels() : nullptr;
-    if (!pixels || !colours || count <= 0)
+    Canvas* canvas = dc ? dc->DrawingCanvas() : nullptr;
+    if (!canvas || !colours || count <= 0)
         return 0;
     const POINT start = dc->ToBuffer(POINT{x, y});
-    if (start.y < 0 || start.y >= pixels->Height())
-        return 0;
-    const int64_t end = std::min<int64_t>(int64_t{start.x} + count, pixels->Width());
-    const RECT inside = Intersect(RECT{start.x, start.y, static_cast<LONG>(end), start.y + 1}, pixels->Bounds());
+    const RECT bounds = canvas->Bounds();
+    const int64_t end = std::min<int64_t>(int64_t{start.x} + count, bounds.right);
+    const RECT inside = Intersect(RECT{start.x, start.y, static_cast<LONG>(end), start.y + 1}, bounds);
     if (IsRectEmpty(&inside))
         return 0;
     const platform::gdi::PaletteObject* palette = dc->Palette();
-    uint32_t* row = pixels->Row(start.y);
+    const auto pixelAt = [&](int px) {
+        return platform::gdi::PixelOf(platform::gdi::ResolveColour(colours[px - start.x], palette));
+    };
+    const auto kept = [&](int px) { return !keep || keep[px - start.x]; };
+    PixelBuffer* pixels = canvas->Pixels();
     int set = 0;
     const auto write = [&](const RECT& span) {
-        for (int px = span.left; px < span.right; ++px) {
-            const int i = px - start.x;
-            if (keep && !keep[i])
+        if (pixels) {
+            uint32_t* row = pixels->Row(start.y);
+            for (int px = span.left; px < span.right; ++px) {
+                if (kept(px)) {
+                    row[px] = pixelAt(px);
+                    ++set;
+                }
+            }
+            return;
+        }
+        // A page that is no pixels takes each run of one colour as a rectangle.
+        for (int px = span.left; px < span.right;) {
+            if (!kept(px)) {
+                ++px;
                 continue;
-            row[px] = platform::gdi::PixelOf(platform::gdi::ResolveColour(colours[i], palette));
-            ++set;
+            }
+            const uint32_t pixel = pixelAt(px);
+            int runEnd = px + 1;
+            while (runEnd < span.right && kept(runEnd) && pixelAt(runEnd) == pixel)
+                ++runEnd;
+            canvas->FillRect(RECT{px, start.y, runEnd, start.y + 1}, pixel, nullptr);
+            set += runEnd - px;
+            px = runEnd;
         }
     };
     if (const Region* clip = dc->BufferClip())

@@ -1,5 +1,5 @@
-// CDC: printing. A printer context draws each page into pixels at the printer's resolution
-// (white at StartPage) and hands it to the print job at EndPage, after asking the abort procedure.
+// CDC: printing. A printer context draws each page on the canvas its print job gives it at StartPage
+// (a blank page) and gives the page back at EndPage, after asking the abort procedure.
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceContext.h"
 
@@ -20,7 +20,7 @@ void Cancel(DeviceContext& dc)
     if (dc.Job())
         dc.Job()->Abort();
     dc.Job().reset();
-    dc.Page().reset();
+    dc.Page() = nullptr;
     dc.ClipChanged();
 }
 
@@ -52,10 +52,9 @@ int CDC::StartPage()
     DeviceContext* dc = Printer(m_hDC);
     if (!dc || !dc->Job() || dc->Page())
         return SP_ERROR;
-    const platform::gdi::PrinterSetup& p = dc->Printer();
-    dc->Page() = std::make_unique<platform::gdi::PixelBuffer>(p.printableWidth, p.printableHeight, 0xFFFFFFFFu);
+    dc->Page() = dc->Job()->StartPage();
     dc->ClipChanged();
-    return 1;
+    return dc->Page() ? 1 : SP_ERROR;
 }
 
 int CDC::EndPage()
@@ -67,10 +66,10 @@ int CDC::EndPage()
         Cancel(*dc);
         return SP_APPABORT;
     }
-    const bool added = dc->Job()->AddPage(*dc->Page());
-    dc->Page().reset();
+    const bool ended = dc->Job()->EndPage();
+    dc->Page() = nullptr;
     dc->ClipChanged();
-    if (!added) {
+    if (!ended) {
         Cancel(*dc);
         return SP_ERROR;
     }

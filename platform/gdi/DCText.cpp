@@ -1,10 +1,10 @@
 // CDC: the glyph-level text device. Codes are drawn as given, one glyph each, left to right along
 // the font's escapement; the cell (advances by the font's height) is filled with the background
 // colour in OPAQUE mode; TA_UPDATECP starts each run where the last one ended.
+#include "platform/gdi/Canvas.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GlyphRasterizer.h"
-#include "platform/gdi/Raster.h"
 #include "platform/gdi/TextDevice.h"
 #include "platform/gdi/TextWatch.h"
 
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+using platform::gdi::Canvas;
 using platform::gdi::DeviceContext;
 using platform::gdi::FindDeviceContext;
 using platform::gdi::PixelBuffer;
@@ -49,13 +50,13 @@ Direction DirectionOf(const LOGFONT& lf)
 }
 
 // Fills the box [along0, along1) x [down0, down1) of run coordinates starting at (ox, oy).
-void FillRunBox(PixelBuffer& pixels, const Region* clip, const Direction& d, double ox, double oy, double along0,
+void FillRunBox(Canvas& canvas, const Region* clip, const Direction& d, double ox, double oy, double along0,
                 double along1, double down0, double down1, uint32_t pixel)
 {
     if (d.upright) {
         const RECT r{static_cast<LONG>(std::lround(ox + along0)), static_cast<LONG>(std::lround(oy + down0)),
                      static_cast<LONG>(std::lround(ox + along1)), static_cast<LONG>(std::lround(oy + down1))};
-        FillRect(pixels, r, pixel, clip);
+        canvas.FillRect(r, pixel, clip);
         return;
     }
     auto corner = [&](double a, double b) {
@@ -64,7 +65,7 @@ void FillRunBox(PixelBuffer& pixels, const Region* clip, const Direction& d, dou
     };
     const POINT corners[4] = {corner(along0, down0), corner(along1, down0), corner(along1, down1),
                               corner(along0, down1)};
-    FillRegion(pixels, Region::FromPolygon(corners, 4, ALTERNATE), pixel, clip);
+    canvas.FillRegion(Region::FromPolygon(corners, 4, ALTERNATE), pixel, clip);
 }
 
 TextWatcher& Watcher()
@@ -103,7 +104,7 @@ std::optional<RECT> InkBox(const GlyphRun& run, const TEXTMETRIC& tm, double cel
 
 // Tells the watcher of an upright run whose cell starts at (cellX, cellY) of the buffer.
 void TellWatcher(HFONT font, const TEXTMETRIC& tm, const GlyphRun& run, double cellX, double cellY,
-                 const uint16_t* codes, int count, const PixelBuffer& pixels, const Region* clip)
+                 const uint16_t* codes, int count, const RECT& bounds, const Region* clip)
 {
     int first = 0;
     while (first < count && codes[first] == ' ')
@@ -124,10 +125,10 @@ void TellWatcher(HFONT font, const TEXTMETRIC& tm, const GlyphRun& run, double c
         text.box = inCell;
     }
     OffsetRect(&text.box, static_cast<int>(std::lround(cellX)), static_cast<int>(std::lround(cellY)));
-    text.room = pixels.Bounds();
+    text.room = bounds;
     if (clip) {
-        const RECT bounds = clip->Bounds();
-        IntersectRect(&text.room, &text.room, &bounds);
+        const RECT clipBounds = clip->Bounds();
+        IntersectRect(&text.room, &text.room, &clipBounds);
     }
     Watcher()(text);
 }
@@ -156,8 +157,8 @@ BOOL DrawCodes(DeviceContext& dc, int x, int y, UINT align, const uint16_t* code
     const UINT vertical = align & TA_BASELINE;
     const int down = vertical == TA_BASELINE ? -tm.tmAscent : vertical == TA_BOTTOM ? -tm.tmHeight : 0;
 
-    PixelBuffer* pixels = dc.Pixels();
-    if (pixels) {
+    Canvas* canvas = dc.DrawingCanvas();
+    if (canvas) {
         const POINT start = dc.ToBuffer(reference);
         // The cell's top-left corner, and the baseline's start.
         const double cx = start.x + along * d.ux + down * d.vx;
@@ -165,7 +166,7 @@ BOOL DrawCodes(DeviceContext& dc, int x, int y, UINT align, const uint16_t* code
         const double bx = cx + tm.tmAscent * d.vx;
         const double by = cy + tm.tmAscent * d.vy;
         if (a.backMode == OPAQUE)
-            FillRunBox(*pixels, clip, d, cx, cy, 0, width, 0, tm.tmHeight, dc.PixelOf(a.backColour));
+            FillRunBox(*canvas, clip, d, cx, cy, 0, width, 0, tm.tmHeight, dc.PixelOf(a.backColour));
         const uint32_t ink = dc.PixelOf(a.textColour);
         const std::vector<PlacedGlyph> glyphs = GetFontCodeGlyphs(font, codes, count);
         GlyphRun run;
@@ -179,20 +180,20 @@ BOOL DrawCodes(DeviceContext& dc, int x, int y, UINT align, const uint16_t* code
         run.angle = lf.lfEscapement / 10.0;
         run.pixel = ink;
         if (Watcher() && d.upright)
-            TellWatcher(font, tm, run, cx, cy, codes, count, *pixels, clip);
-        if (run.font && !GetGlyphRasterizer().Draw(*pixels, clip, run)) {
+            TellWatcher(font, tm, run, cx, cy, codes, count, canvas->Bounds(), clip);
+        if (run.font && !canvas->DrawGlyphs(run, clip)) {
             // A font without outlines: each visible code is a solid box one pixel narrower than its
             // advance, as high as the ascent.
             int pen = 0;
             for (int i = 0; i < count; ++i) {
                 const int advance = GetFontCodeAdvance(font, codes[i]);
                 if (codes[i] > 0x20 && advance > 0)
-                    FillRunBox(*pixels, clip, d, bx, by, pen, pen + std::max(1, advance - 1), -tm.tmAscent, 0, ink);
+                    FillRunBox(*canvas, clip, d, bx, by, pen, pen + std::max(1, advance - 1), -tm.tmAscent, 0, ink);
                 pen += advance;
             }
             if (lf.lfUnderline) {
                 const int offset = std::max<int>(1, tm.tmDescent / 2);
-                FillRunBox(*pixels, clip, d, bx, by, 0, width, offset, offset + 1, ink);
+                FillRunBox(*canvas, clip, d, bx, by, 0, width, offset, offset + 1, ink);
             }
         }
     }
@@ -242,13 +243,13 @@ BOOL ExtTextOutCodes(HDC handle, int x, int y, UINT options, const RECT* rect, c
     DeviceContext* dc = FindDeviceContext(handle);
     if (!dc)
         return FALSE;
-    PixelBuffer* pixels = dc->Pixels();
+    Canvas* canvas = dc->DrawingCanvas();
     const Region* clip = dc->BufferClip();
     Region clipped;
-    if (rect && pixels) {
+    if (rect && canvas) {
         const RECT area = dc->ToBuffer(*rect);
         if (options & ETO_OPAQUE)
-            platform::gdi::FillRect(*pixels, area, dc->PixelOf(dc->Attributes().backColour), clip);
+            canvas->FillRect(area, dc->PixelOf(dc->Attributes().backColour), clip);
         if (options & ETO_CLIPPED) {
             clipped = clip ? Region::Combine(*clip, Region(area), RGN_AND) : Region(area);
             clip = &clipped;

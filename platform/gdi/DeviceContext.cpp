@@ -108,19 +108,31 @@ PixelBuffer* DeviceContext::Pixels()
         auto* bitmap = static_cast<BitmapObject*>(mAttributes.bitmap.Object());
         return bitmap ? &bitmap->Pixels() : nullptr;
     }
-    case DcKind::Printer: return mPage.get();
     case DcKind::Window: return mSurface ? mSurface->Pixels() : nullptr;
+    case DcKind::Printer:
     case DcKind::Screen: return nullptr;
     }
     return nullptr;
+}
+
+Canvas* DeviceContext::DrawingCanvas()
+{
+    if (mKind == DcKind::Printer)
+        return mPage;
+    PixelBuffer* pixels = Pixels();
+    if (!pixels)
+        return nullptr;
+    if (!mRaster || mRaster->Pixels() != pixels)
+        mRaster.emplace(*pixels);
+    return &*mRaster;
 }
 
 RECT DeviceContext::Area()
 {
     if (mKind == DcKind::Window && mSurface)
         return mSurface->Area();
-    PixelBuffer* pixels = Pixels();
-    return pixels ? pixels->Bounds() : RECT{};
+    Canvas* canvas = DrawingCanvas();
+    return canvas ? canvas->Bounds() : RECT{};
 }
 
 void DeviceContext::SetSystemClip(std::optional<Region> clip)
@@ -134,9 +146,9 @@ const Region* DeviceContext::BufferClip()
     if (mClipValid)
         return mClipIsWhole ? nullptr : &mClip;
     mClipValid = true;
-    PixelBuffer* pixels = Pixels();
+    Canvas* canvas = DrawingCanvas();
     const RECT area = Area();
-    const RECT bounds = pixels ? pixels->Bounds() : RECT{};
+    const RECT bounds = canvas ? canvas->Bounds() : RECT{};
     Region clip(Intersect(area, bounds));
     for (const std::optional<Region>* extra : {&mSystemClip, &mAttributes.clip}) {
         if (!extra->has_value())

@@ -1,12 +1,13 @@
 // The state behind a device-context handle, and the table of handles (32-bit ids never reused in a
 // run, so a released or deleted context is recognised as such).
 //
-// A context draws on the pixels of a surface: a memory context on its selected bitmap, a window's
-// context on the window's back buffer, a printer context on the page being printed; a screen
-// context has none and only measures. Device coordinates start at the top-left of the surface's
+// A context draws on a canvas (Canvas.h): a memory context on the pixels of its selected bitmap, a
+// window's context on the window's back buffer, a printer context on the page the print job gives
+// it; a screen context has none and only measures. Device coordinates start at the top-left of the surface's
 // area; logical coordinates (MM_TEXT) differ from them by the window and viewport origins.
 #pragma once
 
+#include "platform/gdi/Canvas.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/gdi/PrintJob.h"
 #include "platform/gdi/Region.h"
@@ -90,7 +91,10 @@ public:
     // Selects a bitmap into a memory context; false when it is selected into another context.
     bool SelectBitmap(HBITMAP bitmap);
 
-    // The pixels drawn on, or null; and the area of them that device coordinates cover.
+    // What the context draws on, null when nothing (a screen context, a printer between pages).
+    Canvas* DrawingCanvas();
+    // The pixels drawn on, or null (also for a printed page, which is no pixels); and the area of
+    // the canvas that device coordinates cover.
     PixelBuffer* Pixels();
     RECT Area();
     void SetSurface(std::unique_ptr<DcSurface> surface) { mSurface = std::move(surface); }
@@ -118,7 +122,8 @@ public:
     // Printing.
     PrinterSetup& Printer() { return mPrinter; }
     std::unique_ptr<PrintJob>& Job() { return mJob; }
-    std::unique_ptr<PixelBuffer>& Page() { return mPage; }
+    // The page being printed, from StartPage to EndPage; null between pages.
+    Canvas*& Page() { return mPage; }
     ABORTPROC& AbortProc() { return mAbortProc; }
 
     // The wrapper that CDC::FromHandle hands out for this context.
@@ -138,7 +143,8 @@ private:
     Region mClip;
     PrinterSetup mPrinter;
     std::unique_ptr<PrintJob> mJob;
-    std::unique_ptr<PixelBuffer> mPage;
+    Canvas* mPage = nullptr;
+    std::optional<RasterCanvas> mRaster;
     ABORTPROC mAbortProc = nullptr;
     std::unique_ptr<CDC> mWrapper;
 };

@@ -7,7 +7,7 @@
 // a single line; the text is clipped to the rectangle unless DT_NOCLIP.
 #include "platform/gdi/DC.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Raster.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/gdi/TextDevice.h"
 
 #include "platform/font/Fonts.h"
@@ -190,12 +190,12 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
             x = rect->right - line.width;
         platform::gdi::DrawCodes(*dc, x, y, TA_TOP | TA_LEFT, prepared.codes.data() + line.start, line.count, clip);
         const int mark = prepared.mnemonic - line.start;
-        platform::gdi::PixelBuffer* pixels = dc->Pixels();
-        if (pixels && mark >= 0 && mark < line.count) {
+        platform::gdi::Canvas* canvas = dc->DrawingCanvas();
+        if (canvas && mark >= 0 && mark < line.count) {
             const int left = x + measure.Width(line.start, line.start + mark);
             const int right = left + measure.Width(line.start + mark, line.start + mark + 1);
             const RECT underline = dc->ToBuffer(RECT{left, y + tm.tmAscent + 1, right, y + tm.tmAscent + 2});
-            platform::gdi::FillRect(*pixels, underline, dc->PixelOf(dc->Attributes().textColour), clip);
+            canvas->FillRect(underline, dc->PixelOf(dc->Attributes().textColour), clip);
         }
         y += lineHeight;
     }

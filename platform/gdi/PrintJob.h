@@ -1,8 +1,9 @@
-// Where printed pages go. A printer device context draws each page into pixels at the printer's
-// resolution and hands the finished page to a print job. The Qt backend (qt/QtPrinter.cpp) prints
-// through QPrinter: to a PDF file when the printer is a "print to file" printer or the document
-// names an output file, else to the installed printer. Tests may install another backend, such as
-// the recording printer of fake/RecordingPrinter.h.
+// Where printed pages go. A print job gives the printer device context each page as a canvas
+// (Canvas.h) in printer pixels of the printable area, and the context draws on it as it draws on the
+// screen. The Qt backend (qt/QtPrinter.cpp) prints through QPrinter, drawing text, lines, fills and
+// pictures with a painter on the printer itself: to a PDF file when the printer is a "print to
+// file" printer or the document names an output file, else to the installed printer. Tests may
+// install another backend, such as the recording printer of fake/RecordingPrinter.h.
 //
 // The print dialogs ask the backend to let the user choose a printer (on a display, the Qt backend
 // shows its print dialog; headless, none is shown) and select what was chosen: the printer, the
@@ -11,7 +12,7 @@
 // selection.
 #pragma once
 
-#include "platform/gdi/PixelBuffer.h"
+#include "platform/gdi/Canvas.h"
 
 #include <memory>
 #include <string>
@@ -52,8 +53,11 @@ enum class ChooserAnswer { NotShown, Chosen, Cancelled };
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
-    // Adds a page whose pixels cover the printable area; false when the printer failed.
-    virtual bool AddPage(const PixelBuffer& page) = 0;
+    // Starts a page: what it is drawn on until EndPage, blank, covering the printable area. Null
+    // when the printer failed.
+    virtual Canvas* StartPage() = 0;
+    // Ends the page started last; false when the printer failed.
+    virtual bool EndPage() = 0;
     // Ends the job; false when the document could not be finished.
     virtual bool Finish() = 0;
     // Throws the job away (a partly written file is removed).

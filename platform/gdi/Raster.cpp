@@ -219,20 +219,19 @@ void Blit(PixelBuffer& destination, POINT to, SIZE size, const PixelBuffer* sour
     });
 }
 
-void StretchBlit(PixelBuffer& destination, const RECT& to, const PixelBuffer& source, const RECT& from, DWORD rop,
-                 uint32_t pattern, const Region* clip)
+namespace {
+
+// Calls f(destination pixel, source pixel) for each pixel of `to` inside the buffer and the clip,
+// with the source pixel that `from` scaled to `to` puts there (nearest pixel). Both rectangles must
+// have positive sizes.
+template <typename F>
+void ForEachStretched(PixelBuffer& destination, const RECT& to, const PixelBuffer& source, const RECT& from,
+                      const Region* clip, F&& f)
 {
     const int64_t dw = to.right - to.left;
     const int64_t dh = to.bottom - to.top;
     const int64_t sw = from.right - from.left;
     const int64_t sh = from.bottom - from.top;
-    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
-        return;
-    if (dw == sw && dh == sh) {
-        Blit(destination, POINT{to.left, to.top}, SIZE{to.right - to.left, to.bottom - to.top}, &source,
-             POINT{from.left, from.top}, rop, pattern, clip);
-        return;
-    }
     std::vector<int> columns(static_cast<size_t>(dw));
     for (int64_t i = 0; i < dw; ++i)
         columns[static_cast<size_t>(i)] = static_cast<int>(from.left + i * sw / dw);
@@ -245,12 +244,48 @@ void StretchBlit(PixelBuffer& destination, const RECT& to, const PixelBuffer& so
             uint32_t* out = destination.Row(y);
             for (int x = r.left; x < r.right; ++x) {
                 const int sx = columns[static_cast<size_t>(x - to.left)];
-                if (sx < 0 || sx >= source.Width())
-                    continue;
-                out[x] = rop == SRCCOPY ? in[sx] : ApplyRop(rop, pattern, in[sx], out[x]);
+                if (sx >= 0 && sx < source.Width())
+                    f(out[x], in[sx]);
             }
         }
     });
+}
+
+bool HasPositiveSize(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+
+}  // namespace
+
+void StretchBlit(PixelBuffer& destination, const RECT& to, const PixelBuffer& source, const RECT& from, DWORD rop,
+                 uint32_t pattern, const Region* clip)
+{
+    if (!HasPositiveSize(to) || !HasPositiveSize(from))
+        return;
+    if (to.right - to.left == from.right - from.left && to.bottom - to.top == from.bottom - from.top) {
+        Blit(destination, POINT{to.left, to.top}, SIZE{to.right - to.left, to.bottom - to.top}, &source,
+             POINT{from.left, from.top}, rop, pattern, clip);
+        return;
+    }
+    ForEachStretched(destination, to, source, from, clip,
+                     [&](uint32_t& out, uint32_t in) { out = rop == SRCCOPY ? in : ApplyRop(rop, pattern, in, out); });
+}
+
+void DrawImage(PixelBuffer& destination, const RECT& to, const PixelBuffer& image, const RECT& from, const Region* clip)
+{
+    if (!HasPositiveSize(to) || !HasPositiveSize(from))
+        return;
+    ForEachStretched(destination, to, image, from, clip, [](uint32_t& out, uint32_t in) {
+        if (in & kAlpha)
+            out = in | kAlpha;
+    });
+}
+
+uint32_t OnPaper(DWORD rop, uint32_t pattern, uint32_t source)
+{
+    const uint32_t onBlack = ApplyRop(rop, pattern, source, kAlpha);
+    const uint32_t onWhite = ApplyRop(rop, pattern, source, 0xFFFFFFFFu);
+    if (onBlack == kAlpha && onWhite == 0xFFFFFFFFu)
+        return 0;  // leaves what is there as it is
+    return onWhite;
 }
 
 bool FloodFill(PixelBuffer& buffer, POINT start, uint32_t colour, UINT kind, uint32_t fill, const Region* clip)

@@ -37,6 +37,15 @@ void Blit(PixelBuffer& destination, POINT to, SIZE size, const PixelBuffer* sour
 void StretchBlit(PixelBuffer& destination, const RECT& to, const PixelBuffer& source, const RECT& from, DWORD rop,
                  uint32_t pattern, const Region* clip);
 
+// `from` of the image scaled to `to` (nearest pixel); image pixels whose top byte is 0 are left
+// out, the others drawn opaque.
+void DrawImage(PixelBuffer& destination, const RECT& to, const PixelBuffer& image, const RECT& from,
+               const Region* clip);
+// What a raster operation gives on white paper, for a page that keeps no pixels to combine with:
+// 0 (a transparent pixel) where it leaves the destination as it is whatever that is, else its
+// result over white.
+uint32_t OnPaper(DWORD rop, uint32_t pattern, uint32_t source);
+
 // Fills the area connected to `start` with `fill`: the pixels that differ from `colour`
 // (FLOODFILLBORDER) or that equal it (FLOODFILLSURFACE). False when the start pixel does not
 // qualify or cannot be written.

@@ -1,11 +1,14 @@
 // Printing: the printer context's resolution and page, the document and page calls, the abort
-// procedure, and the PDF that the print-to-file printer writes, read by an outside reader.
+// procedure, and the PDF that the print-to-file printer writes, read by an outside reader: its text
+// is text in embedded fonts, its shapes are the screen's shapes and its pictures pictures.
 #include "tests/support/RasterTestSupport.h"
 #include "tests/support/Commands.h"
 #include "tests/support/TempFolder.h"
 
+#include "platform/font/LogFont.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/fake/RecordingPrinter.h"
+#include "tests/support/PrintToPdf.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+using platform::gdi::PixelBuffer;
 using platform::gdi::PrinterSetup;
 using platform::gdi::RecordingPrinter;
 
@@ -94,6 +99,175 @@ TEST(Printing, APrintToFilePrinterWithoutAFileCannotStart)
     dc.EndPage();
     ASSERT_GT(dc.EndDoc(), 0);
     EXPECT_EQ(testsupport::PdfPageCount(path), 1) << PdfInfo(path);
+}
+
+TEST(Printing, APdfPageHoldsItsTextAsTextInEmbeddedFonts)
+{
+    testsupport::TempFolder folder;
+    const std::string path = folder / "text.pdf";
+    // A4 at 300 dots per inch, a printer's usual resolution.
+    testsupport::PdfPrinter pdf(path, 300, 2480, 3508);
+    platform::gdi::SetPrinterBackend(&pdf);
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePrinterDC(pdf.DefaultSetup()));
+    ASSERT_GT(dc.StartDoc("Au march\xc3\xa9"), 0);
+    LOGFONT lf;
+    lf.lfHeight = -42;  // 10 points
+    SetLogFontFace(lf, "DejaVu Sans");
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    dc.SelectObject(&font);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(300, 300, "Bonjour le monde", 16);
+    const std::u16string wide = u"\u0153uvre caf\u00e9";
+    dc.TextOut(300, 400, reinterpret_cast<const WCHAR*>(wide.data()), static_cast<int>(wide.size()));
+    RECT box{300, 500, 2000, 600};
+    dc.DrawText("Page &1", &box, DT_LEFT);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.TextOut(300, 300, "Second page", 11);
+    ASSERT_GT(dc.EndPage(), 0);
+    dc.SelectStockObject(SYSTEM_FONT);
+    ASSERT_GT(dc.EndDoc(), 0);
+    platform::gdi::SetPrinterBackend(nullptr);
+
+    const std::string text = testsupport::PdfText(path);
+    EXPECT_NE(text.find("Bonjour le monde"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xc5\x93uvre caf\xc3\xa9"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 1"), std::string::npos) << text;
+    // Each page with its own text.
+    const size_t pageBreak = text.find('\f');
+    ASSERT_NE(pageBreak, std::string::npos) << text;
+    EXPECT_LT(text.find("Bonjour"), pageBreak);
+    EXPECT_GT(text.find("Second page"), pageBreak);
+    const std::vector<testsupport::PdfFont> fonts = testsupport::PdfFonts(path);
+    ASSERT_FALSE(fonts.empty());
+    for (const testsupport::PdfFont& used : fonts)
+        EXPECT_TRUE(used.embedded) << used.name;
+    // Nothing on the pages is a picture.
+    EXPECT_EQ(testsupport::PdfPictureCount(path), 0);
+    EXPECT_NE(PdfInfo(path).find("Title:           Au march\xc3\xa9"), std::string::npos) << PdfInfo(path);
+}
+
+// Lines, fills, shapes, a pixel and pictures (one combined with what is under it) in a 120 by 80
+// area; the pen and brush are put back at the end.
+void DrawShapes(CDC& dc)
+{
+    CBrush red(testsupport::kRed);
+    CBrush blue(testsupport::kBlue);
+    CBrush yellow(testsupport::kYellow);
+    const RECT fill{5, 5, 35, 25};
+    dc.FillRect(&fill, &red);
+    CPen black(PS_SOLID, 1, testsupport::kBlack);
+    CPen* oldPen = dc.SelectObject(&black);
+    CBrush* oldBrush = dc.SelectObject(&blue);
+    dc.Rectangle(40, 5, 70, 25);
+    dc.MoveTo(5, 30);
+    dc.LineTo(60, 30);
+    dc.MoveTo(66, 60);
+    dc.LineTo(66, 30);
+    CPen thick(PS_SOLID, 3, testsupport::kGreen);
+    dc.SelectObject(&thick);
+    dc.MoveTo(75, 35);
+    dc.LineTo(110, 35);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(&red);
+    const POINT triangle[3] = {{5, 40}, {35, 40}, {20, 70}};
+    dc.Polygon(triangle, 3);
+    dc.SelectObject(&blue);
+    dc.RoundRect(40, 35, 62, 55, 10, 10);
+    dc.SetPixel(100, 72, testsupport::kBlue);
+
+    // A 2 by 2 picture stretched to 20 by 20.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[3];
+    } info{};
+    info.header.biWidth = 2;
+    info.header.biHeight = 2;
+    info.header.biBitCount = 8;
+    info.header.biClrUsed = 3;
+    info.colours[0] = RGBQUAD{0, 0, 255, 0};  // red
+    info.colours[1] = RGBQUAD{255, 0, 0, 0};  // blue
+    info.colours[2] = RGBQUAD{0, 255, 0, 0};  // green
+    const BYTE bits[] = {0, 1, 0, 0, /* top: */ 2, 0, 0, 0};
+    dc.StretchDIBits(80, 42, 20, 20, 0, 0, 2, 2, bits, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                     SRCCOPY);
+
+    // A mask ANDed over a yellow bar: black where the mask is black, the bar where it is white.
+    const RECT bar{40, 62, 70, 75};
+    dc.FillRect(&bar, &yellow);
+    testsupport::MemoryCanvas mask(10, 10);
+    CBrush blackBrush(testsupport::kBlack);
+    const RECT left{0, 0, 5, 10};
+    mask->FillRect(&left, &blackBrush);
+    dc.BitBlt(50, 64, 10, 10, &mask.Dc(), 0, 0, SRCAND);
+
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
+
+// The pixels where the screen's picture and the page drawn at `scale` times its resolution differ,
+// each page pixel taken at the centre of its square, as "x,y" (at most ten).
+std::vector<std::string> Differences(const PixelBuffer& screen, const PixelBuffer& page, int scale)
+{
+    std::vector<std::string> found;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width() && found.size() < 10; ++x)
+            if ((screen.At(x, y) & 0xFFFFFF) != (page.At(x * scale + scale / 2, y * scale + scale / 2) & 0xFFFFFF))
+                found.push_back(std::to_string(x) + "," + std::to_string(y));
+    return found;
+}
+
+TEST(Printing, APageTakesTheShapesAndPicturesTheScreenDraws)
+{
+    testsupport::MemoryCanvas screen(120, 80);
+    DrawShapes(screen.Dc());
+    PixelBuffer drawn(120, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            drawn.Row(y)[x] = platform::gdi::PixelOf(screen->GetPixel(x, y));
+
+    testsupport::TempFolder folder;
+    const std::string path = folder / "shapes.pdf";
+    testsupport::PdfPrinter pdf(path, 72, 120, 80);
+    platform::gdi::SetPrinterBackend(&pdf);
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePrinterDC(pdf.DefaultSetup()));
+    ASSERT_GT(dc.StartDoc("Shapes"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    DrawShapes(dc);
+    ASSERT_GT(dc.EndPage(), 0);
+    ASSERT_GT(dc.EndDoc(), 0);
+    platform::gdi::SetPrinterBackend(nullptr);
+
+    // The pictures stay pictures (the bitmap and the mask); everything else is drawn by the reader.
+    EXPECT_EQ(testsupport::PdfPictureCount(path), 2);
+    // Drawn four times finer than the screen, so that the reader's own rounding of shapes one pixel
+    // thin does not count: each screen pixel is the centre of its four by four square.
+    constexpr int kScale = 4;
+    const std::unique_ptr<PixelBuffer> page = testsupport::PdfPagePixels(path, 1, 72 * kScale);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->Width(), 120 * kScale);
+    ASSERT_EQ(page->Height(), 80 * kScale);
+    const std::vector<std::string> differences = Differences(drawn, *page, kScale);
+    EXPECT_TRUE(differences.empty()) << "the first differing pixels: " << ::testing::PrintToString(differences);
+
+    // A printer that draws its pages on pixels draws the screen's pixels.
+    RecordingPrinter recording;
+    recording.SetSetup(PrinterSetup{"Recording printer", "", 72, 120, 80, 0, 0, 120, 80});
+    platform::gdi::SetPrinterBackend(&recording);
+    CDC printer;
+    ASSERT_TRUE(printer.CreatePrinterDC(recording.DefaultSetup()));
+    ASSERT_GT(printer.StartDoc("Shapes"), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    DrawShapes(printer);
+    ASSERT_GT(printer.EndDoc(), 0);
+    platform::gdi::SetPrinterBackend(nullptr);
+    ASSERT_EQ(recording.Documents().size(), 1u);
+    ASSERT_EQ(recording.Documents()[0]->pages.size(), 1u);
+    const std::vector<std::string> recorded = Differences(drawn, *recording.Documents()[0]->pages[0], 1);
+    EXPECT_TRUE(recorded.empty()) << "the first differing pixels: " << ::testing::PrintToString(recorded);
 }
 
 TEST_F(Recorded, ThePrinterReportsItsResolutionAndPage)

@@ -1,8 +1,13 @@
 // Running a command-line tool from a test: its exit status and everything it wrote to its standard
-// output, and the page count of a PDF as `pdfinfo` reads it.
+// output; and what the PDF readers of poppler-utils read from a PDF: its page count, its text, its
+// fonts and pictures, and a page drawn as pixels.
 #pragma once
 
+#include "platform/gdi/PixelBuffer.h"
+
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -17,5 +22,22 @@ CommandRun RunCommand(const std::string& command);
 
 // The page count `pdfinfo` reads from the file; -1 when it reads none.
 int PdfPageCount(const std::string& path);
+
+// The text `pdftotext` reads from the file (UTF-8, pages in order, each ended by a form feed).
+std::string PdfText(const std::string& path);
+
+struct PdfFont {
+    std::string name;
+    bool embedded = false;
+};
+// The fonts `pdffonts` lists; none when it lists none.
+std::vector<PdfFont> PdfFonts(const std::string& path);
+
+// The number of pictures `pdfimages` lists in the file (their transparency masks not counted); -1
+// when it cannot read it.
+int PdfPictureCount(const std::string& path);
+
+// Page `page` (from 1) drawn by `pdftoppm` at `dpi` without smoothing; null when it could not be.
+std::unique_ptr<platform::gdi::PixelBuffer> PdfPagePixels(const std::string& path, int page, int dpi);
 
 }  // namespace testsupport

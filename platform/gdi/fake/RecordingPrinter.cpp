@@ -1,6 +1,6 @@
 #include "platform/gdi/fake/RecordingPrinter.h"
 
-#include <cstring>
+#include <optional>
 
 namespace platform::gdi {
 
@@ -10,11 +10,17 @@ class RecordingJob : public PrintJob {
 public:
     explicit RecordingJob(RecordingPrinter::Document& document) : mDocument(document) {}
 
-    bool AddPage(const PixelBuffer& page) override
+    Canvas* StartPage() override
     {
-        auto copy = std::make_unique<PixelBuffer>(page.Width(), page.Height());
-        std::memcpy(copy->Data(), page.Data(), static_cast<size_t>(page.StrideBytes()) * page.Height());
-        mDocument.pages.push_back(std::move(copy));
+        const PrinterSetup& setup = mDocument.setup;
+        mPage = std::make_unique<PixelBuffer>(setup.printableWidth, setup.printableHeight, 0xFFFFFFFFu);
+        mCanvas.emplace(*mPage);
+        return &*mCanvas;
+    }
+    bool EndPage() override
+    {
+        mCanvas.reset();
+        mDocument.pages.push_back(std::move(mPage));
         return true;
     }
     bool Finish() override
@@ -26,6 +32,8 @@ public:
 
 private:
     RecordingPrinter::Document& mDocument;
+    std::unique_ptr<PixelBuffer> mPage;
+    std::optional<RasterCanvas> mCanvas;
 };
 
 }  // namespace

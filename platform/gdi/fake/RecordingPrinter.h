@@ -1,5 +1,6 @@
-// A printer for tests: it keeps every page of every job in memory, so a test can count pages and
-// look at their pixels without a PDF reader. Install it with SetPrinterBackend.
+// A printer for tests: it draws every page of every job on pixels (as a window's back buffer is
+// drawn) and keeps them in memory, so a test can count pages and look at their pixels without a
+// PDF reader. Install it with SetPrinterBackend.
 #pragma once
 
 #include "platform/gdi/PrintJob.h"
