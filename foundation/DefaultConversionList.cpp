@@ -397,6 +397,12 @@ void DefaultConversionList::SetPointSize(int pointSize, uint32_t mask, CWnd* win
     }
 }
 
+void DefaultConversionList::SetDeviceResolution(int pixelsPerInch)
+{
+    for (const auto& entry : mEntries)
+        entry->GetScriptFont().SetDeviceResolution(pixelsPerInch);
+}
+
 void DefaultConversionList::SetFontOption(LONG value, uint32_t mask)
 {
     for (const auto& entry : mEntries) {

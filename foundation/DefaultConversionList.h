@@ -77,6 +77,9 @@ public:
     void SelectFontFace(std::string_view face, CWnd* window);
     // The point size limited to 6..72; every entry in the mask makes its font at that size.
     void SetPointSize(int pointSize, uint32_t mask, CWnd* window);
+    // Every entry makes its font for a device of that resolution (0: the screen), such as a
+    // printer (ScriptFont::SetDeviceResolution).
+    void SetDeviceResolution(int pixelsPerInch);
     // Every entry in the mask takes the value as its key-cap height.
     void SetFontOption(LONG value, uint32_t mask);
     void DeleteAllEntries();

@@ -3,6 +3,7 @@
 #include "foundation/CodeConverter.h"
 #include "foundation/ScriptTable.h"
 #include "platform/Immortal.h"
+#include "platform/crt/Crt.h"
 #include "platform/font/FontProvider.h"
 #include "platform/font/Fonts.h"
 #include "platform/font/GdiObject.h"
@@ -189,6 +190,7 @@ ScriptFont& ScriptFont::operator=(const ScriptFont& other)
     mLogFont = other.mLogFont;
     mPointSize = other.mPointSize;
     mKeyCapHeight = other.mKeyCapHeight;
+    mPixelsPerInch = other.mPixelsPerInch;
     mMetrics = other.mMetrics;
     mMetricsDue = other.mMetricsDue;
     mFaceReplaceable = other.mFaceReplaceable;
@@ -273,7 +275,29 @@ bool ScriptFont::TryLogFont(const LOGFONT& font, int pointSize)
     ReleaseFonts();
     mLogFont = font;
     mPointSize = pointSize;
+    mPixelsPerInch = 0;
     mAvailable = 1;
+    return true;
+}
+
+bool ScriptFont::SetDeviceResolution(int pixelsPerInch)
+{
+    const int screen = platform::GetScreenPixelsPerInch();
+    const int from = mPixelsPerInch > 0 ? mPixelsPerInch : screen;
+    const int to = pixelsPerInch > 0 ? pixelsPerInch : screen;
+    if (from == to) {
+        mPixelsPerInch = to == screen ? 0 : to;
+        return true;
+    }
+    LOGFONT font = mLogFont;
+    font.lfHeight = platform::MulDiv(font.lfHeight, to, from);
+    font.lfWidth = platform::MulDiv(font.lfWidth, to, from);
+    if (!MeasureWhenRead(font))
+        return false;
+    ReleaseFonts();
+    mLogFont = font;
+    mKeyCapHeight = platform::MulDiv(mKeyCapHeight, to, from);
+    mPixelsPerInch = to == screen ? 0 : to;
     return true;
 }
 
@@ -297,6 +321,7 @@ bool ScriptFont::SetFromDescriptor(const ScriptDescriptor& descriptor, int point
     ReleaseFonts();
     mLogFont = font;
     mPointSize = pointSize;
+    mPixelsPerInch = 0;
     return false;
 }
 
@@ -310,6 +335,7 @@ void ScriptFont::SetSystemFontFallback(int pointSize)
     mLogFont = font;
     mPointSize = pointSize;
     mKeyCapHeight = font.lfHeight;
+    mPixelsPerInch = 0;
     mAvailable = Measure(font) ? 1 : 0;
 }
 
@@ -331,16 +357,19 @@ HFONT ScriptFont::GetKeyCapFont(bool doubleHeight)
     return font;
 }
 
-// The fonts are made for the screen; the window's device has the screen's resolution.
+// The fonts are made for the screen (SetDeviceResolution makes them for another device after).
 bool ScriptFont::SetPointSize(int pointSize, CWnd* /*window*/)
 {
     LOGFONT font = mLogFont;
     font.lfHeight = HeightForPointSize(pointSize);
+    if (mPixelsPerInch > 0)
+        font.lfWidth = platform::MulDiv(font.lfWidth, platform::GetScreenPixelsPerInch(), mPixelsPerInch);
     if (!MeasureWhenRead(font))
         return false;
     Release(mFont);
     mLogFont = font;
     mPointSize = pointSize;
+    mPixelsPerInch = 0;
     return true;
 }
 

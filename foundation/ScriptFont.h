@@ -51,7 +51,16 @@ public:
     // Takes the key-cap height when a key-cap font can be made with it.
     bool SetKeyCapHeight(LONG height);
 
-    // Tries a LOGFONT (its height already in pixels); when the font is available with it, the
+    // Makes the fonts for a device of `pixelsPerInch` (0: the screen), such as a printer: the
+    // heights are scaled from the device the font was made for, so that a point size keeps its
+    // size on paper. Every other way of setting the font makes it for the screen again, and a copy
+    // is made for the same device as its original. False (nothing changed) when the font cannot
+    // be made at the new height.
+    bool SetDeviceResolution(int pixelsPerInch);
+    // The device's resolution the font is made for; 0 for the screen.
+    int GetDeviceResolution() const { return mPixelsPerInch; }
+
+    // Tries a LOGFONT (its height already in screen pixels); when the font is available with it, the
     // LOGFONT and size are taken and true is returned. The style metrics are measured when first
     // read, unless they were measured before for this LOGFONT (then a LOGFONT whose styles could
     // not all be made is refused, as it is by SetPointSize).
@@ -96,6 +105,7 @@ private:
     LOGFONT mLogFont;
     int mPointSize = 0;
     LONG mKeyCapHeight = 0;
+    int mPixelsPerInch = 0;  // the device the heights are for; 0: the screen
     mutable StyleMetrics mMetrics;
     uint8_t mFaceReplaceable = 0;
     uint8_t mSecondByte = 0;

@@ -268,6 +268,13 @@ void ExtractTools::SetPointSize(int size, uint32_t mask, CWnd* window)
     RecomputeLineMetrics();
 }
 
+void ExtractTools::SetDeviceResolution(int pixelsPerInch)
+{
+    CompleteLayout();
+    OwnConversions().SetDeviceResolution(pixelsPerInch);
+    RecomputeLineMetrics();
+}
+
 void ExtractTools::SelectFontFace(std::string_view face, CWnd* window)
 {
     CompleteLayout();

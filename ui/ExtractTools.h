@@ -169,6 +169,8 @@ public:
     // ---- Conversions and fonts ----
     void CopyFontsFrom(const ExtractTools& other, CWnd* window);
     void SetPointSize(int size, uint32_t mask, CWnd* window);
+    // The fonts made for a device of that resolution (0: the screen), such as a printer.
+    void SetDeviceResolution(int pixelsPerInch);
     void SelectFontFace(std::string_view face, CWnd* window);
     // False when the request changed nothing (the same one again on unchanged fonts).
     bool ApplyLogFont(const LOGFONT& font, uint32_t mask, CWnd* window);

@@ -150,9 +150,17 @@ void UnicodeDisplay::SetAlignment(int32_t alignment, BOOL repaint)
         Invalidate(TRUE);
 }
 
-void UnicodeDisplay::CopyFontsFrom(UnicodeDisplay& other, CDC*)
+void UnicodeDisplay::CopyFontsFrom(UnicodeDisplay& other, CDC* dc)
 {
     Tools().CopyFontsFrom(other.Tools(), this);
+    if (dc)
+        Tools().SetDeviceResolution(dc->GetDeviceCaps(LOGPIXELSY));
+    Tools().RecomputeLineMetrics();
+}
+
+void UnicodeDisplay::SetFontsForDevice(CDC& dc)
+{
+    Tools().SetDeviceResolution(dc.GetDeviceCaps(LOGPIXELSY));
     Tools().RecomputeLineMetrics();
 }
 

@@ -111,7 +111,13 @@ public:
     void GetText(UnicodeString& out);
     void SetColors(COLORREF text, COLORREF background);
     void SetAlignment(int32_t alignment, BOOL repaint);
+    // Takes over the other display's per-script fonts, made for the device of `dc` (a printer's
+    // fonts are as many of its pixels high as its resolution asks); with no `dc` for the device
+    // the other's fonts are made for.
     void CopyFontsFrom(UnicodeDisplay& other, CDC* dc);
+    // Makes the display's fonts for the device of `dc` (a printer's: as many of its pixels high as
+    // their point sizes ask at its resolution).
+    void SetFontsForDevice(CDC& dc);
     int32_t GetVisibleLineCount();
     void StopResizeTimers();
     BOOL FlushResizeTimers();

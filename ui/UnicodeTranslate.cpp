@@ -105,8 +105,10 @@ UnicodeTranslate* GetSharedUnicodeTranslate() { return Shared().get(); }
 
 void CreateSharedUnicodeTranslate()
 {
-    if (Shared())
+    // Made again when its window went with the main window it belonged to.
+    if (Shared() && Shared()->m_hWnd)
         return;
+    Shared().reset();
     CWnd* main = AfxGetMainWnd();
     if (!main || !main->m_hWnd)
         return;  // tried again on the next call

@@ -1,6 +1,8 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include "platform/Geometry.h"
+#include "platform/crt/Crt.h"
+#include "platform/font/Fonts.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -68,6 +70,12 @@ DeviceContext::DeviceContext(DcKind kind) : mKind(kind)
 
 DeviceContext::~DeviceContext()
 {
+    if (mPrinterFont) {
+        // Not selected any more when it is deleted.
+        mSaved.clear();
+        mAttributes.font = Selection();
+        DeleteObject(mPrinterFont);
+    }
     if (auto* bitmap = dynamic_cast<BitmapObject*>(mAttributes.bitmap.Object()); bitmap && !bitmap->IsStock())
         bitmap->SetSelectedInto(HDC());
 }
@@ -192,7 +200,17 @@ RECT DeviceContext::ToBuffer(const RECT& logical)
 HFONT DeviceContext::Font() const
 {
     // The system font is made on first use, so contexts that draw no text never realise it.
-    return mAttributes.font.Handle() ? mAttributes.font.Handle() : GetStockObject(SYSTEM_FONT);
+    if (mAttributes.font.Handle())
+        return mAttributes.font.Handle();
+    if (mKind == DcKind::Printer && !mPrinterFont && mPrinter.dpi > 0) {
+        LOGFONT font;
+        GetSystemFontLogFont(&font);
+        const int screen = GetScreenPixelsPerInch();
+        font.lfHeight = MulDiv(font.lfHeight, mPrinter.dpi, screen);
+        font.lfWidth = MulDiv(font.lfWidth, mPrinter.dpi, screen);
+        mPrinterFont = CreateFontIndirect(&font);
+    }
+    return mPrinterFont ? mPrinterFont : GetStockObject(SYSTEM_FONT);
 }
 
 const PaletteObject* DeviceContext::Palette() const

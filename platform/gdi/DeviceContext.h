@@ -112,7 +112,9 @@ public:
     POINT ToBuffer(POINT logical);
     RECT ToBuffer(const RECT& logical);
 
-    // The selected objects.
+    // The selected objects. With no font selected, a context draws with the system font: the
+    // screen's, or for a printer the system font made for the printer's resolution (as high on
+    // paper as the screen's is on the screen).
     HFONT Font() const;
     const PaletteObject* Palette() const;
     // A colour as it is drawn: palette-relative colours resolved through the selected palette.
@@ -146,6 +148,7 @@ private:
     Canvas* mPage = nullptr;
     std::optional<RasterCanvas> mRaster;
     ABORTPROC mAbortProc = nullptr;
+    mutable HFONT mPrinterFont;  // made on first use, deleted with the context
     std::unique_ptr<CDC> mWrapper;
 };
 

@@ -263,6 +263,41 @@ TEST_F(ScriptFontAnswers, ASizeChangeIsMeasuredOnFirstRead)
     ExpectMetrics(measured, MeasuredDirectly(Arial()));
 }
 
+// A font made for a printer is as high in the printer's pixels as its point size asks at the
+// printer's resolution; a copy stays made for it, and a new size makes it for the screen again.
+TEST_F(ScriptFontAnswers, AFontMadeForAPrinterKeepsItsSizeOnPaper)
+{
+    ScriptFont font;
+    LOGFONT twelve = Arial();
+    twelve.lfHeight = ScriptFont::HeightForPointSize(12);
+    ASSERT_TRUE(font.TryLogFont(twelve, 12));
+    ASSERT_TRUE(font.SetKeyCapHeight(twelve.lfHeight));
+    const int screen = platform::GetScreenPixelsPerInch();
+    EXPECT_EQ(font.GetDeviceResolution(), 0);
+
+    ASSERT_TRUE(font.SetDeviceResolution(300));
+    EXPECT_EQ(font.GetDeviceResolution(), 300);
+    EXPECT_EQ(font.GetLogFont().lfHeight, -50);  // 12 points at 300 pixels an inch
+    EXPECT_EQ(font.GetKeyCapHeight(), -50);
+    EXPECT_EQ(font.GetPointSize(), 12);
+    ExpectMetrics(font, MeasuredDirectly(font.GetLogFont()));
+    const ScriptFont copy(font);
+    EXPECT_EQ(copy.GetDeviceResolution(), 300);
+    EXPECT_EQ(copy.GetLogFont().lfHeight, -50);
+
+    // From one printer to another, and back to the screen.
+    ASSERT_TRUE(font.SetDeviceResolution(600));
+    EXPECT_EQ(font.GetLogFont().lfHeight, -100);
+    ASSERT_TRUE(font.SetDeviceResolution(screen));
+    EXPECT_EQ(font.GetDeviceResolution(), 0);
+    EXPECT_EQ(font.GetLogFont().lfHeight, twelve.lfHeight);
+
+    ASSERT_TRUE(font.SetDeviceResolution(300));
+    ASSERT_TRUE(font.SetPointSize(10, nullptr));
+    EXPECT_EQ(font.GetDeviceResolution(), 0);
+    EXPECT_EQ(font.GetLogFont().lfHeight, ScriptFont::HeightForPointSize(10));
+}
+
 // Once the fonts on offer change, a font tried again is measured again; a font measured before
 // keeps what it measured, and one not read yet measures the fonts on offer when first read.
 TEST_F(ScriptFontAnswers, ChangedFontsAreMeasuredAgain)

@@ -297,6 +297,34 @@ TEST_F(Recorded, ThePrinterReportsItsResolutionAndPage)
     EXPECT_EQ(box, (RECT{0, 0, 4900, 6360}));
 }
 
+TEST_F(Recorded, APrintersOwnFontIsAsHighOnPaperAsTheScreensOnTheScreen)
+{
+    PrinterSetup setup = printer.DefaultSetup();
+    setup.dpi = 300;
+    CDC dc;
+    ASSERT_TRUE(dc.CreatePrinterDC(setup));
+    CDC screen;
+    screen.Attach(GetDC(HWND()));
+    TEXTMETRIC onScreen;
+    TEXTMETRIC onPaper;
+    ASSERT_TRUE(screen.GetTextMetrics(&onScreen));
+    ASSERT_TRUE(dc.GetTextMetrics(&onPaper));
+    const int screenPixelsPerInch = screen.GetDeviceCaps(LOGPIXELSY);
+    EXPECT_NEAR(onPaper.tmHeight, onScreen.tmHeight * 300 / screenPixelsPerInch, 2);
+    // Put back after another font, it is the printer's own again.
+    LOGFONT lf;
+    lf.lfHeight = -20;
+    SetLogFontFace(lf, "DejaVu Sans");
+    CFont other;
+    ASSERT_TRUE(other.CreateFontIndirect(&lf));
+    CFont* old = dc.SelectObject(&other);
+    dc.SelectObject(old);
+    TEXTMETRIC again;
+    ASSERT_TRUE(dc.GetTextMetrics(&again));
+    EXPECT_EQ(again.tmHeight, onPaper.tmHeight);
+    ReleaseDC(HWND(), screen.Detach());
+}
+
 TEST_F(Recorded, PagesArriveAsDrawnOnAWhiteSheet)
 {
     CDC dc;

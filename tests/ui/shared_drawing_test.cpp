@@ -184,6 +184,15 @@ TEST_F(SharedDrawingTest, WithoutTheWindowNothingHappens)
     DrawUnicodeTextAt(u"Hello", 0, 0, canvas.Dc());
     EXPECT_FALSE(ConvertUnicodeToCString(u"abc", &out));
     EXPECT_EQ(testsupport::CountPixels(canvas.Dc(), rect, kWhite), 100 * 40);
+
+    // A main window made after it (a program started again in the same process) gets a shared
+    // window of its own, and the functions work again.
+    testsupport::RecordingWnd* next = Top("next main", RECT{0, 0, 400, 300});
+    app.m_pMainWnd = next;
+    EXPECT_TRUE(ConvertUnicodeToCString(u"abc", &out));
+    EXPECT_EQ(out, "abc");
+    ASSERT_NE(GetSharedUnicodeTranslate(), nullptr);
+    EXPECT_EQ(GetSharedUnicodeTranslate()->GetParent(), next);
 }
 
 }  // namespace

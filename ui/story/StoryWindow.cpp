@@ -327,6 +327,9 @@ void StoryWindow::ApplySettings(const StoryDisplaySettings& settings)
     const std::string face(settings.faceName, strnlen(settings.faceName, sizeof settings.faceName));
     if (!face.empty())
         Tools().SelectFontFace(face, this);
+    // A window that prints has its fonts made for the printer: the point size is the size on paper.
+    if (settings.dc)
+        Tools().SetDeviceResolution(GetDeviceCaps(settings.dc, LOGPIXELSY));
     GetStoryServices().SetTitleLanguage(titleLanguage, 1);
     TellReferenceServerLanguages();
     if (ScriptConversion* conversion = StoryTools().ChooseLanguageConversion(titleLanguage, targetLanguage))
