@@ -1,6 +1,7 @@
 #include "QVData/CTitleListItem.h"
 
 #include "QVData/TitleCode.h"
+#include "foundation/AppGlobals.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ini/ProfileDocument.h"
@@ -284,6 +285,11 @@ void CTitleListItem::MarkConPracFound(bool found)
 {
     if (found && HasConPrac == -1)
         HasConPrac = 1;
+}
+
+const UnicodeString& CTitleListItem::DisplayName(int titleLanguage) const
+{
+    return IsCoreEuropeanLanguage(titleLanguage) ? mName : mSecondName;
 }
 
 const char* CTitleListItem::GetLanguagePrefix()

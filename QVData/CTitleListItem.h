@@ -50,6 +50,9 @@ public:
     void MarkSoundFound(bool found);
     void MarkVideoFound(bool found);
     void MarkConPracFound(bool found);
+    // The title's name as the program shows it (the caption, the print job): the first name for a
+    // title in one of the five core European languages, the second otherwise.
+    const UnicodeString& DisplayName(int titleLanguage) const;
     // The first three characters of the title code, the third dropped when it is a digit.
     const char* GetLanguagePrefix();
     // Sets the title code, cut to the field's 256 characters.

@@ -123,3 +123,14 @@ int ConvertUtf16ToUtf8(const char16_t* sourceStart, const char16_t* sourceEnd, u
     outBytes = static_cast<int32_t>(t - targetStart);
     return result;
 }
+
+std::string Utf8FromUtf16(std::u16string_view text)
+{
+    // At most three bytes a unit (a pair of units makes four), and the zero after them.
+    std::string bytes(text.size() * 3 + 1, '\0');
+    auto* start = reinterpret_cast<unsigned char*>(bytes.data());
+    int32_t written = 0;
+    ConvertUtf16ToUtf8(text.data(), text.data() + text.size(), start, start + bytes.size() - 1, written);
+    bytes.resize(static_cast<size_t>(written));
+    return bytes;
+}

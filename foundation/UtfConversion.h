@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Results of the conversions.
 constexpr int kUtfConversionOk = 0;
@@ -27,3 +29,5 @@ int ConvertUtf8ToUtf16(const unsigned char* sourceStart, const unsigned char* so
 // it at targetLimit); outBytes is the bytes written before it.
 int ConvertUtf16ToUtf8(const char16_t* sourceStart, const char16_t* sourceEnd, unsigned char* targetStart,
                        unsigned char* targetLimit, int32_t& outBytes);
+// The whole text encoded as ConvertUtf16ToUtf8 encodes it.
+std::string Utf8FromUtf16(std::u16string_view text);

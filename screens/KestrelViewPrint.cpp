@@ -1,8 +1,12 @@
 // The screen base's three print commands: the story text, the check-word list and the note list,
 // each drawn by a print window of its own kind page by page onto the chosen printer, with the
-// title's heading above and a footer with the page number below.
+// title's heading above and a footer with the page number below. The print job bears the open
+// title's name.
+#include "QVData/CTitleListItem.h"
 #include "QVData/QVDoc.h"
+#include "foundation/AppGlobals.h"
 #include "foundation/UnicodeString.h"
+#include "foundation/UtfConversion.h"
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/framework/PrintInfo.h"
 #include "platform/gdi/DC.h"
@@ -11,6 +15,7 @@
 #include "messages/ListMessages.h"
 #include "platform/window/SystemMetrics.h"
 #include "screens/ScreenMessages.h"
+#include "screens/CheckWordsWindow.h"
 #include "screens/KestrelView.h"
 #include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
@@ -57,6 +62,22 @@ UnicodeString TitleHeading()
     return heading;
 }
 
+// The print job's name: the open title's name as the main window's caption shows it; the
+// program's title when no title is open.
+std::string DocumentName(CKestrelView& view)
+{
+    CKestrelApp* app = GetKestrelApp();
+    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    if (!doc || !doc->IsTitleOpen())
+        return GetAppTitle();
+    CTitleListItem title;
+    view.GetCurrentTitle(title);
+    const UnicodeString& name = title.DisplayName(doc->GetTitleLanguage());
+    if (name.IsEmpty())
+        return GetAppTitle();
+    return Utf8FromUtf16(std::u16string_view(name.GetData(), name.GetLength()));
+}
+
 }  // namespace
 
 void CKestrelView::OnPrintCommand(UINT id)
@@ -78,7 +99,7 @@ void CKestrelView::RunPrintJob()
     BeginPrinting();
     CDC dc;
     const platform::gdi::PrinterSetup setup = platform::gdi::SelectedPrinterSetup();
-    if (!dc.CreatePrinterDC(setup) || dc.StartDoc(GetViewName().c_str()) <= 0) {
+    if (!dc.CreatePrinterDC(setup) || dc.StartDoc(DocumentName(*this).c_str()) <= 0) {
         AfxMessageBox(ResourceText(kPrintFailedToStart).c_str(), MB_OK | MB_ICONEXCLAMATION);
         EndPrinting();
         return;
@@ -161,6 +182,12 @@ bool CKestrelView::MakePrintWindow(CDC* dc)
     }
     if (!list->Create(WS_CHILD | WS_BORDER | WS_VSCROLL | kListStyleBit, area, this, kPrintWindowId))
         return false;
+    // The fonts of the check-word window's list, made for the printer.
+    auto* words = dynamic_cast<CheckWordsWindow*>(SharedWindows().checkWords);
+    if (words && words->List())
+        list->CopyFontsFrom(*words->List(), dc);
+    else
+        list->SetFontsForDevice(*dc);
     MatchUnicodeDrawFonts(*list, *dc);
     const int width = area.right - area.left;
     const int baseUnit = LOWORD(GetDialogBaseUnits());

@@ -16,20 +16,6 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-// The title's name as window text (UTF-8).
-std::string CaptionName(const UnicodeString& name)
-{
-    std::vector<unsigned char> bytes(name.GetLength() * 4 + 1);
-    int32_t written = 0;
-    ConvertUtf16ToUtf8(name.GetData(), name.GetData() + name.GetLength(), bytes.data(), bytes.data() + bytes.size() - 1,
-                       written);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(written));
-}
-
-}  // namespace
-
 TitleOpening::TitleOpening(TitleOpeningHost& host) : mHost(host) {}
 
 TitleOpening::~TitleOpening() = default;
@@ -221,8 +207,8 @@ void TitleOpening::RememberOpened()
 
 std::string TitleOpening::Caption(const std::string& appTitle, int titleLanguage) const
 {
-    const bool core = IsCoreEuropeanLanguage(titleLanguage);
-    return appTitle + "  " + CaptionName(core ? mEntry.mName : mEntry.mSecondName);
+    const UnicodeString& name = mEntry.DisplayName(titleLanguage);
+    return appTitle + "  " + Utf8FromUtf16(std::u16string_view(name.GetData(), name.GetLength()));
 }
 
 int TitleOpening::PageOnReturn()

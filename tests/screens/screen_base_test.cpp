@@ -14,6 +14,12 @@
 #include "screens/IntroPopupTexts.h"
 #include "screens/PleaseWaitWnd.h"
 #include "platform/gdi/PrintJob.h"
+#include "platform/gdi/fake/RecordingPrinter.h"
+#include "QVData/QVDoc.h"
+#include "foundation/UtfConversion.h"
+#include "shell/LearnerService.h"
+#include "ui/DisplayTextExport.h"
+#include "ui/story/StoryWindow.h"
 #include "learner/ListManager.h"
 #include "ui/controls/PictBtn.h"
 #include "ui/controls/SmallControls.h"
@@ -29,6 +35,8 @@
 #include "ui/ListBoxExtractTools.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 // A video control that counts the stop requests it gets.
 class CVideoQvX1Ctrl : public CWnd {
@@ -520,19 +528,170 @@ protected:
         CheckwordQuestion::TearDown();
     }
     // Prints with the command on pages `height` high; the PDF's page count.
-    int Print(UINT command, int height)
+    int Print(UINT command, int height) { return testsupport::PdfPageCount(PrintToPdf(command, height)); }
+    // Prints with the command on pages `height` points high and `width` wide, of a printer of `dpi`
+    // dots per inch, to a PDF in the test's folder; its path.
+    std::string PrintToPdf(UINT command, int height, int dpi = 72, int width = 612)
     {
         const std::string path = folder / ("print" + std::to_string(++runs) + ".pdf");
-        testsupport::PdfPrinter printer(path, 72, 612, height);
+        testsupport::PdfPrinter printer(path, dpi, width * dpi / 72, height * dpi / 72);
         platform::gdi::SetPrinterBackend(&printer);
         // The print dialog, answered with OK on the default printer.
         platform::DialogScript::Add({[](CDialog& d) { d.EndDialog(IDOK); }});
         screen->SendMessage(WM_COMMAND, command, 0);
         platform::gdi::SetPrinterBackend(nullptr);
-        return testsupport::PdfPageCount(path);
+        return path;
+    }
+    static std::string Utf8(const UnicodeString& text)
+    {
+        return Utf8FromUtf16(std::u16string_view(text.GetData(), text.GetLength()));
+    }
+    // The words of the open title's story as a story window shows them, in order.
+    std::vector<std::string> StoryWords()
+    {
+        StoryWindow story(app->GetDocument());
+        StoryDisplaySettings settings;
+        settings.printing = 1;  // no meanings dialog
+        std::string text;
+        if (story.Create(WS_CHILD, RECT{0, 0, 600, 400}, screen, 101, &settings)) {
+            DisplayTextExporter(story).ConvertToCString(text);
+            story.DestroyWindow();
+        }
+        // The demo's French text in its 8-bit code page, whose letters are those of Latin-1.
+        std::string utf8;
+        for (unsigned char c : text) {
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        std::vector<std::string> words;
+        std::istringstream split(utf8);
+        for (std::string word; split >> word;)
+            words.push_back(word);
+        return words;
+    }
+    // The first item of the open title whose text is `word`; -1 when none.
+    int32_t ItemOf(const std::u16string& word) const
+    {
+        QVDoc* doc = app->GetDocument();
+        for (int32_t item = 0; item <= doc->GetLastValidItem(); ++item) {
+            UnicodeString text;
+            doc->GetWordText(item, text);
+            if (std::u16string_view(text.GetData(), text.GetLength()) == word)
+                return item;
+        }
+        return -1;
+    }
+    // The title's heading on every printed page: its first header text.
+    std::string Heading() const
+    {
+        QVDoc* doc = app->GetDocument();
+        UnicodeString heading;
+        doc->GetPoolString(doc->GetHeaderStrings()[0], heading);
+        return Utf8(heading);
     }
     int runs = 0;
 };
+
+// The first of `words` that `text` does not hold after the ones before it ("" when it holds all
+// of them in that order).
+std::string FirstMissing(const std::string& text, const std::vector<std::string>& words)
+{
+    size_t at = 0;
+    for (const std::string& word : words) {
+        const size_t found = text.find(word, at);
+        if (found == std::string::npos)
+            return word;
+        at = found + word.size();
+    }
+    return "";
+}
+
+// The pages of pdftotext's text, each ended by a form feed.
+std::vector<std::string> Pages(const std::string& text)
+{
+    std::vector<std::string> pages;
+    for (size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+        pages.push_back(text.substr(start, end - start));
+    return pages;
+}
+
+TEST_F(Printing, TheStoryPrintsAsTextPageByPageUnderTheTitlesHeading)
+{
+    const std::vector<std::string> words = StoryWords();
+    ASSERT_GT(words.size(), 10u);
+    const std::string heading = Heading();
+    ASSERT_FALSE(heading.empty());
+    size_t pagesAt72 = 0;
+    for (int dpi : {72, 300}) {
+        SCOPED_TRACE(dpi);
+        // Pages of three by four and a quarter inches hold a few lines of the demo story each, as
+        // many at any resolution: its fonts are as large on paper as the learner's text size says.
+        const std::string printed = PrintToPdf(ID_PRINT_TEXT, 216, dpi, 306);
+        const std::string text = testsupport::PdfText(printed);
+        EXPECT_EQ(FirstMissing(text, words), "") << text;
+        const std::vector<std::string> pages = Pages(text);
+        ASSERT_GT(pages.size(), 1u) << text;
+        if (dpi == 72)
+            pagesAt72 = pages.size();
+        EXPECT_EQ(pages.size(), pagesAt72);
+        for (size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE(page + 1);
+            // The heading above, the story's text, and the footer with the page's number.
+            EXPECT_EQ(FirstMissing(pages[page], {heading, "Printed with Meridian Tongues"}), "") << pages[page];
+            EXPECT_NE(pages[page].find("Page " + std::to_string(page + 1)), std::string::npos) << pages[page];
+            const bool storyText = std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+                return word != heading && pages[page].find(word) != std::string::npos;
+            });
+            EXPECT_TRUE(storyText) << pages[page];
+        }
+    }
+}
+
+TEST_F(Printing, TheListsPrintTheirWordsAndNotesUnderTheListsNames)
+{
+    LearnerService* learner = app->GetLearnerProfile();
+    ASSERT_NE(learner, nullptr);
+    const int32_t samedi = ItemOf(u"samedi");
+    const int32_t pommes = ItemOf(u"pommes");
+    ASSERT_GE(samedi, 0);
+    ASSERT_GE(pommes, 0);
+    int first = 0;
+    int last = 0;
+    ASSERT_TRUE(learner->ToggleListItem(LearnerService::kCheckwordItems, samedi, first, last));
+    learner->SetNote("FE01DEMO", "DEFAULT", pommes, UnicodeString(u"des pommes: some apples"));
+    ASSERT_TRUE(learner->ToggleListItem(LearnerService::kNoteItems, pommes, first, last));
+
+    const std::string cwPath = PrintToPdf(ID_PRINT_CHECKWORDS, 792);
+    std::system(("cp " + cwPath + " /tmp/h96a-cw.pdf").c_str());
+    const std::string checkwords = testsupport::PdfText(cwPath);
+    for (const std::string& part : {Heading(), std::string("CheckWord list: DEFAULT"), std::string("samedi"),
+                                    std::string("Printed with Meridian Tongues"), std::string("Page 1")})
+        EXPECT_NE(checkwords.find(part), std::string::npos) << part << " in " << checkwords;
+    EXPECT_EQ(checkwords.find("pommes"), std::string::npos) << checkwords;
+    const std::string notes = testsupport::PdfText(PrintToPdf(ID_PRINT_NOTES, 792));
+    for (const std::string& part :
+         {Heading(), std::string("Note list: DEFAULT"), std::string("des pommes: some apples"), std::string("Page 1")})
+        EXPECT_NE(notes.find(part), std::string::npos) << part << " in " << notes;
+    EXPECT_EQ(notes.find("samedi"), std::string::npos) << notes;
+}
+
+TEST_F(Printing, ThePrintJobBearsTheTitlesName)
+{
+    platform::gdi::RecordingPrinter printer;
+    platform::gdi::SetPrinterBackend(&printer);
+    for (UINT command : {ID_PRINT_TEXT, ID_PRINT_CHECKWORDS, ID_PRINT_NOTES}) {
+        platform::DialogScript::Add({[](CDialog& d) { d.EndDialog(IDOK); }});
+        screen->SendMessage(WM_COMMAND, command, 0);
+    }
+    platform::gdi::SetPrinterBackend(nullptr);
+    ASSERT_EQ(printer.Documents().size(), 3u);
+    for (const auto& document : printer.Documents())
+        EXPECT_EQ(document->name, "Au march\xc3\xa9");
+}
 
 TEST_F(Printing, AStoryThatFitsOnePagePrintsOnePage)
 {
@@ -543,14 +702,15 @@ TEST_F(Printing, AStoryThatFitsOnePagePrintsOnePage)
 
 TEST_F(Printing, ALongerStoryGoesOnOverPagesAndStopsAfterItsLastLine)
 {
-    // The open title limits the story to its own scripts, whose lines are lower than those of every
-    // script: a page 250 high leaves room for one line of the demo story under the heading.
-    const int pages = Print(ID_PRINT_TEXT, 250);
+    // The story's 12-point lines are 15 pixels apart at 72 dots per inch; the heading and the footer
+    // take three lines each and the margins half an inch: a page 190 high leaves room for one line
+    // of the demo story (two lines on the page's width) under the heading.
+    const int pages = Print(ID_PRINT_TEXT, 190);
     EXPECT_GT(pages, 1);
-    // A page 300 high holds the whole story: the count follows the lines, with no empty page after.
-    EXPECT_EQ(Print(ID_PRINT_TEXT, 300), 1);
-    // A page too low for one line under the heading ends the document after one page.
+    // A page 200 high holds the whole story: the count follows the lines, with no empty page after.
     EXPECT_EQ(Print(ID_PRINT_TEXT, 200), 1);
+    // A page too low for one line under the heading ends the document after one page.
+    EXPECT_EQ(Print(ID_PRINT_TEXT, 175), 1);
 }
 
 TEST_F(Printing, ACheckwordListTakesItsRowsThroughTheScreen)
