@@ -33,6 +33,9 @@ packages=(
   # the journeys on a real display: an X server of their own, a window manager on it, and the X
   # protocol's test extension they click and read the stacking order through
   xvfb openbox libxcb1-dev libxcb-xtest0-dev
+  # a print system with a PDF printer, which the print journey starts a print server of its own
+  # with (the program prints through Qt's CUPS support)
+  cups-daemon cups-client printer-driver-cups-pdf
 )
 for option in "$@"; do
   case "$option" in

@@ -119,8 +119,10 @@ public:
     BOOL PrintRange() const { return (m_pd.Flags & PD_PAGENUMS) != 0; }
     int GetFromPage() const { return m_pd.nFromPage; }
     int GetToPage() const { return m_pd.nToPage; }
-    // A scripted answer may choose another printer.
+    // A scripted answer may choose another printer, or print to a file (a PDF) instead.
     void SetDeviceName(const std::string& device) { mDevice = device; }
+    void SetOutputFile(const std::string& path) { mOutputFile = path; }
+    std::string GetOutputFile() const { return mOutputFile; }
 
 protected:
     INT_PTR RunChooser() override;

@@ -8,6 +8,7 @@
 
 #include "shell/LearnerPreferences.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/dialog/CommonDialogs.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
@@ -18,11 +19,14 @@
 #include "shell/LessonPanels.h"
 #include "shell/resource.h"
 #include "sound/SegmentPlayer.h"
+#include "tests/support/Commands.h"
+#include "tests/support/LocalCups.h"
 #include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -70,7 +74,11 @@ void SearchForTheCurrentWord(Learner& learner);
 // first word ("Marie") in its first segment.
 const Case kReadingCases[] = {
     {"Title > Titles", Sees::Grayed},
+    // The print items open the print dialog (cancelled here: nothing prints).
+    {"Title > Print Text...", Sees::Dialog, 0, "Print"},
     {"Title > Print Setup...", Sees::Dialog, 0, "Print Setup"},
+    {"Title > Print List > Check-Word List...", Sees::Dialog, 0, "Print"},
+    {"Title > Print List > Note List...", Sees::Dialog, 0, "Print"},
     {"Title > Install a Title...", Sees::Grayed},
     {"Title > Remove a Title...", Sees::Grayed},
     {"Edit > Copy", Sees::Grayed},
@@ -161,6 +169,7 @@ const Case kScreenCases[] = {
 // On the title selection, where the title menus are grayed.
 const Case kTitleSelectionCases[] = {
     {"Title > Titles", Sees::Grayed},
+    {"Title > Print Text...", Sees::Grayed},
     {"Title > Print Setup...", Sees::Grayed},
     {"Title > Install a Title...", Sees::Dialog, 631, "Choose the title to install"},
     {"Title > Remove a Title...", Sees::Dialog, 631, "Choose the title to remove"},
@@ -391,6 +400,88 @@ void GoToScreen(Learner& learner, const char* tab, int view)
     learner.Click(*button);
     ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == view; })) << tab;
     learner.Pause(200);
+}
+
+// The words of the demo story's second line, as the reading screen shows it.
+constexpr const char* kStoryLine = "Le samedi matin, Marie va au march\xc3\xa9.";
+
+// The print dialog's user prints into the PDF file `path`.
+void PrintInto(const std::string& path)
+{
+    platform::DialogScript::Add({[path](CDialog& dialog) {
+        auto& print = dynamic_cast<CPrintDialog&>(dialog);
+        print.SetOutputFile(path);
+        print.EndDialog(IDOK);
+    }});
+}
+
+TEST(MenuJourney, ThePrintItemsPrintIntoTheFileChosenInThePrintDialog)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    const std::string story = folder / "story.pdf";
+    const std::string checkwords = folder / "checkwords.pdf";
+    const std::string notes = folder / "notes.pdf";
+    const journey::RunResult run =
+        journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [&](Learner& learner) {
+            ASSERT_TRUE(learner.WaitForTitleOpened());
+            GoToScreen(learner, "Reading", VIEW_READING);
+            // The current word becomes a check-word, as the learner marks it.
+            ASSERT_TRUE(learner.ChooseMenu({"Edit", "Check-Word"}));
+            PrintInto(story);
+            ASSERT_TRUE(learner.ChooseMenu({"Title", "Print Text..."}));
+            PrintInto(checkwords);
+            ASSERT_TRUE(learner.ChooseMenu({"Title", "Print List", "Check-Word List..."}));
+            PrintInto(notes);
+            ASSERT_TRUE(learner.ChooseMenu({"Title", "Print List", "Note List..."}));
+            EXPECT_EQ(platform::DialogScript::Shown().back().caption, "Print");
+        });
+    ASSERT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
+
+    const std::string storyText = testsupport::PdfText(story);
+    EXPECT_NE(storyText.find(kStoryLine), std::string::npos) << storyText;
+    EXPECT_NE(storyText.find("Page 1"), std::string::npos) << storyText;
+    EXPECT_NE(testsupport::RunCommand("pdfinfo '" + story + "'").output.find("Au march\xc3\xa9"), std::string::npos);
+    const std::string checkwordText = testsupport::PdfText(checkwords);
+    EXPECT_NE(checkwordText.find("CheckWord list: DEFAULT"), std::string::npos) << checkwordText;
+    EXPECT_NE(checkwordText.find("Au march\xc3\xa9"), std::string::npos) << checkwordText;
+    const std::string noteText = testsupport::PdfText(notes);
+    EXPECT_NE(noteText.find("Note list: DEFAULT"), std::string::npos) << noteText;
+}
+
+TEST(MenuJourney, ThePrintItemPrintsOnTheDefaultPrinterOfThePrintSystem)
+{
+    std::string why;
+    if (!testsupport::LocalCups::CanRun(&why))
+        GTEST_SKIP() << why;
+    testsupport::LocalCups cups;
+    if (!cups.Start("Journey", &why))
+        GTEST_SKIP() << "no print server of the test's own: " << why;
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options = RunOptions::CommandLine({"FE01DEMO.QV6"});
+    options.environment["CUPS_SERVER"] = cups.Server();
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        GoToScreen(learner, "Reading", VIEW_READING);
+        // The print dialog, answered with Print on the printer it offers: the print system's default.
+        platform::DialogScript::Add({[](CDialog& dialog) { dialog.EndDialog(IDOK); }});
+        ASSERT_TRUE(learner.ChooseMenu({"Title", "Print Text..."}));
+    });
+    ASSERT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
+
+    ASSERT_TRUE(cups.WaitUntilPrinted(60000)) << cups.Log();
+    const std::vector<std::string> printed = cups.PrintedFiles();
+    ASSERT_EQ(printed.size(), 1u) << cups.Log();
+    // The printer's file is named after the job, which bears the title's name.
+    EXPECT_EQ(std::filesystem::path(printed[0]).filename().string().rfind("Au_march", 0), 0u) << printed[0];
+    EXPECT_EQ(testsupport::PdfPageCount(printed[0]), 1);
+    const std::string text = testsupport::PdfText(printed[0]);
+    EXPECT_NE(text.find(kStoryLine), std::string::npos) << text;
 }
 
 TEST(MenuJourney, EveryItemDoesWhatItsTextNames)

@@ -180,10 +180,11 @@ TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
         UINT command;  // 0: a submenu
     };
     const Place places[] = {
-        {0, 0, 35036}, {0, 3, 57606}, {0, 6, 35046}, {0, 7, 1383},  {0, 9, 57665},  {2, 7, 0},     {2, 8, 0},
-        {3, 0, 32860}, {3, 2, 35037}, {3, 12, 0},    {4, 0, 0},     {4, 1, 1402},   {4, 2, 1403},  {4, 3, 1506},
-        {4, 4, 35060}, {4, 6, 0},     {4, 7, 1353},  {4, 8, 35077}, {4, 10, 35078}, {4, 11, 1496}, {4, 12, 35076},
-        {6, 0, 57666}, {6, 1, 35074}, {6, 2, 1509},  {6, 4, 35068}, {6, 6, 35040},  {6, 7, 35041}, {6, 8, 57664},
+        {0, 0, 35036}, {0, 2, 35063}, {0, 3, 57606},  {0, 4, 0},     {0, 6, 35046},  {0, 7, 1383},
+        {0, 9, 57665}, {2, 7, 0},     {2, 8, 0},      {3, 0, 32860}, {3, 2, 35037},  {3, 12, 0},
+        {4, 0, 0},     {4, 1, 1402},  {4, 2, 1403},   {4, 3, 1506},  {4, 4, 35060},  {4, 6, 0},
+        {4, 7, 1353},  {4, 8, 35077}, {4, 10, 35078}, {4, 11, 1496}, {4, 12, 35076}, {6, 0, 57666},
+        {6, 1, 35074}, {6, 2, 1509},  {6, 4, 35068},  {6, 6, 35040}, {6, 7, 35041},  {6, 8, 57664},
     };
     for (const Place& p : places) {
         const auto& menu = bar->items[p.menu].items;
@@ -195,6 +196,11 @@ TEST_F(EnglishModules, MenuBarHasTheItemsTheMenuManagerTouchesWhereItLooks)
             EXPECT_EQ(item.id, p.command) << p.menu << "/" << p.position;
         }
     }
+    // The print items: the screen's text at 2, the two lists in the submenu at 4.
+    const auto& lists = bar->items[0].items[4].items;
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].id, 35064u);
+    EXPECT_EQ(lists[1].id, 35065u);
     EXPECT_GE(bar->items[2].items[7].items.size(), 3u);
     EXPECT_GE(bar->items[2].items[8].items.size(), 3u);
     // The text-size submenu: smaller at 0 and larger at 2, which the menu manager grays at the

@@ -84,6 +84,19 @@ TEST_F(PrintChoice, TheScriptedDialogsPrinterAndCopiesReachThePrintJob)
     EXPECT_EQ(printer.Documents()[1]->setup.copies, 1);
 }
 
+TEST_F(PrintChoice, AScriptedDialogMayPrintToAFile)
+{
+    platform::MessageBoxScript::Start();
+    platform::DialogScript::Add({[](CDialog& d) {
+        static_cast<CPrintDialog&>(d).SetOutputFile("/tmp/story.pdf");
+        d.EndDialog(IDOK);
+    }});
+    ASSERT_EQ(PrintOnePage(), platform::ViewPrintResult::Printed);
+    ASSERT_EQ(printer.Documents().size(), 1u);
+    EXPECT_EQ(printer.Documents()[0]->setup.printerName, "");
+    EXPECT_EQ(printer.Documents()[0]->outputFile, "/tmp/story.pdf");
+}
+
 TEST_F(PrintChoice, TheChoosersPrinterAndCopiesReachThePrintJob)
 {
     printer.answer = ChooserAnswer::Chosen;

@@ -8,8 +8,10 @@
 #include "foundation/WORDLIST.h"
 #include "learner/LearnerProfile.h"
 #include "learner/ListManager.h"
+#include "platform/dialog/CommonDialogs.h"
 #include "platform/framework/WinApp.h"
 #include "platform/fs/Paths.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/ExceptionBarrier.h"
 #include "platform/window/Wnd.h"
@@ -19,6 +21,7 @@
 #include "shell/FrameServices.h"
 #include "shell/StartedProgram.h"
 #include "shell/dialogs/MediaLocationDlg.h"
+#include "shell/resource.h"
 #include "messages/VideoMessages.h"
 #include "screens/IntroPopupDlg.h"
 #include "screens/IntroPopupTexts.h"
@@ -63,6 +66,8 @@ struct Options {
     int delayMs = 500;
     // Title selection: commands sent to the main window before the picture (3207: the reference page).
     std::vector<UINT> commands;
+    // The PDF file the print dialogs the commands open print to; empty: the default printer.
+    std::string printTo;
     // The screens to switch to, one picture each; none: one picture of the screen the program shows.
     std::vector<int> viewIds;
     // Video screens: the video index (in the program folder) the video control opens first.
@@ -81,50 +86,54 @@ struct Options {
 
 void PrintHelp()
 {
-    std::puts("usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
-              "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
-              "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
-              "                     [--command ID]... [--view VIEW_ID[,VIEW_ID...]] [--movie INDEX_FILE]\n"
-              "                     [--exercise KIND[,wrong]] [--take MS]\n"
-              "                     [--score-report player|all|table]\n"
-              "                     [--size WIDTHxHEIGHT] [--places]\n"
-              "                     [--delay MS] OUTPUT.png\n"
-              "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
-              "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
-              "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
-              "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
-              "program with WM_CLOSE. --view switches to screen VIEW_ID (2 to 11) first; with several ids\n"
-              "(3,4,5) one picture each, named OUTPUT's stem, \"-\", the id and \".png\", each after a line\n"
-              "\"picture=VIEW_ID\". --web-dialog pictures\n"
-              "the web editions' logon dialog on its logon\n"
-              "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
-              "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
-              "main window with one of its dialogs (by template id) open over it; with several ids (or\n"
-              "all), one picture each, named OUTPUT's stem, \"-\", the id and \".png\", and for each a line\n"
-              "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. --startup\n"
-              "pictures the plain first screen with its logo before the screens are made; --intro-popup\n"
-              "pictures the introduction popup of a show-again key (such as PopupReading) with its\n"
-              "screen's texts. Introduction popups met on the way are closed as Escape closes them; on\n"
-              "pictures of the main window, message boxes are answered by their default button and their\n"
-              "texts printed as \"message=TEXT\".\n"
-              "--command sends the command ID to the main window first (3207: the reference tools of the\n"
-              "title selection). --movie has the video control open the video index INDEX_FILE of the\n"
-              "program folder (such as FE01DEMO.SU8) before the screen is switched. --exercise runs the\n"
-              "listen-and-speak exercise window of KIND (0 word and 1 sentence pronunciation, 2 word and\n"
-              "3 sentence dictation) over the current screen through its first item, on the open title;\n"
-              "with \",wrong\" a dictation then checks a wrong answer. --take (with --view 7) plays the\n"
-              "current segment on the sound device, holds the record button for MS milliseconds while the\n"
-              "microphone records, waits for the score and prints \"meter=LEFT,TOP,RIGHT,BOTTOM\" (the\n"
-              "meter's place in the picture) and \"score=N\"; with MERIDIAN_AUDIO=virtual in the\n"
-              "environment it uses the virtual sound device, with what was played as the microphone. A\n"
-              "message box during the take (no sound device) ends it with a failure. --score-report pictures\n"
-              "the activities' score report on made-up results: the player's chart, all players' chart or\n"
-              "the player's table. --size gives the main window a client of that size first. --places\n"
-              "prints, for each visible window a title screen lays out, \"place=NAME LEFT,TOP,RIGHT,BOTTOM\"\n"
-              "in the screen's client coordinates. The exit status is the program's; a program that did\n"
-              "not start is told on the standard error with the texts of the boxes it showed, and one\n"
-              "that lets an error escape while its pictures are taken is ended at once with status 1,\n"
-              "the error's text on the standard error.");
+    std::puts(
+        "usage: mt_screenshot [--folder PROGRAM_FOLDER] [--title FILE[,VIEWCODE]] [--class NAME]\n"
+        "                     [--caption TEXT] [--web-dialog logon|connection|splash] [--list-chooser]\n"
+        "                     [--dialog TEMPLATE_ID[,TEMPLATE_ID...]|all] [--startup] [--intro-popup KEY]\n"
+        "                     [--command ID]... [--print-to FILE.pdf] [--view VIEW_ID[,VIEW_ID...]]\n"
+        "                     [--movie INDEX_FILE]\n"
+        "                     [--exercise KIND[,wrong]] [--take MS]\n"
+        "                     [--score-report player|all|table]\n"
+        "                     [--size WIDTHxHEIGHT] [--places]\n"
+        "                     [--delay MS] OUTPUT.png\n"
+        "Starts the program offscreen in PROGRAM_FOLDER (default: the build's program folder), on\n"
+        "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
+        "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
+        "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
+        "program with WM_CLOSE. --view switches to screen VIEW_ID (2 to 11) first; with several ids\n"
+        "(3,4,5) one picture each, named OUTPUT's stem, \"-\", the id and \".png\", each after a line\n"
+        "\"picture=VIEW_ID\". --web-dialog pictures\n"
+        "the web editions' logon dialog on its logon\n"
+        "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
+        "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
+        "main window with one of its dialogs (by template id) open over it; with several ids (or\n"
+        "all), one picture each, named OUTPUT's stem, \"-\", the id and \".png\", and for each a line\n"
+        "\"dialog=ID LEFT,TOP,RIGHT,BOTTOM\" with the dialog's place in the picture. --startup\n"
+        "pictures the plain first screen with its logo before the screens are made; --intro-popup\n"
+        "pictures the introduction popup of a show-again key (such as PopupReading) with its\n"
+        "screen's texts. Introduction popups met on the way are closed as Escape closes them; on\n"
+        "pictures of the main window, message boxes are answered by their default button and their\n"
+        "texts printed as \"message=TEXT\".\n"
+        "--command sends the command ID to the main window first (3207: the reference tools of the\n"
+        "title selection; 35063, 35064 and 35065 print the screen's text, the check-word list and the\n"
+        "note list); a print dialog it opens is answered with Print, on the default printer or, with\n"
+        "--print-to, into the PDF file FILE.pdf. --movie has the video control open the video index INDEX_FILE of the\n"
+        "program folder (such as FE01DEMO.SU8) before the screen is switched. --exercise runs the\n"
+        "listen-and-speak exercise window of KIND (0 word and 1 sentence pronunciation, 2 word and\n"
+        "3 sentence dictation) over the current screen through its first item, on the open title;\n"
+        "with \",wrong\" a dictation then checks a wrong answer. --take (with --view 7) plays the\n"
+        "current segment on the sound device, holds the record button for MS milliseconds while the\n"
+        "microphone records, waits for the score and prints \"meter=LEFT,TOP,RIGHT,BOTTOM\" (the\n"
+        "meter's place in the picture) and \"score=N\"; with MERIDIAN_AUDIO=virtual in the\n"
+        "environment it uses the virtual sound device, with what was played as the microphone. A\n"
+        "message box during the take (no sound device) ends it with a failure. --score-report pictures\n"
+        "the activities' score report on made-up results: the player's chart, all players' chart or\n"
+        "the player's table. --size gives the main window a client of that size first. --places\n"
+        "prints, for each visible window a title screen lays out, \"place=NAME LEFT,TOP,RIGHT,BOTTOM\"\n"
+        "in the screen's client coordinates. The exit status is the program's; a program that did\n"
+        "not start is told on the standard error with the texts of the boxes it showed, and one\n"
+        "that lets an error escape while its pictures are taken is ended at once with status 1,\n"
+        "the error's text on the standard error.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -165,6 +174,9 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (!value(number))
                 return false;
             options.commands.push_back(static_cast<UINT>(std::atoi(number.c_str())));
+        } else if (argument == "--print-to") {
+            if (!value(options.printTo))
+                return false;
         } else if (argument == "--list-chooser") {
             options.listChooser = true;
         } else if (argument == "--dialog") {
@@ -266,6 +278,23 @@ private:
     // The frame's active view, null before there is a frame.
     CView* ActiveView() { return GetMainFrame() ? StartedProgram(*this).Window().GetActiveView() : nullptr; }
 
+    // A print command opens the print dialog, which the learner answers with Print: on the default
+    // printer, or into the file of --print-to.
+    void AnswerPrintDialog(UINT command) const
+    {
+        if (command < ID_PRINT_TEXT || command > ID_PRINT_NOTES)
+            return;
+        const std::string file = mOptions.printTo;
+        platform::DialogScript::Add({[file](CDialog& dialog) {
+            auto* print = dynamic_cast<CPrintDialog*>(&dialog);
+            if (!print)
+                return;  // another dialog: cancelled, as every dialog met on the way
+            if (!file.empty())
+                print->SetOutputFile(file);
+            print->EndDialog(IDOK);
+        }});
+    }
+
     bool IsScreenPicture() const
     {
         return !mOptions.startup && mOptions.introKey.empty() && !mOptions.listChooser && mOptions.dialogIds.empty() &&
@@ -320,8 +349,10 @@ private:
         }
         if (started && !mCommandsSent && !mOptions.commands.empty()) {
             mCommandsSent = true;
-            for (UINT command : mOptions.commands)
+            for (UINT command : mOptions.commands) {
+                AnswerPrintDialog(command);
                 started->FrameWindow()->SendMessage(WM_COMMAND, command, 0);
+            }
             QTimer::singleShot(200, [this] { NextStep(); });
             return;
         }
