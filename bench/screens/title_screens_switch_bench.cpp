@@ -119,24 +119,9 @@ FrameServices* StartedFrame()
     if (gApp)
         return gApp->IsTitleOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
     const std::string& folder = ProgramFolder();
-    if (!fs::exists(fs::path(folder) / TitleName(kWords)))
-        return nullptr;
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-    platform::SetProgramFolder(folder);
-    platform::MessageBoxScript::Start();
-    // Popups met on the way are answered as Escape answers them; the title has no sound.
-    IntroPopupDlg::SetAnswerHook([](IntroPopupDlg& popup) { popup.EndDialog(IDCANCEL); });
-    MediaLocationDlg::SetAnswerHook([](MediaLocationDlg& dialog) { dialog.EndDialog(IDCANCEL); });
-    gApp = std::make_unique<CKestrelApp>();
-    gApp->SetCommandLine({"meridian", TitleName(kWords)});
-    if (!gApp->InitInstance())
-        return nullptr;
-    const StartedProgram program(*gApp);
-    if (!program.HasFrame() || !program.PrepareRun())
-        return nullptr;
-    FrameServices* frame = &program.Frame();
-    platform::PumpMessages();
-    if (!gApp->IsTitleOpen())
+    // The title has no sound: the media prompt is cancelled.
+    FrameServices* frame = benchprogram::StartOnTitle(gApp, folder, TitleName(kWords));
+    if (!frame)
         return nullptr;
     const std::string index = folder + "/FE01DEMO.Su8";
     const HWND video = frame->GetVideoControl();

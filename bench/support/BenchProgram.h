@@ -1,13 +1,21 @@
 // For benchmarks that run the program: a private copy of the built program folder's files in a
-// temporary folder (removed when the benchmark exits), and the clean end of a started program.
+// temporary folder (removed when the benchmark exits), the program started on a title, and the
+// clean end of a started program.
 #pragma once
 
 #include "shell/KestrelApp.h"
 #include "shell/StartedProgram.h"
+#include "shell/dialogs/MediaLocationDlg.h"
 #include "platform/framework/WinApp.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/window/MessageLoop.h"
+#include "screens/IntroPopupDlg.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <memory>
@@ -66,6 +74,30 @@ inline std::filesystem::path MakeFolder(const std::string& prefix, const std::fi
     } remover;
     remover.paths.push_back(path);
     return path;
+}
+
+// Starts the program in `folder` on the title file `title` as `meridian` starts it, into `app`:
+// boxes are answered by the script, introduction popups met on the way as Escape answers them, and
+// a prompt for the title's media is cancelled. The frame once the title is open, else null.
+inline FrameServices* StartOnTitle(std::unique_ptr<CKestrelApp>& app, const std::string& folder,
+                                   const std::string& title)
+{
+    if (!std::filesystem::exists(std::filesystem::path(folder) / title))
+        return nullptr;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    platform::SetProgramFolder(folder);
+    platform::MessageBoxScript::Start();
+    IntroPopupDlg::SetAnswerHook([](IntroPopupDlg& popup) { popup.EndDialog(IDCANCEL); });
+    MediaLocationDlg::SetAnswerHook([](MediaLocationDlg& dialog) { dialog.EndDialog(IDCANCEL); });
+    app = std::make_unique<CKestrelApp>();
+    app->SetCommandLine({"meridian", title});
+    if (!app->InitInstance())
+        return nullptr;
+    const StartedProgram program(*app);
+    if (!program.HasFrame() || !program.PrepareRun())
+        return nullptr;
+    platform::PumpMessages();
+    return app->IsTitleOpen() ? &program.Frame() : nullptr;
 }
 
 // Closes a started program's main window and ends it.
