@@ -1,9 +1,10 @@
 // Printing through QPrinter: the printer context's calls are painted on the printer itself, in the
 // printer pixels of the setup mapped onto the sheet: text as glyph runs of the fonts it was measured
 // in (embedded in a PDF, so that its text can be searched and copied), fills and lines as shapes,
-// pictures as images. A print-to-file printer (or a document that names an output file) writes PDF. On a display the printer chooser is Qt's print dialog (the printers of
-// CUPS, print to file, copies and, where offered, a page range); headless (the offscreen and
-// minimal platforms) none is shown. A module of its own (libmt_print_qt.so), which the layer loads
+// pictures as images. A print-to-file printer (or a document that names an output file) writes
+// PDF. On a display the printer chooser is Qt's print dialog (the printers of CUPS, print to file,
+// copies and, where offered, a page range); headless (the offscreen and minimal platforms) none is
+// shown. A module of its own (libmt_print_qt.so), which the layer loads
 // when the program first prints: Qt Print Support is not loaded by a start that prints nothing.
 #include "platform/gdi/PrintJob.h"
 
