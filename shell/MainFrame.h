@@ -299,7 +299,8 @@ private:
     void StoreTitleEntry();
     // Runs a step over the open title (a screen switch). An exception that leaves it shows its
     // text once, in a box captioned "Error" (or calls `tell` instead, when given), and the title
-    // is given up (FailTitle); inside another step or a title's open, the outer one answers for it.
+    // is given up (FailTitle); inside another step or a title's open, the outer one answers for
+    // it, telling it as the inner step's `tell` says.
     void RunTitleStep(const std::function<void()>& step, const std::function<void()>& tell = nullptr);
     // Shows `text` (or calls `tell`) and leaves the title as a failed open leaves it; a failure
     // met meanwhile is only traced, so the learner sees one message.
@@ -443,10 +444,11 @@ private:
     int mLockSize = 0;
     std::unique_ptr<IntroClip> mIntro;
     bool mViewShown = false;
-    // Title failures: steps under way (RunTitleStep), a failure being shown and left, a title
-    // left after its failure (until the next open), and one waiting for WM_TITLE_FAILED with its
-    // text.
+    // Title failures: steps under way (RunTitleStep), how an inner step that failed wants its
+    // failure told, a failure being shown and left, a title left after its failure (until the
+    // next open), and one waiting for WM_TITLE_FAILED with its text.
     int mTitleSteps = 0;
+    std::function<void()> mInnerFailureTell;
     bool mTitleFailing = false;
     bool mTitleLeftFailing = false;
     bool mTitleFailurePosted = false;

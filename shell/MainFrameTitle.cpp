@@ -93,10 +93,17 @@ void CMainFrame::OpenTitleTelling(const std::string& path, const std::function<v
 void CMainFrame::RunTitleStep(const std::function<void()>& step, const std::function<void()>& tell)
 {
     if (mTitleSteps > 0) {
-        step();
+        try {
+            step();
+        } catch (...) {
+            if (tell)
+                mInnerFailureTell = tell;
+            throw;
+        }
         return;
     }
     std::string failure;
+    mInnerFailureTell = nullptr;
     ++mTitleSteps;
     try {
         step();
@@ -106,7 +113,11 @@ void CMainFrame::RunTitleStep(const std::function<void()>& step, const std::func
         --mTitleSteps;
         failure = platform::DescribeCurrentException();
     }
-    FailTitle(failure, tell);
+    // A downloaded title opened inside another step (the web client's report of its files, sent
+    // while the open waits) is told as its own open says, not as the outer step would tell it.
+    const std::function<void()> teller = mInnerFailureTell ? mInnerFailureTell : tell;
+    mInnerFailureTell = nullptr;
+    FailTitle(failure, teller);
 }
 
 void CMainFrame::FailTitle(const std::string& text, const std::function<void()>& tell)

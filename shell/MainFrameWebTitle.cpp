@@ -59,7 +59,7 @@ void CMainFrame::OpenDownloadedTitle(bool withExtension)
     // The files came, but not as the title is (a server that cut them, or told their length
     // wrong): none of them is kept, and the learner reads what the download's failure says.
     const std::vector<std::string> files = DownloadedFiles(path, stem, entry);
-    OpenTitleTelling(path, [this, &files] {
+    OpenTitleTelling(path, [this, files] {
         for (const std::string& file : files)
             ::DeleteFile(file.c_str());
         ShowFrameMessage(IDS_TITLE_DOWNLOAD_FAILED);
