@@ -37,7 +37,8 @@ bool ListHasLanguage(const int* list, int id);
 // True when (title, other) is a pair of a pair list ending with -1.
 bool ListHasLanguagePair(const int* pairs, int title, int other);
 
-// Script flags the Parts name.
+// The flags of the scripts other code tests by name (each script's row holds its flag); a
+// set of scripts is the bitwise or of their flags.
 constexpr uint32_t kScriptRoman = 0x1;
 constexpr uint32_t kScriptPortuguese = 0x2;
 constexpr uint32_t kScriptPolish = 0x4;

@@ -206,7 +206,7 @@ protected:
     void Command(UINT id) { Running().Window().SendMessage(WM_COMMAND, id, 0); }
 };
 
-// ---- Part A: the shared windows ----
+// ---- The shared windows ----
 
 TEST_F(Lesson, TheSharedWindowsExistAndReachTheScreens)
 {
