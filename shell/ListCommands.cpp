@@ -255,15 +255,15 @@ void ListCommands::UpdateBookmarkState(int item)
     mBookmarked = profile->FindListItem(LearnerService::kBookmarkItems, item, atFirst, atLast);
     if (FrameBars* bars = mHost.GetBars())
         bars->ShowBookmarkState(mBookmarked, atFirst != 0, atLast != 0);
-    menus.EnableItem1(atFirst != 0, atLast != 0);
+    menus.EnableBookmarkStepItems(atFirst != 0, atLast != 0);
     int first = 0;
     int last = 0;
     mCheckwordChecked = profile->FindListItem(LearnerService::kCheckwordItems, item, first, last);
     // The lists' previous and next items: grayed at the list's first or last entry.
-    menus.EnableItem0(first != 0, last != 0);
-    menus.CheckItems35047(mCheckwordChecked ? 1 : 0, mBookmarked ? 1 : 0);
+    menus.EnableCheckwordStepItems(first != 0, last != 0);
+    menus.CheckListToggleItems(mCheckwordChecked ? 1 : 0, mBookmarked ? 1 : 0);
     profile->FindListItem(LearnerService::kNoteItems, item, first, last);
-    menus.EnableItem2(first != 0, last != 0);
+    menus.EnableNoteStepItems(first != 0, last != 0);
 }
 
 LRESULT ListCommands::OnListMenu(WPARAM, LPARAM)

@@ -26,6 +26,7 @@
 #include "shell/OpenAndGo.h"
 #include "shell/PrintCommands.h"
 #include "shell/ScreenCommands.h"
+#include "shell/ScreenTable.h"
 #include "shell/SettingsCommands.h"
 #include "shell/SoundSession.h"
 #include "shell/TabAndPanelCommands.h"
@@ -91,7 +92,7 @@ class CMainFrame : public CFrameWnd,
     friend class StartedProgram;
 
 public:
-    static constexpr int kViewCount = 12;  // view ids 0-11; 0 and 1 stay empty
+    static constexpr int kViewCount = ScreenViewIdLimit();  // indexed by view id; ids no screen has stay empty
     static constexpr int kTabBarHeight = 30;
 
     CMainFrame();
@@ -336,8 +337,20 @@ private:
     // and the video control's window (when the bars exist), as the frame closes.
     void HideBarsAndPopups();
     // ---- Screens ----
-    // The steps of SwitchView.
+    // The steps of SwitchView: the old screen left and the shared windows handed to the new one,
+    // the media of the old one ended, the new one made current with its menu bar, shown, and the
+    // switch finished (the current word, the modes, the text size).
     void SwitchViewSteps(int viewId);
+    CView* LeaveCurrentScreen(int viewId);
+    void HandSharedWindowsOver(CView* nextView);
+    void EndCurrentScreenMedia();
+    void MakeScreenCurrent(int viewId, ScreenView* next, CView* oldView);
+    void ShowCurrentScreen(int viewId);
+    void FinishSwitch(int viewId);
+    // The screen the zoom and full-screen modes show for `viewId`.
+    int ScreenForModes(int viewId) const;
+    static int TabOfScreen(int viewId);
+    bool IsActivityScreenCurrent() const;
     void CreateChildWindows();
     void RegisterView(int viewId, const char* className, const char* windowName);
     void CreateScreens();
@@ -414,7 +427,7 @@ private:
     void MinimizeFrame() override;
     std::string GetReferenceCode(size_t index) const override;
     // ---- What the searches ask of the frame (TitleSearchHost) ----
-    void EnableRepeatSearch() override { EnableItem35055(true); }
+    void EnableRepeatSearch() override { EnableFindAgainItem(true); }
     // ---- What the tips ask of the frame (TipsAndHintsHost) ----
     bool IsPlaybackBusy() const override;
     // ---- What the help-panel commands ask of the frame (HelpPanelCommandsHost) ----

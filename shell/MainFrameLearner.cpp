@@ -211,6 +211,6 @@ LearnerPreferences* CMainFrame::GetLearnerPreferences()
 }
 
 // The panels' list positions gray the lists' previous and next menu items.
-void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { EnableItem0(atFirst, atLast); }
+void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { EnableCheckwordStepItems(atFirst, atLast); }
 
-void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast) { EnableItem2(atFirst, atLast); }
+void CMainFrame::EnableNoteNavigation(bool atFirst, bool atLast) { EnableNoteStepItems(atFirst, atLast); }

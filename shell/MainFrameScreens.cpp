@@ -44,26 +44,6 @@
 
 namespace {
 
-struct ViewTableRow {
-    int id;
-    const char* className;
-    const char* windowName;
-};
-
-// The screens in the order they are created (the listen-and-speak recording screen third).
-constexpr ViewTableRow kViewTable[] = {
-    {VIEW_TITLE_SELECTION, "TitleSelViewV2", "TitleSelView"},
-    {VIEW_TEXT, "TextView", "TextView"},
-    {VIEW_LISTEN_SPEAK, "MMSoundView", "MMSoundView"},
-    {VIEW_READING, "MMVideoView", "MMVideoView"},
-    {VIEW_THEATER, "MMBigVideoView", "MMBigVideoView"},
-    {VIEW_FULL_SCREEN, "MMFullVideoView", "MMFullVideoView"},
-    {VIEW_ZOOM, "ZoomView", "ZoomView"},
-    {VIEW_GAME, "GameView", "GameView"},
-    {VIEW_CONVERSATION, "ConversationView", "ConversationView"},
-    {VIEW_EXERCISES, "ListenSpeakView", "ListenSpeakView"},
-};
-
 // A window object of the class registered under `className`, or null while there is none.
 CWnd* CreateWindowObjectByName(const char* className)
 {
@@ -204,8 +184,8 @@ void CMainFrame::CreateChildWindows()
 
 void CMainFrame::CreateScreens()
 {
-    for (const ViewTableRow& row : kViewTable)
-        RegisterView(row.id, row.className, row.windowName);
+    for (const ScreenRow& row : kScreens)
+        RegisterView(row.viewId, row.className, row.windowName);
 }
 
 void CMainFrame::RegisterView(int viewId, const char* className, const char* windowName)
@@ -277,10 +257,13 @@ void CMainFrame::SelectTabsForSwitch(int viewId)
 {
     if (!mTabBar)
         return;
-    ScreenView* exercises = GetScreen(VIEW_EXERCISES);
-    if (viewId == VIEW_EXERCISES && mCurrentViewId == VIEW_GAME && exercises && exercises->HoldsExercises()) {
-        SetTabsForView(VIEW_GAME);
-        mTabBar->SelectTab(2);
+    // A screen an activity opened keeps the activity screen's tabs.
+    const ScreenRow* row = FindScreen(viewId);
+    const int from = row ? row->openedFromView : -1;
+    ScreenView* next = GetScreen(viewId);
+    if (from >= 0 && mCurrentViewId == from && next && next->HoldsExercises()) {
+        SetTabsForView(from);
+        mTabBar->SelectTab(TabOfScreen(from));
     } else {
         mTabBar->SelectTab(3);
         SetTabsForView(viewId);
@@ -303,28 +286,31 @@ void CMainFrame::SwitchView(int viewId)
 
 void CMainFrame::SwitchViewSteps(int viewId)
 {
-    // 1. Zoom and full-screen modes pick the screen; the title selection is always re-entered.
-    if (viewId == VIEW_READING && mScreenCommands->IsZoomMode())
-        viewId = VIEW_ZOOM;
-    if (viewId == VIEW_THEATER && mScreenCommands->IsFullScreenMode())
-        viewId = VIEW_FULL_SCREEN;
+    // The zoom and full-screen modes pick the screen; the title selection is always re-entered.
+    viewId = ScreenForModes(viewId);
     if (viewId == mCurrentViewId && viewId != VIEW_TITLE_SELECTION)
         return;
     ScreenView* next = GetScreen(viewId);
     if (!next)
         return;
-    CKestrelApp* app = App();
-    const bool titleOpen = app && app->IsTitleOpen();
     // The frame's windows move and redraw many times on the way: they paint once, at the end.
     const platform::DeferredRepaints paintOnce(this);
+    CView* oldView = LeaveCurrentScreen(viewId);
+    HandSharedWindowsOver(next->GetScreenWindow());
+    EndCurrentScreenMedia();
+    MakeScreenCurrent(viewId, next, oldView);
+    ShowCurrentScreen(viewId);
+    FinishSwitch(viewId);
+}
 
-    // 2-3. The shared video window hidden, the tab bar back on the frame with the screen's tabs.
+CView* CMainFrame::LeaveCurrentScreen(int viewId)
+{
+    // The shared video window hidden, the tab bar back on the frame with the screen's tabs.
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_SHOW_WINDOW, 0, 0);
     ShowTabBar(true);
     SelectTabsForSwitch(viewId);
-
-    // 4-5. Playback stopped, the old screen told, the shared windows back on the frame.
+    // Playback stopped, the old screen told, the shared windows back on the frame.
     mNextViewId = viewId;
     StopPlayback();
     if (mCurrentScreen)
@@ -336,16 +322,19 @@ void CMainFrame::SwitchViewSteps(int viewId)
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_B, 0, 0);
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_A, 0, 0);
     }
-
-    // 6. The lesson-complete button stays with the screen it was made for.
+    // The lesson-complete button stays with the screen it was made for.
     mLessonComplete->Destroy();
-    // 7-9. The video control and the tab bar go onto the new screen.
-    CView* nextView = next->GetScreenWindow();
+    return oldView;
+}
+
+void CMainFrame::HandSharedWindowsOver(CView* nextView)
+{
+    // The video control and the tab bar go onto the new screen.
     if (mVideoControl && mVideoControl->GetSafeHwnd())
         mVideoControl->SetParent(nextView);
     if (mTabBar && mTabBar->GetSafeHwnd())
         mTabBar->SetParent(nextView);
-    // 8. The translation panel back in its plain arrangement; no hint stays up.
+    // The translation panel back in its plain arrangement; no hint stays up.
     if (auto* translation = dynamic_cast<TranslationPanel*>(GetTranslationHelp()))
         translation->SetScreenMode(TranslationPanel::kReading, TranslationPanel::kPlainColumnPercent);
     StopPlayback();
@@ -357,16 +346,21 @@ void CMainFrame::SwitchViewSteps(int viewId)
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_B, 0, 0);
         ::SendMessage(mhSoundWindow, WM_SOUNDWINDOW_LEAVE_VIEW_A, 0, 0);
     }
+}
 
-    // 10. The listening palettes close and slow sound ends with the screen.
+void CMainFrame::EndCurrentScreenMedia()
+{
+    // The listening palettes close and slow sound ends with the screen.
     HideListeningPalettes();
     mSound->ApplySlowSound(false);
-
-    // 11. The last title screen is what the zoom toggle returns to.
-    if (mCurrentViewId > VIEW_TITLE_SELECTION && mCurrentViewId < VIEW_ZOOM)
+    // The last title screen is what the zoom toggle returns to.
+    if (const ScreenRow* left = FindScreen(mCurrentViewId); left && left->titleScreen)
         mLastTitleViewId = mCurrentViewId;
+}
 
-    // 12. The new screen becomes current.
+void CMainFrame::MakeScreenCurrent(int viewId, ScreenView* next, CView* oldView)
+{
+    CView* nextView = next->GetScreenWindow();
     ScreenView* old = mCurrentScreen;
     if (old)
         old->DeactivateScreen(viewId);
@@ -379,47 +373,74 @@ void CMainFrame::SwitchViewSteps(int viewId)
     mCurrentScreen = next;
     if (mOpenAndGo->GetPendingView() >= 0)
         nextView->ShowWindow(SW_HIDE);
-
-    // 13. The menu bar for the screen.
+    // The menu bar for the screen.
     const int videoState =
         mhVideoControl ? static_cast<int>(::SendMessage(mhVideoControl, WM_VIDEO_QUERY_SEGMENT, 0, 0)) : 0;
     SetTitleSelectionPage(mOpening->SelectionPage());
     SetMenuForView(viewId, mSoundAvailable, mVideoAvailable, videoState);
     RefreshFirstMenu();
+}
 
-    // 14. The new screen shown over the client area; the layout flags of the screen left end first.
-    next->ClearLayoutFlags();
-    next->ActivateScreen();
+void CMainFrame::ShowCurrentScreen(int viewId)
+{
+    // The new screen shown over the client area; the layout flags of the screen left end first.
+    CView* nextView = mCurrentScreen->GetScreenWindow();
+    mCurrentScreen->ClearLayoutFlags();
+    mCurrentScreen->ActivateScreen();
     MoveOntoClient(nextView);
     SetActiveView(nextView);
     if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder())
         recorder->ViewStarted(viewId);
-
-    // 15. Menu refresh.
     RefreshMenusAfterSwitch(viewId);
-
-    // 16. Shown unless an open-and-go request holds it back; the focus back.
+    // Shown unless an open-and-go request holds it back; the focus back.
     if (mOpenAndGo->GetPendingView() < 0)
         nextView->ShowWindow(SW_SHOW);
     RestoreFocus();
-
-    // 18. The bars go with the screen.
+    // The bars go with the screen.
     if (GetBars())
         for (CWnd* bar : {GetBars()->VideoBar(), GetBars()->StoryBar(), GetBars()->PlainBar()})
             if (bar && bar->GetSafeHwnd())
                 bar->SetParent(nextView);
+}
 
-    // 19. The story window shows the title's current word.
+void CMainFrame::FinishSwitch(int viewId)
+{
+    CKestrelApp* app = App();
+    const bool titleOpen = app && app->IsTitleOpen();
+    // The story window shows the title's current word.
     if (titleOpen)
         if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
             story->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(app->GetDocument()->GetCurrentItem().mItem), 0);
-
-    // 20-22.
     mLockSize = 0;
     mScreenCommands->TakeTheaterScreen(viewId);
     if (titleOpen)
         mSettings->ApplyLearnerFontSize();
     mViewShown = true;
+}
+
+int CMainFrame::ScreenForModes(int viewId) const
+{
+    const ScreenRow* row = FindScreen(viewId);
+    if (!row)
+        return viewId;
+    const ScreenRow* instead = nullptr;
+    if (row->zoomsInZoomMode && mScreenCommands->IsZoomMode())
+        instead = FindScreenWith(&ScreenRow::zoomScreen);
+    if (row->fillsInFullScreenMode && mScreenCommands->IsFullScreenMode())
+        instead = FindScreenWith(&ScreenRow::fullScreen);
+    return instead ? instead->viewId : viewId;
+}
+
+int CMainFrame::TabOfScreen(int viewId)
+{
+    const ScreenRow* row = FindScreen(viewId);
+    return row ? row->tab : 0;
+}
+
+bool CMainFrame::IsActivityScreenCurrent() const
+{
+    const ScreenRow* row = FindScreen(mCurrentViewId);
+    return row && row->activityScreen;
 }
 
 void CMainFrame::HideListeningPalettes()
@@ -442,13 +463,13 @@ void CMainFrame::RefreshMenusAfterSwitch(int viewId)
     if (app)
         AddTitleMenu(app->GetTitles());
     RefreshToolItems();
-    CheckItem1397();
+    CheckLessonToolsItem();
     if (app)
         CheckKeyboardItem(app->GetPreferences().mShowKeyboard != 0);
     mScreenCommands->TakeZoomScreen(viewId);
     if (app) {
-        CheckItem35056(app->GetPreferences().mHighlightSegment != 0);
-        CheckItem35057(app->GetPreferences().mHighlightPhrase != 0);
+        CheckHighlightSegmentItem(app->GetPreferences().mHighlightSegment != 0);
+        CheckHighlightPhraseItem(app->GetPreferences().mHighlightPhrase != 0);
     }
     // Slow sound stays off on the new screen.
     mSound->ApplySlowSound(false);
@@ -540,8 +561,7 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
         return;
     if (mIntro->IsPlaying() || !mCurrentScreen)
         return;
-    const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
-    if (type == SIZE_MINIMIZED && activityScreen)
+    if (type == SIZE_MINIMIZED && IsActivityScreenCurrent())
         mCurrentScreen->GetScreenWindow()->SendMessage(WM_APP_DEACTIVATED, 0, 0);
     StopPlayback();
     if (mCurrentViewId == VIEW_GAME) {
@@ -625,7 +645,7 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
             recorder->StartPause();
     }
     CKestrelApp* app = App();
-    const bool activityScreen = mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION;
+    const bool activityScreen = IsActivityScreenCurrent();
     CWnd* screen = mCurrentScreen->GetScreenWindow();
     if (active) {
         if (app && app->IsTitleOpen())
@@ -702,6 +722,6 @@ void CMainFrame::RestoreFocus()
         return;
     if (CWnd* story = CWnd::FromHandle(FindStoryWindow()); story && story->IsWindowVisible())
         story->SetFocus();
-    if (mCurrentViewId == VIEW_EXERCISES)
+    if (const ScreenRow* row = FindScreen(mCurrentViewId); row && row->takesFocus)
         mCurrentScreen->GetScreenWindow()->SetFocus();
 }

@@ -429,7 +429,7 @@ void CMainFrame::FinishTitleOpen(int viewId)
     StoreTitleEntry();
     mOpening->RememberOpened();
     // No search of this title to repeat yet.
-    EnableItem35055(false);
+    EnableFindAgainItem(false);
     // The learner's reference and text fonts, for the activities that draw with the font manager.
     if (CKestrelApp* app = App())
         if (FontManager* fonts = GetFontManager()) {

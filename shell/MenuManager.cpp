@@ -13,6 +13,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/ColorScheme.h"
 #include "shell/ResourceText.h"
+#include "shell/ScreenTable.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
 #include "ui/UnicodeTranslate.h"
@@ -46,21 +47,14 @@ constexpr int kStressLanguages[] = {1, 8, 13, 42, 48};
 
 bool IsTitleSelection(int viewId) { return viewId == 0 || viewId == VIEW_TITLE_SELECTION; }
 
+// The row of the screen whose menu bar is built; view 0, the first bar, is the title selection's.
+const ScreenRow* MenuRowOf(int viewId) { return FindScreen(IsTitleSelection(viewId) ? VIEW_TITLE_SELECTION : viewId); }
+
 // The selected tab of a screen's tab set.
 int TabOfView(int viewId, int unchanged)
 {
-    switch (viewId) {
-    case VIEW_TEXT:
-    case VIEW_READING:
-    case VIEW_ZOOM: return 1;
-    case VIEW_THEATER:
-    case VIEW_FULL_SCREEN: return 0;
-    case VIEW_LISTEN_SPEAK:
-    case VIEW_EXERCISES: return 3;
-    case VIEW_GAME: return 2;
-    case VIEW_CONVERSATION: return 4;
-    default: return unchanged;
-    }
+    const ScreenRow* row = FindScreen(viewId);
+    return row && row->tab != kTitleSelectionTabs ? row->tab : unchanged;
 }
 
 UINT EnableFlags(bool enable) { return enable ? MF_ENABLED : (MF_GRAYED | MF_DISABLED); }
@@ -171,7 +165,7 @@ void MenuManager::SetMenuForView(int viewId, bool sound, bool video, int /*unuse
 
     BuildMenuForView(viewId);
     EnableEditItems();
-    CheckItem1397();
+    CheckLessonToolsItem();
     ShowMenuBar();
 }
 
@@ -209,7 +203,7 @@ void MenuManager::BuildMenuForView(int viewId)
     ApplyViewRules(viewId);
 
     if (HMENU first = GetTopMenu(kTitleMenu))
-        ::DeleteMenu(first, 1515, MF_BYCOMMAND);
+        ::DeleteMenu(first, ID_SCREEN_HELP, MF_BYCOMMAND);
     RemoveAccountItemsOffline();
     if (HMENU view = GetTopMenu(kViewMenu))
         if (HMENU lists = ::GetSubMenu(view, 12)) {
@@ -222,86 +216,65 @@ void MenuManager::BuildMenuForView(int viewId)
 
 void MenuManager::ApplyViewRules(int viewId)
 {
-    GameMenuStruct record;
-    switch (viewId) {
-    case 0:
-    case VIEW_TITLE_SELECTION:
+    const ScreenRow* row = MenuRowOf(viewId);
+    if (!row)
+        return;
+    const ScreenMenuSet& set = row->menus;
+    if (set.titleSelectionItems)
         SetTitleSelectionItems();
-        if (HMENU reference = GetTopMenu(kReferenceMenu))
-            for (int i = 0; i < 8; ++i)
-                ::DeleteMenu(reference, 2, MF_BYPOSITION);
-        mSelectedTab = TitleSelectionTab();
-        LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
-        SetGates(false, false, false, false, false, false);
-        return;
-    case VIEW_TEXT:
-        record.mEnablePlay = mSoundAvailable;
-        record.mEnableRecord = mSoundAvailable;
-        record.mEnableRecordMenu = mSoundAvailable;
-        ApplyGameMenuStruct(record);
-        mSelectedTab = 1;
-        LoadAccelerators(kTitleScreenAccelerators);
-        SetGates(true, true, true, true, true, false);
-        return;
-    case VIEW_READING:
-        mSelectedTab = 1;
-        LoadAccelerators(kTitleScreenAccelerators);
-        SetGates(true, true, true, true, true, true);
-        return;
-    case VIEW_THEATER:
-        SetZoomVideoItem();
-        EnableByPosition(kViewMenu, 10, false);
-        mSelectedTab = 0;
-        LoadAccelerators(kTitleScreenAccelerators);
-        SetGates(true, true, true, true, true, true);
-        return;
-    case VIEW_FULL_SCREEN:
-        record.mEnablePlay = mSoundAvailable;
-        record.mEnableRecord = mSoundAvailable;
-        record.mEnableRecordMenu = mSoundAvailable;
+    if (set.grayTitleMenus)
+        GrayTitleMenus();
+    if (set.soundItems)
+        ApplyMediaItems(set.videoItems);
+    if (set.grayVideoItems)
+        GrayVideoItems();
+    SetFirstViewItem(set.firstViewItem);
+    if (set.grayScreenHelp)
+        EnableByCommand(kHelpMenu, ID_HELP_POPUP_OF_VIEW, false);
+    if (set.grayResetHelpPanels)
+        EnableByPosition(kViewMenu, static_cast<UINT>(kResetHelpPanelsPosition), false);
+    if (set.selectsTab)
+        mSelectedTab = SelectedTabOf(*row);
+    LoadAccelerators(set.accelerators);
+    SetGates(set.gates);
+}
+
+int MenuManager::SelectedTabOf(const ScreenRow& row) const
+{
+    if (row.tab == kTitleSelectionTabs)
+        return TitleSelectionTab();
+    if (mExerciseFromActivity && row.openedFromView >= 0)
+        if (const ScreenRow* from = FindScreen(row.openedFromView))
+            return from->tab;
+    return row.tab;
+}
+
+void MenuManager::ApplyMediaItems(bool videoItems)
+{
+    GameMenuStruct record;
+    record.mEnablePlay = mSoundAvailable;
+    record.mEnableRecord = mSoundAvailable;
+    record.mEnableRecordMenu = mSoundAvailable;
+    if (videoItems) {
         record.mEnableVideoItems = mVideoAvailable;
         record.mEnableVideoMenu = mVideoAvailable;
-        ApplyGameMenuStruct(record);
-        SetFullScreenItems();
-        EnableByPosition(kViewMenu, 10, false);
-        mSelectedTab = 0;
-        LoadAccelerators(kTitleScreenAccelerators);
-        SetGates(true, true, true, true, true, false);
-        return;
-    case VIEW_LISTEN_SPEAK:
-        GrayVideoItems();
-        EnableByPosition(kViewMenu, 10, false);
-        LoadAccelerators(kTitleScreenAccelerators);
-        SetGates(true, false, true, true, true, true);
-        return;
-    case VIEW_ZOOM:
-        SetZoomTitleItem();
-        EnableByCommand(kHelpMenu, ID_HELP_POPUP_OF_VIEW, false);
-        EnableByPosition(kViewMenu, 10, false);
-        mSelectedTab = 1;
-        LoadAccelerators(kTitleScreenAccelerators);
-        SetGates(true, true, true, true, true, false);
-        return;
-    case VIEW_GAME:
-    case VIEW_CONVERSATION:
-        GrayTitleMenus();
-        mSelectedTab = viewId == VIEW_GAME ? 2 : 4;
-        LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
-        SetGates(false, false, false, false, false, false);
-        return;
-    case VIEW_EXERCISES:
-        GrayTitleMenus();
-        mSelectedTab = mExerciseFromActivity ? 2 : 3;
-        LoadAccelerators(IDR_ACCEL_TITLE_SELECTION);
-        SetGates(false, false, true, false, false, false);
-        return;
-    default: return;
+    }
+    ApplyGameMenuStruct(record);
+}
+
+void MenuManager::SetFirstViewItem(ViewMenuFirstItem item)
+{
+    switch (item) {
+    case ViewMenuFirstItem::kAsLoaded: return;
+    case ViewMenuFirstItem::kZoomVideo: SetZoomVideoItem(); return;
+    case ViewMenuFirstItem::kZoomVideoOn: SetFullScreenItems(); return;
+    case ViewMenuFirstItem::kZoomTitleOn: SetZoomTitleItem(); return;
     }
 }
 
-void MenuManager::SetGates(bool recordItems, bool videoItems, bool segment, bool play, bool record, bool helpPanels)
+void MenuManager::SetGates(const ScreenGates& gates)
 {
-    mGates = {recordItems, videoItems, segment, play, record, helpPanels};
+    mGates = {gates.recordItems, gates.videoItems, gates.segment, gates.play, gates.record, gates.helpPanels};
 }
 
 void MenuManager::ComputeTabColors()
@@ -454,7 +427,7 @@ void MenuManager::AddTitleMenu(TitleList& titles)
     HMENU first = GetTopMenu(kTitleMenu);
     if (!first)
         return;
-    if (mMenuViewId == VIEW_GAME || mMenuViewId == VIEW_CONVERSATION || mMenuViewId == VIEW_EXERCISES) {
+    if (const ScreenRow* row = MenuRowOf(mMenuViewId); row && row->menus.grayTitleMenus) {
         ::EnableMenuItem(first, 0, MF_BYPOSITION | MF_GRAYED | MF_DISABLED);
         return;
     }
@@ -466,12 +439,12 @@ void MenuManager::AddTitleMenu(TitleList& titles)
         UINT flags = MF_STRING;
         if (index > 0 && index % kTitlesPerColumn == 0)
             flags |= MF_MENUBARBREAK;
-        ::AppendMenu(popup, flags, static_cast<UINT_PTR>(1501 + index), text.c_str());
+        ::AppendMenu(popup, flags, static_cast<UINT_PTR>(ID_TITLE_MENU_FIRST + index), text.c_str());
         ++index;
     }
     char own[64] = {};
-    ::GetMenuString(first, 1500, own, static_cast<int>(kTitleItemTextLimit) + 1, MF_BYCOMMAND);
-    ::ModifyMenu(first, 1500, MF_BYCOMMAND | MF_POPUP, static_cast<UINT_PTR>(popup.id), own);
+    ::GetMenuString(first, ID_TITLE_LIST_ITEM, own, static_cast<int>(kTitleItemTextLimit) + 1, MF_BYCOMMAND);
+    ::ModifyMenu(first, ID_TITLE_LIST_ITEM, MF_BYCOMMAND | MF_POPUP, static_cast<UINT_PTR>(popup.id), own);
     if (mMenuWindow && mMenuWindow->m_hWnd)
         ::DrawMenuBar(mMenuWindow->m_hWnd);
 }
@@ -484,22 +457,22 @@ void MenuManager::SetUpReferenceMenu(bool first, bool second, bool third, int se
     }
     if (HMENU reference = GetTopMenu(kReferenceMenu)) {
         if (serverState == 0) {
-            ::DeleteMenu(reference, 35031, MF_BYCOMMAND);
-            ::DeleteMenu(reference, 35030, MF_BYCOMMAND);
+            ::DeleteMenu(reference, ID_KEYBOARD_REFERENCE_A, MF_BYCOMMAND);
+            ::DeleteMenu(reference, ID_KEYBOARD_REFERENCE_B, MF_BYCOMMAND);
         }
         if (!first)
             EnableByCommand(kReferenceMenu, ID_ALPHABET_PROGRAM, false);
         if (!second)
             EnableByCommand(kReferenceMenu, ID_LANGUAGE_HELP_CONTENTS, false);
         if (!third)
-            ::DeleteMenu(reference, 35075, MF_BYCOMMAND);
+            ::DeleteMenu(reference, ID_HELP_CONTENTS_B, MF_BYCOMMAND);
     }
     std::string name;
     GetReferenceProgramName(name);
-    EnableReferenceItem(1406, FindReferenceProgram(name, mReferencePaths[0]), true);
+    EnableReferenceItem(ID_REFERENCE_PROGRAM, FindReferenceProgram(name, mReferencePaths[0]), true);
     name.clear();
     GetOptionalProgramName(name);
-    EnableReferenceItem(1480, FindReferenceProgram(name, mReferencePaths[1]), true);
+    EnableReferenceItem(ID_OPTIONAL_PROGRAM, FindReferenceProgram(name, mReferencePaths[1]), true);
     if (!second && !third)
         EnableByCommand(kLessonMenu, ID_FIND_GRAMMAR, false);
 }
@@ -595,16 +568,17 @@ void MenuManager::EnableMediaCopyItems(bool on)
 
 void MenuManager::EnableEditItems()
 {
-    for (UINT command : {35048u, 57634u, 1360u, 35049u, 35050u, 35051u, 35052u, 35053u})
+    for (UINT command : {ID_TOGGLE_CHECKWORD, ID_EDIT_COPY, ID_PASTE_TO_NOTE, ID_COPY_WORD, ID_COPY_SEGMENT,
+                         ID_COPY_NOTE, ID_APPEND_WORD, ID_APPEND_SEGMENT})
         EnableByCommand(kEditMenu, command, true);
 }
 
-void MenuManager::CheckItems35047(int checkword, int bookmark)
+void MenuManager::CheckListToggleItems(int checkword, int bookmark)
 {
     if (checkword == 0 || checkword == 1)
-        CheckByCommand(kEditMenu, 35048, checkword == 1);
+        CheckByCommand(kEditMenu, ID_TOGGLE_CHECKWORD, checkword == 1);
     if (bookmark == 0 || bookmark == 1)
-        CheckByCommand(kEditMenu, 35047, bookmark == 1);
+        CheckByCommand(kEditMenu, ID_TOGGLE_BOOKMARK_MENU, bookmark == 1);
 }
 
 int MenuManager::EnableListStepItem(int item, bool grayA, bool grayB)
@@ -619,49 +593,49 @@ int MenuManager::EnableListStepItem(int item, bool grayA, bool grayB)
     return 1;
 }
 
-void MenuManager::EnableItem35055(bool on) { EnableByCommand(kLessonMenu, ID_FIND_AGAIN, on); }
+void MenuManager::EnableFindAgainItem(bool on) { EnableByCommand(kLessonMenu, ID_FIND_AGAIN, on); }
 
 void MenuManager::EnableFourthMenuFirstItem(bool on) { EnableByPosition(kViewMenu, 0, on); }
 
-void MenuManager::EnableListItem0(bool on)
+void MenuManager::EnableSmallerTextItem(bool on)
 {
     if (HMENU view = GetTopMenu(kViewMenu))
-        if (HMENU lists = ::GetSubMenu(view, 12))
-            ::EnableMenuItem(lists, 0, MF_BYPOSITION | EnableFlags(on));
+        if (HMENU textSize = ::GetSubMenu(view, 12))
+            ::EnableMenuItem(textSize, 0, MF_BYPOSITION | EnableFlags(on));
 }
 
-void MenuManager::EnableListItem2(bool on)
+void MenuManager::EnableLargerTextItem(bool on)
 {
     if (HMENU view = GetTopMenu(kViewMenu))
-        if (HMENU lists = ::GetSubMenu(view, 12))
-            ::EnableMenuItem(lists, 2, MF_BYPOSITION | EnableFlags(on));
+        if (HMENU textSize = ::GetSubMenu(view, 12))
+            ::EnableMenuItem(textSize, 2, MF_BYPOSITION | EnableFlags(on));
 }
 
-void MenuManager::CheckKeyboardItem(bool showKeyboard) { CheckByCommand(kViewMenu, 644, showKeyboard); }
+void MenuManager::CheckKeyboardItem(bool showKeyboard) { CheckByCommand(kViewMenu, ID_TOGGLE_KEYBOARD, showKeyboard); }
 
 void MenuManager::CheckStressItem(bool on) { CheckByCommand(kViewMenu, ID_TOGGLE_STRESS, on); }
 
-void MenuManager::CheckKeyboardLanguageItem(bool on) { CheckByCommand(kViewMenu, 1350, on); }
+void MenuManager::CheckKeyboardLanguageItem(bool on) { CheckByCommand(kViewMenu, ID_TOGGLE_KEYBOARD_LANGUAGE_A, on); }
 
-void MenuManager::CheckItem35056(bool on) { CheckByCommand(kViewMenu, 35056, on); }
+void MenuManager::CheckHighlightSegmentItem(bool on) { CheckByCommand(kViewMenu, ID_HIGHLIGHT_SEGMENT, on); }
 
-void MenuManager::CheckItem35057(bool on) { CheckByCommand(kViewMenu, 35057, on); }
+void MenuManager::CheckHighlightPhraseItem(bool on) { CheckByCommand(kViewMenu, ID_HIGHLIGHT_PHRASE, on); }
 
-void MenuManager::CheckItemPair35042(bool on)
+void MenuManager::CheckShownListsItems(bool noteLists)
 {
-    CheckByCommand(kViewMenu, 35073, on);
-    CheckByCommand(kViewMenu, 35042, !on);
+    CheckByCommand(kViewMenu, ID_SHOW_NOTE_LISTS, noteLists);
+    CheckByCommand(kViewMenu, ID_SHOW_CHECKWORD_LISTS, !noteLists);
 }
 
-void MenuManager::EnableItem35037(bool on)
+void MenuManager::EnableZoomToggleItem(bool on)
 {
     EnableByPosition(kViewMenu, 2, on);
-    CheckByCommand(kViewMenu, 35037, on);
+    CheckByCommand(kViewMenu, ID_VIEW_ZOOM_TOGGLE, on);
 }
 
 void MenuManager::CheckZoomItem(bool on) { CheckByCommand(kViewMenu, ID_VIEW_ZOOM_TOGGLE, on); }
 
-void MenuManager::CheckItem1397() { CheckByCommand(kViewMenu, ID_LESSON_TOOLS, mLessonToolsFlag); }
+void MenuManager::CheckLessonToolsItem() { CheckByCommand(kViewMenu, ID_LESSON_TOOLS, mLessonToolsFlag); }
 
 void MenuManager::UpdateLanguageItems(int titleLanguage)
 {
@@ -692,11 +666,12 @@ void MenuManager::UpdateKeyboardLanguageItem(int language)
     const size_t mark = text.find("%1");
     if (mark != std::string::npos)
         text.replace(mark, 2, GetLanguageTable().LoadDisplayName(language));
-    ::ModifyMenu(view, 1350, MF_BYCOMMAND | MF_STRING, 1350, text.c_str());
+    ::ModifyMenu(view, ID_TOGGLE_KEYBOARD_LANGUAGE_A, MF_BYCOMMAND | MF_STRING, ID_TOGGLE_KEYBOARD_LANGUAGE_A,
+                 text.c_str());
     EnableByCommand(kViewMenu, ID_TOGGLE_KEYBOARD_LANGUAGE_A, CanToggleKeyboardLanguage());
 }
 
-void MenuManager::CheckSlowSoundItem(bool on) { CheckByCommand(kSoundMenu, 1506, on); }
+void MenuManager::CheckSlowSoundItem(bool on) { CheckByCommand(kSoundMenu, ID_LESSON_TOGGLE_SLOW_SOUND, on); }
 
 void MenuManager::RefreshVideoItems()
 {
@@ -725,7 +700,7 @@ void MenuManager::UpdateSoundItemsForWord(bool play, bool record)
     EnableByPosition(kSoundMenu, 0, play && record);
     EnableByCommand(kSoundMenu, ID_PLAY_WORD_BUTTON, play);
     EnableByCommand(kSoundMenu, ID_PLAY_SEGMENT_BUTTON, record);
-    for (UINT command : {35060u, 1506u, 1496u})
+    for (UINT command : {ID_VIDEO_STOP_ALL, ID_LESSON_TOGGLE_SLOW_SOUND, ID_PLAYBACK_SETTINGS})
         EnableByCommand(kSoundMenu, command, mSoundAvailable);
 }
 
@@ -746,7 +721,7 @@ void MenuManager::GrayTitleMenus()
 void MenuManager::GrayVideoItems()
 {
     EnableByPosition(kSoundMenu, 6, false);
-    for (UINT command : {1353u, 35077u, 35078u})
+    for (UINT command : {ID_VIDEO_CURRENT_SEGMENT, ID_LESSON_STOP, ID_VIDEO_SEGMENT_TEXT})
         EnableByCommand(kSoundMenu, command, false);
 }
 
@@ -789,6 +764,10 @@ void MenuManager::SetTitleSelectionItems()
     EnableMediaCopyItems(true);
     EnableByCommand(kHelpMenu, ID_TITLE_INTRODUCTION, false);
     EnableByCommand(kHelpMenu, ID_TITLE_INFORMATION, false);
+    // The reference menu's title items go: what follows its first two.
+    if (HMENU reference = GetTopMenu(kReferenceMenu))
+        for (int i = 0; i < 8; ++i)
+            ::DeleteMenu(reference, 2, MF_BYPOSITION);
 }
 
 void MenuManager::AddOpenReferenceItem()

@@ -1,10 +1,10 @@
 // The menu-bar manager, the main frame's second base. It owns the main window's menu bar and
 // rebuilds it from menu 645 of the interface language's resource module whenever the screen
-// changes: items are enabled, grayed, checked, renamed and deleted by screen, by whether the
-// title's sound and video are there, and by what a screen or activity asks for in a
-// GameMenuStruct. It also picks the frame's accelerator table (4 on the title screens, 1128
-// elsewhere), keeps six gates that say whether certain keyboard commands act, and installs the
-// tab set of the screen on the tab bar.
+// changes: items are enabled, grayed, checked, renamed and deleted by the screen's menu set (its
+// row of the screen table, ScreenTable.h), by whether the title's sound and video are there, and
+// by what a screen or activity asks for in a GameMenuStruct. It also picks the frame's accelerator
+// table (the screen's), keeps six gates that say whether certain keyboard commands act, and
+// installs the tab set of the screen on the tab bar.
 //
 // The manager knows items only by command id and by position in the seven top-level menus; an
 // item or menu that the resource lacks is skipped. A missing accelerator table is an installation
@@ -22,6 +22,9 @@
 class CWnd;
 class TabWindow;
 class TitleList;
+struct ScreenGates;
+struct ScreenRow;
+enum class ViewMenuFirstItem;
 
 // A menu or accelerator table that the resource module must hold is missing.
 class MenuResourceError : public std::runtime_error {
@@ -58,6 +61,8 @@ public:
     static constexpr int kTitleScreenAccelerators = 4;
     static constexpr int kTitlesPerColumn = 25;
     static constexpr int kReferenceCodeCount = 20;
+    // The view menu's "Reset Help Panels" item, by position.
+    static constexpr int kResetHelpPanelsPosition = 10;
 
     MenuManager();
     virtual ~MenuManager();
@@ -86,28 +91,32 @@ public:
     void EnableOpenTitleItem(bool on);
     void EnableMediaCopyItems(bool on);
     void EnableEditItems();
-    void CheckItems35047(int checkword, int bookmark);
+    // The check marks of the check-word and bookmark toggles: 1 checked, 0 unchecked, else unchanged.
+    void CheckListToggleItems(int checkword, int bookmark);
     // The lesson menu's previous (submenu 7) and next (submenu 8) entries of the check-word (0),
     // bookmark (1) and note (2) lists: grayed at the list's first (A) or last (B) entry.
-    int EnableItem0(bool grayA, bool grayB) { return EnableListStepItem(0, grayA, grayB); }
-    int EnableItem1(bool grayA, bool grayB) { return EnableListStepItem(1, grayA, grayB); }
-    int EnableItem2(bool grayA, bool grayB) { return EnableListStepItem(2, grayA, grayB); }
-    void EnableItem35055(bool on);
+    int EnableCheckwordStepItems(bool grayA, bool grayB) { return EnableListStepItem(0, grayA, grayB); }
+    int EnableBookmarkStepItems(bool grayA, bool grayB) { return EnableListStepItem(1, grayA, grayB); }
+    int EnableNoteStepItems(bool grayA, bool grayB) { return EnableListStepItem(2, grayA, grayB); }
+    void EnableFindAgainItem(bool on);
     void EnableFourthMenuFirstItem(bool on);
-    void EnableListItem0(bool on);
-    void EnableListItem2(bool on);
+    // The text-size menu's smaller and larger items.
+    void EnableSmallerTextItem(bool on);
+    void EnableLargerTextItem(bool on);
     void CheckKeyboardItem(bool showKeyboard);
     void CheckStressItem(bool on);
     void CheckKeyboardLanguageItem(bool on);
-    void CheckItem35056(bool on);
-    void CheckItem35057(bool on);
-    // The lists menu: 35073 checked for on (note lists), 35042 for off.
-    void CheckItemPair35042(bool on);
-    void CheckListCommands(bool flag) { CheckItemPair35042(flag); }
-    void EnableItem35037(bool on);
-    // The check mark of the zoom toggle 35037.
+    void CheckHighlightSegmentItem(bool on);
+    void CheckHighlightPhraseItem(bool on);
+    // Which lists the lists menu shows: the note lists' item checked, or the check-word lists'.
+    void CheckShownListsItems(bool noteLists);
+    void CheckListCommands(bool flag) { CheckShownListsItems(flag); }
+    // The zoom toggle enabled and checked together.
+    void EnableZoomToggleItem(bool on);
+    // The check mark of the zoom toggle.
     void CheckZoomItem(bool on);
-    void CheckItem1397();
+    // The lesson tools item's check mark.
+    void CheckLessonToolsItem();
     // The open title's language, or -1 without a title (the interface language is taken).
     void UpdateLanguageItems(int titleLanguage);
     void UpdateLanguageItemsFor(int language);
@@ -169,7 +178,13 @@ private:
     void EnableByCommand(Menu menu, UINT command, bool enable);
     void EnableByPosition(Menu menu, UINT position, bool enable);
     void CheckByCommand(Menu menu, UINT command, bool check);
-    void SetGates(bool recordItems, bool videoItems, bool segment, bool play, bool record, bool helpPanels);
+    void SetGates(const ScreenGates& gates);
+    // The tab a screen's menu set selects.
+    int SelectedTabOf(const ScreenRow& row) const;
+    // The sound menu's play and record items (and, with `videoItems`, its video items) as the
+    // title's media allow.
+    void ApplyMediaItems(bool videoItems);
+    void SetFirstViewItem(ViewMenuFirstItem item);
     int EnableListStepItem(int item, bool grayA, bool grayB);
     void ReadReferenceLinks();
     void ComputeTabColors();

@@ -6,26 +6,19 @@
 #include "platform/window/Wnd.h"
 #include "shell/MenuManager.h"
 #include "shell/ResourceText.h"
+#include "shell/ScreenTable.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 
+// The switch command of each screen is found in the screen table (OnCmdMsg); these are the
+// commands that set a mode first, pick an activity or a page.
 BEGIN_MESSAGE_MAP(ScreenCommands, CCmdTarget)
-ON_COMMAND(ID_VIEW_TEXT, OnViewText)
-ON_COMMAND(ID_VIEW_READING, OnViewReading)
 ON_COMMAND(ID_VIEW_READING_UNZOOMED, OnViewReadingUnzoomed)
 ON_COMMAND(ID_VIEW_ZOOM_ON, OnViewZoomOn)
-ON_COMMAND(ID_VIEW_ZOOM_TOGGLE, OnViewZoomToggle)
-ON_COMMAND(ID_VIEW_THEATER, OnViewTheater)
 ON_COMMAND(ID_VIEW_THEATER_MENU, OnViewTheaterWindowed)
 ON_COMMAND(ID_VIEW_THEATER_BAR, OnViewTheaterWindowed)
 ON_COMMAND(ID_VIEW_FULL_SCREEN_ON, OnViewFullScreenOn)
-ON_COMMAND(ID_VIEW_FULL_SCREEN, OnViewFullScreen)
-ON_COMMAND(ID_VIEW_LISTEN_SPEAK, OnViewListenSpeak)
-ON_COMMAND(ID_VIEW_EXERCISES, OnViewExercises)
-ON_COMMAND(ID_VIEW_CONVERSATION, OnViewConversation)
-ON_COMMAND(ID_VIEW_GAME, OnViewGame)
 ON_COMMAND_RANGE(ID_VIEW_GAME_FIRST, ID_VIEW_GAME_LAST, OnViewGameNumber)
-ON_COMMAND(ID_VIEW_TITLE_SELECTION, OnViewTitleSelection)
 ON_COMMAND(ID_VIEW_REFERENCE_PAGE, OnViewReferencePage)
 END_MESSAGE_MAP()
 
@@ -40,15 +33,19 @@ bool ScreenCommands::HasWebVideo(const CTitleListItem& entry)
 
 void ScreenCommands::TakeZoomScreen(int viewId)
 {
-    mZoomOn = viewId == VIEW_ZOOM ? 1 : 0;
+    const ScreenRow* row = FindScreen(viewId);
+    mZoomOn = row && row->zoomScreen ? 1 : 0;
     mHost.GetMenus().CheckZoomItem(mZoomOn != 0);
 }
 
 void ScreenCommands::TakeTheaterScreen(int viewId)
 {
-    if (viewId == VIEW_THEATER)
+    const ScreenRow* row = FindScreen(viewId);
+    if (!row)
+        return;
+    if (row->fillsInFullScreenMode)
         mFullScreenMode = false;
-    if (viewId == VIEW_FULL_SCREEN)
+    if (row->fullScreen)
         mFullScreenMode = true;
 }
 
@@ -83,19 +80,55 @@ void ScreenCommands::GiveUpScreenCommand()
     mHost.RestoreFocus();
 }
 
-void ScreenCommands::OnViewText()
+BOOL ScreenCommands::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
-    KillScreenTimer();
-    KillWordTimer();
-    mHost.StopPlayback();
-    mHost.SwitchView(VIEW_TEXT);
+    const ScreenRow* row = code == CN_COMMAND ? FindScreenByCommand(static_cast<int>(id)) : nullptr;
+    if (!row)
+        return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
+    if (handlerInfo) {
+        handlerInfo->pTarget = this;
+        return TRUE;
+    }
+    SwitchToScreen(*row);
+    return TRUE;
 }
 
-void ScreenCommands::OnViewReading()
+void ScreenCommands::RunSwitchCommand(int command)
+{
+    if (const ScreenRow* row = FindScreenByCommand(command))
+        SwitchToScreen(*row);
+}
+
+void ScreenCommands::SwitchToScreen(const ScreenRow& row)
 {
     KillScreenTimer();
+    switch (row.need) {
+    case ScreenNeed::kNothing: SwitchAtOnce(row.viewId); return;
+    case ScreenNeed::kVideoOrNotice: SwitchTellingOfVideo(row.viewId); return;
+    case ScreenNeed::kVideo: SwitchThroughVideoCheck(row.viewId); return;
+    case ScreenNeed::kSound: SwitchThroughSoundCheck(row.viewId); return;
+    case ScreenNeed::kSoundOrSay:
+        mHost.GetMenus().SetExerciseFromActivity(false);
+        OpenExercises(row.viewId);
+        return;
+    case ScreenNeed::kConversation: SwitchThroughConversationCheck(row.viewId); return;
+    case ScreenNeed::kActivities: SwitchThroughActivitiesCheck(row.viewId); return;
+    case ScreenNeed::kZoomableScreen: ToggleZoom(row.viewId); return;
+    case ScreenNeed::kTitleSelection: ReturnToTitles(); return;
+    }
+}
+
+void ScreenCommands::SwitchAtOnce(int viewId)
+{
     KillWordTimer();
-    if (mHost.GetCurrentViewId() == VIEW_READING)
+    mHost.StopPlayback();
+    mHost.SwitchView(viewId);
+}
+
+void ScreenCommands::SwitchTellingOfVideo(int viewId)
+{
+    KillWordTimer();
+    if (mHost.GetCurrentViewId() == viewId)
         return;
     if (mVideoBlocked) {
         GiveUpScreenCommand();
@@ -107,34 +140,33 @@ void ScreenCommands::OnViewReading()
         if (!webVideo)
             mHost.ShowMediaNotice();
     }
-    mHost.SwitchView(VIEW_READING);
+    mHost.SwitchView(viewId);
     mHost.RestoreFocus();
 }
 
 void ScreenCommands::OnViewReadingUnzoomed()
 {
     mZoomMode = false;
-    OnViewReading();
+    RunSwitchCommand(ID_VIEW_READING);
 }
 
 void ScreenCommands::OnViewZoomOn()
 {
     mZoomMode = true;
-    OnViewZoomToggle();
+    RunSwitchCommand(ID_VIEW_ZOOM_TOGGLE);
 }
 
-void ScreenCommands::OnViewZoomToggle()
+void ScreenCommands::ToggleZoom(int zoomViewId)
 {
-    KillScreenTimer();
     KillWordTimer();
     mHost.StopPlayback();
-    const int current = mHost.GetCurrentViewId();
-    if (current != VIEW_TEXT && current != VIEW_READING && current != VIEW_LISTEN_SPEAK && current != VIEW_ZOOM)
+    const ScreenRow* current = FindScreen(mHost.GetCurrentViewId());
+    if (!current || !(current->zoomable || current->zoomScreen))
         return;
     mZoomOn = mZoomOn ? 0 : 1;
-    mZoomMode = current != VIEW_ZOOM;
+    mZoomMode = !current->zoomScreen;
     if (mZoomOn)
-        mHost.SwitchView(VIEW_ZOOM);
+        mHost.SwitchView(zoomViewId);
     else
         mHost.SwitchView(mHost.GetLastTitleViewId());
     mHost.GetMenus().CheckZoomItem(mZoomOn != 0);
@@ -171,33 +203,20 @@ void ScreenCommands::SwitchThroughVideoCheck(int target)
         mHost.RestoreFocus();
 }
 
-void ScreenCommands::OnViewTheater()
-{
-    KillScreenTimer();
-    SwitchThroughVideoCheck(VIEW_THEATER);
-}
-
 void ScreenCommands::OnViewTheaterWindowed()
 {
     mFullScreenMode = false;
-    OnViewTheater();
+    RunSwitchCommand(ID_VIEW_THEATER);
 }
 
 void ScreenCommands::OnViewFullScreenOn()
 {
     mFullScreenMode = true;
-    OnViewFullScreen();
+    RunSwitchCommand(ID_VIEW_FULL_SCREEN);
 }
 
-void ScreenCommands::OnViewFullScreen()
+void ScreenCommands::SwitchThroughSoundCheck(int viewId)
 {
-    KillScreenTimer();
-    SwitchThroughVideoCheck(VIEW_FULL_SCREEN);
-}
-
-void ScreenCommands::OnViewListenSpeak()
-{
-    KillScreenTimer();
     if (mHost.GetMediaLevel() <= 0)
         mSoundBlocked = true;
     if (mSoundBlocked) {
@@ -212,16 +231,10 @@ void ScreenCommands::OnViewListenSpeak()
         mHost.RestoreFocus();
         return;
     }
-    mHost.SwitchView(VIEW_LISTEN_SPEAK);
+    mHost.SwitchView(viewId);
 }
 
-void ScreenCommands::OnViewExercises()
-{
-    mHost.GetMenus().SetExerciseFromActivity(false);
-    OpenExercises();
-}
-
-void ScreenCommands::OpenExercises()
+void ScreenCommands::OpenExercises(int viewId)
 {
     KillScreenTimer();
     KillWordTimer();
@@ -233,12 +246,11 @@ void ScreenCommands::OpenExercises()
         mHost.ShowFrameMessage(IDS_EXERCISE_SOUND_MISSING);
         return;
     }
-    mHost.SwitchView(VIEW_EXERCISES);
+    mHost.SwitchView(viewId);
 }
 
-void ScreenCommands::OnViewConversation()
+void ScreenCommands::SwitchThroughConversationCheck(int viewId)
 {
-    KillScreenTimer();
     KillWordTimer();
     mHost.StopPlayback();
     mHost.CurrentTitleEntry();
@@ -246,19 +258,18 @@ void ScreenCommands::OnViewConversation()
         mHost.LocateTitleMedia(0);
     const bool conversationFile = mHost.HasConversationFile();
     if (mHost.IsSoundAvailable() && conversationFile) {
-        mHost.SwitchView(VIEW_CONVERSATION);
+        mHost.SwitchView(viewId);
         return;
     }
     mHost.ShowFrameMessage(mHost.IsSoundAvailable() ? IDS_CONVERSATION_FILE_MISSING : IDS_CONVERSATION_NO_SOUND);
     GiveUpScreenCommand();
 }
 
-void ScreenCommands::OnViewGame()
+void ScreenCommands::SwitchThroughActivitiesCheck(int viewId)
 {
-    KillScreenTimer();
     KillWordTimer();
     mHost.StopPlayback();
-    ScreenView* game = mHost.GetScreen(VIEW_GAME);
+    ScreenView* game = mHost.GetScreen(viewId);
     if (!game || !game->HasActivities()) {
         CWnd* frame = mHost.FrameWindow();
         ::MessageBox(frame ? frame->m_hWnd : HWND(), ResourceText(IDS_NO_ACTIVITIES).c_str(), "", MB_OK);
@@ -266,7 +277,7 @@ void ScreenCommands::OnViewGame()
         return;
     }
     mHost.ForgetResizeAnswer();
-    mHost.SwitchView(VIEW_GAME);
+    mHost.SwitchView(viewId);
 }
 
 void ScreenCommands::OnViewGameNumber(UINT id)
@@ -280,9 +291,8 @@ void ScreenCommands::OnViewGameNumber(UINT id)
     mHost.SwitchView(VIEW_GAME);
 }
 
-void ScreenCommands::OnViewTitleSelection()
+void ScreenCommands::ReturnToTitles()
 {
-    KillScreenTimer();
     CWaitCursor wait;
     const int page = mHost.GetTitleSelMode();
     if (mHost.GetCurrentViewId() == VIEW_TITLE_SELECTION && (page == 0 || page == 1))
@@ -333,5 +343,5 @@ void ScreenCommands::StartListenSpeakExercise(int command, int a, int b, int c, 
         exercises->SetStartRequest(exercise, a, b, c, d);
     }
     mHost.GetMenus().SetExerciseFromActivity(true);
-    OpenExercises();
+    OpenExercises(VIEW_EXERCISES);
 }

@@ -15,6 +15,7 @@ class CTitleListItem;
 class CWnd;
 class MenuManager;
 class ScreenView;
+struct ScreenRow;
 
 // What the screen commands ask of the main frame. UI thread only.
 class ScreenCommandsHost {
@@ -84,21 +85,15 @@ public:
     // the listen-and-speak screen.
     void StartListenSpeakExercise(int command, int a, int b, int c, int d);
 
-    afx_msg void OnViewText();
-    afx_msg void OnViewReading();
+    // A screen's switch command (its row of the screen table) is run here; the others go to the
+    // map.
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
     afx_msg void OnViewReadingUnzoomed();
     afx_msg void OnViewZoomOn();
-    afx_msg void OnViewZoomToggle();
-    afx_msg void OnViewTheater();
     afx_msg void OnViewTheaterWindowed();
     afx_msg void OnViewFullScreenOn();
-    afx_msg void OnViewFullScreen();
-    afx_msg void OnViewListenSpeak();
-    afx_msg void OnViewExercises();
-    afx_msg void OnViewConversation();
-    afx_msg void OnViewGame();
     afx_msg void OnViewGameNumber(UINT id);
-    afx_msg void OnViewTitleSelection();
     afx_msg void OnViewReferencePage();
 
 protected:
@@ -108,9 +103,19 @@ private:
     void KillWordTimer();
     // The screen commands' shared steps.
     void GiveUpScreenCommand();
-    void OpenExercises();
+    void RunSwitchCommand(int command);
+    // A screen's switch command: the check its row names, then the switch.
+    void SwitchToScreen(const ScreenRow& row);
+    void SwitchAtOnce(int viewId);
+    void SwitchTellingOfVideo(int viewId);
     bool CheckVideoForScreen();
     void SwitchThroughVideoCheck(int target);
+    void SwitchThroughSoundCheck(int viewId);
+    void OpenExercises(int viewId);
+    void SwitchThroughConversationCheck(int viewId);
+    void SwitchThroughActivitiesCheck(int viewId);
+    void ToggleZoom(int zoomViewId);
+    void ReturnToTitles();
 
     ScreenCommandsHost& mHost;
     bool mZoomMode = false;

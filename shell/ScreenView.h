@@ -1,8 +1,8 @@
 // What the main frame calls of a screen. The screens (the title selection, the title screens, the
 // activity screens) implement this interface beside their window class and register that class
-// by its run-time class name; the frame creates each screen by the name of its view-id table
-// (FrameViewTable.h). Until a screen's class is registered, the frame creates BlankScreenView in
-// its place: an empty window that answers as if nothing were loaded.
+// by its run-time class name; the frame creates each screen by the class name of its row of the
+// screen table (ScreenTable.h). Until a screen's class is registered, the frame creates
+// BlankScreenView in its place: an empty window that answers as if nothing were loaded.
 #pragma once
 
 #include "QVData/CTitleListItem.h"

@@ -69,8 +69,8 @@ void SettingsCommands::SetTitleFontSize(int size)
     GetFontSizeRange(minSize, maxSize);
     // The text-size items: "smaller" only above the smallest size, "larger" only below the largest.
     MenuManager& menus = mHost.GetMenus();
-    menus.EnableListItem0(size > minSize * 10);
-    menus.EnableListItem2(size < maxSize * 10);
+    menus.EnableSmallerTextItem(size > minSize * 10);
+    menus.EnableLargerTextItem(size < maxSize * 10);
     size = std::clamp(size, minSize * 10, maxSize * 10);
     FontManager::SetBaseSize(size);
     const int points = size / 10;

@@ -522,6 +522,8 @@
 #define ID_SCREEN_HELP 1515
 // The first menu's item that becomes the list of titles (editions below 900).
 #define ID_TITLE_LIST_ITEM 1500
+// The titles of that list, one command each from here on.
+#define ID_TITLE_MENU_FIRST 1501
 #define IDS_NO_LINK_DOCUMENT 35496
 // Help files, context help and the alphabet program. The context-help commands are the grammar
 // topics' commands (ID_GRAMMAR_TOPIC_FIRST + topic) up to ID_CONTEXT_HELP_LAST.

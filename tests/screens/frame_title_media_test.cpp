@@ -176,7 +176,7 @@ TEST_F(FrameTitleMedia, AnOpenTitleKeepsTheLearnersFontsAndHandsThemOn)
 {
     LearnerPreferences& before = app->GetPreferences();
     before.mTitleFontSize = 18;
-    Running().Menus().EnableItem35055(true);  // as a search of the open title leaves it
+    Running().Menus().EnableFindAgainItem(true);  // as a search of the open title leaves it
     Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     ASSERT_TRUE(app->IsTitleOpen());

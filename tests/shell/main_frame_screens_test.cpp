@@ -13,6 +13,7 @@
 #include "shell/resource.h"
 #include "shell/MenuManager.h"
 #include "shell/ScreenCommands.h"
+#include "shell/ScreenTable.h"
 #include "shell/SettingsCommands.h"
 #include "ui/FontManager.h"
 #include "tests/shell/ShellFixture.h"
@@ -66,6 +67,17 @@ protected:
 
 IMPLEMENT_DYNCREATE(CVideoQvX1Ctrl, CWnd)
 
+// A game screen whose activity modules the test decides on.
+class GameView : public BlankScreenView {
+    DECLARE_DYNCREATE(GameView)
+
+public:
+    static inline bool activities = false;
+    bool HasActivities() const override { return activities; }
+};
+
+IMPLEMENT_DYNCREATE(GameView, BlankScreenView)
+
 namespace {
 
 // A story window stand-in: records the keys it is sent.
@@ -92,6 +104,7 @@ protected:
         CVideoQvX1Ctrl::refuse = false;
         CVideoQvX1Ctrl::segmentAnswer = 0;
         CVideoQvX1Ctrl::segmentRequests = 0;
+        GameView::activities = false;
     }
     void TearDown() override
     {
@@ -148,6 +161,46 @@ TEST_F(Screens, ZoomAndFullScreenModesPickTheScreen)
     Command(ID_VIEW_THEATER_BAR);
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_THEATER);
     EXPECT_FALSE(Running().ScreenActions().IsFullScreenMode());
+}
+
+// With a title that has everything a screen may ask for, each screen's switch command goes to
+// that screen and gives it its own menu bar, accelerators, gates and tab.
+TEST_F(Screens, EachScreensCommandSwitchesToItWithItsMenuSet)
+{
+    CVideoQvX1Ctrl::movie = true;
+    GameView::activities = true;
+    MakeProgramFolder(true);
+    std::ofstream(std::filesystem::path(programFolder) / "FE01DEMO.cnv") << "conversation";
+    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+    ASSERT_TRUE(app->IsTitleOpen());
+    // The title selection last: going back to it leaves the title.
+    std::vector<const ScreenRow*> rows;
+    for (const ScreenRow& row : kScreens)
+        rows.push_back(&row);
+    std::stable_partition(rows.begin(), rows.end(),
+                          [](const ScreenRow* row) { return row->need != ScreenNeed::kTitleSelection; });
+    MenuManager& menus = Running().Menus();
+    for (const ScreenRow* row : rows) {
+        SCOPED_TRACE(row->className);
+        Services()->SwitchView(row->viewId == VIEW_TEXT ? VIEW_READING : VIEW_TEXT);
+        ASSERT_NE(Services()->GetCurrentViewId(), row->viewId);
+        platform::MessageBoxScript::ClearRecord();
+        Command(static_cast<UINT>(row->switchCommand));
+        EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+        ASSERT_EQ(Services()->GetCurrentViewId(), row->viewId);
+        EXPECT_EQ(menus.GetMenuViewId(), row->viewId);
+        EXPECT_EQ(GetMenu(Running().Window().m_hWnd), menus.GetMenuBar());
+        EXPECT_EQ(menus.GetAcceleratorTableId(), row->menus.accelerators);
+        const ScreenGates& gates = row->menus.gates;
+        const bool expected[] = {gates.recordItems, gates.videoItems, gates.segment,
+                                 gates.play,        gates.record,     gates.helpPanels};
+        for (int gate = 0; gate < MenuManager::kGateCount; ++gate)
+            EXPECT_EQ(menus.IsGateOpen(static_cast<MenuManager::Gate>(gate)), expected[gate]) << "gate " << gate;
+        if (row->tab != kTitleSelectionTabs)
+            EXPECT_EQ(Services()->GetTabBar()->GetSelectedIndex(), row->tab);
+        else
+            EXPECT_EQ(Services()->GetTabBar()->GetTabCount(), 2);
+    }
 }
 
 TEST_F(Screens, ASwitchAppliesTheLearnersTitleTextSize)

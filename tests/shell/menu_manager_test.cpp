@@ -218,3 +218,56 @@ TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
 }
 
 }  // namespace
+
+// Each item call reaches the item its name says, both ways.
+TEST_F(Menus, EachItemCallSetsItsOwnItem)
+{
+    menus->SetMenuForView(VIEW_READING, true, true, 0);
+    enum Kind { kChecked, kEnabled };
+    struct Row {
+        const char* call;
+        MenuManager::Menu menu;
+        UINT command;
+        Kind kind;
+        void (*set)(MenuManager&, bool);
+    };
+    const Row rows[] = {
+        {"highlight segment", MenuManager::kViewMenu, ID_HIGHLIGHT_SEGMENT, kChecked,
+         [](MenuManager& m, bool on) { m.CheckHighlightSegmentItem(on); }},
+        {"highlight phrase", MenuManager::kViewMenu, ID_HIGHLIGHT_PHRASE, kChecked,
+         [](MenuManager& m, bool on) { m.CheckHighlightPhraseItem(on); }},
+        {"note lists", MenuManager::kViewMenu, ID_SHOW_NOTE_LISTS, kChecked,
+         [](MenuManager& m, bool on) { m.CheckShownListsItems(on); }},
+        {"check-word lists", MenuManager::kViewMenu, ID_SHOW_CHECKWORD_LISTS, kChecked,
+         [](MenuManager& m, bool on) { m.CheckShownListsItems(!on); }},
+        {"zoom toggle", MenuManager::kViewMenu, ID_VIEW_ZOOM_TOGGLE, kChecked,
+         [](MenuManager& m, bool on) { m.EnableZoomToggleItem(on); }},
+        {"keyboard", MenuManager::kViewMenu, ID_TOGGLE_KEYBOARD, kChecked,
+         [](MenuManager& m, bool on) { m.CheckKeyboardItem(on); }},
+        {"check-word toggle", MenuManager::kEditMenu, ID_TOGGLE_CHECKWORD, kChecked,
+         [](MenuManager& m, bool on) { m.CheckListToggleItems(on ? 1 : 0, -1); }},
+        {"bookmark toggle", MenuManager::kEditMenu, ID_TOGGLE_BOOKMARK_MENU, kChecked,
+         [](MenuManager& m, bool on) { m.CheckListToggleItems(-1, on ? 1 : 0); }},
+        {"slow sound", MenuManager::kSoundMenu, ID_LESSON_TOGGLE_SLOW_SOUND, kChecked,
+         [](MenuManager& m, bool on) { m.CheckSlowSoundItem(on); }},
+        {"find again", MenuManager::kLessonMenu, ID_FIND_AGAIN, kEnabled,
+         [](MenuManager& m, bool on) { m.EnableFindAgainItem(on); }},
+        {"smaller text", MenuManager::kViewMenu, ID_TEXT_SMALLER, kEnabled,
+         [](MenuManager& m, bool on) { m.EnableSmallerTextItem(on); }},
+        {"larger text", MenuManager::kViewMenu, ID_TEXT_LARGER, kEnabled,
+         [](MenuManager& m, bool on) { m.EnableLargerTextItem(on); }},
+    };
+    for (const Row& row : rows) {
+        HMENU menu = menus->GetTopMenu(row.menu);
+        ASSERT_TRUE(menu) << row.call;
+        for (bool on : {true, false, true}) {
+            row.set(*menus, on);
+            const UINT state = GetMenuState(menu, row.command, MF_BYCOMMAND);
+            ASSERT_NE(state, static_cast<UINT>(-1)) << row.call;
+            if (row.kind == kChecked)
+                EXPECT_EQ((state & MF_CHECKED) != 0, on) << row.call;
+            else
+                EXPECT_EQ((state & MF_GRAYED) == 0, on) << row.call;
+        }
+    }
+}

@@ -19,6 +19,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/ColorScheme.h"
 #include "shell/FrameServices.h"
+#include "shell/ScreenTable.h"
 #include "shell/StartedProgram.h"
 #include "shell/dialogs/MediaLocationDlg.h"
 #include "shell/resource.h"
@@ -234,10 +235,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
     return !options.output.empty();
 }
 
-constexpr int kTextScreen = 3;
-
-// The reading, theater and full-screen screens show the title's movie.
-bool IsVideoScreen(int viewId) { return viewId >= 4 && viewId <= 6; }
+// The screens that show the title's movie.
+bool IsVideoScreen(int viewId)
+{
+    const ScreenRow* row = FindScreen(viewId);
+    return row && row->showsMovie;
+}
 
 // The program's application object, which takes its picture once the message loop runs.
 class ScreenshotApp : public CKestrelApp {
@@ -369,7 +372,7 @@ private:
             // screen would show its movie over the exercise window.
             if (started && !mTextScreenShown && IsVideoScreen(started->GetCurrentViewId())) {
                 mTextScreenShown = true;
-                started->SwitchView(kTextScreen);
+                started->SwitchView(VIEW_TEXT);
                 QTimer::singleShot(100, [this] { TakePicture(); });
                 return;
             }
