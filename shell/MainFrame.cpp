@@ -254,7 +254,7 @@ BOOL CMainFrame::DestroyWindow()
     // every child in place.
     if (mhVideoControl && ::SendMessage(mhVideoControl, WM_VIDEO_TRY_CLOSE, 0, 0) == 0)
         return FALSE;
-    if (mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION)
+    if (IsActivityScreenCurrent())
         ReparentSharedWindows();
     if (mVideoControl) {
         CWnd* video = mVideoControl;

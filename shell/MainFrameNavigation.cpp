@@ -46,7 +46,7 @@ int CMainFrame::CanClose()
         if (mVideoControl)
             mVideoControl->ShowWindow(SW_HIDE);
         if (!mayClose)
-            answer = (mCurrentViewId == VIEW_GAME || mCurrentViewId == VIEW_CONVERSATION) ? -1 : 0;
+            answer = IsActivityScreenCurrent() ? -1 : 0;
     }
     mCloseAnswer = answer;
     return answer;

@@ -564,7 +564,7 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED && IsActivityScreenCurrent())
         mCurrentScreen->GetScreenWindow()->SendMessage(WM_APP_DEACTIVATED, 0, 0);
     StopPlayback();
-    if (mCurrentViewId == VIEW_GAME) {
+    if (const ScreenRow* row = FindScreen(mCurrentViewId); row && row->sizesAfterDrag) {
         mGameSizeType = type;
         if (type != SIZE_MINIMIZED) {
             MoveOntoClient(mCurrentScreen->GetScreenWindow());

@@ -58,7 +58,6 @@ public:
     // The command gates; the frame's handlers of these commands do nothing while theirs is closed.
     enum Gate { kRecordItemGate, kVideoItemGate, kSegmentGate, kPlayGate, kRecordGate, kHelpPanelGate, kGateCount };
 
-    static constexpr int kTitleScreenAccelerators = 4;
     static constexpr int kTitlesPerColumn = 25;
     static constexpr int kReferenceCodeCount = 20;
     // The view menu's "Reset Help Panels" item, by position.

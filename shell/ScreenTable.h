@@ -94,8 +94,12 @@ struct ScreenRow {
     // With zoom mode on, or full-screen mode on, a switch to this screen shows that screen instead.
     bool zoomsInZoomMode = false;
     bool fillsInFullScreenMode = false;
-    // The activity screens, which are told when the program is left or comes back.
+    // The activity screens: told when the program is left or comes back, they keep the shared
+    // windows only while current.
     bool activityScreen = false;
+    // The screen is laid out at each size while the frame's border is dragged; the frame lays
+    // itself out once the drag ends.
+    bool sizesAfterDrag = false;
     // The title's movie shows on the screen.
     bool showsMovie = false;
     // The screen takes the keyboard focus itself, after the story window.
@@ -197,7 +201,8 @@ inline constexpr ScreenRow kScreens[] = {
      .need = ScreenNeed::kActivities,
      .tab = 2,
      .menus = {.grayTitleMenus = true, .accelerators = IDR_ACCEL_TITLE_SELECTION},
-     .activityScreen = true},
+     .activityScreen = true,
+     .sizesAfterDrag = true},
     {.viewId = VIEW_CONVERSATION,
      .className = "ConversationView",
      .windowName = "ConversationView",
@@ -254,3 +259,21 @@ constexpr const ScreenRow* FindScreenWith(bool ScreenRow::*flag)
             return &row;
     return nullptr;
 }
+
+// A new row must not share a view id or a switch command with another, and every screen a row
+// refers to must have a row.
+constexpr bool ScreenTableIsConsistent()
+{
+    for (const ScreenRow& row : kScreens) {
+        if (FindScreen(row.viewId) != &row || FindScreenByCommand(row.switchCommand) != &row)
+            return false;
+        if (row.openedFromView >= 0 && !FindScreen(row.openedFromView))
+            return false;
+        if (row.zoomsInZoomMode && !FindScreenWith(&ScreenRow::zoomScreen))
+            return false;
+        if (row.fillsInFullScreenMode && !FindScreenWith(&ScreenRow::fullScreen))
+            return false;
+    }
+    return true;
+}
+static_assert(ScreenTableIsConsistent(), "two screens share a view id or a command, or a row names a missing screen");
