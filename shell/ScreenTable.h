@@ -78,6 +78,9 @@ struct ScreenRow {
     const char* windowName = "";
     // The command of the menus and tabs that switches to the screen.
     int switchCommand = 0;
+    // The "UseView" letter of a title entry (or the command line's view code) that opens the
+    // title on this screen; 0: none does.
+    char useView = 0;
     ScreenNeed need = ScreenNeed::kNothing;
     // The tab of the title screens' tab set the screen selects; kTitleSelectionTabs: the title
     // selection's own set.
@@ -128,6 +131,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "TextView",
      .windowName = "TextView",
      .switchCommand = ID_VIEW_TEXT,
+     .useView = 'T',
      .need = ScreenNeed::kNothing,
      .tab = 1,
      .menus = {.soundItems = true, .gates = screentable::kNoHelpPanels},
@@ -137,6 +141,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "MMSoundView",
      .windowName = "MMSoundView",
      .switchCommand = ID_VIEW_LISTEN_SPEAK,
+     .useView = 'S',
      .need = ScreenNeed::kSound,
      .tab = 3,
      .menus = {.grayVideoItems = true,
@@ -149,6 +154,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "MMVideoView",
      .windowName = "MMVideoView",
      .switchCommand = ID_VIEW_READING,
+     .useView = 'V',
      .need = ScreenNeed::kVideoOrNotice,
      .tab = 1,
      .menus = {.gates = screentable::kAllOpen},
@@ -160,6 +166,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "MMBigVideoView",
      .windowName = "MMBigVideoView",
      .switchCommand = ID_VIEW_THEATER,
+     .useView = 'B',
      .need = ScreenNeed::kVideo,
      .tab = 0,
      .menus = {.firstViewItem = ViewMenuFirstItem::kZoomVideo,
@@ -187,6 +194,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "ZoomView",
      .windowName = "ZoomView",
      .switchCommand = ID_VIEW_ZOOM_TOGGLE,
+     .useView = 'Z',
      .need = ScreenNeed::kZoomableScreen,
      .tab = 1,
      .menus = {.firstViewItem = ViewMenuFirstItem::kZoomTitleOn,
@@ -198,6 +206,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "GameView",
      .windowName = "GameView",
      .switchCommand = ID_VIEW_GAME,
+     .useView = 'G',
      .need = ScreenNeed::kActivities,
      .tab = 2,
      .menus = {.grayTitleMenus = true, .accelerators = IDR_ACCEL_TITLE_SELECTION},
@@ -207,6 +216,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "ConversationView",
      .windowName = "ConversationView",
      .switchCommand = ID_VIEW_CONVERSATION,
+     .useView = 'C',
      .need = ScreenNeed::kConversation,
      .tab = 4,
      .menus = {.grayTitleMenus = true, .accelerators = IDR_ACCEL_TITLE_SELECTION},
@@ -215,6 +225,7 @@ inline constexpr ScreenRow kScreens[] = {
      .className = "ListenSpeakView",
      .windowName = "ListenSpeakView",
      .switchCommand = ID_VIEW_EXERCISES,
+     .useView = 'L',
      .need = ScreenNeed::kSoundOrSay,
      .tab = 3,
      .menus = {.grayTitleMenus = true,
@@ -251,6 +262,17 @@ constexpr const ScreenRow* FindScreenByCommand(int command)
     return nullptr;
 }
 
+// The row whose "UseView" letter is `letter`, or null (also for 0).
+constexpr const ScreenRow* FindScreenByUseView(char letter)
+{
+    if (letter == 0)
+        return nullptr;
+    for (const ScreenRow& row : kScreens)
+        if (row.useView == letter)
+            return &row;
+    return nullptr;
+}
+
 // The first row with `flag` set (the zoom screen, the full-screen theatre), or null.
 constexpr const ScreenRow* FindScreenWith(bool ScreenRow::*flag)
 {
@@ -260,12 +282,14 @@ constexpr const ScreenRow* FindScreenWith(bool ScreenRow::*flag)
     return nullptr;
 }
 
-// A new row must not share a view id or a switch command with another, and every screen a row
+// A new row must not share a view id, a switch command or a "UseView" letter with another, and every screen a row
 // refers to must have a row.
 constexpr bool ScreenTableIsConsistent()
 {
     for (const ScreenRow& row : kScreens) {
         if (FindScreen(row.viewId) != &row || FindScreenByCommand(row.switchCommand) != &row)
+            return false;
+        if (row.useView != 0 && FindScreenByUseView(row.useView) != &row)
             return false;
         if (row.openedFromView >= 0 && !FindScreen(row.openedFromView))
             return false;
@@ -276,4 +300,5 @@ constexpr bool ScreenTableIsConsistent()
     }
     return true;
 }
-static_assert(ScreenTableIsConsistent(), "two screens share a view id or a command, or a row names a missing screen");
+static_assert(ScreenTableIsConsistent(),
+              "two screens share a view id, a command or a letter, or a row names a missing screen");

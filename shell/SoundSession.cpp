@@ -17,6 +17,7 @@
 #include "shell/FrameBars.h"
 #include "shell/LessonPanels.h"
 #include "shell/ResourceText.h"
+#include "shell/ScreenTable.h"
 #include "shell/ScreenView.h"
 #include "shell/TimeStatsRecorder.h"
 #include "shell/resource.h"
@@ -230,7 +231,8 @@ bool SoundSession::IsVideoPlaying() const
 
 bool SoundSession::IsActivityScreen() const
 {
-    return mHost.GetCurrentViewId() == VIEW_GAME || mHost.GetCurrentViewId() == VIEW_CONVERSATION;
+    const ScreenRow* row = FindScreen(mHost.GetCurrentViewId());
+    return row && row->activityScreen;
 }
 
 bool SoundSession::PassSoundGate()
@@ -872,8 +874,8 @@ void SoundSession::OnCurrentWordChanged(int item)
         Bars()->SetVideoCounter(offset, segment);
     mHost.UpdateSoundItemsForWord(mHost.IsSoundAvailable() && WordHasSound(item),
                                   mHost.IsSoundAvailable() && segment >= 0);
-    if (mHost.GetCurrentViewId() >= VIEW_READING && mHost.GetCurrentViewId() <= VIEW_FULL_SCREEN &&
-        !mHost.GetSegmentVideo().ContinuousVideo())
+    const ScreenRow* screen = FindScreen(mHost.GetCurrentViewId());
+    if (screen && screen->showsMovie && !mHost.GetSegmentVideo().ContinuousVideo())
         mHost.FrameWindow()->SetTimer(TIMER_SHOW_VIDEO_SEGMENT, 0);
     if (mHost.IsVideoEnabled())
         mHost.UpdateVideoButtons();

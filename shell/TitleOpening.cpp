@@ -11,6 +11,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/FrameServices.h"
 #include "shell/MediaPrompt.h"
+#include "shell/ScreenTable.h"
 #include "shell/resource.h"
 
 #include <cstdlib>
@@ -61,17 +62,8 @@ bool TitleOpening::IsWebCatalogueTitle() const
 
 int TitleOpening::FirstViewForUseView(uint8_t useView, bool videoAvailable)
 {
-    switch (useView) {
-    case 'B': return VIEW_THEATER;
-    case 'C': return VIEW_CONVERSATION;
-    case 'G': return VIEW_GAME;
-    case 'L': return VIEW_EXERCISES;
-    case 'S': return VIEW_LISTEN_SPEAK;
-    case 'T': return VIEW_TEXT;
-    case 'V': return VIEW_READING;
-    case 'Z': return VIEW_ZOOM;
-    default: break;
-    }
+    if (const ScreenRow* row = FindScreenByUseView(static_cast<char>(useView)))
+        return row->viewId;
     // No step proposes a screen of its own: an unknown letter opens as an entry without one,
     // rather than on no screen.
     return videoAvailable ? VIEW_THEATER : VIEW_READING;
