@@ -163,7 +163,7 @@ void CMainFrame::CreateChildWindows()
         mTips->CreateHintWindow();
         mLessonWindows->CreatePanels(this);
         // The lists menu starts on the note lists.
-        CheckListCommands(true);
+        CheckShownListsItems(true);
         mLessonWindows->CreateBars(this);
         CreateTabBar();
         HandSharedWindowsToScreens();

@@ -595,8 +595,6 @@ int MenuManager::EnableListStepItem(int item, bool grayA, bool grayB)
 
 void MenuManager::EnableFindAgainItem(bool on) { EnableByCommand(kLessonMenu, ID_FIND_AGAIN, on); }
 
-void MenuManager::EnableFourthMenuFirstItem(bool on) { EnableByPosition(kViewMenu, 0, on); }
-
 void MenuManager::EnableSmallerTextItem(bool on)
 {
     if (HMENU view = GetTopMenu(kViewMenu))

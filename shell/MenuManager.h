@@ -98,7 +98,6 @@ public:
     int EnableBookmarkStepItems(bool grayA, bool grayB) { return EnableListStepItem(1, grayA, grayB); }
     int EnableNoteStepItems(bool grayA, bool grayB) { return EnableListStepItem(2, grayA, grayB); }
     void EnableFindAgainItem(bool on);
-    void EnableFourthMenuFirstItem(bool on);
     // The text-size menu's smaller and larger items.
     void EnableSmallerTextItem(bool on);
     void EnableLargerTextItem(bool on);
@@ -109,7 +108,6 @@ public:
     void CheckHighlightPhraseItem(bool on);
     // Which lists the lists menu shows: the note lists' item checked, or the check-word lists'.
     void CheckShownListsItems(bool noteLists);
-    void CheckListCommands(bool flag) { CheckShownListsItems(flag); }
     // The zoom toggle enabled and checked together.
     void EnableZoomToggleItem(bool on);
     // The check mark of the zoom toggle.
