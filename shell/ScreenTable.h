@@ -11,7 +11,7 @@
 
 #include "shell/resource.h"
 
-#include <cstddef>
+#include <iterator>
 
 // What a screen's switch command checks of the open title before it switches.
 enum class ScreenNeed {
@@ -66,7 +66,7 @@ struct ScreenMenuSet {
     // False: the selected tab stays as the tab bar's switch left it.
     bool selectsTab = true;
     int accelerators = IDR_ACCEL_TITLE_SCREENS;
-    ScreenGates gates;
+    ScreenGates gates{};
 };
 
 inline constexpr int kTitleSelectionTabs = -1;
@@ -244,58 +244,62 @@ constexpr int ScreenViewIdLimit()
     return limit;
 }
 
-// The row of a view id, or null for an id no screen has.
-constexpr const ScreenRow* FindScreen(int viewId)
+// The index in kScreens of the row with a view id, a switch command, a "UseView" letter (never
+// 0) or a flag set (the zoom screen, the full-screen theatre); -1 when no row has it.
+constexpr int ScreenIndex(int viewId)
 {
-    for (const ScreenRow& row : kScreens)
-        if (row.viewId == viewId)
-            return &row;
-    return nullptr;
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i)
+        if (kScreens[i].viewId == viewId)
+            return i;
+    return -1;
 }
 
-// The row whose switch command is `command`, or null.
-constexpr const ScreenRow* FindScreenByCommand(int command)
+constexpr int ScreenIndexByCommand(int command)
 {
-    for (const ScreenRow& row : kScreens)
-        if (row.switchCommand == command)
-            return &row;
-    return nullptr;
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i)
+        if (kScreens[i].switchCommand == command)
+            return i;
+    return -1;
 }
 
-// The row whose "UseView" letter is `letter`, or null (also for 0).
-constexpr const ScreenRow* FindScreenByUseView(char letter)
+constexpr int ScreenIndexByUseView(char letter)
 {
-    if (letter == 0)
-        return nullptr;
-    for (const ScreenRow& row : kScreens)
-        if (row.useView == letter)
-            return &row;
-    return nullptr;
+    for (int i = 0; letter != 0 && i < static_cast<int>(std::size(kScreens)); ++i)
+        if (kScreens[i].useView == letter)
+            return i;
+    return -1;
 }
 
-// The first row with `flag` set (the zoom screen, the full-screen theatre), or null.
-constexpr const ScreenRow* FindScreenWith(bool ScreenRow::*flag)
+constexpr int ScreenIndexWith(bool ScreenRow::*flag)
 {
-    for (const ScreenRow& row : kScreens)
-        if (row.*flag)
-            return &row;
-    return nullptr;
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i)
+        if (kScreens[i].*flag)
+            return i;
+    return -1;
 }
 
-// A new row must not share a view id, a switch command or a "UseView" letter with another, and every screen a row
-// refers to must have a row.
+// The rows themselves, null where the index is -1.
+inline const ScreenRow* ScreenAt(int index) { return index < 0 ? nullptr : &kScreens[index]; }
+inline const ScreenRow* FindScreen(int viewId) { return ScreenAt(ScreenIndex(viewId)); }
+inline const ScreenRow* FindScreenByCommand(int command) { return ScreenAt(ScreenIndexByCommand(command)); }
+inline const ScreenRow* FindScreenByUseView(char letter) { return ScreenAt(ScreenIndexByUseView(letter)); }
+inline const ScreenRow* FindScreenWith(bool ScreenRow::*flag) { return ScreenAt(ScreenIndexWith(flag)); }
+
+// A new row must not share a view id, a switch command or a "UseView" letter with another, and
+// every screen a row refers to must have a row.
 constexpr bool ScreenTableIsConsistent()
 {
-    for (const ScreenRow& row : kScreens) {
-        if (FindScreen(row.viewId) != &row || FindScreenByCommand(row.switchCommand) != &row)
+    for (int i = 0; i < static_cast<int>(std::size(kScreens)); ++i) {
+        const ScreenRow& row = kScreens[i];
+        if (ScreenIndex(row.viewId) != i || ScreenIndexByCommand(row.switchCommand) != i)
             return false;
-        if (row.useView != 0 && FindScreenByUseView(row.useView) != &row)
+        if (row.useView != 0 && ScreenIndexByUseView(row.useView) != i)
             return false;
-        if (row.openedFromView >= 0 && !FindScreen(row.openedFromView))
+        if (row.openedFromView >= 0 && ScreenIndex(row.openedFromView) < 0)
             return false;
-        if (row.zoomsInZoomMode && !FindScreenWith(&ScreenRow::zoomScreen))
+        if (row.zoomsInZoomMode && ScreenIndexWith(&ScreenRow::zoomScreen) < 0)
             return false;
-        if (row.fillsInFullScreenMode && !FindScreenWith(&ScreenRow::fullScreen))
+        if (row.fillsInFullScreenMode && ScreenIndexWith(&ScreenRow::fullScreen) < 0)
             return false;
     }
     return true;
