@@ -158,7 +158,12 @@ void CMainFrame::FillActivityInfo(FrameActivityInfo& info)
 int CMainFrame::GetReferenceServerState() const
 {
     AutomationReferenceServer* server = GetReferenceServer();
-    return server && server->IsConnected() ? server->GetState() : 0;
+    if (!server || !server->IsConnected())
+        return 0;
+    // The state is the open title's: the server first learns that title's languages.
+    if (StoryWindow* story = GetStoryWindow())
+        story->TellReferenceServerLanguages();
+    return server->GetState();
 }
 
 // ---- Small lesson commands ----

@@ -8,6 +8,7 @@
 
 #include "shell/LearnerPreferences.h"
 #include "platform/clipboard/Clipboard.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/dialog/CommonDialogs.h"
 #include "platform/dialog/Dialog.h"
 #include "platform/ui/DialogScript.h"
@@ -20,13 +21,17 @@
 #include "shell/resource.h"
 #include "sound/SegmentPlayer.h"
 #include "tests/support/Commands.h"
+#include "tests/support/FakeDictServer.h"
 #include "tests/support/LocalCups.h"
+#include "tests/support/LocalDictd.h"
 #include "ui/story/StoryWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -488,6 +493,8 @@ TEST(MenuJourney, EveryItemDoesWhatItsTextNames)
 {
     ProgramFolder folder;
     folder.SetIni("Hints", "ShowHint", "0");
+    // No dictionary server, whatever the machine runs: the reference items stay away.
+    folder.SetIni("@ReferenceServer", "Server", "127.0.0.1:" + std::to_string(FakeDictServer::UnusedPort()));
     folder.SetIni("FontRanges", "DefaultMaxSize", "40");
     const journey::RunResult run =
         journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
@@ -533,6 +540,116 @@ TEST(MenuJourney, EveryItemDoesWhatItsTextNames)
         });
     EXPECT_TRUE(run.journeyRan) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// ---- The learner's dictionary ----
+
+// The lines of the meanings dialog once it shows; none (and a failure) when it did not come.
+std::vector<std::string> MeaningsShown(Learner& learner)
+{
+    CWnd* dialog = learner.WaitFor({"", -1, "Alternate Meanings"});
+    if (!dialog)
+        return {};
+    CWnd* list = dialog->GetDlgItem(101);
+    if (!list)
+        return {};
+    std::vector<std::string> lines;
+    const LRESULT count = list->SendMessage(LB_GETCOUNT);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = {};
+        if (list->SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(i)) < LRESULT(sizeof text))
+            list->SendMessage(LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        lines.emplace_back(text);
+    }
+    dialog->ShowWindow(SW_HIDE);
+    return lines;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A program folder whose dictionary server is `dictd`.
+void UseDictionary(const ProgramFolder& folder, const testsupport::LocalDictd& dictd)
+{
+    folder.SetIni("Hints", "ShowHint", "0");
+    folder.SetIni("@ReferenceServer", "Server", dictd.Address());
+}
+
+// The French demo on a dictionary server of the test's own with a French-English dictionary: the
+// reference menu offers its two look-up items, and each shows the current word's meanings in the
+// program's meanings dialog.
+TEST(MenuJourney, TheReferenceMenuLooksTheCurrentWordUpInTheTitlesDictionary)
+{
+    if (!testsupport::LocalDictd::Installed())
+        GTEST_SKIP() << "dictd or dictfmt is not installed";
+    testsupport::LocalDictd dictd;
+    std::string why;
+    ASSERT_TRUE(dictd.Start("fra-eng", {{"au", {"to the, at the"}}, {"marché", {"market", "deal, bargain"}}}, &why))
+        << why;
+    ProgramFolder folder;
+    UseDictionary(folder, dictd);
+    const journey::RunResult run =
+        journey::RunProgram(folder, RunOptions::CommandLine({"FE01DEMO.QV6"}), [](Learner& learner) {
+            ASSERT_TRUE(learner.WaitForTitleOpened());
+            GoToScreen(learner, "Reading", VIEW_READING);
+            for (const char* item : {"Dictionary", "Keyboard"}) {
+                const std::optional<MenuItem> found = learner.FindMenuItem({"Reference", item});
+                ASSERT_TRUE(found.has_value()) << item;
+                EXPECT_TRUE(found->enabled) << item;
+            }
+            // The title opens on "Au".
+            ASSERT_TRUE(learner.ChooseMenu({"Reference", "Dictionary"}));
+            EXPECT_TRUE(Holds(MeaningsShown(learner), "to the, at the"));
+            // The next word, "marché".
+            learner.PressKey(Qt::Key_Space);
+            ASSERT_TRUE(learner.WaitUntil([] { return journey::Story()->GetCurrentItem() == 2; }))
+                << journey::Story()->GetCurrentItem();
+            ASSERT_TRUE(learner.ChooseMenu({"Reference", "Keyboard"}));
+            const std::vector<std::string> lines = MeaningsShown(learner);
+            EXPECT_TRUE(Holds(lines, "market"));
+            EXPECT_TRUE(Holds(lines, "deal, bargain"));
+        });
+    ASSERT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
+}
+
+// A Russian title on a Russian-English dictionary: its words reach the server in their own
+// letters, and its first word, an inflected form, is found by the headword its form names.
+TEST(MenuJourney, ATitleInAnotherScriptFindsItsWordsInItsDictionary)
+{
+    if (!testsupport::LocalDictd::Installed())
+        GTEST_SKIP() << "dictd or dictfmt is not installed";
+    testsupport::LocalDictd dictd;
+    std::string why;
+    ASSERT_TRUE(dictd.Start("rus-eng", {{"дом", {"house, home"}}, {"тепло", {"warmly, it is warm"}}}, &why)) << why;
+    ProgramFolder folder;
+    UseDictionary(folder, dictd);
+    for (const char* extension : {"QV6", "SN4", "in4", "sg4", "si4", "WSN"}) {
+        const std::string name = std::string("RE01DOM.") + extension;
+        std::ifstream in(std::string(MT_JOURNEY_FIXTURES) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << "no " << name << " among the journeys' fixtures";
+        folder.Write(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    folder.SetIni("@MediaLocation", "RE01DOM", "./");
+    const journey::RunResult run =
+        journey::RunProgram(folder, RunOptions::CommandLine({"RE01DOM.QV6"}), [](Learner& learner) {
+            ASSERT_TRUE(learner.WaitForTitleOpened());
+            GoToScreen(learner, "Reading", VIEW_READING);
+            // "Дома": its form "дом" is the dictionary's headword.
+            ASSERT_TRUE(learner.ChooseMenu({"Reference", "Dictionary"}));
+            EXPECT_TRUE(Holds(MeaningsShown(learner), "house, home"));
+            learner.PressKey(Qt::Key_Space);
+            ASSERT_TRUE(learner.WaitUntil([] { return journey::Story()->GetCurrentItem() == 2; }))
+                << journey::Story()->GetCurrentItem();
+            ASSERT_TRUE(learner.ChooseMenu({"Reference", "Keyboard"}));
+            EXPECT_TRUE(Holds(MeaningsShown(learner), "warmly, it is warm"));
+        });
+    ASSERT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(run.boxes.empty()) << run.boxes.front();
 }
 
 }  // namespace

@@ -620,51 +620,92 @@ TEST_F(FrameHelpers, TheContextMenuOfAnArabicTitleOffersTheMeanings)
     EXPECT_NE(std::string(text), "");
 }
 
-// A dictionary server gives meanings but has no reference program behind it to hand words to: the
-// reference menu and the context menu leave the program's two items out, the story's commands for
-// that program answer 0, and the meanings command shows the server's meanings.
-TEST_F(FrameHelpers, ADictionaryServerGivesMeaningsButNoReferenceProgramItems)
+// A dictionary server on the loopback port with the one database `database`, whose every
+// definition is that of "marché".
+FakeDictServer::Responder DictionaryOf(const std::string& database)
 {
-    FakeDictServer dictionary("220 dictd\r\n", [](const std::string& line) -> std::string {
+    return [database](const std::string& line) -> std::string {
         if (line == "SHOW DB")
-            return "110 1 databases present\r\nfd-fra-eng \"French-English\"\r\n.\r\n250 ok\r\n";
+            return "110 1 databases present\r\n" + database + " \"A dictionary\"\r\n.\r\n250 ok\r\n";
         if (line.rfind("DEFINE", 0) == 0)
             return "150 1 definitions retrieved\r\n151 \"march\" fd-fra-eng \"French-English\"\r\n"
                    "marché /maʀʃe/ <n, masc>\r\n1. market\r\n.\r\n250 ok\r\n";
         return "500 unknown command\r\n";
-    });
-    MakeProgramFolder(true);
-    const std::string ini = (std::filesystem::path(programFolder) / "MRDT.ini").string();
-    WritePrivateProfileString("@ReferenceServer", "Server", dictionary.Address().c_str(), ini.c_str());
-    WritePrivateProfileString("@ReferenceServer", "IdleTimeoutMs", "2000", ini.c_str());
-    ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_TRUE(app->IsTitleOpen());
-    platform::PumpMessages();
-    ASSERT_NE(GetReferenceServer(), nullptr);
-    EXPECT_EQ(Running().ReferenceServerState(), 0);
+    };
+}
 
-    const HMENU reference = Running().Menus().GetTopMenu(MenuManager::kReferenceMenu);
-    ASSERT_TRUE(reference);
-    CMenu context;
-    Running().LessonActions().BuildContextMenu(context);
-    for (const UINT id : {ID_KEYBOARD_REFERENCE_A, ID_KEYBOARD_REFERENCE_B}) {
-        EXPECT_EQ(::GetMenuState(reference, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
-        EXPECT_EQ(context.GetMenuState(id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+class FrameDictionary : public FrameHelpers {
+protected:
+    // The French demo title open, with `dictionary` as the reference server; the menus as they are
+    // then, and the story's meanings dialog.
+    void OpenDemoWith(const FakeDictServer& dictionary)
+    {
+        MakeProgramFolder(true);
+        const std::string ini = (std::filesystem::path(programFolder) / "MRDT.ini").string();
+        WritePrivateProfileString("@ReferenceServer", "Server", dictionary.Address().c_str(), ini.c_str());
+        WritePrivateProfileString("@ReferenceServer", "IdleTimeoutMs", "2000", ini.c_str());
+        ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
+        ASSERT_TRUE(app->IsTitleOpen());
+        platform::PumpMessages();
+        ASSERT_NE(GetReferenceServer(), nullptr);
+        story = Running().Windows().storyWindow;
+        ASSERT_NE(story, nullptr);
+        dialog = story->GetMeaningsDialog();
+        ASSERT_NE(dialog, nullptr);
     }
-    StoryWindow* story = Running().Windows().storyWindow;
-    ASSERT_NE(story, nullptr);
-    for (const UINT message : {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS})
-        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+    // Whether the reference menu and the context menu hold the reference program's two items.
+    void ExpectTheReferenceItems(bool present)
+    {
+        const HMENU reference = Running().Menus().GetTopMenu(MenuManager::kReferenceMenu);
+        ASSERT_TRUE(reference);
+        CMenu context;
+        Running().LessonActions().BuildContextMenu(context);
+        for (const UINT id : {ID_KEYBOARD_REFERENCE_A, ID_KEYBOARD_REFERENCE_B}) {
+            EXPECT_EQ(::GetMenuState(reference, id, MF_BYCOMMAND) != static_cast<UINT>(-1), present) << id;
+            EXPECT_EQ(context.GetMenuState(id, MF_BYCOMMAND) != static_cast<UINT>(-1), present) << id;
+        }
+    }
 
-    Command(ID_SHOW_MEANINGS);
-    AlternateMeaningsDlg* dialog = story->GetMeaningsDialog();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->IsWindowVisible());
-    ASSERT_EQ(dialog->SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 2);
-    char text[64] = {};
-    dialog->SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
-    EXPECT_EQ(std::string(text), "march\xE9 /ma  e/ <n, masc>");
+    StoryWindow* story = nullptr;
+    AlternateMeaningsDlg* dialog = nullptr;
+};
+
+// The open title's dictionary is the reference tool: the reference menu and the context menu offer
+// the reference program's two items, which show the current word's meanings in the program's own
+// meanings dialog, as the meanings command does.
+TEST_F(FrameDictionary, TheDictionaryOfTheTitlesPairIsTheReferenceTool)
+{
+    FakeDictServer dictionary("220 dictd\r\n", DictionaryOf("fd-fra-eng"));
+    OpenDemoWith(dictionary);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Running().ReferenceServerState(), 1);
+    ExpectTheReferenceItems(true);
+    for (const UINT command : {ID_KEYBOARD_REFERENCE_A, ID_KEYBOARD_REFERENCE_B, ID_SHOW_MEANINGS}) {
+        dialog->ShowWindow(SW_HIDE);
+        Command(command);
+        EXPECT_TRUE(dialog->IsWindowVisible()) << command;
+        ASSERT_GE(dialog->SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT), 2) << command;
+        char text[64] = {};
+        dialog->SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::string(text), "march\xE9 /ma  e/ <n, masc>") << command;
+    }
     EXPECT_EQ(dictionary.Received().find("MATCH"), std::string::npos);
+}
+
+// A server without a dictionary for the title's pair is no reference tool: the items stay away and
+// the story's reference commands answer 0 without asking it anything.
+TEST_F(FrameDictionary, WithoutADictionaryForTheTitlesPairTheReferenceItemsStayAway)
+{
+    FakeDictServer dictionary("220 dictd\r\n", DictionaryOf("fd-deu-eng"));
+    OpenDemoWith(dictionary);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Running().ReferenceServerState(), 0);
+    ExpectTheReferenceItems(false);
+    for (const UINT message :
+         {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS, WM_STORY_SHOW_MEANINGS})
+        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    EXPECT_EQ(dictionary.Received().find("DEFINE"), std::string::npos);
 }
 
 // ---- Web account commands ----

@@ -19,7 +19,7 @@ namespace testsupport {
 
 namespace {
 
-constexpr const char* kServer = "/usr/sbin/dictd";
+constexpr const char* kDictdProgram = "/usr/sbin/dictd";
 
 // True when a connection to the port is greeted with the server's "220" banner.
 bool Greets(int port)
@@ -47,7 +47,7 @@ bool Greets(int port)
 
 bool LocalDictd::Installed()
 {
-    return ::access(kServer, X_OK) == 0 && RunCommand("command -v dictfmt >/dev/null 2>&1").status == 0;
+    return ::access(kDictdProgram, X_OK) == 0 && RunCommand("command -v dictfmt >/dev/null 2>&1").status == 0;
 }
 
 bool LocalDictd::Start(const std::string& name, const std::vector<Entry>& entries, std::string* why)
@@ -89,8 +89,8 @@ bool LocalDictd::Start(const std::string& name, const std::vector<Entry>& entrie
             ::dup2(logFd, STDOUT_FILENO);
             ::dup2(logFd, STDERR_FILENO);
         }
-        ::execl(kServer, kServer, "--config", config.c_str(), "--port", port.c_str(), "--listen-to", "127.0.0.1",
-                "--locale", "C.UTF-8", "--debug", "nodetach", "--pid-file", pidFile.c_str(),
+        ::execl(kDictdProgram, kDictdProgram, "--config", config.c_str(), "--port", port.c_str(), "--listen-to",
+                "127.0.0.1", "--locale", "C.UTF-8", "--debug", "nodetach", "--pid-file", pidFile.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -80,14 +80,21 @@ TEST_F(ReferenceServerTest, TheTitlesPairChoosesTheDictionaryAndItsMeaningsComeB
     FakeDictServer server(kBanner, Dictionary("fd-deu-eng fd-fra-eng"));
     AutomationReferenceServer* driver = Connect(server);
     ASSERT_NE(driver, nullptr);
-    // English on both sides until a title says otherwise: nothing to look words up in.
+    // English on both sides until a title says otherwise: nothing to look words up in, and no
+    // reference tool there.
     EXPECT_FALSE(driver->IsAvailable());
+    EXPECT_EQ(driver->GetState(), 0);
     driver->SetLanguageName("French");
     driver->SetSecondLanguageName("English");
     EXPECT_TRUE(driver->IsAvailable());
     EXPECT_EQ(driver->GetDatabase(), "fd-fra-eng");
-    // Meanings, but no reference program to hand words to.
+    // The pair's dictionary is the reference tool; no program stands behind it.
+    EXPECT_EQ(driver->GetState(), 1);
+    EXPECT_FALSE(driver->HasReferenceProgram());
+    // Back to a pair it has no dictionary for.
+    driver->SetLanguageName("Italian");
     EXPECT_EQ(driver->GetState(), 0);
+    driver->SetLanguageName("French");
 
     // The meanings' code page is 437: é is 0x82 there; the pronunciation's letters and the dash
     // and quotes have no code in it.
@@ -132,6 +139,7 @@ TEST_F(ReferenceServerTest, TheMainIniFileMapsAPairToADictionaryOfItsOwn)
         driver->SetSecondLanguageName(c.second);
         EXPECT_EQ(driver->GetDatabase(), c.chosen) << c.databases << " " << c.mapping;
         EXPECT_EQ(driver->IsAvailable(), *c.chosen != 0);
+        EXPECT_EQ(driver->GetState(), *c.chosen != 0 ? 1 : 0);
         DisconnectReferenceServer();
         FreeAppGlobals();
     }
@@ -241,10 +249,37 @@ TEST_F(ReferenceServerTest, AStalledServerDoesNotHoldTheWindows)
     EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
 }
 
+// A word handed over by its letters reaches the server in them, whatever their script; one given
+// only by 8-bit codes is read as the Roman font's.
+TEST_F(ReferenceServerTest, AWordsLettersReachTheServerInTheirOwnScript)
+{
+    FakeDictServer server(kBanner, Dictionary("fd-rus-eng"));
+    AutomationReferenceServer* driver = Connect(server);
+    ASSERT_NE(driver, nullptr);
+    driver->SetLanguageName("Russian");
+    driver->SetSecondLanguageName("English");
+    ASSERT_EQ(driver->GetState(), 1);
+    EXPECT_NE(driver->GetMeaningsOf(u"дом", "\xE4\xEE\xEC"), "");
+    EXPECT_NE(driver->GetMeanings("march\xE9"), "");
+    ASSERT_TRUE(server.WaitForEndedSessions(4));
+    const std::string received = server.Received();
+    const std::size_t letters = received.find("DEFINE fd-rus-eng \"дом\"\r\n");
+    EXPECT_NE(letters, std::string::npos) << received;
+    EXPECT_NE(received.find("DEFINE fd-rus-eng \"marché\"\r\n", letters), std::string::npos) << received;
+    // Letters that could end the command line are not sent either.
+    EXPECT_EQ(driver->GetMeaningsOf(u"a\r\nSHOW SERVER", "a"), "");
+    EXPECT_EQ(server.Received().find("SERVER"), std::string::npos);
+}
+
 TEST(ReferenceServerText, RomanCodesAndUtf8AndLanguageCodes)
 {
     EXPECT_EQ(Cp1252ToUtf8("march\xE9 \x80\x9C"), "marché €œ");
     EXPECT_EQ(Cp1252ToUtf8("\x81"), "\xEF\xBF\xBD");
+    // Letters of every plane; a lone surrogate is no letter.
+    EXPECT_EQ(Utf16ToUtf8(u"дом é 漢 \U0001F600"), "дом é 漢 \U0001F600");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\xEF\xBF\xBD"
+                                                                         "b");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00)}), "\xEF\xBF\xBD");
     EXPECT_EQ(MeaningsEncoding(), 1);
     struct Case {
         std::string utf8;
@@ -261,6 +296,7 @@ TEST(ReferenceServerText, RomanCodesAndUtf8AndLanguageCodes)
     for (const Case& c : cases)
         EXPECT_EQ(Utf8ToMeaningsCodes(c.utf8), c.codes) << c.utf8;
     EXPECT_EQ(DictionaryLanguageCode("French"), "fra");
+    EXPECT_EQ(DictionaryLanguageCode("Russian"), "rus");
     EXPECT_EQ(DictionaryLanguageCode("Brazilian"), "por");
     EXPECT_EQ(DictionaryLanguageCode("T_ARABIC"), "");
 }

@@ -192,7 +192,8 @@ protected:
         WindowTest::TearDown();
     }
 
-    std::vector<std::string> MeaningsFromDictionaryServer(int port);
+    std::vector<std::string> MeaningsFromDictionaryServer(int port, UINT message, const std::string& words,
+                                                          const std::string& language = "French");
 
     static StoryDisplaySettings Settings()
     {
@@ -825,9 +826,10 @@ private:
     ReferenceServerDriver* mDriver;
 };
 
-// The meanings command on "marché" in a French story whose reference server is the dictionary
+// The story's command `message` on its first word, with the reference server the dictionary
 // server on the loopback port: the lines of the meanings dialog.
-std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port)
+std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port, UINT message, const std::string& words,
+                                                                       const std::string& language)
 {
     platform::dict::DictSettings settings;
     settings.host = "127.0.0.1";
@@ -839,14 +841,12 @@ std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port)
     EXPECT_TRUE(driver.Open("/opt/program/"));
     DictionaryServices services(&driver);
     SetStoryServices(&services);
-    Make("segment\nword \"marché\"\n", 300, 200, "French");
-    // No reference program to hand the word to, as without a server; but the meanings.
-    EXPECT_EQ(driver.GetState(), 0);
-    for (const UINT message : {WM_STORY_REFERENCE_COMMAND, WM_STORY_SEND_WORD_PAIR, WM_STORY_SEND_WORD_FORMS})
-        EXPECT_EQ(story->SendMessage(message, 0, 0), 0) << message;
+    Make("segment\n" + words, 300, 200, language);
+    // The dictionary of the title's pair is the reference tool.
+    EXPECT_EQ(driver.GetState(), 1);
 
     std::vector<std::string> lines;
-    EXPECT_EQ(story->SendMessage(WM_STORY_SHOW_MEANINGS, 0, 0), 1);
+    EXPECT_EQ(story->SendMessage(message, 0, 0), 1);
     AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
     EXPECT_TRUE(dialog.IsWindowVisible());
     const LRESULT count = dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT);
@@ -857,49 +857,85 @@ std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port)
                                       reinterpret_cast<LPARAM>(text));
         lines.emplace_back(text);
     }
+    // The dialog shows the word itself in the codes of its font.
+    EXPECT_EQ(dialog.GetDlgItemTextString(IDC_MEANINGS_WORD), story->GetCurrentWordBytes());
     story.reset();
     SetStoryServices(nullptr);
     return lines;
 }
 
+// The meanings command, and the reference program's two commands, which a dictionary has no
+// program for: each looks the word up, and the two with its base form too when that differs.
 TEST_F(StoryWindowTest, ADictionaryServersMeaningsReachTheMeaningsDialog)
 {
-    FakeDictServer dictionary("220 dictd\r\n", [](const std::string& line) -> std::string {
-        if (line == "SHOW DB")
-            return "110 1 databases present\r\nfd-fra-eng \"French-English\"\r\n.\r\n250 ok\r\n";
-        return "150 1 definitions retrieved\r\n151 \"marché\" fd-fra-eng \"French-English\"\r\n"
-               "marché /maʀʃe/ <n, masc>\r\n 1. market\r\n 2. deal\r\n.\r\n250 ok\r\n";
-    });
-    const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictionary.Port());
-    ASSERT_EQ(lines.size(), 3u);
-    // The list's font draws code page 1252; the pronunciation's two letters have no 8-bit code.
-    EXPECT_EQ(lines[0], "march\xE9 /ma  e/ <n, masc>");
-    EXPECT_EQ(lines[1], "1. market");
-    EXPECT_EQ(lines[2], "2. deal");
-    // One lookup, for the meanings; the reference program's commands asked the server nothing.
-    const std::string received = dictionary.Received();
-    const std::size_t define = received.find("DEFINE fd-fra-eng \"marché\"\r\n");
-    EXPECT_NE(define, std::string::npos);
-    EXPECT_EQ(received.find("DEFINE", define + 1), std::string::npos);
-    EXPECT_EQ(received.find("MATCH"), std::string::npos);
+    struct Case {
+        UINT message;
+        const char* words;
+        std::vector<std::string> defined;  // the words looked up, in order
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {WM_STORY_SHOW_MEANINGS, "word \"marché\" form \"marcher\"\n", {"marché"}, 3},
+        {WM_STORY_SEND_WORD_PAIR, "word \"marché\" form \"marcher\"\n", {"marché", "marcher"}, 6},
+        {WM_STORY_SEND_WORD_FORMS, "word \"marché\" form \"marcher\"\n", {"marché", "marcher"}, 6},
+        {WM_STORY_SEND_WORD_PAIR, "word \"marché\"\n", {"marché"}, 3},
+        {WM_STORY_SEND_WORD_FORMS, "word \"marché\" form \"marché\"\n", {"marché"}, 3},
+    };
+    for (const Case& c : cases) {
+        FakeDictServer dictionary("220 dictd\r\n", [](const std::string& line) -> std::string {
+            if (line == "SHOW DB")
+                return "110 1 databases present\r\nfd-fra-eng \"French-English\"\r\n.\r\n250 ok\r\n";
+            return "150 1 definitions retrieved\r\n151 \"marché\" fd-fra-eng \"French-English\"\r\n"
+                   "marché /maʀʃe/ <n, masc>\r\n 1. market\r\n 2. deal\r\n.\r\n250 ok\r\n";
+        });
+        const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictionary.Port(), c.message, c.words);
+        ASSERT_EQ(lines.size(), c.lines) << c.message << " " << c.words;
+        // The list's font draws code page 1252; the pronunciation's two letters have no 8-bit code.
+        EXPECT_EQ(lines[0], "march\xE9 /ma  e/ <n, masc>");
+        EXPECT_EQ(lines[1], "1. market");
+        EXPECT_EQ(lines[2], "2. deal");
+        const std::string received = dictionary.Received();
+        std::size_t at = 0;
+        for (const std::string& word : c.defined) {
+            at = received.find("DEFINE fd-fra-eng \"" + word + "\"\r\n", at);
+            EXPECT_NE(at, std::string::npos) << c.message << " " << word;
+        }
+        std::size_t defines = 0;
+        for (std::size_t i = received.find("DEFINE"); i != std::string::npos; i = received.find("DEFINE", i + 1))
+            ++defines;
+        EXPECT_EQ(defines, c.defined.size()) << c.message << " " << c.words;
+        EXPECT_EQ(received.find("MATCH"), std::string::npos);
+    }
 }
 
-// The same path through a real dictd serving a dictionary made for the test.
+// The same path through a real dictd serving a dictionary made for the test: a French word, and a
+// Russian one, which reaches the server in its own letters.
 TEST_F(StoryWindowTest, ARealDictionaryServersMeaningsReachTheMeaningsDialog)
 {
     if (!testsupport::LocalDictd::Installed())
         GTEST_SKIP() << "dictd or dictfmt is not installed";
+    {
+        testsupport::LocalDictd dictd;
+        std::string why;
+        ASSERT_TRUE(dictd.Start(
+            "fra-eng", {{"maison", {"house"}}, {"marché", {"market", "deal, bargain"}}, {"marcher", {"to walk"}}},
+            &why))
+            << why;
+        // The headword line, then its meanings.
+        const std::vector<std::string> lines =
+            MeaningsFromDictionaryServer(dictd.Port(), WM_STORY_SHOW_MEANINGS, "word \"marché\"\n");
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].rfind("march\xE9", 0), 0u);
+        EXPECT_EQ(lines[1], "market");
+        EXPECT_EQ(lines[2], "deal, bargain");
+    }
     testsupport::LocalDictd dictd;
     std::string why;
-    ASSERT_TRUE(dictd.Start(
-        "fra-eng", {{"maison", {"house"}}, {"marché", {"market", "deal, bargain"}}, {"marcher", {"to walk"}}}, &why))
-        << why;
-    // The headword line, then its meanings.
-    const std::vector<std::string> lines = MeaningsFromDictionaryServer(dictd.Port());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("march\xE9", 0), 0u);
-    EXPECT_EQ(lines[1], "market");
-    EXPECT_EQ(lines[2], "deal, bargain");
+    ASSERT_TRUE(dictd.Start("rus-eng", {{"дом", {"house, home"}}, {"город", {"town, city"}}}, &why)) << why;
+    const std::vector<std::string> lines =
+        MeaningsFromDictionaryServer(dictd.Port(), WM_STORY_SEND_WORD_PAIR, "word \"дом\"\n", "Russian");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "house, home");
 }
 
 TEST_F(StoryWindowTest, TheMeaningsDialogSizesItsFontsByScript)

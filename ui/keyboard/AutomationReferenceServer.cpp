@@ -131,6 +131,21 @@ std::string Cp1252ToUtf8(const std::string& text)
     return out;
 }
 
+std::string Utf16ToUtf8(const std::u16string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        const bool high = c >= 0xD800 && c < 0xDC00;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = 0xFFFD;
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
 int MeaningsEncoding()
 {
     for (const ScriptRow& row : GetScriptTable())
@@ -188,8 +203,9 @@ void AutomationReferenceServer::ReleaseDispatch()
     mDatabase.clear();
 }
 
-// No reference program stands behind a dictionary server.
-int16_t AutomationReferenceServer::GetState() { return 0; }
+// The dictionary of the title's pair is the reference tool: the server is there for the title
+// exactly when it has one.
+int16_t AutomationReferenceServer::GetState() { return IsAvailable() ? 1 : 0; }
 
 void AutomationReferenceServer::SetLanguageName(const std::string& name)
 {
@@ -230,11 +246,17 @@ void AutomationReferenceServer::SendWordForms(const std::string&, const std::str
 
 void AutomationReferenceServer::SendWordPair(const std::string&, const std::string&) {}
 
-std::string AutomationReferenceServer::GetMeanings(const std::string& word)
+std::string AutomationReferenceServer::GetMeanings(const std::string& word) { return Define(Cp1252ToUtf8(word)); }
+
+std::string AutomationReferenceServer::GetMeaningsOf(const std::u16string& letters, const std::string&)
+{
+    return Define(Utf16ToUtf8(letters));
+}
+
+std::string AutomationReferenceServer::Define(const std::string& utf8)
 {
     if (!IsAvailable())
         return {};
-    const std::string utf8 = Cp1252ToUtf8(word);
     if (!platform::dict::IsSendableWord(utf8))
         return {};
     std::vector<platform::dict::DictDefinition> definitions;

@@ -11,14 +11,18 @@
 // unless the section maps the pair's key to a database of its own ("fra-eng=mydict"). The
 // meanings are that database's definitions of the word.
 //
-// Without a server, or without a database for the pair, the program's "not available" path holds:
-// no dispatch is made (silently, as a server that is not installed), or there are no meanings. A
-// dictionary server has no reference program behind it to show a word or its forms in a window
-// of its own: its state is always 0, so the menus leave the reference-program commands out and
-// the story's commands for them answer 0; those calls do nothing.
+// The dictionary of the title's pair is the learner's reference tool: the state is 1 while the
+// server has one (the menus then offer the reference commands) and 0 without it, when the
+// program's "not available" path holds: no dispatch is made without a server (silently, as a
+// server that is not installed), and there are no meanings without a dictionary. A dictionary
+// server has no reference program behind it to show a word or its forms in a window of its own:
+// the story shows the meanings in its own dialog instead, and the calls that hand a program a
+// word do nothing.
 //
-// Words go to the server as UTF-8 from the Roman font codes (Windows-1252); the meanings come back
-// as 8-bit text in the Roman script's alternative code page (437), which the meanings dialog turns
+// Words go to the server as UTF-8: a word the story hands over by its letters goes in the script
+// it is written in, so a word of any script the dictionary holds is found; a word given only by
+// 8-bit codes (dispid 14) is read as the Roman font's (Windows-1252). The meanings come back as
+// 8-bit text in the Roman script's alternative code page (437), which the meanings dialog turns
 // into the codes of its Roman font. A character that code page lacks becomes a space, as in every
 // encoding of the program.
 #pragma once
@@ -55,12 +59,17 @@ public:
     void SendWordPair(const std::string& word, const std::string& form) override;   // dispid 13
     std::string GetMeanings(const std::string& word) override;                      // dispid 14
     bool IsAvailable() const override { return mConnected && !mDatabase.empty(); }
+    bool HasReferenceProgram() const override { return false; }
+    // The letters go to the server in UTF-8, whatever their script.
+    std::string GetMeaningsOf(const std::u16string& letters, const std::string& codes) override;
 
     // The database chosen for the title's pair; empty when none.
     const std::string& GetDatabase() const { return mDatabase; }
 
 private:
     void ChooseDatabase();
+    // The meanings of a UTF-8 word in the pair's dictionary, in the meanings' code page.
+    std::string Define(const std::string& utf8);
 
     platform::dict::DictSettings mSettings;
     bool mConnected = false;
@@ -75,6 +84,8 @@ private:
 std::string DictionaryLanguageCode(const std::string& displayName);
 // Windows-1252 text as UTF-8.
 std::string Cp1252ToUtf8(const std::string& text);
+// UTF-16 text as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::u16string& text);
 // The encoding number of the meanings' code page, and UTF-8 text in it.
 int MeaningsEncoding();
 std::string Utf8ToMeaningsCodes(const std::string& text);

@@ -29,6 +29,17 @@ public:
     // False while the server has nothing to answer with (no dictionary for the title's languages):
     // the story's reference commands then take their "not available" path.
     virtual bool IsAvailable() const { return true; }
+    // True when a reference program behind the server shows the words handed to it in a window of
+    // its own; a dictionary has none, and the story shows the word's meanings in its own dialog.
+    virtual bool HasReferenceProgram() const { return true; }
+    // The meanings of a word given by its letters (without vowel and stress marks) as well as by
+    // `codes`, its bytes in the codes of its script font: a server that reads every script takes
+    // the letters; by default the codes go to GetMeanings.
+    virtual std::string GetMeaningsOf(const std::u16string& letters, const std::string& codes)
+    {
+        (void)letters;
+        return GetMeanings(codes);
+    }
 };
 
 class StoryServices {

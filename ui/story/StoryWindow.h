@@ -143,6 +143,9 @@ public:
     // vowel and stress marks, and its base form.
     std::string GetCurrentWordBytes();
     std::string GetCurrentWordForm();
+    void GetCurrentWordFormText(UnicodeString& form);
+    // The reference server learns the open title's two languages (English without a title).
+    void TellReferenceServerLanguages();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);
@@ -188,8 +191,6 @@ private:
     // ---- The current word (StoryWindow.cpp) ----
     bool TitleOpen() const;
     void GetTitleLanguages(int& titleLanguage, int& targetLanguage, std::string& titleCode);
-    // The reference server learns the open title's two languages (English without a title).
-    void TellReferenceServerLanguages();
     // The server, once told the open title's languages; null while it has nothing to answer with.
     ReferenceServerDriver* ReadyReferenceServer();
     // The ready server while a reference program stands behind it to take words; else null.
@@ -257,6 +258,11 @@ private:
     void ClipText(StoryText which, bool append);
     // The current word's bytes and form for the reference server; false without a current word.
     bool GetWordAndForm(std::string& word, std::string& form);
+    // Looks the current word up (and its base form with `withForm`) on the ready server and shows
+    // the meanings in the meanings dialog.
+    void ShowMeaningsOfCurrentWord(bool withForm);
+    // The current word's bytes, and its letters (without vowel and stress marks) when asked.
+    std::string CurrentWordBytes(std::u16string* letters);
     void PutOnClipboard(const UnicodeString& text);
     void AppendToClipboard(const UnicodeString& text);
     void GetCurrentWordText(UnicodeString& out);

@@ -15,6 +15,7 @@
 #include "foundation/UnicodeString.h"
 #include "platform/window/Paint.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ std::string ToBytes(const UnicodeString& text)
     ConvertUnicodeToCString(units.c_str(), &bytes);
     return bytes;
 }
+
+std::u16string Letters(const UnicodeString& text) { return std::u16string(text.GetData(), text.GetLength()); }
 
 bool StartsWithToSpace(const UnicodeString& form)
 {
@@ -78,7 +81,9 @@ void StoryWindow::GetSegmentText(UnicodeString& out)
     }
 }
 
-std::string StoryWindow::GetCurrentWordBytes()
+std::string StoryWindow::GetCurrentWordBytes() { return CurrentWordBytes(nullptr); }
+
+std::string StoryWindow::CurrentWordBytes(std::u16string* letters)
 {
     if (mCurrentLine.GetBlockCount() == 0 ||
         mCurrentLine.info.lineIndex != StoryTools().FindLineOfPosition(GetCurrentItem()))
@@ -87,6 +92,8 @@ std::string StoryWindow::GetCurrentWordBytes()
         LocateCurrentBlock();
     GlyphBlock word(mCurrentBlock);
     word.Text().RemoveVowelMarks();
+    if (letters)
+        *letters = Letters(word.Text());
     if (!m_hWnd)
         return {};
     CClientDC dc(this);
@@ -97,10 +104,9 @@ std::string StoryWindow::GetCurrentWordBytes()
     return std::string(bytes.data(), static_cast<size_t>(std::max(count, 0)));
 }
 
-std::string StoryWindow::GetCurrentWordForm()
+void StoryWindow::GetCurrentWordFormText(UnicodeString& form)
 {
     const ItemRecord& record = mDocument->GetCurrentItem();
-    UnicodeString form;
     mDocument->GetRecordForm(record, form);
     form.RemoveVowelMarks();
     if (mTitleLanguage == kEnglishLanguage && record.GetWordFlag() != 0 && StartsWithToSpace(form)) {
@@ -108,6 +114,12 @@ std::string StoryWindow::GetCurrentWordForm()
         form.Mid(3, static_cast<int>(form.GetLength()) - 3, rest);
         form = rest;
     }
+}
+
+std::string StoryWindow::GetCurrentWordForm()
+{
+    UnicodeString form;
+    GetCurrentWordFormText(form);
     return ToBytes(form);
 }
 
@@ -225,8 +237,13 @@ bool StoryWindow::GetWordAndForm(std::string& word, std::string& form)
 
 LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 {
-    if (!ReadyReferenceProgram())
+    ReferenceServerDriver* server = ReadyReferenceProgram();
+    if (!server)
         return 0;
+    if (!server->HasReferenceProgram()) {
+        ShowMeaningsOfCurrentWord(true);
+        return 1;
+    }
     std::string word;
     std::string form;
     if (GetWordAndForm(word, form))
@@ -236,8 +253,13 @@ LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
 
 LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
 {
-    if (!ReadyReferenceProgram())
+    ReferenceServerDriver* server = ReadyReferenceProgram();
+    if (!server)
         return 0;
+    if (!server->HasReferenceProgram()) {
+        ShowMeaningsOfCurrentWord(true);
+        return 1;
+    }
     std::string word;
     std::string form;
     if (GetWordAndForm(word, form))
@@ -249,15 +271,31 @@ LRESULT StoryWindow::OnShowMeanings(WPARAM, LPARAM)
 {
     if (!ReadyReferenceServer())
         return 0;
+    ShowMeaningsOfCurrentWord(false);
+    return 1;
+}
+
+// The server is handed the word's letters besides its codes, so that a server reading every
+// script finds it; the meanings of the base form follow the word's when the two differ.
+void StoryWindow::ShowMeaningsOfCurrentWord(bool withForm)
+{
     if (!IsWordItem(GetCurrentItem()))
-        return 1;
+        return;
     std::string word;
-    if (!Guarded([&] { word = GetCurrentWordBytes(); }))
-        return 1;
+    std::u16string letters;
+    UnicodeString form;
+    if (!Guarded([&] {
+            word = CurrentWordBytes(&letters);
+            if (withForm)
+                GetCurrentWordFormText(form);
+        }))
+        return;
+    std::string meanings = mReferenceServer->GetMeaningsOf(letters, word);
+    const std::u16string formLetters = Letters(form);
+    if (!formLetters.empty() && formLetters != letters)
+        meanings += mReferenceServer->GetMeaningsOf(formLetters, ToBytes(form));
     const ScriptConversion* wordConversion = mCurrentBlock.GetConversion();
-    const std::string meanings = mReferenceServer->GetMeanings(word);
     const ScriptConversion* meaningsConversion = Tools().FindConversion(1);
     if (mMeaningsDialog && wordConversion && meaningsConversion)
         mMeaningsDialog->Show(*wordConversion, word, *meaningsConversion, meanings);
-    return 1;
 }
