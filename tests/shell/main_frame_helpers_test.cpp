@@ -690,6 +690,11 @@ TEST_F(FrameDictionary, TheDictionaryOfTheTitlesPairIsTheReferenceTool)
         EXPECT_EQ(std::string(text), "march\xE9 /ma  e/ <n, masc>") << command;
     }
     EXPECT_EQ(dictionary.Received().find("MATCH"), std::string::npos);
+
+    // Back on the title selection no title is open: no pair, so no reference tool either.
+    Running().ReturnToTitleSelection();
+    platform::PumpMessages();
+    EXPECT_EQ(Running().ReferenceServerState(), 0);
 }
 
 // A server without a dictionary for the title's pair is no reference tool: the items stay away and
