@@ -356,12 +356,16 @@ void LinksAndHelp::ShowInReferenceProgram(const std::string& mode)
 {
     mHost.StopPlayback();
     if (StoryWindow* story = mHost.GetStoryWindow(); story && story->GetSafeHwnd()) {
+        LRESULT answer = 0;
         if (!OpenDocument())
-            story->SendMessage(WM_STORY_REFERENCE_COMMAND, 0, 0);
+            answer = story->SendMessage(WM_STORY_REFERENCE_COMMAND, 0, 0);
         else if (mode == "t")
-            story->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0);
+            answer = story->SendMessage(WM_STORY_SEND_WORD_PAIR, 0, 0);
         else if (mode == "c")
-            story->SendMessage(WM_STORY_SEND_WORD_FORMS, 0, 0);
+            answer = story->SendMessage(WM_STORY_SEND_WORD_FORMS, 0, 0);
+        // A dictionary shows its meanings in the program's own dialog: no program to wait for.
+        if (answer == kMeaningsShownHere)
+            return;
     }
     // The reference program takes its time to show the word.
     Sleep(1000);

@@ -846,7 +846,8 @@ std::vector<std::string> StoryWindowTest::MeaningsFromDictionaryServer(int port,
     EXPECT_EQ(driver.GetState(), 1);
 
     std::vector<std::string> lines;
-    EXPECT_EQ(story->SendMessage(message, 0, 0), 1);
+    // The word pair and the word forms tell the frame that no reference program is to be waited for.
+    EXPECT_EQ(story->SendMessage(message, 0, 0), message == WM_STORY_SHOW_MEANINGS ? 1 : kMeaningsShownHere);
     AlternateMeaningsDlg& dialog = *story->GetMeaningsDialog();
     EXPECT_TRUE(dialog.IsWindowVisible());
     const LRESULT count = dialog.SendDlgItemMessage(IDC_MEANINGS_LIST, LB_GETCOUNT);

@@ -22,7 +22,8 @@ constexpr UINT WM_STORY_APPLY_SETTINGS = 9737;
 constexpr UINT WM_STORY_HIGHLIGHT_SEGMENT = 9739;
 constexpr UINT WM_STORY_HIGHLIGHT_PHRASE = 9740;
 // The clipboard commands (answer 0) and the reference-server commands (answer 1; 0 without a
-// server). wParam and lParam are not used.
+// server; the word pair and word forms answer kMeaningsShownHere when a server without a reference
+// program had the meanings shown in the story's own dialog). wParam and lParam are not used.
 constexpr UINT WM_STORY_COPY_WORD = 9741;
 constexpr UINT WM_STORY_COPY_WORD_NOTE = 9742;
 constexpr UINT WM_STORY_COPY_SEGMENT = 9743;
@@ -33,6 +34,7 @@ constexpr UINT WM_STORY_REFERENCE_COMMAND = 9749;
 constexpr UINT WM_STORY_SEND_WORD_PAIR = 9750;
 constexpr UINT WM_STORY_SEND_WORD_FORMS = 9751;
 constexpr UINT WM_STORY_SHOW_MEANINGS = 9752;
+constexpr LRESULT kMeaningsShownHere = 2;
 
 // ---- Sent to the owner ----
 // Current item / 0.

@@ -242,7 +242,7 @@ LRESULT StoryWindow::OnSendWordPair(WPARAM, LPARAM)
         return 0;
     if (!server->HasReferenceProgram()) {
         ShowMeaningsOfCurrentWord(true);
-        return 1;
+        return kMeaningsShownHere;
     }
     std::string word;
     std::string form;
@@ -258,7 +258,7 @@ LRESULT StoryWindow::OnSendWordForms(WPARAM, LPARAM)
         return 0;
     if (!server->HasReferenceProgram()) {
         ShowMeaningsOfCurrentWord(true);
-        return 1;
+        return kMeaningsShownHere;
     }
     std::string word;
     std::string form;
