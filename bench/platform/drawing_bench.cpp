@@ -7,7 +7,7 @@
 // - block transfers of the same tiles and of the whole buffer, copying (SRCCOPY, second argument
 //   0) and combining (SRCAND, 1).
 // The ratio printed after the table is ours / QPainter's mean time (below 1: ours is faster).
-#include "bench/sound/BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 
 #include "platform/font/Fonts.h"
 #include "platform/gdi/DC.h"

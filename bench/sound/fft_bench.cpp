@@ -2,7 +2,7 @@
 // transform sizes (window, transform and power spectrum on both sides).
 #include "sound/analysis/FixedPointFft.h"
 
-#include "BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 
 #include <fftw3.h>
 

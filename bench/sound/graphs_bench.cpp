@@ -16,7 +16,7 @@
 #include "sound/graphs/CompareMeter.h"
 #include "sound/graphs/GraphPane.h"
 
-#include "BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,7 +7,7 @@
 // - QTextLayout: every paragraph laid out into lines of the same width with the same font, and the
 //   paragraphs of the first screen drawn with QPainter on a QImage of the same size.
 // The ratio printed after the table is ours / QTextLayout's mean time (below 1: ours is faster).
-#include "bench/sound/BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 
 #include "ui/ExtractTools.h"
 #include "ui/GlyphLine.h"

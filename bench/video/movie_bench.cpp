@@ -7,7 +7,7 @@
 #include "platform/video/testing/FrameNumber.h"
 #include "platform/video/testing/TestMovieWriter.h"
 
-#include "BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 
 #include <filesystem>
 #include <random>

@@ -12,7 +12,7 @@
 #include "messages/VideoMessages.h"
 #include "video/VideoSegmentFile.h"
 
-#include "BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 
 #include <filesystem>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // A 1 MB reply body fetched from the loopback test server, 100 times, through the web client's
 // request engine (WebClientWnd::SendRequest) and through a bare libcurl GET, in one run; the ratio
 // of their times is printed at the end.
-#include "bench/sound/BenchRatio.h"
+#include "bench/support/BenchRatio.h"
 #include "foundation/AppGlobals.h"
 #include "tools/protocolserver/ProtocolServer.h"
 #include "web/WebClientWnd.h"

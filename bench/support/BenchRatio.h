@@ -1,10 +1,13 @@
 // Runs the registered benchmarks and then prints, for each pair of names, the ratio of their
-// mean real times per iteration, so that both sides are measured in one run.
+// mean real times per iteration, so that both sides are measured in one run, and the machine's
+// load average at the end (the library prints it at the start), which a figure taken from the run
+// is quoted with.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +27,14 @@ public:
     std::map<std::string, double> times;
 };
 
+// "Load Average: 1.00, 0.50, 0.25 (when)" as the library prints it at the start.
+inline void PrintLoadAverage(const char* when)
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("Load Average: %.2f, %.2f, %.2f (%s)\n", load[0], load[1], load[2], when);
+}
+
 inline int RunAndCompare(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs)
 {
     benchmark::Initialize(&argc, argv);
@@ -36,6 +47,7 @@ inline int RunAndCompare(int argc, char** argv, const std::vector<std::pair<std:
             continue;
         std::printf("ratio %s / %s = %.3f\n", ours.c_str(), reference.c_str(), a->second / b->second);
     }
+    PrintLoadAverage("at the end");
     benchmark::Shutdown();
     return 0;
 }
