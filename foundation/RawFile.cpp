@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,8 +63,9 @@ RawFileStatus StatusOf(const struct stat& info)
     return status;
 }
 
-// The path as spelt opened for reading; -1 when it does not open so.
-int OpenSpelledForReading(const char* path)
+}  // namespace
+
+int RawFileOpenAsSpelt(const char* path)
 {
     if (!path || !*path)
         return -1;
@@ -77,7 +79,45 @@ int OpenSpelledForReading(const char* path)
     return fd;
 }
 
-}  // namespace
+RawFileStart::RawFileStart(RawFileStart&& other) noexcept
+    : descriptor(std::exchange(other.descriptor, -1)), bytes(std::move(other.bytes)), requested(other.requested),
+      count(other.count), readStatus(other.readStatus), status(other.status)
+{
+}
+
+RawFileStart& RawFileStart::operator=(RawFileStart&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    descriptor = std::exchange(other.descriptor, -1);
+    bytes = std::move(other.bytes);
+    requested = other.requested;
+    count = other.count;
+    readStatus = other.readStatus;
+    status = other.status;
+    return *this;
+}
+
+RawFileStart::~RawFileStart()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+int RawFileOpenAndReadStart(const char* path, int32_t& count, unsigned char* buffer, int16_t& readStatus,
+                            RawFileStatus& status)
+{
+    const int fd = RawFileOpenAsSpelt(path);
+    if (fd < 0)
+        return -1;
+    readStatus = RawFileReadAt(fd, 0, count, buffer);
+    if ((readStatus == kFileStatusOk || readStatus == kFileStatusEnd) && RawFileGetStatus(fd, status) == kFileStatusOk)
+        return fd;
+    ::close(fd);
+    return -1;
+}
 
 int16_t RawFileSeek(int descriptor, int origin, int32_t offset)
 {
@@ -194,7 +234,7 @@ int16_t RawFile::Open(const char* path, int openFlags)
         return kFileStatusWrongState;
     errno = 0;
     const bool readOnly = (openFlags & ~(platform::_O_BINARY | platform::_O_TEXT)) == platform::_O_RDONLY;
-    int fd = readOnly ? OpenSpelledForReading(path) : -1;
+    int fd = readOnly ? RawFileOpenAsSpelt(path) : -1;
     if (fd < 0) {
         errno = 0;
         fd = platform::_open(path, openFlags | platform::_O_BINARY);
@@ -205,6 +245,27 @@ int16_t RawFile::Open(const char* path, int openFlags)
     mOpen = 1;
     mMode = static_cast<int16_t>(openFlags & 3);
     mStartCount = 0;
+    return kFileStatusOk;
+}
+
+int16_t RawFile::Adopt(RawFileStart&& start)
+{
+    if (mOpen)
+        return kFileStatusWrongState;
+    if (start.descriptor < 0)
+        return kFileStatusRefused;
+    mDescriptor = std::exchange(start.descriptor, -1);
+    mOpen = 1;
+    mMode = kReadOnly;
+    // Into the room kept between opens: the start's own buffer goes with it.
+    mStart.assign(start.bytes.begin(), start.bytes.end());
+    mStartCount = 0;
+    mStartAdopted = true;
+    mAdoptedRequest = start.requested;
+    mAdoptedReadStatus = start.readStatus;
+    mAdoptedStatus = start.status;
+    if (start.readStatus == kFileStatusOk || start.readStatus == kFileStatusEnd)
+        mStartCount = start.count;
     return kFileStatusOk;
 }
 
@@ -231,6 +292,8 @@ int16_t RawFile::Close()
         return kFileStatusWrongState;
     mOpen = 0;
     mStartCount = 0;
+    mStartAdopted = false;
+    mAdoptedStatus.reset();
     errno = 0;
     const int result = platform::_close(mDescriptor);
     mDescriptor = -1;
@@ -247,6 +310,10 @@ int16_t RawFile::ReadInt32BE(int32_t& value)
 
 int16_t RawFile::ReadStart(int32_t& count)
 {
+    if (std::exchange(mStartAdopted, false) && count == mAdoptedRequest) {
+        count = mStartCount;
+        return mAdoptedReadStatus;
+    }
     mStartCount = 0;
     if (mStart.size() < static_cast<size_t>(count > 0 ? count : 0))
         mStart.resize(static_cast<size_t>(count));
@@ -254,6 +321,16 @@ int16_t RawFile::ReadStart(int32_t& count)
     if ((status == kFileStatusOk || status == kFileStatusEnd) && mMode == kReadOnly)
         mStartCount = count;
     return status;
+}
+
+int16_t RawFile::GetStatus(RawFileStatus& status)
+{
+    if (mAdoptedStatus) {
+        status = *mAdoptedStatus;
+        mAdoptedStatus.reset();
+        return kFileStatusOk;
+    }
+    return RawFileGetStatus(mDescriptor, status);
 }
 
 int16_t RawFile::ReadAt(int64_t position, int32_t& count, void* buffer) const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 constexpr int16_t kFileStatusOk = 0;
@@ -19,6 +20,35 @@ struct RawFileStatus {
     int64_t modified = 0;  // seconds since 1970
     bool regular = false;
 };
+
+// A file opened for reading, with its start read and a look taken at it, ahead of the RawFile
+// that will read it (FileStartReader): owns the descriptor until a RawFile adopts it, and closes
+// it when none does. No descriptor when the open, the read or the look failed.
+struct RawFileStart {
+    RawFileStart() = default;
+    RawFileStart(RawFileStart&& other) noexcept;
+    RawFileStart& operator=(RawFileStart&& other) noexcept;
+    RawFileStart(const RawFileStart&) = delete;
+    RawFileStart& operator=(const RawFileStart&) = delete;
+    ~RawFileStart();
+
+    int descriptor = -1;
+    std::vector<unsigned char> bytes;  // the first `count` bytes of the file
+    int32_t requested = 0;             // what the read asked for
+    int32_t count = 0;
+    int16_t readStatus = 0;  // 0, or -1 when the read met the end at once
+    RawFileStatus status;
+};
+
+// Opens `path` for reading as spelt, as RawFile::Open tries first; the descriptor, or -1 when it
+// does not open so.
+int RawFileOpenAsSpelt(const char* path);
+// Opens `path` as spelt and reads its first `count` bytes into `buffer` and takes its status, as a
+// RawFile opened for reading only with ReadStart and GetStatus would: the open descriptor, with
+// `count` the bytes read and `readStatus` 0 or -1 (the end met at once); -1 when the open, the read
+// or the look failed (nothing stays open then).
+int RawFileOpenAndReadStart(const char* path, int32_t& count, unsigned char* buffer, int16_t& readStatus,
+                            RawFileStatus& status);
 
 // origin: 0 start, 1 current position, 2 end.
 int16_t RawFileSeek(int descriptor, int origin, int32_t offset);
@@ -57,6 +87,11 @@ public:
     // opened for reading only is tried as spelt first: when it opens, resolving it (case, drives)
     // would have led to the same file.
     int16_t Open(const char* path, int openFlags);
+    // Takes over a file that was read ahead (its descriptor, now this file's, open for reading only):
+    // the first ReadStart of as many bytes as were read ahead answers with those bytes and that read's
+    // status, and the first GetStatus with the look taken then, without a call to the system. 2500
+    // when a file is open; a start without descriptor opens nothing (kFileStatusRefused).
+    int16_t Adopt(RawFileStart&& start);
     // Creates or truncates, read and write, owner read and write permission; 2500 when a file is open.
     int16_t Create(const char* path);
     // 2500 when no file is open.
@@ -67,6 +102,8 @@ public:
     // keeps what was read while the file stays open: later reads within those bytes are served
     // from them without a call to the system. count becomes the bytes read.
     int16_t ReadStart(int32_t& count);
+    // One look at the open file, RawFileGetStatus of its descriptor unless an adopted start brought it.
+    int16_t GetStatus(RawFileStatus& status);
     // The bytes ReadStart kept; none before it or after Close.
     const unsigned char* StartBytes() const { return mStart.data(); }
     int32_t StartCount() const { return mStartCount; }
@@ -81,4 +118,9 @@ private:
     // The room stays between opens, so that a reader of many files allocates it once.
     std::vector<unsigned char> mStart;
     int32_t mStartCount = 0;
+    // What an adopted start answers to the first ReadStart of mAdoptedRequest bytes and to GetStatus.
+    bool mStartAdopted = false;
+    int32_t mAdoptedRequest = 0;
+    int16_t mAdoptedReadStatus = 0;
+    std::optional<RawFileStatus> mAdoptedStatus;
 };

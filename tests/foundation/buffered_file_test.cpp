@@ -1,4 +1,5 @@
 #include "foundation/BufferedFile.h"
+#include "foundation/FileStartReader.h"
 #include "foundation/RawFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -560,4 +562,142 @@ TEST_F(BufferedFileTest, RawFileSizeLeavesThePositionAlone)
     EXPECT_EQ(RawFileGetSize(-1, size), EBADF);
     ::close(ends[0]);
     ::close(ends[1]);
+}
+
+namespace {
+
+// The descriptors the process holds open.
+int OpenDescriptorCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// Each start read ahead is the file's start as it was when read, with that read's status and the
+// file's look, whatever the file's length; a file that does not open comes without descriptor.
+// Taken in order, skipping some: the starts taken are what RawFile::Open and ReadStart would have
+// read, a file skipped or never taken is closed.
+TEST_F(BufferedFileTest, FilesReadAheadGiveTheirStartsInOrder)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        size_t size;  // SIZE_MAX: no such file
+        bool taken;
+    };
+    const Case cases[] = {
+        {"a short file", "a.bin", 100, true},
+        {"an empty file", "b.bin", 0, true},
+        {"a file longer than the start", "c.bin", 10000, true},
+        {"a missing file", "d.bin", SIZE_MAX, true},
+        {"a skipped file", "e.bin", 50, false},
+        {"a file after a skipped one", "f.bin", 8192, true},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes(c.size == SIZE_MAX ? 0 : c.size);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(i * 31 + c.size);
+        paths.push_back(c.size == SIZE_MAX ? PathOf(c.name) : Write(c.name, bytes));
+    }
+    const int before = OpenDescriptorCount();
+    {
+        FileStartReader ahead(paths, 8192, 2, std::size(cases));
+        for (size_t n = 0; n < std::size(cases); ++n)
+            while (!ahead.IsRead(n))
+                std::this_thread::yield();
+        for (size_t n = 0; n < std::size(cases); ++n) {
+            const Case& c = cases[n];
+            SCOPED_TRACE(c.what);
+            if (!c.taken)
+                continue;
+            RawFileStart start = ahead.Take(n);
+            if (c.size == SIZE_MAX) {
+                EXPECT_EQ(start.descriptor, -1);
+                continue;
+            }
+            ASSERT_GE(start.descriptor, 0);
+            // Rewritten after the read ahead: the adopted start still answers with what was read.
+            const std::vector<unsigned char> original = Read(paths[n]);
+            Write(c.name, std::vector<unsigned char>(c.size + 7, 'x'));
+            RawFile raw;
+            ASSERT_EQ(raw.Adopt(std::move(start)), kFileStatusOk);
+            EXPECT_EQ(start.descriptor, -1);
+            int32_t count = 8192;
+            EXPECT_EQ(raw.ReadStart(count), c.size == 0 ? kFileStatusEnd : kFileStatusOk);
+            const size_t kept = std::min<size_t>(c.size, 8192);
+            ASSERT_EQ(count, static_cast<int32_t>(kept));
+            EXPECT_TRUE(std::equal(raw.StartBytes(), raw.StartBytes() + kept, original.begin()));
+            RawFileStatus status;
+            ASSERT_EQ(raw.GetStatus(status), kFileStatusOk);
+            EXPECT_EQ(status.size, static_cast<int64_t>(c.size));
+            EXPECT_TRUE(status.regular);
+            // The descriptor is the file's: a second look and reads past the start go to it.
+            ASSERT_EQ(raw.GetStatus(status), kFileStatusOk);
+            EXPECT_EQ(status.size, static_cast<int64_t>(c.size + 7));
+            unsigned char last = 0;
+            int32_t one = 1;
+            EXPECT_EQ(raw.ReadAt(static_cast<int64_t>(c.size + 6), one, &last), kFileStatusOk);
+            EXPECT_EQ(last, 'x');
+            EXPECT_EQ(raw.Close(), kFileStatusOk);
+        }
+        EXPECT_EQ(ahead.Take(0).descriptor, -1);  // below one taken
+        EXPECT_EQ(ahead.Take(std::size(cases)).descriptor, -1);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+// However many files there are, no more than the window is held open ahead of the taker, and
+// leaving early closes every file read and not taken.
+TEST_F(BufferedFileTest, FilesReadAheadStayWithinTheWindowAndCloseWhenLeft)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 200; ++i)
+        paths.push_back(Write("w" + std::to_string(i) + ".bin", std::vector<unsigned char>(10, 'w')));
+    const int before = OpenDescriptorCount();
+    {
+        FileStartReader ahead(paths, 16, 3, 8);
+        for (size_t n = 0; n < 60; n += 3) {
+            while (!ahead.IsRead(n))
+                std::this_thread::yield();
+            const RawFileStart start = ahead.Take(n);
+            EXPECT_GE(start.descriptor, 0);
+            // At most 8 files past the one taken, this one, and for a moment those the 3 threads
+            // were reading when the taker skipped them.
+            EXPECT_LE(OpenDescriptorCount() - before, 8 + 1 + 3);
+        }
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+// A RawFile adopts only a start that holds a file, and only while it has none open; a start read
+// ahead with another length than ReadStart asks for is read again.
+TEST_F(BufferedFileTest, ARawFileAdoptsAStartOnlyWhenItCan)
+{
+    const std::string path = Write("adopt.bin", std::vector<unsigned char>(300, 'a'));
+    RawFile raw;
+    EXPECT_EQ(raw.Adopt(RawFileStart()), kFileStatusRefused);
+    EXPECT_EQ(raw.mOpen, 0);
+
+    RawFileStart start;
+    start.count = 100;
+    std::vector<unsigned char> bytes(100);
+    start.descriptor = RawFileOpenAndReadStart(path.c_str(), start.count, bytes.data(), start.readStatus, start.status);
+    ASSERT_GE(start.descriptor, 0);
+    start.requested = 100;
+    start.bytes = bytes;
+    ASSERT_EQ(raw.Open(path.c_str(), 0), kFileStatusOk);
+    EXPECT_EQ(raw.Adopt(std::move(start)), kFileStatusWrongState);
+    EXPECT_GE(start.descriptor, 0);  // still the start's, closed with it
+    raw.Close();
+
+    ASSERT_EQ(raw.Adopt(std::move(start)), kFileStatusOk);
+    int32_t count = 8192;
+    EXPECT_EQ(raw.ReadStart(count), kFileStatusOk);
+    EXPECT_EQ(count, 300);
+    EXPECT_EQ(raw.Close(), kFileStatusOk);
 }

@@ -1,0 +1,69 @@
+// Reads the starts of many files ahead of the one thread that reads them, on threads of its own:
+// each file is opened for reading as spelt, its first bytes read and a look taken at it
+// (RawFileOpenAndReadStart), and the taker gets it as a RawFileStart that a RawFile adopts, so that
+// it makes no call to the system for what was read ahead. The taker takes the files in the order
+// of the paths, each at most once, and never waits: a file not read yet comes without descriptor
+// and the taker opens it itself (as it does when the threads' open, read or look failed); a file
+// skipped is closed. At most `ahead` files past the last one taken are read and held open at a
+// time, into buffers made once, so descriptors and memory stay bounded however many files there
+// are. The threads touch nothing but the paths, the system's calls and those buffers (neither the
+// memory pool nor the heap), and share no lock with the taker: a thread held up by the system never
+// holds it up. The destructor stops them and closes what was not taken.
+#pragma once
+
+#include "foundation/RawFile.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+class FileStartReader {
+public:
+    FileStartReader(std::vector<std::string> paths, int32_t startBytes, unsigned threads, size_t ahead);
+    ~FileStartReader();
+    FileStartReader(const FileStartReader&) = delete;
+    FileStartReader& operator=(const FileStartReader&) = delete;
+
+    // The start of paths[index] when a thread has read it, else one without descriptor (also for an
+    // index past the paths or below one taken before); the files before it not taken are closed.
+    RawFileStart Take(size_t index);
+    // Whether a thread is done with paths[index] (read, or found unreadable) and it waits for Take.
+    bool IsRead(size_t index) const;
+
+private:
+    // What a thread read of one file; its bytes are in the buffer of its place in the window.
+    struct Slot {
+        std::atomic<int> state{0};
+        int descriptor = -1;
+        int32_t count = 0;
+        int16_t readStatus = 0;
+        RawFileStatus status;
+        // A thread may write into the slot's buffer: from before it claims the slot until it is
+        // done with it, also when the taker took the file over meanwhile. The thread of the file a
+        // window later, which reads into the same buffer, waits for it.
+        std::atomic<bool> bufferBusy{false};
+    };
+    // The threads waiting for the window are woken after at most this many files taken, not after each.
+    static constexpr size_t kWakeEvery = 32;
+
+    void Work();
+    unsigned char* BufferOf(size_t index) { return mBuffers.data() + (index % mAhead) * mStartBytes; }
+    // Closes what a thread read of slot `index`, when the taker did not take it.
+    void Drop(size_t index);
+    // A thread is done with the slot's buffer.
+    static void ReleaseBuffer(Slot& slot);
+
+    const std::vector<std::string> mPaths;
+    const size_t mStartBytes;
+    const size_t mAhead;
+    const size_t mWakeEvery;
+    std::vector<Slot> mSlots;
+    std::vector<unsigned char> mBuffers;  // mAhead buffers of mStartBytes
+    std::atomic<size_t> mNext{0};         // the next file a thread begins
+    std::atomic<size_t> mTaken{0};        // the files below it are done with by the taker
+    std::atomic<bool> mStopping{false};
+    std::vector<std::thread> mThreads;  // last: they start once the members they use exist
+};
