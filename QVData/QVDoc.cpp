@@ -53,11 +53,12 @@ QVDoc::~QVDoc()
 
 // ---- opening and closing ----
 
-bool QVDoc::OpenTitleFile(const std::string& path)
+bool QVDoc::OpenTitleFile(const std::string& path, RawFileStart* start)
 {
     if (IsTitleOpen())
         return false;
-    if (mTableFile.Open(path.c_str(), platform::_O_RDONLY) != 0)
+    const bool adopted = start && start->descriptor >= 0 && mTableFile.Adopt(std::move(*start)) == kFileStatusOk;
+    if (!adopted && mTableFile.Open(path.c_str(), platform::_O_RDONLY) != 0)
         return false;
     if (mDirectory.Open(&mTableFile, nullptr) != 0) {
         CloseTitleFile();
@@ -126,21 +127,22 @@ void QVDoc::Open(const std::string& path)
 
 // ---- title information for the catalog ----
 
-bool QVDoc::ReadTitleInfo(CTitleListItem& entry, std::optional<RawFileStatus>* fileStatus)
+bool QVDoc::ReadTitleInfo(CTitleListItem& entry, std::optional<RawFileStatus>* fileStatus, RawFileStart* start)
 {
-    return ReadTitleInfoFor(entry, nullptr, fileStatus);
+    return ReadTitleInfoFor(entry, nullptr, fileStatus, start);
 }
 
 bool QVDoc::ReadTitleInfoAndIntro(CTitleListItem& entry, UnicodeString& intro)
 {
-    return ReadTitleInfoFor(entry, &intro, nullptr);
+    return ReadTitleInfoFor(entry, &intro, nullptr, nullptr);
 }
 
-bool QVDoc::ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro, std::optional<RawFileStatus>* fileStatus)
+bool QVDoc::ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro, std::optional<RawFileStatus>* fileStatus,
+                             RawFileStart* start)
 {
     if (fileStatus)
         fileStatus->reset();
-    if (!OpenTitleFile(entry.mPath))
+    if (!OpenTitleFile(entry.mPath, start))
         return false;
     if (fileStatus)
         *fileStatus = mDirectory.FileStatus();

@@ -65,14 +65,18 @@ public:
     // Closes the title file; the valid range, segments, current item and target language keep
     // their values.
     void Close();
-    bool OpenTitleFile(const std::string& path);
+    // With `start`, a start of that file read ahead (FileStartReader), the file is that start's:
+    // what was read ahead is not read again. A start without descriptor opens `path`.
+    bool OpenTitleFile(const std::string& path, RawFileStart* start = nullptr);
     int16_t CloseTitleFile();
     bool IsTitleOpen() const { return mTableFile.mOpen != 0; }
 
     // Title information for the catalog; the document must not have a title open. The title file
     // is closed again on every path. fileStatus, when given, receives what the open file told of
     // its size and last change (none when the file did not open or could not tell).
-    bool ReadTitleInfo(CTitleListItem& entry, std::optional<RawFileStatus>* fileStatus = nullptr);
+    // With `start`, the file read ahead is read (OpenTitleFile).
+    bool ReadTitleInfo(CTitleListItem& entry, std::optional<RawFileStatus>* fileStatus = nullptr,
+                       RawFileStart* start = nullptr);
     bool ReadTitleInfoAndIntro(CTitleListItem& entry, UnicodeString& intro);
     bool FillTitleInfo(CTitleListItem& entry);
 
@@ -228,7 +232,8 @@ private:
     void ReadGrammar(const ItemRecord& record, UnicodeString& text, UnicodeString* notes, CategoryList& codes);
     bool ReadSegmentRecordChecked(int32_t segment, SegmentRecord& record);
     // Title information, and the introduction when asked for, of the entry's title file.
-    bool ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro, std::optional<RawFileStatus>* fileStatus);
+    bool ReadTitleInfoFor(CTitleListItem& entry, UnicodeString* intro, std::optional<RawFileStatus>* fileStatus,
+                          RawFileStart* start);
 
     // The title file's tables, each read through the caches it is bound to.
     PageCache mCaches[10];

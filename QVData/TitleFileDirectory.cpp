@@ -6,10 +6,6 @@
 
 namespace {
 
-// The title's start is read in one go: its header and, in a small title, the lengths of all its
-// streams. As much as one buffer of the buffered reader takes.
-constexpr int32_t kStartBytes = 8192;
-
 // The header's big-endian fields, taken in file order from the bytes one read got. A field that
 // the file cuts short reads as 0 and answers -1, as reading field by field from the file would.
 class HeaderFields {
@@ -112,7 +108,7 @@ int16_t TitleFileDirectory::Open(RawFile* tableFile, RawFile* scratchFile)
         // each stream measures the file again.
         RawFileStatus status;
         start.size = -1;
-        if (RawFileGetStatus(tableFile->mDescriptor, status) == kFileStatusOk) {
+        if (tableFile->GetStatus(status) == kFileStatusOk) {
             mFileStatus = status;
             if (RawFileGetSize(tableFile->mDescriptor, status, start.size) != kFileStatusOk)
                 start.size = -1;

@@ -29,6 +29,9 @@ class TitleFileDirectory {
 public:
     static constexpr int kTableCount = 6;
     static constexpr int kHeaderStringCount = 10;
+    // The title's start is read in one go: its header and, in a small title, the lengths of all its
+    // streams. As much as one buffer of the buffered reader takes.
+    static constexpr int32_t kStartBytes = 8192;
 
     TitleFileDirectory(int16_t expectedKind, ItemTable& items, WordGroupTable& groups, GrammarListTable& grammar,
                        StringPool& strings, SegmentTable& segments, ExtraFixedTable& extra);

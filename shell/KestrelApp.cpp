@@ -8,6 +8,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/DefaultConversionList.h"
 #include "foundation/FileHelpers.h"
+#include "foundation/FileStartReader.h"
 #include "foundation/LanguageModule.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/RawFile.h"
@@ -45,6 +46,11 @@
 namespace {
 
 CKestrelApp* gKestrelApp = nullptr;
+
+// The title scan's reading ahead: a few threads, each file's opening and first read being mostly
+// waits on the system, and a bound on the files read and open ahead of the scan.
+constexpr unsigned kScanThreads = 4;
+constexpr size_t kScanReadAhead = 256;
 
 std::string UpperCase(std::string_view text)
 {
@@ -411,6 +417,22 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     // The listing in name order, so that titles of equal keys keep a stable order.
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    // The title files among them; their starts are read ahead on other threads while this one
+    // reads the titles, each file opened, read and looked at as opening it here would.
+    std::vector<const std::filesystem::directory_entry*> titleFiles;
+    std::vector<std::string> titlePaths;
+    for (const auto& file : files) {
+        // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
+        std::error_code kindError;
+        if (!file.is_regular_file(kindError))
+            continue;
+        const std::string name = file.path().filename().string();
+        if (!IsTitleFileName(UpperCase(name)))
+            continue;
+        titleFiles.push_back(&file);
+        titlePaths.push_back(folder + name);
+    }
+    FileStartReader ahead(std::move(titlePaths), TitleFileDirectory::kStartBytes, kScanThreads, kScanReadAhead);
     std::unique_ptr<QVDoc> scanDocument;
     // The main INI file is read once for the cached facts of all titles, and the language module's
     // title test looked up once; both again after a message has waited for the user.
@@ -418,15 +440,10 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     LanguageModuleTitleFileCheckProc check = nullptr;
     bool checkLookedUp = false;
     std::vector<std::unique_ptr<CTitleListItem>> entries;
-    for (const auto& file : files) {
-        // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
-        std::error_code kindError;
-        if (!file.is_regular_file(kindError))
-            continue;
+    for (size_t index = 0; index < titleFiles.size(); ++index) {
+        const std::filesystem::directory_entry& file = *titleFiles[index];
         const std::string name = file.path().filename().string();
         const std::string upper = UpperCase(name);
-        if (!IsTitleFileName(upper))
-            continue;
         if (!checkLookedUp) {
             check = TitleFileCheck();
             checkLookedUp = true;
@@ -449,7 +466,8 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             if (mDocument && mDocument->IsTitleOpen() && !scanDocument)
                 scanDocument = std::make_unique<QVDoc>();
             QVDoc* reader = scanDocument ? scanDocument.get() : mDocument.get();
-            read = reader && reader->ReadTitleInfo(*entry, &status);
+            RawFileStart start = ahead.Take(index);
+            read = reader && reader->ReadTitleInfo(*entry, &status, &start);
         } catch (const qvdoc_error&) {
             read = false;
         }

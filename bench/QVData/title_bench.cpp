@@ -1,7 +1,12 @@
 // Opens a generated title of 200,000 words and reads every word's text and meaning through the
 // title document: the time per word, and the peak memory of the process (which must stay small,
-// since pages come and go through the memory pool).
+// since pages come and go through the memory pool). And the catalog's reading of 2,000 small
+// titles through one document, as the title folder's scan reads them: one file after another, and
+// with their starts read ahead on other threads; the "cpu_per_title" counter is the reading
+// thread's own processor time, which the machine's load sways less than the wall time.
+#include "QVData/CTitleListItem.h"
 #include "QVData/QVDoc.h"
+#include "foundation/FileStartReader.h"
 #include "tests/QVData/ConversionListSetup.h"
 #include "tools/titlewriter/TitleWriter.h"
 
@@ -10,8 +15,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,5 +114,91 @@ void BM_ReadEveryWord(benchmark::State& state)
     state.counters["title_file_kb"] = static_cast<double>(std::filesystem::file_size(path) / 1024);
 }
 BENCHMARK(BM_ReadEveryWord)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+constexpr int kCatalogTitles = 2000;
+
+// A folder of kCatalogTitles one-segment titles, each a name of its own; written once, removed at exit.
+const std::vector<std::string>& CatalogPaths()
+{
+    static const std::vector<std::string> paths = [] {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::temp_directory_path() / ("mt_catalog_bench_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        static const struct Remover {
+            fs::path folder;
+            ~Remover() { fs::remove_all(folder); }
+        } remover{folder};
+        std::vector<std::string> made;
+        for (int i = 0; i < kCatalogTitles; ++i) {
+            titlewriter::Title title;
+            title.header[1] = titlewriter::TextValue::Utf8("Bench title " + std::to_string(i));
+            title.header[2] = title.header[1];
+            title.header[6] = titlewriter::TextValue::Utf8("French");
+            title.header[7] = titlewriter::TextValue::Utf8("English");
+            title.BeginSegment(titlewriter::TextValue::Utf8("A short segment"));
+            title.AddText("Un petit texte pour le banc.");
+            const std::string file = (folder / ("BE" + std::to_string(10000 + i) + ".QV6")).string();
+            if (!titlewriter::WriteTitleFile(title, file))
+                return std::vector<std::string>();
+            made.push_back(file);
+        }
+        return made;
+    }();
+    return paths;
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Reads every title's catalog facts, with starts read ahead by `threads` threads (none: each file
+// opened here). Range(0) is the number of threads.
+void BM_ReadCatalogFacts(benchmark::State& state)
+{
+    static FakeFontProvider fonts;
+    static const bool listBuilt = (qvdata_test::BuildConversionList(fonts), true);
+    (void)listBuilt;
+    const std::vector<std::string>& paths = CatalogPaths();
+    if (paths.empty()) {
+        state.SkipWithError("the titles could not be written");
+        return;
+    }
+    const auto threads = static_cast<unsigned>(state.range(0));
+    QVDoc doc;
+    double cpu = 0;
+    double wall = 0;
+    int64_t titles = 0;
+    int64_t readAhead = 0;
+    for (auto _ : state) {
+        const double before = ThreadSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        std::optional<FileStartReader> ahead;
+        if (threads > 0)
+            ahead.emplace(paths, TitleFileDirectory::kStartBytes, threads, 256);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            CTitleListItem entry;
+            entry.mPath = paths[i];
+            std::optional<RawFileStatus> status;
+            RawFileStart start = ahead ? ahead->Take(i) : RawFileStart();
+            readAhead += start.descriptor >= 0 ? 1 : 0;
+            if (!doc.ReadTitleInfo(entry, &status, &start) || !status) {
+                state.SkipWithError("a title could not be read");
+                return;
+            }
+        }
+        ahead.reset();
+        cpu += ThreadSeconds() - before;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        titles += static_cast<int64_t>(paths.size());
+    }
+    state.counters["wall_per_title"] = titles ? wall / static_cast<double>(titles) : 0;
+    state.counters["cpu_per_title"] = titles ? cpu / static_cast<double>(titles) : 0;
+    // The share of the titles whose start the threads had read when it was taken.
+    state.counters["read_ahead"] = titles ? static_cast<double>(readAhead) / static_cast<double>(titles) : 0;
+}
+BENCHMARK(BM_ReadCatalogFacts)->ArgName("threads")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

@@ -150,6 +150,59 @@ TEST_F(TitleOpen, TheFolderScanListsTitlesInTheCatalogsOrder)
     EXPECT_EQ(codes, (std::vector<std::string>{"FE01EEE", "FE01FFF", "FE01BBB", "FE01AAA", "FE01CCC", "FE91DDD"}));
 }
 
+// More titles than the scan reads ahead of itself: each entry has its own file's names, size and
+// version, in the catalog's order, and a damaged file among them is told and left out alone.
+TEST_F(TitleOpen, TheFolderScanReadsEveryTitleOfAManyAsItsOwnFile)
+{
+    namespace fs = std::filesystem;
+    MakeProgramFolder(true);
+    const fs::path folderPath(programFolder);
+    fs::remove(folderPath / "FE01DEMO.QV6");
+    constexpr int kTitles = 300;
+    constexpr int kDamaged = 150;
+    auto number = [](int i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%03d", i);
+        return std::string(text);
+    };
+    for (int i = 0; i < kTitles; ++i) {
+        const fs::path file = folderPath / ("FE01T" + number(i) + ".QV6");
+        if (i == kDamaged) {
+            std::ofstream(file, std::ios::binary) << std::string(300, 'Z');
+            continue;
+        }
+        // A title longer than the start read ahead every tenth, its word's texts beyond it.
+        const std::string word = i % 10 == 0 ? std::string(6000, 'm') : "mot";
+        const std::string description = "version 3\nname \"Story " + number(i) + "\"\nname2 \"Second " + number(i) +
+                                        "\"\nlanguage \"French\"\ntarget \"English\"\nsegment \"a\"\nword \"" + word +
+                                        "\"\n";
+        ASSERT_TRUE(titlewriter::WriteTitleFile(titlewriter::ParseDescription(description), file.string()));
+    }
+    ASSERT_TRUE(Start());
+
+    TitleList& list = app->GetTitles();
+    std::vector<std::string> codes;
+    for (CTitleListItem* entry = list.Get('F'); entry; entry = list.Get('N')) {
+        codes.emplace_back(entry->mTitleCode);
+        const std::string n = codes.back().substr(5);
+        SCOPED_TRACE(codes.back());
+        EXPECT_EQ(std::u16string(entry->mName.GetData()), u"Story " + std::u16string(n.begin(), n.end()));
+        EXPECT_EQ(std::u16string(entry->mSecondName.GetData()), u"Second " + std::u16string(n.begin(), n.end()));
+        EXPECT_EQ(entry->size, static_cast<int32_t>(fs::file_size(folderPath / (codes.back() + ".QV6"))));
+        EXPECT_EQ(entry->TitleVersion, 3);
+        EXPECT_EQ(entry->TitleLanguage, 4);
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < kTitles; ++i)
+        if (i != kDamaged)
+            expected.push_back("FE01T" + number(i));
+    EXPECT_EQ(codes, expected);
+    int told = 0;
+    for (const platform::ShownMessageBox& shown : platform::MessageBoxScript::Shown())
+        told += shown.text.find("FE01T150.QV6") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(TitleOpen, ACommandLineWithoutACommaStoresNoViewCode)
 {
     CKestrelApp probe;
