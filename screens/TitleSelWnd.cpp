@@ -78,6 +78,7 @@ void TitleSelWnd::DeleteRows()
         if (row->m_hWnd)
             row->DestroyWindow();
     mRows.clear();
+    mPlaced.reset();
 }
 
 TitleDisplayWnd* TitleSelWnd::FindRowById(int id) const
@@ -221,22 +222,53 @@ void TitleSelWnd::OnPaint()
     dc.Rectangle(&back);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
+    PlaceRows(client);
+}
+
+TitleSelWnd::RowSpan TitleSelWnd::RowsInView(const RECT& client) const
+{
+    // Rows follow each other from the top: those reaching into view are one run of the array.
+    const auto first = std::partition_point(
+        mRows.begin(), mRows.end(), [&](const auto& row) { return row->GetLayoutRect().bottom - mScrollOffset < 0; });
+    const auto last = std::partition_point(first, mRows.end(), [&](const auto& row) {
+        return row->GetLayoutRect().top - mScrollOffset <= client.bottom + 1;
+    });
+    return {static_cast<size_t>(first - mRows.begin()), static_cast<size_t>(last - mRows.begin())};
+}
+
+void TitleSelWnd::PlaceRows(const RECT& client)
+{
     // A row gets its window when it first reaches into view; rows that have one follow the offset.
+    // A row window out of view stays where it was put when it left the view, which is out of view
+    // as long as the list keeps its height: only the rows in view now or at the last paint move
+    // (moving each of thousands of row windows made a page cost what the whole list does). After
+    // a fill or a change of height every row that has a window is placed.
     // The rows made now share the conversion lists of their fonts.
     TitleDisplayWnd::SharedFonts fonts;
-    for (const auto& row : mRows) {
-        RECT place = row->GetLayoutRect();
-        OffsetRect(&place, 0, -mScrollOffset);
-        const bool inView = place.bottom >= 0 && place.top <= client.bottom + 1;
-        if (!row->m_hWnd) {
+    const RowSpan view = RowsInView(client);
+    const bool placeAll = !mPlaced || mPlacedHeight != client.bottom;
+    const RowSpan placed = placeAll ? RowSpan{0, mRows.size()} : *mPlaced;
+    auto place = [&](size_t n) {
+        TitleDisplayWnd& row = *mRows[n];
+        RECT at = row.GetLayoutRect();
+        OffsetRect(&at, 0, -mScrollOffset);
+        const bool inView = n >= view.first && n < view.last;
+        if (!row.m_hWnd) {
             if (inView)
-                row->CreateRowWindow(this, place, &fonts);
-            continue;
+                row.CreateRowWindow(this, at, &fonts);
+            return;
         }
-        row->MoveWindow(place, TRUE);
-        if (inView)
-            row->Invalidate(TRUE);
-    }
+        // A row window keeps its pixels in its own buffer wherever it goes: moved into view, it
+        // shows them again, and a change of its text, font or colours has it paint anew by itself.
+        row.MoveWindow(at, TRUE);
+    };
+    for (size_t n = placed.first; n < placed.last; ++n)
+        place(n);
+    for (size_t n = view.first; n < view.last; ++n)
+        if (n < placed.first || n >= placed.last)
+            place(n);
+    mPlaced = view;
+    mPlacedHeight = client.bottom;
 }
 
 // ---- Scrolling ----

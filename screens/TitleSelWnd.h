@@ -8,14 +8,18 @@
 // Rows are 24 pixels high, as wide as the list, one below the other from the top; their ids are
 // 4000, 4001, ... in display order. The content bottom is the last row's bottom (0 without rows).
 // A row's window is made when a paint first finds the row reaching into view (until then the row
-// holds only its facts: id, kind, code, text, font, colours, selection); a paint places every row
-// that has a window at its layout rectangle moved up by the offset and repaints the rows in view.
+// holds only its facts: id, kind, code, text, font, colours, selection); a paint places the rows
+// in view and those that were in view at the last paint at their layout rectangles moved up by the
+// offset (every row that has a window after a fill or a change of the list's height) and repaints
+// the rows in view. A row window out of view may stay at an older offset's place, out of view.
 #pragma once
 
 #include "platform/font/LogFont.h"
 #include "platform/window/Wnd.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +91,14 @@ private:
     void AppendEntryRow(RECT& rect, const CTitleListItem& entry, bool titlePages, int position);
     // Shows the row with that id as the selected one and tells the parent `notice`.
     LRESULT SelectRowAndTell(UINT notice, int rowId);
+    // The rows [first, last) of the array.
+    struct RowSpan {
+        size_t first = 0;
+        size_t last = 0;
+    };
+    RowSpan RowsInView(const RECT& client) const;
+    // Makes, moves and repaints the row windows for the scroll offset (the paint's work).
+    void PlaceRows(const RECT& client);
     int ClientHeight() const;
     static int LimitOffset(int offset);
     void Repaint();
@@ -96,6 +108,9 @@ private:
     TitleDisplayWnd* mSelectedRow = nullptr;
     LOGFONT mRowFont{};
     int mScrollOffset = 0;
+    // The rows in view at the last paint and the client height then; none after a fill.
+    std::optional<RowSpan> mPlaced;
+    int mPlacedHeight = 0;
     int mSelectedEntryIndex = -1;
     int mRowIdCounter = 0;
     LanguagePairNames* mNames = nullptr;

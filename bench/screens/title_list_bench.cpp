@@ -2,7 +2,11 @@
 // (2,040 row windows, each a Unicode static), beside a QListWidget holding the same 2,040 texts:
 // filling each, and paging each from top to bottom in steps of its own visible height with every
 // page painted. Both run in one offscreen Qt application with the program folder's English
-// module, fonts file and installed fonts; each list is 400 by 400 pixels.
+// module, fonts file and installed fonts; each list is 400 by 400 pixels. A paging benchmark's
+// time is that of one page: the first time through the list (the title list makes each row's
+// window as it first comes into view) and, once the windows are made, again. The run ends with
+// the ratios to the QListWidget.
+#include "bench/support/BenchRatio.h"
 #include "screens/LanguagePairNames.h"
 #include "screens/TitleSelWnd.h"
 
@@ -24,6 +28,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -187,32 +192,58 @@ void BM_QListWidgetFill(benchmark::State& state)
 }
 BENCHMARK(BM_QListWidgetFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_TitleListPageThrough(benchmark::State& state)
+// Pages from the top to the end; the number of pages.
+int PageThrough(TitleSelWnd& list)
+{
+    int pages = 0;
+    list.ScrollTo(0);
+    platform::PumpMessages();
+    for (int last = -1; list.GetScrollOffset() != last; ++pages) {
+        last = list.GetScrollOffset();
+        list.ScrollPageDown();
+        platform::PumpMessages();
+    }
+    return pages;
+}
+
+// Range(0): 1 times each page once the rows' windows are made (a first time through, untimed,
+// makes them), 0 the first time through a freshly filled list.
+void BM_TitleListPage(benchmark::State& state)
 {
     World& world = TheWorld();
     if (!world.ready) {
         state.SkipWithError("the program folder could not be loaded");
         return;
     }
+    const bool made = state.range(0) != 0;
     ListWindow window;
     window.list.FillFromList(&world.titles, true);
     platform::PumpMessages();
+    if (made)
+        PageThrough(window.list);
     int pages = 0;
     for (auto _ : state) {
-        pages = 0;
-        window.list.ScrollTo(0);
-        platform::PumpMessages();
-        for (int last = -1; window.list.GetScrollOffset() != last; ++pages) {
-            last = window.list.GetScrollOffset();
-            window.list.ScrollPageDown();
+        if (!made) {
+            state.PauseTiming();
+            window.list.FillFromList(&world.titles, true);
             platform::PumpMessages();
+            state.ResumeTiming();
         }
+        const auto start = std::chrono::steady_clock::now();
+        pages = PageThrough(window.list);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / pages);
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_TitleListPageThrough)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitleListPage)
+    ->ArgName("windows_made")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-void BM_QListWidgetPageThrough(benchmark::State& state)
+void BM_QListWidgetPage(benchmark::State& state)
 {
     World& world = TheWorld();
     if (!world.ready) {
@@ -228,6 +259,7 @@ void BM_QListWidgetPageThrough(benchmark::State& state)
     QScrollBar* bar = widget.verticalScrollBar();
     int pages = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         pages = 0;
         bar->setValue(0);
         widget.viewport()->repaint();
@@ -236,9 +268,19 @@ void BM_QListWidgetPageThrough(benchmark::State& state)
             bar->setValue(last + widget.viewport()->height());
             widget.viewport()->repaint();
         }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / pages);
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_QListWidgetPageThrough)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QListWidgetPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return benchratio::RunAndCompare(
+        argc, argv,
+        {{"BM_TitleListFill/iterations:3", "BM_QListWidgetFill/iterations:3"},
+         {"BM_TitleListPage/windows_made:0/iterations:3/manual_time", "BM_QListWidgetPage/iterations:3/manual_time"},
+         {"BM_TitleListPage/windows_made:1/iterations:3/manual_time", "BM_QListWidgetPage/iterations:3/manual_time"}});
+}

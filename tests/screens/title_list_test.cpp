@@ -382,6 +382,57 @@ TEST_F(TitleListTest, APaintPlacesTheRowsAtTheOffset)
     EXPECT_EQ(rect.right - rect.left, 200);
 }
 
+// After every paint each row window in the list's client area is a row reaching into view, at its
+// place for the offset, and each row reaching into view has its window there: paging down through
+// forty entries and back up, and after the list grew taller, which brings the places where rows
+// left the view while paging up into the client area.
+TEST_F(TitleListTest, EveryPaintShowsJustTheRowsInViewAtTheirPlaces)
+{
+    for (int i = 0; i < 40; ++i)
+        titles.Append(MakeEntry("T" + std::to_string(i), u"Title"));
+    list.FillFromList(&titles, true);
+    auto expectPlaces = [&](const char* when) {
+        SCOPED_TRACE(when);
+        SCOPED_TRACE(list.GetScrollOffset());
+        RECT client;
+        list.GetClientRect(&client);
+        for (int n = 0; n < list.GetRowCount(); ++n) {
+            TitleDisplayWnd* row = list.GetRow(n);
+            RECT place = row->GetLayoutRect();
+            OffsetRect(&place, 0, -list.GetScrollOffset());
+            const bool inView = place.bottom >= 0 && place.top <= client.bottom + 1;
+            if (!row->m_hWnd) {
+                EXPECT_FALSE(inView) << n;
+                continue;
+            }
+            RECT shown;
+            row->GetWindowRect(&shown);
+            list.ScreenToClient(&shown);
+            if (inView)
+                EXPECT_EQ(shown.top, place.top) << n;
+            else
+                EXPECT_TRUE(shown.bottom <= 0 || shown.top >= client.bottom) << n << " at " << shown.top;
+        }
+    };
+    list.UpdateWindow();
+    expectPlaces("filled");
+    for (int last = -1; list.GetScrollOffset() != last;) {
+        last = list.GetScrollOffset();
+        list.ScrollPageDown();
+        list.UpdateWindow();
+        expectPlaces("down");
+    }
+    while (list.GetScrollOffset() > 0) {
+        list.ScrollPageUp();
+        list.UpdateWindow();
+        expectPlaces("up");
+    }
+    list.MoveWindow(RECT{0, 0, 200, 380}, FALSE);
+    list.Invalidate(TRUE);
+    list.UpdateWindow();
+    expectPlaces("taller");
+}
+
 // A fill makes no row windows; a paint makes those of the rows reaching into view. A row that
 // comes into view later, also one selected by keys while it had no window, shows what a row made
 // at the fill would have shown.
