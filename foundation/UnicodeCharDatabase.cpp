@@ -2,6 +2,8 @@
 
 #include "foundation/UnicodeCharData.h"
 
+#include <algorithm>
+
 namespace UnicodeCharDatabase {
 
 namespace {
@@ -14,23 +16,58 @@ bool IsNumberCategory(int c) { return InRange(c, 0x148, 0x14F); }
 
 }  // namespace
 
+namespace {
+
+// The property index of every unit up to kLastUnit, taken from the block runs once, on first use:
+// a lookup is then one step, where walking a block's runs took up to 128 (Latin Extended-A
+// alternates capitals and small letters). Each index is the one the walk finds.
+class PropertyIndexTable {
+public:
+    static_assert(unicodedata::kPropertyCount <= 256, "a property index fits in a byte");
+
+    PropertyIndexTable()
+    {
+        const unsigned blocks = (kLastUnit + unicodedata::kBlockSize) / unicodedata::kBlockSize;
+        for (unsigned block = 0; block < blocks; ++block)
+            FillBlock(block);
+    }
+
+    uint8_t operator[](unsigned unit) const { return mIndex[unit]; }
+
+private:
+    // The runs from the block's first one, as the walk steps through them, until the block is covered.
+    void FillBlock(unsigned block)
+    {
+        const unsigned blockStart = block * unicodedata::kBlockSize;
+        const unsigned blockEnd = blockStart + unicodedata::kBlockSize;
+        int pos = unicodedata::kPageIndex[block];
+        unsigned start = blockStart;
+        while (start < blockEnd) {
+            const uint16_t run = unicodedata::kRunList[pos++];
+            const unsigned length = run & 0x7F;
+            const unsigned end = length ? std::min(start + length, blockEnd) : blockEnd;
+            for (unsigned unit = start; unit < end && unit <= kLastUnit; ++unit)
+                mIndex[unit] = static_cast<uint8_t>(run >> 7);
+            start = end;
+        }
+    }
+
+    uint8_t mIndex[kLastUnit + 1] = {};
+};
+
+const PropertyIndexTable& PropertyIndexes()
+{
+    static const PropertyIndexTable table;
+    return table;
+}
+
+}  // namespace
+
 uint32_t GetProperties(int unit)
 {
     if (unit < 0 || unit > kLastUnit)
         return 0;
-    const unsigned u = static_cast<unsigned>(unit);
-    const unsigned blockStart = u & ~(unicodedata::kBlockSize - 1);
-    const unsigned blockEnd = blockStart + unicodedata::kBlockSize;
-    int pos = unicodedata::kPageIndex[u / unicodedata::kBlockSize];
-    uint16_t run = unicodedata::kRunList[pos];
-    unsigned length = run & 0x7F;
-    unsigned end = length ? blockStart + length : blockEnd;
-    while (u >= end) {
-        run = unicodedata::kRunList[++pos];
-        length = run & 0x7F;
-        end = length ? end + length : blockEnd;
-    }
-    return unicodedata::kPropertyList[run >> 7];
+    return unicodedata::kPropertyList[PropertyIndexes()[static_cast<unsigned>(unit)]];
 }
 
 UnitInfo GetUnitInfo(int unit) { return UnitInfo{unit, GetProperties(unit)}; }

@@ -1,7 +1,9 @@
 // Fills a word pool over a generated title of 200,000 words, beside reading every word's text and
 // meaning through the title document in the same run: the fill does those reads and the checks on
-// them, so it should cost about as much (the goal is within twice the reads).
+// them, so it should cost about as much (the goal is within twice the reads). The run ends with
+// the ratio of the two.
 #include "QVData/QVDoc.h"
+#include "bench/support/BenchRatio.h"
 #include "activities/ElementPool.h"
 #include "platform/window/Wnd.h"
 #include "messages/SoundMessages.h"
@@ -106,3 +108,8 @@ void BM_FillWordPool(benchmark::State& state)
 BENCHMARK(BM_FillWordPool)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    return benchratio::RunAndCompare(argc, argv, {{"BM_FillWordPool", "BM_ReadEveryWordTextAndMeaning"}});
+}

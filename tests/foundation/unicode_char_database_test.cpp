@@ -27,6 +27,12 @@ TEST(UnicodeCharDatabase, CaseMappingOfSingleUnits)
         {0x00B5, 0x039C, 0x00B5},
         {0xFF21, 0xFF21, 0xFF41},
         {0x0031, 0x0031, 0x0031},
+        // Latin Extended-A alternates capitals and small letters unit by unit, up to its block's end.
+        {0x0100, 0x0100, 0x0101},
+        {0x0101, 0x0100, 0x0101},
+        {0x017D, 0x017D, 0x017E},
+        {0x017E, 0x017D, 0x017E},
+        {0x017F, 0x0053, 0x017F},
         // Mappings whose other side came after 2.1 are absent: U+0180's capital is U+0243 (5.0).
         {0x0180, 0x0180, 0x0180},
         {0x10D0, 0x10D0, 0x10D0},
