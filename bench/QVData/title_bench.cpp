@@ -199,6 +199,13 @@ void BM_ReadCatalogFacts(benchmark::State& state)
     // The share of the titles whose start the threads had read when it was taken.
     state.counters["read_ahead"] = titles ? static_cast<double>(readAhead) / static_cast<double>(titles) : 0;
 }
-BENCHMARK(BM_ReadCatalogFacts)->ArgName("threads")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadCatalogFacts)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
