@@ -26,6 +26,7 @@ FileStartReader::FileStartReader(std::vector<std::string> paths, int32_t startBy
     if (mPaths.empty())
         return;
     mBuffers.resize(mAhead * mStartBytes);
+    mBufferBusy = std::make_unique<std::atomic<bool>[]>(mAhead);
     // One processor is the taker's.
     const unsigned processors = std::thread::hardware_concurrency();
     const unsigned others = processors > 1 ? processors - 1 : 1;
@@ -58,31 +59,25 @@ void FileStartReader::Work()
         const size_t index = mNext.fetch_add(1);
         if (index >= mPaths.size())
             return;
-        // The window: no more than mAhead files past the last one taken, so that the buffer of the
-        // file's place is free.
+        // The window: no more than mAhead files past the last one taken are read and held open.
         for (size_t taken = mTaken.load(); index >= taken + mAhead; taken = mTaken.load())
             mTaken.wait(taken);
         if (mStopping.load())
             return;
-        // The file a window earlier shares the buffer: its thread may still be reading into it
-        // after the taker took that file over.
-        if (index >= mAhead) {
-            std::atomic<bool>& before = mSlots[index - mAhead].bufferBusy;
-            while (before.load())
-                before.wait(true);
-        }
+        // The buffer of the file's place may still be written by a thread reading an earlier file
+        // of that place which the taker took over meanwhile: this one waits until it is done. The
+        // buffer is held before the file is claimed, so that a thread claims a file only while no
+        // other writes into its buffer, and a thread that comes late finds its file taken over.
+        unsigned char* buffer = AcquireBuffer(index);
         Slot& slot = mSlots[index];
-        // Busy before the claim, so that a thread passing this file's buffer once the taker is past
-        // it sees the claim's buffer use.
-        slot.bufferBusy.store(true);
         int state = kEmpty;
         if (!slot.state.compare_exchange_strong(state, kReading)) {
-            ReleaseBuffer(slot);
+            ReleaseBuffer(index);
             continue;  // the taker was there first
         }
         slot.count = static_cast<int32_t>(mStartBytes);
         slot.descriptor =
-            RawFileOpenAndReadStart(mPaths[index].c_str(), slot.count, BufferOf(index), slot.readStatus, slot.status);
+            RawFileOpenAndReadStart(mPaths[index].c_str(), slot.count, buffer, slot.readStatus, slot.status);
         state = kReading;
         // Taken over meanwhile: the taker opened the file itself, and this one closes.
         const bool published = slot.state.compare_exchange_strong(state, kRead);
@@ -90,14 +85,23 @@ void FileStartReader::Work()
             ::close(slot.descriptor);
             slot.descriptor = -1;
         }
-        ReleaseBuffer(slot);
+        ReleaseBuffer(index);
     }
 }
 
-void FileStartReader::ReleaseBuffer(Slot& slot)
+unsigned char* FileStartReader::AcquireBuffer(size_t index)
 {
-    slot.bufferBusy.store(false);
-    slot.bufferBusy.notify_all();
+    std::atomic<bool>& busy = mBufferBusy[index % mAhead];
+    for (bool expected = false; !busy.compare_exchange_weak(expected, true); expected = false)
+        busy.wait(true);
+    return BufferOf(index);
+}
+
+void FileStartReader::ReleaseBuffer(size_t index)
+{
+    std::atomic<bool>& busy = mBufferBusy[index % mAhead];
+    busy.store(false);
+    busy.notify_all();
 }
 
 bool FileStartReader::IsRead(size_t index) const

@@ -6,9 +6,11 @@
 // and the taker opens it itself (as it does when the threads' open, read or look failed); a file
 // skipped is closed. At most `ahead` files past the last one taken are read and held open at a
 // time, into buffers made once, so descriptors and memory stay bounded however many files there
-// are. The threads touch nothing but the paths, the system's calls and those buffers (neither the
-// memory pool nor the heap), and share no lock with the taker: a thread held up by the system never
-// holds it up. The destructor stops them and closes what was not taken.
+// are. The threads touch the paths, the system's calls, those buffers and the platform's spelling
+// of paths (whose settings are guarded by their own locks), never the memory pool; the taker waits
+// for no thread, so a thread held up by the system never holds it up. A thread writes into a
+// buffer only while it holds it: a thread still reading a file that the taker took over keeps the
+// next file of that buffer's place waiting. The destructor stops them and closes what was not taken.
 #pragma once
 
 #include "foundation/RawFile.h"
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,10 +44,6 @@ private:
         int32_t count = 0;
         int16_t readStatus = 0;
         RawFileStatus status;
-        // A thread may write into the slot's buffer: from before it claims the slot until it is
-        // done with it, also when the taker took the file over meanwhile. The thread of the file a
-        // window later, which reads into the same buffer, waits for it.
-        std::atomic<bool> bufferBusy{false};
     };
     // The threads waiting for the window are woken after at most this many files taken, not after each.
     static constexpr size_t kWakeEvery = 32;
@@ -53,17 +52,20 @@ private:
     unsigned char* BufferOf(size_t index) { return mBuffers.data() + (index % mAhead) * mStartBytes; }
     // Closes what a thread read of slot `index`, when the taker did not take it.
     void Drop(size_t index);
-    // A thread is done with the slot's buffer.
-    static void ReleaseBuffer(Slot& slot);
+    // A thread reading file `index` takes the buffer of its place, waiting while another thread
+    // still writes into it, and gives it back when done (also when the taker took the file over).
+    unsigned char* AcquireBuffer(size_t index);
+    void ReleaseBuffer(size_t index);
 
     const std::vector<std::string> mPaths;
     const size_t mStartBytes;
     const size_t mAhead;
     const size_t mWakeEvery;
     std::vector<Slot> mSlots;
-    std::vector<unsigned char> mBuffers;  // mAhead buffers of mStartBytes
-    std::atomic<size_t> mNext{0};         // the next file a thread begins
-    std::atomic<size_t> mTaken{0};        // the files below it are done with by the taker
+    std::vector<unsigned char> mBuffers;               // mAhead buffers of mStartBytes
+    std::unique_ptr<std::atomic<bool>[]> mBufferBusy;  // whether a thread writes into each buffer
+    std::atomic<size_t> mNext{0};                      // the next file a thread begins
+    std::atomic<size_t> mTaken{0};                     // the files below it are done with by the taker
     std::atomic<bool> mStopping{false};
     std::vector<std::thread> mThreads;  // last: they start once the members they use exist
 };
