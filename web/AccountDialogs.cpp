@@ -1,6 +1,7 @@
 #include "web/AccountDialogs.h"
 
 #include "platform/dialog/DataExchange.h"
+#include "platform/http/HttpConnection.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "web/ResourceText.h"
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr UINT IDS_PASSWORD_REFUSED = 35709;
+constexpr UINT IDS_PASSWORD_CHANGED = 35715;
+constexpr UINT IDS_CURRENT_PASSWORD_WRONG = 35716;
+constexpr UINT IDS_PASSWORD_SERVER_GONE = 35717;
 constexpr UINT IDS_OFFLINE_NOTICE_1 = 35645;
 constexpr UINT IDS_OFFLINE_NOTICE_2 = 35646;
 constexpr UINT IDS_OFFLINE_NOTICE_3 = 35647;
@@ -47,7 +51,7 @@ void ChangePasswordDlg::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (!mClient.IsCurrentPassword(mCurrentPassword)) {
-        MessageBeep(MB_ICONWARNING);
+        AfxMessageBox(web::LoadResourceText(IDS_CURRENT_PASSWORD_WRONG).c_str(), MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(IDC_CURRENT_PASSWORD));
         return;
     }
@@ -68,8 +72,14 @@ int ChangeLearnerPassword(WebClientWnd& client)
         return 0;
     }
     const int status = client.ChangePassword(client.GetUserName(), "", dialog.GetNewPassword());
-    if (status == 200)
+    if (status == 200) {
+        AfxMessageBox(web::LoadResourceText(IDS_PASSWORD_CHANGED).c_str(), MB_OK | MB_ICONINFORMATION);
         return status;
+    }
+    if (status == 0 || platform::http::IsTransportError(status)) {
+        AfxMessageBox(web::LoadResourceText(IDS_PASSWORD_SERVER_GONE).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return status;
+    }
     const std::string format = web::LoadResourceText(IDS_PASSWORD_REFUSED);
     std::string text(format.size() + 16, '\0');
     text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), format.c_str(), status)));

@@ -828,13 +828,7 @@ void LogonDlg::RememberConnection()
     }
 }
 
-void LogonDlg::RememberPassword()
-{
-    const std::string ini = UserIniPath();
-    // Only a salted one-way hash is kept; an older clear text gives way to it.
-    WritePrivateProfileString(mUserName.c_str(), "encPass", HashPassword(mPassword).c_str(), ini.c_str());
-    WritePrivateProfileString(mUserName.c_str(), "tPass", nullptr, ini.c_str());
-}
+void LogonDlg::RememberPassword() { WebClientWnd::RememberOfflinePassword(UserIniPath(), mUserName, mPassword); }
 
 bool LogonDlg::RecallPassword()
 {

@@ -4,6 +4,7 @@
 #include "foundation/LanguageTable.h"
 #include "foundation/UnicodeString.h"
 #include "foundation/UtfConversion.h"
+#include "learner/PasswordHash.h"
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
@@ -329,10 +330,21 @@ int WebClientWnd::ChangePassword(std::string_view, std::string_view, std::string
     const std::string encoded = UrlEncode(newPassword);
     QueueHeader(kAcceptHeader);
     const int status = SendRequest("GET", LearnerPath("changePassword") + "&password=" + encoded);
-    if (status == 200)
+    if (status == 200) {
         mPasswordEncoded = encoded;
+        // Working offline checks the password that the server now holds, not the old one.
+        RememberOfflinePassword(UserIniPath(), mUserName, newPassword);
+    }
     FreeReplyBuffers();
     return status;
+}
+
+void WebClientWnd::RememberOfflinePassword(const std::string& userIni, const std::string& user,
+                                           std::string_view password)
+{
+    // Only a salted one-way hash is kept; an older clear text gives way to it.
+    WritePrivateProfileString(user.c_str(), "encPass", HashPassword(password).c_str(), userIni.c_str());
+    WritePrivateProfileString(user.c_str(), "tPass", nullptr, userIni.c_str());
 }
 
 LRESULT WebClientWnd::OnLogout(WPARAM, LPARAM)

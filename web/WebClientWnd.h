@@ -114,8 +114,12 @@ public:
     CodeNameItem* SelectLanguagePair(bool askWhenMissing);
     int AddUserClass(std::string_view code);
     int RemoveUserClass(std::string_view code);
-    // Only the new password is used; on 200 it replaces the kept one.
+    // Only the new password is used; on 200 it replaces the kept one, and it becomes the password
+    // that working offline checks (RememberOfflinePassword).
     int ChangePassword(std::string_view userName, std::string_view oldPassword, std::string_view newPassword);
+    // Keeps `password` for `user` in the per-user INI `userIni` as the one that working offline
+    // checks: "encPass", a salted one-way hash; an older clear "tPass" is removed.
+    static void RememberOfflinePassword(const std::string& userIni, const std::string& user, std::string_view password);
     // Whether a typed text is the password of the logon (for the password change to check).
     bool IsCurrentPassword(std::string_view typed) const { return UrlEncode(typed) == mPasswordEncoded; }
     // The frame's account commands: the password change, and the language-pair dialog on the

@@ -6,6 +6,9 @@
 #include "tests/web/WebClientFixture.h"
 
 #include "foundation/UnicodeString.h"
+#include "learner/PasswordHash.h"
+#include "platform/http/HttpConnection.h"
+#include "platform/ini/PrivateProfile.h"
 #include "platform/controls/UserInput.h"
 #include "platform/fs/Paths.h"
 #include "platform/module/Module.h"
@@ -104,6 +107,13 @@ protected:
         for (const auto& shown : DialogScript::Shown())
             ids.push_back(shown.templateId);
         return ids;
+    }
+    // A value of the learner ann's section of the per-user INI.
+    std::string UserIniValue(const char* key) const
+    {
+        char value[400] = {};
+        GetPrivateProfileString("ann", key, "", value, sizeof value, (mFolder / "QVUser.ini").c_str());
+        return value;
     }
     std::string ShownTexts() const
     {
@@ -472,11 +482,18 @@ TEST_F(WebDialogsTest, PasswordChangeNeedsTheCurrentPasswordAndTheNewOneTwice)
             EXPECT_EQ(d.GetDlgItemTextString(ChangePasswordDlg::IDC_CURRENT_PASSWORD), "");
             EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(ChangePasswordDlg::IDC_NEW_PASSWORD));
         },
-        // Wrong current password, then new ones unlike, then an empty new one: each beeps.
+        // A wrong current password is told in words and the focus goes to it; then new ones
+        // unlike, then an empty new one: each beeps.
         Type(ChangePasswordDlg::IDC_CURRENT_PASSWORD, "wrong"),
         Type(ChangePasswordDlg::IDC_NEW_PASSWORD, "n\xE9w pass"),
         Type(ChangePasswordDlg::IDC_CONFIRM_PASSWORD, "n\xE9w pass"),
         Click(IDOK),
+        [](CDialog& d) {
+            ASSERT_EQ(MessageBoxScript::Shown().size(), 1u);
+            EXPECT_EQ(MessageBoxScript::Shown()[0].text, web::LoadResourceText(35716));
+            EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(ChangePasswordDlg::IDC_CURRENT_PASSWORD));
+            MessageBoxScript::ClearRecord();
+        },
         Type(ChangePasswordDlg::IDC_CURRENT_PASSWORD, "pw"),
         Type(ChangePasswordDlg::IDC_CONFIRM_PASSWORD, "other"),
         Click(IDOK),
@@ -486,7 +503,7 @@ TEST_F(WebDialogsTest, PasswordChangeNeedsTheCurrentPasswordAndTheNewOneTwice)
         [this](CDialog& d) {
             EXPECT_TRUE(d.InModalLoop());
             EXPECT_TRUE(mServer.Requests().empty());
-            EXPECT_EQ(MessageBoxScript::Beeps().size(), 3u);
+            EXPECT_EQ(MessageBoxScript::Beeps().size(), 2u);
         },
         Type(ChangePasswordDlg::IDC_NEW_PASSWORD, "n\xE9w pass"),
         Type(ChangePasswordDlg::IDC_CONFIRM_PASSWORD, "n\xE9w pass"),
@@ -499,7 +516,10 @@ TEST_F(WebDialogsTest, PasswordChangeNeedsTheCurrentPasswordAndTheNewOneTwice)
                                          Line("/servlet/User?changePassword&username=ann&password=n%C3%A9w%20pass"),
                                          Line("/servlet/User?logout&username=ann&password=n%C3%A9w%20pass"),
                                      }));
-    EXPECT_TRUE(MessageBoxScript::Shown().empty());
+    // The learner is told, and working offline now takes the new password.
+    ASSERT_EQ(MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Shown()[0].text, web::LoadResourceText(35715));
+    EXPECT_TRUE(VerifyPassword("n\xE9w pass", UserIniValue("encPass")));
 }
 
 TEST_F(WebDialogsTest, ARefusedPasswordChangeIsShownAndCancelBeeps)
@@ -516,6 +536,18 @@ TEST_F(WebDialogsTest, ARefusedPasswordChangeIsShownAndCancelBeeps)
     EXPECT_NE(MessageBoxScript::Shown()[0].text.find("403"), std::string::npos);
     EXPECT_EQ(ShownTexts().find("s3cret"), std::string::npos);
     EXPECT_EQ(ShownTexts().find("pw"), std::string::npos);
+    EXPECT_TRUE(mClient->IsCurrentPassword("pw"));
+    EXPECT_EQ(UserIniValue("encPass"), "") << "a refused change is not kept for working offline";
+
+    // A server gone is said in words, without its number.
+    MessageBoxScript::ClearRecord();
+    mServer.Script(ScriptedReply::Close());
+    DialogScript::Add({Type(ChangePasswordDlg::IDC_CURRENT_PASSWORD, "pw"),
+                       Type(ChangePasswordDlg::IDC_NEW_PASSWORD, "s3cret"),
+                       Type(ChangePasswordDlg::IDC_CONFIRM_PASSWORD, "s3cret"), Click(IDOK)});
+    EXPECT_TRUE(platform::http::IsTransportError(ChangeLearnerPassword(*mClient)));
+    ASSERT_EQ(MessageBoxScript::Shown().size(), 1u);
+    EXPECT_EQ(MessageBoxScript::Shown()[0].text, web::LoadResourceText(35717));
     EXPECT_TRUE(mClient->IsCurrentPassword("pw"));
 
     mServer.ClearRequests();
