@@ -206,7 +206,8 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         mCurrentScreen->LoadFolderStatus();
     CTitleListItem& entry = mOpening->Entry();
     SetCurrentTitleCode(entry.mTitleCode);
-    if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder(); recorder && mWeb->IsOpen())
+    // Offline too: the totals kept for the server must say which title they belong to.
+    if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder())
         recorder->SetTitle(entry.mTitleCode);
     if (mWeb->IsOpen() && entry.TitleIsOnWeb) {
         // The open goes on when the web client reports the title's files.
@@ -494,7 +495,8 @@ LRESULT CMainFrame::OnMediaMissing(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnServerUnreachable(WPARAM, LPARAM)
 {
-    if (!mWeb->GetClient())
+    // Told once: a second notice of the same loss (a segment run's next segment) says nothing.
+    if (!mWeb->GetClient() || mWeb->IsServerLost())
         return 1;
     mWeb->LoseServer();
     ShowFrameMessage(IDS_SERVER_UNREACHABLE);

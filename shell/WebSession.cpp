@@ -125,9 +125,14 @@ void WebSession::TakeStartState(bool loggedOn)
 {
     mOpen = loggedOn;
     mLoggedOn = loggedOn;
+    mServerLost = false;
 }
 
-void WebSession::LoseServer() { TakeStartState(false); }
+void WebSession::LoseServer()
+{
+    TakeStartState(false);
+    mServerLost = true;
+}
 
 void WebSession::CloseUnlessWebEdition()
 {

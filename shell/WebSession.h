@@ -65,8 +65,10 @@ public:
     bool RunLogon(std::string& learnerName, std::string& password);
     // The session's state when the start runs: open and logged on, or offline.
     void TakeStartState(bool loggedOn);
-    // The server is unreachable: the session is closed.
+    // The server is unreachable: the session is closed, and the loss is marked as told until a
+    // session starts again.
     void LoseServer();
+    bool IsServerLost() const { return mServerLost; }
     // Outside the web editions no session is ever open.
     void CloseUnlessWebEdition();
     bool IsOpen() const { return mOpen; }
@@ -105,6 +107,7 @@ private:
     HWND mhClient;
     bool mOpen = false;
     bool mLoggedOn = false;
+    bool mServerLost = false;
     std::unique_ptr<CDialog> mSplash;
     std::string mLogonLanguagePair;
     int mMediaLevel = 4;

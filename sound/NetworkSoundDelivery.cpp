@@ -1,5 +1,6 @@
 #include "sound/NetworkSoundDelivery.h"
 
+#include "platform/http/HttpConnection.h"
 #include "platform/ui/MessageBox.h"
 #include "messages/SoundMessages.h"
 
@@ -65,10 +66,18 @@ SoundBytes NetworkSoundDelivery::GetSegmentSound(int first, int last)
 {
     int status = 0;
     SoundBytes bytes = Request(WM_WEB_GET_SEGMENT_SOUND, static_cast<WPARAM>(first), last, status);
-    if (status != 200) {
-        char text[96];
-        std::snprintf(text, sizeof text, kSegmentErrorFormat, status, first + 1);
-        MessageBox(HWND(), text, nullptr, MB_OK);
+    if (status == 200)
+        return bytes;
+    if (status == platform::http::kErrorCannotConnect || status == platform::http::kErrorTimeout) {
+        if (mServerNotice)
+            ::PostMessage(mServerNotice, WM_SERVER_UNREACHABLE, 0, 0);
+        return bytes;
     }
+    char text[96];
+    if (platform::http::IsTransportError(status))
+        std::snprintf(text, sizeof text, kSegmentLostFormat, first + 1);
+    else
+        std::snprintf(text, sizeof text, kSegmentErrorFormat, status, first + 1);
+    MessageBox(HWND(), text, nullptr, MB_OK);
     return bytes;
 }

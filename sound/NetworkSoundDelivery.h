@@ -4,15 +4,20 @@
 // or a segment range (1034) is asked for, and during that call the web client hands the reply's
 // bytes over with WM_SOUND_DATA_READY (5756), which reaches this window through the segment
 // player. Only a request that answered 200 gives sound: bytes that came with any other answer are
-// dropped unplayed.
+// dropped unplayed. A segment asked of a server that cannot be reached or does not answer in time
+// shows nothing here: the frame is told (WM_SERVER_UNREACHABLE, posted, so that it acts once the
+// player's call has ended) and says it in its own message, as it does for a movie.
 #pragma once
 
 #include "sound/SoundDelivery.h"
 
 class NetworkSoundDelivery : public SoundDelivery {
 public:
-    // The text of the message shown when a segment's sound request does not answer 200.
+    // The text of the message shown when the server answers a segment's sound request with a
+    // status other than 200.
     static constexpr const char* kSegmentErrorFormat = "Error %d\nSound is not available for Segment %d";
+    // The text shown when a segment's sound did not arrive whole (the reply was cut or garbled).
+    static constexpr const char* kSegmentLostFormat = "Sound is not available for Segment %d.";
 
     SoundBytes GetWordSound(int item) override;
     SoundBytes GetSegmentSound(int first, int last) override;

@@ -138,6 +138,7 @@ LRESULT SegmentPlayer::OnSoundOpen(WPARAM, LPARAM record)
     else
         mDelivery = std::make_unique<LocalSoundDelivery>();
     mDelivery->SetTargetWindow(m_hWnd);
+    mDelivery->SetServerNoticeWindow(mFrame);
     mDelivery->CreateDelivery(this);
     mWebClient = mMedia.webClientWindow;
     mRecord->soundAvailable = mDelivery && mRecord->mediaLevel > 0 && mDelivery->OpenMedia(&mMedia) ? 1 : 0;

@@ -33,6 +33,8 @@ public:
     bool CreateDelivery(CWnd* parent);
     // The window told when the media has gone (WM_SOUND_MEDIA_MISSING).
     void SetTargetWindow(HWND target) { mTarget = target; }
+    // The window told when the web server is gone (WM_SERVER_UNREACHABLE): the frame.
+    void SetServerNoticeWindow(HWND frame) { mServerNotice = frame; }
 
     virtual SoundBytes GetWordSound(int item) = 0;
     virtual SoundBytes GetSegmentSound(int first, int last) = 0;
@@ -64,6 +66,7 @@ protected:
     int ScaleLength(uint32_t length) const;
 
     HWND mTarget;
+    HWND mServerNotice;
     const SoundMediaPart* mMedia = nullptr;
     FilePtr mWordSoundFile;
     int mWordVersion = 0;

@@ -238,6 +238,11 @@ TEST_F(FrameTitleMedia, AnUnreachableServerLeavesTheTitleWithoutItsMedia)
     EXPECT_FALSE(Running().Web().IsLoggedOn());
     EXPECT_EQ(::SendMessage(Services()->GetSoundWindow(), WM_SOUND_GET_DELIVERY_STATE, 0, 0), 0)
         << "the sound window no longer counts on its sound";
+    // A second notice of the same loss (the next segment of a run) is not told again.
+    const size_t boxes = BoxesShown().size();
+    EXPECT_EQ(Running().Window().SendMessage(WM_SERVER_UNREACHABLE, 0, 0), 1);
+    platform::PumpMessages();
+    EXPECT_EQ(BoxesShown().size(), boxes);
 }
 
 // The notices no window of the program sends: each tells the learner; 1127 with wParam 0 also

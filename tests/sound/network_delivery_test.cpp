@@ -134,6 +134,32 @@ TEST_F(NetworkSound, ASegmentTheServerDoesNotHaveShowsItsNumberAndPlaysNothing)
     EXPECT_EQ(shown[0].text, "Error 404\nSound is not available for Segment 4");
 }
 
+// The server gone: no box with its error number here; the frame is told, once the player's call
+// has ended, and says it in its own words. A reply that came cut is told without a number.
+TEST_F(NetworkSound, ASegmentAskedOfAServerGoneTellsTheFrameAndShowsNoNumber)
+{
+    parent.watched.push_back(WM_SERVER_UNREACHABLE);
+    // A server that takes the request and never answers: it is gone once the idle time passed.
+    mServer.AnswerAlways(webtest::ScriptedReply::Stall());
+    EXPECT_EQ(mPlayer.SendMessage(WM_SOUND_PLAY_SEGMENTS_POSTED, 0, 0), 1);
+    EXPECT_TRUE(Received(WM_SERVER_UNREACHABLE).empty()) << "posted, not sent during the player's call";
+    platform::AdvanceTime(1000);
+    EXPECT_TRUE(device.Played().empty());
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_EQ(Received(WM_SERVER_UNREACHABLE).size(), 1u);
+}
+
+TEST_F(NetworkSound, ASegmentWhoseReplyCameCutIsToldWithoutANumber)
+{
+    mServer.Script(webtest::ScriptedReply::Cut(10));
+    EXPECT_EQ(mPlayer.SendMessage(WM_SOUND_PLAY_SEGMENTS_POSTED, 0, 0), 1);
+    platform::AdvanceTime(1000);
+    EXPECT_TRUE(device.Played().empty());
+    const auto shown = platform::MessageBoxScript::Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Sound is not available for Segment 1.");
+}
+
 TEST_F(NetworkSound, AWordIsAskedByItsWordIndexEntry)
 {
     EXPECT_EQ(mPlayer.SendMessage(WM_SOUND_PLAY_WORDS, 2, 2), 1);
