@@ -253,6 +253,9 @@ void TimeStatsRecorder::ViewStarted(int viewId)
         return;
     if (mKind != 0)
         ViewEnded();
+    // A new span: nothing gathered on a screen that counts for nothing (the title selection) is
+    // carried into it.
+    mGathered = 0;
     Log("View Started %x %H %M %S \n");
     switch (viewId) {
     case 9: mKind = 4; break;
@@ -330,7 +333,8 @@ void TimeStatsRecorder::StartPause()
     Log("Start Pause %x %H %M %S \n");
     mPaused = true;
     const int64_t now = Now();
-    if (now - mStart > 0)
+    // Only a screen of a counted kind gathers time; the title selection's is nobody's.
+    if (mKind != 0 && now - mStart > 0)
         mGathered += now - mStart;
     mStart = now;
 }

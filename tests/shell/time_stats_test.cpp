@@ -198,6 +198,40 @@ TEST_F(UsageTime, ADeactivatedProgramPausesTheCount)
     EXPECT_EQ(stats.GetCounter(1), 50);
 }
 
+// Time on the title selection (view 2) counts for nothing, also when the program was left and
+// came back there, or idled there, before the title's reading screen began.
+TEST_F(UsageTime, TimeOnTheTitleSelectionIsNotCountedAsReading)
+{
+    TimeStatsRecorder& stats = Make(1);
+    stats.ViewStarted(2);
+    stats.NoteActivity();
+    Seconds(400);
+    stats.StartPause();
+    Seconds(50);
+    stats.EndPause();
+    Seconds(300);
+    stats.ViewStarted(3);
+    stats.NoteActivity();
+    Seconds(53);
+    stats.ViewEnded();
+    EXPECT_EQ(stats.GetCounter(1), 53);
+    for (int kind : {0, 2, 3, 4})
+        EXPECT_EQ(stats.GetCounter(kind), 0) << kind;
+
+    // Back on the title selection after the title: again nothing, and the next title starts anew.
+    stats.SendTimes();
+    stats.ViewStarted(2);
+    Seconds(30);
+    stats.StartPause();
+    Seconds(10);
+    stats.EndPause();
+    stats.ViewStarted(9);
+    Seconds(20);
+    stats.ViewEnded();
+    EXPECT_EQ(stats.GetCounter(4), 20);
+    EXPECT_EQ(stats.GetCounter(1), 0);
+}
+
 TEST_F(UsageTime, AttachOnlineHandsOverThePendingLinesAndKeepsWhatWasNotTaken)
 {
     std::ofstream(pending, std::ios::binary)
