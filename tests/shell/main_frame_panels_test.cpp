@@ -18,7 +18,9 @@
 #include "shell/LessonPanels.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenView.h"
+#include "QVData/CTitleListItem.h"
 #include "shell/TimeStatsRecorder.h"
+#include "shell/WebSession.h"
 #include "shell/resource.h"
 #include "shell/MenuManager.h"
 #include "shell/SettingsCommands.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -440,6 +443,35 @@ TEST_F(HelpPanels, ClosingTheUsageRecordCountsTheScreensTimeOnce)
     platform::AdvanceTime(5000);
     Command(ID_USAGE_NOTICE);
     EXPECT_EQ(recorder->GetCounter(4), 10);
+}
+
+// A web edition working offline keeps a title's totals for the server as "u" lines; each must
+// name its title, or the server can never be sent it.
+TEST_F(HelpPanels, OfflineUsageTotalsKeepTheirTitleCode)
+{
+    OpenDemo();
+    SetEditionCode(400);
+    platform::SetFixedLocalTime(2026, 12, 15, 10, 0, 0);
+    TimeStatsRecorder* recorder = Running().TimeStats();
+    ASSERT_NE(recorder, nullptr);
+    const std::string pending = programFolder + "/pending.txt";
+    recorder->Attach(1, HWND(), pending);
+    ASSERT_FALSE(Running().Web().IsOpen());
+    // The title as the title selection hands it over: its catalogue entry.
+    CTitleListItem chosen;
+    chosen.SetTitleCode("FE01DEMO");
+    Services()->GetCurrentScreen()->SetCurrentTitle(chosen);
+    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen());
+    recorder->ViewStarted(VIEW_READING);
+    platform::AdvanceTime(10000);
+    recorder->ViewEnded();
+    recorder->SendTimes();
+    std::ifstream in(pending, std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "u\tDEFAULT\t1\t10\t2026-12-15\tFE01DEMO");
 }
 
 }  // namespace
