@@ -294,10 +294,15 @@ const UnicodeString& CTitleListItem::DisplayName(int titleLanguage) const
 
 const char* CTitleListItem::GetLanguagePrefix()
 {
-    const std::size_t length = std::min<std::size_t>(strnlen(mTitleCode, sizeof mTitleCode), 3);
-    std::memcpy(mLanguagePrefix, mTitleCode, length);
-    mLanguagePrefix[length] = 0;
-    if (length == 3 && std::isdigit(static_cast<unsigned char>(mLanguagePrefix[2])))
-        mLanguagePrefix[2] = 0;
+    const std::string prefix = LanguagePrefixOf(std::string_view(mTitleCode, strnlen(mTitleCode, sizeof mTitleCode)));
+    std::memcpy(mLanguagePrefix, prefix.c_str(), prefix.size() + 1);
     return mLanguagePrefix;
+}
+
+std::string CTitleListItem::LanguagePrefixOf(std::string_view titleCode)
+{
+    std::string prefix(titleCode.substr(0, 3));
+    if (prefix.size() == 3 && std::isdigit(static_cast<unsigned char>(prefix[2])))
+        prefix.resize(2);
+    return prefix;
 }

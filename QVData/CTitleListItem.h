@@ -55,6 +55,8 @@ public:
     const UnicodeString& DisplayName(int titleLanguage) const;
     // The first three characters of the title code, the third dropped when it is a digit.
     const char* GetLanguagePrefix();
+    // The same prefix of a title code.
+    static std::string LanguagePrefixOf(std::string_view titleCode);
     // Sets the title code, cut to the field's 256 characters.
     void SetTitleCode(std::string_view code);
 

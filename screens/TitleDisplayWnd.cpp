@@ -5,6 +5,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/window/SystemMetrics.h"
 #include "screens/TitleSelIds.h"
+#include "ui/LineInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,7 +70,24 @@ bool TitleDisplayWnd::CreateRowWindow(CWnd* list, const RECT& place, SharedFonts
     // The window is made with its colours, font and text already in the tools, so that it is laid
     // out once, as it is made; made while the list paints, it paints with the others, once.
     PutRowText(!shared);
-    return Create(kRowStyle, place, list, static_cast<UINT>(mRowId)) != FALSE;
+    if (!Create(kRowStyle, place, list, static_cast<UINT>(mRowId)))
+        return false;
+    KeepTextOnFirstLine();
+    return true;
+}
+
+void TitleDisplayWnd::KeepTextOnFirstLine()
+{
+    // A name too long for the row goes whole to the line below its indent, and the row (one line
+    // high) would show nothing: without the indent the name starts the line and is cut to fit.
+    const int32_t indentChars = mIndent * 3;
+    if (!m_hWnd || indentChars == 0 || mText.GetLength() == 0)
+        return;
+    const LineInfo* second = Tools().GetLineEntry(1);
+    if (!second || second->start > indentChars)
+        return;
+    StaticTools().ReplaceText(mText.GetData(), static_cast<int32_t>(mText.GetLength()));
+    RelayoutAll(TRUE);
 }
 
 UnicodeDisplayExtractTools* TitleDisplayWnd::CreateExtractTools(const DefaultConversionList* conversions)
@@ -88,6 +106,7 @@ void TitleDisplayWnd::SetRowText(const UnicodeString& text)
     StopResizeTimers();
     PutRowText();
     RelayoutAll(TRUE);
+    KeepTextOnFirstLine();
 }
 
 void TitleDisplayWnd::PutRowText(bool applyFont)

@@ -92,6 +92,7 @@ private:
     // The colours in use, the row font (unless the tools' list was made with it) and the indented
     // text into the tools, for the next layout.
     void PutRowText(bool applyFont = true);
+    void KeepTextOnFirstLine();
     // The click has turned out a choice: no selection notice follows.
     void ReportChoice();
 

@@ -127,7 +127,14 @@ TitleDisplayWnd* TitleSelWnd::CreateRow(RECT& rect, int weight, int size)
 
 bool TitleSelWnd::StartsNewLanguagePair(const CTitleListItem& entry)
 {
-    const std::string pairCode = GetLanguageTable().GetPairCode(entry.TitleLanguage, entry.TargetLanguage);
+    const LanguageTable& languages = GetLanguageTable();
+    std::string pairCode = languages.GetPairCode(entry.TitleLanguage, entry.TargetLanguage);
+    // The table's first pair stands in for a pair it does not have (a catalogue record without
+    // its native language, say), which put such a title under that first pair's language: the
+    // pair is then the one the title's code begins with.
+    if (languages.GetPairTargetLanguage(pairCode) != entry.TitleLanguage ||
+        languages.GetPairNativeLanguage(pairCode) != entry.TargetLanguage)
+        pairCode = CTitleListItem::LanguagePrefixOf(entry.mTitleCode);
     if (platform::EqualNamesNoCase(pairCode, mPreviousPairCode))
         return false;
     mPreviousPairCode = pairCode;

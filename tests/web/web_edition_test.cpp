@@ -23,8 +23,10 @@
 #include "platform/ui/MessageBox.h"
 #include "screens/TitleSelIds.h"
 #include "screens/TitleSelViewV2.h"
+#include "screens/TitleDisplayWnd.h"
 #include "screens/TitleSelWnd.h"
 #include "ui/controls/GradientBoxBtn.h"
+#include "ui/LineInfo.h"
 #include "ui/UnicodeStatic.h"
 #include "platform/video/testing/TestMovieWriter.h"
 #include "tests/support/VideoIndexFixture.h"
@@ -181,6 +183,66 @@ TEST_F(ServerTitlesPage, ShowsTheAuthorsIntroductionTheWebClientFetched)
     UnicodeString text;
     screen->GetDescription()->GetText(text);
     EXPECT_EQ(text, UnicodeString(u"Une histoire \u00E9crite pour vous."));
+}
+
+// The page of the server's titles: each row shows its title's name on the row's one line, under
+// its language pair's name, also for a title whose catalogue record names no native language and
+// one whose name is huge; the author's introduction is fetched once for a selection and once
+// more for the title's opening.
+TEST_F(ServerTitlesPage, RowsShowNameAndPairAndTheIntroductionIsFetchedOnce)
+{
+    webtest::ServerTitle title;
+    title.code = "FE01DEMO";
+    title.catalogue = {{"SKU", "FE01DEMO"}, {"NAME", "Demo"}, {"SOURCELANG", "French"}, {"FILES", "qv6"}};
+    title.authorIntro = "Une histoire.";
+    title.files["qv6"] = DemoTitleFile();
+    webtest::ServerTitle huge;
+    huge.code = "FE02HUGE";
+    huge.catalogue = {{"SKU", "FE02HUGE"}, {"NAME", std::string(10 << 20, 'A')}, {"SOURCELANG", "French"}};
+    server.Servlets().AddTitle(huge);
+    TitleSelViewV2* screen = StartOnServerTitles(title);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GetMode(), TitleSelViewV2::kWebTitles);
+    auto introductionsAsked = [this] {
+        int asked = 0;
+        for (const std::string& request : server.Requests())
+            asked += request.find("authorIntro") != std::string::npos ? 1 : 0;
+        server.ClearRequests();
+        return asked;
+    };
+
+    TitleSelWnd* list = screen->GetListWindow();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 3);
+    const UnicodeString& header = list->GetRow(0)->GetRowText();
+    EXPECT_EQ(std::u16string(header.GetData(), header.GetLength()), u"French");
+    int demo = -1;
+    for (int n = 1; n < 3; ++n) {
+        TitleDisplayWnd* row = list->GetRow(n);
+        const UnicodeString& text = row->GetRowText();
+        ASSERT_GT(text.GetLength(), 0u);
+        const LineInfo* second = row->Tools().GetLineEntry(1);
+        EXPECT_TRUE(second == nullptr || second->start > 9) << "the row's one line holds its name, not only its indent";
+        if (std::string(row->GetCode()) == "FE01DEMO")
+            demo = n - 1;
+    }
+    ASSERT_GE(demo, 0);
+
+    server.ClearRequests();
+    screen->SendMessage(WM_TITLESEL_SELECT_ENTRY, static_cast<WPARAM>(demo), 0);
+    platform::PumpMessages();
+    EXPECT_EQ(introductionsAsked(), 1);
+    // A click on the other row, then on the title's row.
+    for (int row : {2 - demo, 1 + demo}) {
+        list->GetRow(row)->SendMessage(WM_LBUTTONUP, 0, 0);
+        platform::AdvanceTime(1000);
+        platform::PumpMessages();
+        EXPECT_EQ(introductionsAsked(), 1) << row;
+    }
+    screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, static_cast<WPARAM>(demo), 0);
+    platform::PumpMessages();
+    ASSERT_TRUE(app->IsTitleOpen());
+    EXPECT_LE(introductionsAsked(), 1);
 }
 
 // A title whose files the server cannot give (its file request fails, or the server is gone):
