@@ -1,5 +1,6 @@
 #include "video/LocalVideoWindow.h"
 #include "messages/SoundMessages.h"
+#include "messages/VideoMessages.h"
 
 #include <algorithm>
 
@@ -56,6 +57,13 @@ bool LocalVideoWindow::PlaySegments(int first, int last)
     ShowWindow(SW_SHOW);
     if (!mMovieOpen)
         return false;
+    if (!FileExists(mMoviePath)) {
+        // The movie went while the title was open: the control asks for it back once this request
+        // has ended (a Cancel there tells the screen, and the frame, that the media is gone).
+        if (CWnd* control = GetParent())
+            control->PostMessage(WM_VIDEO_MEDIA_MISSING, 0, 0);
+        return false;
+    }
     mFirstSeg = first;
     mLastSeg = last;
     mCurSeg = first;

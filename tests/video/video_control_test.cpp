@@ -209,6 +209,35 @@ TEST_F(LocalVideo, QueryingASegmentTellsItsKindAndASegmentWithoutPicture)
     EXPECT_EQ(aux[2], -7);
 }
 
+// The movie removed while the title is open: the next play reports it to the video control,
+// which asks for it back ("Please Replace the CD", again after Retry while it is still gone);
+// Cancel tells the screen that the media went (it hands that on to the frame, which leaves for the
+// text screen without sound and video).
+TEST_F(LocalVideo, AMovieRemovedDuringTheTitleIsAskedForAndCancelTellsTheScreen)
+{
+    OpenTitle();
+    const std::string kept = moviePath + ".kept";
+    std::filesystem::rename(moviePath, kept);
+    platform::MessageBoxScript::AddAnswer(IDRETRY);
+    platform::MessageBoxScript::AddAnswer(IDCANCEL);
+    Send(WM_VIDEO_PLAY_SEGMENTS, 3, 3);
+    EXPECT_TRUE(Reports({WM_VIDEO_MEDIA_MISSING}).empty()) << "reported once the play request has ended";
+    platform::PumpMessages();
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 2u);
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "Please Replace the CD");
+    EXPECT_EQ(Reports({WM_VIDEO_MEDIA_MISSING}), (std::vector<std::string>{"screen:5032(0)"}));
+    EXPECT_FALSE(Send(WM_VIDEO_IS_PLAYING));
+
+    // The movie back: the next request plays and nothing is reported.
+    log.clear();
+    platform::MessageBoxScript::ClearRecord();
+    std::filesystem::rename(kept, moviePath);
+    EXPECT_EQ(Send(WM_VIDEO_PLAY_SEGMENTS, 3, 3), 1);
+    platform::PumpMessages();
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_TRUE(Reports({WM_VIDEO_MEDIA_MISSING}).empty());
+}
+
 TEST_F(LocalVideo, OneSegmentPlaysThroughTheTimingLoopAndReportsTheStop)
 {
     OpenTitle();
