@@ -707,6 +707,8 @@ TEST_F(WebJourney, ClosingATitleWhileTheServerDropsShowsThePleaseWait)
         WaitWatcher& watcher = WaitWatcher::Start(learner.Program().Window());
         ASSERT_TRUE(OpenServerTitle(learner));
         EXPECT_TRUE(learner.ChooseMenu({"Edit", "Check-Word"}));
+        // The learner reads a while: the title's usage time (whole seconds) is then worth sending.
+        learner.Pause(1500);
         // The program closes when the journey returns: the please-wait seen then is told.
         watcher.tellNextCount = true;
     });
