@@ -48,22 +48,23 @@ std::string WebClientWnd::LearnerPath(std::string_view command) const
     return "/servlet/User?" + std::string(command) + "&username=" + mUserEncoded;
 }
 
-void WebClientWnd::ShowPleaseWait(bool& firstUse)
+bool WebClientWnd::ShowPleaseWait(bool& firstUse)
 {
     if (!firstUse)
-        return;
+        return false;
     firstUse = false;
     if (!mDialogs)
-        return;
+        return false;
     // A notice that the requests before brought up stays, now the caller's.
     if (::IsWindow(m_hWnd))
         KillTimer(kPleaseWaitTimer);
     mPleaseWaitForWaits = false;
     if (mPleaseWaitShown)
-        return;
+        return true;
     mDialogs->ShowPleaseWait(*this);
     mPleaseWaitShown = true;
     mPleaseWaitSince = std::chrono::steady_clock::now();
+    return true;
 }
 
 void WebClientWnd::ClosePleaseWait()
@@ -86,7 +87,6 @@ bool WebClientWnd::StartSession()
     if (ConnectToServer())
         return true;
     mConnected = false;
-    ClosePleaseWait();
     return false;
 }
 
@@ -105,14 +105,20 @@ int WebClientWnd::Login()
 
 int WebClientWnd::LoginOnce()
 {
-    ShowPleaseWait(mFirstLogin);
+    // Only the notice this login put up (or took over) is its own to close: a later login inside a
+    // task leaves the task's notice to the task, so that the learner sees one notice.
+    const bool ownsNotice = ShowPleaseWait(mFirstLogin);
     for (;;) {
-        if (!StartSession())
+        if (!StartSession()) {
+            if (ownsNotice)
+                ClosePleaseWait();
             return 0;
+        }
         QueueHeader(kAcceptHeader);
         const int status = SendRequest("GET", "/servlet/User?login&client=Sg&username=" + mUserEncoded +
                                                   "&password=" + mPasswordEncoded);
-        ClosePleaseWait();
+        if (ownsNotice)
+            ClosePleaseWait();
         if (status == platform::http::kErrorCannotConnect)
             return status;
         if (status == 407) {
@@ -150,8 +156,10 @@ int WebClientWnd::LoginTries(int tries)
 int WebClientWnd::CreateNewUser()
 {
     ShowPleaseWait(mFirstRegistration);
-    if (!StartSession())
+    if (!StartSession()) {
+        ClosePleaseWait();
         return 0;
+    }
     const bool singlePair = GetEditionCode() < 700;
     int status = 0;
     for (;;) {

@@ -287,7 +287,7 @@ private:
     std::string TakeBody();
     bool StartSession();
     void KeepSessionCookie();
-    void ShowPleaseWait(bool& firstUse);
+    bool ShowPleaseWait(bool& firstUse);
     void ClosePleaseWait();
     int LoginTries(int tries);
     int LoginOnce();

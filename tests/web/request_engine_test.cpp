@@ -291,20 +291,25 @@ TEST_F(WebClientTest, TheRequestsOfOneTaskShareOnePleaseWait)
 }
 
 // A server that drops every try answers at once, but the tries and the pauses between them hold
-// the program as long: counted together, they bring up the please-wait.
-TEST_F(WebClientTest, QuickFailuresOneAfterAnotherBringUpThePleaseWait)
+// the program as long: counted together, they bring up the please-wait. One that drops each try
+// only after a while has it up before the task logs on again, and the logon leaves it to the task:
+// one notice either way.
+TEST_F(WebClientTest, FailuresOneAfterAnotherBringUpOnePleaseWait)
 {
     ASSERT_TRUE(Connect());
     mServer.AddUser("ann", "pw", {"EJ"});
     ASSERT_EQ(mClient->Login(), 200);
-    ResetDialogCounts();
-    mServer.AnswerAlways(ScriptedReply::Close());
     const std::string path = mFolder.Path() + "/DEFAULT.dod";
-    EXPECT_EQ(mClient->SendMessage(WM_FETCH_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>(path.c_str())), 0);
-    EXPECT_GE(mServer.Requests().size(), 5u);
-    ASSERT_EQ(mDialogs.pleaseWaitShown, 1);
-    EXPECT_TRUE(platform::RunModalLoop([&] { return mDialogs.pleaseWaitClosed == 1; }));
-    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    for (const ScriptedReply& dropping : {ScriptedReply::Close(), ScriptedReply::Drip("HTTP/1.1 2", 60)}) {
+        ResetDialogCounts();
+        mServer.AnswerAlways(dropping);
+        const std::size_t before = mServer.Requests().size();
+        EXPECT_EQ(mClient->SendMessage(WM_FETCH_CHECKWORD_LIST, 0, reinterpret_cast<LPARAM>(path.c_str())), 0);
+        EXPECT_GE(mServer.Requests().size() - before, 5u) << dropping.drip;
+        ASSERT_EQ(mDialogs.pleaseWaitShown, 1) << dropping.drip;
+        EXPECT_TRUE(platform::RunModalLoop([&] { return mDialogs.pleaseWaitClosed == 1; })) << dropping.drip;
+        EXPECT_TRUE(platform::MessageBoxScript::Shown().empty()) << dropping.drip;
+    }
 }
 
 TEST_F(WebClientTest, TheWatchdogReportsALostServer)
