@@ -44,27 +44,36 @@ bool QVDoc::WordHasAllCategories(int32_t item, const CategoryList& categories)
     return true;
 }
 
-int32_t QVDoc::FindNextWordWithCategories(const CategoryList& categories)
-{
-    CheckCurrentItem();
-    for (int32_t item = mCurrentItem.mItem + 1; item <= mLastValidItem; ++item) {
-        if (GetItemTypeChecked(item) == kItemWord && WordHasAllCategories(item, categories))
-            return item;
-    }
-    return -1;
-}
-
-int32_t QVDoc::FindPreviousWordWithCategories(const CategoryList& categories)
-{
-    CheckCurrentItem();
-    for (int32_t item = mCurrentItem.mItem - 1; item >= mFirstValidItem; --item) {
-        if (GetItemTypeChecked(item) == kItemWord && WordHasAllCategories(item, categories))
-            return item;
-    }
-    return -1;
-}
-
 namespace {
+
+// How a search goes on from the end of the title it walks towards.
+enum class Wrap {
+    kNone,           // it stops there
+    kBeforeCurrent,  // it starts again at the other end and stops before the current item
+    kToCurrent,      // as kBeforeCurrent, but the current item is compared last
+};
+
+// The one walk of the word searches: from the item after `current` (step 1) or before it (step -1)
+// to the end of [first, last] it walks towards, then, as `wrap` says, from the other end back
+// towards `current`. A search from the end it wraps to does not wrap: everything was walked.
+// Returns the first item that `matches`, or -1.
+template <typename Matches>
+int32_t Walk(int32_t first, int32_t last, int32_t current, int step, Wrap wrap, const Matches& matches)
+{
+    const auto within = [step](int32_t item, int32_t bound) { return step > 0 ? item <= bound : item >= bound; };
+    const int32_t end = step > 0 ? last : first;
+    const int32_t wrapStart = step > 0 ? first : last;
+    for (int32_t item = current + step; within(item, end); item += step)
+        if (matches(item))
+            return item;
+    if (wrap == Wrap::kNone || current == wrapStart)
+        return -1;
+    const int32_t wrapEnd = wrap == Wrap::kToCurrent ? current : current - step;
+    for (int32_t item = wrapStart; within(item, wrapEnd); item += step)
+        if (matches(item))
+            return item;
+    return -1;
+}
 
 // Whether item is a word whose text (or form) matches; with the flag filter only words whose
 // word flag equals the given one are compared.
@@ -92,20 +101,29 @@ struct WordMatcher {
 
 }  // namespace
 
+int32_t QVDoc::FindNextWordWithCategories(const CategoryList& categories)
+{
+    CheckCurrentItem();
+    return Walk(mFirstValidItem, mLastValidItem, mCurrentItem.mItem, 1, Wrap::kNone, [&](int32_t item) {
+        return GetItemTypeChecked(item) == kItemWord && WordHasAllCategories(item, categories);
+    });
+}
+
+int32_t QVDoc::FindPreviousWordWithCategories(const CategoryList& categories)
+{
+    CheckCurrentItem();
+    return Walk(mFirstValidItem, mLastValidItem, mCurrentItem.mItem, -1, Wrap::kNone, [&](int32_t item) {
+        return GetItemTypeChecked(item) == kItemWord && WordHasAllCategories(item, categories);
+    });
+}
+
+// The next text search never finds the current word; the other three find it when it is the only
+// match and they wrapped.
 int32_t QVDoc::FindNextWordText(const UnicodeString& searchText)
 {
     CheckCurrentItem();
     const WordMatcher matches{*this, searchText, false, false, false};
-    const int32_t current = mCurrentItem.mItem;
-    for (int32_t item = current + 1; item <= mLastValidItem; ++item)
-        if (matches(item))
-            return item;
-    if (current == mFirstValidItem)
-        return -1;
-    for (int32_t item = mFirstValidItem; item < current; ++item)
-        if (matches(item))
-            return item;
-    return -1;
+    return Walk(mFirstValidItem, mLastValidItem, mCurrentItem.mItem, 1, Wrap::kBeforeCurrent, matches);
 }
 
 int32_t QVDoc::FindNextWordForm(const UnicodeString& searchText, bool sameWordFlag)
@@ -113,31 +131,14 @@ int32_t QVDoc::FindNextWordForm(const UnicodeString& searchText, bool sameWordFl
     CheckCurrentItem();
     const int32_t current = mCurrentItem.mItem;
     const WordMatcher matches{*this, searchText, true, sameWordFlag, sameWordFlag && GetWordFlag(current)};
-    for (int32_t item = current + 1; item <= mLastValidItem; ++item)
-        if (matches(item))
-            return item;
-    if (current == mFirstValidItem)
-        return -1;
-    for (int32_t item = mFirstValidItem; item <= current; ++item)
-        if (matches(item))
-            return item;
-    return -1;
+    return Walk(mFirstValidItem, mLastValidItem, current, 1, Wrap::kToCurrent, matches);
 }
 
 int32_t QVDoc::FindPreviousWordText(const UnicodeString& searchText)
 {
     CheckCurrentItem();
     const WordMatcher matches{*this, searchText, false, false, false};
-    const int32_t current = mCurrentItem.mItem;
-    for (int32_t item = current - 1; item >= mFirstValidItem; --item)
-        if (matches(item))
-            return item;
-    if (current == mLastValidItem)
-        return -1;
-    for (int32_t item = mLastValidItem; item >= current; --item)
-        if (matches(item))
-            return item;
-    return -1;
+    return Walk(mFirstValidItem, mLastValidItem, mCurrentItem.mItem, -1, Wrap::kToCurrent, matches);
 }
 
 int32_t QVDoc::FindPreviousWordForm(const UnicodeString& searchText, bool sameWordFlag)
@@ -145,15 +146,7 @@ int32_t QVDoc::FindPreviousWordForm(const UnicodeString& searchText, bool sameWo
     CheckCurrentItem();
     const int32_t current = mCurrentItem.mItem;
     const WordMatcher matches{*this, searchText, true, sameWordFlag, sameWordFlag && GetWordFlag(current)};
-    for (int32_t item = current - 1; item >= mFirstValidItem; --item)
-        if (matches(item))
-            return item;
-    if (current == mLastValidItem)
-        return -1;
-    for (int32_t item = mLastValidItem; item >= current; --item)
-        if (matches(item))
-            return item;
-    return -1;
+    return Walk(mFirstValidItem, mLastValidItem, current, -1, Wrap::kToCurrent, matches);
 }
 
 void QVDoc::CountWordCategories(CategoryCountMap& counts)

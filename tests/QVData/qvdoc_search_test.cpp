@@ -107,6 +107,56 @@ TEST(QVDocSearch, FormSearchesAndTheWordFlagFilter)
     EXPECT_EQ(doc.FindPreviousWordForm(U(u"[sing]"), false), 0);
 }
 
+// Where each of the four searches starts, where it wraps to and whether it may stop on the current
+// word, from the first, a middle and the last word.
+TEST(QVDocSearch, WrapAroundEdgesOfTheFourSearches)
+{
+    enum Search { kNextText, kNextForm, kPreviousText, kPreviousForm };
+    struct Case {
+        Search search;
+        int32_t current;
+        const char16_t* text;
+        bool sameFlag;
+        int32_t found;
+    };
+    const Case cases[] = {
+        {kNextText, 4, u"singing", false, 0},      // wraps to the first word
+        {kNextText, 4, u"ringer", false, -1},      // the wrap stops before the current word
+        {kNextText, 0, u"ringer", false, 4},       // found before the end: no wrap
+        {kNextText, 0, u"singing", false, -1},     // from the first word there is no wrap
+        {kNextForm, 2, u"[ring]", true, 2},        // the wrap ends on the current word
+        {kNextForm, 4, u"[sing]", false, 0},       //
+        {kNextForm, 0, u"[sing]", false, -1},      // from the first word there is no wrap
+        {kNextForm, 4, u"[ring]", true, 4},        // flag 0 words only: RING is passed over
+        {kPreviousText, 2, u"RING", false, 2},     // the wrap ends on the current word
+        {kPreviousText, 0, u"ringer", false, 4},   // wraps to the last word
+        {kPreviousText, 0, u"singing", false, 0},  // the first word is the current one
+        {kPreviousText, 4, u"ringer", false, -1},  // from the last word there is no wrap
+        {kPreviousText, 4, u"ri*", false, 2},      // the nearest before the current one
+        {kPreviousForm, 4, u"[ring]", false, 2},   //
+        {kPreviousForm, 0, u"[ring]", false, 4},   // wraps to the last word
+        {kPreviousForm, 2, u"[ring]", true, 2},    // flag 1 words only: the current one, after the wrap
+        {kPreviousForm, 4, u"[ring]", true, -1},   // from the last word there is no wrap
+        {kPreviousForm, 2, u"[none]", false, -1},  //
+    };
+    TempFolder folder;
+    QVDoc doc;
+    doc.Open(folder.WriteTitle("R.QV6", kRings));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        doc.SetCurrentItem(c.current);
+        int32_t found = -2;
+        switch (c.search) {
+        case kNextText: found = doc.FindNextWordText(U(c.text)); break;
+        case kNextForm: found = doc.FindNextWordForm(U(c.text), c.sameFlag); break;
+        case kPreviousText: found = doc.FindPreviousWordText(U(c.text)); break;
+        case kPreviousForm: found = doc.FindPreviousWordForm(U(c.text), c.sameFlag); break;
+        }
+        EXPECT_EQ(found, c.found) << "case " << i;
+        EXPECT_EQ(doc.GetCurrentItem().mItem, c.current) << "case " << i;
+    }
+}
+
 TEST(QVDocSearch, CategorySearches)
 {
     TempFolder folder;
