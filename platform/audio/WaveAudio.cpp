@@ -94,6 +94,22 @@ MMRESULT CheckHeader(const WAVEHDR* header, UINT size)
     return MMSYSERR_NOERROR;
 }
 
+// The checks before a header is queued on a device that takes one at a time (`queued` is where
+// the device keeps the header it has).
+template <typename Device>
+MMRESULT CheckQueueing(Device* device, WAVEHDR* Device::*queued, const WAVEHDR* header, UINT size)
+{
+    if (!device)
+        return MMSYSERR_INVALHANDLE;
+    if (MMRESULT r = CheckHeader(header, size))
+        return r;
+    if (!(header->dwFlags & WHDR_PREPARED))
+        return WAVERR_UNPREPARED;
+    if (device->*queued)
+        return WAVERR_STILLPLAYING;
+    return MMSYSERR_NOERROR;
+}
+
 template <typename Device>
 MMRESULT Prepare(Device* device, WAVEHDR* header, UINT size)
 {
@@ -118,29 +134,43 @@ MMRESULT Unprepare(Device* device, WAVEHDR* header, UINT size)
     return MMSYSERR_NOERROR;
 }
 
+// The open of either device: the checks in the order the program relies on (where the handle
+// goes, the device number, the format, a device already open), then the stream; the handle is
+// cleared first and set only when the device opened. A window callback gets the device's
+// messages.
+template <typename Device, typename Handle, typename OpenStream>
+MMRESULT OpenDevice(Device& device, Handle* out, bool knownDevice, const WAVEFORMATEX* format, DWORD_PTR callback,
+                    DWORD flags, OpenStream openStream)
+{
+    if (!out)
+        return MMSYSERR_INVALPARAM;
+    *out = Handle();
+    if (!knownDevice)
+        return MMSYSERR_BADDEVICEID;
+    if (!IsPlayablePcm(format))
+        return WAVERR_BADFORMAT;
+    if (device.id)
+        return MMSYSERR_ALLOCATED;
+    auto stream = openStream(*format);
+    if (!stream)
+        return MMSYSERR_NODRIVER;
+    device = Device{};
+    device.id = gNextId++;
+    device.window = (flags & CALLBACK_WINDOW) ? HWND(static_cast<uint32_t>(callback)) : HWND();
+    device.stream = std::move(stream);
+    *out = Handle(device.id);
+    return MMSYSERR_NOERROR;
+}
+
 }  // namespace
 
 MMRESULT waveOutOpen(HWAVEOUT* out, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback, DWORD_PTR,
                      DWORD flags)
 {
-    if (!out)
-        return MMSYSERR_INVALPARAM;
-    *out = HWAVEOUT();
-    if (deviceId != WAVE_MAPPER && deviceId != 0)
-        return MMSYSERR_BADDEVICEID;
-    if (!IsPlayablePcm(format))
-        return WAVERR_BADFORMAT;
-    if (gOutput.id)
-        return MMSYSERR_ALLOCATED;
-    auto stream = GetAudioDevice().OpenOutput(*format);
-    if (!stream)
-        return MMSYSERR_NODRIVER;
-    gOutput = OutputDevice{};
-    gOutput.id = gNextId++;
-    gOutput.window = (flags & CALLBACK_WINDOW) ? HWND(static_cast<uint32_t>(callback)) : HWND();
-    gOutput.stream = std::move(stream);
-    *out = HWAVEOUT(gOutput.id);
-    return MMSYSERR_NOERROR;
+    // One output: the mapper or device 0.
+    const bool known = deviceId == WAVE_MAPPER || deviceId == 0;
+    return OpenDevice(gOutput, out, known, format, callback, flags,
+                      [](const WAVEFORMATEX& f) { return GetAudioDevice().OpenOutput(f); });
 }
 
 MMRESULT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR* header, UINT size)
@@ -156,14 +186,8 @@ MMRESULT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR* header, UINT size)
 MMRESULT waveOutWrite(HWAVEOUT device, WAVEHDR* header, UINT size)
 {
     OutputDevice* d = Output(device);
-    if (!d)
-        return MMSYSERR_INVALHANDLE;
-    if (MMRESULT r = CheckHeader(header, size))
+    if (MMRESULT r = CheckQueueing(d, &OutputDevice::playing, header, size))
         return r;
-    if (!(header->dwFlags & WHDR_PREPARED))
-        return WAVERR_UNPREPARED;
-    if (d->playing)
-        return WAVERR_STILLPLAYING;
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     d->playing = header;
     const uint32_t id = d->id;
@@ -219,25 +243,10 @@ MMRESULT waveInGetDevCaps(UINT deviceId, WAVEINCAPS* caps, UINT size)
 
 MMRESULT waveInOpen(HWAVEIN* out, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback, DWORD_PTR, DWORD flags)
 {
-    if (!out)
-        return MMSYSERR_INVALPARAM;
-    *out = HWAVEIN();
     auto& audio = GetAudioDevice();
-    if (deviceId != WAVE_MAPPER && deviceId >= audio.InputDeviceCount())
-        return MMSYSERR_BADDEVICEID;
-    if (!IsPlayablePcm(format))
-        return WAVERR_BADFORMAT;
-    if (gInput.id)
-        return MMSYSERR_ALLOCATED;
-    auto stream = audio.OpenInput(*format);
-    if (!stream)
-        return MMSYSERR_NODRIVER;
-    gInput = InputDevice{};
-    gInput.id = gNextId++;
-    gInput.window = (flags & CALLBACK_WINDOW) ? HWND(static_cast<uint32_t>(callback)) : HWND();
-    gInput.stream = std::move(stream);
-    *out = HWAVEIN(gInput.id);
-    return MMSYSERR_NOERROR;
+    const bool known = deviceId == WAVE_MAPPER || deviceId < audio.InputDeviceCount();
+    return OpenDevice(gInput, out, known, format, callback, flags,
+                      [&audio](const WAVEFORMATEX& f) { return audio.OpenInput(f); });
 }
 
 MMRESULT waveInPrepareHeader(HWAVEIN device, WAVEHDR* header, UINT size)
@@ -253,14 +262,8 @@ MMRESULT waveInUnprepareHeader(HWAVEIN device, WAVEHDR* header, UINT size)
 MMRESULT waveInAddBuffer(HWAVEIN device, WAVEHDR* header, UINT size)
 {
     InputDevice* d = Input(device);
-    if (!d)
-        return MMSYSERR_INVALHANDLE;
-    if (MMRESULT r = CheckHeader(header, size))
+    if (MMRESULT r = CheckQueueing(d, &InputDevice::header, header, size))
         return r;
-    if (!(header->dwFlags & WHDR_PREPARED))
-        return WAVERR_UNPREPARED;
-    if (d->header)
-        return WAVERR_STILLPLAYING;
     header->dwBytesRecorded = 0;
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     d->header = header;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -173,6 +174,77 @@ TEST_F(Audio, OpenRefusals)
     device.SetOutputAvailable(false);
     EXPECT_EQ(waveOutOpen(&h, WAVE_MAPPER, &ok, WindowCallback(wnd.m_hWnd), 0, CALLBACK_WINDOW), MMSYSERR_NODRIVER);
     EXPECT_FALSE(h);
+}
+
+// The output and the input open through the same checks, in the same order: each refusal leaves
+// the handle cleared and the device free for the next open.
+TEST_F(Audio, BothDevicesRefuseAnOpenAlike)
+{
+    enum Setup { kAsIs, kNoHandle, kOpenAlready, kDeviceGone };
+    struct Case {
+        const char* what;
+        Setup setup;
+        UINT outputId;
+        UINT inputId;
+        bool stereo;
+        MMRESULT result;
+    };
+    const Case cases[] = {
+        {"the mapper", kAsIs, WAVE_MAPPER, WAVE_MAPPER, false, MMSYSERR_NOERROR},
+        {"device 0", kAsIs, 0, 0, false, MMSYSERR_NOERROR},
+        {"nowhere for the handle", kNoHandle, WAVE_MAPPER, WAVE_MAPPER, false, MMSYSERR_INVALPARAM},
+        {"a device that is not there", kAsIs, 1, 1, false, MMSYSERR_BADDEVICEID},
+        {"the device number before the format", kAsIs, 7, 7, true, MMSYSERR_BADDEVICEID},
+        {"two channels", kAsIs, WAVE_MAPPER, WAVE_MAPPER, true, WAVERR_BADFORMAT},
+        {"the format before a device already open", kOpenAlready, 0, 0, true, WAVERR_BADFORMAT},
+        {"a device already open", kOpenAlready, 0, 0, false, MMSYSERR_ALLOCATED},
+        {"a device that has gone", kDeviceGone, WAVE_MAPPER, WAVE_MAPPER, false, MMSYSERR_NODRIVER},
+    };
+    const WAVEFORMATEX mono = MakePcmFormat(22050, 16);
+    WAVEFORMATEX stereo = mono;
+    stereo.nChannels = 2;
+    const DWORD_PTR callback = WindowCallback(wnd.m_hWnd);
+
+    // Each case against one direction of the device: its open, close and going away.
+    auto run = [&]<typename Handle>(Handle, const Case& c, auto open, auto close, auto goAway, UINT deviceId,
+                                    const char* direction) {
+        SCOPED_TRACE(std::string(direction) + ": " + c.what);
+        Handle first;
+        if (c.setup == kOpenAlready)
+            ASSERT_EQ(open(&first, WAVE_MAPPER, &mono), MMSYSERR_NOERROR);
+        goAway(c.setup == kDeviceGone);
+        Handle handle(0x7FFFFFF0u);  // a stale value the open must clear
+        EXPECT_EQ(open(c.setup == kNoHandle ? nullptr : &handle, deviceId, c.stereo ? &stereo : &mono), c.result);
+        goAway(false);
+        if (c.setup != kNoHandle) {
+            EXPECT_EQ(bool(handle), c.result == MMSYSERR_NOERROR);
+            if (handle)
+                EXPECT_EQ(close(handle), MMSYSERR_NOERROR);
+        }
+        if (first)
+            EXPECT_EQ(close(first), MMSYSERR_NOERROR);
+        // Nothing is left open: the next open succeeds.
+        Handle again;
+        ASSERT_EQ(open(&again, WAVE_MAPPER, &mono), MMSYSERR_NOERROR);
+        EXPECT_EQ(close(again), MMSYSERR_NOERROR);
+    };
+    for (const Case& c : cases) {
+        run(
+            HWAVEOUT(), c,
+            [&](HWAVEOUT* h, UINT id, const WAVEFORMATEX* f) {
+                return waveOutOpen(h, id, f, callback, 0, CALLBACK_WINDOW);
+            },
+            [](HWAVEOUT h) { return waveOutClose(h); }, [&](bool gone) { device.SetOutputAvailable(!gone); },
+            c.outputId, "output");
+        run(
+            HWAVEIN(), c,
+            [&](HWAVEIN* h, UINT id, const WAVEFORMATEX* f) {
+                return waveInOpen(h, id, f, callback, 0, CALLBACK_WINDOW);
+            },
+            [](HWAVEIN h) { return waveInClose(h); },
+            [&](bool gone) { device.SetInputDevices(gone ? std::vector<DWORD>{} : std::vector<DWORD>{0xFFF}); },
+            c.inputId, "input");
+    }
 }
 
 TEST_F(Audio, AnyRatePlaysForItsOwnDuration)
