@@ -79,8 +79,7 @@ void CheckWordsWindow::DestroyChildren()
 
 bool CheckWordsWindow::CreatePanel(CWnd* frame, GrammarPanel* grammar)
 {
-    if (!Create(WS_EX_TRANSPARENT, nullptr, kCheckWordsClass, WS_CHILD, RECT{500, 60, 1000, 260}, frame,
-                IDC_LESSON_PANEL, nullptr))
+    if (!Create(WS_EX_TRANSPARENT, nullptr, kCheckWordsClass, WS_CHILD, kFramePlace, frame, IDC_LESSON_PANEL, nullptr))
         return false;
     Show(SW_HIDE);
     if (grammar && grammar->GetPanelWindow()) {
@@ -97,14 +96,7 @@ BOOL CheckWordsWindow::Create(DWORD exStyle, const char* className, const char* 
     // One window class with double clicks, the arrow cursor and the window colour behind.
     const char* windowClass =
         className ? className : AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(HINSTANCE(), IDC_ARROW), kWindowColourBrush);
-    if (!CreatePanelWindow(exStyle, windowClass, windowName, style, rect, parent, id))
-        return FALSE;
-    if (!CreateChildren()) {
-        DestroyChildren();
-        DestroyWindow();
-        return FALSE;
-    }
-    return TRUE;
+    return CreatePanelWindow(exStyle, windowClass, windowName, style, rect, parent, id);
 }
 
 bool CheckWordsWindow::CreateChildren()

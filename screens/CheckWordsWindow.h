@@ -98,8 +98,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool CreateChildren();
-    void DestroyChildren();
+    bool CreateChildren() override;
+    void DestroyChildren() override;
     int32_t CurrentItem() const;
     void SetCheckwordButtons(bool checked);
     // The n-th item of the learner's current list of `kind`, as the frame's current word.

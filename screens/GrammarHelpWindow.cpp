@@ -83,7 +83,7 @@ std::string GrammarHelpWindow::TopicName(int32_t code)
 
 bool GrammarHelpWindow::CreatePanel(CWnd* frame)
 {
-    if (!Create(nullptr, kGrammarHelpClass, WS_CHILD, RECT{500, 60, 1000, 260}, frame, IDC_LESSON_PANEL))
+    if (!Create(nullptr, kGrammarHelpClass, WS_CHILD, kFramePlace, frame, IDC_LESSON_PANEL))
         return false;
     Show(SW_HIDE);
     return true;
@@ -92,20 +92,20 @@ bool GrammarHelpWindow::CreatePanel(CWnd* frame)
 BOOL GrammarHelpWindow::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
                                CWnd* parent, UINT id)
 {
-    if (!CreatePanelWindow(0, className, windowName, style, rect, parent, id))
-        return FALSE;
+    return CreatePanelWindow(0, className, windowName, style, rect, parent, id);
+}
+
+bool GrammarHelpWindow::CreateChildren()
+{
     mLabel = std::make_unique<GrammerLabel>(this, true);
     mLabel->MoveTo(RECT{0, 0, 500, 27});
     mPane = std::make_unique<UnicodeLinkStatic>();
     if (!mLabel->GetSafeHwnd() ||
-        !mPane->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, RECT{0, 30, 500, 52}, this, kPaneId)) {
-        DestroyChildren();
-        DestroyWindow();
-        return FALSE;
-    }
+        !mPane->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, RECT{0, 30, 500, 52}, this, kPaneId))
+        return false;
     mLabel->Show(SW_HIDE);
     Layout();
-    return TRUE;
+    return true;
 }
 
 // ---- Filling ----
@@ -280,9 +280,7 @@ void GrammarHelpWindow::OnWordTool()
 
 void GrammarHelpWindow::OnGrammarToggle()
 {
-    mLabel->Toggle();
-    mLabel->Invalidate(TRUE);
-    mPane->ShowWindow(mLabel->IsOpen() ? SW_SHOW : SW_HIDE);
+    TogglePart(*mLabel, mPane.get());
     SendOwnerCommand(ID_PANEL_SETTINGS_CHANGED);
 }
 

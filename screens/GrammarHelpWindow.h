@@ -78,8 +78,9 @@ private:
     void FillFull(QVDoc& document);
     void FillNamesFirst(QVDoc& document);
     void AppendSeeAlso(UnicodeString& text, StyleRunList& runs);
+    bool CreateChildren() override;
+    void DestroyChildren() override;
     void Layout();
-    void DestroyChildren();
 
     int mTopicCount = 0;
     std::vector<int32_t> mTopics;

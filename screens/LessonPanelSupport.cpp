@@ -3,12 +3,10 @@
 #include "foundation/ScriptTable.h"
 #include "messages/ExerciseMessages.h"
 #include "platform/window/WndClass.h"
+#include "screens/HelpWndToggle.h"
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"
 #include "ui/controls/ButtonMessages.h"
-
-namespace {
-}
 
 void PanelHostAccess::SetOwner(CWnd* owner) { mHost = dynamic_cast<LessonPanelHost*>(owner); }
 
@@ -71,7 +69,21 @@ BOOL LessonPanelWnd::CreatePanelWindow(DWORD exStyle, const char* className, con
     if (!CreateEx(exStyle, windowClass, windowName, style | WS_CHILD, rect, parent ? parent->m_hWnd : HWND(), id))
         return FALSE;
     *GetRect() = rect;
-    return TRUE;
+    if (CreateChildren())
+        return TRUE;
+    DestroyChildren();
+    DestroyWindow();
+    return FALSE;
+}
+
+bool LessonPanelWnd::TogglePart(HelpWndToggle& label, CWnd* pane)
+{
+    label.Toggle();
+    label.Invalidate(TRUE);
+    const bool open = label.IsOpen();
+    if (pane)
+        pane->ShowWindow(open ? SW_SHOW : SW_HIDE);
+    return open;
 }
 
 void LessonPanelWnd::OnKeyDown(UINT key, UINT repeatCount, UINT flags)

@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <string>
 
+class HelpWndToggle;
+
 // The frame's services as a panel sees them: the host's answers, else the stand-in's.
 class PanelHostAccess {
 public:
@@ -45,21 +47,34 @@ void SetShowStress(std::initializer_list<CWnd*> targets, int flag);
 
 }  // namespace panelfonts
 
-// The base of the translation, grammar and check-words windows: the owner they were created under
-// (the frame) with its services, a key down passed to the owner (lParam (flags << 16) | repeat
-// count), commands 1323, 1324 and 9804 turned into the owner's hide-hint command, and a button's
-// WM_TIP_BUTTON_ENTERED and WM_SHOW_TIP sent on to the owner.
+// The base of the translation, grammar and check-words windows: their creation with their
+// children, the owner they were created under (the frame) with its services, a key down passed to
+// the owner (lParam (flags << 16) | repeat count), commands 1323, 1324 and 9804 turned into the
+// owner's hide-hint command, a button's WM_TIP_BUTTON_ENTERED and WM_SHOW_TIP sent on to the
+// owner, and the fold of a part under its label.
 class LessonPanelWnd : public CQVWnd {
     DECLARE_DYNAMIC(LessonPanelWnd)
 
 public:
+    // Where the frame makes each panel, hidden, before a screen places it.
+    static constexpr RECT kFramePlace{500, 60, 1000, 260};
+
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
 
 protected:
-    // Remembers the owner and creates the window as a child of it (the framework's default class
-    // when none is named); the placement becomes the rectangle.
+    // Remembers the owner, creates the window as a child of it (the framework's default class
+    // when none is named; the placement becomes the rectangle) and then its children. When the
+    // window or a child cannot be made, the children made are freed and the window destroyed.
     BOOL CreatePanelWindow(DWORD exStyle, const char* className, const char* windowName, DWORD style, const RECT& rect,
                            CWnd* parent, UINT id);
+    // The panel's children and what follows them, once the window exists; false when one cannot
+    // be made.
+    virtual bool CreateChildren() = 0;
+    // Frees the children (also those of a creation that failed half-way).
+    virtual void DestroyChildren() = 0;
+    // Folds or opens the part under `label`: the toggle changes and repaints, and the part's pane
+    // (if any) shows while the part is open. Returns whether it is open now.
+    static bool TogglePart(HelpWndToggle& label, CWnd* pane);
     void SendOwnerCommand(UINT command);
     // The wParam of WM_SHOW_TIP as the owner gets it: 0 unless a panel passes the button's on.
     virtual WPARAM TipWParam(WPARAM) { return 0; }

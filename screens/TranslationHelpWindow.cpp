@@ -74,7 +74,7 @@ void TranslationHelpWindow::DestroyChildren()
 
 bool TranslationHelpWindow::CreatePanel(CWnd* frame)
 {
-    if (!Create(nullptr, kTranslationHelpClass, WS_CHILD, RECT{500, 60, 1000, 260}, frame, IDC_LESSON_PANEL))
+    if (!Create(nullptr, kTranslationHelpClass, WS_CHILD, kFramePlace, frame, IDC_LESSON_PANEL))
         return false;
     Show(SW_HIDE);
     return true;
@@ -83,17 +83,7 @@ bool TranslationHelpWindow::CreatePanel(CWnd* frame)
 BOOL TranslationHelpWindow::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
                                    CWnd* parent, UINT id)
 {
-    if (!CreatePanelWindow(0, className, windowName, style, rect, parent, id))
-        return FALSE;
-    if (!CreateChildren()) {
-        DestroyChildren();
-        DestroyWindow();
-        return FALSE;
-    }
-    mPen.CreatePen(PS_SOLID, 1, 0x666666);
-    mBrush.CreateSolidBrush(0x808080);
-    Relayout();
-    return TRUE;
+    return CreatePanelWindow(0, className, windowName, style, rect, parent, id);
 }
 
 bool TranslationHelpWindow::CreateChildren()
@@ -126,6 +116,9 @@ bool TranslationHelpWindow::CreateChildren()
                         static_cast<CWnd*>(mWordLabel.get()), static_cast<CWnd*>(mPhraseLabel.get())})
         if (!label->GetSafeHwnd())
             return false;
+    mPen.CreatePen(PS_SOLID, 1, 0x666666);
+    mBrush.CreateSolidBrush(0x808080);
+    Relayout();
     return true;
 }
 
@@ -282,17 +275,13 @@ void TranslationHelpWindow::TogglePhraseInfo()
 void TranslationHelpWindow::FoldPart(HelpWndToggle& label, Pane pane, int32_t LearnerPreferences::*preference,
                                      int flagA, int flagB)
 {
-    label.Toggle();
-    label.Invalidate(TRUE);
-    const int open = label.IsOpen() ? 1 : 0;
+    const int open = TogglePart(label, PaneOf(pane)) ? 1 : 0;
     if (LearnerPreferences* preferences = mHost.Preferences())
         preferences->*preference = open;
     uint8_t* flags = mHost.FoldFlags();
     for (int flag : {flagA, flagB})
         if (flag >= 0)
             flags[flag] = static_cast<uint8_t>(open);
-    if (UnicodeStatic* text = PaneOf(pane))
-        text->ShowWindow(open ? SW_SHOW : SW_HIDE);
     NotifyFoldChanged(mPaneRects[pane]);
 }
 

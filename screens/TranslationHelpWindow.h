@@ -115,8 +115,8 @@ protected:
 private:
     enum Pane { kSegmentPane = 0, kPlainSegmentPane = 1, kWordPane = 2, kPhrasePane = 3 };
 
-    bool CreateChildren();
-    void DestroyChildren();
+    bool CreateChildren() override;
+    void DestroyChildren() override;
     // Toggles the part's label, stores its state in the preference and the fold flags given
     // (-1 for none), shows or hides its pane and tells the owner.
     void FoldPart(HelpWndToggle& label, Pane pane, int32_t LearnerPreferences::*preference, int flagA, int flagB);
