@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Checks that the program's sources include only what their layer may see (docs: DESIGN.md,
-# "Layout", "Upper layers" and the platform layer): a folder includes from itself and from the
-# folders its row of the table below allows. Those are the platform layer and the subsystems that
-# the Order of building says it needs; where two subsystems call each other, the lower one declares
-# the interface and the upper one implements it, so no include goes up. Qt headers stay in the
-# platform layer's qt/ backend folders, and above the platform layer nothing names a backend (qt/,
-# virtual/). tools/, tests/ and bench/ may include anything.
+# Checks that the program's sources include only what their layer may see (docs/ARCHITECTURE.md,
+# "Layers"): a folder includes from itself and from the folders its row of the table below allows,
+# the platform layer and the libraries built before it that it needs; where two libraries call each
+# other, the lower one declares the interface and the upper one implements it, so no include goes
+# up. Qt headers stay in the platform layer's qt/ backend folders, and above the platform layer
+# nothing names a backend (qt/, virtual/). tools/, tests/ and bench/ may include anything.
 # Prints each include that breaks a rule and exits 1 if there is one.
 #   scripts/check-layering.sh          the repository (tracked and new files)
 #   scripts/check-layering.sh ROOT     another tree laid out the same way
@@ -15,11 +14,11 @@ cd "$root"
 
 # folder: the folders it may include from besides itself, lowest first.
 # - The platform layer is platform/ and dbase/, its dBase engine of the learner data's tables.
-# - foundation/ to web/ are subsystems 1 to 10; each row names what its step of the Order of
-#   building needs (video/ and learner/ need steps 1 to 5 only).
-# - messages/ is not in DESIGN.md's Layout: it holds, header only, the message numbers that the
-#   frame (subsystem 4) shares with the sound window (6), the video control (7) and the web client
-#   (10), and so sits just below the shell, where all four can include it.
+# - foundation/ to web/ are the program's libraries in the order they are built; each row names
+#   those it needs (video/ and learner/ need those up to screens/ only).
+# - messages/ holds, header only, the message numbers that the frame (shell/) shares with the sound
+#   window (sound/), the video control (video/) and the web client (web/), and so sits just below
+#   the shell, where all four can include it.
 # - app/ is the program's assembly, which links every library; modules/ are the resource and
 #   activity modules, which may use what the program's libraries export.
 allowed='
