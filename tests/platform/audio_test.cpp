@@ -210,19 +210,22 @@ TEST_F(Audio, BothDevicesRefuseAnOpenAlike)
                                     const char* direction) {
         SCOPED_TRACE(std::string(direction) + ": " + c.what);
         Handle first;
-        if (c.setup == kOpenAlready)
+        if (c.setup == kOpenAlready) {
             ASSERT_EQ(open(&first, WAVE_MAPPER, &mono), MMSYSERR_NOERROR);
+        }
         goAway(c.setup == kDeviceGone);
         Handle handle(0x7FFFFFF0u);  // a stale value the open must clear
         EXPECT_EQ(open(c.setup == kNoHandle ? nullptr : &handle, deviceId, c.stereo ? &stereo : &mono), c.result);
         goAway(false);
         if (c.setup != kNoHandle) {
             EXPECT_EQ(bool(handle), c.result == MMSYSERR_NOERROR);
-            if (handle)
+            if (handle) {
                 EXPECT_EQ(close(handle), MMSYSERR_NOERROR);
+            }
         }
-        if (first)
+        if (first) {
             EXPECT_EQ(close(first), MMSYSERR_NOERROR);
+        }
         // Nothing is left open: the next open succeeds.
         Handle again;
         ASSERT_EQ(open(&again, WAVE_MAPPER, &mono), MMSYSERR_NOERROR);
