@@ -1,7 +1,7 @@
 // The grammar help window on the demo title and small titles made by the title writer: the
 // "See Also" links with and without the grammar help file, the topic menu items (a topic without a
 // name or whose command does not fit 16 bits is left out), filling once, the label's toggle and the
-// messages passed on to the frame.
+// messages passed on to the frame; and the creation the lesson panels share.
 #include "LessonPanelTestSupport.h"
 
 #include "QVData/StyleRunList.h"
@@ -9,6 +9,7 @@
 #include "platform/menu/Menu.h"
 #include "screens/GrammarHelpWindow.h"
 #include "screens/LessonPanelIds.h"
+#include "screens/LessonPanelSupport.h"
 #include "ui/FormattedTextExtractTools.h"
 #include "ui/UnicodeLinkStatic.h"
 
@@ -201,6 +202,59 @@ TEST_F(GrammarHelpTest, MovingLaysThePaneOverTheWholeClientArea)
     EXPECT_EQ(pane.top, 0);
     EXPECT_EQ(pane.right, 300);
     EXPECT_EQ(pane.bottom, 200);
+}
+
+// A lesson panel whose children can be made or not, counting what the shared creation asks of it.
+class ProbePanel : public LessonPanelWnd {
+public:
+    explicit ProbePanel(bool childrenMade) : mChildrenMade(childrenMade) {}
+    ~ProbePanel() override
+    {
+        if (GetSafeHwnd())
+            DestroyWindow();
+    }
+    BOOL Make(CWnd* parent)
+    {
+        return CreatePanelWindow(0, nullptr, "Probe", WS_VISIBLE, kFramePlace, parent, IDC_LESSON_PANEL);
+    }
+    bool windowWhenChildrenMade = false;
+    int childrenAsked = 0;
+    int childrenFreed = 0;
+
+protected:
+    bool CreateChildren() override
+    {
+        ++childrenAsked;
+        windowWhenChildrenMade = GetSafeHwnd() && GetParent() != nullptr;
+        return mChildrenMade;
+    }
+    void DestroyChildren() override { ++childrenFreed; }
+
+private:
+    bool mChildrenMade;
+};
+
+// The window is made first, as a child of the owner, then the children; children that cannot be
+// made are freed and take the window with them.
+TEST_F(PanelTest, APanelIsMadeWithItsChildrenOrNotAtAll)
+{
+    for (const bool childrenMade : {true, false}) {
+        SCOPED_TRACE(childrenMade ? "children made" : "children not made");
+        ProbePanel panel(childrenMade);
+        EXPECT_EQ(panel.Make(main.get()) != FALSE, childrenMade);
+        EXPECT_EQ(panel.childrenAsked, 1);
+        EXPECT_TRUE(panel.windowWhenChildrenMade);
+        EXPECT_EQ(panel.childrenFreed, childrenMade ? 0 : 1);
+        EXPECT_EQ(panel.GetSafeHwnd() != HWND(), childrenMade);
+        if (!childrenMade)
+            continue;
+        EXPECT_TRUE(panel.GetStyle() & WS_CHILD);
+        EXPECT_EQ(panel.GetParent(), main.get());
+        EXPECT_EQ(panel.GetDlgCtrlID(), static_cast<int>(IDC_LESSON_PANEL));
+        const RECT placed = *panel.GetRect();
+        EXPECT_EQ(placed.left, LessonPanelWnd::kFramePlace.left);
+        EXPECT_EQ(placed.bottom, LessonPanelWnd::kFramePlace.bottom);
+    }
 }
 
 }  // namespace
