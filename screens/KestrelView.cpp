@@ -26,7 +26,7 @@
 #include "shell/FrameActivityInfo.h"
 #include "shell/FrameBars.h"
 #include "shell/SharedWindows.h"
-#include "shell/KestrelApp.h"
+#include "shell/TitleSession.h"
 #include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "messages/SoundMessages.h"
@@ -53,7 +53,6 @@ constexpr COLORREF kPlainBottom = CKestrelView::kPlainGradientBottom;
 // What all screens share: one set for the run.
 struct ScreenShared {
     FrameSharedWindows windows;
-    CTitleListItem currentTitle;
     std::weak_ptr<CKestrelView::FoldFlags> foldFlags;
     bool firstScreen = true;
     std::unique_ptr<ActivityBtnWnd> logo;  // the plain screen's start-up logo
@@ -255,11 +254,17 @@ CWnd* CKestrelView::SharedSoundWnd() { return CWnd::FromHandle(Shared().windows.
 
 StoryWindow* CKestrelView::GetStoryWindow() { return Shared().windows.storyWindow; }
 
-void CKestrelView::StoreCurrentTitle(const CTitleListItem& entry) { Shared().currentTitle = entry; }
+TitleSession* CKestrelView::Session()
+{
+    FrameServices* frame = Frame();
+    return frame ? &frame->GetTitleSession() : nullptr;
+}
 
-void CKestrelView::GetCurrentTitle(CTitleListItem& entry) { entry = Shared().currentTitle; }
-
-void CKestrelView::SetCurrentTitle(const CTitleListItem& entry) { Shared().currentTitle = entry; }
+QVDoc* CKestrelView::SessionDocument()
+{
+    TitleSession* session = Session();
+    return session ? session->Document() : nullptr;
+}
 
 std::shared_ptr<CKestrelView::FoldFlags> CKestrelView::GetFoldFlags() { return Shared().foldFlags.lock(); }
 
@@ -293,8 +298,7 @@ FrameServices* CKestrelView::Frame()
     FrameSharedWindows& windows = Shared().windows;
     if (windows.frame)
         return windows.frame;
-    if (CKestrelApp* app = GetKestrelApp())
-        windows.frame = dynamic_cast<FrameServices*>(app->m_pMainWnd);
+    windows.frame = FrameServices::Serving();
     return windows.frame;
 }
 
@@ -327,9 +331,9 @@ void CKestrelView::CopyApplicationShare(const FrameActivityInfo& info, ActivityE
 
 void CKestrelView::FillExchangeRecord()
 {
-    if (CKestrelApp* app = GetKestrelApp()) {
+    if (FrameServices* frame = Frame()) {
         FrameActivityInfo info;
-        app->FillActivityInfo(info);
+        frame->FillActivityInfo(info);
         CopyApplicationShare(info, mExchange);
     }
     const FrameSharedWindows& shared = Shared().windows;
@@ -467,8 +471,8 @@ LRESULT CKestrelView::OnAnswerZero(WPARAM, LPARAM) { return 0; }
 
 bool CKestrelView::IsCheckword(int item)
 {
-    CKestrelApp* app = GetKestrelApp();
-    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
+    FrameServices* frame = Frame();
+    LearnerService* profile = frame ? frame->GetLearnerProfile() : nullptr;
     if (!profile)
         return false;
     int atFirst = 0;
@@ -480,8 +484,7 @@ LRESULT CKestrelView::OnIsCheckword(WPARAM, LPARAM lParam) { return IsCheckword(
 
 int CKestrelView::CurrentWord() const
 {
-    CKestrelApp* app = GetKestrelApp();
-    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    QVDoc* doc = SessionDocument();
     if (!doc || !doc->IsTitleOpen())
         return -1;
     return doc->GetCurrentItem().mItem;
@@ -549,8 +552,7 @@ void CKestrelView::ShowHelp()
     FrameServices* frame = Frame();
     if (!frame || frame->IsIntroVideoPlaying())
         return;
-    if (CKestrelApp* app = GetKestrelApp())
-        app->OpenHelpFile(static_cast<UINT_PTR>(GetHelpContext(1)), HELP_CONTEXT);
+    frame->OpenHelpFile(static_cast<UINT_PTR>(GetHelpContext(1)), HELP_CONTEXT);
 }
 
 void CKestrelView::OnHelpCommand() { ShowHelp(); }

@@ -34,11 +34,13 @@ class UnicodeDisplay;
 class CFont;
 class FrameServices;
 class ControlsWindow;
+class QVDoc;
 struct FrameActivityInfo;
 class CQVWnd;
 class Image;
 class StoryCtl;
 class StoryWindow;
+class TitleSession;
 class VideoCtl;
 
 // What a child that paints its own background takes from the screen: the gradient's colours at
@@ -148,9 +150,6 @@ public:
     static ControlsWindow* SharedPlainBar();
     static CWnd* SharedSoundWnd();
     static StoryWindow* GetStoryWindow();
-    void StoreCurrentTitle(const CTitleListItem& entry) override;
-    void GetCurrentTitle(CTitleListItem& entry) override;
-    void SetCurrentTitle(const CTitleListItem& entry) override;
     std::string GetViewName() const { return mViewName; }
     // The fold flags for a screen or panel to hold; null before the plain screen made them.
     static std::shared_ptr<FoldFlags> GetFoldFlags();
@@ -206,9 +205,15 @@ public:
     int GetStoryBottomMargin() const { return mStoryBottomMargin; }
     void SetStoryBottomMargin(int margin) { mStoryBottomMargin = margin; }
 
+    // The frame: the shared reference, else the frame that serves the screens (then kept). The
+    // screens' and their dialogs' one way to the frame and the application.
+    static FrameServices* Frame();
+    // The frame's title session (the open title's document and entry); null without a frame.
+    static TitleSession* Session();
+    // The session's title document, open or not; null without a frame.
+    static QVDoc* SessionDocument();
+
 protected:
-    // The frame: the shared reference, else the application's main frame (then kept).
-    FrameServices* Frame();
     // The frame's window, null without a frame.
     CWnd* FrameWnd();
     // Asks the frame to close the hint popup.

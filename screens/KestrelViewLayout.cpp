@@ -11,8 +11,10 @@
 #include "screens/StoryCtl.h"
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
+#include "shell/LearnerPreferences.h"
+#include "shell/FrameServices.h"
+#include "shell/LearnerPreferences.h"
 #include "shell/resource.h"
 #include "ui/CQVWnd.h"
 #include "ui/drawing/GdiHelpers.h"
@@ -196,8 +198,8 @@ void CKestrelView::FillStoryDisplaySettings(StoryDisplaySettings& settings, bool
 {
     CClientDC dc(this);
     CPalette* previous = SelectRealizePalette(&dc, GetSchemePalette(), GetPaletteRealizeFlag());
-    CKestrelApp* app = GetKestrelApp();
-    const LearnerPreferences* prefs = app ? &app->GetPreferences() : nullptr;
+    FrameServices* frame = Frame();
+    const LearnerPreferences* prefs = frame ? frame->GetLearnerPreferences() : nullptr;
     settings = StoryDisplaySettings{};
     if (prefs) {
         settings.phraseHighlight = print ? 0 : prefs->mHighlightPhrase;

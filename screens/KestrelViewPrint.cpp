@@ -17,7 +17,8 @@
 #include "screens/ScreenMessages.h"
 #include "screens/CheckWordsWindow.h"
 #include "screens/KestrelView.h"
-#include "shell/KestrelApp.h"
+#include "shell/FrameServices.h"
+#include "shell/TitleSession.h"
 #include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
@@ -55,8 +56,7 @@ std::string FormatText(UINT id, T value)
 UnicodeString TitleHeading()
 {
     UnicodeString heading;
-    CKestrelApp* app = GetKestrelApp();
-    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    QVDoc* doc = CKestrelView::SessionDocument();
     if (doc && doc->IsTitleOpen())
         doc->GetPoolString(doc->GetHeaderStrings()[0], heading);
     return heading;
@@ -64,15 +64,15 @@ UnicodeString TitleHeading()
 
 // The print job's name: the open title's name as the main window's caption shows it; the
 // program's title when no title is open.
-std::string DocumentName(CKestrelView& view)
+std::string DocumentName()
 {
-    CKestrelApp* app = GetKestrelApp();
-    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    QVDoc* doc = CKestrelView::SessionDocument();
     if (!doc || !doc->IsTitleOpen())
         return GetAppTitle();
-    CTitleListItem title;
-    view.GetCurrentTitle(title);
-    const UnicodeString& name = title.DisplayName(doc->GetTitleLanguage());
+    TitleSession* session = CKestrelView::Session();
+    if (!session)
+        return GetAppTitle();
+    const UnicodeString& name = session->Entry().DisplayName(doc->GetTitleLanguage());
     if (name.IsEmpty())
         return GetAppTitle();
     return Utf8FromUtf16(std::u16string_view(name.GetData(), name.GetLength()));
@@ -99,7 +99,7 @@ void CKestrelView::RunPrintJob()
     BeginPrinting();
     CDC dc;
     const platform::gdi::PrinterSetup setup = platform::gdi::SelectedPrinterSetup();
-    if (!dc.CreatePrinterDC(setup) || dc.StartDoc(DocumentName(*this).c_str()) <= 0) {
+    if (!dc.CreatePrinterDC(setup) || dc.StartDoc(DocumentName().c_str()) <= 0) {
         AfxMessageBox(ResourceText(kPrintFailedToStart).c_str(), MB_OK | MB_ICONEXCLAMATION);
         EndPrinting();
         return;
@@ -157,8 +157,7 @@ bool CKestrelView::MakePrintWindow(CDC* dc)
 {
     const RECT& area = mPrintArea;
     if (mPrintKind == ID_PRINT_TEXT) {
-        CKestrelApp* app = GetKestrelApp();
-        QVDoc* doc = app ? app->GetDocument() : nullptr;
+        QVDoc* doc = SessionDocument();
         if (!doc)
             return false;
         StoryDisplaySettings settings;
@@ -239,9 +238,9 @@ void CKestrelView::PrintPageContent(CDC* dc, int page)
     } else {
         RECT title{area.left + indent, area.top, area.left + width * 2 / 3, area.top + 2 * lh};
         DrawUnicodeText(*dc, heading, &title, DT_LEFT);
-        CKestrelApp* app = GetKestrelApp();
+        FrameServices* frame = Frame();
         const bool checkwords = mPrintKind == ID_PRINT_CHECKWORDS;
-        const std::string listName = app ? app->GetListName(checkwords ? kCheckwordListName : kNoteListName) : "";
+        const std::string listName = frame ? frame->GetListName(checkwords ? kCheckwordListName : kNoteListName) : "";
         RECT right{title.right, area.top, area.right, area.top + 2 * lh};
         dc->DrawText(FormatText(checkwords ? kCheckwordHeading : kNoteHeading, listName.c_str()), &right,
                      DT_RIGHT | DT_SINGLELINE | DT_NOCLIP);

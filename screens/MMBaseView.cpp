@@ -8,7 +8,6 @@
 #include "screens/StoryCtl.h"
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "shell/dialogs/SegmentListDlg.h"
 #include "shell/resource.h"
@@ -162,8 +161,7 @@ bool MMBaseView::AskVideoSize(UINT message, int& width, int& height)
 
 int MMBaseView::CurrentSegment()
 {
-    CKestrelApp* app = GetKestrelApp();
-    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    QVDoc* doc = SessionDocument();
     if (!doc || !doc->IsTitleOpen() || doc->GetCurrentItem().mItem < 0)
         return -1;
     try {
@@ -200,7 +198,6 @@ void MMBaseView::RunSegmentList()
         return;
     frame->StopPlayback();
     frame->SwitchView(frame->GetCurrentViewId());
-    CKestrelApp* app = GetKestrelApp();
-    SegmentListDlg segments(nullptr, app ? app->GetDocument() : nullptr, frame->FrameWindow());
+    SegmentListDlg segments(nullptr, frame->GetTitleSession().Document(), frame->FrameWindow());
     segments.DoModal();
 }

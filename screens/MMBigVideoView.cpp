@@ -13,7 +13,6 @@
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
@@ -93,8 +92,7 @@ void MMBigVideoView::ActivateScreen()
         videoBar->SetZoomed(false);
         videoBar->Show(SW_SHOWNOACTIVATE);
         const int segment = CurrentSegment();
-        CKestrelApp* app = GetKestrelApp();
-        QVDoc* doc = app ? app->GetDocument() : nullptr;
+        QVDoc* doc = SessionDocument();
         if (segment >= 0 && doc) {
             try {
                 videoBar->SetCounterText(doc->GetWordOffsetOfItem(doc->GetCurrentItem().mItem), segment);

@@ -18,7 +18,6 @@
 #include "screens/PronunciationStoryCtl.h"
 #include "screens/TranslationHelpWindow.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/TabWindow.h"
@@ -145,8 +144,7 @@ void MMSoundView::MakeStoryBar()
 // The counter tells the current segment and word from the start; the frame updates it afterwards.
 void MMSoundView::ShowCurrentPosition()
 {
-    CKestrelApp* app = GetKestrelApp();
-    QVDoc* doc = app ? app->GetDocument() : nullptr;
+    QVDoc* doc = SessionDocument();
     if (!doc || !doc->IsTitleOpen() || doc->GetCurrentItem().mItem < 0)
         return;
     try {

@@ -30,7 +30,7 @@
 #include "screens/TitleSelIds.h"
 #include "screens/TitleSelWnd.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
+#include "shell/TitleSession.h"
 #include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
@@ -334,8 +334,8 @@ void TitleSelViewV2::SetMode(int mode, bool refresh)
 void TitleSelViewV2::UseLocalCatalogue()
 {
     mMode = kLocalTitles;
-    CKestrelApp* app = GetKestrelApp();
-    mCurrentList = app ? &app->GetTitles() : nullptr;
+    FrameServices* frame = Frame();
+    mCurrentList = frame ? frame->GetTitleCatalogue() : nullptr;
 }
 
 int TitleSelViewV2::BuildReferenceList()
@@ -421,8 +421,8 @@ void TitleSelViewV2::ShowLocalTitleForm()
 
 bool TitleSelViewV2::UseServerCatalogue()
 {
-    CKestrelApp* app = GetKestrelApp();
-    TitleList* server = mServerTitlesOverride ? mServerTitlesOverride : app ? app->GetServerTitles() : nullptr;
+    FrameServices* frame = Frame();
+    TitleList* server = mServerTitlesOverride ? mServerTitlesOverride : frame ? frame->GetServerTitles() : nullptr;
     if (!server)
         return false;
     mCurrentList = server;
@@ -472,10 +472,9 @@ int TitleSelViewV2::GetHelpContext(int) { return mMode == kReferenceTools ? kRef
 void TitleSelViewV2::OnHelp()
 {
     FrameServices* frame = Frame();
-    CKestrelApp* app = GetKestrelApp();
-    if (!frame || !app || frame->IsIntroVideoPlaying())
+    if (!frame || frame->IsIntroVideoPlaying())
         return;
-    app->OpenHelpFile(static_cast<UINT_PTR>(GetHelpContext(1)), HELP_CONTEXT);
+    frame->OpenHelpFile(static_cast<UINT_PTR>(GetHelpContext(1)), HELP_CONTEXT);
 }
 
 void TitleSelViewV2::OnAboutText()
@@ -561,8 +560,8 @@ void TitleSelViewV2::OnDraw(CDC* dc)
     dc->SetBkMode(TRANSPARENT);
     CFont* oldFont = mTextFont ? dc->SelectObject(mTextFont) : nullptr;
     if (mOpening) {
-        CTitleListItem current;
-        GetCurrentTitle(current);
+        const TitleSession* session = Session();
+        const CTitleListItem current = session ? session->Entry() : CTitleListItem();
         LOGFONT font{};
         if (FontManager* fonts = GetFontManager())
             fonts->ReadStyleLogFont(kTextStyle, font);
@@ -685,8 +684,8 @@ int TitleSelViewV2::FindLastTitleIndex() const
 {
     if ((mMode != kLocalTitles && mMode != kWebTitles) || !mCurrentList)
         return 0;
-    CKestrelApp* app = GetKestrelApp();
-    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
+    FrameServices* frame = Frame();
+    LearnerService* profile = frame ? frame->GetLearnerProfile() : nullptr;
     if (!profile)
         return 0;
     const std::string last = profile->GetLastTitle();
@@ -709,7 +708,8 @@ int TitleSelViewV2::ShowTitleIntroduction()
         mCurrentList && mSelectedEntryIndex >= 0 ? mCurrentList->GetNth(mSelectedEntryIndex) : nullptr;
     if (!entry)
         return 1;
-    SetCurrentTitle(*entry);
+    if (TitleSession* session = Session())
+        session->Entry() = *entry;
     UnicodeString text;
     if (mMode == kWebTitles) {
         const std::string path = GetAppDirectory() + "TempMedia\\Intro.txt";
@@ -814,13 +814,15 @@ void TitleSelViewV2::OpenTitleEntry(CTitleListItem& entry)
     if (entry.mItemKind == 1 && !titlesel::IsServerEntryInside(entry, GetAppDirectory()))
         return;
     mTitlePath = entry.mPath.substr(0, std::min(entry.mPath.size(), kTitlePathSize - 1));
-    SetCurrentTitle(entry);
+    TitleSession* session = Session();
+    if (session)
+        session->Entry() = entry;
     if (entry.mItemKind == 1) {
-        CTitleListItem current;
-        GetCurrentTitle(current);
+        CTitleListItem current = session ? session->Entry() : entry;
         current.TitleIsOnWeb = true;
         current.MediaIsOnWeb = true;
-        SetCurrentTitle(current);
+        if (session)
+            session->Entry() = current;
         current.WriteToIni(GetMainIniPath());
     }
     if (mOpenButton)
@@ -833,7 +835,7 @@ void TitleSelViewV2::OpenTitleEntry(CTitleListItem& entry)
     Invalidate(TRUE);
     UpdateWindow();
     if (FrameServices* frame = Frame())
-        frame->OpenTitle(mTitlePath);
+        frame->GetTitleSession().Open(mTitlePath);
 }
 
 void TitleSelViewV2::OpenReferenceEntry(const CTitleListItem& entry)

@@ -19,3 +19,13 @@ bool FrameServices::GetRectSlice(const RECT& source, RECT& out, int direction, i
     }
     return true;
 }
+
+namespace {
+
+FrameServices* gServing = nullptr;
+
+}  // namespace
+
+FrameServices* FrameServices::Serving() { return gServing; }
+
+void FrameServices::SetServing(FrameServices* frame) { gServing = frame; }

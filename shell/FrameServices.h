@@ -1,18 +1,24 @@
-// What the screens and the activity screens may ask of the main frame: the frame as a window (for
-// its messages and as an owner), the open title and its media, the screen switch, the playback,
-// the menu states a screen changes while it runs, and the learner's and the web client's share of
-// an activity. The main frame implements it; a screen test implements it with a small fake. A
-// screen reaches nothing else of the frame: what is not here goes through the frame's messages.
-// UI thread only; the frame outlives every screen that holds it.
+// What the screens and the activity screens may ask of the main frame and, through it, of the
+// application: the frame as a window (for its messages and as an owner), the title session (the
+// open title's document and entry, opening a title) and the title's media, the title catalogues,
+// the screen switch, the playback, the menu states a screen changes while it runs, the learner's
+// data and names, the help files, and the learner's and the web client's share of an activity.
+// The main frame implements it; a screen test implements it with a small fake. A screen reaches
+// nothing else of the frame or the application: what is not here goes through the frame's
+// messages. UI thread only; the frame outlives every screen that holds it.
 #pragma once
 
 #include "platform/window/Wnd.h"
 
 #include <string>
+#include <vector>
 
-class CTitleListItem;
+class LearnerService;
 class ScreenView;
 class TabWindow;
+class TitleList;
+class TitleSession;
+class LearnerPreferences;
 struct FrameActivityInfo;
 struct GameMenuStruct;
 
@@ -24,14 +30,19 @@ public:
     // tips and dialogs.
     virtual CWnd* FrameWindow() = 0;
 
+    // The frame that serves the screens while it lives: the screens' way to it before the frame
+    // hands them its windows. Null when there is none.
+    static FrameServices* Serving();
+    static void SetServing(FrameServices* frame);
+
     // ---- Title ----
-    // Opens the title at `path` (errors are told to the learner, who is back on the title
-    // selection).
-    virtual void OpenTitle(const std::string& path) = 0;
-    virtual const CTitleListItem& GetTitleEntry() const = 0;
-    // The media-location prompt of a title open: 0 when nothing more is to be done, 2001 when the
-    // learner cancelled.
-    virtual int LocateTitleMedia(int mode) = 0;
+    // The open title: its document and entry, opening a title (errors are told to the learner,
+    // who is back on the title selection), giving it up and the open's media prompt.
+    virtual TitleSession& GetTitleSession() = 0;
+    // The title catalogue of the program folder; null without an application.
+    virtual TitleList* GetTitleCatalogue() = 0;
+    // The web catalogue's titles; null without them.
+    virtual TitleList* GetServerTitles() const = 0;
     virtual bool IsSoundAvailable() const = 0;
     virtual bool IsVideoAvailable() const = 0;
     // The title selection's page to show next: 0, or one of these.
@@ -79,6 +90,18 @@ public:
     virtual void FillActivityInfo(FrameActivityInfo& info) = 0;
     virtual bool AreHintsOn() const = 0;
     virtual const std::string& GetLearnerName() const = 0;
+    // The current learner's data; null before a learner is set or without the learner library.
+    virtual LearnerService* GetLearnerProfile() = 0;
+    // The learner's preferences; null without an application.
+    virtual LearnerPreferences* GetLearnerPreferences() = 0;
+    // The name of the learner's list `n` (0 check-word, 1 bookmark, 2 note list).
+    virtual std::string GetListName(int n) const = 0;
+    // The learners of this program folder, and one more.
+    virtual std::vector<std::string> GetLearnerNames() = 0;
+    virtual void AddLearnerName(const std::string& name) = 0;
+    // The interface language's help file with the help command and its data; false when it is not
+    // available.
+    virtual bool OpenHelpFile(UINT_PTR data, UINT command) = 0;
     // The web client's window, null without a web edition.
     virtual CWnd* GetWebClient() const = 0;
     // How game scores are reported to the web client.

@@ -62,22 +62,6 @@ std::string UpperCase(std::string_view text)
 
 std::string CutTo(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
 
-// "C:\Titles\FE01DEMO.QV6" or "/titles/fe01demo.qv6" -> "FE01DEMO.QV6" -> "FE01DEMO".
-std::string FileNameOf(std::string_view path)
-{
-    const size_t slash = path.find_last_of("\\/");
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string StemOf(std::string_view path)
-{
-    std::string name = FileNameOf(path);
-    const size_t dot = name.find_last_of('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
-}
-
 std::string FolderOf(std::string_view path)
 {
     const size_t slash = path.find_last_of("\\/");
@@ -97,6 +81,7 @@ CKestrelApp::CKestrelApp() : CWinApp("Meridian Tongues")
 {
     gKestrelApp = this;
     SetLearnerHost(this);
+    mSession.SetDocumentHost(this);
 }
 
 CKestrelApp::~CKestrelApp()
@@ -153,7 +138,7 @@ BOOL CKestrelApp::InitInstance()
 
     CCommandLineInfo commandLine;
     ParseCommandLine(commandLine);
-    mCommandLinePath = commandLine.m_strFileName;
+    const std::string commandLinePath = commandLine.m_strFileName;
     // The sockets layer of the web editions needs no start here.
     mServerTitles = std::make_unique<TitleList>();
 
@@ -174,7 +159,7 @@ BOOL CKestrelApp::InitInstance()
         firstView = RUNTIME_CLASS(BlankScreenView);
     AddDocTemplate(
         new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKestrelDoc), RUNTIME_CLASS(CMainFrame), firstView));
-    SetCommandLineTitle(mCommandLinePath);
+    mSession.SetCommandLineTitle(commandLinePath);
     // The frame and an empty document; the title itself is opened once the screens exist.
     CCommandLineInfo newDocument;
     newDocument.m_nShellCommand = CCommandLineInfo::FileNew;
@@ -198,8 +183,7 @@ BOOL CKestrelApp::InitInstance()
 
     mLearnerName = CutTo(ResourceText(IDS_DEFAULT_LEARNER), kLearnerNameMax);
     mProfile.reset();
-    mDocument = std::make_unique<QVDoc>();
-    mDocument->SetReadStyleFile(GetEditionCode() >= 500);
+    mSession.CreateDocument(GetEditionCode() >= 500);
     mWordList = std::make_unique<WORDLIST>();
     // The keyboards, the clipboard and the dictionary connection, in the interface language.
     InstallTextInputServices();
@@ -256,18 +240,6 @@ bool CKestrelApp::CheckSingleInstance()
     return false;
 }
 
-void CKestrelApp::SetCommandLineTitle(std::string_view argument)
-{
-    mCommandLinePath = std::string(argument);
-    mCommandLineViewCode = 0;
-    const size_t comma = mCommandLinePath.find(',');
-    if (comma == std::string::npos)
-        return;
-    if (comma + 1 < mCommandLinePath.size())
-        mCommandLineViewCode = mCommandLinePath[comma + 1];
-    mCommandLinePath.erase(comma);
-}
-
 int CKestrelApp::Run()
 {
     CMainFrame* frame = GetMainFrame();
@@ -299,7 +271,7 @@ void CKestrelApp::RunStartSequence(const char* text)
     mTrace->Write("LoadTitles");
     LoadTitles();
     mTrace->Write("SetUpViews");
-    if (frame && !frame->SetUpViews(mCommandLineEntry))
+    if (frame && !frame->SetUpViews(true))
         mStartFailed = true;
     mTrace->Write("NowRun");
 }
@@ -309,7 +281,7 @@ int CKestrelApp::ExitInstance()
     StopPrefetch();
     mServerTitles.reset();
     mWordList.reset();
-    CloseTitle();
+    mSession.CloseDocument();
     DestroyDefaultConversionList();
     mLearnerNames.clear();
     if (mGlobalsReady) {
@@ -318,7 +290,7 @@ int CKestrelApp::ExitInstance()
     }
     FreeColorScheme();
     mProfile.reset();
-    mDocument.reset();
+    mSession.DestroyDocument();
     // After the document and the lists are closed.
     if (mInputServicesReady) {
         TerminateKeyboardsAndClipboard();
@@ -452,7 +424,7 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
             continue;
         auto entry = std::make_unique<CTitleListItem>();
         entry->mPath = folder + name;
-        entry->SetTitleCode(StemOf(upper));
+        entry->SetTitleCode(TitleSession::TitleCodeOf(upper));
         if (!ini)
             ini.emplace(GetMainIniPath());
         entry->ReadFromIni(*ini);
@@ -463,9 +435,9 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         try {
             // The one title document reads no other title while it holds one open (a folder
             // browsed by the media commands): a document of the scan's own reads it then.
-            if (mDocument && mDocument->IsTitleOpen() && !scanDocument)
+            if (mSession.IsOpen() && !scanDocument)
                 scanDocument = std::make_unique<QVDoc>();
-            QVDoc* reader = scanDocument ? scanDocument.get() : mDocument.get();
+            QVDoc* reader = scanDocument ? scanDocument.get() : mSession.Document();
             RawFileStart start = ahead.Take(index);
             read = reader && reader->ReadTitleInfo(*entry, &status, &start);
         } catch (const qvdoc_error&) {
@@ -505,71 +477,37 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     }
     list.InsertAllSorted(std::move(entries));
     mTrace->Write("Done Adding");
-    ApplyCommandLineEntry(list);
+    mSession.FindCommandLineEntry(list);
     return count;
-}
-
-void CKestrelApp::ApplyCommandLineEntry(TitleList& list)
-{
-    mCommandLineEntry = nullptr;
-    if (mCommandLinePath.empty())
-        return;
-    const std::string code = UpperCase(StemOf(mCommandLinePath));
-    for (CTitleListItem* entry = list.Get('F'); entry; entry = list.Get('N')) {
-        if (UpperCase(entry->mTitleCode) == code) {
-            mCommandLineEntry = entry;
-            entry->UseView = static_cast<uint8_t>(mCommandLineViewCode);
-            return;
-        }
-    }
 }
 
 // ---- Title document ----
 
-bool CKestrelApp::IsTitleOpen() const { return mDocument && mDocument->IsTitleOpen(); }
+int CKestrelApp::GetTitleLanguageId() { return mSession.TitleLanguage(); }
 
-int CKestrelApp::GetTitleLanguageId() { return IsTitleOpen() ? mDocument->GetTitleLanguage() : -1; }
-
-bool CKestrelApp::OpenTitleDocument(const std::string& path)
+void CKestrelApp::TitleDocumentOpening(const std::string& path)
 {
-    CloseTitle();
-    SetCurrentTitleCode("");
     mTitleFolder = FolderOf(path);
     for (std::string& name : mListNames)
         name = CutTo(mLearnerName, kListNameMax);
-    SetCurrentTitleCode(UpperCase(StemOf(path)));
-    if (!mDocument)
-        return false;
-    mDocument->Open(path);
-    if (mDocument->IsTitleOpen()) {
-        int32_t current = 0;
-        int32_t firstValid = 0;
-        mDocument->CheckCurrentItem(current, firstValid);
-        mDocument->SetCurrentItem(firstValid);
-        if (mProfile) {
-            mProfile->Open(mLearnerName, GetCurrentTitleCode(), mPreferences);
-            mProfile->SetLastTitle(GetCurrentTitleCode());
-        }
-        mPreferences.mMenuLanguage = GetLanguageTable().FindIdByName(mPreferences.mResourceLanguage);
-        const char* lists[3] = {mPreferences.mCheckwordsList, mPreferences.mBookmarksList, mPreferences.mNotesList};
-        for (int n = 0; n < 3; ++n)
-            if (lists[n][0])
-                mListNames[n] = CutTo(lists[n], kListNameMax);
-        mPreferences.mTitleFontSize = ClampFontSize(mPreferences.mTitleFontSize, mDocument->GetTitleLanguage());
-        mPreferences.mReferenceFontSize =
-            ClampFontSize(mPreferences.mReferenceFontSize, mDocument->GetTargetLanguage());
-    }
-    SetTitleLanguages(mDocument->GetTitleLanguage(), mDocument->GetTargetLanguage());
-    return mDocument->IsTitleOpen();
 }
 
-void CKestrelApp::CloseTitle()
+void CKestrelApp::TitleDocumentOpened(const QVDoc& document)
 {
-    if (!mDocument || !mDocument->IsTitleOpen())
-        return;
-    SaveLearnerState();
-    mDocument->Close();
+    if (mProfile) {
+        mProfile->Open(mLearnerName, GetCurrentTitleCode(), mPreferences);
+        mProfile->SetLastTitle(GetCurrentTitleCode());
+    }
+    mPreferences.mMenuLanguage = GetLanguageTable().FindIdByName(mPreferences.mResourceLanguage);
+    const char* lists[3] = {mPreferences.mCheckwordsList, mPreferences.mBookmarksList, mPreferences.mNotesList};
+    for (int n = 0; n < 3; ++n)
+        if (lists[n][0])
+            mListNames[n] = CutTo(lists[n], kListNameMax);
+    mPreferences.mTitleFontSize = ClampFontSize(mPreferences.mTitleFontSize, document.GetTitleLanguage());
+    mPreferences.mReferenceFontSize = ClampFontSize(mPreferences.mReferenceFontSize, document.GetTargetLanguage());
 }
+
+void CKestrelApp::TitleDocumentClosing() { SaveLearnerState(); }
 
 // ---- Learner ----
 

@@ -1,8 +1,8 @@
 // The application object: start-up (InitInstance), the deferred start before the message loop
 // (Run), exit (ExitInstance), and what the frame asks of it: the title catalogue, opening and
 // closing the title document, and the learner (profile, preferences, list names). It owns the
-// catalogue, the title document, the learner profile with the current preferences, the word list
-// and the learner names. One object per run; the program's is the global in the executable, and
+// catalogue, the title session (the title document and the open title's entry), the learner
+// profile with the current preferences, the word list and the learner names. One object per run; the program's is the global in the executable, and
 // tests make their own. While it lives it is the learner data's host: the learner's files and the
 // listen-and-speak screens take the current preferences and the title's language from it.
 #pragma once
@@ -11,6 +11,7 @@
 #include "foundation/LanguageModule.h"
 #include "shell/LearnerHost.h"
 #include "shell/LearnerPreferences.h"
+#include "shell/TitleSession.h"
 #include "platform/framework/WinApp.h"
 
 #include <array>
@@ -31,7 +32,7 @@ namespace platform {
 class SingleInstance;
 }
 
-class CKestrelApp : public CWinApp, public LearnerHost {
+class CKestrelApp : public CWinApp, public LearnerHost, private TitleDocumentHost {
 public:
     static constexpr size_t kLearnerNameMax = 35;
     static constexpr size_t kListNameMax = 31;
@@ -67,17 +68,11 @@ public:
     bool IsTitleAllowed(CTitleListItem& entry) const;
     TitleList& GetTitles() { return mTitles; }
     TitleList* GetServerTitles() const { return mServerTitles.get(); }
-    CTitleListItem* GetCommandLineEntry() const { return mCommandLineEntry; }
-    const std::string& GetCommandLinePath() const { return mCommandLinePath; }
-    char GetCommandLineViewCode() const { return mCommandLineViewCode; }
-    // Splits "file,c" into the path and the view code c (0 without a comma).
-    void SetCommandLineTitle(std::string_view argument);
 
-    // ---- Title document ----
-    bool OpenTitleDocument(const std::string& path);
-    void CloseTitle();
-    QVDoc* GetDocument() const { return mDocument.get(); }
-    bool IsTitleOpen() const;
+    // ---- The open title ----
+    // The title document, the open title's entry, the command line's title and the open.
+    TitleSession& GetTitleSession() { return mSession; }
+    const TitleSession& GetTitleSession() const { return mSession; }
 
     // ---- Learner ----
     void SaveLearnerState();
@@ -122,13 +117,13 @@ private:
     bool CheckSingleInstance();
     // The language module's test of a title file's name (null when the module has none).
     LanguageModuleTitleFileCheckProc TitleFileCheck() const;
-    void ApplyCommandLineEntry(TitleList& list);
     void ReadLearnerNames();
+    // The learner's share of the title document's open and close.
+    void TitleDocumentOpening(const std::string& path) override;
+    void TitleDocumentOpened(const QVDoc& document) override;
+    void TitleDocumentClosing() override;
 
     std::unique_ptr<TraceLog> mTrace;
-    std::string mCommandLinePath;
-    char mCommandLineViewCode = 0;
-    CTitleListItem* mCommandLineEntry = nullptr;
     TitleList mTitles;
     std::string mStartStatusText;
     std::unique_ptr<TitleList> mServerTitles;
@@ -136,7 +131,7 @@ private:
     LearnerPreferences mPreferences;
     std::unique_ptr<LearnerService> mProfile;
     std::string mLearnerName;
-    std::unique_ptr<QVDoc> mDocument;
+    TitleSession mSession;
     std::string mTitleFolder;
     std::unique_ptr<WORDLIST> mWordList;
     std::vector<std::string> mLearnerNames;

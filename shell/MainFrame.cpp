@@ -122,7 +122,15 @@ CMainFrame::CMainFrame()
     char percentage[5] = "50";
     ReadMainIniString("@Misc", "DSPercentage", percentage, sizeof percentage);
     SetColorFactor(8, std::atof(percentage) / 100.0);
-    mOpening = std::make_unique<TitleOpening>(*this);
+    if (CKestrelApp* app = App()) {
+        mSession = &app->GetTitleSession();
+    } else {
+        mOwnSession = std::make_unique<TitleSession>();
+        mSession = mOwnSession.get();
+    }
+    mSession->SetOpenSteps(this);
+    FrameServices::SetServing(this);
+    mOpening = std::make_unique<TitleOpening>(*this, *mSession);
     // ---- Title media step and media management ----
     mTitleMediaStep = TitleMediaStep::ForFrame(*this);
     mOpening->SetMediaPrompt(mTitleMediaStep.get());
@@ -148,7 +156,16 @@ CMainFrame::CMainFrame()
     mTabAndPanel = std::make_unique<TabAndPanelCommands>(*this);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The application's session outlives the frame unless the application went first.
+    CKestrelApp* app = App();
+    const bool sessionLives = mOwnSession || (app && &app->GetTitleSession() == mSession);
+    if (sessionLives && mSession->OpenSteps() == this)
+        mSession->SetOpenSteps(nullptr);
+    if (FrameServices::Serving() == this)
+        FrameServices::SetServing(nullptr);
+}
 
 CKestrelApp* CMainFrame::App() const { return GetKestrelApp(); }
 

@@ -33,6 +33,7 @@
 #include "shell/TipsAndHints.h"
 #include "shell/TitleOpening.h"
 #include "shell/TitleSearch.h"
+#include "shell/TitleSession.h"
 #include "shell/UsageTimeRecording.h"
 #include "shell/VideoPlayback.h"
 #include "shell/WebSession.h"
@@ -84,7 +85,8 @@ class CMainFrame : public CFrameWnd,
                    public OpenAndGoHost,
                    public PrintCommandsHost,
                    public TabAndPanelCommandsHost,
-                   public TitleOpeningHost {
+                   public TitleOpeningHost,
+                   public TitleOpenSteps {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host; tests, benches
     // and tools reach the frame's helpers and states through the started program.
@@ -136,7 +138,13 @@ public:
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
     int LocateTitleMedia(int mode) override { return mOpening->LocateMedia(mode); }
-    const CTitleListItem& GetTitleEntry() const override { return mOpening->Entry(); }
+    const CTitleListItem& GetTitleEntry() const override { return mSession->Entry(); }
+    TitleSession& GetTitleSession() override { return *mSession; }
+    TitleList* GetTitleCatalogue() override;
+    // The session's way to the frame's open, give-up and media prompt.
+    void StartTitleOpen(const std::string& path) override { OpenTitle(path); }
+    void LeaveTitleForSelection() override { GiveUpTitle(); }
+    int PromptForTitleMedia(int mode) override { return LocateTitleMedia(mode); }
     std::string TitleSectionName() const override { return mOpening->SectionName(); }
     bool IsSoundAvailable() const override { return mSoundAvailable; }
     bool IsVideoAvailable() const override { return mVideoAvailable; }
@@ -152,7 +160,8 @@ public:
     void RestoreFocus() override;
 
     // ---- Screens (MainFrameScreens.cpp) ----
-    bool SetUpViews(CTitleListItem* titleItem);
+    // Makes the screens once; with `openCommandLineTitle`, the command line's title opens.
+    bool SetUpViews(bool openCommandLineTitle);
     // Makes the screen current. What fails on the way (a damaged title read by a screen it
     // leaves or enters) is shown once and the learner is back on the title selection, the
     // program whole (RunTitleStep).
@@ -209,6 +218,11 @@ public:
     QVDoc* GetTitleDocument() override;
     LearnerService* GetLearnerProfile() override;
     LearnerPreferences* GetLearnerPreferences() override;
+    // What the screens ask of the application's learner data and help files (FrameServices).
+    std::string GetListName(int n) const override;
+    std::vector<std::string> GetLearnerNames() override;
+    void AddLearnerName(const std::string& name) override;
+    bool OpenHelpFile(UINT_PTR data, UINT command) override;
     void EnableCheckwordNavigation(bool atFirst, bool atLast) override;
     void EnableNoteNavigation(bool atFirst, bool atLast) override;
     // The frame's share of an activity's exchange record.
@@ -296,8 +310,6 @@ protected:
 
 private:
     // ---- Title ----
-    void RefreshTitleEntry() override;
-    void StoreTitleEntry();
     // Runs a step over the open title (a screen switch). An exception that leaves it shows its
     // text once, in a box captioned "Error" (or calls `tell` instead, when given), and the title
     // is given up (FailTitle); inside another step or a title's open, the outer one answers for
@@ -468,6 +480,9 @@ private:
     std::string mTitleFailureText;
 
     // ---- Title ----
+    // The application's title session; the frame's own where there is no application.
+    std::unique_ptr<TitleSession> mOwnSession;
+    TitleSession* mSession = nullptr;
     std::unique_ptr<TitleOpening> mOpening;
     std::unique_ptr<OpenAndGo> mOpenAndGo;
     // ---- Title media step and media management ----

@@ -215,6 +215,30 @@ LearnerPreferences* CMainFrame::GetLearnerPreferences()
     return app ? &app->GetPreferences() : nullptr;
 }
 
+std::string CMainFrame::GetListName(int n) const
+{
+    CKestrelApp* app = App();
+    return app ? app->GetListName(n) : std::string();
+}
+
+std::vector<std::string> CMainFrame::GetLearnerNames()
+{
+    CKestrelApp* app = App();
+    return app ? app->GetLearnerNames() : std::vector<std::string>();
+}
+
+void CMainFrame::AddLearnerName(const std::string& name)
+{
+    if (CKestrelApp* app = App())
+        app->AddLearnerName(name);
+}
+
+bool CMainFrame::OpenHelpFile(UINT_PTR data, UINT command)
+{
+    CKestrelApp* app = App();
+    return app && app->OpenHelpFile(data, command);
+}
+
 // The panels' list positions gray the lists' previous and next menu items.
 void CMainFrame::EnableCheckwordNavigation(bool atFirst, bool atLast) { EnableCheckwordStepItems(atFirst, atLast); }
 

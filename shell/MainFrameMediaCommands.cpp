@@ -13,8 +13,7 @@ void CMainFrame::OnLocateMissingSound()
 void CMainFrame::OnMediaLocation()
 {
     // The dialog works on the open title's entry; without a title there is nothing to locate.
-    CKestrelApp* app = App();
-    if (!app || !app->IsTitleOpen())
+    if (!mSession->IsOpen())
         return;
     StopPlayback();
     LocateTitleMedia(0);

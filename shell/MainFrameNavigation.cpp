@@ -40,8 +40,7 @@ int CMainFrame::CanClose()
     ReparentSharedWindows();
     StopPlayback();
     int answer = 1;
-    CKestrelApp* app = App();
-    if (mhVideoControl && mVideoAvailable && app && app->IsTitleOpen()) {
+    if (mhVideoControl && mVideoAvailable && mSession->IsOpen()) {
         const bool mayClose = ::SendMessage(mhVideoControl, WM_VIDEO_GET_PLAYER_STATE, 0, 0) != 0;
         if (mVideoControl)
             mVideoControl->ShowWindow(SW_HIDE);
@@ -81,12 +80,11 @@ void CMainFrame::OnTimerQuit()
 
 void CMainFrame::OnTimerShowVideoSegment()
 {
-    CKestrelApp* app = App();
-    if (!mhVideoControl || !app || !app->IsTitleOpen())
+    if (!mhVideoControl || !mSession->IsOpen())
         return;
     int segment = -1;
     try {
-        QVDoc* document = app->GetDocument();
+        QVDoc* document = mSession->Document();
         segment = document->GetSegmentOfWord(document->GetCurrentItem().mItem);
     } catch (const std::exception&) {
         return;
@@ -128,7 +126,7 @@ void CMainFrame::OnTimerIntroWait()
         SetTimer(TIMER_INTRO_WAIT, 500);
         return;
     }
-    SetUpViews(nullptr);
+    SetUpViews(false);
 }
 
 void CMainFrame::OnTimerCloseFrame()
@@ -158,8 +156,7 @@ void CMainFrame::StopPlayback(bool restoreFocus)
         return;
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_STOP, 0, 0);
-    CKestrelApp* app = App();
-    if (mhSoundWindow && app && app->IsTitleOpen())
+    if (mhSoundWindow && mSession->IsOpen())
         ::SendMessage(mhSoundWindow, ID_SOUND_STOP, 0, 0);
 }
 

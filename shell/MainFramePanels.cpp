@@ -52,7 +52,7 @@ void CMainFrame::ApplyPanelFonts()
     if (translation)
         translation->SetTextFont(size, face);
     // A size outside the title language's range is given again, limited, for its scripts only.
-    const QVDoc* document = app->IsTitleOpen() ? app->GetDocument() : nullptr;
+    const QVDoc* document = mSession->IsOpen() ? mSession->Document() : nullptr;
     if (document) {
         const int limited = ClampFontSize(size, document->GetTitleLanguage());
         const uint32_t scripts = TitleScriptMask(document);
@@ -71,9 +71,9 @@ void CMainFrame::ApplyPanelFonts()
 void CMainFrame::ReadStoryFonts()
 {
     CKestrelApp* app = App();
-    if (!app || !app->IsTitleOpen())
+    if (!mSession->IsOpen())
         return;
-    const uint32_t scripts = TitleScriptMask(app->GetDocument());
+    const uint32_t scripts = TitleScriptMask(mSession->Document());
     LearnerPreferences& prefs = app->GetPreferences();
     if (HWND story = FindStoryWindow()) {
         LOGFONT font{};

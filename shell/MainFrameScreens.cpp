@@ -100,10 +100,11 @@ CWnd* CMainFrame::GetCurrentScreenWindow() const
 
 CWnd* CMainFrame::GetStoryPane() const { return mStoryWindow.get(); }
 
-bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
+bool CMainFrame::SetUpViews(bool openCommandLineTitle)
 {
     if (mSetUpDone)
         return true;
+    const CTitleListItem* titleItem = openCommandLineTitle ? mSession->CommandLineEntry() : nullptr;
     const std::string commandLinePath = titleItem ? titleItem->mPath : std::string();
     if (mIntro->IsPlaying()) {
         SetTimer(TIMER_INTRO_WAIT, 500);
@@ -140,11 +141,9 @@ bool CMainFrame::SetUpViews(CTitleListItem* titleItem)
     mPreviousViewId = VIEW_TITLE_SELECTION;
     SetMenuForView(VIEW_TITLE_SELECTION, false, false, 0);
     if (!commandLinePath.empty() && titleItem) {
-        if (ScreenView* current = mCurrentScreen ? mCurrentScreen : GetScreen(VIEW_TITLE_SELECTION))
-            current->StoreCurrentTitle(*titleItem);
-        mOpening->Entry() = *titleItem;
+        mSession->Entry() = *titleItem;
         mOpening->SetCommandLineUseView(titleItem->UseView);
-        OpenTitle(commandLinePath);
+        mSession->Open(commandLinePath);
         return true;
     }
     SwitchView(VIEW_TITLE_SELECTION);
@@ -274,8 +273,7 @@ void CMainFrame::SelectTabsForSwitch(int viewId)
 
 int CMainFrame::TitleLanguageId() const
 {
-    CKestrelApp* app = App();
-    QVDoc* document = app && app->IsTitleOpen() ? app->GetDocument() : nullptr;
+    QVDoc* document = mSession->IsOpen() ? mSession->Document() : nullptr;
     return document ? document->GetTitleLanguage() : -1;
 }
 
@@ -405,12 +403,12 @@ void CMainFrame::ShowCurrentScreen(int viewId)
 
 void CMainFrame::FinishSwitch(int viewId)
 {
-    CKestrelApp* app = App();
-    const bool titleOpen = app && app->IsTitleOpen();
+    const bool titleOpen = mSession->IsOpen();
     // The story window shows the title's current word.
     if (titleOpen)
         if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
-            story->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(app->GetDocument()->GetCurrentItem().mItem), 0);
+            story->PostMessage(WM_STORY_GO_TO_WORD, static_cast<WPARAM>(mSession->Document()->GetCurrentItem().mItem),
+                               0);
     mLockSize = 0;
     mScreenCommands->TakeTheaterScreen(viewId);
     if (titleOpen)
@@ -455,7 +453,7 @@ void CMainFrame::HideListeningPalettes()
 void CMainFrame::RefreshMenusAfterSwitch(int viewId)
 {
     CKestrelApp* app = App();
-    const bool titleOpen = app && app->IsTitleOpen();
+    const bool titleOpen = mSession->IsOpen();
     UpdateLanguageItems(TitleLanguageId());
     if (titleOpen)
         if (CWnd* story = CWnd::FromHandle(FindStoryWindow()))
@@ -485,8 +483,7 @@ void CMainFrame::RefreshToolItems()
 
 void CMainFrame::ShowMediaNotice()
 {
-    CKestrelApp* app = App();
-    const bool hasTitle = !mOpening->IsOpenInProgress() && app && app->IsTitleOpen();
+    const bool hasTitle = !mOpening->IsOpenInProgress() && mSession->IsOpen();
     if (mOpening->Prompt())
         mOpening->Prompt()->ShowMediaNotice(hasTitle, mVideoAvailable, mSoundAvailable);
 }
@@ -644,11 +641,10 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD thread)
         else
             recorder->StartPause();
     }
-    CKestrelApp* app = App();
     const bool activityScreen = IsActivityScreenCurrent();
     CWnd* screen = mCurrentScreen->GetScreenWindow();
     if (active) {
-        if (app && app->IsTitleOpen())
+        if (mSession->IsOpen())
             SetTimer(TIMER_SHOW_VIDEO_SEGMENT, 100);
         if (activityScreen)
             screen->SendMessage(WM_APP_ACTIVATED, 0, 0);

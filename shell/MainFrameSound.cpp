@@ -95,7 +95,7 @@ void CMainFrame::CreateTextStrip()
 void CMainFrame::CreateStoryWindow()
 {
     CKestrelApp* app = App();
-    if (!app || !app->GetDocument())
+    if (!mSession->Document())
         throw std::runtime_error("the story window has no title document");
     const LearnerPreferences& prefs = app->GetPreferences();
     StoryDisplaySettings settings;
@@ -110,7 +110,7 @@ void CMainFrame::CreateStoryWindow()
     settings.colours.currentWordText = 0x020000FF;
     settings.colours.segmentText = 0x02FF0000;
     settings.colours.phraseText = 0x020000FF;
-    auto story = std::make_unique<StoryWindow>(app->GetDocument());
+    auto story = std::make_unique<StoryWindow>(mSession->Document());
     if (!story->Create(WS_CHILD | WS_VSCROLL | 0x8, CRect(0, 0, 100, 100), this, IDC_STORY_WINDOW, &settings))
         throw std::runtime_error("the story window could not be made");
     story->Show(SW_HIDE);
@@ -131,11 +131,7 @@ bool CMainFrame::LocateSound()
 
 // ---- What the sound session asks of the frame ----
 
-QVDoc* CMainFrame::GetDocument() const
-{
-    CKestrelApp* app = App();
-    return app ? app->GetDocument() : nullptr;
-}
+QVDoc* CMainFrame::GetDocument() const { return mSession->Document(); }
 
 const TitleMediaPaths* CMainFrame::GetMediaPaths() const { return mOpening->MediaPaths(); }
 
@@ -146,8 +142,4 @@ void CMainFrame::UpdateSoundItemsForWord(bool wordHasSound, bool segmentHasSound
     MenuManager::UpdateSoundItemsForWord(wordHasSound, segmentHasSound);
 }
 
-QVDoc* CMainFrame::OpenDocument() const
-{
-    CKestrelApp* app = App();
-    return app && app->IsTitleOpen() ? app->GetDocument() : nullptr;
-}
+QVDoc* CMainFrame::OpenDocument() const { return mSession->IsOpen() ? mSession->Document() : nullptr; }

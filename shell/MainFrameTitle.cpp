@@ -47,23 +47,7 @@ constexpr int kAnyMediaLevel = 255;
 
 }  // namespace
 
-void CMainFrame::RefreshTitleEntry()
-{
-    if (mCurrentScreen)
-        mCurrentScreen->GetCurrentTitle(mOpening->Entry());
-}
-
-const CTitleListItem& CMainFrame::CurrentTitleEntry()
-{
-    RefreshTitleEntry();
-    return mOpening->Entry();
-}
-
-void CMainFrame::StoreTitleEntry()
-{
-    if (mCurrentScreen)
-        mCurrentScreen->SetCurrentTitle(mOpening->Entry());
-}
+const CTitleListItem& CMainFrame::CurrentTitleEntry() { return mSession->Entry(); }
 
 // ---- Title media step: the media-location dialog's proposal (1268) ----
 LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
@@ -130,8 +114,7 @@ void CMainFrame::FailTitle(const std::string& text, const std::function<void()>&
     mOpening->SetOpenInProgress(false);
     // A step that fails after a failed title was left (it was on its way then) is not shown again,
     // but the program is made whole all the same.
-    CKestrelApp* app = App();
-    if (mTitleLeftFailing && !(app && app->IsTitleOpen()))
+    if (mTitleLeftFailing && !mSession->IsOpen())
         std::fprintf(stderr, "after the failed title was left: %s\n", text.c_str());
     else if (tell)
         tell();
@@ -148,8 +131,7 @@ bool CMainFrame::TakeEscapedTitleError()
     try {
         throw;
     } catch (const qvdoc_error& error) {
-        CKestrelApp* app = App();
-        if (!app || !app->IsTitleOpen())
+        if (!mSession->IsOpen())
             return mTitleLeftFailing;
         // One box for the title: the first failure is shown, the others only traced.
         if (mTitleFailing || mTitleFailurePosted)
@@ -166,17 +148,16 @@ bool CMainFrame::TakeEscapedTitleError()
 LRESULT CMainFrame::OnTitleFailed(WPARAM, LPARAM)
 {
     mTitleFailurePosted = false;
-    CKestrelApp* app = App();
-    if (app && app->IsTitleOpen())
+    if (mSession->IsOpen())
         FailTitle(mTitleFailureText);
     return 0;
 }
 
 void CMainFrame::DropUnreadableTitle()
 {
-    if (CKestrelApp* app = App(); app && app->IsTitleOpen()) {
+    if (mSession->IsOpen()) {
         ClearTitlePanels();
-        app->CloseTitle();
+        mSession->CloseDocument();
     }
     GiveUpTitle();
 }
@@ -201,7 +182,6 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     mOpening->BeginOpen();
     mSearch->ForgetSearch();
     mTips->CloseHint();
-    RefreshTitleEntry();
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
     CTitleListItem& entry = mOpening->Entry();
@@ -220,7 +200,6 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
             client->SetCurrentTitle(&entry);
     if (!entry.MediaIsOnWeb)
         entry.ReadFromIni(GetMainIniPath());
-    StoreTitleEntry();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
     mSound->ForgetSlowSound();
@@ -232,9 +211,9 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     auto progress = std::make_unique<ProgressDlg>(this, anchor);
     progress->SetStep(IDS_OPENING_TITLE, 0);
 
-    const CTitleListItem previousEntry = mOpening->LastOpenedEntry();
+    const CTitleListItem previousEntry = mSession->LastOpenedEntry();
     // The title document's errors are shown by OpenTitle.
-    const bool opened = app->OpenTitleDocument(path);
+    const bool opened = mSession->OpenDocument(path);
     if (opened && !CheckTranslationLanguage()) {
         progress.reset();
         mOpening->SetOpenInProgress(false);
@@ -246,9 +225,8 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     const std::string previousPath = mOpening->Path();
     if (opened) {
         SetTitleOpenFlag(true);
-        if (QVDoc* document = app->GetDocument(); document && document->IsTitleOpen()) {
+        if (QVDoc* document = mSession->Document(); document && document->IsTitleOpen()) {
             mOpening->TakeTitleFacts(*document);
-            StoreTitleEntry();
         }
         FontManager::SetBaseSize(app->GetPreferences().mTitleFontSize * 10);
         ApplyPanelFonts();
@@ -259,7 +237,6 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
             if (rememberedView >= VIEW_TEXT && rememberedView <= VIEW_ZOOM && !previousPath.empty()) {
                 // Back to the previous title with its own catalogue entry.
                 entry = previousEntry;
-                StoreTitleEntry();
                 OpenTitle(previousPath);
                 return;
             }
@@ -283,11 +260,11 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         ::SendMessage(mhSoundWindow, WM_SOUND_GET_VERSION, 0, 0);
     // The open document knows the title language even when the entry was re-read from an INI
     // section that does not hold it yet; the caption is made from the application title each time.
-    const int language = app->GetDocument() ? app->GetDocument()->GetTitleLanguage() : entry.TitleLanguage;
+    const int language = mSession->Document() ? mSession->Document()->GetTitleLanguage() : entry.TitleLanguage;
     SetWindowText(mOpening->Caption(GetAppTitle(), language).c_str());
     // Also when the title opened on the screen that was current, which the switch leaves alone.
     mSettings->ApplyLearnerFontSize();
-    if (QVDoc* document = app->GetDocument()) {
+    if (QVDoc* document = mSession->Document()) {
         int32_t current = 0;
         int32_t firstValid = 0;
         document->CheckCurrentItem(current, firstValid);
@@ -311,7 +288,6 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
         }
         lists->RefreshCurrentLists();
     }
-    RefreshTitleEntry();
     if (progress)
         progress->SetStep(IDS_PROGRESS_SOUND, 10);
     mSoundAvailable = LocateSound();
@@ -427,7 +403,6 @@ void CMainFrame::FinishTitleOpen(int viewId)
 {
     mOpening->RecordOpen(mSoundAvailable, mVideoControl != nullptr && mVideoAvailable);
     SetCurrentTitleCode(mOpening->Entry().mTitleCode);
-    StoreTitleEntry();
     mOpening->RememberOpened();
     // No search of this title to repeat yet.
     EnableFindAgainItem(false);
@@ -461,13 +436,12 @@ void CMainFrame::CloseTitleSession()
     mVideoAvailable = false;
     if (GetBars())
         GetBars()->SetStorySoundAvailable(false);
-    CKestrelApp* app = App();
-    if (app && app->IsTitleOpen()) {
+    if (mSession->IsOpen()) {
         // The server's copies of the lists are brought up to date while the title is still open.
         if (ListService* lists = GetListService())
             lists->SyncListsAtTitleClose();
         ClearTitlePanels();
-        app->CloseTitle();
+        mSession->CloseDocument();
     }
 }
 
@@ -543,8 +517,7 @@ void CMainFrame::LeaveTitle()
     StopPlayback();
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-    CKestrelApp* app = App();
-    if (app && app->GetDocument())
+    if (mSession->Document())
         CloseTitleSession();
 }
 
@@ -611,11 +584,7 @@ void CMainFrame::ShowSegmentListDlg(WORDLIST* words)
 
 // ---- What the links and help files ask of the frame ----
 
-bool CMainFrame::IsTitleOpen() const
-{
-    CKestrelApp* app = App();
-    return app && app->IsTitleOpen();
-}
+bool CMainFrame::IsTitleOpen() const { return mSession->IsOpen(); }
 
 void CMainFrame::MakeWordCurrent(int item) { mSound->SetCurrentWord(item); }
 

@@ -80,13 +80,14 @@ void CMainFrame::RunDeferredStart(bool loggedOn)
 
 TitleList* CMainFrame::GetServerTitles() const { return App() ? App()->GetServerTitles() : nullptr; }
 
+TitleList* CMainFrame::GetTitleCatalogue() { return App() ? &App()->GetTitles() : nullptr; }
+
 void CMainFrame::ApplyMediaLevel(int level)
 {
     // The web video window picks the movie kind from the level and the title's three kinds.
     mOpening->SendMediaLevel(level);
     RefreshFirstMenu();
-    CKestrelApp* app = App();
-    if (!app || !app->IsTitleOpen())
+    if (!mSession->IsOpen())
         return;
     if (WebClientLink* client = mWeb->GetClientLink())
         client->SetCurrentTitle(&mOpening->Entry());
@@ -109,7 +110,7 @@ void CMainFrame::OnLanguagePairsChanged(WebClientLink& client)
     CKestrelApp* app = App();
     if (!app)
         return;
-    if (!app->IsTitleOpen()) {
+    if (!mSession->IsOpen()) {
         app->LoadTitles();
         return;
     }

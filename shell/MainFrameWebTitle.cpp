@@ -36,7 +36,6 @@ std::string BaseName(const std::string& path)
 void CMainFrame::PrepareNetworkTitle()
 {
     mOpening->TakeNetworkMedia(GetAppDirectory());
-    StoreTitleEntry();
     if (!mWeb->GetClientHandle())
         return;
     // The client answers 1 once the title has opened; anything else is a download that failed
@@ -55,7 +54,6 @@ void CMainFrame::OpenDownloadedTitle(bool withExtension)
     std::string path = stem;
     if (withExtension)
         path += std::string(".") + entry.TitleExt;
-    StoreTitleEntry();
     // The files came, but not as the title is (a server that cut them, or told their length
     // wrong): none of them is kept, and the learner reads what the download's failure says.
     const std::vector<std::string> files = DownloadedFiles(path, stem, entry);

@@ -50,7 +50,6 @@ LRESULT OpenAndGo::OnOpenAndGoConversation(WPARAM, LPARAM path)
         return -1;
     KillWordTimer();
     mHost.StopPlayback();
-    mHost.RefreshTitleEntry();
     mHost.LocateSound();
     const bool conversationFile = mHost.HasConversationFile();
     const bool sound = mHost.IsSoundAvailable();

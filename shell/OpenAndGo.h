@@ -32,8 +32,6 @@ public:
     virtual void RestoreFocus() = 0;
     // Stops the current screen's timer of the screen commands.
     virtual void KillScreenTimer() = 0;
-    // The open title's entry read again from the main INI file.
-    virtual void RefreshTitleEntry() = 0;
     // Locates the title's sound; true when the title has sound.
     virtual bool LocateSound() = 0;
     virtual bool IsSoundAvailable() const = 0;

@@ -24,10 +24,6 @@ public:
     virtual void ActivateScreen() = 0;
     virtual void LayoutScreen() = 0;
     virtual void PrepareToClose() = 0;
-    // The shared current-title record of the screens.
-    virtual void StoreCurrentTitle(const CTitleListItem& entry) = 0;
-    virtual void GetCurrentTitle(CTitleListItem& entry) = 0;
-    virtual void SetCurrentTitle(const CTitleListItem& entry) = 0;
     virtual void LoadFolderStatus() = 0;
     virtual void ReleaseStartupItems() = 0;
     // Activity screens: whether the game screen found activity modules, the game it starts with,
@@ -131,16 +127,10 @@ public:
     void ActivateScreen() override {}
     void LayoutScreen() override {}
     void PrepareToClose() override {}
-    void StoreCurrentTitle(const CTitleListItem& entry) override { mTitle = entry; }
-    void GetCurrentTitle(CTitleListItem& entry) override { entry = mTitle; }
-    void SetCurrentTitle(const CTitleListItem& entry) override { mTitle = entry; }
     void LoadFolderStatus() override {}
     void ReleaseStartupItems() override {}
 
 protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
-
-private:
-    CTitleListItem mTitle;
 };

@@ -37,7 +37,7 @@ MediaManagement& StartedProgram::Media() const { return *Main().mMediaManagement
 TimeStatsRecorder* StartedProgram::TimeStats() const { return Main().GetTimeStats(); }
 bool StartedProgram::PrepareRun() const { return Main().PrepareRun(); }
 bool StartedProgram::ConnectWeb() const { return Main().ConnectWeb(); }
-bool StartedProgram::SetUpViews() const { return Main().SetUpViews(nullptr); }
+bool StartedProgram::SetUpViews() const { return Main().SetUpViews(false); }
 bool StartedProgram::IsSetUp() const { return Main().mSetUpDone; }
 bool StartedProgram::IsOpenInProgress() const { return Main().mOpening->IsOpenInProgress(); }
 bool StartedProgram::IsClosing() const { return Main().IsClosing(); }

@@ -76,7 +76,6 @@ int TitleMediaStep::LocateLocal(int mode)
     const bool sound = AskSound();
     const bool video = AskVideo();
     mHost.SetAvailability(sound, video);
-    mHost.LoadSharedTitle();
     CTitleListItem& entry = mHost.TitleEntry();
     TitleMediaPaths* record = mHost.MediaRecord();
 
@@ -154,7 +153,6 @@ int TitleMediaStep::LocateNetwork(int mode)
 
 LRESULT TitleMediaStep::OnMediaChosen(WPARAM drive, const TitleMediaPaths* chosen)
 {
-    mHost.LoadSharedTitle();
     CTitleListItem& entry = mHost.TitleEntry();
     TitleMediaPaths* record = mHost.MediaRecord();
     MediaLocator* locator = mHost.Locator();
@@ -202,7 +200,6 @@ LRESULT TitleMediaStep::OnMediaChosen(WPARAM drive, const TitleMediaPaths* chose
         }
     }
     mHost.SetAvailability(sound, video);
-    mHost.StoreSharedTitle();
     entry.WriteToIni(GetMainIniPath());
     return (sound ? 2 : 0) + (video ? 1 : 0);
 }
@@ -219,8 +216,6 @@ public:
     MediaLocator* Locator() override { return mFrame.mOpening->Locator(); }
     TitleMediaPaths* MediaRecord() override { return mFrame.mOpening->MediaPaths(); }
     CTitleListItem& TitleEntry() override { return mFrame.mOpening->Entry(); }
-    void LoadSharedTitle() override { mFrame.RefreshTitleEntry(); }
-    void StoreSharedTitle() override { mFrame.StoreTitleEntry(); }
     bool SoundDialogShown() const override { return mFrame.mOpening->SoundDialogShown(); }
     void SetAvailability(bool sound, bool video) override
     {

@@ -30,10 +30,8 @@ public:
     virtual HWND VideoControl() const = 0;
     virtual MediaLocator* Locator() = 0;
     virtual TitleMediaPaths* MediaRecord() = 0;
-    // The catalog entry of the title being opened, and the screens' shared copy of it.
+    // The catalog entry of the title being opened (the title session's).
     virtual CTitleListItem& TitleEntry() = 0;
-    virtual void LoadSharedTitle() = 0;
-    virtual void StoreSharedTitle() = 0;
     // The sound dialog of this title was shown already (no media step then).
     virtual bool SoundDialogShown() const = 0;
     virtual void SetAvailability(bool sound, bool video) = 0;

@@ -12,14 +12,19 @@
 #include "shell/FrameServices.h"
 #include "shell/MediaPrompt.h"
 #include "shell/ScreenTable.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 
 #include <cstdlib>
 #include <vector>
 
-TitleOpening::TitleOpening(TitleOpeningHost& host) : mHost(host) {}
+TitleOpening::TitleOpening(TitleOpeningHost& host, TitleSession& session) : mHost(host), mSession(session) {}
 
 TitleOpening::~TitleOpening() = default;
+
+CTitleListItem& TitleOpening::Entry() { return mSession.Entry(); }
+
+const CTitleListItem& TitleOpening::Entry() const { return mSession.Entry(); }
 
 void TitleOpening::CreateMediaRecords(CWnd* webClient)
 {
@@ -51,13 +56,13 @@ void TitleOpening::BeginOpen()
     mTitleType = 0;
 }
 
-std::string TitleOpening::SectionName() const { return std::string("@") + mEntry.mTitleCode; }
+std::string TitleOpening::SectionName() const { return std::string("@") + Entry().mTitleCode; }
 
 bool TitleOpening::IsWebCatalogueTitle() const
 {
     // The server's catalogue page marks its entries' media as on the web; kind 3 is the web
     // catalogue's own kind.
-    return mEntry.mItemKind == 3 || mEntry.MediaIsOnWeb;
+    return Entry().mItemKind == 3 || Entry().MediaIsOnWeb;
 }
 
 int TitleOpening::FirstViewForUseView(uint8_t useView, bool videoAvailable)
@@ -71,7 +76,7 @@ int TitleOpening::FirstViewForUseView(uint8_t useView, bool videoAvailable)
 
 int TitleOpening::TakeFirstView(bool videoAvailable)
 {
-    const uint8_t useView = mCommandLineUseView ? mCommandLineUseView : mEntry.UseView;
+    const uint8_t useView = mCommandLineUseView ? mCommandLineUseView : Entry().UseView;
     mCommandLineUseView = 0;
     return FirstViewForUseView(useView, videoAvailable);
 }
@@ -114,9 +119,9 @@ void TitleOpening::SendLevel(int level, bool withKinds) const
         return;
     unsigned char kinds[3] = {};
     if (withKinds) {
-        kinds[0] = mEntry.HasVideoPoster ? 1 : 0;
-        kinds[1] = mEntry.HasVideoNormal ? 1 : 0;
-        kinds[2] = mEntry.HasVideoSmall ? 1 : 0;
+        kinds[0] = Entry().HasVideoPoster ? 1 : 0;
+        kinds[1] = Entry().HasVideoNormal ? 1 : 0;
+        kinds[2] = Entry().HasVideoSmall ? 1 : 0;
     }
     ::SendMessage(video, WM_VIDEO_SET_MEDIA_LEVEL, static_cast<WPARAM>(level), reinterpret_cast<LPARAM>(kinds));
 }
@@ -124,21 +129,21 @@ void TitleOpening::SendLevel(int level, bool withKinds) const
 void TitleOpening::TakeNetworkMedia(const std::string& programFolder)
 {
     static const char kNetFile[] = "-NetFile";
-    mEntry.mPath = programFolder;
+    Entry().mPath = programFolder;
     if (!mMediaPaths)
         return;
-    mMediaPaths->mSoundFound = mEntry.Sound != 0 ? 1 : 0;
+    mMediaPaths->mSoundFound = Entry().Sound != 0 ? 1 : 0;
     // The catalogue says which movies and which conversation file the server holds.
-    mMediaPaths->mVideoFound = (mEntry.HasVideoNormal || mEntry.HasVideoSmall || mEntry.HasVideoPoster) ? 1 : 0;
-    mMediaPaths->mConPracFound = mEntry.HasConPrac > 0 ? 1 : 0;
+    mMediaPaths->mVideoFound = (Entry().HasVideoNormal || Entry().HasVideoSmall || Entry().HasVideoPoster) ? 1 : 0;
+    mMediaPaths->mConPracFound = Entry().HasConPrac > 0 ? 1 : 0;
     mMediaPaths->mSoundDataPath = kNetFile;
     mMediaPaths->mSegmentPath = kNetFile;
     mMediaPaths->mVideoPath = kNetFile;
     mMediaPaths->mVideoFolder = kNetFile;
     if (mLocator) {
-        mLocator->TakeSoundFiles(&mEntry, mMediaPaths.get());
-        mLocator->TakeVideoFile(&mEntry, mMediaPaths.get());
-        mLocator->SetNetworkMedia(&mEntry);
+        mLocator->TakeSoundFiles(&Entry(), mMediaPaths.get());
+        mLocator->TakeVideoFile(&Entry(), mMediaPaths.get());
+        mLocator->SetNetworkMedia(&Entry());
     }
 }
 
@@ -147,9 +152,9 @@ bool TitleOpening::OpenFoundVideo(const std::string& titlePath)
     const HWND video = mHost.GetVideoControl();
     if (!video || !mMediaPaths || !mMediaPaths->mVideoFound)
         return false;
-    if (mEntry.MediaIsOnWeb && !mHost.IsWebSessionOpen())
+    if (Entry().MediaIsOnWeb && !mHost.IsWebSessionOpen())
         return false;
-    const bool fromServer = IsWebEdition() && mEntry.MediaIsOnWeb;
+    const bool fromServer = IsWebEdition() && Entry().MediaIsOnWeb;
     ::SendMessage(video, WM_VIDEO_SELECT_SOURCE, fromServer ? 0 : 1, 0);
     mHost.HandSharedWindowsToScreens();
     // The web video window fetches nothing below the level this gives it.
@@ -166,9 +171,9 @@ bool TitleOpening::OpenFoundVideo(const std::string& titlePath)
 
 void TitleOpening::TakeTitleFacts(const QVDoc& document)
 {
-    mEntry.TitleLanguage = document.GetTitleLanguage();
-    mEntry.TargetLanguage = document.GetTargetLanguage();
-    mEntry.TitleVersion = document.GetVersion();
+    Entry().TitleLanguage = document.GetTitleLanguage();
+    Entry().TargetLanguage = document.GetTargetLanguage();
+    Entry().TitleVersion = document.GetVersion();
 }
 
 void TitleOpening::ReadTitleType()
@@ -182,24 +187,24 @@ void TitleOpening::ReadTitleType()
 void TitleOpening::RecordOpen(bool sound, bool video)
 {
     WriteMainIniInt(SectionName().c_str(), "TitleType", mTitleType);
-    mEntry.TitleType = mTitleType;
-    mEntry.MarkSoundFound(sound);
-    mEntry.MarkVideoFound(video);
-    mEntry.MarkConPracFound((mLocator && mLocator->CheckConPracFile()) || sound);
+    Entry().TitleType = mTitleType;
+    Entry().MarkSoundFound(sound);
+    Entry().MarkVideoFound(video);
+    Entry().MarkConPracFound((mLocator && mLocator->CheckConPracFile()) || sound);
 }
 
 void TitleOpening::RememberOpened()
 {
-    mEntry.WriteToIni(GetMainIniPath());
+    Entry().WriteToIni(GetMainIniPath());
     if (mMediaPaths)
         mMediaPaths->mLocated = 1;
     mOpenInProgress = false;
-    mLastOpenedEntry = mEntry;
+    mSession.RememberOpenedEntry();
 }
 
 std::string TitleOpening::Caption(const std::string& appTitle, int titleLanguage) const
 {
-    const UnicodeString& name = mEntry.DisplayName(titleLanguage);
+    const UnicodeString& name = Entry().DisplayName(titleLanguage);
     return appTitle + "  " + Utf8FromUtf16(std::u16string_view(name.GetData(), name.GetLength()));
 }
 

@@ -1,14 +1,13 @@
 // The state of opening a title, which most of the frame's files read, and the steps of the open
-// that need nothing of the frame beyond TitleOpeningHost: the catalogue entry of the title being
-// opened, the open title's path, the open's flags, the title media record and the media locator,
+// that need nothing of the frame beyond TitleOpeningHost: the open title's path, the open's flags, the title media record and the media locator,
 // the media prompt, the first screen by the entry's "UseView" letter, the video control's media
 // level and the movie the media search found, the caption, what the finished open records, and
-// the page the title selection shows when the learner comes back to it.
+// the page the title selection shows when the learner comes back to it. The entry of the title
+// being opened is the title session's, which the open reads and completes.
 //
 // The frame holds one for the run and drives the open's order; a test runs it on a small fake host.
 #pragma once
 
-#include "QVData/CTitleListItem.h"
 #include "platform/windef.h"
 
 #include <cstdint>
@@ -18,7 +17,9 @@
 class CWnd;
 class MediaLocator;
 class MediaPrompt;
+class CTitleListItem;
 class QVDoc;
+class TitleSession;
 struct TitleMediaPaths;
 
 // What the title open asks of the main frame. UI thread only.
@@ -36,14 +37,13 @@ public:
 
 class TitleOpening {
 public:
-    explicit TitleOpening(TitleOpeningHost& host);
+    TitleOpening(TitleOpeningHost& host, TitleSession& session);
     ~TitleOpening();
 
     // ---- State ----
-    CTitleListItem& Entry() { return mEntry; }
-    const CTitleListItem& Entry() const { return mEntry; }
-    // The entry of the title last opened, which a failed open goes back to.
-    const CTitleListItem& LastOpenedEntry() const { return mLastOpenedEntry; }
+    // The session's entry of the title being opened.
+    CTitleListItem& Entry();
+    const CTitleListItem& Entry() const;
     // The open title's path; empty while a new title's media are being located.
     const std::string& Path() const { return mPath; }
     void SetPath(const std::string& path) { mPath = path; }
@@ -126,8 +126,7 @@ private:
     void SendLevel(int level, bool withKinds) const;
 
     TitleOpeningHost& mHost;
-    CTitleListItem mEntry;
-    CTitleListItem mLastOpenedEntry;
+    TitleSession& mSession;
     std::string mPath;
     uint8_t mCommandLineUseView = 0;
     int mTitleType = 0;

@@ -13,7 +13,6 @@
 #include "screens/CheckWordsWindow.h"
 #include "screens/ScreenMessages.h"
 #include "shell/FrameActivityInfo.h"
-#include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "messages/SoundMessages.h"
 #include "ui/FontManager.h"
@@ -181,8 +180,6 @@ void DllCommunicationView::CopyFrameShare()
     FrameServices* frame = Frame();
     if (frame)
         frame->FillActivityInfo(info);
-    else if (CKestrelApp* app = GetKestrelApp())
-        app->FillActivityInfo(info);
     ActivityExchangeRecord& r = mHostRecord;
     // The frame's share.
     CopyText(r.mTitleCode, info.titleCode);
@@ -277,11 +274,7 @@ void DllCommunicationView::HandBackLessonPanels()
 
 // ---- Title helpers ----
 
-QVDoc* DllCommunicationView::TitleDocument()
-{
-    CKestrelApp* app = GetKestrelApp();
-    return app ? app->GetDocument() : nullptr;
-}
+QVDoc* DllCommunicationView::TitleDocument() { return SessionDocument(); }
 
 int DllCommunicationView::TitleCurrentItem()
 {
@@ -305,7 +298,7 @@ LRESULT DllCommunicationView::OnSoundIsPlaying(WPARAM wParam, LPARAM lParam)
 
 LRESULT DllCommunicationView::OnOpenHelp(WPARAM wParam, LPARAM lParam)
 {
-    if (CKestrelApp* app = GetKestrelApp())
-        app->OpenHelpFile(wParam, kHelpContextCommand);
+    if (FrameServices* frame = Frame())
+        frame->OpenHelpFile(wParam, kHelpContextCommand);
     return 1;
 }

@@ -13,7 +13,8 @@
 #include "platform/resource/Resources.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/window/WndClass.h"
-#include "shell/KestrelApp.h"
+#include "screens/KestrelView.h"
+#include "shell/FrameServices.h"
 #include "shell/resource.h"
 #include "ui/FontManager.h"
 #include "ui/controls/SmallControls.h"
@@ -97,10 +98,10 @@ LOGFONT LinkFont()
 
 bool IsLearner(const std::string& name)
 {
-    CKestrelApp* app = GetKestrelApp();
-    if (!app)
+    FrameServices* frame = CKestrelView::Frame();
+    if (!frame)
         return false;
-    const std::vector<std::string>& names = app->GetLearnerNames();
+    const std::vector<std::string> names = frame->GetLearnerNames();
     return std::any_of(names.begin(), names.end(),
                        [&](const std::string& known) { return strcasecmp(known.c_str(), name.c_str()) == 0; });
 }
@@ -210,8 +211,8 @@ void GameResultDlg::FillPlayerBox()
     if (!box)
         return;
     box->ShowWindow(SW_SHOW);
-    if (CKestrelApp* app = GetKestrelApp())
-        for (const std::string& name : app->GetLearnerNames())
+    if (FrameServices* frame = CKestrelView::Frame())
+        for (const std::string& name : frame->GetLearnerNames())
             box->AddString(name.c_str());
     char last[kLastPlayerRoom] = {};
     ReadMainIniString("Learners", "LastPlayer", last, sizeof last);
@@ -237,8 +238,8 @@ bool GameResultDlg::ValidatePlayer()
         return false;
     }
     if (!IsLearner(name)) {
-        if (CKestrelApp* app = GetKestrelApp())
-            app->AddLearnerName(name);
+        if (FrameServices* frame = CKestrelView::Frame())
+            frame->AddLearnerName(name);
         if (auto* combo = dynamic_cast<CComboBox*>(box))
             combo->AddString(name.c_str());
     }

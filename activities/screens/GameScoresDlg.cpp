@@ -19,7 +19,8 @@
 #include "platform/window/Paint.h"
 #include "platform/window/WndClass.h"
 #include "platform/window/WndMessageMap.h"
-#include "shell/KestrelApp.h"
+#include "screens/KestrelView.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/FontManager.h"
@@ -586,8 +587,8 @@ void GameScoresDlg::OnCloseCommand(UINT id)
 
 void GameScoresDlg::OnHelpButton()
 {
-    if (CKestrelApp* app = GetKestrelApp())
-        app->OpenHelpFile(kHelpContext, HELP_CONTEXT);
+    if (FrameServices* frame = CKestrelView::Frame())
+        frame->OpenHelpFile(kHelpContext, HELP_CONTEXT);
 }
 
 void GameScoresDlg::OnDestroy()

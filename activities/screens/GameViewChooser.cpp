@@ -15,7 +15,6 @@
 #include "screens/ActivityBtnWnd.h"
 #include "screens/BarMessages.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
@@ -259,8 +258,8 @@ void GameView::CreateChooserControls()
     mPlayerBox->LimitText(static_cast<int>(kPlayerNameLimit));
     if (mFonts[0])
         mPlayerBox->SetFont(mFonts[0].get());
-    if (CKestrelApp* app = dynamic_cast<CKestrelApp*>(AfxGetApp()))
-        for (const std::string& name : app->GetLearnerNames())
+    if (FrameServices* frame = Frame())
+        for (const std::string& name : frame->GetLearnerNames())
             mPlayerBox->AddString(name.substr(0, kPlayerNameLimit).c_str());
     char lastPlayer[kPlayerNameLimit + 1] = {};
     ReadMainIniString(kLearnersSection, kLastPlayerKey, lastPlayer, sizeof lastPlayer);
@@ -384,8 +383,8 @@ void GameView::ChooseActivity(int index)
     if (mDictationPanel && mDictationPanel->GetSafeHwnd())
         mDictationPanel->ShowWindow(SW_HIDE);
     bool hasScores = false;
-    if (CKestrelApp* app = dynamic_cast<CKestrelApp*>(AfxGetApp()))
-        if (LearnerService* profile = app->GetLearnerProfile())
+    if (FrameServices* frame = Frame())
+        if (LearnerService* profile = frame->GetLearnerProfile())
             hasScores =
                 !profile->GetGameScores().HasNoScores(activity.displayName, activity.record.mTitleCode, mPlayerName);
     mOptionPanel->SetActivity(activity.displayName, activity.description, activity.rangeFlags, &activity.levels,
@@ -417,15 +416,15 @@ void GameView::TakePlayerName()
         return;
     // The score table keeps 31 characters: a longer name would merge with another player's.
     mPlayerName = mPlayerBox->GetWindowTextString().substr(0, kPlayerNameLimit);
-    CKestrelApp* app = dynamic_cast<CKestrelApp*>(AfxGetApp());
+    FrameServices* frame = Frame();
     bool known = false;
-    if (app)
-        for (const std::string& name : app->GetLearnerNames())
+    if (frame)
+        for (const std::string& name : frame->GetLearnerNames())
             known = known || Upper(name) == Upper(mPlayerName);
     // Only a name that can be a learner's joins the learners' list: blanks would list as an
     // empty name, which ends the list.
-    if (!known && app && LearnerService::IsUsableName(mPlayerName)) {
-        app->AddLearnerName(mPlayerName);
+    if (!known && frame && LearnerService::IsUsableName(mPlayerName)) {
+        frame->AddLearnerName(mPlayerName);
         mPlayerBox->AddString(mPlayerName.c_str());
     }
     WriteMainIniString(kLearnersSection, kLastPlayerKey, mPlayerName.c_str());

@@ -22,6 +22,7 @@
 #include "screens/IntroPopupTexts.h"
 #include "shell/LessonPanels.h"
 #include "shell/FrameServices.h"
+#include "shell/TitleSession.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
@@ -121,7 +122,7 @@ void GameView::StartActivity()
     const int kind = Activities()[index].record.mBuiltInKind;
     FrameServices* frame = Frame();
     if (kind != 0 && frame && !frame->IsSoundAvailable()) {
-        frame->LocateTitleMedia(0);
+        frame->GetTitleSession().LocateMedia(0);
         if (!frame->IsSoundAvailable())
             return;
     }

@@ -14,7 +14,7 @@
 #include "QVData/CTitleListItem.h"
 #include "platform/ObjectIds.h"
 #include "platform/fs/Paths.h"
-#include "shell/KestrelApp.h"
+#include "shell/TitleSession.h"
 #include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/TimeStatsRecorder.h"
@@ -41,8 +41,8 @@ std::string LevelText(int id)
 
 GameScoreStore* ScoreTable()
 {
-    CKestrelApp* app = GetKestrelApp();
-    LearnerService* profile = app ? app->GetLearnerProfile() : nullptr;
+    FrameServices* frame = CKestrelView::Frame();
+    LearnerService* profile = frame ? frame->GetLearnerProfile() : nullptr;
     return profile ? &profile->GetGameScores() : nullptr;
 }
 
@@ -56,11 +56,11 @@ void AppendScoreLine(const std::string& file, const std::string& user, const Gam
 }
 
 // The open title's name as the report shows it.
-std::string OpenTitleName(const FrameServices* frame)
+std::string OpenTitleName(FrameServices* frame)
 {
     if (!frame)
         return {};
-    const CTitleListItem& entry = frame->GetTitleEntry();
+    const CTitleListItem& entry = frame->GetTitleSession().Entry();
     const UnicodeString& name = entry.mName.GetLength() > 0 ? entry.mName : entry.mSecondName;
     std::vector<unsigned char> bytes(static_cast<size_t>(name.GetLength()) * 4 + 1);
     int32_t written = 0;

@@ -18,7 +18,6 @@
 #include "screens/IntroPopupTexts.h"
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
-#include "shell/KestrelApp.h"
 #include "shell/FrameServices.h"
 #include "shell/TabWindow.h"
 #include "shell/resource.h"
@@ -527,8 +526,8 @@ void ListenSpeakView::OnNextItemCommand()
 void ListenSpeakView::OnHelpCommand()
 {
     const int context = mChooserShown ? kChooserHelpContext : HelpContextOfKind(mKind);
-    if (CKestrelApp* app = GetKestrelApp())
-        app->OpenHelpFile(static_cast<UINT_PTR>(context), 1);
+    if (FrameServices* frame = Frame())
+        frame->OpenHelpFile(static_cast<UINT_PTR>(context), 1);
 }
 
 void ListenSpeakView::StopActivity()
@@ -619,11 +618,7 @@ void ListenSpeakView::ShowChooserPopup(bool automatic)
 
 // ---- For the exercise controls ----
 
-QVDoc* ListenSpeakView::TitleDocument()
-{
-    CKestrelApp* app = GetKestrelApp();
-    return app ? app->GetDocument() : nullptr;
-}
+QVDoc* ListenSpeakView::TitleDocument() { return SessionDocument(); }
 
 UnicodeDisplay* ListenSpeakView::GetStoryDisplay() { return GetStoryWindow(); }
 

@@ -100,7 +100,7 @@ const std::string& ProgramFolder()
 FrameServices* StartedFrame()
 {
     if (gApp)
-        return gApp->IsTitleOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
+        return gApp->GetTitleSession().IsOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
     return benchprogram::StartOnTitle(gApp, ProgramFolder(), kTitle);
 }
 

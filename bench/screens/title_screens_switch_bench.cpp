@@ -117,7 +117,7 @@ const std::string& ProgramFolder()
 FrameServices* StartedFrame()
 {
     if (gApp)
-        return gApp->IsTitleOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
+        return gApp->GetTitleSession().IsOpen() && gApp->GetMainFrame() ? &StartedProgram(*gApp).Frame() : nullptr;
     const std::string& folder = ProgramFolder();
     // The title has no sound: the media prompt is cancelled.
     FrameServices* frame = benchprogram::StartOnTitle(gApp, folder, TitleName(kWords));
@@ -147,10 +147,10 @@ double OpenTitle(FrameServices& frame, const std::string& name)
     StartedProgram(*gApp).ReturnToTitleSelection();
     platform::PumpMessages();
     const auto start = Clock::now();
-    frame.OpenTitle(path);
+    frame.GetTitleSession().Open(path);
     platform::PumpMessages();
     const double ms = MsSince(start);
-    if (!gApp->IsTitleOpen())
+    if (!gApp->GetTitleSession().IsOpen())
         return -1;
     const std::string index = ProgramFolder() + "/FE01DEMO.Su8";
     const HWND video = frame.GetVideoControl();

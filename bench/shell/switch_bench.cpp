@@ -61,7 +61,7 @@ FrameServices* StartedFrame()
     if (!program.HasFrame() || !program.PrepareRun())
         return nullptr;
     platform::PumpMessages();
-    return app->IsTitleOpen() ? &program.Frame() : nullptr;
+    return app->GetTitleSession().IsOpen() ? &program.Frame() : nullptr;
 }
 
 void BM_StackedWidgetTwoPages(benchmark::State& state)

@@ -97,7 +97,7 @@ inline FrameServices* StartOnTitle(std::unique_ptr<CKestrelApp>& app, const std:
     if (!program.HasFrame() || !program.PrepareRun())
         return nullptr;
     platform::PumpMessages();
-    return app->IsTitleOpen() ? &program.Frame() : nullptr;
+    return app->GetTitleSession().IsOpen() ? &program.Frame() : nullptr;
 }
 
 // Closes a started program's main window and ends it.

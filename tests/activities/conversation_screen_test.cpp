@@ -48,7 +48,7 @@ protected:
         CKestrelView::ResetSharedState();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::AdvanceTime(300);
         view = dynamic_cast<ConversationView*>(Running().GetScreen(VIEW_CONVERSATION));
         ASSERT_NE(view, nullptr) << "the frame makes the conversation screen by its class name";
@@ -113,7 +113,7 @@ TEST_F(ConversationScreen, StartsTheModuleInTheScreenBelowTheTabBar)
     ASSERT_FALSE(sound.Received().empty());
     EXPECT_EQ(sound.Received().front().message, WM_SOUNDWINDOW_SET_LAYOUT);
     EXPECT_EQ(sound.Received().front().lParam, 4);
-    EXPECT_EQ(view->GetReturnItem(), app->GetDocument()->GetCurrentItem().mItem);
+    EXPECT_EQ(view->GetReturnItem(), app->GetTitleSession().Document()->GetCurrentItem().mItem);
     EXPECT_EQ(view->HostRecord().mFirstStart, 0) << "cleared once the module was shown";
 }
 
@@ -225,7 +225,7 @@ TEST_F(ConversationScreen, LeavingAfterTheItemMovedGoesBackToIt)
 {
     InstallConversation();
     view->ActivateScreen();
-    QVDoc* document = app->GetDocument();
+    QVDoc* document = app->GetTitleSession().Document();
     const int started = document->GetCurrentItem().mItem;
     int32_t moved = started;
     ASSERT_TRUE(document->FindNextWord(moved));

@@ -68,11 +68,11 @@ protected:
         const std::string title = programFolder + "/FE01LONG.QV6";
         ASSERT_TRUE(titlewriter::WriteTitleFile(titlewriter::ParseDescription(LongTitleDescription()), title));
         ASSERT_TRUE(Start({"FE01LONG.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::AdvanceTime(300);
         view = dynamic_cast<GameView*>(Running().GetScreen(VIEW_GAME));
         ASSERT_NE(view, nullptr) << "the frame makes the activities screen by its class name";
-        segments = app->GetDocument()->GetLastSegment() + 1;
+        segments = app->GetTitleSession().Document()->GetLastSegment() + 1;
     }
     void TearDown() override
     {
@@ -166,8 +166,8 @@ TEST_F(GameRun, AReversedTypedRangeRunsOnTheWholeTitleAfterTheMessage)
     ASSERT_TRUE(view->IsActivityRunning());
     EXPECT_EQ(+view->HostRecord().mFirstSegment, 0);
     EXPECT_EQ(+view->HostRecord().mLastSegment, segments - 1);
-    EXPECT_EQ(app->GetDocument()->GetRangeFirstSegment(), 0);
-    EXPECT_EQ(app->GetDocument()->GetRangeLastSegment(), segments - 1);
+    EXPECT_EQ(app->GetTitleSession().Document()->GetRangeFirstSegment(), 0);
+    EXPECT_EQ(app->GetTitleSession().Document()->GetRangeLastSegment(), segments - 1);
 }
 
 TEST(GameRunRange, TypedRangesAreCorrectedToTheTitle)
@@ -226,7 +226,7 @@ TEST_F(GameRun, AWordMetTwiceIsReportedOnce)
 
 TEST_F(GameRun, TheModulesEndWithoutAnItemGoesBackToTheItemOfTheActivation)
 {
-    QVDoc* document = app->GetDocument();
+    QVDoc* document = app->GetTitleSession().Document();
     Choose(testgames::kComplete, "MinimumWords=0\n");
     const int activated = view->GetReturnItem();
     PressStart();
@@ -426,8 +426,8 @@ TEST_F(DamagedTitle, LeavingTheActivitiesScreenShowsTheErrorOnceAndTheTitleSelec
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_TRUE(app->IsTitleOpen());
-    const CTitleListItem entry = Services()->GetTitleEntry();
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
+    const CTitleListItem entry = Services()->GetTitleSession().Entry();
     Running().GiveUpTitle();
     const std::vector<std::string> selectionMenus = MenuBar();
     {
@@ -436,10 +436,10 @@ TEST_F(DamagedTitle, LeavingTheActivitiesScreenShowsTheErrorOnceAndTheTitleSelec
         title.write("\x0b\x0b", 2);
         ASSERT_TRUE(title.good());
     }
-    Services()->GetCurrentScreen()->SetCurrentTitle(entry);
-    Services()->OpenTitle(entry.mPath);
+    Services()->GetTitleSession().Entry() = entry;
+    Services()->GetTitleSession().Open(entry.mPath);
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen()) << "the damage shows only later";
+    ASSERT_TRUE(app->GetTitleSession().IsOpen()) << "the damage shows only later";
 
     platform::MessageBoxScript::ClearRecord();
     Services()->SwitchView(VIEW_GAME);
@@ -448,7 +448,7 @@ TEST_F(DamagedTitle, LeavingTheActivitiesScreenShowsTheErrorOnceAndTheTitleSelec
     platform::PumpMessages();
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text.rfind("Current word not valid!", 0), 0u);
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     EXPECT_TRUE(Running().Window().IsWindowEnabled());
     CWnd* tabs = Running().Windows().tabBar;

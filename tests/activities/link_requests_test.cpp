@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         SharedProgramSuite::SetUp();
-        ASSERT_TRUE(Program()->App()->IsTitleOpen());
+        ASSERT_TRUE(Program()->App()->GetTitleSession().IsOpen());
         game = dynamic_cast<GameView*>(Running().GetScreen(VIEW_GAME));
         exercises = dynamic_cast<ListenSpeakView*>(Running().GetScreen(VIEW_EXERCISES));
         talk = dynamic_cast<ConversationView*>(Running().GetScreen(VIEW_CONVERSATION));
@@ -82,7 +82,7 @@ protected:
         conversation = Program()->ProgramFolder() + "/ConPrac.dll";
         std::filesystem::remove(crosswords + ".log");
         std::filesystem::remove(conversation + ".log");
-        lastSegment = Program()->App()->GetDocument()->GetLastSegment();
+        lastSegment = Program()->App()->GetTitleSession().Document()->GetLastSegment();
         Leave();
     }
     void TearDown() override

@@ -99,9 +99,9 @@ TEST_F(CheckWordsOnTitleScreen, OpeningATitleAgainGoesBackToTheGrammarTab)
     GramCheckNotesCtl* panel = words->ButtonPanel();
     panel->OnNotesTab();
     ASSERT_TRUE(panel->NextNoteButton().IsWindowVisible());
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     EXPECT_FALSE(panel->NextNoteButton().IsWindowVisible());
     EXPECT_TRUE(panel->GrammarToolButton().IsWindowVisible());
     EXPECT_FALSE(words->HiddenCheckwordPanel()->IsWindowVisible());

@@ -46,7 +46,7 @@ protected:
         CKestrelView::ResetSharedState();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::PumpMessages();
     }
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
         EXPECT_FALSE(Services()->IsSoundAvailable());
         EXPECT_FALSE(Services()->IsVideoAvailable());
         EXPECT_FALSE(StoryBar()->IsSoundAvailable()) << "the story bar's sound buttons go";
-        EXPECT_TRUE(app->IsTitleOpen()) << "the title itself stays open";
+        EXPECT_TRUE(app->GetTitleSession().IsOpen()) << "the title itself stays open";
     }
 };
 
@@ -124,9 +124,9 @@ punct "."
 para
 )"),
                                             path));
-    Services()->OpenTitle(path);
+    Services()->GetTitleSession().Open(path);
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     ASSERT_TRUE(IsSameLanguageTitle());
     EXPECT_EQ(Translation()->SegmentLabelWnd()->GetCaptionId(), lessonids::kCaptionSegmentExplanation);
     EXPECT_EQ(Translation()->WordLabelWnd()->GetCaptionId(), lessonids::kCaptionWordMeaning);
@@ -152,9 +152,9 @@ TEST_F(FrameTitleMedia, AnOpenTitlePreparesTheTextStripTheBarsAndTheKeyboardPref
 {
     LearnerPreferences& preferences = app->GetPreferences();
     preferences.mShowKeyboard = -1;
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     auto* strip = dynamic_cast<TextPopupStatic*>(Running().Windows().textStrip);
     ASSERT_NE(strip, nullptr);
     UnicodeString header;
@@ -177,14 +177,15 @@ TEST_F(FrameTitleMedia, AnOpenTitleKeepsTheLearnersFontsAndHandsThemOn)
     LearnerPreferences& before = app->GetPreferences();
     before.mTitleFontSize = 18;
     Running().Menus().EnableFindAgainItem(true);  // as a search of the open title leaves it
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     const LearnerPreferences& prefs = app->GetPreferences();
     EXPECT_EQ(prefs.mTitleFontSize, 18);
     LOGFONT story{};
     ASSERT_NE(Running().Windows().storyWindow, nullptr);
-    const ScriptConversion* conversion = FindConversionByLanguage(app->GetDocument()->GetTitleLanguage());
+    const ScriptConversion* conversion =
+        FindConversionByLanguage(app->GetTitleSession().Document()->GetTitleLanguage());
     ASSERT_NE(conversion, nullptr);
     Running().Windows().storyWindow->SendMessage(WM_DISPLAY_GET_LOGFONT, conversion->GetScriptFlag(),
                                                  reinterpret_cast<LPARAM>(&story));

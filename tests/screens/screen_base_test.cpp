@@ -517,7 +517,7 @@ protected:
         shelltest::CopyIfThere(std::filesystem::path(MT_PROGRAM_DIR) / "KestrelBitmaps",
                                std::filesystem::path(programFolder) / "KestrelBitmaps");
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         screen = new RecordingScreen;
         ASSERT_TRUE(screen->Create(AfxRegisterWndClass(0), "Printer", WS_CHILD | WS_VISIBLE, RECT{0, 0, 300, 200},
                                    Services()->FrameWindow(), 67));
@@ -549,7 +549,7 @@ protected:
     // The words of the open title's story as a story window shows them, in order.
     std::vector<std::string> StoryWords()
     {
-        StoryWindow story(app->GetDocument());
+        StoryWindow story(app->GetTitleSession().Document());
         StoryDisplaySettings settings;
         settings.printing = 1;  // no meanings dialog
         std::string text;
@@ -576,7 +576,7 @@ protected:
     // The first item of the open title whose text is `word`; -1 when none.
     int32_t ItemOf(const std::u16string& word) const
     {
-        QVDoc* doc = app->GetDocument();
+        QVDoc* doc = app->GetTitleSession().Document();
         for (int32_t item = 0; item <= doc->GetLastValidItem(); ++item) {
             UnicodeString text;
             doc->GetWordText(item, text);
@@ -588,7 +588,7 @@ protected:
     // The title's heading on every printed page: its first header text.
     std::string Heading() const
     {
-        QVDoc* doc = app->GetDocument();
+        QVDoc* doc = app->GetTitleSession().Document();
         UnicodeString heading;
         doc->GetPoolString(doc->GetHeaderStrings()[0], heading);
         return Utf8(heading);

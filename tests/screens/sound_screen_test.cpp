@@ -347,7 +347,7 @@ TEST_F(RecordingScreen, AWordOfTheNextSegmentMovesTheCounterAndHidesTheOldTake)
     ASSERT_TRUE(screen->IsPlayButtonShown());
     PronunciationStoryCtl* bar = screen->GetStoryBar();
     const std::string before = bar->GetCounterText();
-    QVDoc* document = app->GetDocument();
+    QVDoc* document = app->GetTitleSession().Document();
     ASSERT_GE(document->GetLastSegment(), 1);
     const int32_t next = document->GetWordFromSegmentAndOffset(1, 0);
     Running().Sound().SetCurrentWord(next);

@@ -20,6 +20,7 @@
 #include "shell/KestrelApp.h"
 #include "shell/resource.h"
 #include "tests/platform/WindowTestSupport.h"
+#include "tests/support/AppFrame.h"
 #include "ui/UnicodeStatic.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ protected:
         app.SetLearner("DEFAULT");
         main = Top("main", RECT{0, 0, 900, 700});
         app.m_pMainWnd = main;
+        CKestrelView::SetSharedWindows(&frame);
     }
     void TearDown() override
     {
@@ -94,6 +96,7 @@ protected:
     }
 
     CKestrelApp app;
+    testsupport::AppFrame frame{app};
     windowtest::RecordingWnd* main = nullptr;
     TitleSelViewV2* view = nullptr;
     std::vector<std::string> madeFiles;
@@ -113,9 +116,7 @@ TEST_F(TitleSelectionTest, TheLastTitleIsPreselectedAndScrolledIntoView)
     const RECT& row = list->GetSelectedRow()->GetLayoutRect();
     EXPECT_GT(list->GetScrollOffset(), 0);
     EXPECT_LE(row.bottom, list->GetScrollOffset() + client.bottom);
-    CTitleListItem current;
-    view->GetCurrentTitle(current);
-    EXPECT_STREQ(current.mTitleCode, "T33");
+    EXPECT_STREQ(app.GetTitleSession().Entry().mTitleCode, "T33");
     EXPECT_EQ(view->GetHeading(), "Select a Title");
 }
 

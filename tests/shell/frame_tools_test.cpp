@@ -157,7 +157,7 @@ protected:
         Doc().SetCurrentItem(Doc().GetWordFromSegmentAndOffset(0, 0));
     }
 
-    QVDoc& Doc() { return *Program()->App()->GetDocument(); }
+    QVDoc& Doc() { return *Program()->App()->GetTitleSession().Document(); }
     int Current() { return Doc().GetCurrentItem().mItem; }
     void Command(UINT id)
     {
@@ -336,7 +336,7 @@ protected:
         ShellAppTest::SetUp();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
     }
 
     void TearDown() override
@@ -352,7 +352,7 @@ protected:
         ASSERT_NE(story, nullptr);
         story->MoveWindow(CRect(20, 60, 620, 360), TRUE);
         story->ShowWindow(SW_SHOW);
-        QVDoc& doc = *app->GetDocument();
+        QVDoc& doc = *app->GetTitleSession().Document();
         const int item = doc.GetWordFromSegmentAndOffset(doc.GetLastSegment(), 0);
         doc.SetCurrentItem(item);
         Running().Sound().OnCurrentWordChanged(item);
@@ -395,13 +395,13 @@ TEST_F(LessonButton, TheButtonSitsUnderTheShortenedStoryAndCountsOnlyOnceReady)
     EXPECT_EQ(place.Height(), 26);
     EXPECT_EQ(place.left - story.left, (story.Width() - 300) / 2);
     // A second report on the last segment makes no second button.
-    Running().Sound().OnCurrentWordChanged(app->GetDocument()->GetCurrentItem().mItem);
+    Running().Sound().OnCurrentWordChanged(app->GetTitleSession().Document()->GetCurrentItem().mItem);
     EXPECT_EQ(Running().LessonComplete().GetButton(), button);
 
     // Before the half second is up the command does nothing.
     Running().Window().SendMessage(WM_COMMAND, ID_LESSON_COMPLETE, 0);
     EXPECT_EQ(Done(), "");
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
     platform::AdvanceTime(500);
     EXPECT_TRUE(Running().LessonComplete().IsReady());
 

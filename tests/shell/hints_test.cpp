@@ -220,7 +220,7 @@ TEST_F(HintOfTheDay, ASecondTitleInTheRunShowsNoHint)
     platform::PumpMessages();
     ASSERT_EQ(Running().Tips().GetHints(), nullptr);
     EXPECT_EQ(IniValue("NextHint"), "1");
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     EXPECT_EQ(Running().Tips().GetHints(), nullptr);
     EXPECT_FALSE(Running().Tips().ShouldShowHint());
@@ -245,7 +245,7 @@ TEST_F(HintOfTheDay, AMissingListShowsTheMessageAndNoDialog)
     EXPECT_NE(shown[0].text.find("hints"), std::string::npos);
     // The message counts as this run's hint: the next title says nothing more.
     EXPECT_FALSE(Running().Tips().ShouldShowHint());
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
     EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
 }

@@ -185,7 +185,7 @@ TEST_F(IntroStartUp, TheSetUpWaitsForTheClipAndTheTitleIsNotOpened)
     EXPECT_FALSE(Services()->IsIntroVideoPlaying());
     EXPECT_EQ(Running().Intro().GetWindow(), nullptr);
     EXPECT_TRUE(Running().IsSetUp());
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 }
 
@@ -208,7 +208,7 @@ TEST_F(IntroStartUp, AFileThatDoesNotPlayStartsNoIntro)
     EXPECT_FALSE(Services()->IsIntroVideoPlaying());
     EXPECT_EQ(Running().Intro().GetWindow(), nullptr);
     EXPECT_TRUE(Running().IsSetUp());
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(FrameLinks, AnItemLinkNamesTheWordOfItsSegment)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    QVDoc* document = app->GetDocument();
+    QVDoc* document = app->GetTitleSession().Document();
     ASSERT_NE(document, nullptr);
     // The demo title is short: its second segment's third word (link "200003").
     const int expected = document->GetWordFromSegmentAndOffset(1, 2);
@@ -223,7 +223,7 @@ TEST_F(FrameLinks, ContextHelpAsksForTheTopicOfTheRecentFile)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    const std::string code = GetLanguageTable().GetCode(app->GetDocument()->GetTitleLanguage());
+    const std::string code = GetLanguageTable().GetCode(app->GetTitleSession().Document()->GetTitleLanguage());
     const std::string first = programFolder + "/" + code + "GPRO.HLP";
     const std::string second = programFolder + "/" + code + "GRAMR.HLP";
     std::ofstream(first) << "help";
@@ -283,14 +283,14 @@ TEST_F(FrameLinks, TheExportFileIsProposedInTheProgramFolderUnderTheTitlesName)
     EXPECT_FALSE(Running().ListActions().ChooseExportFile(" Notes", "", path));
     EXPECT_EQ(path, "");
 
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
-    ASSERT_TRUE(app->IsTitleOpen());
+    Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     std::string proposed;
     platform::DialogScript::Add({[&](CDialog& dialog) { proposed = static_cast<CFileDialog&>(dialog).GetPathName(); },
                                  platform::AnswerFileDialog(folder / "chosen.txt")});
     EXPECT_TRUE(Running().ListActions().ChooseExportFile(" Notes", ":", path));
     // The entry's second name as the screens stored it (none on the stand-in screens), then the parts.
-    const UnicodeString& second = Services()->GetTitleEntry().mSecondName;
+    const UnicodeString& second = Services()->GetTitleSession().Entry().mSecondName;
     const std::string name(second.GetData(), second.GetData() + second.GetLength());
     EXPECT_EQ(proposed, programFolder + "/" + ExportFileName(name, " Notes", ":"));
     EXPECT_EQ(proposed.substr(proposed.size() - 9), "Notes.txt");

@@ -255,7 +255,7 @@ protected:
     {
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::PumpMessages();
         Reset();
     }
@@ -267,8 +267,8 @@ protected:
         for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
             if (std::string(entry->mTitleCode) != code)
                 continue;
-            Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
-            Services()->OpenTitle(entry->mPath);
+            Services()->GetTitleSession().Entry() = *entry;
+            Services()->GetTitleSession().Open(entry->mPath);
             platform::PumpMessages();
             return;
         }
@@ -284,12 +284,12 @@ protected:
         entry.mPath = programFolder + "/" + fileName;
         const std::string code = fileName.substr(0, fileName.find('.'));
         std::snprintf(entry.mTitleCode, sizeof entry.mTitleCode, "%s", code.c_str());
-        Services()->GetCurrentScreen()->SetCurrentTitle(entry);
-        Services()->OpenTitle(entry.mPath);
+        Services()->GetTitleSession().Entry() = entry;
+        Services()->GetTitleSession().Open(entry.mPath);
         platform::PumpMessages();
     }
 
-    QVDoc& Doc() { return *app->GetDocument(); }
+    QVDoc& Doc() { return *app->GetTitleSession().Document(); }
     int Current() { return Doc().GetCurrentItem().mItem; }
     // The document's words in order.
     std::vector<int32_t> Words()
@@ -408,7 +408,7 @@ TEST_F(FrameHelpers, ATitleTranslatedIntoKoreanChineseOrJapaneseIsRefused)
         platform::MessageBoxScript::Start();
         Running().SetMediaPrompt(&prompt);
         OpenFile(file);
-        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_FALSE(app->GetTitleSession().IsOpen());
         const auto& shown = platform::MessageBoxScript::Shown();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].text.find("another language than the program's interface"), std::string::npos);
@@ -582,7 +582,7 @@ TEST_F(FrameHelpers, NextNoteOnARightToLeftTitleGoesToTheEntryBefore)
 {
     StartWith({{"AR01TEST.QV6", kArabicTitle}});
     Open("AR01TEST");
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     ASSERT_EQ(Doc().GetTitleLanguage(), LessonCommands::kArabicLanguage);
     const std::vector<int32_t> words = Words();
     ASSERT_EQ(words.size(), 3u);
@@ -605,7 +605,7 @@ TEST_F(FrameHelpers, TheContextMenuOfAnArabicTitleOffersTheMeanings)
 {
     StartWith({{"AR01TEST.QV6", kArabicTitle}});
     Open("AR01TEST");
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     CMenu menu;
     Running().LessonActions().BuildContextMenu(menu);
     int meanings = -1;
@@ -645,7 +645,7 @@ protected:
         WritePrivateProfileString("@ReferenceServer", "Server", dictionary.Address().c_str(), ini.c_str());
         WritePrivateProfileString("@ReferenceServer", "IdleTimeoutMs", "2000", ini.c_str());
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::PumpMessages();
         ASSERT_NE(GetReferenceServer(), nullptr);
         story = Running().Windows().storyWindow;
@@ -730,7 +730,7 @@ TEST_F(FrameHelpers, TheMediaLevelIsStoredAndToldToTheVideoControl)
         EXPECT_EQ(GetPrivateProfileInt("DEFAULT", "MediaLevel", -1, (programFolder + "/QVUser.ini").c_str()), c.level);
         ASSERT_EQ(CVideoQvX1Ctrl::levels.size(), 1u);
         EXPECT_EQ(CVideoQvX1Ctrl::levels[0].level, static_cast<WPARAM>(c.level));
-        EXPECT_TRUE(app->IsTitleOpen());
+        EXPECT_TRUE(app->GetTitleSession().IsOpen());
     }
     // Level 0: no media at all, so the text screen.
     Command(ID_MEDIA_LEVEL_0);
@@ -747,7 +747,7 @@ TEST_F(FrameHelpers, TheAccountCommandsDoNothingInTheLocalEdition)
     EXPECT_TRUE(CVideoQvX1Ctrl::levels.empty());
     EXPECT_EQ(WebClientWnd::pairDialogs, 0);
     EXPECT_EQ(WebClientWnd::passwordDialogs, 0);
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
 }
 
 TEST_F(FrameHelpers, TheOpenTitleIsGivenUpWhenItsLanguagePairIsDropped)
@@ -757,10 +757,10 @@ TEST_F(FrameHelpers, TheOpenTitleIsGivenUpWhenItsLanguagePairIsDropped)
     WebClientWnd::learnerPairs = {"FE"};
     Command(ID_LANGUAGE_PAIRS);
     EXPECT_EQ(WebClientWnd::pairDialogs, 1);
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
     WebClientWnd::learnerPairs = {"GE"};
     Command(ID_LANGUAGE_PAIRS);
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 }
 

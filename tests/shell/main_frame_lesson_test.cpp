@@ -190,12 +190,12 @@ protected:
     {
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::AdvanceTime(300);
         Reset();
     }
 
-    QVDoc& Doc() { return *app->GetDocument(); }
+    QVDoc& Doc() { return *app->GetTitleSession().Document(); }
     int Segment() { return Doc().GetSegmentOfWord(Doc().GetCurrentItem().mItem); }
     // Puts the document on the first word of `segment`.
     void GoToSegment(int segment) { Doc().SetCurrentItem(Doc().GetWordFromSegmentAndOffset(segment, 0)); }
@@ -504,7 +504,7 @@ TEST_F(Lesson, LessonCompleteMarksTheTitleDoneAndReturnsToTheSelection)
     char done[8] = {};
     ReadMainIniString("@FE01DEMO", "Done", done, sizeof done);
     EXPECT_STREQ(done, "2");
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 }
 

@@ -63,7 +63,7 @@ TEST_F(Closing, AScriptedCloseSavesThePreferencesAndQuitsWithZero)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     Running().Window().PostMessage(WM_CLOSE);
     platform::PumpMessages();
     platform::AdvanceTime(150);
@@ -71,7 +71,7 @@ TEST_F(Closing, AScriptedCloseSavesThePreferencesAndQuitsWithZero)
     EXPECT_TRUE(platform::QuitPosted(&code));
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(Running().HasFrame());
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programFolder) / "CfgData" / "DEFAULT" / "Prefs.ini") ||
                 std::filesystem::exists(std::filesystem::path(programFolder) / "CfgData" / "Default" / "Prefs.ini"));
 }
@@ -87,7 +87,7 @@ TEST_F(Closing, AVideoControlThatRefusesKeepsTheFrameAndEveryChild)
     EXPECT_TRUE(IsWindow(sound));
     EXPECT_TRUE(IsWindow(video));
     EXPECT_EQ(Services()->GetVideoControl(), video);
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
     // Once the control lets go, the same frame closes.
     CVideoQvX1Ctrl::refuse = false;
     EXPECT_TRUE(Running().Window().DestroyWindow());

@@ -229,7 +229,7 @@ protected:
     {
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         platform::AdvanceTime(300);
         platform::PumpMessages();
         gCalls.clear();
@@ -390,9 +390,9 @@ TEST_F(HelpPanels, TheMediaLocationCommandsAskForTheMediaAsTheSoundRequires)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.command);
         SoundWindow::soundThere = row.sound;
-        Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+        Services()->GetTitleSession().Open(programFolder + "/FE01DEMO.QV6");
         platform::PumpMessages();
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         ASSERT_EQ(Services()->IsSoundAvailable(), row.sound);
         prompt.modes.clear();
         Command(row.command);

@@ -117,7 +117,7 @@ protected:
     {
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
     }
     void Command(UINT id)
     {
@@ -172,7 +172,7 @@ TEST_F(Screens, EachScreensCommandSwitchesToItWithItsMenuSet)
     MakeProgramFolder(true);
     std::ofstream(std::filesystem::path(programFolder) / "FE01DEMO.cnv") << "conversation";
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     // The title selection last: going back to it leaves the title.
     std::vector<const ScreenRow*> rows;
     for (const ScreenRow& row : kScreens)
@@ -485,7 +485,7 @@ TEST_F(Screens, AQuitAfterARefusedCloseStillClosesTheTitle)
     platform::PumpMessages();
     int code = -1;
     EXPECT_TRUE(platform::QuitPosted(&code));
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     CVideoQvX1Ctrl::refuse = false;
 }
 
@@ -497,7 +497,7 @@ TEST_F(Screens, OpenAndGoOpensTheTitleAndGoesToTheScreenOrSaysWhy)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({}));
-    ASSERT_FALSE(app->IsTitleOpen());
+    ASSERT_FALSE(app->GetTitleSession().IsOpen());
     const std::string title = (std::filesystem::path(programFolder) / "FE01DEMO.QV6").string();
     const auto send = [&](UINT message, const std::string* path) {
         const LRESULT result =
@@ -511,7 +511,7 @@ TEST_F(Screens, OpenAndGoOpensTheTitleAndGoesToTheScreenOrSaysWhy)
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
 
     EXPECT_EQ(send(WM_OPEN_AND_GO_EXERCISES, &title), 1);
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_EXERCISES);
     EXPECT_TRUE(Running().Window().GetActiveView()->IsWindowVisible());
 

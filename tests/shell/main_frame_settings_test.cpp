@@ -234,7 +234,7 @@ TEST_F(FrameSettings, CancellingThePlaybackSettingsChangesNothing)
 
 TEST_F(FrameSettings, GoToSegmentStartsAtTheCurrentWordAndAnswersTheWordChosen)
 {
-    QVDoc* doc = Program()->App()->GetDocument();
+    QVDoc* doc = Program()->App()->GetTitleSession().Document();
     int32_t current = -1;
     int32_t first = -1;
     doc->CheckCurrentItem(current, first);
@@ -356,8 +356,8 @@ protected:
         for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
             if (code != entry->mTitleCode)
                 continue;
-            Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
-            Services()->OpenTitle(entry->mPath);
+            Services()->GetTitleSession().Entry() = *entry;
+            Services()->GetTitleSession().Open(entry->mPath);
             platform::PumpMessages();
             return;
         }
@@ -389,13 +389,13 @@ TEST_F(TitleTextSize, ArabicAndHebrewTitlesKeepTheirOwnSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Open(c.code);
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(app->GetTitleLanguageId(), GetLanguageTable().FindIdByName(c.language));
         Running().Settings().SetTitleFontSize(c.points * 10);
         const int reference = app->GetPreferences().mReferenceFontSize;
         Running().GiveUpTitle();
         platform::PumpMessages();
-        ASSERT_FALSE(app->IsTitleOpen());
+        ASSERT_FALSE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(app->GetTitleLanguageId(), -1);
         EXPECT_EQ(GetPrivateProfileInt("DEFAULT", c.titleKey, 0, LearnerPrefs().c_str()), c.points);
         EXPECT_EQ(GetPrivateProfileInt("DEFAULT", c.referenceKey, 0, LearnerPrefs().c_str()), reference);
@@ -403,7 +403,7 @@ TEST_F(TitleTextSize, ArabicAndHebrewTitlesKeepTheirOwnSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         Open(c.code);
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(app->GetPreferences().mTitleFontSize, c.points);
         Running().GiveUpTitle();
         platform::PumpMessages();

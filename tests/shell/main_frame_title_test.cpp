@@ -65,10 +65,10 @@ TEST_F(TitleOpen, TheFolderScanListsOnlyTitleFilesAndKeepsTheViewCode)
         codes.emplace_back(entry->mTitleCode);
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"A", "B"}));
-    ASSERT_NE(app->GetCommandLineEntry(), nullptr);
-    EXPECT_STREQ(app->GetCommandLineEntry()->mTitleCode, "B");
-    EXPECT_EQ(app->GetCommandLineEntry()->UseView, '5');
-    EXPECT_EQ(app->GetCommandLinePath(), "B.qv6");
+    ASSERT_NE(app->GetTitleSession().CommandLineEntry(), nullptr);
+    EXPECT_STREQ(app->GetTitleSession().CommandLineEntry()->mTitleCode, "B");
+    EXPECT_EQ(app->GetTitleSession().CommandLineEntry()->UseView, '5');
+    EXPECT_EQ(app->GetTitleSession().CommandLinePath(), "B.qv6");
 }
 
 // Each listed title keeps its file's size and last change (a linked title those of the file the
@@ -206,12 +206,12 @@ TEST_F(TitleOpen, TheFolderScanReadsEveryTitleOfAManyAsItsOwnFile)
 TEST_F(TitleOpen, ACommandLineWithoutACommaStoresNoViewCode)
 {
     CKestrelApp probe;
-    probe.SetCommandLineTitle("FE01DEMO.QV6");
-    EXPECT_EQ(probe.GetCommandLinePath(), "FE01DEMO.QV6");
-    EXPECT_EQ(probe.GetCommandLineViewCode(), 0);
-    probe.SetCommandLineTitle("FE01DEMO.QV6,");
-    EXPECT_EQ(probe.GetCommandLinePath(), "FE01DEMO.QV6");
-    EXPECT_EQ(probe.GetCommandLineViewCode(), 0);
+    probe.GetTitleSession().SetCommandLineTitle("FE01DEMO.QV6");
+    EXPECT_EQ(probe.GetTitleSession().CommandLinePath(), "FE01DEMO.QV6");
+    EXPECT_EQ(probe.GetTitleSession().CommandLineViewCode(), 0);
+    probe.GetTitleSession().SetCommandLineTitle("FE01DEMO.QV6,");
+    EXPECT_EQ(probe.GetTitleSession().CommandLinePath(), "FE01DEMO.QV6");
+    EXPECT_EQ(probe.GetTitleSession().CommandLineViewCode(), 0);
 }
 
 TEST_F(TitleOpen, TheCommandLineTitleOpensOnTheReadingScreenWithItsCaption)
@@ -223,7 +223,7 @@ TEST_F(TitleOpen, TheCommandLineTitleOpensOnTheReadingScreenWithItsCaption)
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     EXPECT_FALSE(Services()->IsSoundAvailable());
     EXPECT_FALSE(Services()->IsVideoAvailable());
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
     const std::string ini = ReadProgramFile("MRDT.ini");
     const size_t section = ini.find("[@FE01DEMO]");
     ASSERT_NE(section, std::string::npos);
@@ -237,7 +237,7 @@ TEST_F(TitleOpen, GoingToAnItemMakesItTheCurrentWordBeforeTheAnswer)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    QVDoc* document = app->GetDocument();
+    QVDoc* document = app->GetTitleSession().Document();
     ASSERT_NE(document, nullptr);
     int32_t item = document->GetCurrentItem().mItem;
     for (int word = 0; word < 5; ++word)
@@ -256,7 +256,7 @@ TEST_F(TitleOpen, TheGoToWordTickShowsTheDocumentsCurrentWord)
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
     platform::PumpMessages();
-    QVDoc* document = app->GetDocument();
+    QVDoc* document = app->GetTitleSession().Document();
     StoryWindow* story = Running().Windows().storyWindow;
     ASSERT_NE(document, nullptr);
     ASSERT_NE(story, nullptr);
@@ -275,7 +275,7 @@ TEST_F(TitleOpen, AnUnknownCommandLineTitleShowsTheTitleSelection)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"NOSUCH.QV6"}));
-    EXPECT_EQ(app->GetCommandLineEntry(), nullptr);
+    EXPECT_EQ(app->GetTitleSession().CommandLineEntry(), nullptr);
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 }
@@ -284,9 +284,9 @@ TEST_F(TitleOpen, GivingUpTheTitleClosesItAndReturnsToTheTitleSelection)
 {
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     Running().GiveUpTitle();
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 }
@@ -323,18 +323,18 @@ TEST_F(TitleOpen, ATitleThatFailsWhileOpeningShowsTheErrorAndReturnsToTheTitleSe
             return count;
         };
         EXPECT_EQ(errorBoxes(), 1);
-        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_FALSE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
         EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 
         // Chosen again from the catalogue, the same.
-        const CTitleListItem* entry = app->GetCommandLineEntry();
+        const CTitleListItem* entry = app->GetTitleSession().CommandLineEntry();
         ASSERT_NE(entry, nullptr);
-        Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
-        Services()->OpenTitle(entry->mPath);
+        Services()->GetTitleSession().Entry() = *entry;
+        Services()->GetTitleSession().Open(entry->mPath);
         platform::PumpMessages();
         EXPECT_EQ(errorBoxes(), 2);
-        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_FALSE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
         EXPECT_TRUE(exitStatuses.empty());
         TearDown();
@@ -360,7 +360,7 @@ TEST_F(TitleOpen, ATitleThatFailsInAWindowsHandlerAfterItsOpenIsShownOnceAndLeft
     };
     MakeProgramFolder(true);
     ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     TitleReader reader;
     ASSERT_TRUE(reader.CreateEx(0, AfxRegisterWndClass(0), "Reader", WS_CHILD, CRect(0, 0, 10, 10),
                                 Running().Window().GetSafeHwnd(), 0));
@@ -372,17 +372,17 @@ TEST_F(TitleOpen, ATitleThatFailsInAWindowsHandlerAfterItsOpenIsShownOnceAndLeft
     ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, CurrentWordError().what());
     EXPECT_EQ(platform::MessageBoxScript::Shown()[0].caption, "Error");
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 
     // After a title that was opened and left as usual, a handler's failure is the layer's own box.
-    const CTitleListItem* entry = app->GetCommandLineEntry();
+    const CTitleListItem* entry = app->GetTitleSession().CommandLineEntry();
     ASSERT_NE(entry, nullptr);
-    Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
-    Services()->OpenTitle(entry->mPath);
+    Services()->GetTitleSession().Entry() = *entry;
+    Services()->GetTitleSession().Open(entry->mPath);
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     Running().GiveUpTitle();
     platform::MessageBoxScript::ClearRecord();
     reader.SendMessage(kReadTitle);
@@ -447,14 +447,14 @@ TEST_F(TitleOpen, EveryTitleOfAMutationSetOpensOrShowsItsErrorAndTheProgramGoesO
             title.write(mutation.bytes.data(), static_cast<std::streamsize>(mutation.bytes.size()));
         }
         platform::MessageBoxScript::ClearRecord();
-        Services()->GetCurrentScreen()->SetCurrentTitle(entry);
-        Services()->OpenTitle(entry.mPath);
+        Services()->GetTitleSession().Entry() = entry;
+        Services()->GetTitleSession().Open(entry.mPath);
         platform::PumpMessages();
-        if (app->IsTitleOpen()) {
+        if (app->GetTitleSession().IsOpen()) {
             ++opened;
             Running().GiveUpTitle();
             platform::PumpMessages();
-            ASSERT_FALSE(app->IsTitleOpen());
+            ASSERT_FALSE(app->GetTitleSession().IsOpen());
         } else {
             bool errorShown = false;
             for (const platform::ShownMessageBox& shown : platform::MessageBoxScript::Shown())
@@ -527,17 +527,17 @@ TEST_F(TitleOpen, UnusualTitlesOpenOrShowTheirErrorAndTheProgramGoesOn)
         ASSERT_NE(found, nullptr);
         const CTitleListItem entry = *found;
         platform::MessageBoxScript::ClearRecord();
-        Services()->GetCurrentScreen()->SetCurrentTitle(entry);
-        Services()->OpenTitle(entry.mPath);
+        Services()->GetTitleSession().Entry() = entry;
+        Services()->GetTitleSession().Open(entry.mPath);
         platform::PumpMessages();
         ASSERT_TRUE(exitStatuses.empty());
-        EXPECT_EQ(app->IsTitleOpen(), edge.opens);
-        if (app->IsTitleOpen()) {
+        EXPECT_EQ(app->GetTitleSession().IsOpen(), edge.opens);
+        if (app->GetTitleSession().IsOpen()) {
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(programFolder) / (code + ".WSN")));
             for (WPARAM item : {0, 2, 4})
                 Running().Window().SendMessage(WM_GOTO_ITEM, item, 0);
             platform::PumpMessages();
-            EXPECT_TRUE(app->IsTitleOpen());
+            EXPECT_TRUE(app->GetTitleSession().IsOpen());
             Running().GiveUpTitle();
             platform::PumpMessages();
         } else {
@@ -546,7 +546,7 @@ TEST_F(TitleOpen, UnusualTitlesOpenOrShowTheirErrorAndTheProgramGoesOn)
                 errorShown = errorShown || (shown.caption == "Error" && !shown.text.empty());
             EXPECT_TRUE(errorShown) << "a title that did not open said nothing";
         }
-        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_FALSE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     }
 }
@@ -584,8 +584,8 @@ protected:
         for (CTitleListItem* entry = titles.Get('F'); entry; entry = titles.Get('N')) {
             if (std::string(entry->mTitleCode) != code)
                 continue;
-            Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
-            Services()->OpenTitle(entry->mPath);
+            Services()->GetTitleSession().Entry() = *entry;
+            Services()->GetTitleSession().Open(entry->mPath);
             return;
         }
         FAIL() << "no catalogue entry " << code;
@@ -600,9 +600,9 @@ TEST_F(MediaPromptCancel, OnATitleScreenReopensThePreviousTitleWithItsOwnEntry)
     prompt.answers = {MediaPrompt::kCancelled};
     OpenFromCatalogue("FE02DEMO");
     EXPECT_EQ(prompt.asked, 1);  // the reopen does not ask again
-    EXPECT_TRUE(app->IsTitleOpen());
+    EXPECT_TRUE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(GetCurrentTitleCode(), "FE01DEMO");
-    EXPECT_STREQ(Services()->GetTitleEntry().mTitleCode, "FE01DEMO");
+    EXPECT_STREQ(Services()->GetTitleSession().Entry().mTitleCode, "FE01DEMO");
     EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues  Au march\xC3\xA9");
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_READING);
     // The retry flag was used by the reopen: the next open asks again.
@@ -643,7 +643,7 @@ TEST_F(MediaPromptCancel, OnTheTitleSelectionReturnsThereWithNoTitleOpen)
     prompt.answers = {MediaPrompt::kCancelled};
     OpenFromCatalogue("FE02DEMO");
     EXPECT_EQ(prompt.asked, 1);
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
     EXPECT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     EXPECT_EQ(Running().Window().GetWindowTextString(), "Meridian Tongues");
 }

@@ -86,7 +86,7 @@ protected:
     {
         SharedProgramSuite::SetUp();
         app = Program()->App();
-        doc = app->GetDocument();
+        doc = app->GetTitleSession().Document();
         ASSERT_NE(doc, nullptr);
     }
 

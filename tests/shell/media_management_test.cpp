@@ -119,8 +119,6 @@ public:
     MediaLocator* Locator() override { return &locator; }
     TitleMediaPaths* MediaRecord() override { return &record; }
     CTitleListItem& TitleEntry() override { return entry; }
-    void LoadSharedTitle() override {}
-    void StoreSharedTitle() override {}
     bool SoundDialogShown() const override { return false; }
     void SetAvailability(bool s, bool v) override
     {

@@ -66,7 +66,6 @@ public:
     void StopPlayback(bool) override { steps.push_back("stop"); }
     void RestoreFocus() override { steps.push_back("focus"); }
     void KillScreenTimer() override { steps.push_back("screen timer"); }
-    void RefreshTitleEntry() override { steps.push_back("entry"); }
     bool LocateSound() override
     {
         steps.push_back("locate sound");
@@ -195,9 +194,8 @@ TEST_F(OpenAndGoTest, TheConversationNeedsSoundAndAConversationFile)
         host.soundFound = c.soundFound;
         host.conversationFile = c.conversationFile;
         EXPECT_EQ(Send(WM_OPEN_AND_GO_CONVERSATION, "T.QV6"), c.result);
-        // The title's entry and sound are read again after the open, before anything is decided.
-        Steps expected{"screen timer", "open T.QV6 for " + std::to_string(VIEW_CONVERSATION), "stop", "entry",
-                       "locate sound"};
+        // The title's sound is located again after the open, before anything is decided.
+        Steps expected{"screen timer", "open T.QV6 for " + std::to_string(VIEW_CONVERSATION), "stop", "locate sound"};
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(host.steps, expected);
     }

@@ -22,7 +22,7 @@ protected:
         ShellAppTest::SetUp();
         MakeProgramFolder(true);
         ASSERT_TRUE(Start({"FE01DEMO.QV6"}));
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
     }
 
     // Runs the command with the file dialog answered by `chosen`; the name the dialog proposed.

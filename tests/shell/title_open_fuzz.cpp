@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     FrameServices* frame = &running.Frame();
     platform::MessageBoxScript::ClearRecord();
-    frame->GetCurrentScreen()->SetCurrentTitle(program.entry);
-    frame->OpenTitle(program.entry.mPath);
+    frame->GetTitleSession().Entry() = program.entry;
+    frame->GetTitleSession().Open(program.entry.mPath);
     platform::PumpMessages();
     // A title that did not open, or failed later, leaves the learner on the title selection.
     auto fail = [](const char* what) {
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     };
     auto checkWhole = [&] {
-        if (!program.app->IsTitleOpen() && frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
+        if (!program.app->GetTitleSession().IsOpen() && frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
             fail("no title open, and not on the title selection");
         CWnd* tabs = running.Windows().tabBar;
         ScreenView* current = frame->GetCurrentScreen();
@@ -130,16 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkWhole();
     for (int view :
          {VIEW_GAME, VIEW_READING, VIEW_TEXT, VIEW_LISTEN_SPEAK, VIEW_GAME, VIEW_ZOOM, VIEW_THEATER, VIEW_EXERCISES}) {
-        if (!program.app->IsTitleOpen())
+        if (!program.app->GetTitleSession().IsOpen())
             break;
         frame->SwitchView(view);
         platform::PumpMessages();
         checkWhole();
     }
-    if (program.app->IsTitleOpen())
+    if (program.app->GetTitleSession().IsOpen())
         running.GiveUpTitle();
     platform::PumpMessages();
-    if (program.app->IsTitleOpen() || frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
+    if (program.app->GetTitleSession().IsOpen() || frame->GetCurrentViewId() != VIEW_TITLE_SELECTION)
         std::abort();
     return 0;
 }

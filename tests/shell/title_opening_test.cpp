@@ -2,6 +2,7 @@
 // the entry's letter, the media prompt and its retry, the video control's media level and the
 // movie the search found, the network title's media, the open's record in the main INI file, the
 // caption and the title selection's page on the way back.
+#include "QVData/CTitleListItem.h"
 #include "QVData/MediaLocator.h"
 #include "QVData/TitleMediaPaths.h"
 #include "foundation/AppGlobals.h"
@@ -10,6 +11,7 @@
 #include "shell/FrameServices.h"
 #include "shell/MediaPrompt.h"
 #include "shell/TitleOpening.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
@@ -92,7 +94,8 @@ protected:
     testsupport::TempFolder folder;
     FakeHost host;
     FakePrompt prompt;
-    TitleOpening opening{host};
+    TitleSession session;
+    TitleOpening opening{host, session};
     std::array<unsigned char, 3> kinds{};
     std::string movie;
 };
@@ -273,7 +276,7 @@ TEST_F(TitleOpeningTest, TheFinishedOpenRecordsTheTitleTypeAndTheMediaFound)
     EXPECT_EQ(opening.Entry().HasConPrac, 1);
     EXPECT_EQ(opening.MediaPaths()->mLocated, 1);
     EXPECT_FALSE(opening.IsOpenInProgress());
-    EXPECT_STREQ(opening.LastOpenedEntry().mTitleCode, "FE01DEMO");
+    EXPECT_STREQ(session.LastOpenedEntry().mTitleCode, "FE01DEMO");
     int stored = 0;
     EXPECT_TRUE(ReadMainIniInt("@FE01DEMO", "TitleType", stored));
     EXPECT_EQ(stored, 2);

@@ -1,26 +1,36 @@
 // A main frame for tests of screens and activity screens: it answers the frame's services from
 // fields the test sets and writes down what a screen asked of it ("SwitchView 3",
 // "EnableMenuUpdates 0"), while a window of the test's own (usually a RecordingWnd) takes the
-// messages a screen sends its frame. No menu, no title, no sound: only what the test gives it.
+// messages a screen sends its frame. No menu, no sound, no learner: only what the test gives it; the
+// title session is its own (a test may open a document in it), its open steps recorded as calls.
 #pragma once
 
 #include "QVData/CTitleListItem.h"
+#include "QVData/TitleList.h"
 #include "shell/FrameServices.h"
+#include "shell/LearnerPreferences.h"
+#include "shell/TitleSession.h"
 
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-class FakeFrame : public FrameServices {
+class FakeFrame : public FrameServices, public TitleOpenSteps {
 public:
+    FakeFrame() { session.SetOpenSteps(this); }
+
     CWnd* window = nullptr;
     HWND soundWindow;
     HWND videoControl;
     CWnd* webClient = nullptr;
     TabWindow* tabs = nullptr;
     ScreenView* currentScreen = nullptr;
-    CTitleListItem title;
+    TitleSession session;
+    TitleList catalogue;
+    TitleList* serverTitles = nullptr;
+    LearnerPreferences preferences;
+    std::vector<std::string> learnerNames;
     std::string learnerName;
     std::string timeStatsFile;
     int currentViewId = 0;
@@ -36,9 +46,12 @@ public:
     std::vector<std::string> calls;
 
     CWnd* FrameWindow() override { return window; }
-    void OpenTitle(const std::string& path) override { Note("OpenTitle " + path); }
-    const CTitleListItem& GetTitleEntry() const override { return title; }
-    int LocateTitleMedia(int mode) override
+    TitleSession& GetTitleSession() override { return session; }
+    TitleList* GetTitleCatalogue() override { return &catalogue; }
+    TitleList* GetServerTitles() const override { return serverTitles; }
+    void StartTitleOpen(const std::string& path) override { Note("OpenTitle " + path); }
+    void LeaveTitleForSelection() override { Note("GiveUpTitle"); }
+    int PromptForTitleMedia(int mode) override
     {
         Note("LocateTitleMedia", mode);
         return locateAnswer;
@@ -72,6 +85,16 @@ public:
     void FillActivityInfo(FrameActivityInfo& info) override { Note("FillActivityInfo"); }
     bool AreHintsOn() const override { return hintsOn; }
     const std::string& GetLearnerName() const override { return learnerName; }
+    LearnerService* GetLearnerProfile() override { return nullptr; }
+    LearnerPreferences* GetLearnerPreferences() override { return &preferences; }
+    std::string GetListName(int n) const override { return "list " + std::to_string(n); }
+    std::vector<std::string> GetLearnerNames() override { return learnerNames; }
+    void AddLearnerName(const std::string& name) override { learnerNames.push_back(name); }
+    bool OpenHelpFile(UINT_PTR data, UINT command) override
+    {
+        Note("OpenHelpFile", static_cast<int>(data));
+        return true;
+    }
     CWnd* GetWebClient() const override { return webClient; }
     int GetScoreReportMode() const override { return scoreReportMode; }
     const std::string& GetTimeStatsFile() const override { return timeStatsFile; }

@@ -19,9 +19,6 @@ public:
     void ActivateScreen() override {}
     void LayoutScreen() override {}
     void PrepareToClose() override {}
-    void StoreCurrentTitle(const CTitleListItem&) override {}
-    void GetCurrentTitle(CTitleListItem&) override {}
-    void SetCurrentTitle(const CTitleListItem&) override {}
     void LoadFolderStatus() override {}
     void ReleaseStartupItems() override {}
 };

@@ -111,10 +111,10 @@ TEST_F(LearnerRules, TellTheGrammarPanelWhetherTheLearnerMayChangeHelpSettings)
     ASSERT_STREQ(entry->mTitleCode, "EF01DEMO");
     for (const char* ref : {"0", "1", "0"}) {
         WritePrivateProfileString("Force", "Ref", ref, mainIni.c_str());
-        Services()->GetCurrentScreen()->SetCurrentTitle(*entry);
-        Services()->OpenTitle(entry->mPath);
+        Services()->GetTitleSession().Entry() = *entry;
+        Services()->GetTitleSession().Open(entry->mPath);
         platform::PumpMessages();
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
         EXPECT_EQ(Running().MayChangePreferences(), ref[0] == '1') << ref;
         EXPECT_EQ(grammar->GetHelpSettingsCopy(), ref[0] == '1' ? 1 : 0) << ref;
     }
@@ -265,7 +265,7 @@ TEST_F(ServerTitlesPage, AFailedDownloadIsToldAndTheTitleSelectionComesBack)
         screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
         platform::PumpMessages();
 
-        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_FALSE(app->GetTitleSession().IsOpen());
         bool told = false;
         for (const auto& box : platform::MessageBoxScript::Shown())
             told = told || box.text == ResourceText(IDS_TITLE_DOWNLOAD_FAILED);
@@ -314,7 +314,7 @@ TEST_F(ServerTitlesPage, ACutTitleFileIsNotKeptAndTheLearnerIsToldOnce)
         screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
         platform::PumpMessages();
 
-        EXPECT_FALSE(app->IsTitleOpen());
+        EXPECT_FALSE(app->GetTitleSession().IsOpen());
         std::vector<std::string> told;
         for (const auto& box : platform::MessageBoxScript::Shown())
             told.push_back(box.text);
@@ -340,7 +340,7 @@ TEST_F(ServerTitlesPage, ADownloadedTitlesSoundComesFromTheServer)
     screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
     platform::PumpMessages();
 
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     const SoundSessionBlock* block = Running().Sound().GetBlock();
     ASSERT_NE(block, nullptr);
     const int networkSound = block->networkSound;  // copies: the block's fields are packed
@@ -402,7 +402,7 @@ protected:
         server.ClearRequests();
         screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, 0, 0);
         platform::PumpMessages();
-        ASSERT_TRUE(app->IsTitleOpen());
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
     }
 
     LRESULT SendVideo(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)

@@ -104,16 +104,16 @@ TEST_F(WebStartTest, LogsOnLoadsTheCatalogueAndOpensADownloadedTitle)
     entry.TitleIsOnWeb = true;
     entry.MediaIsOnWeb = true;
     ASSERT_NE(frame->GetCurrentScreen(), nullptr);
-    frame->GetCurrentScreen()->SetCurrentTitle(entry);
+    frame->GetTitleSession().Entry() = entry;
     server.ClearRequests();
-    frame->OpenTitle("");
+    frame->GetTitleSession().Open("");
     platform::PumpMessages();
 
     ASSERT_FALSE(server.Requests().empty());
     EXPECT_NE(server.Requests().front().find("file=qv6&sku=FE01DEMO"), std::string::npos) << server.Requests().front();
     EXPECT_EQ(ReadProgramFile("FE01DEMO.qv6"), demo);
-    ASSERT_TRUE(app->IsTitleOpen());
-    EXPECT_FALSE(frame->GetTitleEntry().TitleIsOnWeb);
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
+    EXPECT_FALSE(frame->GetTitleSession().Entry().TitleIsOnWeb);
     // In a web session the title's lists are synchronised with the server's as it opens.
     const auto asked = [&](const std::string& what) {
         for (const std::string& request : server.Requests())
@@ -140,7 +140,7 @@ TEST_F(WebStartTest, QuittingAtTheLogonEndsTheProgramBeforeAnyScreen)
     ASSERT_TRUE(StartWebEdition({StartTimer(), Click(LogonDlg::IDC_QUIT)}));
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(Running().HasFrame()) << "the frame was destroyed";
-    EXPECT_FALSE(app->IsTitleOpen());
+    EXPECT_FALSE(app->GetTitleSession().IsOpen());
 }
 
 }  // namespace

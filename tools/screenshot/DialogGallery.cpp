@@ -2,6 +2,7 @@
 
 #include "foundation/ResourceLanguage.h"
 #include "platform/window/qt/WidgetBridge.h"
+#include "shell/TitleSession.h"
 #include "shell/dialogs/AboutDlg.h"
 #include "shell/dialogs/CheckListSearchDlg.h"
 #include "shell/dialogs/ColorFactorDlg.h"
@@ -35,7 +36,7 @@ constexpr int kSampleProgress = 40;
 QVDoc* OpenDocument()
 {
     CKestrelApp* app = GetKestrelApp();
-    return app ? app->GetDocument() : nullptr;
+    return app ? app->GetTitleSession().Document() : nullptr;
 }
 
 UnicodeString CurrentWordText(QVDoc* doc)
@@ -119,11 +120,11 @@ CDialog* DialogGallery::Open(UINT templateId, FrameServices& services)
     case IDD_COLOR_FACTORS: dialog = std::make_unique<ColorFactorDlg>(1.5, 0.7, &frame); break;
     // ---- Title media step, media dialogs and folder browsers ----
     case IDD_MEDIA_LOCATION:
-        dialog = std::make_unique<MediaLocationDlg>(true, false, services.GetTitleEntry().mPath, "D",
-                                                    &services.GetTitleEntry(), 0, &frame, 0);
+        dialog = std::make_unique<MediaLocationDlg>(true, false, services.GetTitleSession().Entry().mPath, "D",
+                                                    &services.GetTitleSession().Entry(), 0, &frame, 0);
         break;
     case IDD_MEDIA_FILE_CHECK: {
-        auto check = std::make_unique<MediaFileCheckDlg>(&frame, services.GetTitleEntry().mTitleCode);
+        auto check = std::make_unique<MediaFileCheckDlg>(&frame, services.GetTitleSession().Entry().mTitleCode);
         check->SetFolderText("D:\\common\\");
         dialog = std::move(check);
         break;
@@ -131,7 +132,7 @@ CDialog* DialogGallery::Open(UINT templateId, FrameServices& services)
     case IDD_MEDIA_FOLDER_BROWSER: {
         auto browser = std::make_unique<MediaFolderBrowserDlg>(&frame);
         browser->Prepare("Select The Directory for the Sound and Video Files", "");
-        browser->SetTitleCode(services.GetTitleEntry().mTitleCode);
+        browser->SetTitleCode(services.GetTitleSession().Entry().mTitleCode);
         dialog = std::move(browser);
         break;
     }

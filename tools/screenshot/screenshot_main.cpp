@@ -542,7 +542,7 @@ private:
     void StartExercise(FrameServices* frame)
     {
         mExercise = std::make_unique<ExercisePicture>();
-        QVDoc* doc = GetDocument();
+        QVDoc* doc = GetTitleSession().Document();
         if (!frame || !doc || doc->GetLastValidItem() < 0 || !mExercise->Start(*frame, *doc, mOptions.exerciseKind)) {
             std::fprintf(stderr, "mt_screenshot: the exercise window needs an open title and a screen\n");
             MarkStartFailed();
@@ -599,7 +599,7 @@ private:
     // The list chooser over the main window, on a demo check-word list of the title's first words.
     void PictureListChooser()
     {
-        QVDoc* doc = GetDocument();
+        QVDoc* doc = GetTitleSession().Document();
         auto* profile = dynamic_cast<LearnerProfile*>(GetLearnerProfile());
         if (!doc || !profile || doc->GetLastValidItem() < 0) {
             std::fprintf(stderr, "mt_screenshot: the list chooser needs an open title\n");
