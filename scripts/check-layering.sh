@@ -4,7 +4,9 @@
 # the platform layer and the libraries built before it that it needs; where two libraries call each
 # other, the lower one declares the interface and the upper one implements it, so no include goes
 # up. Qt headers stay in the platform layer's qt/ backend folders, and above the platform layer
-# nothing names a backend (qt/, virtual/). tools/, tests/ and bench/ may include anything.
+# nothing names a backend (qt/, virtual/). The frame's and the application's own headers (the list
+# below) are included only in shell/ and app/: the screens and activities reach both through
+# shell/FrameServices.h. tools/, tests/ and bench/ may include anything.
 # Prints each include that breaks a rule and exits 1 if there is one.
 #   scripts/check-layering.sh          the repository (tracked and new files)
 #   scripts/check-layering.sh ROOT     another tree laid out the same way
@@ -39,6 +41,20 @@ app:        platform dbase foundation QVData ui messages shell screens sound vid
 modules:    platform dbase foundation QVData ui messages shell screens sound video activities learner web
 '
 
+# The headers only shell/ and app/ may include: the application and its document, the main frame,
+# the started program, the frame's helpers with their hosts, the title open's own state and steps,
+# the menus and the lesson windows.
+private='
+shell/KestrelApp.h shell/KestrelDoc.h shell/MainFrame.h shell/StartedProgram.h
+shell/FrameCommandTarget.h shell/FrameQueries.h shell/HelpPanelCommands.h shell/IntroClip.h
+shell/LessonCommands.h shell/LessonCompleteButton.h shell/LessonWindows.h shell/LinksAndHelp.h
+shell/ListCommands.h shell/MediaManagement.h shell/MediaPrompt.h shell/MenuManager.h
+shell/OpenAndGo.h shell/PrintCommands.h shell/ScreenCommands.h shell/SettingsCommands.h
+shell/SoundSession.h shell/TabAndPanelCommands.h shell/TipsAndHints.h shell/TitleMediaStep.h
+shell/TitleOpening.h shell/TitleSearch.h shell/UsageTimeRecording.h shell/VideoPlayback.h
+shell/WebSession.h
+'
+
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   files=$(git ls-files --cached --others --exclude-standard)
 else
@@ -51,6 +67,7 @@ trap 'rm -f "$report"' EXIT
 {
   printf '%s\n' "$files" | sed 's/^/F /'
   printf '%s\n' "$allowed" | sed -n 's/^\([A-Za-z]*\): *\(.*\)/A \1 \2/p'
+  printf '%s\n' $private | sed 's/^/P /'
   [[ -z "$sources" ]] ||
     tr '\n' '\0' <<<"$sources" |
     xargs -0 grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]+[">]' /dev/null |
@@ -72,6 +89,7 @@ trap 'rm -f "$report"' EXIT
   function bad(where, what, why) { print where ": " what " (" why ")"; failed = 1 }
   $1 == "F" { file[substr($0, 3)] = 1; next }
   $1 == "A" { for (i = 3; i <= NF; i++) may[$2, $i] = 1; known_folder[$2] = 1; next }
+  $1 == "P" { private[$2] = 1; next }
   $1 == "I" {
     line = substr($0, 3)
     # line is "path:number:text"
@@ -97,6 +115,10 @@ trap 'rm -f "$report"' EXIT
     else if (normal(name) in file) target = normal(name)
     if (target == "") next  # a system or generated header
     to = top(target)
+    if ((target in private) && folder != "shell" && folder != "app") {
+      bad(where, "includes \"" target "\"", "only shell/ and app/ include the frame'"'"'s private headers; use shell/FrameServices.h")
+      next
+    }
     if (to == folder) next
     if (to == "platform" && folder != "platform" && target ~ /^platform\/(.*\/)?(qt|virtual)\//) {
       bad(where, "includes \"" target "\"", "above the platform layer nothing names a backend")

@@ -15,6 +15,9 @@ put shell/Frame.h '#include "ui/Box.h"'
 put shell/Frame.cpp $'#include "Frame.h"\n#include <vector>\n#include "generated/Missing.h"'
 put learner/ListManager.h '#include "shell/Frame.h"'
 put learner/Other.h '#pragma once'
+put shell/MainFrame.h '#include "ui/Box.h"'
+put shell/KestrelApp.h '#pragma once'
+put shell/FrameServices.h '#pragma once'
 
 # file | its text | pass or fail | what the report names when it fails
 cases=(
@@ -31,6 +34,13 @@ cases=(
   'tools/Sound.cpp|#include "platform/audio/virtual/VirtualDevice.h"|pass|'
   'newfolder/X.cpp|#include "ui/Box.h"|fail|newfolder/ has no row'
   'tests/ui/T.cpp|#include "shell/Frame.h"|pass|'
+  'screens/Planted.cpp|#include "shell/MainFrame.h"|fail|screens/Planted.cpp:1: includes "shell/MainFrame.h" (only shell/ and app/'
+  'activities/screens/Game.cpp|#include "shell/KestrelApp.h"|fail|activities/screens/Game.cpp:1: includes "shell/KestrelApp.h"'
+  'learner/deep/Up.cpp|#include "../../shell/KestrelApp.h"|fail|learner/deep/Up.cpp:1: includes "shell/KestrelApp.h" (only shell/'
+  'screens/Services.cpp|#include "shell/FrameServices.h"|pass|'
+  'shell/Title.cpp|#include "MainFrame.h"|pass|'
+  'app/Program.cpp|#include "shell/KestrelApp.h"|pass|'
+  'tests/shell/T.cpp|#include "shell/MainFrame.h"|pass|'
 )
 
 run_cases
