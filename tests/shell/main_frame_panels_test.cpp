@@ -20,6 +20,7 @@
 #include "shell/ScreenView.h"
 #include "QVData/CTitleListItem.h"
 #include "shell/TimeStatsRecorder.h"
+#include "shell/TitleSession.h"
 #include "shell/WebSession.h"
 #include "shell/resource.h"
 #include "shell/MenuManager.h"
@@ -460,10 +461,11 @@ TEST_F(HelpPanels, OfflineUsageTotalsKeepTheirTitleCode)
     // The title as the title selection hands it over: its catalogue entry.
     CTitleListItem chosen;
     chosen.SetTitleCode("FE01DEMO");
-    Services()->GetCurrentScreen()->SetCurrentTitle(chosen);
-    Services()->OpenTitle(programFolder + "/FE01DEMO.QV6");
+    TitleSession& session = Services()->GetTitleSession();
+    session.Entry() = chosen;
+    session.Open(programFolder + "/FE01DEMO.QV6");
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(session.IsOpen());
     recorder->ViewStarted(VIEW_READING);
     platform::AdvanceTime(10000);
     recorder->ViewEnded();
