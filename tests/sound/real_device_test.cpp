@@ -493,8 +493,9 @@ TEST_F(RealDevice, ATakeRecordsWhatTheMicrophoneHears)
     ASSERT_EQ(GetSoundDeviceState(), 2);
     std::string why;
     ASSERT_TRUE(server->FeedMicrophone(said, &why)) << why;
-    // The take holds the sweep and some silence after it.
-    RunFor(double(said.size()) / kRate + 0.5);
+    // The take holds the sweep and some silence after it; the margin covers a loaded machine, where
+    // the server's microphone runs late by a good part of a second.
+    RunFor(double(said.size()) / kRate + 1.5);
     learner.SendMessage(WM_RECORD_STOP, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return Count(WM_RECORD_DONE) == 1; }, 5.0));
 
