@@ -241,7 +241,7 @@ TEST_F(ServerTitlesPage, RowsShowNameAndPairAndTheIntroductionIsFetchedOnce)
     }
     screen->SendMessage(WM_TITLESEL_OPEN_ENTRY, static_cast<WPARAM>(demo), 0);
     platform::PumpMessages();
-    ASSERT_TRUE(app->IsTitleOpen());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
     EXPECT_LE(introductionsAsked(), 1);
 }
 
