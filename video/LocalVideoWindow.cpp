@@ -24,6 +24,7 @@ int LocalVideoWindow::GetLowestKind(int first, int last)
 bool LocalVideoWindow::OpenTitleVideo(const std::string& name, const std::string& folder)
 {
     mClosing = false;
+    mMissingUntold = false;
     if (mMovieOpen)
         CloseCommand();
     if (!LoadSegmentFile(name, folder))
@@ -35,6 +36,7 @@ bool LocalVideoWindow::OpenTitleVideo(const std::string& name, const std::string
     mNativeHeight = mMovieInfo->height;
     if (!FileExists(mMoviePath)) {
         mDiagnostic = "The Video File\n" + mMoviePath + "\nDoes Not Exist";
+        mMissingUntold = true;
         return false;
     }
     BeforeOpenHook();
@@ -136,3 +138,21 @@ int LocalVideoWindow::OnSegmentBoundary()
 }
 
 int LocalVideoWindow::OnContinuousEnd() { return 1; }
+
+void LocalVideoWindow::ShowVideo(int showCommand)
+{
+    VideoSegmentWindow::ShowVideo(showCommand);
+    if (showCommand == SW_HIDE || !mMissingUntold || mMovieOpen)
+        return;
+    // Posted: the control asks for the movie once the screen that shows it has done so.
+    mMissingUntold = false;
+    if (CWnd* control = GetParent())
+        control->PostMessage(WM_VIDEO_MEDIA_MISSING, 0, 0);
+}
+
+void LocalVideoWindow::OnMovieFileBack()
+{
+    // A movie missing since the title opened is opened now that the learner put it back.
+    if (!mMovieOpen && !mIndexName.empty())
+        OpenTitleVideo(mIndexName, mVideoFolder);
+}

@@ -19,4 +19,13 @@ public:
     long AdvanceSegment(int flag) override;
     int OnSegmentBoundary() override;
     int OnContinuousEnd() override;
+    // Shown while the title's movie was missing at its opening: the control is told once, as for
+    // a movie that went during play.
+    void ShowVideo(int showCommand) override;
+    void OnMovieFileBack() override;
+
+private:
+    // The movie named by the title's index was missing when the title's video was opened, and the
+    // control has not been told yet.
+    bool mMissingUntold = false;
 };

@@ -767,9 +767,12 @@ int VideoSegmentWindow::OnMovieMissing()
             return 1;
         }
     }
+    OnMovieFileBack();
     ::SendMessage(mNotify, WM_VIDEO_STOPPED, 0, 0);
     return 0;
 }
+
+void VideoSegmentWindow::OnMovieFileBack() {}
 
 void VideoSegmentWindow::GetWindowRectangle(RECT* rect)
 {

@@ -131,6 +131,8 @@ public:
     virtual int ShowSegmentSame(int segment);
     virtual int ShowFrameWithStatus(long frame);
     virtual int OnMovieMissing();
+    // The movie file asked for is there again, before the notify window hears of it.
+    virtual void OnMovieFileBack();
     virtual void GetWindowRectangle(RECT* rect);
     virtual void SetNativeSize(int width, int height);
     virtual int AcceptQuery2();

@@ -653,3 +653,25 @@ TEST(MenuJourney, ATitleInAnotherScriptFindsItsWordsInItsDictionary)
 }
 
 }  // namespace
+
+// The demo opened on the theater (its command line's view letter) while its movie file is gone:
+// the video control asks for the movie, and the learner's Cancel leaves the title on the text
+// screen without sound and video, not on an empty theater.
+TEST(MenuJourney, ATitleWhoseMovieIsGoneAsksForItAndGoesOnInTheText)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    folder.Remove("FE01DEMO.mov");
+    RunOptions options = RunOptions::CommandLine({"FE01DEMO.QV6,B"});
+    options.beforeStart = [] { platform::MessageBoxScript::AddAnswer(IDCANCEL); };
+    const journey::RunResult run = journey::RunProgram(folder, options, [](Learner& learner) {
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_TEXT; }))
+            << "still on screen " << learner.Screen();
+        EXPECT_FALSE(learner.Frame().IsVideoAvailable());
+        EXPECT_FALSE(learner.Frame().IsSoundAvailable());
+    });
+    ASSERT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.boxes, (std::vector<std::string>{"Please Replace the CD"}));
+}

@@ -238,6 +238,43 @@ TEST_F(LocalVideo, AMovieRemovedDuringTheTitleIsAskedForAndCancelTellsTheScreen)
     EXPECT_TRUE(Reports({WM_VIDEO_MEDIA_MISSING}).empty());
 }
 
+// The movie already missing when the title opens: the open says nothing, but the first time a
+// screen shows the video it is asked for. Cancel tells the screen; with the movie back it is
+// opened and the screen hears that it may go on.
+TEST_F(LocalVideo, AMovieMissingAtTheOpenIsAskedForWhenTheVideoIsShown)
+{
+    const std::string kept = moviePath + ".kept";
+    std::filesystem::rename(moviePath, kept);
+    ASSERT_EQ(Open(folder + "LOC1.SMM"), 0);
+    platform::PumpMessages();
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty()) << "the open itself shows no box";
+    Send(WM_VIDEO_SHOW_WINDOW, SW_HIDE);
+    platform::PumpMessages();
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty()) << "hiding the video asks for nothing";
+
+    platform::MessageBoxScript::AddAnswer(IDCANCEL);
+    Send(WM_VIDEO_SHOW_WINDOW, SW_SHOW);
+    Send(WM_VIDEO_SHOW_WINDOW, SW_SHOW);
+    platform::PumpMessages();
+    ASSERT_EQ(platform::MessageBoxScript::Shown().size(), 1u) << "asked once, however often it is shown";
+    EXPECT_EQ(platform::MessageBoxScript::Shown()[0].text, "Please Replace the CD");
+    EXPECT_EQ(Reports({WM_VIDEO_MEDIA_MISSING}), (std::vector<std::string>{"screen:5032(0)"}));
+
+    // The next open with the movie still gone: put back before the control asks, it is opened
+    // without a box and the screen may go on.
+    log.clear();
+    platform::MessageBoxScript::ClearRecord();
+    ASSERT_EQ(Open(folder + "LOC1.SMM"), 0);
+    Send(WM_VIDEO_SHOW_WINDOW, SW_SHOW);
+    std::filesystem::rename(kept, moviePath);
+    platform::PumpMessages();
+    EXPECT_TRUE(platform::MessageBoxScript::Shown().empty());
+    EXPECT_TRUE(Reports({WM_VIDEO_MEDIA_MISSING}).empty());
+    EXPECT_EQ(Reports({WM_VIDEO_STOPPED}), (std::vector<std::string>{"screen:5015(0)"}));
+    EXPECT_EQ(Send(WM_VIDEO_IS_OPEN), 1);
+    EXPECT_EQ(Send(WM_VIDEO_PLAY_SEGMENTS, 3, 3), 1);
+}
+
 TEST_F(LocalVideo, OneSegmentPlaysThroughTheTimingLoopAndReportsTheStop)
 {
     OpenTitle();
