@@ -12,6 +12,7 @@
 #include "platform/font/CFont.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/http/HttpConnection.h"
 #include "platform/window/Paint.h"
 #include "platform/ini/PrivateProfile.h"
 #include "platform/ui/MessageBox.h"
@@ -51,11 +52,22 @@ constexpr UINT IDS_NEVER_LOGGED_ON_LINE = 35649;
 constexpr UINT IDS_NEEDS_SITE = 35650;
 constexpr UINT IDS_NEEDS_SITE_2 = 35651;
 constexpr UINT IDS_TOP_TEXT = 35707;
+constexpr UINT IDS_BROKEN_REPLY = 35718;
+constexpr UINT IDS_BROKEN_REPLY_LINE = 35719;
 constexpr UINT IDS_UNEXPECTED_LINE = 37864;
 constexpr UINT IDS_UNEXPECTED = 37865;
 
 constexpr int kNetworkErrors = 12000;
 constexpr int kUnreachable = 12029;
+
+// Whether a request's transport error still means that a server answered: the connection was
+// made and the reply broke off or could not be read. Every other one (no connection, no answer in
+// time, an unknown name, a refused secure handshake) leaves the server unreached.
+bool ServerAnswered(int result)
+{
+    return result == platform::http::kErrorConnectionAborted || result == platform::http::kErrorInvalidServerResponse ||
+           result == platform::http::kErrorInvalidHeader;
+}
 constexpr int kComboListHeight = 50;
 constexpr int kWorkAreaMargin = 25;
 constexpr DWORD kSiteRoom = 260;
@@ -637,6 +649,14 @@ void LogonDlg::OnLogon()
             parent->ShowWindow(SW_HIDE);
         RememberConnection();
         EndWith(kLoggedOn);
+        return;
+    }
+    if (mResult >= kNetworkErrors && ServerAnswered(mResult)) {
+        // The site is right: the learner may simply log on again.
+        mErrorLine.SetText(IDS_BROKEN_REPLY_LINE);
+        SetMessage({IDS_BROKEN_REPLY});
+        ShowLogonPage();
+        Repaint();
         return;
     }
     if (mResult >= kNetworkErrors) {

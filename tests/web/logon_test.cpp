@@ -206,6 +206,30 @@ TEST_F(LogonTest, AnUnreachableServerLeadsToTheConnectionPage)
                })});
 }
 
+// A server that answered, with a reply that broke off or could not be read, is not told as
+// unreachable: the learner stays on the logon page with the site as it is and may log on again.
+TEST_F(LogonTest, ABrokenReplyIsToldAsSuchAndNotAsAnUnreachableServer)
+{
+    const std::pair<const char*, ScriptedReply> cases[] = {
+        {"cut in its body", ScriptedReply::Cut(3)},
+        {"dropped before a word", ScriptedReply::Close()},
+        {"not HTTP", ScriptedReply::Raw("hello there\r\n\r\n")},
+    };
+    for (const auto& [name, reply] : cases) {
+        SCOPED_TRACE(name);
+        RememberSite("ann", mServer.Address());
+        mServer.AnswerAlways(reply);
+        RunDialog({Start(), Type(LogonDlg::IDC_USER_NAME, "ann"), Type(LogonDlg::IDC_PASSWORD, "pw"),
+                   Click(LogonDlg::IDC_LOGON), Expect([](LogonDlg& d) {
+                       EXPECT_EQ(d.GetErrorLine().GetText(), Text(35719));
+                       EXPECT_EQ(d.GetMessagePanel().GetText(), Text(35718));
+                       EXPECT_EQ(d.GetPage(), 0);
+                       EXPECT_TRUE(d.GetDlgItem(LogonDlg::IDC_LOGON)->IsWindowEnabled());
+                   })});
+        mServer.AnswerNormally();
+    }
+}
+
 TEST_F(LogonTest, ALogonRemembersTheSiteAndOnlyAHashOfThePassword)
 {
     ProtocolServer proxy(ProtocolServer::Mode::Proxy);
