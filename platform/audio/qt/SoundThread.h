@@ -28,6 +28,10 @@ public:
     SoundThread(const SoundThread&) = delete;
     SoundThread& operator=(const SoundThread&) = delete;
 
+    // Stops the thread; its streams are stopped and deleted there. UI thread only.
+    void Stop();
+    // Stops the thread at the process's exit, leaving its streams as they are.
+    void Abandon();
     // The stream of this device and format, made at the first call. UI thread only.
     PlayoutStream& Stream(const QAudioDevice& device, const WAVEFORMATEX& format);
 
@@ -35,7 +39,8 @@ private:
     explicit SoundThread(QCoreApplication& app);
 
     QThread mThread;
-    QObject* mContext;    // lives in the thread, the parent of its streams; deleted there as it ends
+    QObject* mContext;  // lives in the thread, the parent of its streams; deleted there as it ends
+    bool mAbandoned = false;
     PlayoutQuiet mQuiet;  // the streams', on the thread
     std::map<std::tuple<QByteArray, DWORD, WORD>, PlayoutStream*> mStreams;
 };
