@@ -4,6 +4,7 @@
 #include "platform/Geometry.h"
 #include "platform/window/Wnd.h"
 #include "shell/ColorScheme.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
 
@@ -90,5 +91,5 @@ void LessonCompleteButton::OnLessonComplete()
     mHost.StopPlayback();
     // "Done" = "2" in the title's own section of the main INI file.
     WriteMainIniString(mHost.TitleSectionName().c_str(), "Done", "2");
-    mHost.GiveUpTitle();
+    mHost.GetTitleSession().GiveUp();
 }

@@ -16,6 +16,7 @@
 class CFont;
 class CWnd;
 class GameButton;
+class TitleSession;
 
 // What the lesson-complete button asks of the main frame. UI thread only.
 class LessonCompleteButtonHost {
@@ -33,8 +34,8 @@ public:
     virtual void StopPlayback(bool restoreFocus = false) = 0;
     // The open title's section of the main INI file ("@" and the title code).
     virtual std::string TitleSectionName() const = 0;
-    // Closes the title and shows the title selection.
-    virtual void GiveUpTitle() = 0;
+    // The open title, given up (closed, the title selection shown) when the lesson is done.
+    virtual TitleSession& GetTitleSession() = 0;
 };
 
 class LessonCompleteButton : public CCmdTarget {

@@ -132,7 +132,7 @@ public:
     int PrepareTitle(const std::string& path, ProgressDlg* progress);
     void FinishTitleOpen(int viewId);
     void CloseTitleSession();
-    void GiveUpTitle() override;
+    void GiveUpTitle();
     void ReturnToTitleSelection() override;
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.

@@ -8,6 +8,7 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/LessonCompleteButton.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/GradientBoxBtn.h"
@@ -35,7 +36,13 @@ public:
     CFont* GetPanelFont(bool) const override { return nullptr; }
     void StopPlayback(bool) override { steps.push_back("stop"); }
     std::string TitleSectionName() const override { return "@FE01DEMO"; }
-    void GiveUpTitle() override { steps.push_back("give up"); }
+    TitleSession& GetTitleSession() override { return title.session; }
+
+    testsupport::FakeTitleSession title;
+    FakeHost()
+    {
+        title.onGiveUp = [this] { steps.push_back("give up"); };
+    }
 };
 
 using Steps = std::vector<std::string>;
