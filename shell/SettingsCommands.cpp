@@ -13,6 +13,7 @@
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/SoundSession.h"
+#include "shell/TitleSession.h"
 #include "shell/dialogs/ColorFactorDlg.h"
 #include "shell/dialogs/PlaybackSettingsDlg.h"
 #include "shell/dialogs/TitleDialogs.h"
@@ -52,7 +53,7 @@ SettingsCommands::~SettingsCommands() = default;
 
 void SettingsCommands::GetFontSizeRange(int& minSize, int& maxSize) const
 {
-    const QVDoc* doc = mHost.GetDocument();
+    const QVDoc* doc = mHost.GetTitleSession().Document();
     ::GetFontSizeRange(doc ? doc->GetTitleLanguage() : -1, minSize, maxSize);
     CRect client;
     if (CWnd* frame = mHost.FrameWindow())
@@ -104,7 +105,7 @@ void SettingsCommands::ApplyLearnerFontSize()
 
 int SettingsCommands::StandardFontSize() const
 {
-    const QVDoc* doc = mHost.GetDocument();
+    const QVDoc* doc = mHost.GetTitleSession().Document();
     return ::GetStandardFontSize(doc ? doc->GetTitleLanguage() : -1);
 }
 
@@ -213,7 +214,7 @@ void SettingsCommands::FocusCurrentScreen()
 
 void SettingsCommands::OnTitleIntroduction()
 {
-    QVDoc* doc = mHost.GetDocument();
+    QVDoc* doc = mHost.GetTitleSession().Document();
     if (!doc)
         return;
     TitleIntroductionDlg dialog(doc, mHost.FrameWindow());
@@ -223,7 +224,7 @@ void SettingsCommands::OnTitleIntroduction()
 
 void SettingsCommands::OnTitleInformation()
 {
-    QVDoc* doc = mHost.GetDocument();
+    QVDoc* doc = mHost.GetTitleSession().Document();
     if (!doc)
         return;
     TitleInfoDlg dialog(doc, mHost.FrameWindow());

@@ -15,9 +15,9 @@ class CWnd;
 class LearnerPreferences;
 class LearnerService;
 class MenuManager;
-class QVDoc;
 class ScreenView;
 class SoundSession;
+class TitleSession;
 
 // What the settings ask of the main frame. UI thread only.
 class SettingsCommandsHost {
@@ -29,8 +29,8 @@ public:
     // The learner's data and preferences; null before the learner is known.
     virtual LearnerService* GetLearnerProfile() = 0;
     virtual LearnerPreferences* GetLearnerPreferences() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
+    // The open title (its document null without one).
+    virtual TitleSession& GetTitleSession() = 0;
     virtual SoundSession* GetSound() const = 0;
     virtual HWND GetVideoControl() const = 0;
     // The video control's last answer for the segment it showed: 2 a picture.

@@ -6,6 +6,7 @@
 #include "shell/MenuManager.h"
 #include "shell/SettingsCommands.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/RecordingWnd.h"
 #include "ui/DisplayMessages.h"
 #include "ui/FontManager.h"
@@ -26,6 +27,7 @@ public:
     testsupport::RecordingWnd story;
     std::unique_ptr<LearnerPreferences> prefs = std::make_unique<LearnerPreferences>();
     MenuManager menus;
+    testsupport::FakeTitleSession title;
     int panelFontChanges = 0;
 
     explicit FakeHost(int height)
@@ -43,7 +45,7 @@ public:
     CWnd* FrameWindow() override { return &frame; }
     LearnerService* GetLearnerProfile() override { return nullptr; }
     LearnerPreferences* GetLearnerPreferences() override { return prefs.get(); }
-    QVDoc* GetDocument() const override { return nullptr; }
+    TitleSession& GetTitleSession() override { return title.session; }
     SoundSession* GetSound() const override { return nullptr; }
     HWND GetVideoControl() const override { return HWND(); }
     int GetVideoSegmentAnswer() const override { return 0; }
