@@ -9,6 +9,7 @@
 #include "platform/font/CFont.h"
 #include "platform/gdi/GdiObjects.h"
 #include "shell/ColorScheme.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 #include "ui/CQVWnd.h"
 #include "ui/DisplayMessages.h"
@@ -91,7 +92,7 @@ LRESULT FrameQueries::OnGetPreferences(WPARAM, LPARAM lParam)
 
 LRESULT FrameQueries::OnGetTitleDirection(WPARAM wParam, LPARAM lParam)
 {
-    QVDoc* document = mHost.IsTitleOpen() ? mHost.GetDocument() : nullptr;
+    QVDoc* document = mHost.GetTitleSession().IsOpen() ? mHost.GetTitleSession().Document() : nullptr;
     const int language = document ? document->GetTitleLanguage() : -1;
     const bool rightToLeft = document && GetLanguageTable().IsRightToLeft(language);
     if (wParam)

@@ -14,6 +14,7 @@
 
 class CFont;
 class LearnerPreferences;
+class TitleSession;
 class QVDoc;
 
 // What the answers ask of the main frame. UI thread only.
@@ -23,9 +24,8 @@ public:
 
     // The learner's preferences; null before the learner is known.
     virtual LearnerPreferences* GetLearnerPreferences() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
-    virtual bool IsTitleOpen() const = 0;
+    // The open title: its document (null without one), its entry, its open and give-up.
+    virtual TitleSession& GetTitleSession() = 0;
     virtual const std::string& GetLearnerName() const = 0;
     // The panels' style font (the first or the second copy); null before the panels exist.
     virtual CFont* GetPanelFont(bool second) const = 0;

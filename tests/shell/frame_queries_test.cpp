@@ -7,6 +7,7 @@
 #include "messages/GraphMessages.h"
 #include "shell/FrameQueries.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/TempFolder.h"
 #include "ui/controls/ButtonMessages.h"
 #include "ui/keyboard/KeyboardMessages.h"
@@ -23,10 +24,10 @@ public:
     LearnerPreferences prefs;
     bool hasLearner = true;
     std::string learner = "DEFAULT";
+    testsupport::FakeTitleSession title;
+    TitleSession& GetTitleSession() override { return title.session; }
 
     LearnerPreferences* GetLearnerPreferences() override { return hasLearner ? &prefs : nullptr; }
-    QVDoc* GetDocument() const override { return nullptr; }
-    bool IsTitleOpen() const override { return false; }
     const std::string& GetLearnerName() const override { return learner; }
     CFont* GetPanelFont(bool) const override { return nullptr; }
 };
