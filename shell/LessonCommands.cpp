@@ -7,6 +7,7 @@
 #include "shell/LessonPanels.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 #include "ui/DisplayMessages.h"
 #include "ui/keyboard/InputServices.h"
@@ -45,7 +46,10 @@ LessonCommands::~LessonCommands() = default;
 
 StoryWindow* LessonCommands::Story() const { return mHost.GetStoryWindow(); }
 
-QVDoc* LessonCommands::OpenDocument() const { return mHost.IsTitleOpen() ? mHost.GetDocument() : nullptr; }
+QVDoc* LessonCommands::OpenDocument() const
+{
+    return mHost.GetTitleSession().IsOpen() ? mHost.GetTitleSession().Document() : nullptr;
+}
 
 // ---- Display options of the story window and the panels ----
 

@@ -21,6 +21,7 @@ class LearnerPreferences;
 class QVDoc;
 class ScreenView;
 class StoryWindow;
+class TitleSession;
 
 // What the lesson commands ask of the main frame. UI thread only.
 class LessonCommandsHost {
@@ -31,9 +32,8 @@ public:
     virtual CWnd* FrameWindow() = 0;
     // The learner's preferences; null before the learner is known.
     virtual LearnerPreferences* GetLearnerPreferences() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
-    virtual bool IsTitleOpen() const = 0;
+    // The open title: its document (null without one), its entry, its open and give-up.
+    virtual TitleSession& GetTitleSession() = 0;
     virtual StoryWindow* GetStoryWindow() const = 0;
     virtual CWnd* GetTranslationHelp() const = 0;
     virtual CWnd* GetGrammarHelp() const = 0;

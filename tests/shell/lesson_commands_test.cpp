@@ -11,6 +11,7 @@
 #include "shell/LearnerPreferences.h"
 #include "shell/LessonCommands.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/shell/EnglishModule.h"
 #include "tests/support/RecordingWnd.h"
 
@@ -36,11 +37,11 @@ public:
 
     FakeHost() { window.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, CRect(0, 0, 400, 300), HWND(), 0); }
     ~FakeHost() override { window.DestroyWindow(); }
+    testsupport::FakeTitleSession title;
+    TitleSession& GetTitleSession() override { return title.session; }
 
     CWnd* FrameWindow() override { return &window; }
     LearnerPreferences* GetLearnerPreferences() override { return hasLearner ? &preferences : nullptr; }
-    QVDoc* GetDocument() const override { return nullptr; }
-    bool IsTitleOpen() const override { return false; }
     StoryWindow* GetStoryWindow() const override { return nullptr; }
     CWnd* GetTranslationHelp() const override { return nullptr; }
     CWnd* GetGrammarHelp() const override { return nullptr; }
