@@ -20,6 +20,7 @@
 #include "shell/ScreenTable.h"
 #include "shell/ScreenView.h"
 #include "shell/TimeStatsRecorder.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 #include "messages/SoundSessionBlock.h"
 #include "ui/story/StoryMessages.h"
@@ -126,13 +127,13 @@ bool SoundSession::SendBlock()
                       SoundSessionBlock::SetText(block->soundPath2, kPath, paths.mWordIndexPath) &&
                       SoundSessionBlock::SetText(block->soundPath3, kPath, paths.mSegmentPath) &&
                       SoundSessionBlock::SetText(block->soundPath4, kPath, paths.mSegmentIndexPath) &&
-                      SoundSessionBlock::SetText(block->titleCode, kPath, mHost.GetTitleEntry().mTitleCode) &&
+                      SoundSessionBlock::SetText(block->titleCode, kPath, mHost.GetTitleSession().Entry().mTitleCode) &&
                       SoundSessionBlock::SetText(block->wordSoundFile, kPath, wordSoundFile);
     if (!fits)
         return false;
     block->webClientWindow = mHost.IsWebSessionOpen() ? mHost.GetWebClientHandle().id : 0;
     block->mediaLocatorWindow = mHost.GetMediaLocatorWindow().id;
-    QVDoc* document = mHost.GetDocument();
+    QVDoc* document = mHost.GetTitleSession().Document();
     if (document && !FileExists(wordSoundFile))
         document->WriteWordSoundFile(wordSoundFile);
     block->networkSound = (paths.mSoundDataPath == "-NetFile" && mHost.IsWebCatalogueTitle()) ? 1 : 0;
@@ -165,7 +166,7 @@ bool SoundSession::SendBlock()
 
 QVDoc* SoundSession::OpenDocument() const
 {
-    QVDoc* document = mHost.GetDocument();
+    QVDoc* document = mHost.GetTitleSession().Document();
     return document && document->IsTitleOpen() ? document : nullptr;
 }
 

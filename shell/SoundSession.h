@@ -22,6 +22,7 @@ class ScreenView;
 class StoryWindow;
 struct SoundSessionBlock;
 class TimeStatsRecorder;
+class TitleSession;
 class TranslationPanel;
 class LearnerPreferences;
 struct TitleMediaPaths;
@@ -33,13 +34,12 @@ public:
 
     // The frame's window: the owner of boxes and dialogs and of the timer that plays a segment again.
     virtual CWnd* FrameWindow() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
+    // The open title: its document (null without one), its entry, its open and give-up.
+    virtual TitleSession& GetTitleSession() = 0;
     virtual LearnerPreferences* GetLearnerPreferences() = 0;
     virtual bool IsClosing() const = 0;
 
     // ---- The open title and its media ----
-    virtual const CTitleListItem& GetTitleEntry() const = 0;
     // The title's media paths; null before the frame made them.
     virtual const TitleMediaPaths* GetMediaPaths() const = 0;
     virtual HWND GetMediaLocatorWindow() const = 0;

@@ -8,6 +8,7 @@
 #include "platform/window/WndClass.h"
 #include "shell/SoundSession.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "messages/SoundSessionBlock.h"
 
 #include <gtest/gtest.h>
@@ -63,16 +64,16 @@ class FakeHost : public SoundSessionHost, public SegmentVideo {
 public:
     RecordingSoundWindow soundWindow;
     LearnerPreferences prefs;
-    CTitleListItem entry;
+    testsupport::FakeTitleSession title;
+    CTitleListItem& entry = title.session.Entry();
     TitleMediaPaths paths;
     bool webSession = false;
     int focusReturns = 0;
 
     CWnd* FrameWindow() override { return &soundWindow; }
-    QVDoc* GetDocument() const override { return nullptr; }
+    TitleSession& GetTitleSession() override { return title.session; }
     LearnerPreferences* GetLearnerPreferences() override { return &prefs; }
     bool IsClosing() const override { return false; }
-    const CTitleListItem& GetTitleEntry() const override { return entry; }
     const TitleMediaPaths* GetMediaPaths() const override { return &paths; }
     HWND GetMediaLocatorWindow() const override { return HWND(); }
     bool IsWebCatalogueTitle() const override { return false; }
