@@ -23,6 +23,7 @@
 #include "shell/ListService.h"
 #include "shell/MenuManager.h"
 #include "shell/SoundSession.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 
 namespace {
@@ -63,7 +64,10 @@ ListCommands::ListCommands(ListCommandsHost& host) : mHost(host) {}
 
 ListCommands::~ListCommands() = default;
 
-QVDoc* ListCommands::OpenDocument() const { return mHost.IsTitleOpen() ? mHost.GetDocument() : nullptr; }
+QVDoc* ListCommands::OpenDocument() const
+{
+    return mHost.GetTitleSession().IsOpen() ? mHost.GetTitleSession().Document() : nullptr;
+}
 
 void ListCommands::CreateListManager(int syncMode)
 {
@@ -71,7 +75,8 @@ void ListCommands::CreateListManager(int syncMode)
     if (!profile)
         return;  // no learner yet: the lists are made with the learner
     LearnerLibrary* library = GetLearnerLibrary();
-    mListManager = library ? library->MakeListManager(mHost.FrameWindow(), mHost.GetDocument(), profile) : nullptr;
+    mListManager =
+        library ? library->MakeListManager(mHost.FrameWindow(), mHost.GetTitleSession().Document(), profile) : nullptr;
     if (!mListManager)
         return;
     mListManager->SetTargetWindow(mHost.GetWebClientHandle());
@@ -323,9 +328,9 @@ bool ListCommands::ChooseExportFile(const std::string& partOne, const std::strin
 {
     path.clear();
     mHost.StopPlayback();
-    if (!mHost.IsTitleOpen())
+    if (!mHost.GetTitleSession().IsOpen())
         return false;
-    const UnicodeString& name = mHost.CurrentTitleEntry().mSecondName;
+    const UnicodeString& name = mHost.GetTitleSession().Entry().mSecondName;
     std::string name8 = Utf8Of(std::u16string(name.GetData(), name.GetLength()));
     if (name8.size() > 512)
         name8.resize(512);

@@ -25,6 +25,7 @@ class MenuManager;
 class QVDoc;
 class SoundSession;
 class StoryWindow;
+class TitleSession;
 
 // What the lists ask of the main frame. UI thread only.
 class ListCommandsHost {
@@ -36,11 +37,8 @@ public:
     // The learner's data and preferences; null before the learner is known.
     virtual LearnerService* GetLearnerProfile() = 0;
     virtual LearnerPreferences* GetLearnerPreferences() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
-    virtual bool IsTitleOpen() const = 0;
-    // The open title's entry as the current screen holds it.
-    virtual const CTitleListItem& CurrentTitleEntry() = 0;
+    // The open title: its document (null without one), its entry, its open and give-up.
+    virtual TitleSession& GetTitleSession() = 0;
     // The application's names of the current lists (0 check-words, 2 notes).
     virtual void SetListName(int index, const std::string& name) = 0;
     virtual SoundSession* GetSound() const = 0;

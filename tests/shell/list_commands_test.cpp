@@ -10,6 +10,7 @@
 #include "shell/ListService.h"
 #include "shell/MenuManager.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/FakeLearner.h"
 
 #include <gtest/gtest.h>
@@ -76,15 +77,14 @@ public:
     bool hasLearner = true;
     LearnerPreferences prefs;
     std::map<int, std::string> listNames;
-    CTitleListItem entry;
+    testsupport::FakeTitleSession title;
+    CTitleListItem& entry = title.session.Entry();
     MenuManager menus;
 
     CWnd* FrameWindow() override { return nullptr; }
     LearnerService* GetLearnerProfile() override { return hasLearner ? &learner : nullptr; }
     LearnerPreferences* GetLearnerPreferences() override { return &prefs; }
-    QVDoc* GetDocument() const override { return nullptr; }
-    bool IsTitleOpen() const override { return false; }
-    const CTitleListItem& CurrentTitleEntry() override { return entry; }
+    TitleSession& GetTitleSession() override { return title.session; }
     void SetListName(int index, const std::string& name) override { listNames[index] = name; }
     SoundSession* GetSound() const override { return nullptr; }
     FrameBars* GetBars() const override { return nullptr; }
