@@ -6,6 +6,7 @@
 #include "shell/FrameBars.h"
 #include "shell/ScreenView.h"
 #include "shell/SoundSession.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 
 BEGIN_MESSAGE_MAP(VideoPlayback, FrameCommandTarget)
@@ -34,7 +35,10 @@ VideoPlayback::VideoPlayback(VideoPlaybackHost& host) : mHost(host) {}
 
 VideoPlayback::~VideoPlayback() = default;
 
-QVDoc* VideoPlayback::OpenDocument() const { return mHost.IsTitleOpen() ? mHost.GetDocument() : nullptr; }
+QVDoc* VideoPlayback::OpenDocument() const
+{
+    return mHost.GetTitleSession().IsOpen() ? mHost.GetTitleSession().Document() : nullptr;
+}
 
 int VideoPlayback::QuerySegmentVideo()
 {
@@ -56,7 +60,7 @@ void VideoPlayback::UpdateVideoButtons()
 bool VideoPlayback::ShowVideo()
 {
     if (!mHost.IsVideoAvailable()) {
-        mHost.LocateTitleMedia(0);
+        mHost.GetTitleSession().LocateMedia(0);
         if (!mHost.IsVideoAvailable())
             return false;
     }

@@ -15,6 +15,7 @@ class FrameBars;
 class QVDoc;
 class ScreenView;
 class SoundSession;
+class TitleSession;
 
 // The video's share of the sound session's playback, which the video playback carries out.
 class SegmentVideo {
@@ -39,12 +40,9 @@ public:
     virtual CWnd* FrameWindow() = 0;
     virtual SoundSession* GetSound() const = 0;
     virtual HWND GetVideoControl() const = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
-    virtual bool IsTitleOpen() const = 0;
+    // The open title: its document (null without one), its entry, its open and give-up.
+    virtual TitleSession& GetTitleSession() = 0;
     virtual bool IsVideoAvailable() const = 0;
-    // The media-location prompt; the title's video may be available afterwards.
-    virtual int LocateTitleMedia(int mode) = 0;
     virtual FrameBars* GetBars() const = 0;
     virtual ScreenView* GetCurrentScreen() const = 0;
     virtual CWnd* GetCheckWords() const = 0;

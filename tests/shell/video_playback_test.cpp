@@ -6,6 +6,7 @@
 #include "platform/window/WndClass.h"
 #include "shell/VideoPlayback.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/RecordingWnd.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,15 @@ public:
     bool videoAvailable = false;
     bool videoAfterPrompt = false;
     bool hasVideoControl = true;
+    testsupport::FakeTitleSession title;
 
     FakeHost()
     {
+        title.onLocateMedia = [this](int mode) {
+            steps.push_back("prompt " + std::to_string(mode));
+            videoAvailable = videoAfterPrompt;
+            return 0;
+        };
         videoControl.watched = {ID_VIDEO_ESCAPE, WM_VIDEO_QUERY_SEGMENT};
         videoControl.CreateEx(0, AfxRegisterWndClass(0), "video", WS_POPUP, CRect(0, 0, 10, 10), HWND(), 0);
     }
@@ -35,15 +42,8 @@ public:
     CWnd* FrameWindow() override { return &videoControl; }
     SoundSession* GetSound() const override { return nullptr; }
     HWND GetVideoControl() const override { return hasVideoControl ? videoControl.m_hWnd : HWND(); }
-    QVDoc* GetDocument() const override { return nullptr; }
-    bool IsTitleOpen() const override { return false; }
+    TitleSession& GetTitleSession() override { return title.session; }
     bool IsVideoAvailable() const override { return videoAvailable; }
-    int LocateTitleMedia(int mode) override
-    {
-        steps.push_back("prompt " + std::to_string(mode));
-        videoAvailable = videoAfterPrompt;
-        return 0;
-    }
     FrameBars* GetBars() const override { return nullptr; }
     ScreenView* GetCurrentScreen() const override { return nullptr; }
     CWnd* GetCheckWords() const override { return nullptr; }
