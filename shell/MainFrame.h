@@ -137,7 +137,7 @@ public:
     // The word list's dialog (none: no rows) over the previous screen; a chosen row's word becomes
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
-    int LocateTitleMedia(int mode) override { return mOpening->LocateMedia(mode); }
+    int LocateTitleMedia(int mode) { return mOpening->LocateMedia(mode); }
     const CTitleListItem& GetTitleEntry() const override { return mSession->Entry(); }
     TitleSession& GetTitleSession() override { return *mSession; }
     TitleList* GetTitleCatalogue() override;
@@ -423,7 +423,6 @@ private:
     afx_msg void OnReturnToPreviousView();
     // ---- Lists: what the lists ask of the frame besides its public members (ListCommandsHost) ----
     void UpdateBookmarkState(int item) override { mLists->UpdateBookmarkState(item); }
-    const CTitleListItem& CurrentTitleEntry() override;
     void SetListName(int index, const std::string& name) override;
     MenuManager& GetMenus() override { return *this; }
     // ---- Open and go (OpenAndGo.cpp): what the requests ask of the frame besides its public members ----

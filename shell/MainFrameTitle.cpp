@@ -47,8 +47,6 @@ constexpr int kAnyMediaLevel = 255;
 
 }  // namespace
 
-const CTitleListItem& CMainFrame::CurrentTitleEntry() { return mSession->Entry(); }
-
 // ---- Title media step: the media-location dialog's proposal (1268) ----
 LRESULT CMainFrame::OnMediaChosen(WPARAM wParam, LPARAM lParam)
 {

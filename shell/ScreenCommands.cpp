@@ -8,6 +8,7 @@
 #include "shell/ResourceText.h"
 #include "shell/ScreenTable.h"
 #include "shell/ScreenView.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 
 // The switch command of each screen is found in the screen table (OnCmdMsg); these are the
@@ -135,8 +136,8 @@ void ScreenCommands::SwitchTellingOfVideo(int viewId)
         return;
     }
     mHost.StopPlayback();
-    if (!mHost.IsVideoAvailableNow() && mHost.GetTitleEntry().MediaIsOnWeb) {
-        const bool webVideo = mHost.IsWebSessionOpen() && HasWebVideo(mHost.GetTitleEntry());
+    if (!mHost.IsVideoAvailableNow() && mHost.GetTitleSession().Entry().MediaIsOnWeb) {
+        const bool webVideo = mHost.IsWebSessionOpen() && HasWebVideo(mHost.GetTitleSession().Entry());
         if (!webVideo)
             mHost.ShowMediaNotice();
     }
@@ -176,7 +177,7 @@ bool ScreenCommands::CheckVideoForScreen()
 {
     if (mHost.IsVideoAvailableNow())
         return true;
-    if (!mHost.GetTitleEntry().MediaIsOnWeb) {
+    if (!mHost.GetTitleSession().Entry().MediaIsOnWeb) {
         if (mHost.IsMediaPromptDeclined())
             return false;
         mHost.PromptForMedia();
@@ -186,7 +187,7 @@ bool ScreenCommands::CheckVideoForScreen()
         mHost.ShowMediaNotice();
         return false;
     }
-    return HasWebVideo(mHost.GetTitleEntry());
+    return HasWebVideo(mHost.GetTitleSession().Entry());
 }
 
 void ScreenCommands::SwitchThroughVideoCheck(int target)
@@ -226,7 +227,7 @@ void ScreenCommands::SwitchThroughSoundCheck(int viewId)
     KillWordTimer();
     mHost.StopPlayback();
     if (!mHost.IsSoundAvailable())
-        mHost.LocateTitleMedia(0);
+        mHost.GetTitleSession().LocateMedia(0);
     if (!mHost.IsSoundAvailable()) {
         mHost.RestoreFocus();
         return;
@@ -240,7 +241,7 @@ void ScreenCommands::OpenExercises(int viewId)
     KillWordTimer();
     mHost.StopPlayback();
     if (!mHost.IsSoundAvailable())
-        mHost.LocateTitleMedia(0);
+        mHost.GetTitleSession().LocateMedia(0);
     if (!mHost.IsSoundAvailable()) {
         GiveUpScreenCommand();
         mHost.ShowFrameMessage(IDS_EXERCISE_SOUND_MISSING);
@@ -253,9 +254,8 @@ void ScreenCommands::SwitchThroughConversationCheck(int viewId)
 {
     KillWordTimer();
     mHost.StopPlayback();
-    mHost.CurrentTitleEntry();
     if (!mHost.IsSoundAvailable())
-        mHost.LocateTitleMedia(0);
+        mHost.GetTitleSession().LocateMedia(0);
     const bool conversationFile = mHost.HasConversationFile();
     if (mHost.IsSoundAvailable() && conversationFile) {
         mHost.SwitchView(viewId);
@@ -317,7 +317,7 @@ void ScreenCommands::StartListenSpeakExercise(int command, int a, int b, int c, 
     if (exercises)
         exercises->SetExerciseKind(0);
     if (!mHost.IsSoundAvailable())
-        mHost.LocateTitleMedia(0);
+        mHost.GetTitleSession().LocateMedia(0);
     if (!mHost.IsSoundAvailable())
         return;
     int kind = 0;

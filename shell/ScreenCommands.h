@@ -15,6 +15,7 @@ class CTitleListItem;
 class CWnd;
 class MenuManager;
 class ScreenView;
+class TitleSession;
 struct ScreenRow;
 
 // What the screen commands ask of the main frame. UI thread only.
@@ -34,14 +35,11 @@ public:
     virtual void ReturnToTitleSelection() = 0;
     virtual int GetTitleSelMode() const = 0;
     virtual void SetTitleSelMode(int page) = 0;
-    // The open title's entry as the frame holds it, and as the current screen holds it.
-    virtual const CTitleListItem& GetTitleEntry() const = 0;
-    virtual const CTitleListItem& CurrentTitleEntry() = 0;
+    // The open title: its document (null without one), its entry, its open and give-up.
+    virtual TitleSession& GetTitleSession() = 0;
     virtual bool IsSoundAvailable() const = 0;
     // Whether the video control has the title's movie open now; the frame remembers the answer.
     virtual bool IsVideoAvailableNow() = 0;
-    // The media-location prompt; the title's media may be available afterwards.
-    virtual int LocateTitleMedia(int mode) = 0;
     // The media prompt of a title open, and whether the learner declined it until the next open.
     virtual int PromptForMedia() = 0;
     virtual bool IsMediaPromptDeclined() const = 0;

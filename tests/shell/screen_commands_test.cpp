@@ -6,6 +6,7 @@
 #include "shell/MenuManager.h"
 #include "shell/ScreenCommands.h"
 #include "shell/resource.h"
+#include "tests/shell/FakeTitleSession.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ namespace {
 class FakeHost : public ScreenCommandsHost {
 public:
     std::vector<std::string> steps;
-    CTitleListItem entry;
+    testsupport::FakeTitleSession title;
+    CTitleListItem& entry = title.session.Entry();
     MenuManager menus;
     int currentView = VIEW_TEXT;
     int lastTitleView = VIEW_READING;
@@ -31,6 +33,15 @@ public:
     bool soundAfterLocating = false;
     int mediaLevel = 4;
 
+    FakeHost()
+    {
+        title.onLocateMedia = [this](int) {
+            steps.push_back("locate");
+            sound = soundAfterLocating;
+            return 0;
+        };
+    }
+
     CWnd* FrameWindow() override { return nullptr; }
     ScreenView* GetCurrentScreen() const override { return nullptr; }
     ScreenView* GetScreen(int) const override { return nullptr; }
@@ -40,16 +51,9 @@ public:
     void ReturnToTitleSelection() override { steps.push_back("title selection"); }
     int GetTitleSelMode() const override { return titleSelPage; }
     void SetTitleSelMode(int page) override { titleSelPage = page; }
-    const CTitleListItem& GetTitleEntry() const override { return entry; }
-    const CTitleListItem& CurrentTitleEntry() override { return entry; }
+    TitleSession& GetTitleSession() override { return title.session; }
     bool IsSoundAvailable() const override { return sound; }
     bool IsVideoAvailableNow() override { return videoNow; }
-    int LocateTitleMedia(int) override
-    {
-        steps.push_back("locate");
-        sound = soundAfterLocating;
-        return 0;
-    }
     int PromptForMedia() override
     {
         steps.push_back("prompt");
