@@ -9,6 +9,7 @@
 #include "screens/VideoCtl.h"
 #include "shell/ColorScheme.h"
 #include "shell/FrameServices.h"
+#include "shell/TitleSession.h"
 #include "shell/dialogs/SegmentListDlg.h"
 #include "shell/resource.h"
 #include "ui/CQVWnd.h"

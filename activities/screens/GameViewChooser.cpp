@@ -15,6 +15,7 @@
 #include "screens/ActivityBtnWnd.h"
 #include "screens/BarMessages.h"
 #include "shell/ColorScheme.h"
+#include "shell/FrameServices.h"
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
