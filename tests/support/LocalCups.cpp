@@ -78,19 +78,9 @@ bool LocalCups::Start(const std::string& queue, std::string* why)
     const std::string config = mFolder / "etc/cupsd.conf";
     const std::string files = mFolder / "etc/cups-files.conf";
     const std::string log = mFolder / "log/cupsd.out";
-    mPid = ::fork();
-    if (mPid < 0) {
+    if (!mServer.Start({kServer, "-f", "-c", config, "-s", files}, log)) {
         *why = "fork failed";
         return false;
-    }
-    if (mPid == 0) {
-        const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (logFd >= 0) {
-            ::dup2(logFd, STDOUT_FILENO);
-            ::dup2(logFd, STDERR_FILENO);
-        }
-        ::execl(kServer, kServer, "-f", "-c", config.c_str(), "-s", files.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
     }
     if (!WaitUntilRunning(why))
         return false;
@@ -124,9 +114,7 @@ bool LocalCups::WaitUntilRunning(std::string* why)
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (Client("lpstat -r").find("scheduler is running") != std::string::npos)
             return true;
-        int status = 0;
-        if (::waitpid(mPid, &status, WNOHANG) == mPid) {
-            mPid = -1;
+        if (mServer.Ended()) {
             *why = "cupsd exited: " + mFolder.Read("log/cupsd.out") + Log();
             return false;
         }
@@ -168,15 +156,7 @@ std::vector<std::string> LocalCups::PrintedFiles() const
     return std::vector<std::string>(files.begin(), files.end());
 }
 
-void LocalCups::Stop()
-{
-    if (mPid <= 0)
-        return;
-    ::kill(mPid, SIGTERM);
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
-    mPid = -1;
-}
+void LocalCups::Stop() { mServer.Stop(); }
 
 LocalCups::~LocalCups()
 {

@@ -7,6 +7,7 @@
 // PDF folder of the job owner's home, named after the job's title.
 #pragma once
 
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <sys/types.h>
@@ -49,7 +50,7 @@ private:
     void Stop();
 
     TempFolder mFolder;
-    pid_t mPid = -1;
+    ServerProcess mServer;
     std::string mOutput;          // where cups-pdf writes
     std::set<std::string> mKept;  // the files there before Start
 };

@@ -76,30 +76,18 @@ bool LocalDictd::Start(const std::string& name, const std::vector<Entry>& entrie
     const std::string port = std::to_string(mPort);
     const std::string log = mFolder / "dictd.log";
     const std::string pidFile = mFolder / "dictd.pid";
-    mPid = ::fork();
-    if (mPid < 0) {
+    // "nodetach" keeps the server in the foreground as this process's child; it then logs to its
+    // standard error, which goes to the log file.
+    if (!mServer.Start({kDictdProgram, "--config", config, "--port", port, "--listen-to", "127.0.0.1", "--locale",
+                        "C.UTF-8", "--debug", "nodetach", "--pid-file", pidFile},
+                       log)) {
         *why = "fork failed";
         return false;
-    }
-    if (mPid == 0) {
-        // "nodetach" keeps the server in the foreground as this process's child; it then logs to its
-        // standard error, which goes to the log file.
-        const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (logFd >= 0) {
-            ::dup2(logFd, STDOUT_FILENO);
-            ::dup2(logFd, STDERR_FILENO);
-        }
-        ::execl(kDictdProgram, kDictdProgram, "--config", config.c_str(), "--port", port.c_str(), "--listen-to",
-                "127.0.0.1", "--locale", "C.UTF-8", "--debug", "nodetach", "--pid-file", pidFile.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (Greets(mPort))
             return true;
-        int status = 0;
-        if (::waitpid(mPid, &status, WNOHANG) == mPid) {
-            mPid = -1;
+        if (mServer.Ended()) {
             *why = "dictd exited: " + mFolder.Read("dictd.log");
             return false;
         }
@@ -110,15 +98,7 @@ bool LocalDictd::Start(const std::string& name, const std::vector<Entry>& entrie
     return false;
 }
 
-void LocalDictd::Stop()
-{
-    if (mPid <= 0)
-        return;
-    ::kill(mPid, SIGTERM);
-    int status = 0;
-    ::waitpid(mPid, &status, 0);
-    mPid = -1;
-}
+void LocalDictd::Stop() { mServer.Stop(); }
 
 LocalDictd::~LocalDictd() { Stop(); }
 

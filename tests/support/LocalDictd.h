@@ -3,6 +3,7 @@
 // dictionary that `dictfmt` makes at start from the entries given. The destructor stops it.
 #pragma once
 
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <sys/types.h>
@@ -37,7 +38,7 @@ private:
     void Stop();
 
     TempFolder mFolder;
-    pid_t mPid = -1;
+    ServerProcess mServer;
     int mPort = 0;
 };
 
