@@ -9,6 +9,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/LessonPanels.h"
 #include "shell/ResourceText.h"
+#include "shell/TitleSession.h"
 #include "shell/dialogs/CheckListSearchDlg.h"
 #include "shell/dialogs/FindTextDlg.h"
 #include "shell/dialogs/GoToSegmentDlg.h"
@@ -37,7 +38,7 @@ HWND TitleSearch::FrameHandle()
 
 int TitleSearch::CurrentWordItem() const
 {
-    QVDoc* doc = mHost.GetDocument();
+    QVDoc* doc = mHost.GetTitleSession().Document();
     if (!doc)
         return -1;
     try {
@@ -56,7 +57,7 @@ void TitleSearch::GoToWord(int item) { mHost.FrameWindow()->SendMessage(WM_GOTO_
 
 int TitleSearch::ChooseSegmentWord()
 {
-    QVDoc* doc = mHost.GetDocument();
+    QVDoc* doc = mHost.GetTitleSession().Document();
     if (!doc)
         return -1;
     GoToSegmentDlg dialog(doc, mHost.FrameWindow());
@@ -112,7 +113,7 @@ void TitleSearch::ShowSearchResult(int item, UINT notFoundText)
 
 void TitleSearch::FindWord(bool byForm)
 {
-    QVDoc* doc = mHost.GetDocument();
+    QVDoc* doc = mHost.GetTitleSession().Document();
     if (!doc)
         return;
     UnicodeString initial;
@@ -151,7 +152,7 @@ void TitleSearch::OnFindWordForm() { FindWord(true); }
 
 void TitleSearch::RunCategorySearch(const std::vector<int32_t>& codes)
 {
-    QVDoc* doc = mHost.GetDocument();
+    QVDoc* doc = mHost.GetTitleSession().Document();
     if (!doc)
         return;
     if (codes.empty()) {
@@ -194,7 +195,7 @@ void TitleSearch::OnFindGrammar()
 
 void TitleSearch::RepeatSearch(bool forward)
 {
-    QVDoc* document = mHost.IsTitleOpen() ? mHost.GetDocument() : nullptr;
+    QVDoc* document = mHost.GetTitleSession().IsOpen() ? mHost.GetTitleSession().Document() : nullptr;
     if (!mSearchDone || !document)
         return;  // only after a search of this title
     mHost.StopPlayback();

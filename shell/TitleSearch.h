@@ -15,7 +15,7 @@
 #include <vector>
 
 class CWnd;
-class QVDoc;
+class TitleSession;
 
 // What the searches ask of the main frame. UI thread only.
 class TitleSearchHost {
@@ -24,9 +24,8 @@ public:
 
     // The frame's window: the owner of the dialogs and boxes, the target of WM_GOTO_ITEM.
     virtual CWnd* FrameWindow() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
-    virtual bool IsTitleOpen() const = 0;
+    // The open title: its document, open or not.
+    virtual TitleSession& GetTitleSession() = 0;
     // The grammar panel, whose topics the category search offers; null without one.
     virtual CWnd* GetGrammarHelp() const = 0;
     virtual void StopPlayback(bool restoreFocus = false) = 0;

@@ -4,6 +4,7 @@
 // to its word, and the grammar search without grammar topics says there are none. The dialogs run
 // on the English module's templates and are answered through the dialog script.
 #include "QVData/QVDoc.h"
+#include "foundation/AppGlobals.h"
 #include "foundation/UnicodeString.h"
 #include "messages/ListMessages.h"
 #include "platform/controls/UserInput.h"
@@ -17,6 +18,7 @@
 #include "shell/resource.h"
 #include "tests/QVData/ConversionListSetup.h"
 #include "tests/shell/EnglishModule.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
 #include "tools/titlewriter/TitleDescription.h"
@@ -57,31 +59,30 @@ public:
     std::vector<std::string> steps;
     std::vector<testsupport::Sent> log;
     testsupport::RecordingWnd window;
-    QVDoc* document = nullptr;
-    bool titleOpen = true;
+    testsupport::FakeTitleSession title;
 
     FakeHost()
     {
+        title.session.CreateDocument(false);
         window.log = &log;
         window.watched = {WM_GOTO_ITEM};
         window.onMessage = [this](UINT message, WPARAM wParam, LPARAM) {
-            if (message == WM_GOTO_ITEM && document)
-                document->SetCurrentItem(static_cast<int32_t>(wParam));
+            if (message == WM_GOTO_ITEM && title.session.Document())
+                title.session.Document()->SetCurrentItem(static_cast<int32_t>(wParam));
         };
         window.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, CRect(0, 0, 400, 300), HWND(), 0);
     }
     ~FakeHost() override { window.DestroyWindow(); }
 
     CWnd* FrameWindow() override { return &window; }
-    QVDoc* GetDocument() const override { return document; }
-    bool IsTitleOpen() const override { return titleOpen; }
+    TitleSession& GetTitleSession() override { return title.session; }
     CWnd* GetGrammarHelp() const override { return nullptr; }
     void StopPlayback(bool) override { steps.push_back("stop"); }
     void RestoreFocus() override { steps.push_back("focus"); }
     void MakeWordCurrent(int item) override
     {
         steps.push_back("word " + std::to_string(item));
-        document->SetCurrentItem(item);
+        title.session.Document()->SetCurrentItem(item);
     }
     void EnableRepeatSearch() override { steps.push_back("repeat on"); }
 };
@@ -100,11 +101,15 @@ protected:
         const std::vector<uint8_t> bytes = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        doc.Open(path);
-        doc.SetCurrentItem(doc.GetFirstValidItem());
-        host.document = &doc;
+        // The session opens the title on its first word.
+        ASSERT_TRUE(host.title.session.OpenDocument(path));
     }
-    void TearDown() override { platform::MessageBoxScript::Stop(); }
+    void TearDown() override
+    {
+        host.title.session.CloseDocument();
+        SetCurrentTitleCode("");
+        platform::MessageBoxScript::Stop();
+    }
 
     // The word `offset` (from 0) of segment `segment` (from 0).
     int Word(int segment, int offset) { return doc.GetWordFromSegmentAndOffset(segment, offset); }
@@ -138,8 +143,8 @@ protected:
     }
 
     testsupport::TempFolder folder;
-    QVDoc doc;
     FakeHost host;
+    QVDoc& doc = *host.title.session.Document();
     TitleSearch search{host};
 };
 
@@ -221,7 +226,7 @@ TEST_F(TitleSearchTest, TheRepeatsFollowTheLastSearchOfTheOpenTitleOnly)
     EXPECT_TRUE(host.steps.empty());
     AnswerFind(u"two");
     ASSERT_TRUE(Command(ID_FIND_TEXT));
-    host.titleOpen = false;
+    host.title.session.CloseDocument();
     ASSERT_TRUE(Command(ID_FIND_AGAIN));
     EXPECT_TRUE(host.steps.empty());
 }
@@ -243,7 +248,7 @@ TEST_F(TitleSearchTest, GoingToASegmentGoesToItsWord)
     EXPECT_EQ(Current(), Word(2, 1));
 
     // Without a title there is no dialog.
-    host.document = nullptr;
+    host.title.session.DestroyDocument();
     EXPECT_EQ(search.ChooseSegmentWord(), -1);
     EXPECT_EQ(DialogScript::Shown().size(), 2u);
 }
