@@ -128,7 +128,7 @@ public:
     // Opens a title. A title whose reading fails anywhere on the way (the title document's
     // exceptions, a text too long to convert) is shown as the error's text in a box captioned
     // "Error", closed, and the learner is back on the title selection.
-    void OpenTitle(const std::string& path) override;
+    void OpenTitle(const std::string& path);
     int PrepareTitle(const std::string& path, ProgressDlg* progress);
     void FinishTitleOpen(int viewId);
     void CloseTitleSession();

@@ -4,6 +4,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 
 BEGIN_MESSAGE_MAP(OpenAndGo, FrameCommandTarget)
@@ -26,10 +27,10 @@ bool OpenAndGo::Open(LPARAM path, int viewId)
 {
     if (path) {
         mPendingView = viewId;
-        mHost.OpenTitle(reinterpret_cast<const char*>(path));
+        mHost.GetTitleSession().Open(reinterpret_cast<const char*>(path));
         mPendingView = -1;
     }
-    if (mHost.IsTitleOpen())
+    if (mHost.GetTitleSession().IsOpen())
         return true;
     mHost.SwitchView(VIEW_TITLE_SELECTION);
     return false;

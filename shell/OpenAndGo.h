@@ -13,6 +13,7 @@
 
 class CWnd;
 class ScreenView;
+class TitleSession;
 
 // What the open-and-go requests ask of the main frame. UI thread only.
 class OpenAndGoHost {
@@ -21,8 +22,8 @@ public:
 
     // The frame's window: the owner of the go-to-current-word timer and of the boxes.
     virtual CWnd* FrameWindow() = 0;
-    virtual void OpenTitle(const std::string& path) = 0;
-    virtual bool IsTitleOpen() const = 0;
+    // The open title: the request's title opens through it.
+    virtual TitleSession& GetTitleSession() = 0;
     virtual void SwitchView(int viewId) = 0;
     virtual ScreenView* GetScreen(int viewId) const = 0;
     // The screen before the current one; -1: none.

@@ -2,21 +2,44 @@
 // the request's screen held back, then that screen comes up when the title has what it needs (sound,
 // a conversation file, activities); otherwise the box says why and the screen before comes back, and
 // a title that did not open leaves the title selection.
+#include "foundation/AppGlobals.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/OpenAndGo.h"
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
+#include "tests/QVData/ConversionListSetup.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/QuietPanels.h"
+#include "tests/support/TempFolder.h"
+#include "tools/titlewriter/TitleDescription.h"
+#include "tools/titlewriter/TitleWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using Steps = std::vector<std::string>;
+
+// The script conversion list through which the document reads the title's text.
+class ConversionEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { qvdata_test::BuildConversionList(mFonts); }
+    void TearDown() override
+    {
+        DestroyDefaultConversionList();
+        platform::SetFontProvider(nullptr);
+    }
+
+private:
+    FakeFontProvider mFonts;
+};
+
+::testing::Environment* const gConversion = ::testing::AddGlobalTestEnvironment(new ConversionEnvironment);
 
 // A screen that answers whether it found activities and notes the dialog asked of it.
 class FakeScreen : public testsupport::QuietScreen {
@@ -36,7 +59,9 @@ class FakeHost : public OpenAndGoHost {
 public:
     Steps steps;
     OpenAndGo* helper = nullptr;
-    bool titleOpen = false;
+    testsupport::FakeTitleSession title;
+    // The small title the session opens when an open succeeds.
+    std::string titlePath;
     bool opens = true;
     bool sound = false;
     bool soundFound = false;
@@ -46,13 +71,25 @@ public:
     FakeScreen game;
     FakeScreen conversation;
 
-    CWnd* FrameWindow() override { return nullptr; }
-    void OpenTitle(const std::string& path) override
+    FakeHost()
     {
-        steps.push_back("open " + path + " for " + std::to_string(helper->GetPendingView()));
-        titleOpen = opens;
+        title.session.CreateDocument(false);
+        title.onOpen = [this](const std::string& path) {
+            steps.push_back("open " + path + " for " + std::to_string(helper->GetPendingView()));
+            SetTitleOpen(opens);
+        };
     }
-    bool IsTitleOpen() const override { return titleOpen; }
+    // Opens the small title, or closes what is open.
+    void SetTitleOpen(bool open)
+    {
+        if (!open)
+            title.session.CloseDocument();
+        else
+            ASSERT_TRUE(title.session.OpenDocument(titlePath));
+    }
+
+    CWnd* FrameWindow() override { return nullptr; }
+    TitleSession& GetTitleSession() override { return title.session; }
     void SwitchView(int viewId) override { steps.push_back("switch " + std::to_string(viewId)); }
     ScreenView* GetScreen(int viewId) const override
     {
@@ -81,12 +118,23 @@ class OpenAndGoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const std::string description = "version 3\nlanguage \"English\"\ntarget \"English\"\n"
+                                        "segment \"s\"\nword \"one\" form \"one\"\n";
+        host.titlePath = folder / "T.QV6";
+        const std::vector<uint8_t> bytes = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
+        std::ofstream(host.titlePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         host.helper = &helper;
         host.game.steps = &host.steps;
         host.conversation.steps = &host.steps;
         platform::MessageBoxScript::Start();
     }
-    void TearDown() override { platform::MessageBoxScript::Stop(); }
+    void TearDown() override
+    {
+        host.SetTitleOpen(false);
+        SetCurrentTitleCode("");
+        platform::MessageBoxScript::Stop();
+    }
 
     // Offers the request to the helper as the frame's window procedure does.
     LRESULT Send(UINT message, const char* path)
@@ -99,6 +147,7 @@ protected:
         return result;
     }
 
+    testsupport::TempFolder folder;
     FakeHost host;
     OpenAndGo helper{host};
 };
@@ -164,7 +213,7 @@ TEST_F(OpenAndGoTest, TheExercisesComeUpWithTheTitlesSound)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.titleOpen = c.titleOpen;
+        host.SetTitleOpen(c.titleOpen);
         host.opens = c.opens;
         host.sound = c.sound;
         host.previousView = c.previous;
@@ -190,7 +239,7 @@ TEST_F(OpenAndGoTest, TheConversationNeedsSoundAndAConversationFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.titleOpen = false;
+        host.SetTitleOpen(false);
         host.soundFound = c.soundFound;
         host.conversationFile = c.conversationFile;
         EXPECT_EQ(Send(WM_OPEN_AND_GO_CONVERSATION, "T.QV6"), c.result);
@@ -200,7 +249,7 @@ TEST_F(OpenAndGoTest, TheConversationNeedsSoundAndAConversationFile)
         EXPECT_EQ(host.steps, expected);
     }
     // A title that did not open goes no further than the title selection.
-    host.titleOpen = false;
+    host.SetTitleOpen(false);
     host.opens = false;
     EXPECT_EQ(Send(WM_OPEN_AND_GO_CONVERSATION, "T.QV6"), -1);
     EXPECT_EQ(host.steps.back(), View(VIEW_TITLE_SELECTION));
@@ -208,7 +257,7 @@ TEST_F(OpenAndGoTest, TheConversationNeedsSoundAndAConversationFile)
 
 TEST_F(OpenAndGoTest, TheActivitiesComeUpOnlyWhenTheGameScreenFoundSome)
 {
-    host.titleOpen = true;
+    host.SetTitleOpen(true);
     host.game.activities = true;
     EXPECT_EQ(Send(WM_OPEN_AND_GO_GAME, nullptr), 1);
     EXPECT_EQ(host.steps, (Steps{"screen timer", "stop", "forget resize", View(VIEW_GAME)}));
