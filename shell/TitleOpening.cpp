@@ -141,6 +141,9 @@ void TitleOpening::TakeNetworkMedia(const std::string& programFolder)
     mMediaPaths->mVideoPath = kNetFile;
     mMediaPaths->mVideoFolder = kNetFile;
     if (mLocator) {
+        // The locator outlives titles: without the downloaded title's code it would remember
+        // these paths under the title it located last, and lose them for this one.
+        mLocator->SetTitleCode(Entry().mTitleCode);
         mLocator->TakeSoundFiles(&Entry(), mMediaPaths.get());
         mLocator->TakeVideoFile(&Entry(), mMediaPaths.get());
         mLocator->SetNetworkMedia(&Entry());

@@ -264,6 +264,49 @@ TEST_F(TitleOpeningTest, ANetworkTitlesMediaAreTheServersAsTheCatalogueListsThem
         EXPECT_EQ(*path, "-NetFile");
 }
 
+TEST_F(TitleOpeningTest, ADownloadedTitlesNetworkMediaAreRememberedUnderItsOwnCode)
+{
+    opening.CreateMediaRecords(nullptr);
+    // A title opened from the disk earlier: the locator was given its code, and its sound is
+    // remembered in a folder of its own.
+    const char* const local[][2] = {{"FE02LOCWF", "/d/FE02LOC.SN4"},
+                                    {"FE02LOCSF", "/d/FE02LOC.sg4"},
+                                    {"FE02LOCWIF", "/d/FE02LOC.in4"},
+                                    {"FE02LOCSIF", "/d/FE02LOC.si4"}};
+    for (const auto& [key, value] : local)
+        WriteMainIniString("@SoundLoc", key, value);
+    WriteMainIniString("@VideoLoc", "FE02LOC", "/d/");
+    opening.Locator()->SetTitleCode("FE02LOC");
+
+    // Then a title from the web catalogue is downloaded.
+    SetCurrentTitleCode("FE01DEMO");
+    opening.Entry().Sound = 1;
+    opening.TakeNetworkMedia(folder.Path());
+
+    const auto ini = [](const char* section, const std::string& key) {
+        char value[256] = {};
+        ReadMainIniString(section, key.c_str(), value, sizeof value);
+        return std::string(value);
+    };
+    for (const auto& [key, value] : local)
+        EXPECT_EQ(ini("@SoundLoc", key), value) << key;
+    EXPECT_EQ(ini("@VideoLoc", "FE02LOC"), "/d/");
+    for (const char* kind : {"WF", "SF", "WIF", "SIF"})
+        EXPECT_EQ(ini("@SoundLoc", std::string("FE01DEMO") + kind), "-NetFile") << kind;
+    EXPECT_EQ(ini("@VideoLoc", "FE01DEMO"), "-NetFile");
+
+    // Opened again later without a web session: the remembered location says the web client
+    // delivers the sound, so no one is asked where it is.
+    CWnd webClient;
+    MediaLocator offline(&webClient);
+    offline.SetTitleCode("FE01DEMO");
+    TitleMediaPaths record;
+    offline.LocateTitleMedia(&opening.Entry(), &record);
+    EXPECT_TRUE(offline.SoundFound());
+    EXPECT_EQ(offline.SoundMode(), 2);
+    EXPECT_EQ(record.mSoundDataPath, "-NetFile");
+}
+
 TEST_F(TitleOpeningTest, TheFinishedOpenRecordsTheTitleTypeAndTheMediaFound)
 {
     opening.CreateMediaRecords(nullptr);
