@@ -657,6 +657,31 @@ TEST(MenuJourney, ATitleInAnotherScriptFindsItsWordsInItsDictionary)
 // The demo opened on the theater (its command line's view letter) while its movie file is gone:
 // the video control asks for the movie, and the learner's Cancel leaves the title on the text
 // screen without sound and video, not on an empty theater.
+// The movie taken away while the title is open on the theater: the next play asks for it, and
+// Cancel goes on in the text with the video items gray.
+TEST(MenuJourney, AMovieRemovedDuringPlayIsAskedForAndTheTitleGoesOnInTheText)
+{
+    ProgramFolder folder;
+    folder.SetIni("Hints", "ShowHint", "0");
+    RunOptions options = RunOptions::CommandLine({"FE01DEMO.QV6,B"});
+    options.beforeStart = [] { platform::MessageBoxScript::AddAnswer(IDCANCEL); };
+    const journey::RunResult run = journey::RunProgram(folder, options, [&folder](Learner& learner) {
+        ASSERT_TRUE(learner.WaitForTitleOpened());
+        ASSERT_EQ(learner.Screen(), VIEW_THEATER);
+        ASSERT_TRUE(learner.Frame().IsVideoAvailable());
+        EXPECT_TRUE(learner.ChooseMenu({"Sound", "Play Segment Video"}));
+        learner.Pause(500);
+        folder.Remove("FE01DEMO.mov");
+        EXPECT_TRUE(learner.ChooseMenu({"Sound", "Play Segment Video"}));
+        ASSERT_TRUE(learner.WaitUntil([&] { return learner.Screen() == VIEW_TEXT; }))
+            << "still on screen " << learner.Screen();
+        EXPECT_FALSE(learner.Frame().IsVideoAvailable());
+    });
+    ASSERT_TRUE(run.journeyRan) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.boxes, (std::vector<std::string>{"Please Replace the CD"}));
+}
+
 TEST(MenuJourney, ATitleWhoseMovieIsGoneAsksForItAndGoesOnInTheText)
 {
     ProgramFolder folder;
