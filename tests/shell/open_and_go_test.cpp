@@ -8,7 +8,7 @@
 #include "shell/ResourceText.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
-#include "tests/QVData/ConversionListSetup.h"
+#include "tests/QVData/ConversionListEnvironment.h"
 #include "tests/shell/FakeTitleSession.h"
 #include "tests/support/QuietPanels.h"
 #include "tests/support/TempFolder.h"
@@ -24,22 +24,6 @@
 namespace {
 
 using Steps = std::vector<std::string>;
-
-// The script conversion list through which the document reads the title's text.
-class ConversionEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { qvdata_test::BuildConversionList(mFonts); }
-    void TearDown() override
-    {
-        DestroyDefaultConversionList();
-        platform::SetFontProvider(nullptr);
-    }
-
-private:
-    FakeFontProvider mFonts;
-};
-
-::testing::Environment* const gConversion = ::testing::AddGlobalTestEnvironment(new ConversionEnvironment);
 
 // A screen that answers whether it found activities and notes the dialog asked of it.
 class FakeScreen : public testsupport::QuietScreen {

@@ -16,7 +16,7 @@
 #include "shell/dialogs/FindTextDlg.h"
 #include "ui/UnicodeEdit.h"
 #include "shell/resource.h"
-#include "tests/QVData/ConversionListSetup.h"
+#include "tests/QVData/ConversionListEnvironment.h"
 #include "tests/shell/EnglishModule.h"
 #include "tests/shell/FakeTitleSession.h"
 #include "tests/support/RecordingWnd.h"
@@ -35,22 +35,6 @@
 namespace {
 
 using platform::DialogScript;
-
-// The script conversion list through which the document reads the title's text.
-class ConversionEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { qvdata_test::BuildConversionList(mFonts); }
-    void TearDown() override
-    {
-        DestroyDefaultConversionList();
-        platform::SetFontProvider(nullptr);
-    }
-
-private:
-    FakeFontProvider mFonts;
-};
-
-::testing::Environment* const gConversion = ::testing::AddGlobalTestEnvironment(new ConversionEnvironment);
 
 // The frame's side: its window takes WM_GOTO_ITEM as the frame does (the word becomes the
 // document's current one); the other requests are recorded.
