@@ -41,7 +41,7 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -59,6 +59,13 @@ std::string UpperCase(std::string_view text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
+
+// A title file found by the scan: its name as listed and upper-cased, and its listing entry.
+struct ListedTitleFile {
+    std::string name;
+    std::string upper;
+    std::filesystem::directory_entry entry;
+};
 
 std::string CutTo(std::string_view text, size_t max) { return std::string(text.substr(0, max)); }
 
@@ -371,39 +378,38 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     }
     int count = 0;
     const std::string real = platform::ResolvePathOnDisk(folder);
-    // A program folder served by the user's store lists the titles downloaded into the store too;
-    // a title there hides the program folder's of the same name.
-    std::vector<std::filesystem::directory_entry> files;
-    std::set<std::string> earlier;
+    // The title files of the folder. A program folder served by the user's store lists the titles
+    // downloaded into the store too; a title there hides the program folder's of the same name.
+    std::vector<ListedTitleFile> files;
+    std::unordered_set<std::string> earlier;
     for (const std::string& listed : platform::ListedFolders(real.empty() ? "." : real)) {
-        std::set<std::string> names;
+        std::vector<std::string> names;
         std::error_code error;
         for (const auto& file : std::filesystem::directory_iterator(listed, error)) {
-            const std::string name = UpperCase(file.path().filename().string());
-            if (!earlier.count(name))
-                files.push_back(file);
-            names.insert(name);
+            std::string name = file.path().filename().string();
+            std::string upper = UpperCase(name);
+            if (!IsTitleFileName(upper))
+                continue;
+            if (!earlier.count(upper))
+                files.push_back({std::move(name), upper, file});
+            names.push_back(std::move(upper));
         }
-        earlier.merge(names);
+        earlier.insert(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
     }
-    // The listing in name order, so that titles of equal keys keep a stable order.
+    // In name order, so that titles of equal keys keep a stable order.
     std::sort(files.begin(), files.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    // The title files among them; their starts are read ahead on other threads while this one
-    // reads the titles, each file opened, read and looked at as opening it here would.
-    std::vector<const std::filesystem::directory_entry*> titleFiles;
-    std::vector<std::string> titlePaths;
-    for (const auto& file : files) {
+              [](const ListedTitleFile& a, const ListedTitleFile& b) { return a.name < b.name; });
+    // Only files; their starts are read ahead on other threads while this one reads the titles, each
+    // file opened, read and looked at as opening it here would.
+    std::erase_if(files, [](const ListedTitleFile& file) {
         // The listing's own type: no look at the disk, except for a symbolic link, which is followed.
         std::error_code kindError;
-        if (!file.is_regular_file(kindError))
-            continue;
-        const std::string name = file.path().filename().string();
-        if (!IsTitleFileName(UpperCase(name)))
-            continue;
-        titleFiles.push_back(&file);
-        titlePaths.push_back(folder + name);
-    }
+        return !file.entry.is_regular_file(kindError);
+    });
+    std::vector<std::string> titlePaths;
+    titlePaths.reserve(files.size());
+    for (const ListedTitleFile& file : files)
+        titlePaths.push_back(folder + file.name);
     FileStartReader ahead(std::move(titlePaths), TitleFileDirectory::kStartBytes, kScanThreads, kScanReadAhead);
     std::unique_ptr<QVDoc> scanDocument;
     // The main INI file is read once for the cached facts of all titles, and the language module's
@@ -412,10 +418,9 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
     LanguageModuleTitleFileCheckProc check = nullptr;
     bool checkLookedUp = false;
     std::vector<std::unique_ptr<CTitleListItem>> entries;
-    for (size_t index = 0; index < titleFiles.size(); ++index) {
-        const std::filesystem::directory_entry& file = *titleFiles[index];
-        const std::string name = file.path().filename().string();
-        const std::string upper = UpperCase(name);
+    for (size_t index = 0; index < files.size(); ++index) {
+        const std::string& name = files[index].name;
+        const std::string& upper = files[index].upper;
         if (!checkLookedUp) {
             check = TitleFileCheck();
             checkLookedUp = true;
@@ -465,7 +470,8 @@ int CKestrelApp::ScanTitleFiles(const std::string& folder, TitleList& list)
         // Linux keeps no creation time: the last change stands in for it. The look that opening the
         // title took serves for both; without it the path is looked at, and a file that cannot be
         // keeps the largest size, as a failed std::filesystem::file_size gives it.
-        if (RawFileStatus byPath; !status && RawFileGetPathStatus(file.path().c_str(), byPath) == kFileStatusOk)
+        if (RawFileStatus byPath;
+            !status && RawFileGetPathStatus(files[index].entry.path().c_str(), byPath) == kFileStatusOk)
             status = byPath;
         const int64_t changed = status ? status->modified : 0;
         const uintmax_t size = status ? static_cast<uintmax_t>(status->size) : static_cast<uintmax_t>(-1);

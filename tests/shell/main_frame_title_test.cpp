@@ -4,6 +4,7 @@
 #include "QVData/QVDocExceptions.h"
 #include "QVData/TitleList.h"
 #include "learner/ListManager.h"
+#include "platform/fs/UserStore.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 #include "shell/KestrelApp.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,6 +150,56 @@ TEST_F(TitleOpen, TheFolderScanListsTitlesInTheCatalogsOrder)
     for (CTitleListItem* entry = list.Get('F'); entry; entry = list.Get('N'))
         codes.emplace_back(entry->mTitleCode);
     EXPECT_EQ(codes, (std::vector<std::string>{"FE01EEE", "FE01FFF", "FE01BBB", "FE01AAA", "FE01CCC", "FE91DDD"}));
+}
+
+// A program folder the user cannot write lists the titles downloaded into the user's store beside
+// its own: a store title hides the program folder's of the same name, whatever the case of either,
+// and a folder named as a title is not listed.
+TEST_F(TitleOpen, TheFolderScanListsTheStoresTitlesOverTheProgramFolders)
+{
+    namespace fs = std::filesystem;
+    MakeProgramFolder(true, "program");
+    const fs::path folderPath(programFolder);
+    fs::remove(folderPath / "FE01DEMO.QV6");
+    const char* const oldHome = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> keptHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+    setenv("XDG_DATA_HOME", (folder / "data-home").c_str(), 1);
+    platform::SetProgramFolderWritable(false);
+    struct Restore {
+        std::optional<std::string> home;
+        ~Restore()
+        {
+            platform::SetProgramFolderWritable(std::nullopt);
+            if (home)
+                setenv("XDG_DATA_HOME", home->c_str(), 1);
+            else
+                unsetenv("XDG_DATA_HOME");
+        }
+    } restore{keptHome};
+    const fs::path store = platform::UserStoreFolder();
+    ASSERT_FALSE(store.empty());
+    fs::create_directories(store);
+    auto write = [](const fs::path& file, const std::string& name) {
+        const std::string description =
+            "version 3\nname \"" + name + "\"\nlanguage \"French\"\ntarget \"English\"\nsegment \"a\"\nword \"mot\"\n";
+        return titlewriter::WriteTitleFile(titlewriter::ParseDescription(description), file.string());
+    };
+    ASSERT_TRUE(write(folderPath / "FE01AAA.QV6", "Program A"));
+    ASSERT_TRUE(write(folderPath / "fe01bbb.qv6", "Program B"));
+    ASSERT_TRUE(write(folderPath / "FE01CCC.QV6", "Program C"));
+    ASSERT_TRUE(write(store / "fe01aaa.qv6", "Store A"));
+    ASSERT_TRUE(write(store / "FE01BBB.QV6", "Store B"));
+    ASSERT_TRUE(write(store / "FE01DDD.QV6", "Store D"));
+    fs::create_directory(folderPath / "FE01EEE.QV6");
+    ASSERT_TRUE(Start());
+
+    std::map<std::string, std::u16string> names;
+    TitleList& list = app->GetTitles();
+    for (CTitleListItem* entry = list.Get('F'); entry; entry = list.Get('N'))
+        names[entry->mTitleCode] = entry->mName.GetData();
+    const std::map<std::string, std::u16string> expected = {
+        {"FE01AAA", u"Store A"}, {"FE01BBB", u"Store B"}, {"FE01CCC", u"Program C"}, {"FE01DDD", u"Store D"}};
+    EXPECT_EQ(names, expected);
 }
 
 // More titles than the scan reads ahead of itself: each entry has its own file's names, size and
