@@ -2,20 +2,26 @@
 // title: the listening palettes close, slow sound ends, and the video bar, story bar and controls
 // window go onto the new screen, and the story is wrapped to its new width at once. Leaving the
 // application hides the palettes too, and closing hides the shared windows before the frame goes.
+// A long title's story, laid out in steps after a switch, shows its last line at the thumb's end.
 
 // The story window's messages before the shell's resource names, which define some of them again.
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
 
 #include "platform/window/MessageLoop.h"
+#include "platform/window/ScrollBar.h"
 #include "shell/SoundSession.h"
 #include "shell/FrameBars.h"
 #include "shell/ScreenView.h"
 #include "shell/resource.h"
 #include "tests/shell/ShellFixture.h"
+#include "tools/titlewriter/TitleDescription.h"
+#include "tools/titlewriter/TitleWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -70,6 +76,39 @@ TEST_F(FrameSwitch, TheStoryIsWrappedToItsNewWidthWhenTheSwitchEnds)
     }
     EXPECT_NE(widths[0], widths[1]);  // the two screens give the story different widths
     EXPECT_EQ(widths[0], widths[2]);
+}
+
+// A switch between title screens lays out a long title's story for the new width in steps; the
+// thumb dragged to the end of the bar right after the switch shows the story's last line.
+TEST_F(FrameSwitch, TheThumbDraggedToTheEndRightAfterASwitchShowsTheLastLine)
+{
+    std::string description = "version 3\nname \"Long\"\nlanguage \"French\"\ntarget \"English\"\n";
+    for (int w = 0; w < 20000; ++w) {
+        if (w % 12 == 0)
+            description += "segment \"s\"\n";
+        description += "word \"" + std::string(static_cast<size_t>(8 + w % 23), 'm') + "\"\nspace\n";
+        if (w % 240 == 239)
+            description += "para\n";
+    }
+    ASSERT_TRUE(titlewriter::WriteTitleFile(titlewriter::ParseDescription(description),
+                                            (std::filesystem::path(programFolder) / "FE01LONG.QV6").string()));
+    Services()->GetTitleSession().Open((std::filesystem::path(programFolder) / "FE01LONG.QV6").string());
+    ASSERT_TRUE(app->GetTitleSession().IsOpen());
+    StoryWindow* story = Running().Windows().storyWindow;
+    ASSERT_NE(story, nullptr);
+    Services()->SwitchView(VIEW_TEXT);
+    platform::AdvanceTime(60000);
+    ASSERT_TRUE(story->IsLayoutComplete());
+
+    Services()->SwitchView(VIEW_READING);
+    ASSERT_FALSE(story->IsLayoutComplete()) << "the switch laid the whole story out at once";
+    const int end = story->GetScrollLimit(SB_VERT);
+    platform::SetScrollTrackPos(story->m_hWnd, SB_VERT, end);
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, end), 0);
+    platform::SetScrollTrackPos(story->m_hWnd, SB_VERT, story->GetScrollLimit(SB_VERT));
+    story->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, story->GetScrollLimit(SB_VERT)), 0);
+    platform::EndScrollTrack(story->m_hWnd, SB_VERT);
+    EXPECT_EQ(story->GetLastVisibleLine(), story->GetLineCount() - 1);
 }
 
 TEST_F(FrameSwitch, LeavingTheApplicationHidesThePalettes)
