@@ -23,6 +23,7 @@
 #include "shell/ResourceText.h"
 #include "shell/ScreenHelp.h"
 #include "shell/ScreenView.h"
+#include "shell/TitleSession.h"
 #include "shell/resource.h"
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
@@ -53,7 +54,11 @@ LinksAndHelp::LinksAndHelp(LinksAndHelpHost& host) : mHost(host) { mProgramLinks
 
 LinksAndHelp::~LinksAndHelp() = default;
 
-QVDoc* LinksAndHelp::OpenDocument() const { return mHost.IsTitleOpen() ? mHost.GetDocument() : nullptr; }
+QVDoc* LinksAndHelp::OpenDocument() const
+{
+    const TitleSession& session = mHost.GetTitleSession();
+    return session.IsOpen() ? session.Document() : nullptr;
+}
 
 HWND LinksAndHelp::FrameHandle()
 {
@@ -110,7 +115,7 @@ int LinksAndHelp::RunLinkAction(WPARAM kind, const std::u16string& text)
     case 1: {
         // Only a grammar topic's command, and only while a title is open.
         const UINT command = LinkTopicCommand(text);
-        if (command != 0 && mHost.IsTitleOpen())
+        if (command != 0 && mHost.GetTitleSession().IsOpen())
             mHost.FrameWindow()->PostMessage(WM_COMMAND, command, 0);
         return 1;
     }
@@ -330,7 +335,7 @@ bool LinksAndHelp::CheckAlphabetProgram()
     char drive[4] = {};
     ReadMainIniString("@RegularCdDrive", "Drive", drive, sizeof drive);
     mAlphabetPath = drive;
-    QVDoc* document = mHost.GetDocument();
+    QVDoc* document = mHost.GetTitleSession().Document();
     if (!document)
         throw qvdoc_current_word_error("no title is open");
     // A closed title or a current item out of range throws the document's current-word error.
@@ -382,7 +387,7 @@ void LinksAndHelp::FindHelpFiles()
 {
     mHost.StopPlayback();
     QVDoc* document = OpenDocument();
-    const int language = document ? document->GetTitleLanguage() : mHost.GetTitleEntry().TitleLanguage;
+    const int language = document ? document->GetTitleLanguage() : mHost.GetTitleSession().Entry().TitleLanguage;
     const LanguageTable& table = GetLanguageTable();
     std::string first = table.GetGproHelpPath(language, GetAppDirectory());
     if (!first.empty() && !FileExists(first))

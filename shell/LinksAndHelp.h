@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-class CTitleListItem;
 class CWnd;
 class QVDoc;
 class ScreenView;
 class StoryWindow;
+class TitleSession;
 
 // What the links and help files ask of the main frame. UI thread only.
 class LinksAndHelpHost {
@@ -30,10 +30,8 @@ public:
 
     // The frame's window: the owner of boxes and help, the target of the commands a link posts.
     virtual CWnd* FrameWindow() = 0;
-    // The title document, open or not; null without one.
-    virtual QVDoc* GetDocument() const = 0;
-    virtual bool IsTitleOpen() const = 0;
-    virtual const CTitleListItem& GetTitleEntry() const = 0;
+    // The open title: its document, its entry.
+    virtual TitleSession& GetTitleSession() = 0;
     // The path of the title being opened or open; empty without one.
     virtual const std::string& GetTitlePath() const = 0;
     virtual StoryWindow* GetStoryWindow() const = 0;

@@ -138,7 +138,6 @@ public:
     // the current word.
     void ShowSegmentListDlg(WORDLIST* words = nullptr);
     int LocateTitleMedia(int mode) { return mOpening->LocateMedia(mode); }
-    const CTitleListItem& GetTitleEntry() const override { return mSession->Entry(); }
     TitleSession& GetTitleSession() override { return *mSession; }
     TitleList* GetTitleCatalogue() override;
     // The session's way to the frame's open, give-up and media prompt.
@@ -389,7 +388,6 @@ private:
     void CreateStoryWindow();
     QVDoc* OpenDocument() const;
     // What the sound session asks of the frame besides its public members.
-    QVDoc* GetDocument() const override;
     const TitleMediaPaths* GetMediaPaths() const override;
     HWND GetMediaLocatorWindow() const override;
     void NoteNoSoundShown() override { mOpening->NoteSoundDialogShown(); }
@@ -432,7 +430,6 @@ private:
     afx_msg void OnRelocateMedia();
     afx_msg void OnScreenCommand1264();
     // ---- What the links and help files ask of the frame (LinksAndHelpHost) ----
-    bool IsTitleOpen() const override;
     const std::string& GetTitlePath() const override { return mOpening->Path(); }
     void MakeWordCurrent(int item) override;
     void MinimizeFrame() override;

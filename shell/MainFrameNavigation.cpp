@@ -116,7 +116,7 @@ void CMainFrame::OnTimerRepeatCommand(UINT command)
 void CMainFrame::OnTimerGoToCurrentWord()
 {
     // The end of a title open: the story window goes to the title document's current word.
-    if (IsTitleOpen() && mSound->CurrentItem() >= 0)
+    if (mSession->IsOpen() && mSound->CurrentItem() >= 0)
         mSound->SetCurrentWord(mSound->CurrentItem());
 }
 

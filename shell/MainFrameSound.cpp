@@ -131,8 +131,6 @@ bool CMainFrame::LocateSound()
 
 // ---- What the sound session asks of the frame ----
 
-QVDoc* CMainFrame::GetDocument() const { return mSession->Document(); }
-
 const TitleMediaPaths* CMainFrame::GetMediaPaths() const { return mOpening->MediaPaths(); }
 
 HWND CMainFrame::GetMediaLocatorWindow() const { return mOpening->Locator() ? mOpening->Locator()->m_hWnd : HWND(); }

@@ -582,8 +582,6 @@ void CMainFrame::ShowSegmentListDlg(WORDLIST* words)
 
 // ---- What the links and help files ask of the frame ----
 
-bool CMainFrame::IsTitleOpen() const { return mSession->IsOpen(); }
-
 void CMainFrame::MakeWordCurrent(int item) { mSound->SetCurrentWord(item); }
 
 void CMainFrame::MinimizeFrame() { OnSize(SIZE_MINIMIZED, 0, 0); }

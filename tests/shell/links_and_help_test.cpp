@@ -1,33 +1,41 @@
 // The links and help files on a fake host, without a frame: a clicked link reaches the screen
 // switch, the command or the word it names; help and program commands without their files tell
 // the learner.
-#include "QVData/CTitleListItem.h"
+#include "QVData/QVDoc.h"
 #include "foundation/AppGlobals.h"
 #include "platform/ole/Bstr.h"
 #include "platform/shell/fake/FakeShellService.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndClass.h"
 #include "shell/LinksAndHelp.h"
 #include "shell/resource.h"
+#include "tests/QVData/ConversionListEnvironment.h"
+#include "tests/shell/FakeTitleSession.h"
 #include "tests/support/RecordingWnd.h"
 #include "tests/support/TempFolder.h"
+#include "tools/titlewriter/TitleDescription.h"
+#include "tools/titlewriter/TitleWriter.h"
 #include "ui/UnicodeLinkStatic.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 // The frame's side: records each step asked of it; its window records the commands it is sent
-// or posted.
+// or posted. Its session opens a small written title.
 class FakeHost : public LinksAndHelpHost {
 public:
     std::vector<std::string> steps;
     testsupport::RecordingWnd window;
-    bool titleOpen = false;
-    CTitleListItem entry;
+    testsupport::FakeTitleSession title;
+    // The title the session opens, and the path of the title being opened (before its document is).
+    std::string documentPath;
     std::string titlePath;
 
     FakeHost()
@@ -37,13 +45,27 @@ public:
                 steps.push_back("command " + std::to_string(wParam));
         };
         window.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, CRect(0, 0, 10, 10), HWND(), 0);
+        title.session.CreateDocument(false);
     }
-    ~FakeHost() override { window.DestroyWindow(); }
+    ~FakeHost() override
+    {
+        title.session.CloseDocument();
+        window.DestroyWindow();
+    }
+    // Opens the small title, or closes what is open.
+    void SetTitleOpen(bool open)
+    {
+        if (!open) {
+            title.session.CloseDocument();
+            return;
+        }
+        if (!title.session.IsOpen()) {
+            ASSERT_TRUE(title.session.OpenDocument(documentPath));
+        }
+    }
 
     CWnd* FrameWindow() override { return &window; }
-    QVDoc* GetDocument() const override { return nullptr; }
-    bool IsTitleOpen() const override { return titleOpen; }
-    const CTitleListItem& GetTitleEntry() const override { return entry; }
+    TitleSession& GetTitleSession() override { return title.session; }
     const std::string& GetTitlePath() const override { return titlePath; }
     StoryWindow* GetStoryWindow() const override { return nullptr; }
     ScreenView* GetScreen(int) const override { return nullptr; }
@@ -63,8 +85,22 @@ protected:
         folder.Write("MRDT.ini", "[@QvConfig]\n");
         ASSERT_TRUE(InitAppGlobals(folder.Path()));
         platform::SetShellService(&shell);
+        // Two segments of one word each, in a folder of their own.
+        const std::string description = "version 3\nlanguage \"English\"\ntarget \"English\"\n"
+                                        "segment \"s\"\nword \"one\" form \"one\"\n"
+                                        "segment \"s\"\nword \"two\" form \"two\"\n";
+        std::filesystem::create_directory(folder / "titles");
+        host.documentPath = folder / "titles/T.QV6";
+        const std::vector<uint8_t> bytes = titlewriter::WriteTitle(titlewriter::ParseDescription(description));
+        std::ofstream(host.documentPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    void TearDown() override { platform::SetShellService(nullptr); }
+    void TearDown() override
+    {
+        host.SetTitleOpen(false);
+        SetCurrentTitleCode("");
+        platform::SetShellService(nullptr);
+    }
 
     // A click on a link of `kind`: the message the link window sends, with its text to be freed.
     LRESULT Click(WPARAM kind, const std::u16string& text)
@@ -84,6 +120,9 @@ protected:
 
 TEST_F(LinksAndHelpTest, EachLinkKindReachesWhatItNames)
 {
+    host.SetTitleOpen(true);
+    const int secondWord = host.title.session.Document()->GetWordFromSegmentAndOffset(1, 0);
+    ASSERT_GT(secondWord, 0);
     struct Case {
         WPARAM kind;
         std::u16string text;
@@ -95,8 +134,10 @@ TEST_F(LinksAndHelpTest, EachLinkKindReachesWhatItNames)
     const std::string conversation = "command " + std::to_string(ID_VIEW_CONVERSATION);
     const std::string game = "switch " + std::to_string(VIEW_GAME);
     const Case cases[] = {
-        // Without a document an item link names item 0.
-        {0, u"200003", true, 0, {"word 0", "focus"}},
+        // An item link names the open title's item (segment, then word, both from 1); without an
+        // open title, item 0.
+        {0, u"200001", true, secondWord, {"word " + std::to_string(secondWord), "focus"}},
+        {0, u"200001", false, 0, {"word 0", "focus"}},
         // A grammar topic's command, only while a title is open.
         {1, u"12345", true, 1, {"command 12345"}},
         {1, u"12345", false, 1, {}},
@@ -116,22 +157,53 @@ TEST_F(LinksAndHelpTest, EachLinkKindReachesWhatItNames)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
+        host.SetTitleOpen(c.titleOpen);
         host.steps.clear();
-        host.titleOpen = c.titleOpen;
         EXPECT_EQ(Click(c.kind, c.text), c.answer);
         EXPECT_EQ(host.steps, c.steps);
     }
 }
 
-TEST_F(LinksAndHelpTest, DocumentLinksOpenOnlyAddressesWithoutATitleFolder)
+TEST_F(LinksAndHelpTest, AnItemLinkThatNamesNoItemIsToldAndGivesTheFirstWord)
 {
-    host.titleOpen = true;
-    Click(17, u"https://example.org/page");
-    Click(17, u"notes.htm");
-    Click(17, u"/etc/passwd");
-    ASSERT_EQ(shell.requests.size(), 1u);
-    EXPECT_EQ(shell.requests[0].kind, "address");
-    EXPECT_EQ(shell.requests[0].target, "https://example.org/page");
+    host.SetTitleOpen(true);
+    const int firstWord = host.title.session.Document()->GetFirstValidItem();
+    platform::MessageBoxScript::Start();
+    EXPECT_EQ(Click(0, u"900001"), firstWord);
+    EXPECT_EQ(platform::MessageBoxScript::Shown().size(), 1u);
+    platform::MessageBoxScript::Stop();
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"word " + std::to_string(firstWord), "focus"}));
+}
+
+TEST_F(LinksAndHelpTest, DocumentLinksOpenOnlyInTheTitlesFolder)
+{
+    folder.Write("titles/notes.htm", "<p>notes</p>");
+    folder.Write("outside.htm", "<p>outside</p>");
+    const std::string notes = std::filesystem::weakly_canonical(folder / "titles/notes.htm").string();
+    struct Case {
+        const char* name;
+        bool titleOpen;
+        // The path of the title being opened, which the folder comes from while its document is not open.
+        bool openingPath;
+        std::vector<std::string> targets;
+    };
+    const Case cases[] = {
+        {"no title", false, false, {"https://example.org/page"}},
+        {"open title", true, false, {"https://example.org/page", notes}},
+        {"title being opened", false, true, {"https://example.org/page", notes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.SetTitleOpen(c.titleOpen);
+        host.titlePath = c.openingPath ? host.documentPath : std::string();
+        shell.requests.clear();
+        for (const char16_t* link : {u"https://example.org/page", u"notes.htm", u"../outside.htm", u"/etc/passwd"})
+            Click(17, link);
+        std::vector<std::string> targets;
+        for (const auto& request : shell.requests)
+            targets.push_back(request.target);
+        EXPECT_EQ(targets, c.targets);
+    }
 }
 
 TEST_F(LinksAndHelpTest, HelpAndProgramCommandsWithoutTheirFiles)
