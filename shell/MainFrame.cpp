@@ -38,6 +38,7 @@
 #include "platform/menu/Menu.h"
 #include "ui/story/StoryMessages.h"
 #include "ui/story/StoryWindow.h"
+#include "shell/dialogs/ProgressDlg.h"
 #include "shell/resource.h"
 #include "ui/drawing/GdiHelpers.h"
 
@@ -129,6 +130,7 @@ CMainFrame::CMainFrame()
         mSession = mOwnSession.get();
     }
     mSession->SetOpenSteps(this);
+    mSession->Sequence().SetHost(this);
     FrameServices::SetServing(this);
     mOpening = std::make_unique<TitleOpening>(*this, *mSession);
     // ---- Title media step and media management ----
@@ -161,8 +163,10 @@ CMainFrame::~CMainFrame()
     // The application's session outlives the frame unless the application went first.
     CKestrelApp* app = App();
     const bool sessionLives = mOwnSession || (app && &app->GetTitleSession() == mSession);
-    if (sessionLives && mSession->OpenSteps() == this)
+    if (sessionLives && mSession->OpenSteps() == this) {
         mSession->SetOpenSteps(nullptr);
+        mSession->Sequence().SetHost(nullptr);
+    }
     if (FrameServices::Serving() == this)
         FrameServices::SetServing(nullptr);
 }

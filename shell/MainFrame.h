@@ -54,6 +54,7 @@ struct FrameActivityInfo;
 struct FrameSharedWindows;
 class MediaManagement;
 class TitleMediaStep;
+class CWaitCursor;
 class ProgressDlg;
 class QVDoc;
 class CCmdUI;
@@ -86,7 +87,8 @@ class CMainFrame : public CFrameWnd,
                    public PrintCommandsHost,
                    public TabAndPanelCommandsHost,
                    public TitleOpeningHost,
-                   public TitleOpenSteps {
+                   public TitleOpenSteps,
+                   public TitleSequenceHost {
     DECLARE_DYNCREATE(CMainFrame)
     // The media step reaches the frame's windows and records through its host; tests, benches
     // and tools reach the frame's helpers and states through the started program.
@@ -129,8 +131,8 @@ public:
     // exceptions, a text too long to convert) is shown as the error's text in a box captioned
     // "Error", closed, and the learner is back on the title selection.
     void OpenTitle(const std::string& path);
-    int PrepareTitle(const std::string& path, ProgressDlg* progress);
     void FinishTitleOpen(int viewId);
+    // The title session's sequence: closing, giving up, going back to the title selection.
     void CloseTitleSession();
     void GiveUpTitle();
     void ReturnToTitleSelection() override;
@@ -246,7 +248,7 @@ public:
     // ---- Web titles (MainFrameWebTitle.cpp) ----
     // A title of the web catalogue: its files are asked of the web client; the open goes on when
     // the client reports them stored.
-    void PrepareNetworkTitle();
+    bool DownloadTitle() override;
     void OpenDownloadedTitle(bool withExtension) override;
     void OpenDownloadedMovie() override;
     bool IsWebSessionOpen() const override { return mWeb->IsOpen(); }
@@ -270,7 +272,7 @@ public:
     // ---- Window helpers (MainFrameHelpers.cpp) ----
     // False, after telling the learner, when the open title's translation language is one the
     // interface cannot show (Korean, Chinese, Japanese); the open then gives the title up.
-    bool CheckTranslationLanguage();
+    bool AcceptTranslationLanguage() override;
     // ---- Help panels and panel fonts (MainFramePanels.cpp) ----
     // The learner's reference font to the check-words, grammar and translation panels, and, when
     // it lies outside the title language's range, the limited size for that language's scripts.
@@ -403,13 +405,32 @@ private:
     // A downloaded title's file at `path` and the files stored beside it (`stem` and their kinds).
     static std::vector<std::string> DownloadedFiles(const std::string& path, const std::string& stem,
                                                     const CTitleListItem& entry);
-    // The steps of OpenTitle, which may throw what the title's reader throws.
-    void OpenTitleSteps(const std::string& path);
+    // ---- The window work of the title session's open and close (TitleSequenceHost) ----
+    bool CanOpenTitle() const override;
+    void ShowWaitCursor(bool on) override;
+    void ResetWindowsForTitle() override;
+    bool IsServerOpen() const override;
+    void TellServerTitle() override;
+    void StopPreviousTitle() override;
+    void ShowOpenProgress() override;
+    void HideOpenProgress() override;
+    void EndOpen() override;
+    void ShowProgramCaption() override;
+    bool IsOnTitleScreen() const override;
+    std::string PreviousTitlePath() const override;
+    void TakeOpenDocument() override;
+    int PrepareTitle(const std::string& path) override;
+    void ShowOpenedTitle(int viewId) override;
+    void StopTitleWindows() override;
+    void ReleaseTitleMedia() override;
+    void SyncListsAtTitleClose() override;
+    void ForgetTitleMedia() override;
+    void ShowTitleSelection() override;
     // Gives up a title whose reading failed: its document is closed before anything else so
     // that nothing asks it again, then the title is left as GiveUpTitle leaves it.
     void DropUnreadableTitle();
     // Empties the panels that show the open title's translation, grammar and check words.
-    void ClearTitlePanels();
+    void ClearTitlePanels() override;
     // The title's media are gone: sound and video are closed and forgotten, the story bar has no
     // sound, and the title goes on in the text screen.
     void ReleaseLostMedia() override;
@@ -481,6 +502,10 @@ private:
     TitleSession* mSession = nullptr;
     std::unique_ptr<TitleOpening> mOpening;
     std::unique_ptr<OpenAndGo> mOpenAndGo;
+    // The progress of each open under way (an open may run inside another's step) and the wait
+    // cursors the session's sequence has shown.
+    std::vector<std::unique_ptr<ProgressDlg>> mOpenProgress;
+    std::vector<std::unique_ptr<CWaitCursor>> mWaitCursors;
     // ---- Title media step and media management ----
     std::unique_ptr<TitleMediaStep> mTitleMediaStep;
     std::unique_ptr<MediaManagement> mMediaManagement;

@@ -26,7 +26,7 @@ LRESULT CMainFrame::OnMoving(WPARAM wParam, LPARAM lParam)
     return DefWindowProc(WM_MOVING, wParam, lParam);
 }
 
-bool CMainFrame::CheckTranslationLanguage()
+bool CMainFrame::AcceptTranslationLanguage()
 {
     QVDoc* document = OpenDocument();
     if (!document)

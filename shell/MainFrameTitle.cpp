@@ -65,7 +65,7 @@ void CMainFrame::OpenTitleTelling(const std::string& path, const std::function<v
             // The windows that the open reaches ask the title's reader too; what fails in their
             // handlers fails the open, as what fails in its own steps and its screen switch does.
             platform::UncaughtExceptionCollector failedInWindows;
-            OpenTitleSteps(path);
+            mSession->Sequence().Open(path);
             if (failedInWindows.Any())
                 throw std::runtime_error(failedInWindows.FirstText());
         },
@@ -151,14 +151,7 @@ LRESULT CMainFrame::OnTitleFailed(WPARAM, LPARAM)
     return 0;
 }
 
-void CMainFrame::DropUnreadableTitle()
-{
-    if (mSession->IsOpen()) {
-        ClearTitlePanels();
-        mSession->CloseDocument();
-    }
-    GiveUpTitle();
-}
+void CMainFrame::DropUnreadableTitle() { mSession->Sequence().DropUnreadable(); }
 
 void CMainFrame::ClearTitlePanels()
 {
@@ -170,84 +163,83 @@ void CMainFrame::ClearTitlePanels()
         checkWords->ClearPanes();
 }
 
-void CMainFrame::OpenTitleSteps(const std::string& path)
+// ---- The window work of the title session's open (TitleSequenceHost) ----
+
+bool CMainFrame::CanOpenTitle() const { return App() != nullptr; }
+
+void CMainFrame::ShowWaitCursor(bool on)
 {
-    CKestrelApp* app = App();
-    if (!app)
-        return;
-    CWaitCursor wait;
+    if (on)
+        mWaitCursors.push_back(std::make_unique<CWaitCursor>());
+    else if (!mWaitCursors.empty())
+        mWaitCursors.pop_back();
+}
+
+void CMainFrame::ResetWindowsForTitle()
+{
     mOpening->SetOpenInProgress(true);
     mOpening->BeginOpen();
     mSearch->ForgetSearch();
     mTips->CloseHint();
     if (mCurrentScreen)
         mCurrentScreen->LoadFolderStatus();
-    CTitleListItem& entry = mOpening->Entry();
-    SetCurrentTitleCode(entry.mTitleCode);
     // Offline too: the totals kept for the server must say which title they belong to.
     if (TimeStatsRecorder* recorder = mUsageTime->GetRecorder())
-        recorder->SetTitle(entry.mTitleCode);
-    if (mWeb->IsOpen() && entry.TitleIsOnWeb) {
-        // The open goes on when the web client reports the title's files.
-        PrepareNetworkTitle();
-        mOpening->SetOpenInProgress(false);
-        return;
-    }
-    if (mWeb->IsOpen())
-        if (WebClientLink* client = mWeb->GetClientLink())
-            client->SetCurrentTitle(&entry);
-    if (!entry.MediaIsOnWeb)
-        entry.ReadFromIni(GetMainIniPath());
+        recorder->SetTitle(mSession->Entry().mTitleCode);
+}
+
+bool CMainFrame::IsServerOpen() const { return mWeb->IsOpen(); }
+
+void CMainFrame::TellServerTitle()
+{
+    if (WebClientLink* client = mWeb->GetClientLink())
+        client->SetCurrentTitle(&mSession->Entry());
+}
+
+void CMainFrame::StopPreviousTitle()
+{
     if (mhVideoControl)
         ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
     mSound->ForgetSlowSound();
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
     StopPlayback();
+}
 
+void CMainFrame::ShowOpenProgress()
+{
     const std::string anchorCaption = ResourceText(IDS_PROGRESS_WINDOW_CAPTION);
     CWnd* anchor = anchorCaption.empty() ? nullptr : CWnd::FromHandle(FindWindow(nullptr, anchorCaption.c_str()));
-    auto progress = std::make_unique<ProgressDlg>(this, anchor);
-    progress->SetStep(IDS_OPENING_TITLE, 0);
+    mOpenProgress.push_back(std::make_unique<ProgressDlg>(this, anchor));
+    mOpenProgress.back()->SetStep(IDS_OPENING_TITLE, 0);
+}
 
-    const CTitleListItem previousEntry = mSession->LastOpenedEntry();
-    // The title document's errors are shown by OpenTitle.
-    const bool opened = mSession->OpenDocument(path);
-    if (opened && !CheckTranslationLanguage()) {
-        progress.reset();
-        mOpening->SetOpenInProgress(false);
-        GiveUpTitle();
-        return;
-    }
-    SetWindowText(GetAppTitle().c_str());
-    const int rememberedView = mCurrentViewId;
-    const std::string previousPath = mOpening->Path();
-    if (opened) {
-        SetTitleOpenFlag(true);
-        if (QVDoc* document = mSession->Document(); document && document->IsTitleOpen()) {
-            mOpening->TakeTitleFacts(*document);
-        }
+void CMainFrame::HideOpenProgress()
+{
+    if (!mOpenProgress.empty())
+        mOpenProgress.pop_back();
+}
+
+void CMainFrame::EndOpen() { mOpening->SetOpenInProgress(false); }
+
+void CMainFrame::ShowProgramCaption() { SetWindowText(GetAppTitle().c_str()); }
+
+bool CMainFrame::IsOnTitleScreen() const { return mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM; }
+
+std::string CMainFrame::PreviousTitlePath() const { return mOpening->Path(); }
+
+void CMainFrame::TakeOpenDocument()
+{
+    SetTitleOpenFlag(true);
+    if (QVDoc* document = mSession->Document(); document && document->IsTitleOpen())
+        mOpening->TakeTitleFacts(*document);
+    if (CKestrelApp* app = App())
         FontManager::SetBaseSize(app->GetPreferences().mTitleFontSize * 10);
-        ApplyPanelFonts();
-        const int first = PrepareTitle(path, progress.get());
-        progress.reset();
-        if (first == -1) {
-            mOpening->SetOpenInProgress(false);
-            if (rememberedView >= VIEW_TEXT && rememberedView <= VIEW_ZOOM && !previousPath.empty()) {
-                // Back to the previous title with its own catalogue entry.
-                entry = previousEntry;
-                OpenTitle(previousPath);
-                return;
-            }
-            GiveUpTitle();
-            return;
-        }
-        FinishTitleOpen(first);
-    } else {
-        progress.reset();
-        mOpening->SetOpenInProgress(false);
-        GiveUpTitle();
-        return;
-    }
+    ApplyPanelFonts();
+}
+
+void CMainFrame::ShowOpenedTitle(int viewId)
+{
+    FinishTitleOpen(viewId);
     mLessonWindows->ResetLabels();
     if (IsWebEdition())
         if (WebClientLink* client = mWeb->GetClientLink())
@@ -258,7 +250,8 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
         ::SendMessage(mhSoundWindow, WM_SOUND_GET_VERSION, 0, 0);
     // The open document knows the title language even when the entry was re-read from an INI
     // section that does not hold it yet; the caption is made from the application title each time.
-    const int language = mSession->Document() ? mSession->Document()->GetTitleLanguage() : entry.TitleLanguage;
+    const int language =
+        mSession->Document() ? mSession->Document()->GetTitleLanguage() : mSession->Entry().TitleLanguage;
     SetWindowText(mOpening->Caption(GetAppTitle(), language).c_str());
     // Also when the title opened on the screen that was current, which the switch leaves alone.
     mSettings->ApplyLearnerFontSize();
@@ -277,8 +270,10 @@ void CMainFrame::OpenTitleSteps(const std::string& path)
     mTips->PumpHintsDialog();
 }
 
-int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
+int CMainFrame::PrepareTitle(const std::string& path)
 {
+    // This open's progress: an open inside this step (a media prompt's) shows and hides its own.
+    ProgressDlg* progress = mOpenProgress.empty() ? nullptr : mOpenProgress.back().get();
     if (ListService* lists = GetListService()) {
         if (mWeb->IsOpen()) {
             lists->SyncCheckwordLists();
@@ -292,8 +287,7 @@ int CMainFrame::PrepareTitle(const std::string& path, ProgressDlg* progress)
     // The movie the search found is opened before the prompt, which then knows the video is there.
     mOpening->OpenFoundVideo(path);
     mOpening->SetPath(std::string());
-    const bool onTitleScreen = mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM;
-    if (!mOpening->PromptForMissingMedia(mSoundAvailable, mWeb->GetMediaLevel(), onTitleScreen))
+    if (!mOpening->PromptForMissingMedia(mSoundAvailable, mWeb->GetMediaLevel(), IsOnTitleScreen()))
         return -1;
     mOpening->SetPath(path);
     mOpening->ReadTitleType();
@@ -416,7 +410,11 @@ void CMainFrame::FinishTitleOpen(int viewId)
     SwitchView(viewId);
 }
 
-void CMainFrame::CloseTitleSession()
+void CMainFrame::CloseTitleSession() { mSession->Sequence().Close(); }
+
+// ---- The window work of leaving a title (TitleSequenceHost) ----
+
+void CMainFrame::ReleaseTitleMedia()
 {
     SetTitleOpenFlag(false);
     KillTimer(TIMER_GO_TO_CURRENT_WORD);
@@ -434,13 +432,37 @@ void CMainFrame::CloseTitleSession()
     mVideoAvailable = false;
     if (GetBars())
         GetBars()->SetStorySoundAvailable(false);
-    if (mSession->IsOpen()) {
-        // The server's copies of the lists are brought up to date while the title is still open.
-        if (ListService* lists = GetListService())
-            lists->SyncListsAtTitleClose();
-        ClearTitlePanels();
-        mSession->CloseDocument();
-    }
+}
+
+void CMainFrame::SyncListsAtTitleClose()
+{
+    if (ListService* lists = GetListService())
+        lists->SyncListsAtTitleClose();
+}
+
+void CMainFrame::StopTitleWindows()
+{
+    if (mCurrentScreen)
+        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
+    KillTimer(TIMER_GO_TO_CURRENT_WORD);
+    StopPlayback();
+    if (mhVideoControl)
+        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
+}
+
+void CMainFrame::ForgetTitleMedia() { mOpening->ForgetMedia(); }
+
+void CMainFrame::ShowTitleSelection()
+{
+    if (GetCheckWords() && GetCheckWords()->GetSafeHwnd())
+        GetCheckWords()->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
+    mOpening->ForgetMedia();
+    // The reference page is shown again; the web titles' page stays; else the titles of the session.
+    const int page = mOpening->PageOnReturn();
+    if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
+        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(page), 0);
+    SetWindowText(GetAppTitle().c_str());
+    SwitchView(VIEW_TITLE_SELECTION);
 }
 
 // ---- Lost media and an unreachable server ----
@@ -507,39 +529,11 @@ LRESULT CMainFrame::OnServerNotice(WPARAM, LPARAM)
     return 1;
 }
 
-void CMainFrame::LeaveTitle()
-{
-    if (mCurrentScreen)
-        mCurrentScreen->GetScreenWindow()->KillTimer(TIMER_SCREEN_516);
-    KillTimer(TIMER_GO_TO_CURRENT_WORD);
-    StopPlayback();
-    if (mhVideoControl)
-        ::SendMessage(mhVideoControl, WM_VIDEO_CLOSE, 0, 0);
-    if (mSession->Document())
-        CloseTitleSession();
-}
+void CMainFrame::LeaveTitle() { mSession->Sequence().Leave(); }
 
-void CMainFrame::GiveUpTitle()
-{
-    LeaveTitle();
-    mOpening->ForgetMedia();
-    ReturnToTitleSelection();
-}
+void CMainFrame::GiveUpTitle() { mSession->Sequence().GiveUp(); }
 
-void CMainFrame::ReturnToTitleSelection()
-{
-    CWaitCursor wait;
-    LeaveTitle();
-    if (GetCheckWords() && GetCheckWords()->GetSafeHwnd())
-        GetCheckWords()->SendMessage(WM_COMMAND, ID_CHECKWORDS_REFRESH, 0);
-    mOpening->ForgetMedia();
-    // The reference page is shown again; the web titles' page stays; else the titles of the session.
-    const int page = mOpening->PageOnReturn();
-    if (ScreenView* selection = GetScreen(VIEW_TITLE_SELECTION))
-        selection->GetScreenWindow()->SendMessage(WM_TITLESEL_SET_MODE, static_cast<WPARAM>(page), 0);
-    SetWindowText(GetAppTitle().c_str());
-    SwitchView(VIEW_TITLE_SELECTION);
-}
+void CMainFrame::ReturnToTitleSelection() { mSession->Sequence().ReturnToSelection(); }
 
 // ---- Small commands around the open title ----
 

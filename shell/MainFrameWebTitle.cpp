@@ -33,17 +33,17 @@ std::string BaseName(const std::string& path)
 
 }  // namespace
 
-void CMainFrame::PrepareNetworkTitle()
+bool CMainFrame::DownloadTitle()
 {
     mOpening->TakeNetworkMedia(GetAppDirectory());
     if (!mWeb->GetClientHandle())
-        return;
+        return true;
     // The client answers 1 once the title has opened; anything else is a download that failed
-    // (a status, or no answer at all): the learner is told and gets the title selection back.
+    // (a status, or no answer at all): the learner is told, and the session gives the title up.
     if (::SendMessage(mWeb->GetClientHandle(), WM_WEB_LOAD_TITLE, 0, reinterpret_cast<LPARAM>(&mOpening->Entry())) == 1)
-        return;
+        return true;
     ShowFrameMessage(IDS_TITLE_DOWNLOAD_FAILED);
-    GiveUpTitle();
+    return false;
 }
 
 void CMainFrame::OpenDownloadedTitle(bool withExtension)

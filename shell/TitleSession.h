@@ -5,12 +5,15 @@
 // The application holds one session for the run and makes its document at start-up. Opening the
 // document asks the application for the learner's share (TitleDocumentHost); opening a title as
 // the learner sees it (the media, the windows, the first screen) and giving it up are the main
-// frame's steps (TitleOpenSteps), which the frame attaches while it lives. Screens reach the
-// session through FrameServices, the frame's helpers through their hosts.
+// frame's steps (TitleOpenSteps), which the frame attaches while it lives. The order of those steps
+// and their decisions are the session's sequence (TitleOpenSequence), which drives the frame's
+// window work (TitleSequenceHost). Screens reach the session through FrameServices, the frame's
+// helpers through their hosts.
 // UI thread only.
 #pragma once
 
 #include "QVData/CTitleListItem.h"
+#include "shell/TitleOpenSequence.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,10 +39,10 @@ public:
 class TitleOpenSteps {
 public:
     virtual ~TitleOpenSteps() = default;
-    // Opens the title at `path` for the learner; a failure is told and the learner is back on the
-    // title selection.
+    // Opens the title at `path` for the learner (the session's sequence, run as one title step);
+    // a failure is told and the learner is back on the title selection.
     virtual void StartTitleOpen(const std::string& path) = 0;
-    // Leaves the title (open or half open) for the title selection.
+    // Leaves the title (open or half open) for the title selection (the sequence's GiveUp).
     virtual void LeaveTitleForSelection() = 0;
     // The media-location prompt: 0 when nothing more is to be done, 2001 when the learner
     // cancelled.
@@ -82,6 +85,8 @@ public:
     void GiveUp();
     // The media-location prompt of an open (0 without a frame).
     int LocateMedia(int mode);
+    // The order of the open and the close, driving the frame's window work.
+    TitleOpenSequence& Sequence() { return mSequence; }
 
     // ---- The entry ----
     // The catalogue entry of the title chosen, being opened or open.
@@ -114,4 +119,5 @@ private:
     std::string mCommandLinePath;
     char mCommandLineViewCode = 0;
     CTitleListItem* mCommandLineEntry = nullptr;
+    TitleOpenSequence mSequence{*this};
 };

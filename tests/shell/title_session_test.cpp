@@ -1,6 +1,7 @@
 // The title session without an application or a frame: the document's open and close with the
-// application's share on a fake host, the open and give-up through fake frame steps, the one
-// entry, and the command line's title found in a catalogue.
+// application's share on a fake host, the open and give-up through fake frame steps, the order of
+// the open and the close on a fake frame's window work, the one entry, and the command line's title
+// found in a catalogue.
 #include "QVData/CTitleListItem.h"
 #include "QVData/QVDoc.h"
 #include "QVData/TitleList.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,259 @@ TEST_F(TitleSessionTest, ATitleThatDoesNotOpenLeavesTheSessionClosed)
     EXPECT_EQ(session.TitleLanguage(), -1);
     ASSERT_FALSE(host.steps.empty());
     EXPECT_EQ(host.steps.back().rfind("opening ", 0), 0u) << "no learner data opens for it";
+}
+
+// The frame's window work, written down in one log with the application's share of the document.
+class FakeSequenceHost : public TitleSequenceHost, public TitleDocumentHost {
+public:
+    explicit FakeSequenceHost(TitleSession& session) : mSession(session) {}
+
+    Steps steps;
+    bool canOpen = true;
+    bool serverOpen = false;
+    bool downloads = true;
+    bool acceptsLanguage = true;
+    bool onTitleScreen = false;
+    std::string previousPath;
+    // The first screen PrepareTitle gives; -1 is a refused media prompt.
+    int firstView = 3;
+    bool prepareThrows = false;
+
+    bool CanOpenTitle() const override { return canOpen; }
+    void ShowWaitCursor(bool on) override { Note(on ? "wait" : "wait over"); }
+    void ResetWindowsForTitle() override { Note("reset"); }
+    bool IsServerOpen() const override { return serverOpen; }
+    bool DownloadTitle() override
+    {
+        Note("download");
+        return downloads;
+    }
+    void TellServerTitle() override { Note("tell server"); }
+    void StopPreviousTitle() override { Note("stop previous, code " + GetCurrentTitleCode()); }
+    void ShowOpenProgress() override { Note("progress"); }
+    void HideOpenProgress() override { Note("progress over"); }
+    bool AcceptTranslationLanguage() override
+    {
+        Note("language");
+        return acceptsLanguage;
+    }
+    void EndOpen() override { Note("end open"); }
+    void ShowProgramCaption() override { Note("caption"); }
+    bool IsOnTitleScreen() const override { return onTitleScreen; }
+    std::string PreviousTitlePath() const override { return previousPath; }
+    void TakeOpenDocument() override { Note("take document"); }
+    int PrepareTitle(const std::string&) override
+    {
+        Note("prepare");
+        if (prepareThrows)
+            throw std::runtime_error("unreadable");
+        return firstView;
+    }
+    void ShowOpenedTitle(int viewId) override { Note("show " + std::to_string(viewId)); }
+    void StopTitleWindows() override { Note("stop windows"); }
+    void ReleaseTitleMedia() override { Note("release media"); }
+    void SyncListsAtTitleClose() override { Note(mSession.IsOpen() ? "sync lists" : "sync lists, title closed"); }
+    void ClearTitlePanels() override { Note("clear panels"); }
+    void ForgetTitleMedia() override { Note("forget media"); }
+    void ShowTitleSelection() override { Note("title selection"); }
+
+    void TitleDocumentOpening(const std::string&) override { Note("document opening"); }
+    void TitleDocumentOpened(const QVDoc&) override { Note("document opened"); }
+    void TitleDocumentClosing() override { Note("document closing"); }
+
+private:
+    void Note(const std::string& step) { steps.push_back(step); }
+    TitleSession& mSession;
+};
+
+Steps Joined(std::initializer_list<Steps> parts)
+{
+    Steps all;
+    for (const Steps& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class TitleOpenSequenceTest : public TitleSessionTest {
+protected:
+    void SetUp() override
+    {
+        TitleSessionTest::SetUp();
+        session.SetDocumentHost(&frame);
+        session.SetOpenSteps(&frameSteps);
+        session.Sequence().SetHost(&frame);
+        session.Entry().SetTitleCode("ENTRY");
+    }
+    void TearDown() override
+    {
+        session.Sequence().SetHost(nullptr);
+        session.SetOpenSteps(nullptr);
+        TitleSessionTest::TearDown();
+    }
+
+    FakeSequenceHost frame{session};
+    FakeOpenSteps frameSteps;
+};
+
+// Giving up: the title's windows stopped, the session closed (an open title's lists synced while
+// it is still open, its panels cleared, its document closed), then the title selection.
+const Steps kGiveUpOpenTitle = {"stop windows",     "release media",   "sync lists", "clear panels",
+                                "document closing", "forget media",    "wait",       "stop windows",
+                                "release media",    "title selection", "wait over"};
+const Steps kGiveUpClosedTitle = {"stop windows", "release media", "forget media",    "wait",
+                                  "stop windows", "release media", "title selection", "wait over"};
+const Steps kBeforeTheDocument = {"wait", "reset", "stop previous, code ENTRY", "progress", "document opening"};
+
+TEST_F(TitleOpenSequenceTest, EachOpenTakesItsWayByWhatTheDocumentAndTheLearnerSay)
+{
+    const std::string title = WriteTitle("T.QV6");
+    struct Case {
+        const char* name;
+        // Without one, nothing opens (the document is made at start-up).
+        bool document;
+        bool acceptsLanguage;
+        int firstView;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"a good open", true, true, 3,
+         Joined({kBeforeTheDocument,
+                 {"document opened", "language", "caption", "take document", "prepare", "progress over", "show 3",
+                  "wait over"}})},
+        {"a document that does not open", false, true, 3,
+         Joined({kBeforeTheDocument,
+                 {"caption", "progress over", "end open", "stop windows", "forget media", "wait", "stop windows",
+                  "title selection", "wait over", "wait over"}})},
+        {"a refused translation language", true, false, 3,
+         Joined({kBeforeTheDocument,
+                 {"document opened", "language", "progress over", "end open"},
+                 kGiveUpOpenTitle,
+                 {"wait over"}})},
+        {"a refused media prompt off a title screen", true, true, -1,
+         Joined({kBeforeTheDocument,
+                 {"document opened", "language", "caption", "take document", "prepare", "progress over", "end open"},
+                 kGiveUpOpenTitle,
+                 {"wait over"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.CloseDocument();
+        if (!c.document)
+            session.DestroyDocument();
+        frame.steps.clear();
+        frame.acceptsLanguage = c.acceptsLanguage;
+        frame.firstView = c.firstView;
+        frame.previousPath = "/titles/PREVIOUS.QV6";
+        session.Sequence().Open(title);
+        EXPECT_EQ(frame.steps, c.steps);
+        EXPECT_TRUE(frameSteps.steps.empty()) << "no other title opens";
+        EXPECT_EQ(session.IsOpen(), c.steps[c.steps.size() - 2] == "show 3");
+        session.CreateDocument(false);
+    }
+}
+
+TEST_F(TitleOpenSequenceTest, ARefusedMediaPromptOnATitleScreenGoesBackToThePreviousTitle)
+{
+    session.Entry().SetTitleCode("PREVIOUS");
+    session.RememberOpenedEntry();
+    session.Entry().SetTitleCode("ENTRY");
+    frame.firstView = -1;
+    frame.onTitleScreen = true;
+    struct Case {
+        std::string previousPath;
+        Steps reopened;
+        const char* entryAfter;
+        // The frame's steps after the prompt was refused.
+        Steps after;
+    };
+    const Case cases[] = {
+        {"/titles/PREVIOUS.QV6", {"open /titles/PREVIOUS.QV6"}, "PREVIOUS", {"end open", "wait over"}},
+        // Without a previous title the new one is given up.
+        {"", {}, "ENTRY", Joined({{"end open"}, kGiveUpOpenTitle, {"wait over"}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previousPath);
+        session.Entry().SetTitleCode("ENTRY");
+        frame.steps.clear();
+        frameSteps.steps.clear();
+        frame.previousPath = c.previousPath;
+        session.Sequence().Open(WriteTitle("T.QV6"));
+        EXPECT_EQ(frameSteps.steps, c.reopened);
+        EXPECT_STREQ(session.Entry().mTitleCode, c.entryAfter);
+        const auto prompt = std::find(frame.steps.begin(), frame.steps.end(), "progress over");
+        ASSERT_NE(prompt, frame.steps.end());
+        EXPECT_EQ(Steps(prompt + 1, frame.steps.end()), c.after);
+        session.CloseDocument();
+    }
+}
+
+TEST_F(TitleOpenSequenceTest, AWebCatalogueTitleWaitsForItsDownload)
+{
+    session.Entry().TitleIsOnWeb = true;
+    frame.serverOpen = true;
+    for (const bool downloads : {true, false}) {
+        SCOPED_TRACE(downloads);
+        frame.steps.clear();
+        frame.downloads = downloads;
+        session.Sequence().Open("/titles/T.QV6");
+        const Steps tail =
+            downloads ? Steps{"end open", "wait over"} : Joined({kGiveUpClosedTitle, {"end open", "wait over"}});
+        EXPECT_EQ(frame.steps, Joined({{"wait", "reset", "download"}, tail}));
+        EXPECT_FALSE(session.IsOpen());
+    }
+    // Once it is stored, the server is told the title and the document opens.
+    session.Entry().TitleIsOnWeb = false;
+    frame.steps.clear();
+    session.Sequence().Open(WriteTitle("T.QV6"));
+    ASSERT_GE(frame.steps.size(), 3u);
+    EXPECT_EQ(frame.steps[2], "tell server");
+    EXPECT_TRUE(session.IsOpen());
+}
+
+TEST_F(TitleOpenSequenceTest, AFailingStepTakesDownTheProgressAndTheWaitCursor)
+{
+    // The reader's failure, and a window's while the title is prepared.
+    EXPECT_THROW(session.Sequence().Open(folder / "MISSING.QV6"), std::exception);
+    EXPECT_EQ(frame.steps, Joined({kBeforeTheDocument, {"progress over", "wait over"}}));
+    EXPECT_FALSE(session.IsOpen());
+
+    frame.steps.clear();
+    frame.prepareThrows = true;
+    EXPECT_THROW(session.Sequence().Open(WriteTitle("T.QV6")), std::runtime_error);
+    ASSERT_GE(frame.steps.size(), 3u);
+    EXPECT_EQ(Steps(frame.steps.end() - 3, frame.steps.end()), (Steps{"prepare", "progress over", "wait over"}));
+    EXPECT_TRUE(session.IsOpen()) << "the frame's open drops the unreadable title";
+
+    // A half open title that failed is closed without asking it for its lists, then given up.
+    frame.steps.clear();
+    session.Sequence().DropUnreadable();
+    EXPECT_EQ(frame.steps, Joined({{"clear panels", "document closing"}, kGiveUpClosedTitle}));
+    EXPECT_FALSE(session.IsOpen());
+}
+
+TEST_F(TitleOpenSequenceTest, LeavingAnOpenTitleSyncsItsListsBeforeTheDocumentCloses)
+{
+    ASSERT_TRUE(session.OpenDocument(WriteTitle("T.QV6")));
+    frame.steps.clear();
+    session.Sequence().GiveUp();
+    EXPECT_EQ(frame.steps, kGiveUpOpenTitle);
+    EXPECT_FALSE(session.IsOpen());
+}
+
+TEST_F(TitleOpenSequenceTest, WithoutAnApplicationOrAFrameNothingOpensOrCloses)
+{
+    frame.canOpen = false;
+    session.Sequence().Open(WriteTitle("T.QV6"));
+    EXPECT_TRUE(frame.steps.empty());
+    EXPECT_FALSE(session.IsOpen());
+
+    ASSERT_TRUE(session.OpenDocument(WriteTitle("T.QV6")));
+    frame.steps.clear();
+    session.Sequence().SetHost(nullptr);
+    session.Sequence().GiveUp();
+    session.Sequence().DropUnreadable();
+    EXPECT_TRUE(frame.steps.empty());
+    EXPECT_TRUE(session.IsOpen());
 }
 
 TEST(TitleSessionAlone, WithoutADocumentOrAFrameNothingOpens)
