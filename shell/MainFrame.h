@@ -126,7 +126,7 @@ public:
     FrameSharedWindows GetSharedWindows() const;
     void HandSharedWindowsToScreens() override;
 
-    // ---- Title (MainFrameTitle.cpp; its state and the open's own steps in TitleOpening.cpp) ----
+    // ---- Title (MainFrameTitle.cpp; the order in TitleOpenSequence.cpp, the state in TitleOpening.cpp) ----
     // Opens a title. A title whose reading fails anywhere on the way (the title document's
     // exceptions, a text too long to convert) is shown as the error's text in a box captioned
     // "Error", closed, and the learner is back on the title selection.

@@ -1,4 +1,5 @@
-// Opening a title, closing the title session, and giving a title up for the title selection.
+// The frame's part of opening a title and leaving it: the title step that runs the title session's
+// sequence and fails the title as a whole, and the window work of each of the sequence's steps.
 #include "QVData/MediaLocator.h"
 #include "QVData/QVDoc.h"
 #include "QVData/QVDocExceptions.h"
