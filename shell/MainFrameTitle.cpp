@@ -32,6 +32,7 @@
 #include "shell/MediaPrompt.h"
 #include "shell/dialogs/ProgressDlg.h"
 #include "shell/ResourceText.h"
+#include "shell/ScreenTable.h"
 #include "shell/ScreenView.h"
 #include "shell/dialogs/SegmentListDlg.h"
 #include "shell/TitleMediaStep.h"
@@ -224,7 +225,11 @@ void CMainFrame::EndOpen() { mOpening->SetOpenInProgress(false); }
 
 void CMainFrame::ShowProgramCaption() { SetWindowText(GetAppTitle().c_str()); }
 
-bool CMainFrame::IsOnTitleScreen() const { return mCurrentViewId >= VIEW_TEXT && mCurrentViewId <= VIEW_ZOOM; }
+bool CMainFrame::IsOnTitleScreen() const
+{
+    const ScreenRow* row = FindScreen(mCurrentViewId);
+    return row && row->ofOpenTitle;
+}
 
 std::string CMainFrame::PreviousTitlePath() const { return mOpening->Path(); }
 

@@ -88,6 +88,10 @@ struct ScreenRow {
     ScreenMenuSet menus;
     // A screen of the open title's text, the one the zoom toggle returns to when it ends.
     bool titleScreen = false;
+    // The screen shows the open title itself (its text, sound, video or zoom), not an activity of
+    // it: the media prompt knows the learner is on the title, and a prompt refused there goes back
+    // to the title open before.
+    bool ofOpenTitle = false;
     // The zoom toggle turns zoom on from this screen.
     bool zoomable = false;
     // The screen the zoom mode shows in place of the reading screen, and the one the full-screen
@@ -136,6 +140,7 @@ inline constexpr ScreenRow kScreens[] = {
      .tab = 1,
      .menus = {.soundItems = true, .gates = screentable::kNoHelpPanels},
      .titleScreen = true,
+     .ofOpenTitle = true,
      .zoomable = true},
     {.viewId = VIEW_LISTEN_SPEAK,
      .className = "MMSoundView",
@@ -149,6 +154,7 @@ inline constexpr ScreenRow kScreens[] = {
                .selectsTab = false,
                .gates = {true, false, true, true, true, true}},
      .titleScreen = true,
+     .ofOpenTitle = true,
      .zoomable = true},
     {.viewId = VIEW_READING,
      .className = "MMVideoView",
@@ -159,6 +165,7 @@ inline constexpr ScreenRow kScreens[] = {
      .tab = 1,
      .menus = {.gates = screentable::kAllOpen},
      .titleScreen = true,
+     .ofOpenTitle = true,
      .zoomable = true,
      .zoomsInZoomMode = true,
      .showsMovie = true},
@@ -173,6 +180,7 @@ inline constexpr ScreenRow kScreens[] = {
                .grayResetHelpPanels = true,
                .gates = screentable::kAllOpen},
      .titleScreen = true,
+     .ofOpenTitle = true,
      .fillsInFullScreenMode = true,
      .showsMovie = true},
     {.viewId = VIEW_FULL_SCREEN,
@@ -188,6 +196,7 @@ inline constexpr ScreenRow kScreens[] = {
                .grayScreenHelp = true,
                .gates = screentable::kNoHelpPanels},
      .titleScreen = true,
+     .ofOpenTitle = true,
      .fullScreen = true,
      .showsMovie = true},
     {.viewId = VIEW_ZOOM,
@@ -201,6 +210,7 @@ inline constexpr ScreenRow kScreens[] = {
                .grayResetHelpPanels = true,
                .grayScreenHelp = true,
                .gates = screentable::kNoHelpPanels},
+     .ofOpenTitle = true,
      .zoomScreen = true},
     {.viewId = VIEW_GAME,
      .className = "GameView",

@@ -663,6 +663,30 @@ TEST_F(MediaPromptCancel, OnATitleScreenReopensThePreviousTitleWithItsOwnEntry)
     EXPECT_EQ(GetCurrentTitleCode(), "FE02DEMO");
 }
 
+// The screens of a title's text and media go back to the title open before; the activity
+// screens give the new title up.
+TEST_F(MediaPromptCancel, OnlyATitlesOwnScreensGoBackToThePreviousTitle)
+{
+    StartOnDemo({"FE01DEMO.QV6"});
+    struct Case {
+        int viewId;
+        bool back;
+    };
+    for (const Case& c : {Case{VIEW_TEXT, true}, Case{VIEW_ZOOM, true}, Case{VIEW_LISTEN_SPEAK, true},
+                          Case{VIEW_GAME, false}, Case{VIEW_EXERCISES, false}}) {
+        SCOPED_TRACE(c.viewId);
+        prompt.answers = {};
+        OpenFromCatalogue("FE01DEMO");
+        ASSERT_TRUE(app->GetTitleSession().IsOpen());
+        Services()->SwitchView(c.viewId);
+        ASSERT_EQ(Services()->GetCurrentViewId(), c.viewId);
+        prompt.answers = {MediaPrompt::kCancelled};
+        OpenFromCatalogue("FE02DEMO");
+        EXPECT_EQ(app->GetTitleSession().IsOpen(), c.back);
+        EXPECT_EQ(Services()->GetCurrentViewId() == VIEW_TITLE_SELECTION, !c.back);
+    }
+}
+
 // The media prompt runs its own message loop, in which another open can start (a second click on
 // the title, a title menu command): each open names the title once in the caption.
 TEST_F(MediaPromptCancel, AnOpenWithinAnOpenNamesTheTitleOnceInTheCaption)
