@@ -101,11 +101,11 @@ void PrintHelp()
         "the title FILE when given, waits MS milliseconds after the message loop starts (default\n"
         "500), writes a PNG of the main window (or of the window of class NAME or caption TEXT) to\n"
         "OUTPUT.png, prints \"caption=...\" and \"view=...\" of the main window, and closes the\n"
-        "program with WM_CLOSE. --view switches to screen VIEW_ID (2 to 11) first; with several ids\n"
-        "(3,4,5) one picture each, named OUTPUT's stem, \"-\", the id and \".png\", each after a line\n"
-        "\"picture=VIEW_ID\". --web-dialog pictures\n"
-        "the web editions' logon dialog on its logon\n"
-        "or connection page, or the splash, over the main window instead. --list-chooser pictures the\n"
+        "program with WM_CLOSE. --view switches to screen VIEW_ID (the screens are listed below)\n"
+        "first; with several ids (3,4,5) one picture each, named OUTPUT's stem, \"-\", the id and\n"
+        "\".png\", each after a line \"picture=VIEW_ID\". --web-dialog pictures the web editions'\n"
+        "logon dialog on its logon or connection page, or the splash, over the main window instead. --list-chooser "
+        "pictures the\n"
         "list chooser on a check-word list of the open title's first words. --dialog pictures the\n"
         "main window with one of its dialogs (by template id) open over it; with several ids (or\n"
         "all), one picture each, named OUTPUT's stem, \"-\", the id and \".png\", and for each a line\n"
@@ -122,8 +122,10 @@ void PrintHelp()
         "program folder (such as FE01DEMO.SU8) before the screen is switched. --exercise runs the\n"
         "listen-and-speak exercise window of KIND (0 word and 1 sentence pronunciation, 2 word and\n"
         "3 sentence dictation) over the current screen through its first item, on the open title;\n"
-        "with \",wrong\" a dictation then checks a wrong answer. --take (with --view 7) plays the\n"
-        "current segment on the sound device, holds the record button for MS milliseconds while the\n"
+        "with \",wrong\" a dictation then checks a wrong answer. --take (with the --view of\n"
+        "MMSoundView, the recording screen) plays the current segment on the sound device, holds the record button for "
+        "MS milliseconds "
+        "while the\n"
         "microphone records, waits for the score and prints \"meter=LEFT,TOP,RIGHT,BOTTOM\" (the\n"
         "meter's place in the picture) and \"score=N\"; with MERIDIAN_AUDIO=virtual in the\n"
         "environment it uses the virtual sound device, with what was played as the microphone. A\n"
@@ -135,6 +137,15 @@ void PrintHelp()
         "not start is told on the standard error with the texts of the boxes it showed, and one\n"
         "that lets an error escape while its pictures are taken is ended at once with status 1,\n"
         "the error's text on the standard error.");
+    // The screens by view id, from the frame's screen table.
+    std::vector<const ScreenRow*> screens;
+    for (const ScreenRow& row : kScreens)
+        screens.push_back(&row);
+    std::sort(screens.begin(), screens.end(),
+              [](const ScreenRow* a, const ScreenRow* b) { return a->viewId < b->viewId; });
+    std::puts("Screens (VIEW_ID and the screen's window):");
+    for (const ScreenRow* row : screens)
+        std::printf("  %2d  %s\n", row->viewId, row->windowName);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options)
