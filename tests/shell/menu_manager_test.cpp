@@ -5,6 +5,7 @@
 #include "shell/FrameServices.h"
 #include "shell/MenuManager.h"
 #include "shell/TabWindow.h"
+#include "messages/SoundMessages.h"
 #include "shell/resource.h"
 #include "tests/support/CommandUpdate.h"
 #include "tests/shell/ShellFixture.h"
@@ -39,7 +40,7 @@ TEST_F(Menus, TheGameScreenGraysTheTitleMenusAndClosesEveryGate)
     menus->SetMenuForView(VIEW_GAME, true, true, 0);
     EXPECT_EQ(menus->GetSelectedTab(), 2);
     EXPECT_EQ(Services()->GetTabBar()->GetSelectedIndex(), 2);
-    EXPECT_EQ(menus->GetAcceleratorTableId(), 1128);
+    EXPECT_EQ(menus->GetAcceleratorTableId(), IDR_ACCEL_TITLE_SELECTION);
     for (int gate = 0; gate < MenuManager::kGateCount; ++gate)
         EXPECT_FALSE(menus->IsGateOpen(static_cast<MenuManager::Gate>(gate))) << gate;
     EXPECT_FALSE(menus->AreMenuUpdatesOn());
@@ -56,15 +57,15 @@ TEST_F(Menus, EachScreenHasItsAcceleratorsAndGates)
         std::array<bool, 6> gates;
     };
     const Row rows[] = {
-        {VIEW_TITLE_SELECTION, 1128, {false, false, false, false, false, false}},
-        {VIEW_TEXT, 4, {true, true, true, true, true, false}},
-        {VIEW_READING, 4, {true, true, true, true, true, true}},
-        {VIEW_THEATER, 4, {true, true, true, true, true, true}},
-        {VIEW_FULL_SCREEN, 4, {true, true, true, true, true, false}},
-        {VIEW_LISTEN_SPEAK, 4, {true, false, true, true, true, true}},
-        {VIEW_ZOOM, 4, {true, true, true, true, true, false}},
-        {VIEW_CONVERSATION, 1128, {false, false, false, false, false, false}},
-        {VIEW_EXERCISES, 1128, {false, false, true, false, false, false}},
+        {VIEW_TITLE_SELECTION, IDR_ACCEL_TITLE_SELECTION, {false, false, false, false, false, false}},
+        {VIEW_TEXT, IDR_ACCEL_TITLE_SCREENS, {true, true, true, true, true, false}},
+        {VIEW_READING, IDR_ACCEL_TITLE_SCREENS, {true, true, true, true, true, true}},
+        {VIEW_THEATER, IDR_ACCEL_TITLE_SCREENS, {true, true, true, true, true, true}},
+        {VIEW_FULL_SCREEN, IDR_ACCEL_TITLE_SCREENS, {true, true, true, true, true, false}},
+        {VIEW_LISTEN_SPEAK, IDR_ACCEL_TITLE_SCREENS, {true, false, true, true, true, true}},
+        {VIEW_ZOOM, IDR_ACCEL_TITLE_SCREENS, {true, true, true, true, true, false}},
+        {VIEW_CONVERSATION, IDR_ACCEL_TITLE_SELECTION, {false, false, false, false, false, false}},
+        {VIEW_EXERCISES, IDR_ACCEL_TITLE_SELECTION, {false, false, true, false, false, false}},
     };
     for (const Row& row : rows) {
         menus->SetMenuForView(row.view, true, true, 0);
@@ -91,7 +92,7 @@ TEST_F(Menus, TheSegmentGateIsKeptByMinusOneAndClosedByZero)
     play.mEnablePlay = 1;
     menus->ApplyGameMenuStruct(play);
     EXPECT_FALSE(menus->IsGateOpen(MenuManager::kPlayGate));
-    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kSoundMenu), 1402, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kSoundMenu), ID_PLAY_WORD_BUTTON, MF_BYCOMMAND));
 }
 
 TEST_F(Menus, WithoutVideoTheVideoItemsAreGrayedAndMediaLocationOffered)
@@ -99,10 +100,10 @@ TEST_F(Menus, WithoutVideoTheVideoItemsAreGrayedAndMediaLocationOffered)
     menus->SetMenuForView(VIEW_TEXT, true, false, 0);
     HMENU sound = menus->GetTopMenu(MenuManager::kSoundMenu);
     ASSERT_TRUE(sound);
-    for (UINT command : {1353u, 35077u, 35078u})
+    for (UINT command : {ID_VIDEO_CURRENT_SEGMENT, ID_LESSON_STOP, ID_VIDEO_SEGMENT_TEXT})
         EXPECT_TRUE(Grayed(sound, command, MF_BYCOMMAND)) << command;
     EXPECT_TRUE(Grayed(sound, 6, MF_BYPOSITION));
-    EXPECT_FALSE(Grayed(sound, 35076, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(sound, ID_MEDIA_LOCATION, MF_BYCOMMAND));
 
     // The bar is rebuilt only when "both available" changes.
     const MenuItemTable* table = menus->GetItemTable();
@@ -110,7 +111,7 @@ TEST_F(Menus, WithoutVideoTheVideoItemsAreGrayedAndMediaLocationOffered)
     EXPECT_EQ(menus->GetItemTable(), table);
     menus->SetMediaAvailability(true, true);
     EXPECT_NE(menus->GetItemTable(), table);
-    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kSoundMenu), 35076, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kSoundMenu), ID_MEDIA_LOCATION, MF_BYCOMMAND));
     table = menus->GetItemTable();
     menus->SetMediaAvailability(false, true);
     EXPECT_NE(menus->GetItemTable(), table);
@@ -120,15 +121,15 @@ TEST_F(Menus, AnEmptySecondProgramNameDeletesItsItem)
 {
     menus->SetMenuForView(VIEW_TEXT, true, true, 0);
     HMENU reference = menus->GetTopMenu(MenuManager::kReferenceMenu);
-    ASSERT_NE(GetMenuState(reference, 1480, MF_BYCOMMAND), static_cast<UINT>(-1));
+    ASSERT_NE(GetMenuState(reference, ID_OPTIONAL_PROGRAM, MF_BYCOMMAND), static_cast<UINT>(-1));
     menus->SetUpReferenceMenu(true, true, true, 1);
-    EXPECT_EQ(GetMenuState(reference, 1480, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_NE(GetMenuState(reference, 35030, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(reference, ID_OPTIONAL_PROGRAM, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(reference, ID_KEYBOARD_REFERENCE_B, MF_BYCOMMAND), static_cast<UINT>(-1));
     menus->SetUpReferenceMenu(true, false, false, 0);
-    EXPECT_EQ(GetMenuState(reference, 35030, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_EQ(GetMenuState(reference, 35075, MF_BYCOMMAND), static_cast<UINT>(-1));
-    EXPECT_TRUE(Grayed(reference, 1415, MF_BYCOMMAND));
-    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kLessonMenu), 35069, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(reference, ID_KEYBOARD_REFERENCE_B, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(reference, ID_HELP_CONTENTS_B, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(Grayed(reference, ID_LANGUAGE_HELP_CONTENTS, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kLessonMenu), ID_FIND_GRAMMAR, MF_BYCOMMAND));
 }
 
 TEST_F(Menus, OnlyTwentyReferenceCodesAreRead)
@@ -150,12 +151,13 @@ TEST_F(Menus, TheFullScreenBarChecksItsZoomItem)
     EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_THEATER_MENU));
     EXPECT_EQ(GetMenuState(view, 0, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
     EXPECT_TRUE(Grayed(view, 10, MF_BYPOSITION));
-    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kHelpMenu), 1509, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kHelpMenu), ID_HELP_POPUP_OF_VIEW, MF_BYCOMMAND));
     menus->SetMenuForView(VIEW_ZOOM, true, true, 0);
     view = menus->GetTopMenu(MenuManager::kViewMenu);
     EXPECT_EQ(GetMenuItemID(view, 0), static_cast<UINT>(ID_VIEW_READING_UNZOOMED));
-    // Item 1515 is always removed, and so are the two separators at 3 and 4 of the text-size submenu.
-    EXPECT_EQ(GetMenuState(menus->GetTopMenu(MenuManager::kTitleMenu), 1515, MF_BYCOMMAND), static_cast<UINT>(-1));
+    // The screen help item is always removed, and so are the two separators at 3 and 4 of the text-size submenu.
+    EXPECT_EQ(GetMenuState(menus->GetTopMenu(MenuManager::kTitleMenu), ID_SCREEN_HELP, MF_BYCOMMAND),
+              static_cast<UINT>(-1));
     HMENU sizes = GetSubMenu(view, 12);
     EXPECT_EQ(GetMenuItemID(sizes, 2), static_cast<UINT>(ID_TEXT_LARGER));
     EXPECT_EQ(GetMenuItemID(sizes, 4), static_cast<UINT>(ID_TEXT_SMALLEST));
@@ -209,10 +211,10 @@ TEST_F(Menus, TheTitleSelectionOffersOpenAndGraysTheTitleMenus)
 {
     menus->SetMenuForView(VIEW_TITLE_SELECTION, false, false, 0);
     HMENU first = menus->GetTopMenu(MenuManager::kTitleMenu);
-    EXPECT_FALSE(Grayed(first, 35036, MF_BYCOMMAND));
-    EXPECT_FALSE(Grayed(first, 1383, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(first, ID_VIEW_TITLE_SELECTION, MF_BYCOMMAND));
+    EXPECT_FALSE(Grayed(first, ID_REMOVE_TITLE, MF_BYCOMMAND));
     EXPECT_TRUE(Grayed(menus->GetMenuBar(), 3, MF_BYPOSITION));
-    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kHelpMenu), 35040, MF_BYCOMMAND));
+    EXPECT_TRUE(Grayed(menus->GetTopMenu(MenuManager::kHelpMenu), ID_TITLE_INTRODUCTION, MF_BYCOMMAND));
     EXPECT_EQ(Services()->GetTabBar()->GetTabCount(), 2);
     EXPECT_TRUE(Services()->GetTabBar()->IsGettingStartedShown());
 }
