@@ -33,6 +33,22 @@ constexpr int kStartSeconds = 20;
 // could not be made. `keepFd` stays open in the child.
 int StartProcess(const std::vector<std::string>& argv, const std::string& display, int keepFd = -1)
 {
+    // Everything the child needs is made before the fork: the test runs threads (the program's
+    // sound and warm-up threads among them), and one of them may hold the heap's or the
+    // environment's lock at the fork, which the child would then wait for for ever. After the fork
+    // the child makes only system calls.
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const std::string displayEntry = "DISPLAY=" + display;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (display.empty() || std::strncmp(*entry, "DISPLAY=", 8) != 0)
+            environment.push_back(*entry);
+    if (!display.empty())
+        environment.push_back(const_cast<char*>(displayEntry.c_str()));
+    environment.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -45,13 +61,7 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& displa
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keepFd)
             ::close(fd);
-    if (!display.empty())
-        ::setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
+    ::execvpe(args[0], args.data(), environment.data());
     ::_exit(127);
 }
 
