@@ -609,7 +609,10 @@ void ExpectTheWheelScrolls(Learner& learner, const XScreen& screen, const CWnd& 
     const int before = position();
     const QImage seen = PictureOnTheDisplay(screen, window);
     screen.Wheel(ScreenPoint(window), notches);
-    EXPECT_TRUE(learner.WaitUntil([&] { return position() != before; })) << "the wheel did not scroll " << what;
+    // The notches may reach the program over several turns of its loop on a busy machine: the
+    // position is awaited until it has moved by all of them (or the wait ends).
+    EXPECT_TRUE(learner.WaitUntil([&] { return position() - before == expected; }))
+        << "the wheel did not scroll " << what << " by all its notches";
     EXPECT_EQ(position() - before, expected) << "the wheel scrolled " << what << " by another amount";
     // The display read every 50 ms while the program paints, for up to the usual wait.
     bool repainted = false;
