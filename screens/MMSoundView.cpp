@@ -228,7 +228,7 @@ void MMSoundView::HandMenus()
     record.mEnableRecordMenu = 0;
     record.mEnableVideoItems = 0;
     record.mEnableVideoMenu = 1;
-    record.mCommand = 1403;
+    record.mCommand = ID_PLAY_SEGMENT_BUTTON;
     record.mAccelerators = 4;
     record.mSegmentGate = 0;
     record.mHelpPanelGate = 1;

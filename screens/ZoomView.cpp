@@ -5,6 +5,7 @@
 #include "screens/BookmarkCtl.h"
 #include "screens/StoryCtl.h"
 #include "shell/FrameServices.h"
+#include "messages/SoundMessages.h"
 
 IMPLEMENT_DYNCREATE(ZoomView, TitleBaseView)
 
@@ -19,7 +20,7 @@ GameMenuStruct ZoomMenuRecord()
     record.mEnableRecordMenu = 0;
     record.mEnableVideoItems = 0;
     record.mEnableVideoMenu = 1;
-    record.mCommand = 1403;
+    record.mCommand = ID_PLAY_SEGMENT_BUTTON;
     record.mAccelerators = 4;
     record.mSegmentGate = 1;
     record.mHelpPanelGate = 0;

@@ -19,6 +19,7 @@
 #include "shell/ResourceText.h"
 #include "shell/resource.h"
 #include "ui/controls/GradientBoxBtn.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,7 +87,7 @@ END_MESSAGE_MAP()
 GameView::GameView()
 {
     mMenuRequest.mEnableRecord = 1;
-    mMenuRequest.mCommand = 1403;
+    mMenuRequest.mCommand = ID_PLAY_SEGMENT_BUTTON;
     mMenuRequest.mAccelerators = 0;
     mMenuRequest.mSegmentGate = -1;
     mMenuRequest.mHelpPanelGate = -1;

@@ -25,6 +25,7 @@
 #include "ui/controls/PictBtn.h"
 #include "ui/drawing/GdiHelpers.h"
 #include "ui/story/StoryWindow.h"
+#include "messages/SoundMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -353,7 +354,7 @@ bool ListenSpeakView::TakeRange()
 void ListenSpeakView::ApplyExerciseMenus()
 {
     GameMenuStruct menus;
-    menus.mCommand = 1403;
+    menus.mCommand = ID_PLAY_SEGMENT_BUTTON;
     menus.mAccelerators = 4;
     menus.mSegmentGate = 0;
     menus.mHelpPanelGate = 0;

@@ -28,6 +28,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/controls/CtlButt.h"
 #include "ui/controls/PictBtn.h"
+#include "messages/SoundMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -161,11 +162,11 @@ TEST_F(ViewTest, TheBoxAroundTheOptionsPanelLiesClearOfTheSelector)
 TEST_F(ViewTest, TheSelectorChoosesTheKindAndThePanelsPage)
 {
     view->ActivateScreen();
-    view->SendMessage(WM_COMMAND, 1802, 0);
+    view->SendMessage(WM_COMMAND, ActivityBtnWnd::kFirstCommand + 2, 0);
     EXPECT_EQ(view->GetKind(), 2);
     EXPECT_EQ(view->GetOptionsPanel()->GetPage(), 2);
     EXPECT_FALSE(view->GetOptionsPanel()->IsIntro());
-    view->SendMessage(WM_COMMAND, 1801, 0);
+    view->SendMessage(WM_COMMAND, ActivityBtnWnd::kFirstCommand + 1, 0);
     EXPECT_EQ(view->GetKind(), 1);
     EXPECT_EQ(view->GetOptionsPanel()->GetPage(), 1);
 }
@@ -173,7 +174,7 @@ TEST_F(ViewTest, TheSelectorChoosesTheKindAndThePanelsPage)
 TEST_F(ViewTest, StartWithAReversedRangeCorrectsTheBoxesAndStartsNothing)
 {
     view->ActivateScreen();
-    view->SendMessage(WM_COMMAND, 1801, 0);
+    view->SendMessage(WM_COMMAND, ActivityBtnWnd::kFirstCommand + 1, 0);
     ListenSpeakOptionsPanel& panel = *view->GetOptionsPanel();
     panel.SetFromTo(7, 5);
     platform::MessageBoxScript::ClearRecord();
@@ -188,7 +189,7 @@ TEST_F(ViewTest, StartWithAReversedRangeCorrectsTheBoxesAndStartsNothing)
 TEST_F(ViewTest, StartWithAGoodRangeSetsTheRecordAndTheDocumentsRange)
 {
     view->ActivateScreen();
-    view->SendMessage(WM_COMMAND, 1801, 0);
+    view->SendMessage(WM_COMMAND, ActivityBtnWnd::kFirstCommand + 1, 0);
     view->SendMessage(WM_COMMAND, ID_LISTSPK_COUNT_UNLIMITED, 0);  // not the view's: nothing happens
     view->GetOptionsPanel()->SendMessage(WM_COMMAND, ID_LISTSPK_COUNT_10, 0);
     view->GetOptionsPanel()->SetFromTo(3, 9);
@@ -274,7 +275,7 @@ TEST_F(ViewTest, EnterWithNothingChosenWarns)
 TEST_F(ViewTest, ListenAndSpeakHandsOverToTheRecordingScreen)
 {
     view->ActivateScreen();
-    view->SendMessage(WM_COMMAND, 1800, 0);
+    view->SendMessage(WM_COMMAND, ActivityBtnWnd::kFirstCommand, 0);
     view->SendMessage(WM_COMMAND, ID_LISTSPK_START, 0);
     platform::PumpMessages();
     EXPECT_EQ(Of(WM_COMMAND).back(), "main:35043");
@@ -285,7 +286,7 @@ TEST_F(ViewTest, AScoredTakeWithoutARecordingWarns)
 {
     view->ActivateScreen();
     platform::MessageBoxScript::ClearRecord();
-    view->SendMessage(WM_COMMAND, 5716, 0);
+    view->SendMessage(WM_COMMAND, ID_TAKE_SCORED, 0);
     ASSERT_EQ(MessageTexts().size(), 1u);
     EXPECT_EQ(MessageTexts()[0], "Warning - No recording was made\n\n" + StringOf(59048));
 }

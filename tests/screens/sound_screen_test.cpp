@@ -21,6 +21,7 @@
 #include "screens/TranslationHelpWindow.h"
 #include "screens/VideoCtl.h"
 #include "messages/ExerciseMessages.h"
+#include "shell/resource.h"
 #include "messages/SoundMessages.h"
 #include "sound/SoundPalette.h"
 #include "shell/SoundSession.h"
@@ -148,7 +149,7 @@ protected:
     // device played: the microphone of the takes.
     void PlayCurrentSegmentAndListen()
     {
-        Command(1403);
+        Command(ID_PLAY_SEGMENT_BUTTON);
         platform::AdvanceTime(8000);
         ASSERT_FALSE(audio.Played().empty());
         const platform::audio::PlayedSound& played = audio.Played().back();
@@ -224,7 +225,7 @@ TEST_F(RecordingScreen, AReleaseAfterFiftyMillisecondsWarnsThatNoRecordingWasMad
 
 TEST_F(RecordingScreen, CancelStopsAllSoundAndGoesToTheExercises)
 {
-    Command(1403);
+    Command(ID_PLAY_SEGMENT_BUTTON);
     platform::AdvanceTime(100);
     ASSERT_EQ(GetSoundDeviceState(), 1);
     // A window in the sound window's place logs what the screen sends and hands it on.
@@ -286,32 +287,32 @@ TEST_F(RecordingScreen, TheScreensCommandsReachTheFrameAsItsOwn)
 {
     // 1506 and 5219 become the frame's slow-sound toggle.
     const bool slow = Running().Sound().IsSlowSoundOn();
-    Command(1506);
+    Command(ID_LESSON_TOGGLE_SLOW_SOUND);
     EXPECT_NE(Running().Sound().IsSlowSoundOn(), slow);
-    Command(5219);
+    Command(ID_SLOW_SOUND_BUTTON);
     EXPECT_EQ(Running().Sound().IsSlowSoundOn(), slow);
     // 1388 becomes the frame's slow-palette key (37877): the palette opens, and closes again.
     ASSERT_NE(Running().Windows().bars, nullptr);
     CWnd* palette = Running().Windows().bars->SlowSoundPalette();
     ASSERT_NE(palette, nullptr);
     ASSERT_FALSE(palette->IsWindowVisible());
-    Command(1388);
+    Command(ID_SHOW_SLOW_PALETTE);
     EXPECT_TRUE(palette->IsWindowVisible());
-    Command(1388);
+    Command(ID_SHOW_SLOW_PALETTE);
     EXPECT_FALSE(palette->IsWindowVisible());
-    // 1402 and 1283 play the current word, 1403 the current segment.
-    for (const UINT command : {1402u, 1283u, 1403u}) {
+    // The word buttons play the current word, the segment button the current segment.
+    for (const UINT command : {ID_PLAY_WORD_BUTTON, UINT{ID_LESSON_PLAY_WORD}, ID_PLAY_SEGMENT_BUTTON}) {
         audio.ClearPlayed();
         Command(command);
         platform::AdvanceTime(5000);
         EXPECT_FALSE(audio.Played().empty()) << command;
     }
     audio.ClearPlayed();
-    Command(1402);
+    Command(ID_PLAY_WORD_BUTTON);
     platform::AdvanceTime(5000);
     const size_t word = audio.Played().empty() ? 0 : audio.Played().back().bytes.size();
     audio.ClearPlayed();
-    Command(1403);
+    Command(ID_PLAY_SEGMENT_BUTTON);
     platform::AdvanceTime(5000);
     const size_t segment = audio.Played().empty() ? 0 : audio.Played().back().bytes.size();
     EXPECT_LT(word, segment);
@@ -325,16 +326,16 @@ TEST_F(RecordingScreen, TheFramesPlayAndSlowSoundShowOnTheOwnStoryBar)
     PronunciationStoryCtl* bar = screen->GetStoryBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->CurSegButton().GetState(), 0);
-    Running().Window().SendMessage(WM_COMMAND, 1403, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_PLAY_SEGMENT_BUTTON, 0);
     EXPECT_EQ(bar->CurSegButton().GetState(), 1) << "as the frame starts the segment";
     platform::AdvanceTime(8000);
     ASSERT_EQ(GetSoundDeviceState(), 0);
     EXPECT_EQ(bar->CurSegButton().GetState(), 0) << "after the sound window reported the end";
 
-    Command(1506);
+    Command(ID_LESSON_TOGGLE_SLOW_SOUND);
     ASSERT_TRUE(Running().Sound().IsSlowSoundOn());
     EXPECT_EQ(bar->SlowToggle().GetState(), 8);
-    Command(1506);
+    Command(ID_LESSON_TOGGLE_SLOW_SOUND);
     EXPECT_EQ(bar->SlowToggle().GetState(), 0);
 }
 

@@ -242,8 +242,8 @@ TEST_F(FrameLinks, ContextHelpAsksForTheTopicOfTheRecentFile)
     Running().Links().FindHelpFiles();
     EXPECT_EQ(Running().Links().GetHelpFiles().choice, 1);
     platform::ClearHelpCalls();
-    Running().Window().SendMessage(WM_COMMAND, 12000, 0);
-    Running().Window().SendMessage(WM_COMMAND, 12300, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_GRAMMAR_TOPIC_FIRST, 0);
+    Running().Window().SendMessage(WM_COMMAND, ID_GRAMMAR_TOPIC_FIRST + 300, 0);
     const auto& calls = platform::HelpCalls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].data, 0x20000u);

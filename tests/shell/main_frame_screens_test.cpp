@@ -17,6 +17,7 @@
 #include "shell/SettingsCommands.h"
 #include "ui/FontManager.h"
 #include "tests/shell/ShellFixture.h"
+#include "messages/SoundMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,8 @@ protected:
     {
         std::vector<UINT> kept;
         for (UINT m : SoundWindow::received)
-            if (m == 5799 || m == 5728 || m == 5725 || m == 5732)
+            if (m == WM_SOUNDWINDOW_CLEAR_STATE || m == WM_SOUNDWINDOW_LEAVE_VIEW_B ||
+                m == WM_SOUNDWINDOW_LEAVE_VIEW_A || m == WM_SOUNDWINDOW_LEAVE_VIEW_C)
                 kept.push_back(m);
         return kept;
     }
@@ -271,7 +273,9 @@ TEST_F(Screens, ReenteringTheTitleSelectionRunsTheWholeSwitch)
     ASSERT_EQ(Services()->GetCurrentViewId(), VIEW_TITLE_SELECTION);
     SoundWindow::received.clear();
     Services()->SwitchView(VIEW_TITLE_SELECTION);
-    EXPECT_EQ(SoundMessages(), (std::vector<UINT>{5799, 5728, 5725, 5732, 5728, 5725}));
+    EXPECT_EQ(SoundMessages(), (std::vector<UINT>{WM_SOUNDWINDOW_CLEAR_STATE, WM_SOUNDWINDOW_LEAVE_VIEW_B,
+                                                  WM_SOUNDWINDOW_LEAVE_VIEW_A, WM_SOUNDWINDOW_LEAVE_VIEW_C,
+                                                  WM_SOUNDWINDOW_LEAVE_VIEW_B, WM_SOUNDWINDOW_LEAVE_VIEW_A}));
 }
 
 TEST_F(Screens, SwitchingToTheCurrentTitleScreenSendsNothing)

@@ -18,6 +18,7 @@
 
 #include "GraphTestSupport.h"
 #include "SoundTestUtil.h"
+#include "messages/SoundMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -167,16 +168,16 @@ TEST_F(GraphWindowTest, WithoutATakeTheCompareButtonsAreHiddenAfterEveryPlayback
 
 TEST_F(GraphWindowTest, AListeningAidIsMadeOnceAndAMissingAnalysisEndsTheSequence)
 {
-    Command(5792);
+    Command(CGraphWindowCtrl::kPlayNativePitch);
     ASSERT_EQ(host.played, std::vector<std::string>{"role 9"});
     const CWave* tone = host.objects.nativeSide[0]->GetWave();
     ASSERT_NE(tone, nullptr);
-    Command(5792);
+    Command(CGraphWindowCtrl::kPlayNativePitch);
     EXPECT_EQ(host.objects.nativeSide[0]->GetWave(), tone);
     EXPECT_EQ(graphs->GetPlayingPane(), graphs->PaneById(2));
 
     host.played.clear();
-    Command(5785);
+    Command(ID_SCORED_PLAYBACK_DONE);
     platform::AdvanceTime(10);  // native tone
     graphs->OnPlaybackDone();
     platform::AdvanceTime(400);  // no learner analysis: the sequence ends

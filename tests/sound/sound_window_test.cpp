@@ -129,9 +129,9 @@ protected:
         set.AddSegment(Segment(samples));
         const auto paths = soundset::WriteSoundSet(set, dir.Path(), "FE01DEMO");
         record.mediaLevel = 1;
-        record.command1 = 1403;
-        record.command2 = 1388;
-        record.command3 = 1402;
+        record.command1 = ID_PLAY_SEGMENT_BUTTON;
+        record.command2 = ID_SHOW_SLOW_PALETTE;
+        record.command3 = ID_PLAY_WORD_BUTTON;
         soundtest::UseSoundSet(record, paths);
         sound->SendMessage(WM_SOUND_OPEN, 0, reinterpret_cast<LPARAM>(&record));
         ASSERT_EQ(record.soundAvailable, 1);
@@ -352,13 +352,13 @@ TEST_F(SoundWindowTest, TheSameLayoutChangesNothingAndLayoutTwoGivesTheWordButto
     EXPECT_TRUE(sound->GetLearnerPane()->HasData());
     EXPECT_EQ(sound->GetButton(SoundWindow::kPlayTake)->GetState(), 0);
     sound->GetButton(SoundWindow::kWord)->Click();
-    EXPECT_EQ(Commands(frame, 1402), 1u);
+    EXPECT_EQ(Commands(frame, ID_PLAY_WORD_BUTTON), 1u);
 
     EXPECT_EQ(sound->SendMessage(WM_SOUNDWINDOW_SET_LAYOUT, 0, 2), 1);
     EXPECT_FALSE(sound->GetLearnerPane()->HasData());
     EXPECT_EQ(sound->GetButton(SoundWindow::kPlayTake)->GetState(), 4);
     sound->GetButton(SoundWindow::kWord)->Click();
-    EXPECT_EQ(Commands(frame, 1403), 1u);
+    EXPECT_EQ(Commands(frame, ID_PLAY_SEGMENT_BUTTON), 1u);
     // Layout 2 puts the current-segment button in the current-word button's place.
     RECT segment;
     sound->GetButton(SoundWindow::kSegment)->GetWindowRect(&segment);
