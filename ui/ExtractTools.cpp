@@ -748,11 +748,17 @@ void ExtractTools::BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int3
     LayoutPass(rect, scrollBarWidth, -1, std::max(minLines, 1));
 }
 
-bool ExtractTools::ContinueLayout(int32_t lines)
+bool ExtractTools::ContinueLayout(int32_t lines, const std::function<bool()>& outOfTime)
 {
     FreeRetiredLines(kRetiredLinesFreedInAStep);
-    if (mPass)
+    if (mPass) {
+        mStepOutOfTime = outOfTime ? &outOfTime : nullptr;
+        mStepFirstLine = GetLaidOutLineCount();
+        mStepEndedEarly = false;
         ExtendLayout(GetLaidOutLineCount() + std::max(lines, 1));
+        mStepOutOfTime = nullptr;
+        mStepEndedEarly = false;
+    }
     return mPass == nullptr;
 }
 
@@ -760,7 +766,8 @@ void ExtractTools::ExtendLayout(int32_t lines) const
 {
     // The table is the tools' cache of the layout: laying more of it out changes no answer.
     auto* self = const_cast<ExtractTools*>(this);
-    while (self->mPass && !self->mPassRunning && (lines < 0 || self->GetLaidOutLineCount() < lines)) {
+    while (self->mPass && !self->mPassRunning && !self->mStepEndedEarly &&
+           (lines < 0 || self->GetLaidOutLineCount() < lines)) {
         const PendingPass& pass = *self->mPass;
         const RECT rect = pass.rect;
         const int32_t bar = pass.scrollBarWidth;
@@ -900,9 +907,14 @@ void ExtractTools::LayoutPass(const RECT& rect, int32_t scrollBarWidth, int32_t 
         for (;;) {
             while (!AtEndOfText() || carry > 0) {
                 if (!lineRecorded) {
-                    // A step may end at a paragraph start, once the bar is decided.
-                    const bool mayStop = stopLine >= 0 && whole && barAssumed && carry == 0 && info.restart &&
-                                         info.lineIndex >= stopLine;
+                    // A step may end at a paragraph start, once the bar is decided: at its lines, or
+                    // earlier once a line is laid out and its time is up.
+                    const bool atStepEnd = stopLine >= 0 && whole && barAssumed && carry == 0 && info.restart;
+                    const bool mayStop =
+                        atStepEnd && (info.lineIndex >= stopLine ||
+                                      (mStepOutOfTime && info.lineIndex > mStepFirstLine && (*mStepOutOfTime)()));
+                    if (mayStop && info.lineIndex < stopLine)
+                        mStepEndedEarly = true;
                     if (mRestartParagraph) {
                         info.Restart(mCurrentConversion);
                         mRestartParagraph = 0;

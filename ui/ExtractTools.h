@@ -32,6 +32,7 @@
 #include "platform/windef.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -112,7 +113,9 @@ public:
     // vertical bar is decided; the rest follows in ContinueLayout or on demand.
     virtual void BeginLayoutAll(const RECT& rect, int32_t scrollBarWidth, int32_t minLines);
     // Lays out at least `lines` more lines (to the next paragraph start); true when complete.
-    bool ContinueLayout(int32_t lines);
+    // `outOfTime`, asked at each paragraph start once a line is laid out, ends the step there
+    // before `lines` when it says so: a step stays short where lines cost more to lay out.
+    bool ContinueLayout(int32_t lines, const std::function<bool()>& outOfTime = {});
     void CompleteLayout() const { ExtendLayout(-1); }
     // Drops a layout still in steps and its lines: for a change (of fonts, of the script mask)
     // that a whole layout follows at once, which would otherwise finish the old one first.
@@ -304,6 +307,11 @@ private:
     std::map<int32_t, char16_t> mGatheredWarnings;
     std::unique_ptr<PendingPass> mPass;
     bool mPassRunning = false;
+    // The step under way (ContinueLayout): when to end it early, the lines laid out before it, and
+    // whether it ended early.
+    const std::function<bool()>* mStepOutOfTime = nullptr;
+    int32_t mStepFirstLine = 0;
+    bool mStepEndedEarly = false;
     // The estimate of the layout in steps; -1 until asked for.
     int32_t mEstimatedLines = -1;
 };

@@ -245,10 +245,16 @@ void UnicodeDisplay::ContinueLayoutStep()
     }
     mLayoutStepPassedBy = false;
     mLayoutStepPutOffs = 0;
-    if (Tools().ContinueLayout(kLayoutStepLines))
+    if (LayOutStep())
         CompleteLayout();
     else
         ArmLayoutStep();
+}
+
+bool UnicodeDisplay::LayOutStep()
+{
+    const DWORD began = GetTickCount();
+    return Tools().ContinueLayout(kLayoutStepLines, [began] { return GetTickCount() - began >= kLayoutStepBudgetMs; });
 }
 
 void UnicodeDisplay::CompleteLayout()

@@ -7,8 +7,9 @@
 // new height).
 //
 // A display that lays out in steps (LaysOutInSteps) re-wraps its text without a progress window
-// in steps: the first covers the lines in view and a margin, and the rest follows on timer 4
-// when no message and no paint is waiting and no window has painted for a period, or at once when
+// in steps: the first covers the lines in view and a margin, and the rest follows on timer 4, a
+// step of kLayoutStepLines lines or kLayoutStepBudgetMs at a time (each ending at a paragraph's
+// start), when no message and no paint is waiting and no window has painted for a period, or at once when
 // something needs the whole layout (a scroll to the end, the line count). Until then the scroll
 // sizes are estimated from the weight of the text laid out and of the whole text (the tools'
 // estimate, made once for the layout, so that the bar's range stays put), a scroll lays out the
@@ -43,6 +44,9 @@ public:
     static constexpr UINT kLayoutStepDelayMs = 10;
     // Lines laid out in each step after the first one, and beyond the view in the first one.
     static constexpr int32_t kLayoutStepLines = 200;
+    // A step also ends at the first paragraph start after this long: where each line costs more (a
+    // title larger than the memory pool reads its file's pages again) the step stays short.
+    static constexpr UINT kLayoutStepBudgetMs = 3;
     static constexpr int32_t kFirstStepMarginLines = 10;
     // Periods a step is put off in a row at most (for waiting messages, paints, a late tick): a
     // window that paints every period (a playing movie, the sound bars) still lets the steps finish.
@@ -124,6 +128,9 @@ public:
     BOOL FillLineAt(int32_t index, GlyphLine& line);
     // Lays out the rest of a layout made in steps now, and sets the true scroll sizes.
     void CompleteLayout();
+    // One idle step of a layout made in steps (kLayoutStepLines lines, or kLayoutStepBudgetMs);
+    // true when the layout is complete.
+    bool LayOutStep();
     bool IsLayoutComplete() { return Tools().IsLayoutComplete(); }
 
     int32_t GetFirstVisibleLine() const { return mFirstVisibleLine; }

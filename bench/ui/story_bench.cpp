@@ -8,7 +8,8 @@
 //
 // BM_StoryLayoutSteps/words: a re-wrap for a new width, as a switch of screens makes it, laid out
 // in steps: "first_step_ms" is the re-wrap itself (the lines in view and a margin), then each
-// further step of UnicodeDisplay::kLayoutStepLines lines is timed on its own: "step_median_ms",
+// further step (UnicodeDisplay::LayOutStep: kLayoutStepLines lines, or kLayoutStepBudgetMs to the
+// next paragraph's start) is timed on its own: "step_median_ms",
 // "step_max_ms" (the slowest), and "steps_ms" (all of them: the whole layout in idle time).
 #include "ui/story/StoryWindow.h"
 
@@ -225,7 +226,7 @@ void BM_StoryLayoutSteps(benchmark::State& state)
         steps.clear();
         while (!story.IsLayoutComplete()) {
             const auto stepStart = Clock::now();
-            story.Tools().ContinueLayout(UnicodeDisplay::kLayoutStepLines);
+            story.LayOutStep();
             steps.push_back(MsBetween(stepStart, Clock::now()));
         }
     }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -593,6 +595,49 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"CjkCutToFit", 90, 16, {u"\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D\u4E03\u516B\u4E5D\u5341\u4E00"}, 4},
         StepCase{"WordsWiderThanALine", 40, 16, {u"abcdefghijk", u"xy"}, 5}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+// A step whose time is up ends at the first paragraph start after the lines it laid out, short of
+// its lines; one whose time is never up lays out its lines; both end with a whole layout's table.
+TEST(LayoutEngine, AStepWhoseTimeIsUpEndsAtTheNextParagraphStart)
+{
+    const std::u16string text = StepText({u"alpha", u"be", u"gamma", u"delta,"}, 600, 9);
+    const RECT area{0, 0, 204, 200};
+    uitest::ScreenContext screen;
+    PlainTextTools whole(text);
+    whole.LayoutAll(area, 16);
+    std::vector<int32_t> paragraphStarts;
+    for (int32_t i = 1; i < whole.GetLineCount(); ++i)
+        if (whole.GetLineEntry(i)->restart)
+            paragraphStarts.push_back(i);
+    ASSERT_GT(paragraphStarts.size(), 10u);
+
+    for (const bool timeUp : {true, false}) {
+        SCOPED_TRACE(timeUp ? "time up" : "time never up");
+        PlainTextTools stepped(text);
+        stepped.BeginLayoutAll(area, 16, 3);
+        int asked = 0;
+        const std::function<bool()> outOfTime = [&] {
+            ++asked;
+            return timeUp;
+        };
+        bool complete = false;
+        while (!complete) {
+            const int32_t before = stepped.GetLaidOutLineCount();
+            complete = stepped.ContinueLayout(1000, outOfTime);
+            if (complete)
+                break;
+            const int32_t after = stepped.GetLaidOutLineCount();
+            const auto next = std::upper_bound(paragraphStarts.begin(), paragraphStarts.end(), before);
+            ASSERT_NE(next, paragraphStarts.end());
+            if (timeUp)
+                EXPECT_EQ(after, *next) << "from line " << before;
+            else
+                EXPECT_GE(after, before + 1000) << "from line " << before;
+        }
+        EXPECT_GT(asked, 0);
+        ExpectSameTable(whole, stepped);
+    }
+}
 
 // Asking a layout in steps for a line, a position's line or the count lays out as far as needed,
 // and gives what the whole layout gives.
