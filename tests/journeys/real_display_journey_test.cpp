@@ -27,6 +27,7 @@
 #include "screens/IntroPopupDlg.h"
 #include "screens/KestrelView.h"
 #include "screens/TitleSelViewV2.h"
+#include "screens/TitleSelWnd.h"
 #include "screens/VideoCtl.h"
 #include "shell/FrameServices.h"
 #include "shell/dialogs/HintsDlg.h"
@@ -560,8 +561,8 @@ TEST_P(RealDisplayJourney, TheTheaterThenTheReadingScreenNeverShowGrey)
 
 // ---- The wheel ----
 
-// The program folder with more than its windows show: twenty titles more (the demo's title file
-// under other codes) than the title list shows, the journeys' shopping-list title (a story and an
+// The program folder with more than its windows show: sixty titles more (the demo's title file
+// under other codes), so that the title list scrolls by whole notches at any size of the window, the journeys' shopping-list title (a story and an
 // introduction longer than their windows, a sound set beside it), and a dozen folders more than
 // the title folder browser's folder list shows.
 void AddMoreThanTheWindowsShow(const ProgramFolder& folder)
@@ -574,7 +575,7 @@ void AddMoreThanTheWindowsShow(const ProgramFolder& folder)
     }
     folder.SetIni("@MediaLocation", "FE02LIST", "./");
     const std::string demo = folder.Read("FE01DEMO.QV6");
-    for (int code = 10; code < 30; ++code)
+    for (int code = 10; code < 70; ++code)
         folder.Write("FE" + std::to_string(code) + "DEMO.QV6", demo);
     for (int i = 1; i <= 12; ++i)
         std::filesystem::create_directory(folder / ("Folder" + std::to_string(i)));
@@ -672,23 +673,33 @@ TEST(RealDisplayWheelJourney, TheWheelScrollsTheListsTheTextPanesAndTheStory)
         ASSERT_TRUE(learner.WaitUntil([&] { return OnTheDisplay(learner.Program().Window()); }));
         learner.Pause(500);
 
-        // The title list, a notch down and back up.
-        const auto listOffset = [bar] { return bar->GetScrollPos(SB_CTL); };
-        ExpectTheWheelScrolls(learner, screen, *list, -1, listOffset, 24 * lines, "the title list");
-        ExpectTheWheelScrolls(learner, screen, *list, 1, listOffset, -24 * lines, "the title list");
+        // The title list, a notch down and back up. A line of the list is a row: a step goes to the
+        // next row's edge, and the list may begin between two (it shows the selected title from its
+        // start), so it is counted in whole rows shown from its top.
+        const auto firstWholeRow = [bar] {
+            return (bar->GetScrollPos(SB_CTL) + TitleSelWnd::kRowHeight - 1) / TitleSelWnd::kRowHeight;
+        };
+        ExpectTheWheelScrolls(learner, screen, *list, -1, firstWholeRow, lines, "the title list");
+        ExpectTheWheelScrolls(learner, screen, *list, 1, firstWholeRow, -lines, "the title list");
 
-        // The wheel brings the shopping list's row into view; a click on it shows its description.
+        // The wheel brings the shopping list's row into view (its window is made as it first comes
+        // into view); a click on it shows its description.
+        const auto shoppingRow = [&]() -> CWnd* {
+            for (CWnd* line : learner.FindAll({"UnicodeStatic"}, list))
+                if (Learner::Text(*line).find("The Shopping List") != std::string::npos)
+                    return line;
+            return nullptr;
+        };
         CWnd* row = nullptr;
-        for (CWnd* line : learner.FindAll({"UnicodeStatic"}, list))
-            if (Learner::Text(*line).find("The Shopping List") != std::string::npos)
-                row = line;
-        ASSERT_NE(row, nullptr);
         const auto inView = [&] {
+            row = shoppingRow();
+            if (!row)
+                return false;
             const RECT shown = Learner::Place(*list);
             const RECT place = Learner::Place(*row);
             return place.top >= shown.top && place.bottom <= shown.bottom;
         };
-        for (int notch = 0; notch < 10 && !inView(); ++notch) {
+        for (int notch = 0; notch < 40 && !inView(); ++notch) {
             screen.Wheel(ScreenPoint(*list), -1);
             learner.Pause(200);
         }
