@@ -120,10 +120,10 @@ int LinksAndHelp::RunLinkAction(WPARAM kind, const std::u16string& text)
         return 1;
     }
     case 3: return LinkToExercise(0, text);
-    case 4: return LinkToExercise(9951, text);
-    case 5: return LinkToExercise(9953, text);
-    case 6: return LinkToExercise(9952, text);
-    case 7: return LinkToExercise(9954, text);
+    case 4: return LinkToExercise(ID_START_WORD_PRONUNCIATION, text);
+    case 5: return LinkToExercise(ID_START_WORD_DICTATION, text);
+    case 6: return LinkToExercise(ID_START_SENTENCE_PRONUNCIATION, text);
+    case 7: return LinkToExercise(ID_START_SENTENCE_DICTATION, text);
     case 8: return LinkToActivity("", text);
     case 9: return LinkToActivity("CCross", text);
     case 10: return LinkToActivity("CVocab", text);
@@ -189,7 +189,7 @@ int LinksAndHelp::LinkToExercise(int exerciseCode, const std::u16string& text)
     int last = 0;
     ParseItemRange(text, first, last);
     if (ScreenView* exercises = mHost.GetScreen(VIEW_EXERCISES)) {
-        exercises->SetExerciseKind(exerciseCode == 0 ? 0 : exerciseCode - 9950);
+        exercises->SetExerciseKind(exerciseCode == 0 ? 0 : exerciseCode - ID_START_WORD_PRONUNCIATION + 1);
         exercises->SetLinkStartRequest(exerciseCode, first, last);
     }
     mHost.FrameWindow()->SendMessage(WM_COMMAND, ID_VIEW_EXERCISES, 0);

@@ -82,7 +82,7 @@ ON_WM_KEYUP()
 // Learner: the small lesson commands (MainFrameLearner.cpp); the lesson-complete button's command
 // goes to its helper (LessonCompleteButton.cpp)
 ON_COMMAND(ID_RELOCATE_MEDIA, OnRelocateMedia)
-ON_COMMAND(ID_SCREEN_COMMAND_1264, OnScreenCommand1264)
+ON_COMMAND(ID_NEXT_EXERCISE_ITEM, OnNextExerciseItem)
 // Title: returning to the title selection and small commands (MainFrameTitle.cpp)
 ON_COMMAND(ID_SHOW_REFERENCE_PAGE, OnShowReferencePage)
 ON_COMMAND(ID_RETURN_TO_PREVIOUS_VIEW, OnReturnToPreviousView)

@@ -449,7 +449,7 @@ private:
     // ---- What the answers to the neighbours ask of the frame (FrameQueriesHost) ----
     CFont* GetPanelFont(bool second) const override { return mLessonWindows->GetPanelFont(second); }
     afx_msg void OnRelocateMedia();
-    afx_msg void OnScreenCommand1264();
+    afx_msg void OnNextExerciseItem();
     // ---- What the links and help files ask of the frame (LinksAndHelpHost) ----
     const std::string& GetTitlePath() const override { return mOpening->Path(); }
     void MakeWordCurrent(int item) override;

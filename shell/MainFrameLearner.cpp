@@ -181,10 +181,10 @@ void CMainFrame::OnRelocateMedia()
     RestoreFocus();
 }
 
-void CMainFrame::OnScreenCommand1264()
+void CMainFrame::OnNextExerciseItem()
 {
     if (mCurrentScreen)
-        mCurrentScreen->GetScreenWindow()->SendMessage(WM_COMMAND, ID_SCREEN_COMMAND_1264, 0);
+        mCurrentScreen->GetScreenWindow()->SendMessage(WM_COMMAND, ID_NEXT_EXERCISE_ITEM, 0);
 }
 
 // ---- What the lesson panels ask of the frame ----

@@ -323,18 +323,18 @@ void ScreenCommands::StartListenSpeakExercise(int command, int a, int b, int c, 
     int kind = 0;
     int exercise = 0;
     switch (command) {
-    case ID_EXERCISE_PRONUNCIATION: exercise = ID_EXERCISE_START_9951; break;
+    case ID_EXERCISE_PRONUNCIATION: exercise = ID_START_WORD_PRONUNCIATION; break;
     case ID_EXERCISE_PRONUNCIATION_2:
         kind = 1;
-        exercise = ID_EXERCISE_START_9951;
+        exercise = ID_START_WORD_PRONUNCIATION;
         break;
     case ID_EXERCISE_DICTATION_WORDS:
         kind = 3;
-        exercise = ID_EXERCISE_START_9953;
+        exercise = ID_START_WORD_DICTATION;
         break;
     case ID_EXERCISE_DICTATION_SENTENCES:
         kind = 4;
-        exercise = ID_EXERCISE_START_9954;
+        exercise = ID_START_SENTENCE_DICTATION;
         break;
     default: break;
     }

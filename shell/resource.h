@@ -277,10 +277,11 @@
 #define IDS_TAB_TIP_TITLES 35788
 #define IDS_TAB_TIP_REFERENCE 35789
 #define IDS_TAB_TIP_SERVER_TITLES 35797
-// The exercises an activity asks the listen-and-speak screen to start (not strings).
-#define ID_EXERCISE_START_9951 9951
-#define ID_EXERCISE_START_9953 9953
-#define ID_EXERCISE_START_9954 9954
+// The exercises an activity or a text link asks the listen-and-speak screen to start (not strings).
+#define ID_START_WORD_PRONUNCIATION 9951
+#define ID_START_SENTENCE_PRONUNCIATION 9952
+#define ID_START_WORD_DICTATION 9953
+#define ID_START_SENTENCE_DICTATION 9954
 // Frame timers.
 #define TIMER_DRAG_DONE 139
 #define TIMER_PREVIOUS_SEGMENT 131
@@ -364,7 +365,8 @@
 #define ID_TOGGLE_KEYBOARD 644
 #define ID_TOGGLE_KEYBOARD_LANGUAGE_A 1350
 #define ID_LESSON_COMPLETE 10003
-#define ID_SCREEN_COMMAND_1264 1264
+// The exercise screen's next item, passed on to the current screen.
+#define ID_NEXT_EXERCISE_ITEM 1264
 #define ID_CLOSE_HINT_B 6536
 #define WM_SHOW_TIP_B 6537
 #define WM_CLOSE_HINT_B 9801
