@@ -25,7 +25,7 @@ FileStartReader::FileStartReader(std::vector<std::string> paths, int32_t startBy
 {
     if (mPaths.empty())
         return;
-    mBuffers.resize(mAhead * mStartBytes);
+    mBuffers = std::make_unique_for_overwrite<unsigned char[]>(mAhead * mStartBytes);
     mBufferBusy = std::make_unique<std::atomic<bool>[]>(mAhead);
     // One processor is the taker's.
     const unsigned processors = std::thread::hardware_concurrency();
@@ -44,10 +44,52 @@ FileStartReader::~FileStartReader()
     mStopping.store(true);
     mTaken.store(mPaths.size() + mAhead);
     mTaken.notify_all();
+    mCloses->Stop();
     for (std::thread& thread : mThreads)
         thread.join();
+    mCloses->CloseWaiting(false);
     for (size_t i = 0; i < mSlots.size(); ++i)
         Drop(i);
+}
+
+void FileStartReader::Closes::Close(int descriptor)
+{
+    std::unique_lock lock(mMutex);
+    if (mStopped) {
+        lock.unlock();
+        ::close(descriptor);
+        return;
+    }
+    mDescriptors.push_back(descriptor);
+    if (mDescriptors.size() == kWakeAt) {
+        lock.unlock();
+        mChanged.notify_one();
+    }
+}
+
+bool FileStartReader::Closes::CloseWaiting(bool wait)
+{
+    std::vector<int> closing;
+    {
+        std::unique_lock lock(mMutex);
+        if (wait)
+            mChanged.wait(lock, [this] { return mStopped || mDescriptors.size() >= kWakeAt; });
+        closing.swap(mDescriptors);
+        if (mStopped && closing.empty())
+            return false;
+    }
+    for (const int descriptor : closing)
+        ::close(descriptor);
+    return true;
+}
+
+void FileStartReader::Closes::Stop()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mStopped = true;
+    }
+    mChanged.notify_all();
 }
 
 void FileStartReader::Work()
@@ -56,9 +98,10 @@ void FileStartReader::Work()
     // threads read in the time it leaves.
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kThreadNiceness);
     for (;;) {
+        mCloses->CloseWaiting(false);
         const size_t index = mNext.fetch_add(1);
         if (index >= mPaths.size())
-            return;
+            break;
         // The window: no more than mAhead files past the last one taken are read and held open.
         for (size_t taken = mTaken.load(); index >= taken + mAhead; taken = mTaken.load())
             mTaken.wait(taken);
@@ -87,6 +130,8 @@ void FileStartReader::Work()
         }
         ReleaseBuffer(index);
     }
+    // Every file is begun: the thread closes what the taker hands back until the reader goes.
+    while (mCloses->CloseWaiting(true)) {}
 }
 
 unsigned char* FileStartReader::AcquireBuffer(size_t index)
@@ -133,6 +178,7 @@ RawFileStart FileStartReader::Take(size_t index)
         start.count = slot.count;
         start.readStatus = slot.readStatus;
         start.status = slot.status;
+        start.closer = mCloses;
         const unsigned char* bytes = BufferOf(index);
         start.bytes.assign(bytes, bytes + std::max(slot.count, 0));
     }

@@ -81,7 +81,7 @@ int RawFileOpenAsSpelt(const char* path)
 
 RawFileStart::RawFileStart(RawFileStart&& other) noexcept
     : descriptor(std::exchange(other.descriptor, -1)), bytes(std::move(other.bytes)), requested(other.requested),
-      count(other.count), readStatus(other.readStatus), status(other.status)
+      count(other.count), readStatus(other.readStatus), status(other.status), closer(std::move(other.closer))
 {
 }
 
@@ -97,6 +97,7 @@ RawFileStart& RawFileStart::operator=(RawFileStart&& other) noexcept
     count = other.count;
     readStatus = other.readStatus;
     status = other.status;
+    closer = std::move(other.closer);
     return *this;
 }
 
@@ -264,6 +265,7 @@ int16_t RawFile::Adopt(RawFileStart&& start)
     mAdoptedRequest = start.requested;
     mAdoptedReadStatus = start.readStatus;
     mAdoptedStatus = start.status;
+    mCloser = std::move(start.closer);
     if (start.readStatus == kFileStatusOk || start.readStatus == kFileStatusEnd)
         mStartCount = start.count;
     return kFileStatusOk;
@@ -294,6 +296,11 @@ int16_t RawFile::Close()
     mStartCount = 0;
     mStartAdopted = false;
     mAdoptedStatus.reset();
+    if (mCloser) {
+        // A descriptor open for reading only: its close has nothing to report.
+        std::exchange(mCloser, nullptr)->Close(std::exchange(mDescriptor, -1));
+        return kFileStatusOk;
+    }
     errno = 0;
     const int result = platform::_close(mDescriptor);
     mDescriptor = -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct RawFileStatus {
     int64_t size = 0;
     int64_t modified = 0;  // seconds since 1970
     bool regular = false;
+};
+
+// Where the descriptor of an adopted file goes when its RawFile closes: a reader of many files
+// has the closes made on threads of its own, so that the thread that reads the files makes no
+// call to the system for them.
+class DescriptorCloser {
+public:
+    virtual ~DescriptorCloser() = default;
+    virtual void Close(int descriptor) = 0;
 };
 
 // A file opened for reading, with its start read and a look taken at it, ahead of the RawFile
@@ -38,6 +48,8 @@ struct RawFileStart {
     int32_t count = 0;
     int16_t readStatus = 0;  // 0, or -1 when the read met the end at once
     RawFileStatus status;
+    // Closes the descriptor once the RawFile that adopted it is done with it; none: the RawFile does.
+    std::shared_ptr<DescriptorCloser> closer;
 };
 
 // Opens `path` for reading as spelt, as RawFile::Open tries first; the descriptor, or -1 when it
@@ -90,7 +102,8 @@ public:
     // Takes over a file that was read ahead (its descriptor, now this file's, open for reading only):
     // the first ReadStart of as many bytes as were read ahead answers with those bytes and that read's
     // status, and the first GetStatus with the look taken then, without a call to the system. 2500
-    // when a file is open; a start without descriptor opens nothing (kFileStatusRefused).
+    // when a file is open; a start without descriptor opens nothing (kFileStatusRefused). The
+    // start's closer, when it has one, closes the descriptor at Close.
     int16_t Adopt(RawFileStart&& start);
     // Creates or truncates, read and write, owner read and write permission; 2500 when a file is open.
     int16_t Create(const char* path);
@@ -123,4 +136,5 @@ private:
     int32_t mAdoptedRequest = 0;
     int16_t mAdoptedReadStatus = 0;
     std::optional<RawFileStatus> mAdoptedStatus;
+    std::shared_ptr<DescriptorCloser> mCloser;
 };

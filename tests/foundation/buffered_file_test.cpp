@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -672,6 +673,71 @@ TEST_F(BufferedFileTest, FilesReadAheadStayWithinTheWindowAndCloseWhenLeft)
         }
     }
     EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+// A file taken from the reader and closed by its RawFile is closed by the reader's threads, which
+// wait for such closes once every file is begun; one closed after the reader is gone closes at once.
+TEST_F(BufferedFileTest, FilesTakenAreClosedForTheTaker)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i)
+        paths.push_back(Write("c" + std::to_string(i) + ".bin", std::vector<unsigned char>(10, 'c')));
+    const int before = OpenDescriptorCount();
+    RawFile last;
+    {
+        FileStartReader ahead(paths, 16, 2, paths.size());
+        for (size_t n = 0; n < paths.size(); ++n)
+            while (!ahead.IsRead(n))
+                std::this_thread::yield();
+        for (size_t n = 0; n + 1 < paths.size(); ++n) {
+            RawFile raw;
+            ASSERT_EQ(raw.Adopt(ahead.Take(n)), kFileStatusOk);
+            EXPECT_EQ(raw.Close(), kFileStatusOk);
+            EXPECT_EQ(raw.mDescriptor, -1);
+            EXPECT_EQ(raw.Close(), kFileStatusWrongState);
+        }
+        // The threads, with every file begun, close what was handed back in batches: all but the
+        // last batch's remainder and the file still held go while the reader lives.
+        while (OpenDescriptorCount() - before > 16)
+            std::this_thread::yield();
+        ASSERT_EQ(last.Adopt(ahead.Take(paths.size() - 1)), kFileStatusOk);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), before + 1);
+    EXPECT_EQ(last.Close(), kFileStatusOk);
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+// A RawFile whose adopted start names a closer hands its descriptor to it instead of closing it;
+// one opened afterwards closes its own.
+TEST_F(BufferedFileTest, ARawFileHandsAnAdoptedDescriptorToItsCloser)
+{
+    struct Recorder : DescriptorCloser {
+        std::vector<int> closed;
+        void Close(int descriptor) override { closed.push_back(descriptor); }
+    };
+    const auto recorder = std::make_shared<Recorder>();
+    const std::string path = Write("closer.bin", std::vector<unsigned char>(30, 'k'));
+    RawFileStart start;
+    start.count = 16;
+    std::vector<unsigned char> bytes(16);
+    start.descriptor = RawFileOpenAndReadStart(path.c_str(), start.count, bytes.data(), start.readStatus, start.status);
+    ASSERT_GE(start.descriptor, 0);
+    const int descriptor = start.descriptor;
+    start.requested = 16;
+    start.bytes = bytes;
+    start.closer = recorder;
+    RawFile raw;
+    ASSERT_EQ(raw.Adopt(std::move(start)), kFileStatusOk);
+    EXPECT_EQ(raw.Close(), kFileStatusOk);
+    ASSERT_EQ(recorder->closed, std::vector<int>{descriptor});
+    EXPECT_NE(::fcntl(descriptor, F_GETFD), -1);  // still open: the closer's to close
+    ::close(descriptor);
+
+    ASSERT_EQ(raw.Open(path.c_str(), 0), kFileStatusOk);
+    const int own = raw.mDescriptor;
+    EXPECT_EQ(raw.Close(), kFileStatusOk);
+    EXPECT_EQ(recorder->closed.size(), 1u);
+    EXPECT_EQ(::fcntl(own, F_GETFD), -1);
 }
 
 // A RawFile adopts only a start that holds a file, and only while it has none open; a start read
