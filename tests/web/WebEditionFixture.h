@@ -27,7 +27,9 @@ protected:
         MakeProgramFolder(withDemoTitle);
         const std::string mainIni = programFolder + "/MRDT.ini";
         WritePrivateProfileString("@WebConnect", "ConnectTimeoutMs", "10000", mainIni.c_str());
-        WritePrivateProfileString("@WebConnect", "IdleTimeoutMs", "1500", mainIni.c_str());
+        // The server makes a reply whole before its first byte goes out; a catalogue of megabytes
+        // took more than a second and a half to come on a loaded machine.
+        WritePrivateProfileString("@WebConnect", "IdleTimeoutMs", "10000", mainIni.c_str());
         const std::string userIni = programFolder + "/QVUser.ini";
         WritePrivateProfileString("ann", "SiteName", server.Address().c_str(), userIni.c_str());
         server.SetClasses({{"EF", "French"}});
