@@ -25,6 +25,8 @@ packages=(
   adwaita-icon-theme
   # test tools: independent readers and signal makers
   python3 python3-dbfread python3-pil espeak-ng sox sndfile-programs poppler-utils
+  # where each thread of a journey run that does not end waits, for the failure's message
+  gdb
   # a sound server of the tests' own for the real sound device, with its recorder and player
   pulseaudio pulseaudio-utils
   # a dictionary server for the reference commands, the FreeDict dictionary the demo title

@@ -1,17 +1,20 @@
 // Starts and ends of the program as a learner meets them: a title named on the command line with a
 // view code, the usage asked for with --help, a start refused for a broken program folder, a second
-// start of a running program, and an Exit followed by a new start that finds what the learner left.
+// start of a running program, an Exit followed by a new start that finds what the learner left, and
+// a run that does not end.
 #include "tests/journeys/support/Learner.h"
 #include "tests/journeys/support/ProgramRun.h"
 
 #include "platform/window/Wnd.h"
 #include "shell/FrameServices.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -245,6 +248,25 @@ TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
     EXPECT_EQ(second.Seen("description"), "Marie goes to the market on Saturday morning.");
     EXPECT_EQ(second.Seen("caption"), "Meridian Tongues  Au march\xC3\xA9");
     EXPECT_EQ(second.Seen("highlight"), highlight);
+}
+
+// ---- A run that does not end ----
+
+// A run still going at its time limit is stopped, and the failure shows where each of its threads
+// was waiting, so that a hang seen once can be told from its report.
+TEST(StuckRunJourney, IsStoppedAndItsThreadsStacksAreReported)
+{
+    ProgramFolder folder;
+    RunOptions options;
+    options.timeoutSeconds = 5;
+    RunResult run;
+    EXPECT_NONFATAL_FAILURE(
+        run = journey::RunProgram(folder, options,
+                                  [](Learner&) { std::this_thread::sleep_for(std::chrono::minutes(5)); }),
+        "the run did not end");
+    EXPECT_TRUE(run.timedOut);
+    EXPECT_NE(run.output.find("the run's threads when it was stopped"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("nanosleep"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -96,9 +97,24 @@ void BecomeUser(int user, const std::string& runtimeFolder)
     std::exit(status);
 }
 
+// Where each thread of a run that does not end is waiting, as gdb shows it (scripts/setup.sh installs
+// it), so that the failure says where the program hung; empty when gdb cannot tell.
+std::string StacksOf(pid_t pid)
+{
+    const std::string command =
+        "timeout 60 gdb -nx -batch -p " + std::to_string(pid) + " -ex 'thread apply all bt' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+    std::string stacks;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
+        stacks += buffer;
+    return stacks;
+}
+
 RunResult Collect(int pid, const std::string& outputFile, int timeoutSeconds)
 {
     RunResult result;
+    std::string stacks;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     int wstatus = 0;
     for (;;) {
@@ -109,6 +125,7 @@ RunResult Collect(int pid, const std::string& outputFile, int timeoutSeconds)
             return result;
         if (std::chrono::steady_clock::now() > deadline) {
             result.timedOut = true;
+            stacks = StacksOf(pid);
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &wstatus, 0);
             break;
@@ -120,6 +137,8 @@ RunResult Collect(int pid, const std::string& outputFile, int timeoutSeconds)
     else if (WIFSIGNALED(wstatus))
         result.signal = WTERMSIG(wstatus);
     result.output = ReadAll(outputFile);
+    if (!stacks.empty())
+        result.output += "\n---- the run's threads when it was stopped ----\n" + stacks;
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);) {
         if (line == "journey-ran")
