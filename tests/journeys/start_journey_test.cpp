@@ -11,7 +11,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -256,6 +258,19 @@ TEST(RestartJourney, ExitKeepsTheLearnersTitleAndSettingsForTheNextStart)
 // was waiting, so that a hang seen once can be told from its report.
 TEST(StuckRunJourney, IsStoppedAndItsThreadsStacksAreReported)
 {
+    // Whether gdb may read another process of this test's here at all.
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0) {
+        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(sleeper, 0);
+    const std::string probe = journey::ThreadStacks(sleeper);
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
+    if (probe.find("#0 ") == std::string::npos)
+        GTEST_SKIP() << "gdb cannot read another process on this system";
+
     ProgramFolder folder;
     RunOptions options;
     options.timeoutSeconds = 5;

@@ -97,20 +97,6 @@ void BecomeUser(int user, const std::string& runtimeFolder)
     std::exit(status);
 }
 
-// Where each thread of a run that does not end is waiting, as gdb shows it (scripts/setup.sh installs
-// it), so that the failure says where the program hung; empty when gdb cannot tell.
-std::string StacksOf(pid_t pid)
-{
-    const std::string command =
-        "timeout 60 gdb -nx -batch -p " + std::to_string(pid) + " -ex 'thread apply all bt' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-    std::string stacks;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        stacks += buffer;
-    return stacks;
-}
-
 RunResult Collect(int pid, const std::string& outputFile, int timeoutSeconds)
 {
     RunResult result;
@@ -125,7 +111,7 @@ RunResult Collect(int pid, const std::string& outputFile, int timeoutSeconds)
             return result;
         if (std::chrono::steady_clock::now() > deadline) {
             result.timedOut = true;
-            stacks = StacksOf(pid);
+            stacks = ThreadStacks(pid);
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &wstatus, 0);
             break;
@@ -229,6 +215,18 @@ std::string RunResult::Seen(const std::string& key) const
         if (line.rfind(prefix, 0) == 0)
             return Unescape(line.substr(prefix.size()));
     return "";
+}
+
+std::string ThreadStacks(int pid)
+{
+    const std::string command =
+        "timeout 60 gdb -nx -batch -p " + std::to_string(pid) + " -ex 'thread apply all bt' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
+    std::string stacks;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
+        stacks += buffer;
+    return stacks;
 }
 
 RunResult RunProgram(const ProgramFolder& folder, const RunOptions& options, const Journey& journey)

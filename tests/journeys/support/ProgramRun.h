@@ -85,6 +85,11 @@ struct RunResult {
     std::string Seen(const std::string& key) const;
 };
 
+// Where each thread of process `pid` is waiting, as gdb shows it (scripts/setup.sh installs it); empty
+// when gdb cannot read the process (the system's rules on reading another process may forbid it).
+// A run that does not end has its stacks added to its output before it is stopped.
+std::string ThreadStacks(int pid);
+
 // Runs the program to its end. The journey's failures are reported into the calling test.
 RunResult RunProgram(const ProgramFolder& folder, const RunOptions& options, const Journey& journey);
 
