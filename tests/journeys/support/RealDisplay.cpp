@@ -122,6 +122,10 @@ void RealDisplay::Apply(RunOptions& options) const
 {
     options.environment["DISPLAY"] = mName;
     options.environment["QT_QPA_PLATFORM"] = "xcb";
+    // A session bus address where no bus listens, so that Qt's accessibility bridge finds none at
+    // once. Without an address D-Bus tries to start a bus for the display itself (autolaunch), and
+    // a start of the program once waited on that for good.
+    options.environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (mFolder / "no-session-bus");
     options.screenWidth = 0;
     options.screenHeight = 0;
 }
