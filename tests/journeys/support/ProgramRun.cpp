@@ -4,6 +4,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ini/PrivateProfile.h"
 #include "tests/journeys/support/Learner.h"
+#include "tests/support/Commands.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -219,14 +219,9 @@ std::string RunResult::Seen(const std::string& key) const
 
 std::string ThreadStacks(int pid)
 {
-    const std::string command =
-        "timeout 60 gdb -nx -batch -p " + std::to_string(pid) + " -ex 'thread apply all bt' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), &::pclose);
-    std::string stacks;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get()))
-        stacks += buffer;
-    return stacks;
+    return testsupport::RunCommand("timeout 60 gdb -nx -batch -p " + std::to_string(pid) +
+                                   " -ex 'thread apply all bt' 2>/dev/null")
+        .output;
 }
 
 RunResult RunProgram(const ProgramFolder& folder, const RunOptions& options, const Journey& journey)
